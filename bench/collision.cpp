@@ -151,7 +151,7 @@ void Park(World& world, int n)
 void UseMode(World& world, bool tree)
 {
     CollisionTreeState_Reset();
-    g_GameOptions.flags = tree ? (g_GameOptions.flags | kOptionCollisionTree) : (g_GameOptions.flags & ~kOptionCollisionTree);
+    GameOptions_Get().flags = tree ? (GameOptions_Get().flags | kOptionCollisionTree) : (GameOptions_Get().flags & ~kOptionCollisionTree);
     Object_Lists_Build();
     if (!tree)
         return;

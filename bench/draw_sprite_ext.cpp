@@ -26,7 +26,7 @@
 #include "graphics/graphics_state.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/texture_table.h"
-#include "runner/app/engine_state.h"
+#include "runner/app/game_pass.h"
 #include "runner/builtins/draw_builtins.h"
 #include "script/builtin_call.h"
 
@@ -81,7 +81,7 @@ void PutFramesOnOnePage(CSprite& sprite, const std::vector<uint32_t>& pixels)
 
 int32_t Start(benchmark::State& state, Frames frames)
 {
-    Engine_ResetState();
+    GamePass_Begin();
     if (!bench::StartGlDevice(state, kWidth, kHeight)) return -1;
     GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
     const std::vector<uint32_t> pixels = StripPixels();
@@ -102,7 +102,7 @@ void Stop()
     Code_Function_FreeAll();
     SpriteTable_Reset();
     bench::StopGlDevice();
-    Engine_ResetState();
+    GamePass_Begin();
 }
 
 void BM_BuiltinAgainstDrawer(benchmark::State& state, Frames frames)

@@ -20,7 +20,7 @@
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
 #include "graphics/gl/gl_device.h"
-#include "runner/app/engine_state.h"
+#include "runner/app/game_pass.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_render.h"
 
@@ -115,7 +115,7 @@ private:
 // The room's frame against the raw passes; state.range(0) is the window's sample count.
 void BM_EmptyRoomAgainstRawGl(benchmark::State& state)
 {
-    Engine_ResetState();
+    GamePass_Begin();
     if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
     if (state.range(0) > 0) {
         Display_SetAntialias(int32_t(state.range(0)));
@@ -153,7 +153,7 @@ void BM_EmptyRoomAgainstRawGl(benchmark::State& state)
     room.Reset();
     GameState_SetCurrentRoom(nullptr);
     bench::StopGlDevice();
-    Engine_ResetState();
+    GamePass_Begin();
 }
 BENCHMARK(BM_EmptyRoomAgainstRawGl)->Arg(0)->Arg(4)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMicrosecond);
 

@@ -18,7 +18,7 @@
 #include "graphics/graphics_state.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/texture_drawing.h"
-#include "runner/app/engine_state.h"
+#include "runner/app/game_pass.h"
 
 GS_BENCH_COUNT_OPERATOR_NEW()
 
@@ -38,7 +38,7 @@ struct Scene {
 
 bool Start(benchmark::State& state, Scene& scene)
 {
-    Engine_ResetState();
+    GamePass_Begin();
     Random_SetSeed(1);
     if (!bench::StartGlDevice(state, kWidth, kHeight)) return false;
     Particle_CreateTextures();
@@ -62,7 +62,7 @@ bool Start(benchmark::State& state, Scene& scene)
 void Stop()
 {
     bench::StopGlDevice();
-    Engine_ResetState();
+    GamePass_Begin();
 }
 
 void BM_ParticleFrame(benchmark::State& state)

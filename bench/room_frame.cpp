@@ -30,7 +30,7 @@
 #include "graphics/primitive_batcher.h"
 #include "graphics/surface.h"
 #include "graphics/texture_drawing.h"
-#include "runner/app/engine_state.h"
+#include "runner/app/game_pass.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_render.h"
 #include "platform/large_blocks.h"
@@ -60,7 +60,7 @@ void Place(int32_t i, int32_t step, float& x, float& y)
 
 bool Start(benchmark::State& state, RoomScene& scene, int32_t instances)
 {
-    Engine_ResetState();
+    GamePass_Begin();
     if (!bench::StartGlDevice(state, kWidth, kHeight)) return false;
     std::vector<uint32_t> pixels(size_t(kSide * kSide));
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
@@ -104,7 +104,7 @@ void Stop(RoomScene& scene)
     SpriteTable_Reset();
     BackgroundTable_Reset();
     bench::StopGlDevice();
-    Engine_ResetState();
+    GamePass_Begin();
 }
 
 // The room pass against the same quads in the order the room draws them (tiles deepest first, then

@@ -14,7 +14,7 @@
 #include "draw/sprite_table.h"
 #include "graphics/device_layer.h"
 #include "graphics/primitive_batcher.h"
-#include "runner/app/engine_state.h"
+#include "runner/app/game_pass.h"
 #include "support/bench_support.h"
 #include "support/gl_bench_device.h"
 
@@ -61,7 +61,7 @@ std::vector<uint8_t> VectorData()
 // the sprites could not be made.
 bool Start(benchmark::State& state)
 {
-    Engine_ResetState();
+    GamePass_Begin();
     if (!bench::StartGlDevice(state, kWidth, kHeight)) return false;
     GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
     const std::vector<uint8_t> data = VectorData();
@@ -86,7 +86,7 @@ void Stop()
     SpriteTable_Reset();
     DrawFlags_Reset();
     bench::StopGlDevice();
-    Engine_ResetState();
+    GamePass_Begin();
 }
 
 void TimeFrames(benchmark::State& state, CSprite& sprite)

@@ -18,7 +18,6 @@
 #include "core/process_exit_service.h"
 #include "core/runner_options.h"
 #include "platform/sdl_library.h"
-#include "runner/app/engine_state.h"
 #include "runner/app/runner_main.h"
 #include "runner/load/game_link_record.h"
 #include "runner/rooms/room_switch.h"
@@ -315,10 +314,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ProcessExits.Install(&goOn);
     char program[] = "runner", headless[] = "-headless", noAudio[] = "-noaudio";
     char* argv[] = {program, headless, noAudio, nullptr};
+    // The pass ends inside Runner_Main and releases what it holds, so what an input's run allocates
+    // is released within it and the fuzzer does not run the input again to look for a leak each
+    // time two inputs leave different amounts.
     Runner_Main(3, argv, &link);
-    // A pass leaves its state (its pads, rooms, high scores...) until the next pass resets it:
-    // reset here, so that what an input's run allocates is released within it, and the fuzzer does
-    // not run the input again to look for a leak each time two inputs leave different amounts.
-    Engine_ResetState();
     return 0;
 }

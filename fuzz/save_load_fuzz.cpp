@@ -17,7 +17,7 @@
 #include "core/global_variables.h"
 #include "core/runner_options.h"
 #include "io/buffer_table.h"
-#include "runner/app/engine_state.h"
+#include "runner/app/game_pass.h"
 #include "runner/app/wiring.h"
 #include "runner/load/load_state.h"
 #include "runner/objects/event_lists.h"
@@ -92,7 +92,7 @@ void StartGame()
     Room_Current()->views[0].viewX = 10.5f;
 
     // The game lives until the process ends; it is freed before the leak check runs.
-    std::atexit([] { Engine_ResetState(); });
+    std::atexit([] { GamePass_End(); });
 
     CByteStream record;
     GameSave_WriteRecord(record);

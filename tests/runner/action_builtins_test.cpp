@@ -161,7 +161,7 @@ TEST_F(ActionBuiltinsTest, HighscoreClearGivesEveryPlaceTheEmptyName)
     Call("action_highscore_clear", {});
     EXPECT_EQ(HighScore_GetName(1), HighScore_State().emptyName);
     EXPECT_EQ(HighScore_GetValue(1), 0);
-    HighScoreState_Reset();
+    HighScore_State() = HighScoreState{};
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ protected:
         g_GameState.lives = -1;
         g_GameState.health = 100.0;
         g_GameState.score = 0;
-        HighScoreState_Reset();
+        HighScore_State() = HighScoreState{};
         SpriteTable_Reset();
         BackgroundTable_Reset();
         Text_ResetState();

@@ -210,17 +210,17 @@ TEST_F(ActionBuiltinsTest, SetCaptionRaisesTheFlagAndCopiesTheTexts)
 
 TEST_F(ActionBuiltinsTest, SetCursorKeepsTheSpriteAndTheShowFlag)
 {
-    const GameOptions options = g_GameOptions;
+    const GameOptions options = GameOptions_Get();
     const WindowOpsState window = WindowOps_State();
     const int32_t sprite = g_GameState.cursorSprite;
     Call("action_set_cursor", {R(3), R(0)});
     EXPECT_EQ(g_GameState.cursorSprite, 3);
-    EXPECT_FALSE(g_GameOptions.Has(kOptionShowCursor));
+    EXPECT_FALSE(GameOptions_Get().Has(kOptionShowCursor));
     EXPECT_EQ(Window_GetCursor(), kCursorNone);
     Call("action_set_cursor", {R(-1), R(1)});
-    EXPECT_TRUE(g_GameOptions.Has(kOptionShowCursor));
+    EXPECT_TRUE(GameOptions_Get().Has(kOptionShowCursor));
     EXPECT_EQ(Window_GetCursor(), kCursorDefault);
-    g_GameOptions = options;
+    GameOptions_Get() = options;
     WindowOps_State() = window;
     g_GameState.cursorSprite = sprite;
 }

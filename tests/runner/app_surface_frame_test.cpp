@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         Graphics_ResetState();
-        RoomRender_ResetState();
+        RoomRender_State() = RoomRenderState{};
         Graphics_Device.Install(&pixel_test::Device());
         ASSERT_TRUE(GR_D3D_Init(kWidth, kHeight, 0)) << "no OpenGL device";
         ASSERT_TRUE(pixel_test::Device().BeginFrame());
@@ -78,7 +78,7 @@ protected:
         Error_ResetState();
         pixel_test::Device().Quit();
         Graphics_Device.Install(nullptr);
-        RoomRender_ResetState();
+        RoomRender_State() = RoomRenderState{};
         Graphics_ResetState();
     }
 

@@ -13,6 +13,7 @@
 #include "runner/load/game_options.h"
 #include "runner/instances/collision_tree_service.h"
 #include "runner/instances/instance_geometry.h"
+#include "frame_tick_test_support.h"
 
 using event_test::Object;
 using game_builtins_test::GameWorld;
@@ -137,7 +138,7 @@ TEST_F(CollisionBuiltins, AnInstanceChangedInThisStageCountsForItsNewObjectAlrea
     EXPECT_EQ(Query("instance_number", nullptr, {Real(3)}), 1.0);
     EXPECT_EQ(Query("instance_number", nullptr, {Real(2)}), 0.0);
     Run_EnterMainLoop();   // empties the queues before the room goes
-    FrameTick_Reset();
+    runner_test::FreshFrameTick();
 }
 
 TEST_F(CollisionBuiltins, PlaceMeetingResolvesSelfAndOtherAndNeverMeetsItself)
@@ -275,7 +276,7 @@ TEST_F(CollisionBuiltins, PositionMeetingAnswersABoolAndSearchesTheTreeAtTheTrun
     PointTree pointTree;
     for (bool tree : {false, true}) {
         if (tree) {
-            g_GameOptions.flags |= kOptionCollisionTree;
+            GameOptions_Get().flags |= kOptionCollisionTree;
             CollisionTree.Install(&pointTree);
         }
         struct Case {

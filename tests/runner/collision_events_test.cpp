@@ -37,8 +37,8 @@ class CollisionEventsTest : public ::testing::TestWithParam<Mode> {
 protected:
     void SetUp() override
     {
-        m_options = g_GameOptions.flags;
-        g_GameOptions.flags = Tree() ? (m_options | kOptionCollisionTree) : (m_options & ~kOptionCollisionTree);
+        m_options = GameOptions_Get().flags;
+        GameOptions_Get().flags = Tree() ? (m_options | kOptionCollisionTree) : (m_options & ~kOptionCollisionTree);
         m_previousTree = &CollisionTree();
         CollisionTree.Install(&CollisionTree_Runner());
         world.sprites.find = FindSquare;
@@ -47,7 +47,7 @@ protected:
     {
         CollisionTreeState_Reset();
         CollisionTree.Install(m_previousTree);
-        g_GameOptions.flags = m_options;
+        GameOptions_Get().flags = m_options;
     }
     bool Tree() const { return GetParam() == Mode::Tree; }
 

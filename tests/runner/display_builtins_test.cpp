@@ -36,8 +36,8 @@ protected:
         Code_Function_FreeAll();
         Display_RegisterBuiltins();
         Graphics_ResetState();
-        WindowViews_ResetState();
-        RoomRender_ResetState();
+        WindowViews_State() = WindowViewState{};
+        RoomRender_State() = RoomRenderState{};
         Error_ResetState();
         DeviceSetup_State().backBufferWidth = 640;
         DeviceSetup_State().backBufferHeight = 480;
@@ -47,7 +47,7 @@ protected:
     {
         Code_Function_FreeAll();
         Graphics_ResetState();
-        WindowViews_ResetState();
+        WindowViews_State() = WindowViewState{};
         Error_ResetState();
         g_RunnerOptions = options;
         IO_FrameInput().mouseX = IO_FrameInput().mouseY = 0;

@@ -50,7 +50,7 @@ protected:
         BackgroundTable_Reset();
         DrawFlags_Reset();
         Error_ResetState();
-        WindowViews_ResetState();
+        WindowViews_State() = WindowViewState{};
         GR_D3D_SetTextureInterpolation(false);
         GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
         GR_D3D_Clear(0, 1.0f, 0, 7);

@@ -197,11 +197,11 @@ TEST(ObjectEvents, CollisionPairsEachUnorderedPairOnceInTheOrientationFirstFound
     EXPECT_EQ(Object_Lists_Get(EventType::Collision, 1).count, 0);   // collisions are not listed
 
     // Under the collision-tree option, with an object not using physics, only the flags are set.
-    const uint64_t savedFlags = g_GameOptions.flags;
-    g_GameOptions.flags |= kOptionCollisionTree;
+    const uint64_t savedFlags = GameOptions_Get().flags;
+    GameOptions_Get().flags |= kOptionCollisionTree;
     Object_Lists_BuildCollisionPairs();
     EXPECT_EQ(Object_Lists_CollisionPairCount(), 0);
-    g_GameOptions.flags = savedFlags;
+    GameOptions_Get().flags = savedFlags;
 }
 
 // The pairs and the collision lists hold exactly what FindEvent answers for each two objects: a

@@ -16,6 +16,7 @@
 #include "core/runner_options.h"
 #include "core/runtime_error.h"
 #include "io/async_request.h"
+#include "runner/app/game_pass.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/event_lists.h"
 #include "runner/objects/frame_events.h"
@@ -96,7 +97,7 @@ public:
         room.ClearActiveInstances();
         room.ClearDeactivatedInstances();
         AsyncRequest_DeleteAll();
-        ObjectsState_Reset();
+        GamePass_Begin();
         Code_DeleteCodeObjects();
         Handlers().clear();
         Code_Build() = m_build;

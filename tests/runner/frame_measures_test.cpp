@@ -25,6 +25,7 @@
 #include "services/debug_overlay.h"
 #include "services/profiler.h"
 #include "services/system_queries.h"
+#include "frame_tick_test_support.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ protected:
     {
         Clock.Install(&clock);
         FrameMeasures.Install(&FrameMeasures_Tick());
-        FrameTick_Reset();
+        runner_test::FreshFrameTick();
         DeviceLayer_State().presentMicroseconds = 0;
         event_test::ObjectRecord record = event_test::Object("worker");
         event_test::On(record, EventType::Step, 0, world.Bind([this](CInstance*, CInstance*) { clock.now += work; }));
@@ -54,7 +55,7 @@ protected:
     }
     ~FrameMeasuresTest() override
     {
-        FrameTick_Reset();
+        runner_test::FreshFrameTick();
         FrameMeasures.Install(m_previousMeasures);
         Clock.Install(nullptr);
         Pause_ResetState();

@@ -14,6 +14,7 @@
 #include "core/clock.h"
 #include "runner/load/game_header.h"
 #include "runner/load/load_state.h"
+#include "frame_tick_test_support.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ protected:
     ~FrameTickPacing() override
     {
         TestSleep_Install(nullptr, nullptr, nullptr);
-        FrameTick_Reset();
+        runner_test::FreshFrameTick();
         Clock.Install(nullptr);
         RunState = m_runState;
     }

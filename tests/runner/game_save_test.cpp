@@ -111,7 +111,7 @@ protected:
         Make();
         HeadlessExits.Install(&m_exit);
         GameSave.Install(&GameSave_Runner());
-        GameSaveState_Reset();
+        GameSaveState_Get() = GameSaveState{};
         GameState_Init();
         GlobalVar_CreateObject(3);
         GlobalVar_Object()->GetSlot(0)->SetReal(7);
@@ -145,7 +145,7 @@ protected:
         Run_FreeCarriedInstances();
         HeadlessExits.Install(nullptr);
         Buffers_ResetState();
-        GameSaveState_Reset();
+        GameSaveState_Get() = GameSaveState{};
         GlobalVar_ResetState();
         GameState_Free();
         Remove();

@@ -57,6 +57,9 @@ protected:
     void TearDown() override
     {
         GameState_Free();
+        // The rows written here (cursor_sprite among them) are left as a pass starts them: a
+        // later test drawing a room would otherwise draw the cursor sprite a row left set.
+        g_GameState = GameState{};
         BuiltinVariable_FreeAll();
         GameHeader_Reset();
         TestErrorHost_Remove();

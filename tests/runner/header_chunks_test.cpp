@@ -263,7 +263,7 @@ TEST_F(HeaderChunksTest, NewOptionsSetEveryValueTheConstantsAndWhatOtherLayersRe
     WriteNewOptions(b, 2, flags, {"VersionMajor", "3", "VersionMinor", " 12x", "gel_limit", "99"});
     ASSERT_TRUE(ScanAndLoad(b.Finish())) << console.Text();
 
-    const GameOptions& o = g_GameOptions;
+    const GameOptions& o = GameOptions_Get();
     EXPECT_EQ(o.flags, uint32_t(flags)) << "only the low 32 bits carry options";
     EXPECT_EQ(o.scale, 120);
     EXPECT_EQ(o.windowColour, 0x00336699u);
@@ -303,9 +303,9 @@ TEST_F(HeaderChunksTest, OptionsOfAnotherFormatAreIgnoredAndTheLoadGoesOn)
     WriteNewOptions(b, 3, kOptionNewAudio, {});
     b.Chunk("LANG").U32(0).U32(1).U32(1).TextRef("key").TextRef("English").TextRef("GB").TextRef("hello");
     ASSERT_TRUE(ScanAndLoad(b.Finish())) << console.Text();
-    EXPECT_EQ(g_GameOptions.flags, kDefaultOptionFlags);
-    EXPECT_EQ(g_GameOptions.scale, 100);
-    EXPECT_EQ(g_GameOptions.windowColour, 0xFFFFFFu);
+    EXPECT_EQ(GameOptions_Get().flags, kDefaultOptionFlags);
+    EXPECT_EQ(GameOptions_Get().scale, 100);
+    EXPECT_EQ(GameOptions_Get().windowColour, 0xFFFFFFu);
     EXPECT_EQ(LoadState_Get().languages.current, 0) << "the chunks after it are loaded";
 }
 
@@ -338,20 +338,20 @@ TEST_F(HeaderChunksTest, OldOptionsMapEachWordToItsOption)
     };
     // Every word zero: every flag off (the cursor too), the values zero.
     ASSERT_TRUE(ScanAndLoad(OldOptions({}))) << console.Text();
-    EXPECT_EQ(g_GameOptions.flags, 0u);
-    EXPECT_FALSE(g_GameOptions.Has(kOptionShowCursor)) << "word 16 of 0 hides the cursor";
-    EXPECT_EQ(g_GameOptions.versionMinor, 8);
+    EXPECT_EQ(GameOptions_Get().flags, 0u);
+    EXPECT_FALSE(GameOptions_Get().Has(kOptionShowCursor)) << "word 16 of 0 hides the cursor";
+    EXPECT_EQ(GameOptions_Get().versionMinor, 8);
 
     for (const Case& c : flags) {
         Runner_FreeGameData();
         ASSERT_TRUE(ScanAndLoad(OldOptions({{c.at, 7}}))) << c.at;
-        EXPECT_EQ(g_GameOptions.flags, c.option) << "word at " << c.at;
+        EXPECT_EQ(GameOptions_Get().flags, c.option) << "word at " << c.at;
     }
 
     Runner_FreeGameData();
     ASSERT_TRUE(ScanAndLoad(OldOptions({{20, 150}, {32, 0x123456}, {40, 1}, {44, 2}, {48, 3}, {56, 4}, {84, 6},
                                         {104, 0x500}, {112, 9}, {16, 1}})));
-    const GameOptions& o = g_GameOptions;
+    const GameOptions& o = GameOptions_Get();
     EXPECT_EQ(o.flags, kOptionShowCursor);
     EXPECT_EQ(o.scale, 150);
     EXPECT_EQ(o.windowColour, 0x123456u);
@@ -367,23 +367,23 @@ TEST_F(HeaderChunksTest, OldOptionsMapEachWordToItsOption)
 TEST_F(HeaderChunksTest, OldOptionsReadTheLastFlagOnlyAfterHeaderFormatFourAndClearTwoTheyDoNotCarry)
 {
     ASSERT_TRUE(ScanAndLoad(OldOptions({{136, 1}}, 4)));
-    EXPECT_FALSE(g_GameOptions.Has(0x800000));
+    EXPECT_FALSE(GameOptions_Get().Has(0x800000));
     Runner_FreeGameData();
     ASSERT_TRUE(ScanAndLoad(OldOptions({{136, 1}}, 5)));
-    EXPECT_TRUE(g_GameOptions.Has(0x800000));
-    EXPECT_FALSE(g_GameOptions.Has(0x1000000 | 0x2000000 | kOptionCollisionTree));
+    EXPECT_TRUE(GameOptions_Get().Has(0x800000));
+    EXPECT_FALSE(GameOptions_Get().Has(0x1000000 | 0x2000000 | kOptionCollisionTree));
 }
 
 TEST_F(HeaderChunksTest, InAWindowTurnsTheFullScreenOptionOff)
 {
     g_RunnerOptions.inAWindow = true;
     ASSERT_TRUE(ScanAndLoad(OldOptions({{0, 1}, {16, 1}})));
-    EXPECT_EQ(g_GameOptions.flags, kOptionShowCursor);
+    EXPECT_EQ(GameOptions_Get().flags, kOptionShowCursor);
     ContainerBuilder b;
     WriteNewOptions(b, 2, kOptionFullScreen | kOptionNewAudio, {});
     Runner_FreeGameData();
     ASSERT_TRUE(ScanAndLoad(b.Finish()));
-    EXPECT_EQ(g_GameOptions.flags, kOptionNewAudio);
+    EXPECT_EQ(GameOptions_Get().flags, kOptionNewAudio);
 }
 
 TEST_F(HeaderChunksTest, LanguageTableWithoutLanguagesOrKeysIsEmpty)

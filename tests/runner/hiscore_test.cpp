@@ -54,7 +54,7 @@ protected:
     void SetUp() override
     {
         FileTest::SetUp();
-        HighScoreState_Reset();
+        HighScore_State() = HighScoreState{};
         HighScore_Reset();
         Code_Function_FreeAll();
         HighScore_RegisterBuiltins();
@@ -63,7 +63,7 @@ protected:
     {
         result.SetUndefined();
         Code_Function_FreeAll();
-        HighScoreState_Reset();
+        HighScore_State() = HighScoreState{};
         g_GameState.score = 0;
         IO_ClearAll();
         FileTest::TearDown();
@@ -110,7 +110,7 @@ TEST_F(HighScoreTest, AnEleventhBetterScorePushesTheTenthOut)
 
 TEST_F(HighScoreTest, TheFileLayoutPadsNamesAndCountsItsOwnSize)
 {
-    HighScoreState_Reset();   // ten entries without a name
+    HighScore_State() = HighScoreState{};   // ten entries without a name
     const Bytes empty = HighScore_Encode();
     EXPECT_EQ(empty.size(), 88u);
     EXPECT_EQ(empty, File(std::vector<std::pair<std::string, int32_t>>(10, {"", 0})));
@@ -136,7 +136,7 @@ TEST_F(HighScoreTest, TheTableIsWrittenWhenChangedAndReadBack)
     EXPECT_FALSE(HighScore_State().changed);
     const auto saved = Table();
 
-    HighScoreState_Reset();
+    HighScore_State() = HighScoreState{};
     HighScore_Reset();
     HighScore_Load();
     EXPECT_EQ(Table(), saved);

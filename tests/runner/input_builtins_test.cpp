@@ -26,6 +26,7 @@
 #include "runner/load/prepare_game.h"
 #include "runner/rooms/room_switch.h"
 #include "runner/input/virtual_buttons.h"
+#include "frame_tick_test_support.h"
 
 namespace {
 
@@ -246,7 +247,7 @@ protected:
     ~JoystickPassTest() override
     {
         Run_EndOfPass();
-        FrameTick_Reset();
+        runner_test::FreshFrameTick();
         RunState = m_runState;
         Platform_LegacyJoysticksClose();
         for (int device = SDL_NumJoysticks() - 1; device >= 0; --device) SDL_JoystickDetachVirtual(device);

@@ -19,11 +19,11 @@ protected:
     {
         world.AddSprite(1, 32, 32, {0, 0, 31, 31}, 16, 16);
         world.AddSprite(2, 32, 32, {0, 0, 31, 31}, 0, 0);
-        m_optionFlags = g_GameOptions.flags;
-        g_GameOptions.flags &= ~kOptionCollisionTree;
+        m_optionFlags = GameOptions_Get().flags;
+        GameOptions_Get().flags &= ~kOptionCollisionTree;
     }
 
-    void TearDown() override { g_GameOptions.flags = m_optionFlags; }
+    void TearDown() override { GameOptions_Get().flags = m_optionFlags; }
 
     InstanceBox BoxOf(int32_t sprite, float x, float y, float xscale = 1, float yscale = 1, float angle = 0)
     {
@@ -78,9 +78,9 @@ TEST_F(InstanceBoxTest, ArithmeticIsSinglePrecision)
 
 TEST_F(InstanceBoxTest, TruncatingCoordinateMode)
 {
-    g_GameOptions.flags |= kOptionCollisionTree;
+    GameOptions_Get().flags |= kOptionCollisionTree;
     EXPECT_EQ(BoxOf(2, 101.7f, -3.7f), (InstanceBox{101, -3, 132, 27}));
-    g_GameOptions.flags &= ~kOptionCollisionTree;
+    GameOptions_Get().flags &= ~kOptionCollisionTree;
     EXPECT_EQ(BoxOf(2, 101.7f, -3.7f), (InstanceBox{102, -4, 133, 27}));
 }
 

@@ -6,6 +6,7 @@
 #include "core/instance.h"
 #include "core/object_model_mode.h"
 #include "instance_world.h"
+#include "runner/app/game_pass.h"
 #include "runner/load/object_model_service.h"
 #include "runner/instances/instance_changes.h"
 #include "runner/instances/instance_geometry.h"
@@ -22,11 +23,11 @@ using instance_test::MakeInstance;
 
 class InstanceLifecycleTest : public ::testing::Test {
 protected:
-    void SetUp() override { InstancesState_Reset(); }
+    void SetUp() override { GamePass_Begin(); }
     void TearDown() override
     {
         GameState_SetCurrentRoom(nullptr);
-        InstancesState_Reset();
+        GamePass_Begin();
     }
 
     FakeWorld world;

@@ -155,7 +155,7 @@ TEST_F(InstanceQueries, NotMeHoldsWhetherTheTreeOrTheListIsSearched)
     CollisionTreeService* previous = &CollisionTree();
     CollisionTree.Install(&fake);
     for (bool tree : {false, true}) {
-        g_GameOptions.flags = tree ? kOptionCollisionTree : 0;
+        GameOptions_Get().flags = tree ? kOptionCollisionTree : 0;
         fake.searches = 0;
         EXPECT_EQ(Command_ChooseQueryMethod(1), tree ? QueryMethod::Tree : QueryMethod::Walk);
         EXPECT_EQ(Command_CollisionRectangle(self, 0, 0, 30, 30, 1, false, true), other) << tree;

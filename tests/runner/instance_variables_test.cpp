@@ -13,6 +13,7 @@
 #include "instance_world.h"
 #include "core/value.h"
 #include "core/value_elements.h"
+#include "runner/app/game_pass.h"
 #include "runner/builtins/builtin_variables_init.h"
 #include "runner/instances/instances_state.h"
 #include "core/game_state.h"
@@ -71,11 +72,11 @@ protected:
     {
         BuiltinVariable_FreeAll();
         BuiltinVariables_RegisterInstance();
-        InstancesState_Reset();
+        GamePass_Begin();
     }
     void TearDown() override
     {
-        InstancesState_Reset();
+        GamePass_Begin();
         Display.Install(nullptr);
         FrameMeasures.Install(nullptr);
         ObjectsState_Get().asyncLoad = -1;

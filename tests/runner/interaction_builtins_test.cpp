@@ -51,7 +51,7 @@ protected:
         result.SetUndefined();
         FileDialogs.Install(nullptr);
         Code_Function_FreeAll();
-        SplashSettings_Reset();
+        Splash_Settings() = SplashSettings{};
         IO_ClearAll();
         Remove();
     }

@@ -130,7 +130,7 @@ protected:
 TEST_F(LayerLoadingTest, EveryLayerTypeLoadsItsElementsInOrderWithFreshElementIds)
 {
     Sample sample;
-    const int32_t firstId = LayerModel_State().nextElementId;
+    const int32_t firstId = LayerModel_NextElementId();
     ASSERT_TRUE(Layer_LoadRoomLayers(&room, sample.w.Span(), sample.list));
     ASSERT_EQ(room.layers.count, 4);
     std::vector<int32_t> depths;

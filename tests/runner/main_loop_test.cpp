@@ -21,12 +21,14 @@
 #include "core/game_state.h"
 #include "room_test_support.h"
 #include "runner/app/frame_tick.h"
+#include "runner/app/game_pass.h"
 #include "runner/app/main_loop.h"
 #include "runner/instances/collision_events_service.h"
 #include "runner_test_support.h"
 #include "runner/load/prepare_game.h"
 #include "runner/rooms/room_commands.h"
 #include "runner/rooms/room_switch.h"
+#include "frame_tick_test_support.h"
 
 namespace {
 
@@ -61,7 +63,7 @@ protected:
     ~MainLoopTest() override
     {
         Run_EndOfPass();
-        FrameTick_Reset();
+        runner_test::FreshFrameTick();
         CollisionEvents.Install(m_previousCollisions);
         RunState = m_runState;
     }
@@ -278,7 +280,7 @@ TEST(RestartLoopTest, ExitPathIsOneArgumentOfTheNextPass)
 {
     const RunnerOptions saved = g_RunnerOptions;
     g_RunnerOptions = RunnerOptions{};
-    MainLoop_ResetState();   // no game asked for by an earlier run
+    GamePass_Begin();   // no game asked for by an earlier pass
     const std::string path = "/games/back\" -headless \"x.win";
     g_RunnerOptions.gameDataPath = "/games/first.win";
     g_RunnerOptions.exitGamePath = path;

@@ -7,7 +7,7 @@
 #include "event_test_support.h"
 #include "misc_test_support.h"
 #include "core/error_report.h"
-#include "runner/app/engine_state.h"
+#include "runner/app/game_pass.h"
 #include "runner/load/frame_timer.h"
 #include "runner/rooms/rooms_state.h"
 #include "runner_test_support.h"
@@ -63,7 +63,7 @@ protected:
     // The game-speed timer, the pending room change and the error shown, back to a new run's.
     static void Reset()
     {
-        Engine_ResetState();
+        GamePass_Begin();
         Error_ResetState();
     }
     void SetUp() override { Reset(); }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "motion_test_support.h"
+#include "runner/app/game_pass.h"
 #include "runner/instances/instance_motion.h"
 #include "runner/instances/instances_state.h"
 #include "runner/instances/motion_grid.h"
@@ -113,13 +114,13 @@ TEST_F(MotionPlanning, PotentialSettingsAreRaisedToAtLeastOne)
     EXPECT_EQ(settings.maxRotation, 45.0f);
 }
 
-// A new pass of the restart loop starts the instances' state again (InstancesState_Reset, part of
-// the pass's reset): the grids go with it, the process-wide potential settings stay.
+// A new pass of the restart loop starts with fresh instances' state: the grids go with the old
+// pass, the process-wide potential settings stay.
 TEST_F(MotionPlanning, PotentialSettingsOutliveAPassAndTheGridsDoNot)
 {
     Call("mp_potential_settings", nullptr, {45, 15, 2.5, 0});
     ASSERT_EQ(CallReal("mp_grid_create", nullptr, {0, 0, 2, 2, 8, 8}), 0.0);
-    InstancesState_Reset();
+    GamePass_Begin();
     EXPECT_EQ(Motion_Grid_TableLength(), 0);
     const PotentialSettings& settings = Motion_GetPotentialSettings();
     EXPECT_EQ(settings.maxRotation, 45.0f);

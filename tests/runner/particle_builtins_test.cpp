@@ -171,7 +171,7 @@ protected:
     void SetUp() override
     {
         Graphics_ResetState();
-        RoomRender_ResetState();
+        RoomRender_State() = RoomRenderState{};
         ParticleState_Reset();
         EffectState_Reset();
         Random_SetSeed(5);
@@ -201,8 +201,8 @@ protected:
         ParticleState_Reset();
         EffectState_Reset();
         Random_SetSeed(0);
-        RoomRender_ResetState();
-        ViewCameras_ResetState();
+        RoomRender_State() = RoomRenderState{};
+        ViewCameras_FreeScriptInstance();
         Graphics_ResetState();
     }
     pixel_test::Frame Drawn()

@@ -27,9 +27,9 @@ protected:
         Load({{"scr_go", nullptr, nullptr}});
         Sprite_MakeSlots(3);
         Sprite_Fill(2, std::make_unique<CSprite>(), "shared");
-        m_flags = g_GameOptions.flags;
+        m_flags = GameOptions_Get().flags;
     }
-    void TearDown() override { g_GameOptions.flags = m_flags; }
+    void TearDown() override { GameOptions_Get().flags = m_flags; }
 
     static double Index(const char* name) { return AssetCall("asset_get_index", name); }
     static double Type(const char* name) { return AssetCall("asset_get_type", name); }
@@ -86,7 +86,7 @@ TEST_F(AssetBuiltins, LegacySoundRowsAnswerTheirDefaultsForAMissingSound)
 
 TEST_F(AssetBuiltins, WithTheNewAudioSystemTheLegacyRowsReturnAtOnce)
 {
-    g_GameOptions.flags |= kOptionNewAudio;
+    GameOptions_Get().flags |= kOptionNewAudio;
     ScriptValue file = ScriptValue::MakeUndefined();
     ScriptValue_SetString(file, "missing.wav");
     Do("sound_add", {file, Real(0), Real(1)});

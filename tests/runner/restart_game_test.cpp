@@ -18,6 +18,7 @@
 #include "runner/load/prepare_game.h"
 #include "runner/rooms/room_commands.h"
 #include "runner/rooms/room_switch.h"
+#include "frame_tick_test_support.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ protected:
     ~RestartGameTest() override
     {
         Run_EndOfPass();
-        FrameTick_Reset();
+        runner_test::FreshFrameTick();
         RunState = m_runState;
     }
 

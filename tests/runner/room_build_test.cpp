@@ -311,7 +311,7 @@ TEST(RoomInstances, TheCollisionTreeIsRebuiltOnlyAfterMoreThan250Destructions)
         RoomWorld world;
         LoadDepthObjects(world);
         CollisionTree.Install(&tree);
-        g_GameOptions.flags = c.treeOption ? kOptionCollisionTree : 0;
+        GameOptions_Get().flags = c.treeOption ? kOptionCollisionTree : 0;
         for (int32_t i = 0; i < c.destroyed; ++i)
             Command_DestroyInstance(world.room.CreateInstance(0.0f, 0.0f, 2));
         world.room.RemoveDestroyedInstances();

@@ -24,7 +24,7 @@
 #include "graphics/graphics_device.h"
 #include "graphics/images/png_decoder.h"
 #include "platform/environment.h"
-#include "runner/app/engine_state.h"
+#include "runner/app/game_pass.h"
 #include "runner/app/frame_tick.h"
 #include "runner/app/graphics_choice.h"
 #include "runner/app/startup.h"
@@ -129,7 +129,7 @@ void RunAndPrintPixels(const std::string& path, const std::vector<std::pair<int3
 {
     g_RunnerOptions.gameDataPath = path;
     g_RunnerOptions.headless = false;
-    Engine_ResetState();
+    GamePass_Begin();
     Timing_Init();
     Code_Constant_Init();
     GameState_Init();

@@ -37,16 +37,16 @@ protected:
     void SetUp() override
     {
         Graphics_ResetState();
-        RoomRender_ResetState();
+        RoomRender_State() = RoomRenderState{};
         previousCameras = &ViewCameras();
         ViewCameras.Install(&ViewCameras_Runner());
     }
     void TearDown() override
     {
         ViewCameras.Install(previousCameras);
-        RoomRender_ResetState();
-        ViewCameras_ResetState();
-        WindowViews_ResetState();
+        RoomRender_State() = RoomRenderState{};
+        ViewCameras_FreeScriptInstance();
+        WindowViews_State() = WindowViewState{};
         Graphics_ResetState();
         g_GameState.viewCurrent = 0;
         LoadState_Get().layerModelActive = false;

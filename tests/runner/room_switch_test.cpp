@@ -324,7 +324,7 @@ TEST_F(RoomSwitchTest, TheGameStartsWithTheCursorItsOptionsAskFor)
     room.name = "room_a";
     ASSERT_TRUE(world.LoadRooms({room}, {0}));
     for (const bool shown : {false, true}) {
-        g_GameOptions.flags = shown ? g_GameOptions.flags | kOptionShowCursor : g_GameOptions.flags & ~kOptionShowCursor;
+        GameOptions_Get().flags = shown ? GameOptions_Get().flags | kOptionShowCursor : GameOptions_Get().flags & ~kOptionShowCursor;
         Window_SetCursor(-7);
         Run_StartGame();
         EXPECT_EQ(Window_GetCursor(), shown ? 0 : -1);

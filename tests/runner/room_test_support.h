@@ -11,6 +11,7 @@
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "event_test_support.h"
+#include "runner/app/game_pass.h"
 #include "runner/instances/collision_tree_service.h"
 #include "core/game_state.h"
 #include "runner/rooms/current_room.h"
@@ -49,7 +50,7 @@ inline bool FindBoxSprite(int32_t index, InstanceSpriteInfo& out)
 
 class RoomWorld : public event_test::EventWorld {
 public:
-    RoomWorld() : m_options(g_GameOptions)
+    RoomWorld() : m_options(GameOptions_Get())
     {
         Room_Init();
         TimeLine_Init();
@@ -63,10 +64,10 @@ public:
     ~RoomWorld()
     {
         room.Reset();
-        RoomsState_Reset();
+        GamePass_Begin();
         TimeLine_FreeAll();
         CollisionTree.Install(nullptr);
-        g_GameOptions.flags = m_options.flags;
+        GameOptions_Get().flags = m_options.flags;
         Command_ResetDestroyedCount();
     }
     RoomWorld(const RoomWorld&) = delete;

@@ -5,7 +5,7 @@
 
 #include "container_writer/container_writer.h"
 #include "core/constants.h"
-#include "runner/app/engine_state.h"
+#include "runner/app/game_pass.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner_test_support.h"
 
@@ -70,7 +70,7 @@ TEST_F(RunnerConstantsTest, AssetNamesResolveToTheirIndexInTheLoadedTables)
 TEST_F(RunnerConstantsTest, NoNameResolvesOnceTheGameIsFreed)
 {
     ASSERT_EQ(Resolve("rm_start"), 0.0);
-    Engine_ResetState();
+    GamePass_Begin();
     for (const char* name : {"obj_player", "tl_intro", "rm_start"})
         EXPECT_EQ(Resolve(name), -1.0) << name;
 }

@@ -13,7 +13,7 @@
 #include "core/runner_options.h"
 #include "runner/load/game_data.h"
 #include "runner/load/game_header.h"
-#include "runner/app/engine_state.h"
+#include "runner/app/game_pass.h"
 #include "runner/load/game_options.h"
 #include "core/clock.h"
 #include "runner/load/language_table.h"
@@ -72,7 +72,7 @@ public:
 private:
     static void Clean()
     {
-        Engine_ResetState();
+        GamePass_Begin();
         GlobalVar_FreeObject();
         Script_DeleteAll();
         Code_Function_FreeAll();

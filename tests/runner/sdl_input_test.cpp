@@ -240,6 +240,7 @@ TEST_F(SdlInputTest, TextUnitsBackspaceAndControlCharacters)
 TEST_F(SdlInputTest, AltF4EndsAGameLaunchedByAnotherAndClosesAnyOther)
 {
     const int32_t pending = g_GameState.pendingRoomChange;
+    const bool launchedByPlayer = g_RunnerOptions.launchedByPlayer;
     SDL_Event altF4{};
     altF4.type = SDL_KEYDOWN;
     altF4.key.keysym.scancode = SDL_SCANCODE_F4;
@@ -259,6 +260,9 @@ TEST_F(SdlInputTest, AltF4EndsAGameLaunchedByAnotherAndClosesAnyOther)
     EXPECT_TRUE(IO_IsKeyPressed(115));
     EXPECT_EQ(g_GameState.pendingRoomChange, kRoomChangeEndGame);
     g_GameState.pendingRoomChange = pending;
+    // The options live for the process: a later test reading the header's flags would see this
+    // game as launched by the player.
+    g_RunnerOptions.launchedByPlayer = launchedByPlayer;
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ protected:
     void SetUp() override
     {
         pixel_test::GlDeviceTest::SetUp();
-        TileMaps_ResetState();
+        Tilemap_SetGlobalMask(kDefaultGlobalTileMask);
         const std::vector<uint32_t> image = TileImage();
         texture = Texture_CreateFromPixels(16, 4, reinterpret_cast<const uint8_t*>(image.data()), image.size() * 4);
         set = MakeTileSet(texture);
@@ -69,7 +69,7 @@ protected:
     }
     void TearDown() override
     {
-        TileMaps_ResetState();
+        Tilemap_SetGlobalMask(kDefaultGlobalTileMask);
         pixel_test::GlDeviceTest::TearDown();
     }
     pixel_test::Frame Drawn()
@@ -147,7 +147,7 @@ TEST_F(TileMapPixels, TheGlobalMaskAppliesToMapsAndSingleTiles)
     pixel_test::Frame frame = Drawn();
     EXPECT_TRUE(PixelIs(frame, 0, 0, kRed));
     EXPECT_TRUE(PixelIs(frame, 8, 0, kRed));
-    TileMaps_ResetState();
+    Tilemap_SetGlobalMask(kDefaultGlobalTileMask);
     Tile_Draw(&set, 1 | kTileMirror, 0, 8, 0, 0);
     frame = Drawn();
     EXPECT_TRUE(PixelIs(frame, 8, 0, kBlue));
@@ -217,7 +217,7 @@ protected:
     void SetUp() override
     {
         Graphics_ResetState();
-        TileMaps_ResetState();
+        Tilemap_SetGlobalMask(kDefaultGlobalTileMask);
         Graphics_Device.Install(&device);
         device.Init(DevicePresentation{.width = 64, .height = 48});
         const std::vector<uint32_t> image = TileImage();

@@ -50,8 +50,8 @@ protected:
     void SetUp() override
     {
         Graphics_ResetState();
-        WindowViews_ResetState();
-        RoomRender_ResetState();
+        WindowViews_State() = WindowViewState{};
+        RoomRender_State() = RoomRenderState{};
         g_GameState.applicationSurface = kNoApplicationSurface;
         g_GameState.applicationSurfaceWidth = g_GameState.applicationSurfaceHeight = -1;
         previousRoom = Room_Current();
@@ -63,8 +63,8 @@ protected:
     void TearDown() override
     {
         GameState_SetCurrentRoom(previousRoom);
-        WindowViews_ResetState();
-        RoomRender_ResetState();
+        WindowViews_State() = WindowViewState{};
+        RoomRender_State() = RoomRenderState{};
         Graphics_ResetState();
         LoadState_Get().layerModelActive = false;
         ViewCameras.Install(nullptr);

@@ -28,7 +28,7 @@ public:
     void SetPendingRoomChange(int32_t roomChange) override { g_GameState.pendingRoomChange = roomChange; }
     // What the message pump does with a request to quit: the main loop stops.
     void PostQuit() override { RunState = 0; }
-    bool EveryErrorAborts() override { return g_GameOptions.Has(kOptionEveryErrorAborts); }
+    bool EveryErrorAborts() override { return GameOptions_Get().Has(kOptionEveryErrorAborts); }
 };
 
 class WindowSleep final : public SystemSleep {

@@ -6,15 +6,13 @@
 #include "graphics/graphics_state.h"
 #include "io/io_state.h"
 #include "library/library_state.h"
-#include "runner/app/runner_state.h"
 #include "script/script_state.h"
 #include "services/service_builtins.h"
 
 // One reset per area; each area's own reset keeps the order its parts need.
 void Engine_ResetState()
 {
-    Runner_ResetState();
-    // After the rooms and objects, which own code objects of their own.
+    // After the game pass's rooms and objects, which own code objects of their own.
     Script_ResetState();
     // Before the library: a request may still hold a data-structure map, and the sockets' event
     // map is one.

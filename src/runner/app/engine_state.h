@@ -1,4 +1,4 @@
 #pragma once
-// Puts every area's mutable state back to its values at process start: run where a pass of the
-// restart loop sets up and tears down game state, and by test fixtures.
+// Puts the state of every area below the runner back to its values at process start: run by the
+// game pass's end (game_pass.h), after the pass's own state is released.
 void Engine_ResetState();

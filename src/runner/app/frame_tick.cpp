@@ -1,4 +1,5 @@
 #include "runner/app/frame_tick.h"
+#include "runner/app/frame_tick_state.h"
 
 #include <algorithm>
 #include <optional>
@@ -55,39 +56,22 @@ namespace {
 
 constexpr int64_t kSecond = 1000000;
 
-// The tick's state over a pass: frame and fps-second timing, the frame-rate statistics, the motion
-// pass's stamp and whether the main loop was entered.
-struct FrameTickState {
-    int64_t frameStart = 0;
-    int64_t fpsSecondStart = 0;
-    int32_t framesThisSecond = 0;
-    int32_t fps = 0;
-    FrameRateStats stats;
-    int64_t secondsCounted = 0;
-    int64_t fpsSum = 0;
-    int64_t motionStamp = 0;
-    bool mainLoopEntered = false;
-    // The start of the last frame body (-1 before the first) and the time since the one before.
-    int64_t bodyStart = -1;
-    int64_t delta = 0;
-    bool waits = true;
-};
-FrameTickState g_tick;
+FrameTickState& Tick() { return FrameTickPass.Get(); }
 
 int64_t Now() { return Clock().Now(); }
 
 void CountSecond(int32_t fps)
 {
-    if (g_tick.secondsCounted == 0) {
-        g_tick.stats.minFps = fps;
-        g_tick.stats.maxFps = fps;
+    if (Tick().secondsCounted == 0) {
+        Tick().stats.minFps = fps;
+        Tick().stats.maxFps = fps;
     } else {
-        g_tick.stats.minFps = std::min(g_tick.stats.minFps, fps);
-        g_tick.stats.maxFps = std::max(g_tick.stats.maxFps, fps);
+        Tick().stats.minFps = std::min(Tick().stats.minFps, fps);
+        Tick().stats.maxFps = std::max(Tick().stats.maxFps, fps);
     }
-    ++g_tick.secondsCounted;
-    g_tick.fpsSum += fps;
-    g_tick.stats.avgFps = static_cast<int32_t>(g_tick.fpsSum / g_tick.secondsCounted);
+    ++Tick().secondsCounted;
+    Tick().fpsSum += fps;
+    Tick().stats.avgFps = static_cast<int32_t>(Tick().fpsSum / Tick().secondsCounted);
 }
 
 // Applies the instance changes queued during a stage: object changes re-filed, depth changes
@@ -127,7 +111,7 @@ bool HandleInstanceMovement(CGameRoom& room, bool anyPathInstance)
 {
     ProfileScope profile(ProfileRoutine::HandleInstanceMovement);
     if (PhysicsWorlds().Update(room, anyPathInstance)) return true;
-    const int64_t stamp = g_tick.motionStamp++;
+    const int64_t stamp = Tick().motionStamp++;
     CInstance* next = nullptr;
     for (CInstance* instance = room.activeInstances.first; instance; instance = next) {
         next = instance->next;
@@ -170,9 +154,9 @@ private:
 // What fps_real and delta_time read: the overlay's measure and the tick's time between bodies.
 class TickMeasures final : public FrameMeasureService {
 public:
-    int32_t Fps() override { return g_tick.fps; }
+    int32_t Fps() override { return Tick().fps; }
     float FpsReal() override { return DebugOverlay_State().realFps; }
-    int64_t DeltaMicroseconds() override { return g_tick.delta; }
+    int64_t DeltaMicroseconds() override { return Tick().delta; }
 };
 TickMeasures g_measures;
 
@@ -202,27 +186,20 @@ FramePacing FrameTick_Pacing(CGameRoom* room)
     return FramePacing{fps >= 2147483647.0 ? 2147483647 : static_cast<int32_t>(fps), true};
 }
 
-int32_t FrameTick_Fps() { return g_tick.fps; }
-FrameRateStats FrameTick_Stats() { return g_tick.stats; }
+int32_t FrameTick_Fps() { return Tick().fps; }
+FrameRateStats FrameTick_Stats() { return Tick().stats; }
 
-bool FrameTick_MainLoopEntered() { return g_tick.mainLoopEntered; }
-void FrameTick_Reset()
-{
-    g_tick = FrameTickState{};
-    Runner_FrameTimer() = CFrameTimer{};
-    DebugOverlay_ResetState();
-}
-
+bool FrameTick_MainLoopEntered() { return Tick().mainLoopEntered; }
 void Run_EnterMainLoop()
 {
-    g_tick.mainLoopEntered = true;
-    g_tick.frameStart = Now();
-    g_tick.fpsSecondStart = g_tick.frameStart;
-    g_tick.fps = 0;
-    g_tick.framesThisSecond = 0;
-    g_tick.stats = FrameRateStats{};
-    g_tick.secondsCounted = 0;
-    g_tick.fpsSum = 0;
+    Tick().mainLoopEntered = true;
+    Tick().frameStart = Now();
+    Tick().fpsSecondStart = Tick().frameStart;
+    Tick().fps = 0;
+    Tick().framesThisSecond = 0;
+    Tick().stats = FrameRateStats{};
+    Tick().secondsCounted = 0;
+    Tick().fpsSum = 0;
     DebugConsole.Output("**********************************.\n");
     DebugConsole.Output("Entering main loop.\n");
     DebugConsole.Output("**********************************.\n");
@@ -246,7 +223,7 @@ void Run_Update()
         if (WindowFocus().TakeActivationLost()) Services_NotePauseEvent();
         Services_Step();
     }
-    if (g_GameOptions.Has(kOptionPauseWhileInactive) && !WindowFocus().MainWindowActive()) return;
+    if (GameOptions_Get().Has(kOptionPauseWhileInactive) && !WindowFocus().MainWindowActive()) return;
     std::optional<OverlayBar> update(std::in_place, 0xFF0000FFu, "Update");
 
     bool anyTimeline = false;
@@ -314,13 +291,13 @@ namespace {
 int32_t FrameBody()
 {
     int64_t now = Now();
-    if (now < g_tick.frameStart) g_tick.frameStart = now;
+    if (now < Tick().frameStart) Tick().frameStart = now;
     FramePacing pacing = FrameTick_Pacing(Room_Current());
-    pacing.waits = pacing.waits && g_tick.waits;
+    pacing.waits = pacing.waits && Tick().waits;
     const int32_t rate = pacing.rate;
     // The profiler's own cost in the last frame is not the game's.
     const int64_t overhead = g_ProfilerActive ? static_cast<int64_t>(Profiler_Get().PreviousOverhead()) : 0;
-    const int64_t wait = pacing.waits ? FrameTick_Wait(now - g_tick.frameStart - overhead, rate) : 0;
+    const int64_t wait = pacing.waits ? FrameTick_Wait(now - Tick().frameStart - overhead, rate) : 0;
     if (pacing.waits)
         Timed(ProfileRoutine::RoomSpeedSync, [wait] { Clock().Sleep(wait); });
     else
@@ -328,17 +305,17 @@ int32_t FrameBody()
     if (RunState == 0) return 60;
 
     now = Now();
-    g_tick.frameStart = now;
-    g_tick.delta = g_tick.bodyStart >= 0 ? now - g_tick.bodyStart : 0;
-    g_tick.bodyStart = now;
-    if (now < g_tick.fpsSecondStart) g_tick.fpsSecondStart = now;
-    if (now / kSecond > g_tick.fpsSecondStart / kSecond) {
-        g_tick.fps = g_tick.framesThisSecond;
-        CountSecond(g_tick.fps);
-        g_tick.framesThisSecond = 0;
-        g_tick.fpsSecondStart = now;
+    Tick().frameStart = now;
+    Tick().delta = Tick().bodyStart >= 0 ? now - Tick().bodyStart : 0;
+    Tick().bodyStart = now;
+    if (now < Tick().fpsSecondStart) Tick().fpsSecondStart = now;
+    if (now / kSecond > Tick().fpsSecondStart / kSecond) {
+        Tick().fps = Tick().framesThisSecond;
+        CountSecond(Tick().fps);
+        Tick().framesThisSecond = 0;
+        Tick().fpsSecondStart = now;
     }
-    ++g_tick.framesThisSecond;
+    ++Tick().framesThisSecond;
 
     // Sound and the device keep going while the debugger holds the game.
     Timed(ProfileRoutine::SoundTick, [] { AudioTick().Tick(); });
@@ -376,7 +353,7 @@ int32_t FrameBody()
 
 FrameMeasureService& FrameMeasures_Tick() { return g_measures; }
 
-void FrameTick_SetWaiting(bool waits) { g_tick.waits = waits; }
+void FrameTick_SetWaiting(bool waits) { Tick().waits = waits; }
 
 int32_t Run_FrameTick()
 {

@@ -43,8 +43,5 @@ class FrameMeasureService;
 // fps_real and delta_time as the tick measures them (the debug overlay's real frame rate, the time
 // between the starts of the last two frame bodies); Runner_Wire installs it.
 FrameMeasureService& FrameMeasures_Tick();
-// Whether Run_EnterMainLoop ran in this pass; cleared by FrameTick_Reset.
+// Whether Run_EnterMainLoop ran in this pass.
 bool FrameTick_MainLoopEntered();
-// Back to the state at process start: no main loop entered, no frame timed or counted, the game-speed
-// timer without a target.
-void FrameTick_Reset();

@@ -51,7 +51,7 @@ public:
     void Rooms() override { Room_Prepare(); }
     bool Sounds() override
     {
-        Audio_SetSystemFlag(g_GameOptions.Has(kOptionNewAudio));
+        Audio_SetSystemFlag(GameOptions_Get().Has(kOptionNewAudio));
         // The device's opening starts here where the pass did not start it (nothing when it did):
         // the first room does not wait for it.
         if (!g_RunnerOptions.noAudio) Audio_Device().OpenAhead();

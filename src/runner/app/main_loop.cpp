@@ -24,16 +24,9 @@ namespace {
 
 constexpr uint32_t kRestartSeed = 2101988;
 
-// Whether this pass started the game, and the other game the running one asked for.
-struct MainLoopState {
-    bool gameStarted = false;
-    std::optional<GameRequest> gameRequest;
-};
-MainLoopState g_loop;
+MainLoopState& Loop() { return MainLoopPass.Get(); }
 
 }  // namespace
-
-void MainLoop_ResetState() { g_loop = MainLoopState{}; }
 
 void Run_RestartGame()
 {
@@ -55,7 +48,7 @@ void Run_Start()
     StartUp_ReleaseLoadMemory();
     if (RunState == 0) {
         RunState = 1;
-        g_loop.gameStarted = true;
+        Loop().gameStarted = true;
         Run_StartGame();
     }
     RunState = 1;
@@ -76,8 +69,8 @@ void Run_MainLoop()
 
 void Run_EndOfPass()
 {
-    if (g_loop.gameStarted) Run_EndGame();
-    g_loop.gameStarted = false;
+    if (Loop().gameStarted) Run_EndGame();
+    Loop().gameStarted = false;
     Run_FreeCarriedInstances();
 }
 
@@ -85,20 +78,19 @@ void MainLoop_PrintFrameStats()
 {
     if (!FrameTick_MainLoopEntered()) return;
     DebugOverlay_DumpFPS();
-    FrameTick_Reset();
 }
 
 void Runner_RequestGame(const GameRequest& request)
 {
-    g_loop.gameRequest = request;
+    Loop().gameRequest = request;
     g_GameState.pendingRoomChange = kRoomChangeAbort;
 }
 
 std::vector<std::string> Runner_PrepareRestart(const std::string& programPath)
 {
-    if (g_loop.gameRequest) {
-        const GameRequest request = std::move(*g_loop.gameRequest);
-        g_loop.gameRequest.reset();
+    if (Loop().gameRequest) {
+        const GameRequest request = std::move(*Loop().gameRequest);
+        Loop().gameRequest.reset();
         std::vector<std::string> arguments = Runner_RestartArguments(programPath, request.gamePath);
         if (request.saveDirectory) g_RunnerOptions.savePrefix = *request.saveDirectory;
         if (request.returnPath) {

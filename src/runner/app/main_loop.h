@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-// Back to the state at process start: no game started, no other game asked for.
-void MainLoop_ResetState();
+#include "core/pass_slot.h"
+
 // Ends the game and starts it again (the room change -200): the gamepads connected are announced
 // again and the run-time library's generator is seeded anew.
 void Run_RestartGame();
@@ -30,6 +30,14 @@ struct GameRequest {
     std::optional<std::string> saveDirectory;
 };
 void Runner_RequestGame(const GameRequest& request);
+
+// Whether this pass started the game, and the other game the running one asked for; the game
+// pass's member.
+struct MainLoopState {
+    bool gameStarted = false;
+    std::optional<GameRequest> gameRequest;
+};
+extern constinit PassSlot<MainLoopState> MainLoopPass;
 
 // The arguments of the next pass, when the game asked for one: a requested game first (its save
 // directory becomes the next pass's save area), else the "-exit" game to go back to (in the save

@@ -22,8 +22,8 @@ public:
 
     int32_t GameConstants(const GameConstantText*& list) override
     {
-        list = g_GameOptions.constants;
-        return g_GameOptions.constantCount;
+        list = GameOptions_Get().constants;
+        return GameOptions_Get().constantCount;
     }
 
     int32_t FindAsset(ConstantAssetKind kind, const char* name) override

@@ -33,7 +33,7 @@
 #include "runner/app/audio_wiring.h"
 #include "platform/process_priority.h"
 #include "runner/app/command_line.h"
-#include "runner/app/engine_state.h"
+#include "runner/app/game_pass.h"
 #include "runner/app/graphics_choice.h"
 #include "runner/load/game_data.h"
 #include "runner/load/game_options.h"
@@ -84,7 +84,7 @@ void MakeGameDataPathAbsolute()
 
 bool Runner_InitSubsystems()
 {
-    Engine_ResetState();
+    GamePass_Begin();
     Timing_Init();
     Code_Constant_Init();
     GameState_Init();
@@ -156,6 +156,7 @@ bool RunPass(const std::string& commandLine, const std::vector<std::string>& arg
     const bool endedByError = EndedByError;
     next = Runner_PrepareRestart(Platform_ExecutablePath());
     Shutdown();
+    GamePass_End();
     return started && !endedByError;
 }
 

@@ -62,7 +62,7 @@ int32_t Frequency(int32_t code)
 bool Runner_InitGraphics()
 {
     GraphicsDevice& device = Graphics_Device();
-    const GameOptions& options = g_GameOptions;
+    const GameOptions& options = GameOptions_Get();
     if (options.Has(kOptionChangeDisplayMode)) {
         int32_t width, height;
         Resolution(options.resolutionCode, width, height);
@@ -117,7 +117,7 @@ bool Runner_StartUp(const GameLinkRecord* compiledGame)
     Services_LoadAchievementCache();
 
     DebugConsole.Output("Create Window\n");
-    MainWindow_SetOptions(g_GameOptions.Has(kOptionShowCursor), g_GameOptions.Has(kOptionAltEnterFullScreen));
+    MainWindow_SetOptions(GameOptions_Get().Has(kOptionShowCursor), GameOptions_Get().Has(kOptionAltEnterFullScreen));
     // A headless run has no window; the device renders without one.
     if (!g_RunnerOptions.headless &&
         !Graphics_Device().CreateMainWindow(LoadState_Get().header.windowWidth, LoadState_Get().header.windowHeight,

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "core/builtin_registry.h"
+#include "core/pass_slot.h"
 
 class CInstance;
 
@@ -28,7 +29,8 @@ struct ActionParticleState {
     int32_t types[kActionParticleSlots] = {};
     int32_t emitters[kActionParticleSlots] = {};
 };
-ActionParticleState& ActionParticles_State();
+extern constinit PassSlot<ActionParticleState> ActionParticlesPass;   // the game pass's member
+inline ActionParticleState& ActionParticles_State() { return ActionParticlesPass.Get(); }
 // No system, every slot 0.
 void ActionParticles_Reset();
 

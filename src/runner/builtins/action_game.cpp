@@ -220,8 +220,8 @@ GS_ACTION_HANDLER(set_cursor)
     if (argc < 2) return;
     g_GameState.cursorSprite = Arg_GetInt32(args, 0);
     const bool show = Arg_GetInt32(args, 1) > 0;
-    if (show) g_GameOptions.flags |= kOptionShowCursor;
-    else g_GameOptions.flags &= ~kOptionShowCursor;
+    if (show) GameOptions_Get().flags |= kOptionShowCursor;
+    else GameOptions_Get().flags &= ~kOptionShowCursor;
     Window_SetCursor(show ? kCursorDefault : kCursorNone);
 }
 

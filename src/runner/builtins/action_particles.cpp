@@ -11,15 +11,13 @@
 
 namespace {
 
-ActionParticleState g_particles;
-
 
 bool SlotInRange(int32_t slot) { return slot >= 0 && slot < kActionParticleSlots; }
 
 int32_t System()
 {
-    if (g_particles.system < 0) g_particles.system = ParticleSystem_Create();
-    return g_particles.system;
+    if (ActionParticles_State().system < 0) ActionParticles_State().system = ParticleSystem_Create();
+    return ActionParticles_State().system;
 }
 
 // The type the slot holds, a new one when it holds none; -1 (nothing) for a slot outside the table.
@@ -27,31 +25,29 @@ int32_t EnsureType(int32_t slot)
 {
     System();
     if (!SlotInRange(slot)) return -1;
-    int32_t& type = g_particles.types[slot];
+    int32_t& type = ActionParticles_State().types[slot];
     if (type < 0) type = ParticleType_Create();
     return type;
 }
 
 // The type a slot holds as it is (-1 outside the table).
-int32_t TypeIn(int32_t slot) { return SlotInRange(slot) ? g_particles.types[slot] : -1; }
+int32_t TypeIn(int32_t slot) { return SlotInRange(slot) ? ActionParticles_State().types[slot] : -1; }
 
 // The emitter the slot holds, or -1 after reporting that it was never made.
 int32_t CreatedEmitter(int32_t slot)
 {
     System();
-    const int32_t emitter = SlotInRange(slot) ? g_particles.emitters[slot] : -1;
+    const int32_t emitter = SlotInRange(slot) ? ActionParticles_State().emitters[slot] : -1;
     if (emitter < 0) Error_ReportRuntime("The particle emitter must first be created.", false);
     return emitter;
 }
 
 }  // namespace
 
-ActionParticleState& ActionParticles_State() { return g_particles; }
-
 void ActionParticles_Reset()
 {
-    g_particles.system = -1;
-    for (int32_t i = 0; i < kActionParticleSlots; ++i) g_particles.types[i] = g_particles.emitters[i] = 0;
+    ActionParticles_State().system = -1;
+    for (int32_t i = 0; i < kActionParticleSlots; ++i) ActionParticles_State().types[i] = ActionParticles_State().emitters[i] = 0;
 }
 
 namespace action {
@@ -64,19 +60,19 @@ GS_ACTION_HANDLER(partsyst_create)
     const int32_t system = System();
     ParticleSystem_Clear(system);
     ParticleSystem_SetDepth(system, depth);
-    for (int32_t i = 0; i < kActionParticleSlots; ++i) g_particles.types[i] = g_particles.emitters[i] = -1;
+    for (int32_t i = 0; i < kActionParticleSlots; ++i) ActionParticles_State().types[i] = ActionParticles_State().emitters[i] = -1;
 }
 
 GS_ACTION_HANDLER(partsyst_destroy)
 {
-    if (g_particles.system < 0) return;
-    ParticleSystem_Destroy(g_particles.system);
-    g_particles.system = -1;
+    if (ActionParticles_State().system < 0) return;
+    ParticleSystem_Destroy(ActionParticles_State().system);
+    ActionParticles_State().system = -1;
 }
 
 GS_ACTION_HANDLER(partsyst_clear)
 {
-    if (g_particles.system >= 0) ParticleSystem_ClearParticles(g_particles.system);
+    if (ActionParticles_State().system >= 0) ParticleSystem_ClearParticles(ActionParticles_State().system);
 }
 
 GS_ACTION_HANDLER(parttype_create_old)
@@ -151,7 +147,7 @@ GS_ACTION_HANDLER(partemit_create)
     const int32_t slot = Arg_GetInt32(args, 0);
     const int32_t system = System();
     if (!SlotInRange(slot)) return;
-    int32_t& emitter = g_particles.emitters[slot];
+    int32_t& emitter = ActionParticles_State().emitters[slot];
     if (emitter < 0) emitter = ParticleEmitter_Create(system);
     ParticleEmitter_SetRegion(system, emitter, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
                               Arg_GetFloat(args, 5), Arg_GetInt32(args, 1), kDistributionLinear);
@@ -163,7 +159,7 @@ GS_ACTION_HANDLER(partemit_destroy)
     if (argc < 1) return;
     const int32_t slot = Arg_GetInt32(args, 0);
     const int32_t system = System();
-    if (SlotInRange(slot) && g_particles.emitters[slot] >= 0) ParticleEmitter_Destroy(system, g_particles.emitters[slot]);
+    if (SlotInRange(slot) && ActionParticles_State().emitters[slot] >= 0) ParticleEmitter_Destroy(system, ActionParticles_State().emitters[slot]);
 }
 
 GS_ACTION_HANDLER(partemit_burst)
@@ -171,7 +167,7 @@ GS_ACTION_HANDLER(partemit_burst)
     if (argc < 3) return;
     const int32_t emitter = CreatedEmitter(Arg_GetInt32(args, 0));
     if (emitter >= 0)
-        ParticleEmitter_Burst(g_particles.system, emitter, TypeIn(Arg_GetInt32(args, 1)), Arg_GetInt32(args, 2));
+        ParticleEmitter_Burst(ActionParticles_State().system, emitter, TypeIn(Arg_GetInt32(args, 1)), Arg_GetInt32(args, 2));
 }
 
 GS_ACTION_HANDLER(partemit_stream)
@@ -179,7 +175,7 @@ GS_ACTION_HANDLER(partemit_stream)
     if (argc < 3) return;
     const int32_t emitter = CreatedEmitter(Arg_GetInt32(args, 0));
     if (emitter >= 0)
-        ParticleEmitter_Stream(g_particles.system, emitter, TypeIn(Arg_GetInt32(args, 1)), Arg_GetInt32(args, 2));
+        ParticleEmitter_Stream(ActionParticles_State().system, emitter, TypeIn(Arg_GetInt32(args, 1)), Arg_GetInt32(args, 2));
 }
 
 GS_ACTION_HANDLER(effect)

@@ -10,8 +10,6 @@ constexpr uint32_t kHeaderSize = 8;
 constexpr int32_t kLongestName = 256;
 constexpr uint8_t kPadding = 0xF0;
 
-HighScoreState g_highScores;
-
 uint32_t Padding(uint32_t length) { return (4 - length % 4) % 4; }
 
 void PutWord(std::vector<uint8_t>& bytes, uint32_t word)
@@ -23,36 +21,32 @@ bool ValidPlace(int32_t place) { return place >= 1 && place <= kHighScoreEntries
 
 }  // namespace
 
-HighScoreState& HighScore_State() { return g_highScores; }
-
-void HighScoreState_Reset() { g_highScores = HighScoreState{}; }
-
 void HighScore_Reset()
 {
-    for (HighScoreEntry& entry : g_highScores.entries) entry = HighScoreEntry{g_highScores.emptyName, 0};
+    for (HighScoreEntry& entry : HighScore_State().entries) entry = HighScoreEntry{HighScore_State().emptyName, 0};
 }
 
 void HighScore_Add(const char* name, int32_t score)
 {
-    HighScoreEntry* entries = g_highScores.entries;
+    HighScoreEntry* entries = HighScore_State().entries;
     int32_t k = 0;
     while (k < kHighScoreEntries && entries[k].score >= score) ++k;
     if (k == kHighScoreEntries) return;
     for (int32_t i = kHighScoreEntries - 1; i > k; --i) entries[i] = std::move(entries[i - 1]);
     entries[k] = HighScoreEntry{name != nullptr ? name : "", score};
-    g_highScores.changed = true;
+    HighScore_State().changed = true;
 }
 
-int32_t HighScore_GetValue(int32_t place) { return ValidPlace(place) ? g_highScores.entries[place - 1].score : 0; }
+int32_t HighScore_GetValue(int32_t place) { return ValidPlace(place) ? HighScore_State().entries[place - 1].score : 0; }
 
-std::string HighScore_GetName(int32_t place) { return ValidPlace(place) ? g_highScores.entries[place - 1].name : std::string(); }
+std::string HighScore_GetName(int32_t place) { return ValidPlace(place) ? HighScore_State().entries[place - 1].name : std::string(); }
 
 std::vector<uint8_t> HighScore_Encode()
 {
     std::vector<uint8_t> bytes;
     PutWord(bytes, kMagic);
     PutWord(bytes, 0);   // the total size, once known
-    for (const HighScoreEntry& entry : g_highScores.entries) {
+    for (const HighScoreEntry& entry : HighScore_State().entries) {
         const auto length = static_cast<uint32_t>(entry.name.size());
         PutWord(bytes, length);
         bytes.insert(bytes.end(), entry.name.begin(), entry.name.end());
@@ -71,7 +65,7 @@ bool HighScore_Decode(const std::vector<uint8_t>& bytes)
     if (!file.ReadU32(0, magic) || magic != kMagic || !file.ReadU32(4, total) || total > bytes.size()) return false;
     const ByteSpan stored{bytes.data(), total};   // nothing is read past the stored size
     size_t at = kHeaderSize;
-    for (HighScoreEntry& entry : g_highScores.entries) {
+    for (HighScoreEntry& entry : HighScore_State().entries) {
         int32_t length = 0;
         if (!stored.ReadI32(at, length) || length < 0 || length > kLongestName) break;
         const size_t nameAt = at + 4;
@@ -82,7 +76,7 @@ bool HighScore_Decode(const std::vector<uint8_t>& bytes)
         entry.score = score;
         at = scoreAt + 4;
     }
-    g_highScores.changed = false;
+    HighScore_State().changed = false;
     return true;
 }
 
@@ -95,8 +89,8 @@ void HighScore_Load()
 
 void HighScore_SaveIfChanged()
 {
-    if (!g_highScores.changed) return;
-    g_highScores.changed = false;
+    if (!HighScore_State().changed) return;
+    HighScore_State().changed = false;
     if (SaveArea_Root().empty()) return;
     const std::vector<uint8_t> bytes = HighScore_Encode();
     LoadSave_WriteSaveFile(kHighScoreFileName, bytes.data(), bytes.size());

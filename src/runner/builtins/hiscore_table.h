@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/pass_slot.h"
+
 constexpr int32_t kHighScoreEntries = 10;
 constexpr const char* kHighScoreFileName = "hiscore.dat";
 
@@ -34,9 +36,8 @@ struct HighScoreState {
     std::string emptyName = "<nobody>";
     std::string hint = "press <Escape> to close";
 };
-HighScoreState& HighScore_State();
-// Back to the values at process start: every entry without a name and score 0, default settings.
-void HighScoreState_Reset();
+extern constinit PassSlot<HighScoreState> HighScorePass;   // the game pass's member
+inline HighScoreState& HighScore_State() { return HighScorePass.Get(); }
 
 // Every entry gets a copy of the empty-entry name and score 0.
 void HighScore_Reset();

@@ -13,36 +13,34 @@ namespace {
 
 using Args = ScriptValue*;
 
-SplashSettings g_splash;
-
 template <bool SplashSettings::*Flag>
 void SetFlag(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
 {
-    if (argc >= 1) g_splash.*Flag = Arg_GetBool(args, 0);
+    if (argc >= 1) Splash_Settings().*Flag = Arg_GetBool(args, 0);
 }
 
 void splash_set_caption(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
 {
     if (argc < 1) return;
     const char* text = Arg_GetString(args, 0);
-    g_splash.caption = text != nullptr ? text : "";
+    Splash_Settings().caption = text != nullptr ? text : "";
 }
 
 void splash_set_size(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
 {
     if (argc < 2) return;
-    g_splash.width = Arg_GetInt32(args, 0);
-    g_splash.height = Arg_GetInt32(args, 1);
+    Splash_Settings().width = Arg_GetInt32(args, 0);
+    Splash_Settings().height = Arg_GetInt32(args, 1);
 }
 
 void splash_set_color(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
 {
-    if (argc >= 1) g_splash.colour = Arg_GetInt32(args, 0);
+    if (argc >= 1) Splash_Settings().colour = Arg_GetInt32(args, 0);
 }
 
 void splash_set_scale(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
 {
-    if (argc >= 1) g_splash.scale = Arg_GetReal(args, 0);
+    if (argc >= 1) Splash_Settings().scale = Arg_GetReal(args, 0);
 }
 
 // Nothing is shown; the file is only read as an argument, and the input the show would have eaten
@@ -55,14 +53,14 @@ void splash_show(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
 
 void show_image(ScriptValue& result, CInstance* self, CInstance* other, int32_t argc, Args args)
 {
-    if (argc >= 2) g_splash.fullScreen = Arg_GetBool(args, 1);
+    if (argc >= 2) Splash_Settings().fullScreen = Arg_GetBool(args, 1);
     splash_show(result, self, other, argc, args);
 }
 
 void show_text(ScriptValue& result, CInstance* self, CInstance* other, int32_t argc, Args args)
 {
-    if (argc >= 2) g_splash.fullScreen = Arg_GetBool(args, 1);
-    if (argc >= 3) g_splash.colour = Arg_GetInt32(args, 2);
+    if (argc >= 2) Splash_Settings().fullScreen = Arg_GetBool(args, 1);
+    if (argc >= 3) Splash_Settings().colour = Arg_GetInt32(args, 2);
     splash_show(result, self, other, argc, args);
 }
 
@@ -221,5 +219,3 @@ void Interaction_RegisterMessageRows() { Code_Function_RegisterRows(kMessageRows
 void Interaction_RegisterChooserRows() { Code_Function_RegisterRows(kChooserRows); }
 void Interaction_RegisterHardwareRows() { Code_Function_RegisterRows(kHardwareRows); }
 
-SplashSettings& Splash_Settings() { return g_splash; }
-void SplashSettings_Reset() { g_splash = SplashSettings{}; }

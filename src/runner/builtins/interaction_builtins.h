@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/pass_slot.h"
+
 // The interaction family's own rows: splash and show settings (stored, nothing is shown), the error
 // report, the message-styling, menu, colour and folder rows this system does not offer (each says so
 // on the console), the file choosers, and the rows for hardware it does not have.
@@ -26,5 +28,5 @@ struct SplashSettings {
     int32_t colour = 0;
     double scale = 1.0;
 };
-SplashSettings& Splash_Settings();
-void SplashSettings_Reset();
+extern constinit PassSlot<SplashSettings> SplashPass;   // the game pass's member
+inline SplashSettings& Splash_Settings() { return SplashPass.Get(); }

@@ -309,7 +309,7 @@ GS_BUILTIN_HANDLER(layer_add_instance)
     if (holder != -1) Layer_RemoveInstanceId(room, Layer_FindById(room, holder), id);
     auto* element = LayerPool_Take<CLayerInstanceElement>();
     element->instanceId = id;
-    element->id = LayerModel_State().nextElementId++;
+    element->id = LayerModel_TakeElementId();
     Layer_AddElement(room, layer, element);
 }
 

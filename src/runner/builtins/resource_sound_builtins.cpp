@@ -16,7 +16,7 @@
 
 namespace {
 
-bool NewAudio() { return g_GameOptions.Has(kOptionNewAudio); }
+bool NewAudio() { return GameOptions_Get().Has(kOptionNewAudio); }
 
 CLegacySound* SoundArg(const ScriptValue* args) { return Sound_Get(Arg_GetInt32(args, 0)); }
 

@@ -30,6 +30,9 @@ int32_t DeliverInput(HTTP_REQ_CONTEXT* request, void*, int32_t* mapIndex);
 int32_t DeliverLogin(HTTP_REQ_CONTEXT* request, void*, int32_t* mapIndex);
 int32_t DeliverMessage(HTTP_REQ_CONTEXT* request, void*, int32_t* mapIndex);
 
+}  // namespace
+
+// Named outside this file only by the pass's queue (dialog_queue.h).
 class DialogRequest final : public HTTP_REQ_CONTEXT {
 public:
     DialogRequest(DialogKind dialogKind, AsyncResultCallback deliver) : HTTP_REQ_CONTEXT(nullptr, deliver, nullptr, nullptr, nullptr), kind(dialogKind) {}
@@ -42,38 +45,39 @@ public:
     size_t usedSize = 0;   // the bytes of it that count (a login: the user name's)
 };
 
-struct DialogState {
-    // Oldest first: the front is the one shown.
-    std::vector<DialogRequest*> queue;
-    int32_t boundId = kNone;
-};
-DialogState g_dialogState;
+namespace {
+
+DialogState& Queue() { return DialogPass.Get(); }
+
+}  // namespace
 
 DialogRequest::~DialogRequest()
 {
-    std::erase(g_dialogState.queue, this);
-    if (g_dialogState.boundId == id) g_dialogState.boundId = kNone;
+    std::erase(Queue().queue, this);
+    if (Queue().boundId == id) Queue().boundId = kNone;
 }
+
+namespace {
 
 DialogRequest* Queued(int32_t id)
 {
-    for (DialogRequest* request : g_dialogState.queue)
+    for (DialogRequest* request : Queue().queue)
         if (request->id == id) return request;
     return nullptr;
 }
 
 void ShowNext()
 {
-    if (g_dialogState.queue.empty()) return;
-    DialogRequest* request = g_dialogState.queue.front();
-    g_dialogState.boundId = request->id;
+    if (Queue().queue.empty()) return;
+    DialogRequest* request = Queue().queue.front();
+    Queue().boundId = request->id;
     Dialogs().Open(request->shown);
 }
 
 void Finished(DialogRequest* request)
 {
-    std::erase(g_dialogState.queue, request);
-    if (g_dialogState.boundId == request->id) g_dialogState.boundId = kNone;
+    std::erase(Queue().queue, request);
+    if (Queue().boundId == request->id) Queue().boundId = kNone;
     ShowNext();
 }
 
@@ -84,9 +88,9 @@ int32_t Queue(DialogKind kind, DialogShown shown)
     auto* request = new DialogRequest(kind, deliver);
     shown.kind = kind;
     request->shown = std::move(shown);
-    g_dialogState.queue.push_back(request);
+    Queue().queue.push_back(request);
     const int32_t id = request->id;
-    if (g_dialogState.queue.size() == 1) ShowNext();
+    if (Queue().queue.size() == 1) ShowNext();
     return id;
 }
 
@@ -189,9 +193,9 @@ int32_t Dialog_QueueLogin(const char* userName, const char* password)
 
 void Dialog_AnswerOpen(const DialogAnswer& answer)
 {
-    DialogRequest* request = Queued(g_dialogState.boundId);
+    DialogRequest* request = Queued(Queue().boundId);
     if (request == nullptr) return;
-    g_dialogState.boundId = kNone;
+    Queue().boundId = kNone;
     const int32_t id = request->id;
     switch (request->kind) {
     case DialogKind::InputQuery:
@@ -235,14 +239,14 @@ void Dialog_CompleteLogin(int32_t id, int32_t nameLength, const std::string& tex
     request->state.store(AsyncRequestState::Complete, std::memory_order_release);
 }
 
-int32_t Dialog_QueuedCount() { return static_cast<int32_t>(g_dialogState.queue.size()); }
+int32_t Dialog_QueuedCount() { return static_cast<int32_t>(Queue().queue.size()); }
 
-int32_t Dialog_OpenRequest() { return g_dialogState.boundId; }
+int32_t Dialog_OpenRequest() { return Queue().boundId; }
 
 void DialogState_Reset()
 {
-    g_dialogState.queue.clear();
-    g_dialogState.boundId = kNone;
+    Queue().queue.clear();
+    Queue().boundId = kNone;
 }
 
 std::string Dialog_ValueText(const ScriptValue& value)

@@ -7,10 +7,21 @@
 // Texts copied into a dialog (defaults, prompts, answers) are cut to 8193 bytes.
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "core/pass_slot.h"
 #include "runner/dialogs/dialog_service.h"
 
 struct ScriptValue;
+class DialogRequest;
+
+// The dialogs asked for in this pass, oldest first (the front is the one shown), and the request
+// whose dialog is open (-1 none); the game pass's member.
+struct DialogState {
+    std::vector<DialogRequest*> queue;
+    int32_t boundId = -1;
+};
+extern constinit PassSlot<DialogState> DialogPass;
 
 constexpr size_t kDialogTextMax = 8193;
 

@@ -51,8 +51,3 @@ void IO_Shutdown()
     IO_FreeVirtualButtonTable();
 }
 
-void Input_ResetState()
-{
-    IO_Shutdown();
-    InputLayer_Get() = InputLayerState{};
-}

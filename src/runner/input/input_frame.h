@@ -15,7 +15,3 @@ void IO_Update();
 void IO_Shutdown();
 uint64_t IO_FrameCount();
 InputRecordFile& IO_RecordFile();
-// Every part of the input layer back to its state at process start: pads and legacy joysticks shut,
-// the record file closed, the virtual buttons freed, both input sides, the key map and the pointer
-// events cleared, the joystick pass to count its objects again.
-void Input_ResetState();

@@ -1,13 +1,14 @@
 #pragma once
 // The input layer's mutable state in one place: both input sides and the key map, the key that was
 // current before the current one, the pad table, the virtual buttons and the frame's pointer events,
-// the legacy joysticks' pass, the input record file and the frame count. Input_ResetState
-// (input_frame.h) puts all of it back to its values at process start.
+// the legacy joysticks' pass, the input record file and the frame count; owned by the game pass,
+// whose end shuts the pads and closes the record file (IO_Shutdown, input_frame.h).
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/pass_slot.h"
 #include "platform/sdl_gamepads.h"
 #include "runner/input/gamepads.h"
 #include "runner/input/input_record.h"
@@ -40,4 +41,5 @@ struct InputLayerState {
     uint64_t frameCount = 0;
 };
 
-InputLayerState& InputLayer_Get();
+extern constinit PassSlot<InputLayerState> InputLayerPass;   // the game pass's member
+inline InputLayerState& InputLayer_Get() { return InputLayerPass.Get(); }

@@ -149,7 +149,7 @@ void Collision_ProcessPair(CInstance& a, CInstance& b, bool treeMode)
 
 void HandleCollision()
 {
-    if (g_GameOptions.Has(kOptionCollisionTree))
+    if (GameOptions_Get().Has(kOptionCollisionTree))
         HandleCollisionTree();
     else
         HandleCollisionList();

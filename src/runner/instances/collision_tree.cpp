@@ -15,9 +15,7 @@ namespace {
 constexpr int kBoxLink = 0;
 constexpr int kUpdateLink = 1;
 
-CollisionTreeState g_tree;
-
-bool OptionOn() { return g_GameOptions.Has(kOptionCollisionTree); }
+bool OptionOn() { return GameOptions_Get().Has(kOptionCollisionTree); }
 
 void LinkFront(InstanceListLink& head, InstanceListLink& link, CInstance& owner)
 {
@@ -37,9 +35,9 @@ void UnlinkAll(InstanceListLink& head)
 
 RTree& Tree()
 {
-    if (!g_tree.tree)
-        g_tree.tree = std::make_unique<RTree>();
-    return *g_tree.tree;
+    if (!CollisionTreeState_Get().tree)
+        CollisionTreeState_Get().tree = std::make_unique<RTree>();
+    return *CollisionTreeState_Get().tree;
 }
 
 InstanceBox Ordered(const InstanceBox& box)
@@ -50,11 +48,11 @@ InstanceBox Ordered(const InstanceBox& box)
 
 class RunnerCollisionTree final : public CollisionTreeService {
 public:
-    bool Present() override { return OptionOn() && g_tree.tree != nullptr; }
+    bool Present() override { return OptionOn() && CollisionTreeState_Get().tree != nullptr; }
 
     void Refresh() override
     {
-        InstanceListLink& head = g_tree.boxList;
+        InstanceListLink& head = CollisionTreeState_Get().boxList;
         while (head.next != &head) {
             InstanceListLink* link = head.next;
             Collision_Unlink(*link);
@@ -66,17 +64,17 @@ public:
 
     void Search(const InstanceBox& box, TreeVisitor visit, void* context) override
     {
-        if (g_tree.tree)
-            g_tree.tree->Search(box, visit, context);
+        if (CollisionTreeState_Get().tree)
+            CollisionTreeState_Get().tree->Search(box, visit, context);
     }
 
     void SearchSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, TreeVisitor visit, void* context) override
     {
-        if (g_tree.tree)
-            g_tree.tree->SearchSegment(x1, y1, x2, y2, visit, context);
+        if (CollisionTreeState_Get().tree)
+            CollisionTreeState_Get().tree->SearchSegment(x1, y1, x2, y2, visit, context);
     }
 
-    int32_t RootLevel() override { return g_tree.tree ? g_tree.tree->RootLevel() : 0; }
+    int32_t RootLevel() override { return CollisionTreeState_Get().tree ? CollisionTreeState_Get().tree->RootLevel() : 0; }
 
     void AddInstance(CInstance* instance) override
     {
@@ -87,11 +85,11 @@ public:
         Collision_MarkTreeDirty(*instance);
     }
 
-    void DeleteTree() override { g_tree.tree.reset(); }
+    void DeleteTree() override { CollisionTreeState_Get().tree.reset(); }
 
     void RebuildTree() override
     {
-        g_tree.tree = std::make_unique<RTree>();
+        CollisionTreeState_Get().tree = std::make_unique<RTree>();
         InstanceList* active = RoomInstances_CurrentList();
         if (!active)
             return;
@@ -101,7 +99,7 @@ public:
             if (instance->bboxDirty)
                 Compute_BoundingBox(*instance, true);
             else
-                g_tree.tree->Insert(Ordered(instance->bbox), instance);
+                CollisionTreeState_Get().tree->Insert(Ordered(instance->bbox), instance);
         }
     }
 
@@ -109,7 +107,7 @@ public:
     {
         if (!OptionOn())
             return;
-        LinkFront(g_tree.boxList, instance->collisionLinks[kBoxLink], *instance);
+        LinkFront(CollisionTreeState_Get().boxList, instance->collisionLinks[kBoxLink], *instance);
         Collision_MarkTreeDirty(*instance);
     }
 
@@ -124,8 +122,8 @@ public:
 
     void RemoveInstance(CInstance* instance) override
     {
-        if (OptionOn() && g_tree.tree)
-            g_tree.tree->Remove(Ordered(instance->bbox), instance);
+        if (OptionOn() && CollisionTreeState_Get().tree)
+            CollisionTreeState_Get().tree->Remove(Ordered(instance->bbox), instance);
         Collision_Unlink(instance->collisionLinks[kBoxLink]);
         Collision_Unlink(instance->collisionLinks[kUpdateLink]);
     }
@@ -135,8 +133,6 @@ RunnerCollisionTree g_service;
 
 }  // namespace
 
-CollisionTreeState& CollisionTreeState_Get() { return g_tree; }
-
 bool Collision_Enabled(const CInstance& instance)
 {
     const CGameObject* object = Object_Get(instance.objectIndex);
@@ -145,12 +141,13 @@ bool Collision_Enabled(const CInstance& instance)
 
 void CollisionTreeState_Reset()
 {
-    UnlinkAll(g_tree.boxList);
-    UnlinkAll(g_tree.updateList);
-    g_tree.tree.reset();
-    g_tree.passNumber = 0;
-    g_tree.candidates = {};
-    g_tree.searchAgain = {};
+    CollisionTreeState& state = CollisionTreeState_Get();
+    UnlinkAll(state.boxList);
+    UnlinkAll(state.updateList);
+    state.tree.reset();
+    state.passNumber = 0;
+    state.candidates = {};
+    state.searchAgain = {};
 }
 
 void Collision_Unlink(InstanceListLink& link)
@@ -164,7 +161,7 @@ void Collision_Unlink(InstanceListLink& link)
 void Collision_MarkTreeDirty(CInstance& instance)
 {
     if (OptionOn())
-        LinkFront(g_tree.updateList, instance.collisionLinks[kUpdateLink], instance);
+        LinkFront(CollisionTreeState_Get().updateList, instance.collisionLinks[kUpdateLink], instance);
 }
 
 CollisionTreeService& CollisionTree_Runner() { return g_service; }

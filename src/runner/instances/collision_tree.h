@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/pass_slot.h"
 #include "runner/instances/collision_rtree.h"
 #include "runner/instances/collision_tree_service.h"
 
@@ -26,8 +27,9 @@ struct CollisionTreeState {
     std::vector<CInstance*> searchAgain;
 };
 
-CollisionTreeState& CollisionTreeState_Get();
-// Drops the tree and unlinks every listed instance.
+extern constinit PassSlot<CollisionTreeState> CollisionTreePass;   // the game pass's member
+inline CollisionTreeState& CollisionTreeState_Get() { return CollisionTreePass.Get(); }
+// Drops the tree and unlinks every listed instance: the end of a pass, or a change of mode.
 void CollisionTreeState_Reset();
 
 // Whether the instance's object has collisions enabled (only those are filed and collide).

@@ -27,7 +27,7 @@ float IntToFloat(int64_t value)
 
 int32_t Box_ToCoordinate(float value)
 {
-    return g_GameOptions.Has(kOptionCollisionTree) ? Float_ToInt32Trunc(value) : Float_ToInt32Nearest(value);
+    return GameOptions_Get().Has(kOptionCollisionTree) ? Float_ToInt32Trunc(value) : Float_ToInt32Nearest(value);
 }
 
 void Compute_BoundingBox(CInstance& instance, bool tellCollision)

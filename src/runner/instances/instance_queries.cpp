@@ -20,7 +20,7 @@ namespace {
 
 bool TreeOptionOn()
 {
-    return g_GameOptions.Has(kOptionCollisionTree) && CollisionTree().Present();
+    return GameOptions_Get().Has(kOptionCollisionTree) && CollisionTree().Present();
 }
 
 // Calls found(instance) for each live target instance in target order, except `excluded`, until it

@@ -2,13 +2,9 @@
 
 #include "core/instance_queue.h"
 #include "runner/instances/activation_changes.h"
-#include "runner/instances/motion_grid.h"
 
-InstancesState g_InstancesState;
-
-void InstancesState_Reset()
+void InstancesState_Begin()
 {
-    g_InstancesState = InstancesState{};
     // Kept beside its code, warm: the activation list.
     ActivationChanged_Clear();
     // A new game's first passes walk the rooms' lists whole.

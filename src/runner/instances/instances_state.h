@@ -1,9 +1,10 @@
 #pragma once
-// The mutable state of the instance commands, queries and motion planning, in one place with one
-// reset (a new pass of the game, or a test).
+// The mutable state of the instance commands, queries and motion planning, owned by the game pass.
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "core/pass_slot.h"
 
 class CGrid;
 class CInstance;
@@ -18,8 +19,10 @@ struct InstancesState {
     std::vector<std::unique_ptr<CGrid>> motionGrids;
 };
 
-// Defined in the .cpp; the accessor is inline because event passes read it for every instance.
-extern InstancesState g_InstancesState;
-inline InstancesState& InstancesState_Get() { return g_InstancesState; }
-// A new pass's state: the lists empty, no grids. The potential-field settings live for the process.
-void InstancesState_Reset();
+// The game pass's member; the accessor is inline because event passes read it for every instance.
+// A new pass's lists are empty and it has no grids; the potential-field settings live for the
+// process.
+extern constinit PassSlot<InstancesState> InstancesPass;
+inline InstancesState& InstancesState_Get() { return InstancesPass.Get(); }
+// The start of a pass: what is kept beside the instances' code for speed starts over too.
+void InstancesState_Begin();

@@ -186,7 +186,7 @@ void NoteSizeMismatch(const ByteSpan& data)
 bool LoadChunk(const ChunkEntry& entry, const ByteSpan& data, const ContainerChunk& chunk)
 {
     if (entry.role == ChunkRole::NotRead) return true;
-    if (TagIs(chunk, "AGRP") && !g_GameOptions.Has(kOptionNewAudio)) return true;
+    if (TagIs(chunk, "AGRP") && !GameOptions_Get().Has(kOptionNewAudio)) return true;
     // A chunk the game carries and nothing can read would leave its assets silently missing.
     if (!entry.loader) {
         Chunk_ReportDamage(entry.tag, "no loader is installed for it");

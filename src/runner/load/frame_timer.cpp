@@ -51,9 +51,3 @@ double CFrameTimer::CurrentFps() const
     if (m_lastDelta > 0) return kMicrosecondsPerSecond / static_cast<double>(m_lastDelta);
     return kFpsWithoutMeasure;
 }
-
-CFrameTimer& Runner_FrameTimer()
-{
-    static CFrameTimer timer;
-    return timer;
-}

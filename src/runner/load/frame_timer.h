@@ -1,9 +1,11 @@
 #pragma once
 // The game-speed clock: a target rate in frames per second (0: none, the clock then measures the
 // frame clock's time), the time accumulated over its advances and the length of the last one. The runner keeps
-// one for the process (game_set_speed and game_get_speed work on it); room layers may keep their
+// one for the pass (game_set_speed and game_get_speed work on it); room layers may keep their
 // own.
 #include <cstdint>
+
+#include "core/pass_slot.h"
 
 class CFrameTimer {
 public:
@@ -31,5 +33,6 @@ private:
     int64_t m_lastDelta = 0;
 };
 
-// The runner's game-speed timer; the frame tick's reset puts it back to no target.
-CFrameTimer& Runner_FrameTimer();
+// The runner's game-speed timer, the game pass's member: each pass starts without a target.
+extern constinit PassSlot<CFrameTimer> FrameTimerPass;
+inline CFrameTimer& Runner_FrameTimer() { return FrameTimerPass.Get(); }

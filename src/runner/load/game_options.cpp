@@ -13,8 +13,6 @@
 #include "runner/load/game_header.h"
 #include "runner/load/load_state.h"
 
-GameOptions g_GameOptions;
-
 namespace {
 
 constexpr uint32_t kNewLayoutMark = 0x80000000u;
@@ -158,12 +156,12 @@ void ReadConstants(ChunkFields& fields, size_t at, GameOptions& options)
 
 void Option_SetDefaults()
 {
-    FreeConstants(g_GameOptions);
-    g_GameOptions = GameOptions{};
-    ApplyOptions(g_GameOptions);
+    FreeConstants(GameOptions_Get());
+    GameOptions_Get() = GameOptions{};
+    ApplyOptions(GameOptions_Get());
 }
 
-void Option_Free() { FreeConstants(g_GameOptions); }
+void Option_Free() { FreeConstants(GameOptions_Get()); }
 
 OptionLoadResult Option_Load(const ByteSpan& data, size_t payloadOffset, size_t payloadSize)
 {
@@ -173,7 +171,7 @@ OptionLoadResult Option_Load(const ByteSpan& data, size_t payloadOffset, size_t 
     if (newLayout && fields.U32(4) != kNewLayoutFormat && !fields.Failed()) return OptionLoadResult::OtherFormat;
 
     // Read into a copy so that a damaged chunk changes nothing.
-    GameOptions options = g_GameOptions;
+    GameOptions options = GameOptions_Get();
     options.constants = nullptr;
     options.constantCount = 0;
     if (newLayout) {
@@ -189,9 +187,9 @@ OptionLoadResult Option_Load(const ByteSpan& data, size_t payloadOffset, size_t 
         return OptionLoadResult::Damaged;
     }
 
-    FreeConstants(g_GameOptions);
-    g_GameOptions = options;
-    ApplyOptions(g_GameOptions);
-    Window_SetColour(g_GameOptions.windowColour);
+    FreeConstants(GameOptions_Get());
+    GameOptions_Get() = options;
+    ApplyOptions(GameOptions_Get());
+    Window_SetColour(GameOptions_Get().windowColour);
     return OptionLoadResult::Loaded;
 }

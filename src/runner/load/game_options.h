@@ -5,6 +5,7 @@
 
 #include "core/byte_span.h"
 #include "core/constants.h"
+#include "core/pass_slot.h"
 
 // Option flags that the runner acts on; the other bits are stored only.
 constexpr uint32_t kOptionFullScreen = 0x1;
@@ -42,7 +43,9 @@ struct GameOptions {
 
     bool Has(uint32_t option) const { return (flags & option) != 0; }
 };
-extern GameOptions g_GameOptions;
+// The game pass's member.
+extern constinit PassSlot<GameOptions> GameOptionsPass;
+inline GameOptions& GameOptions_Get() { return GameOptionsPass.Get(); }
 
 enum class OptionLoadResult {
     Loaded,

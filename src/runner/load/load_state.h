@@ -1,8 +1,9 @@
 #pragma once
 // The load area's mutable state: the game data and its debug side file, the loaded game's header
-// and whether it uses the layer model, its languages and "options.ini". Load_ResetState puts all of
-// it back to its state at process start.
+// and whether it uses the layer model, its languages and "options.ini"; owned by the game pass.
 #include <memory>
+
+#include "core/pass_slot.h"
 
 #include "runner/load/game_data.h"
 #include "runner/load/game_header.h"
@@ -18,8 +19,8 @@ struct LoadState {
     std::unique_ptr<IniFile> optionsIni;   // null when none was read
 };
 
-// Defined in the .cpp; the accessor is inline because event passes read it for every instance.
-extern LoadState g_LoadState;
-inline LoadState& LoadState_Get() { return g_LoadState; }
-// Frees the game data, the debug side file and "options.ini", and clears the header and languages.
-void Load_ResetState();
+// The game pass's member; the accessor is inline because event passes read it for every instance.
+extern constinit PassSlot<LoadState> LoadPass;
+inline LoadState& LoadState_Get() { return LoadPass.Get(); }
+// The end of a pass: frees the game data, the debug side file and "options.ini".
+void LoadState_Release();

@@ -9,7 +9,7 @@
 namespace {
 
 // The sounds of a game that keeps to the legacy sound system go to its table instead.
-bool UsesAudioSystem() { return g_GameOptions.Has(kOptionNewAudio); }
+bool UsesAudioSystem() { return GameOptions_Get().Has(kOptionNewAudio); }
 
 bool LoadSounds(const ByteSpan& data, size_t offset, size_t size)
 {

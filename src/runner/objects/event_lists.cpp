@@ -122,7 +122,7 @@ void Object_Lists_Build()
 void Object_Lists_BuildCollisionPairs()
 {
     Pairs().clear();
-    const bool flagsOnly = g_GameOptions.Has(kOptionCollisionTree) && SomeObjectWithoutPhysics();
+    const bool flagsOnly = GameOptions_Get().Has(kOptionCollisionTree) && SomeObjectWithoutPhysics();
     const int32_t objectCount = Object_Count();
     // An object collides with j when its chain has a handler for j or for an ancestor of j (as
     // FindEvent finds it): its chain's collision numbers are marked once, then each j is a look-up.

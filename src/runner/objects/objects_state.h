@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/pass_slot.h"
+
 #include "runner/objects/event_lists.h"
 #include "runner/objects/frame_events.h"
 #include "runner/objects/game_object.h"
@@ -39,8 +41,8 @@ struct ObjectsState {
     uint8_t actionRelative = 0;
 };
 
-// Defined in the .cpp; the accessor is inline because event passes read it for every instance.
-extern ObjectsState g_ObjectsState;
-inline ObjectsState& ObjectsState_Get() { return g_ObjectsState; }
-// Back to no game: the tables freed, the counters at 0, no asynchronous map, no relative action.
-void ObjectsState_Reset();
+// The game pass's member; the accessor is inline because event passes read it for every instance.
+extern constinit PassSlot<ObjectsState> ObjectsPass;
+inline ObjectsState& ObjectsState_Get() { return ObjectsPass.Get(); }
+// The end of a pass: the object and timeline tables and the event lists freed.
+void ObjectsState_Release();

@@ -11,8 +11,6 @@
 
 namespace {
 
-GameSaveState g_gameSave;
-
 // The size of the buffer a saved game is built in before it goes to its file.
 constexpr int32_t kSaveFileBufferSize = 128 * 1024;
 
@@ -54,14 +52,14 @@ public:
         const int32_t index = Buffer_Create(int32_t(bytes.size()), BufferType::Grow, 1);
         Buffer_Get(index)->CopyIn(bytes.data(), int64_t(bytes.size()), 0, int64_t(bytes.size()), 0);
         if (QueueLoadBuffer(index))
-            g_gameSave.fileLoadBuffer = index;
+            GameSaveState_Get().fileLoadBuffer = index;
         else
             Buffer_Free(index);
     }
 
     bool QueueLoadBuffer(int32_t index) override
     {
-        if (g_gameSave.fileLoadBuffer >= 0) {
+        if (GameSaveState_Get().fileLoadBuffer >= 0) {
             DebugConsole.Output("WARNING: Load game being ignored due to load game already queued\n");
             return false;
         }
@@ -69,21 +67,21 @@ public:
             DebugConsole.Output("WARNING: No buffer available for %d\n", index);
             return false;
         }
-        g_gameSave.queuedBuffer = index;
+        GameSaveState_Get().queuedBuffer = index;
         return true;
     }
 
     void ApplyQueuedLoad() override
     {
-        const int32_t queued = g_gameSave.queuedBuffer;
+        const int32_t queued = GameSaveState_Get().queuedBuffer;
         if (queued < 0)
             return;
-        g_gameSave.queuedBuffer = -1;
+        GameSaveState_Get().queuedBuffer = -1;
         if (!GameSave_LoadFromBuffer(queued))
             DebugConsole.Output("WARNING: Game load failed, the saved game is damaged or not of this game\n");
-        if (g_gameSave.fileLoadBuffer >= 0) {
-            Buffer_Free(g_gameSave.fileLoadBuffer);
-            g_gameSave.fileLoadBuffer = -1;
+        if (GameSaveState_Get().fileLoadBuffer >= 0) {
+            Buffer_Free(GameSaveState_Get().fileLoadBuffer);
+            GameSaveState_Get().fileLoadBuffer = -1;
         }
     }
 };
@@ -91,10 +89,6 @@ public:
 RunnerGameSave g_runnerGameSave;
 
 }  // namespace
-
-GameSaveState& GameSaveState_Get() { return g_gameSave; }
-
-void GameSaveState_Reset() { g_gameSave = GameSaveState{}; }
 
 GameSaveService& GameSave_Runner() { return g_runnerGameSave; }
 

@@ -4,6 +4,8 @@
 // and loads queued to be applied at the start of the next frame.
 #include <cstdint>
 
+#include "core/pass_slot.h"
+
 class GameSaveService;
 
 // The queue: the buffer waiting to be loaded (-1 none) and the buffer that a file load made (-1
@@ -12,9 +14,8 @@ struct GameSaveState {
     int32_t queuedBuffer = -1;
     int32_t fileLoadBuffer = -1;
 };
-GameSaveState& GameSaveState_Get();
-// Nothing queued. The buffers themselves belong to the buffer table, which its own reset empties.
-void GameSaveState_Reset();
+extern constinit PassSlot<GameSaveState> GameSavePass;   // the game pass's member
+inline GameSaveState& GameSaveState_Get() { return GameSavePass.Get(); }
 
 // The module that Runner_Wire installs.
 GameSaveService& GameSave_Runner();

@@ -89,7 +89,7 @@ void Layer_AddInstance(CGameRoom* room, CRoomLayer* layer, CInstance* instance)
     instance->layerId = layer->id;
     instance->onLayer = true;
     element->setUp = true;
-    element->id = LayerModel_State().nextElementId++;
+    element->id = LayerModel_TakeElementId();
     Layer_AddElement(room, layer, element);
 }
 

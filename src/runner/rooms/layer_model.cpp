@@ -89,9 +89,7 @@ void LayerModel_ResetState()
 {
     LayerModelState& state = LayerModel_State();
     if (state.scriptInstance != nullptr) Instance_Delete(state.scriptInstance);
-    const int32_t nextElementId = state.nextElementId;
     state = LayerModelState{};
-    state.nextElementId = nextElementId;
 }
 
 CRoomLayer* Layer_FindById(CGameRoom* room, int32_t id) { return room != nullptr ? room->layers.layerMap.Get(id) : nullptr; }
@@ -227,7 +225,7 @@ void Layer_AddElement(CGameRoom* room, CRoomLayer* layer, CLayerElement* element
 int32_t Layer_AddNewElement(CGameRoom* room, CRoomLayer* layer, CLayerElement* element, bool setUpNow)
 {
     if (room == nullptr || layer == nullptr || element == nullptr) return -1;
-    element->id = LayerModel_State().nextElementId++;
+    element->id = LayerModel_TakeElementId();
     Layer_AddElement(room, layer, element);
     if (setUpNow) LayerElement_SetUp(room, layer, element);
     return element->id;

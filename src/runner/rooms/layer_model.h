@@ -83,5 +83,6 @@ void Layer_InstanceDepthChanged(CGameRoom* room, CInstance* instance);
 
 // The layer model is on (a container of major version 2 or more).
 bool LayerModel_Active();
-// Process state back to its start, but for the element id counter (never reused in a run).
+// Deletes the layers' script instance and puts the layer model's pass state back to its start
+// (the end of a pass; the room tests' worlds).
 void LayerModel_ResetState();

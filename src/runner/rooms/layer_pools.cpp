@@ -6,11 +6,13 @@
 namespace {
 
 LayerPools* g_pools = nullptr;   // reachable for the whole run, so never a leak
-LayerModelState g_state;
+int32_t g_nextElementId = 0;   // for the process: element ids are never reused in a run
 
 }  // namespace
 
-LayerModelState& LayerModel_State() { return g_state; }
+int32_t LayerModel_TakeElementId() { return g_nextElementId++; }
+
+int32_t LayerModel_NextElementId() { return g_nextElementId; }
 
 LayerPools& Layer_Pools()
 {
@@ -30,8 +32,8 @@ void LayerPools_Init()
     pools.particles.Prime();
     pools.tiles.Prime();
     pools.tileBlocks.Prime();
-    if (g_state.scriptInstance != nullptr) Instance_Delete(g_state.scriptInstance);
-    g_state.scriptInstance = nullptr;
+    if (LayerModel_State().scriptInstance != nullptr) Instance_Delete(LayerModel_State().scriptInstance);
+    LayerModel_State().scriptInstance = nullptr;
     Tilemap_SetGlobalMask(kDefaultGlobalTileMask);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/memory_manager_allocator.h"
+#include "core/pass_slot.h"
 #include "runner/load/frame_timer.h"
 #include "runner/rooms/layer_elements.h"
 #include "runner/rooms/layer_name.h"
@@ -122,9 +123,8 @@ struct CRoomLayer {
     CRoomLayer* previous = nullptr;
 };
 
-// The layer model's process-wide state.
+// The layer model's state over a pass; the game pass's member.
 struct LayerModelState {
-    int32_t nextElementId = 0;     // never reset while the process runs
     int32_t lastRuntimeId = 0;     // the id of the last layer made at run time
     int32_t maxLoadedId = 0;       // the greatest layer id read from room data
     int32_t targetRoom = -1;       // the room the built-ins act on; -1 the current room
@@ -132,4 +132,9 @@ struct LayerModelState {
     int32_t forcedDepth = 0;
     CInstance* scriptInstance = nullptr;   // self and other of the layers' begin and end scripts
 };
-LayerModelState& LayerModel_State();
+extern constinit PassSlot<LayerModelState> LayerModelPass;
+inline LayerModelState& LayerModel_State() { return LayerModelPass.Get(); }
+// Layer element ids come from one counter for the process: an id is never reused in a run, across
+// restarts too. Takes the next id; the next one to be taken.
+int32_t LayerModel_TakeElementId();
+int32_t LayerModel_NextElementId();

@@ -91,7 +91,7 @@ CInstance* CGameRoom::CreateInstanceAtDepth(float x, float y, float depth, int32
 void CGameRoom::RemoveDestroyedInstances()
 {
     const bool rebuildTree =
-        g_GameOptions.Has(kOptionCollisionTree) && Command_DestroyedCount() > kTreeRebuildThreshold;
+        GameOptions_Get().Has(kOptionCollisionTree) && Command_DestroyedCount() > kTreeRebuildThreshold;
     if (rebuildTree)
         CollisionTree().DeleteTree();
 

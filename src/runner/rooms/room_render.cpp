@@ -34,8 +34,6 @@
 
 namespace {
 
-RoomRenderState g_render;
-
 constexpr float kBackgroundDepth = 12000.0f;
 constexpr float kForegroundDepth = -12000.0f;
 constexpr float kAfterRoomDepth = -13000.0f;
@@ -151,7 +149,7 @@ void DrawTile(const RoomTile& tile, const IntRect& region)
 // The view's port on the target, scaled by the port scale.
 void SetPortViewport(const RoomView& view)
 {
-    const float sx = g_render.portScaleX, sy = g_render.portScaleY;
+    const float sx = RoomRender_State().portScaleX, sy = RoomRender_State().portScaleY;
     GR_D3D_SetViewport(Float_ToInt32Trunc(float(view.portX) * sx), Float_ToInt32Trunc(float(view.portY) * sy),
                        Float_ToInt32Trunc(float(view.portWidth) * sx), Float_ToInt32Trunc(float(view.portHeight) * sy));
 }
@@ -214,10 +212,6 @@ void ClearWindowBeforePostDraw(CGameRoom& room, bool intoSurface, bool keepAspec
 
 }  // namespace
 
-RoomRenderState& RoomRender_State() { return g_render; }
-
-void RoomRender_ResetState() { g_render = RoomRenderState{}; }
-
 void Room_Draw()
 {
     CGameRoom* room = Room_Current();
@@ -234,7 +228,7 @@ void Room_Draw()
     if (Camera_Mode()) transform.mode3D = false;
     GR_D3D_SetViewport(0, 0, windowWidth, windowHeight);
     View_ApplyRectangle(0.0f, 0.0f, float(windowWidth), float(windowHeight), 0.0f);
-    g_render.portScaleX = g_render.portScaleY = 1.0f;
+    RoomRender_State().portScaleX = RoomRender_State().portScaleY = 1.0f;
     // With the surface on, the window is cleared once: before the first Pre-Draw handler, or after
     // the room when none ran.
     const bool clearWindow = room->clearDisplay != 0 && surface.enabled;
@@ -268,12 +262,12 @@ void Room_Draw()
     transform.mode3D = false;
     GR_D3D_SetViewport(0, 0, windowWidth, windowHeight);
     GR_D3D_SetView(0.0f, 0.0f, float(windowWidth), float(windowHeight), 0.0f);
-    const float savedScaleX = g_render.portScaleX, savedScaleY = g_render.portScaleY;
-    g_render.portScaleX = g_render.portScaleY = 1.0f;
+    const float savedScaleX = RoomRender_State().portScaleX, savedScaleY = RoomRender_State().portScaleY;
+    RoomRender_State().portScaleX = RoomRender_State().portScaleY = 1.0f;
     if (clearOwed) ClearWindowBeforePostDraw(*room, intoSurface, setup.keepAspectRatio);
     Room_PerformDrawEvent(*room, window, EventType::Draw, DrawEvent::PostDraw);
-    g_render.portScaleX = savedScaleX;
-    g_render.portScaleY = savedScaleY;
+    RoomRender_State().portScaleX = savedScaleX;
+    RoomRender_State().portScaleY = savedScaleY;
     if (!Surfaces_State().stack.empty()) {
         // A target the game left set would take the copy and the GUI: this frame ends here.
         Error_Show("Unbalanced surface stack. You MUST use surface_reset_target() for each set.", false);

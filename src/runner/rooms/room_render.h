@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/event_numbers.h"
+#include "core/pass_slot.h"
 #include "graphics/device_layer.h"
 
 class CGameRoom;
@@ -16,8 +17,8 @@ struct RoomRenderState {
     float portScaleX = 1.0f;
     float portScaleY = 1.0f;
 };
-RoomRenderState& RoomRender_State();
-void RoomRender_ResetState();
+extern constinit PassSlot<RoomRenderState> RoomRenderPass;   // the game pass's member
+inline RoomRenderState& RoomRender_State() { return RoomRenderPass.Get(); }
 
 // The whole frame of the current room (nothing without one).
 void Room_Draw();

@@ -247,7 +247,7 @@ void Run_StartGame()
     g_GameState.stepCounter = 0;
     g_GameState.transitionKind = 0;
     Extension_CallInitFunctions();
-    Window_SetCursor(g_GameOptions.Has(kOptionShowCursor) ? kCursorDefault : kCursorNone);
+    Window_SetCursor(GameOptions_Get().Has(kOptionShowCursor) ? kCursorDefault : kCursorNone);
     GameSession().GameStart();
     KeptRooms().assign(Room_Count() > 0 ? Room_Count() : 0, nullptr);
     // A game held for the remote debugger enters its first room when the debugger resumes it.

@@ -7,21 +7,19 @@
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_table.h"
 
-RoomsState g_RoomsState;
-
-void RoomsState_Reset()
+void RoomsState_Release()
 {
+    RoomsState& state = RoomsState_Get();
     CGameRoom* current = Room_Current();
-    for (CGameRoom* kept : g_RoomsState.keptRooms) {
+    for (CGameRoom* kept : state.keptRooms) {
         if (kept == current)
             GameState_SetCurrentRoom(nullptr);
         delete kept;
     }
-    for (CInstance* carried : g_RoomsState.carried)
+    for (CInstance* carried : state.carried)
         Instance_Delete(carried);
-    g_RoomsState.keptRooms.clear();
-    g_RoomsState.carried.clear();
+    state.keptRooms.clear();
+    state.carried.clear();
     Room_FreeAll();
-    g_RoomsState = RoomsState{};
     g_GameState.pendingRoomChange = kRoomChangeNone;
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/pass_slot.h"
+
 class CGameRoom;
 class CInstance;
 
@@ -22,9 +24,8 @@ struct RoomsState {
     int32_t currentRoomIndex = -1;       // the current room's index in the room table, -1 between games
 };
 
-// Defined in the .cpp; the accessor is inline because event passes read it for every instance.
-extern RoomsState g_RoomsState;
-inline RoomsState& RoomsState_Get() { return g_RoomsState; }
-// Back to no game: deletes every kept room and carried copy and the room table, no current room,
-// current index -1, no pending room change.
-void RoomsState_Reset();
+// The game pass's member; the accessor is inline because event passes read it for every instance.
+extern constinit PassSlot<RoomsState> RoomsPass;
+inline RoomsState& RoomsState_Get() { return RoomsPass.Get(); }
+// The end of a pass: deletes every kept room and carried copy and the room table; no current room.
+void RoomsState_Release();

@@ -9,7 +9,6 @@
 
 namespace {
 
-uint32_t g_globalMask = kDefaultGlobalTileMask;
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr float kDegreesToRadiansForDrawers = 3.1415927f / 180.0f;
@@ -136,18 +135,16 @@ bool Tileset_GetTexCoords(const TileSet& set, TileTexCoords& out)
     return true;
 }
 
-uint32_t Tilemap_GetGlobalMask() { return g_globalMask; }
+uint32_t Tilemap_GetGlobalMask() { return TileMapsPass.Get().globalMask; }
 
-void Tilemap_SetGlobalMask(uint32_t mask) { g_globalMask = mask; }
-
-void TileMaps_ResetState() { g_globalMask = kDefaultGlobalTileMask; }
+void Tilemap_SetGlobalMask(uint32_t mask) { TileMapsPass.Get().globalMask = mask; }
 
 void Tilemap_Draw(const IntRect& region, const TileSet* set, const TilemapElement& element, float x, float y,
                   float depth)
 {
     TileTexCoords tc;
     if (!Drawable(set, tc)) return;
-    const uint32_t mask = element.mask & g_globalMask;
+    const uint32_t mask = element.mask & TileMapsPass.Get().globalMask;
     const int32_t frame = element.frame;
     if (frame < 0 || frame >= set->framesPerTile) return;
     if (element.width <= 0 || element.height <= 0 ||
@@ -198,7 +195,7 @@ void Tile_Draw(const TileSet* set, uint32_t data, int32_t frame, float x, float 
     if (!Drawable(set, tc)) return;
     frame %= set->framesPerTile;
     if (frame < 0) frame += set->framesPerTile;
-    const uint32_t word = data & g_globalMask;
+    const uint32_t word = data & TileMapsPass.Get().globalMask;
     const uint32_t cell = ImageCell(*set, word, frame);
     if (cell == 0) return;
     if (!tc.fastPath) {

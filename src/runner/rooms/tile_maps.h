@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/memory_manager_allocator.h"
+#include "core/pass_slot.h"
 
 #include "graphics/device_layer.h"
 #include "graphics/texture_objects.h"
@@ -62,11 +63,13 @@ struct TilemapElement {
     TilemapCells cells;     // width x height words, row by row
 };
 
-// The mask every tile map cell and drawn tile is read through.
+// The mask every tile map cell and drawn tile is read through; the game pass's member.
+struct TileMapState {
+    uint32_t globalMask = kDefaultGlobalTileMask;
+};
+extern constinit PassSlot<TileMapState> TileMapsPass;
 uint32_t Tilemap_GetGlobalMask();
 void Tilemap_SetGlobalMask(uint32_t mask);
-// The global mask back to its default.
-void TileMaps_ResetState();
 
 // Draws the map with its top-left at (x, y) and depth `depth` through the tile set (null or one
 // without a texture draws nothing). A tile index at or above the tile set's tile count, like an

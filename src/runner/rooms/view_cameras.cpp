@@ -20,14 +20,12 @@
 
 namespace {
 
-// Self and other of camera scripts outside the object model: an instance of no object at (0, 0),
-// which lives while a room does.
-std::unique_ptr<CInstance> g_scriptInstance;
+std::unique_ptr<CInstance>& ScriptInstance() { return ViewCameraScriptPass.Get().scriptInstance; }
 
 CInstance* ScriptSelf()
 {
     if (ObjectModelMode) return reinterpret_cast<CInstance*>(GlobalVar_Object());
-    return g_scriptInstance.get();
+    return ScriptInstance().get();
 }
 
 CInstance* FollowedInstance(int32_t target)
@@ -123,11 +121,10 @@ void ViewCamera_Update(CViewCamera& camera, const CGameRoom& room)
 
 void ViewCameras_EnsureScriptInstance()
 {
-    if (!g_scriptInstance) g_scriptInstance = std::make_unique<CInstance>(0.0f, 0.0f, 0, -1);
+    if (!ScriptInstance()) ScriptInstance() = std::make_unique<CInstance>(0.0f, 0.0f, 0, -1);
 }
 
-void ViewCameras_FreeScriptInstance() { g_scriptInstance.reset(); }
+void ViewCameras_FreeScriptInstance() { ScriptInstance().reset(); }
 
-const CInstance* ViewCameras_ScriptInstance() { return g_scriptInstance.get(); }
+const CInstance* ViewCameras_ScriptInstance() { return ScriptInstance().get(); }
 
-void ViewCameras_ResetState() { g_scriptInstance.reset(); }

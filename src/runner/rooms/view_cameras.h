@@ -3,6 +3,9 @@
 // target a camera or view follows found among the room's instances, camera scripts run with the
 // event object set to the camera, and each camera's update of the frame.
 #include <cstdint>
+#include <memory>
+
+#include "core/pass_slot.h"
 
 class CGameRoom;
 class CInstance;
@@ -31,5 +34,9 @@ void ViewCameras_FreeScriptInstance();
 // The instance, null while there is none.
 const CInstance* ViewCameras_ScriptInstance();
 
-// Frees the camera-script instance.
-void ViewCameras_ResetState();
+// The camera-script instance of the pass: self and other of camera scripts outside the object
+// model, an instance of no object at (0, 0), which lives while a room does; the game pass's member.
+struct ViewCameraScriptState {
+    std::unique_ptr<CInstance> scriptInstance;
+};
+extern constinit PassSlot<ViewCameraScriptState> ViewCameraScriptPass;

@@ -16,14 +16,12 @@
 
 namespace {
 
-WindowViewState g_views;
-
 constexpr float kAngleEpsilon = 0.01f;
 
 const WindowViewEntry* ActiveEntry(int32_t index)
 {
-    if (index < 0 || index >= kWindowViewCount || !g_views.entries[index].active) return nullptr;
-    return &g_views.entries[index];
+    if (index < 0 || index >= kWindowViewCount || !WindowViews_State().entries[index].active) return nullptr;
+    return &WindowViews_State().entries[index];
 }
 
 // The application surface's size; the window's client size while there is none.
@@ -96,8 +94,8 @@ void PortPixelToRoom(const WindowViewEntry& view, int32_t px, int32_t py, int32_
 
 bool ShowsOnScreen(const CGameRoom& room, int32_t index)
 {
-    return index < kRoomViewCount && g_views.entries[index].active && room.views[index].visible &&
-           g_views.entries[index].surfaceId == -1;
+    return index < kRoomViewCount && WindowViews_State().entries[index].active && room.views[index].visible &&
+           WindowViews_State().entries[index].surfaceId == -1;
 }
 
 void DeviceWindowPosition(int32_t device, int32_t& x, int32_t& y)
@@ -110,16 +108,12 @@ void DeviceWindowPosition(int32_t device, int32_t& x, int32_t& y)
 
 }  // namespace
 
-WindowViewState& WindowViews_State() { return g_views; }
-
-void WindowViews_ResetState() { g_views = WindowViewState{}; }
-
 void WindowView_Set(int32_t index, float portX, float portY, float portWidth, float portHeight, float viewX,
                     float viewY, float viewWidth, float viewHeight, float angle, int32_t surfaceId, int32_t cameraId)
 {
     if (index < 0 || index >= kWindowViewCount) return;
-    WindowViewEntry& entry = g_views.entries[index];
-    if (!entry.active) ++g_views.activeCount;
+    WindowViewEntry& entry = WindowViews_State().entries[index];
+    if (!entry.active) ++WindowViews_State().activeCount;
     entry.active = true;
     entry.portX = portX;
     entry.portY = portY;
@@ -136,15 +130,15 @@ void WindowView_Set(int32_t index, float portX, float portY, float portWidth, fl
 
 void WindowView_Clear(int32_t index)
 {
-    if (index < 0 || index >= kWindowViewCount || !g_views.entries[index].active) return;
-    g_views.entries[index].active = false;
-    --g_views.activeCount;
+    if (index < 0 || index >= kWindowViewCount || !WindowViews_State().entries[index].active) return;
+    WindowViews_State().entries[index].active = false;
+    --WindowViews_State().activeCount;
 }
 
 void WindowView_ClearAll()
 {
-    for (WindowViewEntry& entry : g_views.entries) entry.active = false;
-    g_views.activeCount = 0;
+    for (WindowViewEntry& entry : WindowViews_State().entries) entry.active = false;
+    WindowViews_State().activeCount = 0;
 }
 
 bool View_WindowToRoom(int32_t index, int32_t x, int32_t y, int32_t& outX, int32_t& outY)
@@ -215,7 +209,7 @@ void Window_ViewsToRoom(int32_t x, int32_t y, int32_t& outX, int32_t& outY)
     }
     for (int32_t i = kWindowViewCount - 1; i >= 0; --i) {
         if (!ShowsOnScreen(*room, i)) continue;
-        const WindowViewEntry& view = g_views.entries[i];
+        const WindowViewEntry& view = WindowViews_State().entries[i];
         if (!View_WindowToRoom(i, x, y, outX, outY)) continue;
         bool inside;
         if (UsesCameras()) {

@@ -6,6 +6,8 @@
 // application-surface pixels and divided by the room pass's port scale.
 #include <cstdint>
 
+#include "core/pass_slot.h"
+
 constexpr int32_t kWindowViewCount = 32;
 // Mouse devices 0 to 9 have a window position; device 0 is the system mouse.
 constexpr int32_t kWindowMouseDevices = 10;
@@ -23,9 +25,8 @@ struct WindowViewState {
     WindowViewEntry entries[kWindowViewCount];
     int32_t activeCount = 0;
 };
-WindowViewState& WindowViews_State();
-// Every entry inactive.
-void WindowViews_ResetState();
+extern constinit PassSlot<WindowViewState> WindowViewsPass;   // the game pass's member
+inline WindowViewState& WindowViews_State() { return WindowViewsPass.Get(); }
 
 // Index 0 to 31 only: the entry becomes active with these values.
 void WindowView_Set(int32_t index, float portX, float portY, float portWidth, float portHeight, float viewX,

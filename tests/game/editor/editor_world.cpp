@@ -28,7 +28,7 @@
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "runner/app/builtin_registrars.h"
-#include "runner/app/engine_state.h"
+#include "runner/app/game_pass.h"
 #include "runner/app/wiring.h"
 #include "runner/builtins/builtin_variables_init.h"
 #include "runner/load/chunk_dispatch.h"
@@ -149,7 +149,7 @@ void AppendValue(std::string& text, const ScriptValue& value)
 
 EditorWorldGuard::EditorWorldGuard()
 {
-    Engine_ResetState();
+    GamePass_Begin();
     Runner_Wire();
     Code_Function_FreeAll();
     InitKSLFunctions();
@@ -163,7 +163,7 @@ EditorWorldGuard::~EditorWorldGuard()
 {
     Code_Function_FreeAll();
     BuiltinVariable_FreeAll();
-    Engine_ResetState();
+    GamePass_Begin();
 }
 
 EditorWorld::EditorWorld(int32_t layers, int32_t groups)

@@ -18,7 +18,7 @@
 #include "library/ds_native.h"
 #include "library/ds_state.h"
 #include "runner/app/builtin_registrars.h"
-#include "runner/app/engine_state.h"
+#include "runner/app/game_pass.h"
 #include "runner/app/wiring.h"
 #include "runner/builtins/builtin_variables_init.h"
 #include "runner/load/chunk_dispatch.h"
@@ -110,7 +110,7 @@ std::string ControllerRecords::Describe() const
 
 LevelWorldGuard::LevelWorldGuard()
 {
-    Engine_ResetState();
+    GamePass_Begin();
     Runner_Wire();
     Code_Function_FreeAll();
     InitKSLFunctions();
@@ -124,7 +124,7 @@ LevelWorldGuard::~LevelWorldGuard()
 {
     Code_Function_FreeAll();
     BuiltinVariable_FreeAll();
-    Engine_ResetState();
+    GamePass_Begin();
 }
 
 LevelWorld::LevelWorld(int32_t objectCount, int32_t layers) : m_layers(layers)

@@ -17,7 +17,7 @@
 #include "game/foundation/instance_slots.h"
 #include "io/save_area.h"
 #include "runner/app/builtin_registrars.h"
-#include "runner/app/engine_state.h"
+#include "runner/app/game_pass.h"
 #include "runner/app/wiring.h"
 #include "runner/builtins/builtin_variables_init.h"
 #include "runner/load/chunk_dispatch.h"
@@ -35,7 +35,7 @@ constexpr int32_t kInstanceSlots = instance_slot::slot_count;
 
 LanguagesWorldGuard::LanguagesWorldGuard()
 {
-    Engine_ResetState();
+    GamePass_Begin();
     Runner_Wire();
     Code_Function_FreeAll();
     InitKSLFunctions();
@@ -50,7 +50,7 @@ LanguagesWorldGuard::~LanguagesWorldGuard()
     SaveArea_ResetState();
     Code_Function_FreeAll();
     BuiltinVariable_FreeAll();
-    Engine_ResetState();
+    GamePass_Begin();
 }
 
 LanguagesWorld::LanguagesWorld()

@@ -54,8 +54,8 @@ public:
         const GameHeader& header = LoadState_Get().header;
         if (!header.present) return false;
         name = header.name;
-        major = g_GameOptions.versionMajor;
-        minor = g_GameOptions.versionMinor;
+        major = GameOptions_Get().versionMajor;
+        minor = GameOptions_Get().versionMinor;
         return true;
     }
     int32_t OpenURL(const char* address) override { return Runner_OpenURL(address); }

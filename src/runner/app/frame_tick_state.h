@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+
+#include "core/pass_slot.h"
+#include "runner/app/frame_tick.h"
+
+// The tick's state over a pass: frame and fps-second timing, the frame-rate statistics, the motion
+// pass's stamp and whether the main loop was entered.
+struct FrameTickState {
+    int64_t frameStart = 0;
+    int64_t fpsSecondStart = 0;
+    int32_t framesThisSecond = 0;
+    int32_t fps = 0;
+    FrameRateStats stats;
+    int64_t secondsCounted = 0;
+    int64_t fpsSum = 0;
+    int64_t motionStamp = 0;
+    bool mainLoopEntered = false;
+    // The start of the last frame body (-1 before the first) and the time since the one before.
+    int64_t bodyStart = -1;
+    int64_t delta = 0;
+    bool waits = true;
+};
+extern constinit PassSlot<FrameTickState> FrameTickPass;   // the game pass's member

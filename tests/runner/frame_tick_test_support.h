@@ -1,0 +1,17 @@
+#pragma once
+#include "runner/app/frame_tick_state.h"
+#include "runner/load/frame_timer.h"
+#include "services/debug_overlay.h"
+
+namespace runner_test {
+
+// The frame tick, the game-speed timer and the debug overlay as a new pass starts them, for
+// fixtures that run frames inside a world they keep.
+inline void FreshFrameTick()
+{
+    FrameTickPass.Get() = FrameTickState{};
+    Runner_FrameTimer() = CFrameTimer{};
+    DebugOverlay_ResetState();
+}
+
+}  // namespace runner_test
