@@ -17,6 +17,9 @@ namespace obj = game_object;
 
 // Half the band's width (16) and a body's half box, and a margin for the step the body takes.
 constexpr double kBandReach = 16.0 + 24.0 + 16.0;
+constexpr double kRingReach = 24.0 + 16.0;
+// The steps a body takes to leave a ring from its middle, with some to spare.
+constexpr double kRingLeaveFrames = 12.0;
 
 bool Armed(CInstance* fence)
 {
@@ -24,21 +27,34 @@ bool Armed(CInstance* fence)
     return Cell_TextIs(state, "warmup") || Cell_TextIs(state, "firing");
 }
 
+// A ring warms up for a second before it fires: a body has time to paint a wall inside it and
+// leave, so it keeps out only of a ring that fires or is about to (it leaves within a few steps).
+bool AboutToFire(CInstance* ring)
+{
+    const ScriptValue& state = Self_Cell(ring, slot::state);
+    return Cell_TextIs(state, "firing") ||
+           (Cell_TextIs(state, "warmup") && Builtin_Real(ring, game_variable::alarm, Element(0)) <= kRingLeaveFrames);
+}
+
 }  // namespace
 
 bool InAFiringBand(game_test::GameChild& game, Point at)
 {
-    static double horizontal = -1, vertical = -1;
+    static double horizontal = -1, vertical = -1, ring = -1;
     CInstance* any = game.Find(obj::obj_globalvars);
     if (!any) return false;
     if (horizontal < 0) {
         horizontal = Call(any, "asset_get_index", "obj_electricfence_horiz").Real();
         vertical = Call(any, "asset_get_index", "obj_electricfence_vert").Real();
+        ring = Call(any, "asset_get_index", "obj_electricfence_circle").Real();
     }
     for (CInstance* fence : InstancesOf(game, int32_t(horizontal)))
         if (Armed(fence) && std::fabs(at.y - fence->y) < kBandReach) return true;
     for (CInstance* fence : InstancesOf(game, int32_t(vertical)))
         if (Armed(fence) && std::fabs(at.x - fence->x) < kBandReach) return true;
+    // A ring hits what is inside it: the body keeps its box and a step beyond the ring.
+    for (CInstance* fence : InstancesOf(game, int32_t(ring)))
+        if (AboutToFire(fence) && std::hypot(at.x - fence->x, at.y - fence->y) < Self_Real(fence, slot::rad) + kRingReach) return true;
     return false;
 }
 

@@ -2,7 +2,9 @@
 // The straight electric fences: a fence a body has touched warms up for half a second and then
 // fires along its whole length, hitting every body whose box reaches into a band along it. The
 // automatic player crosses a quiet fence and keeps out of the band of one that is warming up or
-// firing.
+// firing. A fence ring, set off the same way, warms up for a second and hits every body inside it:
+// the player paints inside a ring while it warms up, leaves it just before it fires and keeps out
+// of it while it fires.
 #include "autoplayer_kit.h"
 #include "game/game_child.h"
 

@@ -3,8 +3,10 @@
 #include "autoplayer_kit.h"
 #include "electric_fences.h"
 #include "midpoint_circle.h"
+#include "polygon_goons.h"
 #include "seeker_lead.h"
 #include "spitter_push.h"
+#include "wide_lethal_circle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -265,6 +267,7 @@ std::vector<Danger> Dangers(GameChild& game, bool hardBody = false)
         const double size = Self_Real(turtle, slot::shellSize);
         dangers.push_back({{turtle->x + size, turtle->y + size}, kShellReach});
     }
+    for (const Point& goon : polygon_goons::GoonPlaces(game)) dangers.push_back({goon, polygon_goons::kGoonReach});
     // A hunting electric circle is set off by a body within its radius and 8, and a second later
     // hits what is inside its radius: the head keeps out of it.
     for (CInstance* circle : InstancesOf(game, obj::obj_electriccircle_follows))
@@ -361,6 +364,8 @@ constexpr RingRule kRingRules[] = {
     // head the large one.
     {"obj_small_lethal_circ", Keep::Outside, Keep::Inside},
     {"obj_large_lethal_circ", Keep::Inside, Keep::Outside},
+    {"obj_small_lethal_circ_ngp", Keep::Outside, Keep::Inside},
+    {"obj_large_lethal_circ_ngp", Keep::Inside, Keep::Outside},
     // A seeker chases the hard body, which it pops; the head is hurt outside it.
     {"obj_lethal_circle_seeker", Keep::Inside, Keep::Outside},
     {"obj_lethal_seeker_slow", Keep::Inside, Keep::Outside},
@@ -394,6 +399,11 @@ std::vector<Ring> RingsFor(GameChild& game, bool hardBody)
             else
                 rings.push_back({{circle->x, circle->y}, rad * 2.0 + kHeadHalf, Keep::Outside});
         }
+    // The new-game-plus small ring carries an inner circle of half its radius that the hard body
+    // must keep inside as well.
+    if (hardBody)
+        for (CInstance* ring : InstancesOf(game, int32_t(Call(any, "asset_get_index", "obj_small_lethal_circ_ngp").Real())))
+            rings.push_back({{Self_Real(ring, slot::xx), Self_Real(ring, slot::qm)}, Self_Real(ring, slot::rad_2), Keep::Inside});
     for (const auto& [object, rule] : objects) {
         const Keep keep = hardBody ? rule->hardBody : rule->head;
         if (object < 0 || keep == Keep::Any) continue;
@@ -418,9 +428,10 @@ bool OnTheWrongSide(const std::vector<Ring>& rings, Point at)
 }
 
 bool Endangered(GameChild& game, const std::vector<Danger>& dangers, const std::vector<Hazard>& hazards,
-                const std::vector<Ring>& rings, Point at)
+                const std::vector<Ring>& rings, Point at, bool hardBody)
 {
     if (OnTheWrongSide(rings, at) || electric_fences::InAFiringBand(game, at)) return true;
+    if (hardBody ? wide_lethal_circle::EndangersHardBody(game, at) : wide_lethal_circle::EndangersWithHead(game, at)) return true;
     for (const Hazard& hazard : hazards)
         if (Touches(game, hazard, at)) return true;
     for (const Danger& danger : dangers)
@@ -434,7 +445,7 @@ bool Endangered(GameChild& game, const std::vector<Danger>& dangers, const std::
 bool SafeFor(GameChild& game, CInstance* body, Point at)
 {
     const bool hardBody = body->objectIndex == obj::obj_gelShape_2;
-    return !Endangered(game, Dangers(game, hardBody), HazardsPresent(game), RingsFor(game, hardBody), at);
+    return !Endangered(game, Dangers(game, hardBody), HazardsPresent(game), RingsFor(game, hardBody), at, hardBody);
 }
 
 // Moves the head at most one glide step towards the point; true when it is there. Rooms larger
@@ -443,16 +454,17 @@ bool SafeFor(GameChild& game, CInstance* body, Point at)
 // the head's own), the safe one nearest the point is taken instead.
 bool Glide(GameChild& game, CInstance* head, Point to)
 {
-    const std::vector<Ring> rings = RingsFor(game, head->objectIndex == obj::obj_gelShape_2);
+    const bool hardBody = head->objectIndex == obj::obj_gelShape_2;
+    const std::vector<Ring> rings = RingsFor(game, hardBody);
     // A body carried out of the ring it must keep inside goes back towards the ring's middle first.
     for (const Ring& ring : rings)
         if (ring.keep == Keep::Inside && OnTheWrongSide({ring}, {head->x, head->y})) to = ring.at;
     const double dx = to.x - head->x, dy = to.y - head->y;
     const double distance = std::sqrt(dx * dx + dy * dy);
     const Point step = distance <= kGlideStep ? to : Point{head->x + dx / distance * kGlideStep, head->y + dy / distance * kGlideStep};
-    const std::vector<Danger> dangers = Dangers(game, head->objectIndex == obj::obj_gelShape_2);
+    const std::vector<Danger> dangers = Dangers(game, hardBody);
     const std::vector<Hazard> hazards = HazardsPresent(game);
-    if (!Endangered(game, dangers, hazards, rings, step)) {
+    if (!Endangered(game, dangers, hazards, rings, step, hardBody)) {
         Place(head, step);
         return distance <= kGlideStep;
     }
@@ -462,13 +474,13 @@ bool Glide(GameChild& game, CInstance* head, Point to)
         return Point{std::clamp(at.x, kEdgeMargin, width - kEdgeMargin), std::clamp(at.y, kEdgeMargin, height - kEdgeMargin)};
     };
     Point best = {head->x, head->y};
-    double bestLeft = Endangered(game, dangers, hazards, rings, best) ? 1e12 : distance;
+    double bestLeft = Endangered(game, dangers, hazards, rings, best, hardBody) ? 1e12 : distance;
     for (double reach : {kGlideStep, 2 * kGlideStep}) {
         for (int turn = 0; turn < 16; ++turn) {
             const double angle = turn * 3.14159265358979 / 8;
             const Point aside = inside({head->x + std::cos(angle) * reach, head->y + std::sin(angle) * reach});
             const double left = std::hypot(to.x - aside.x, to.y - aside.y);
-            if (left < bestLeft && !Endangered(game, dangers, hazards, rings, aside)) {
+            if (left < bestLeft && !Endangered(game, dangers, hazards, rings, aside, hardBody)) {
                 best = aside;
                 bestLeft = left;
             }
@@ -571,6 +583,7 @@ private:
     {
         const BodyMoves moves = {[this](CInstance* body, Point to) { return Glide(m_game, body, to); },
                                  [this](CInstance* body, Point at) { return SafeFor(m_game, body, at); }};
+        if (wide_lethal_circle::KeepHardBodyAway(m_game, hardBody, moves)) return true;
         if (seeker_lead::SeekersPresent(m_game)) return seeker_lead::LeadSeekers(m_game, hardBody, m_goal, moves);
         if (midpoint_circle::KeepNearTheHead(m_game, hardBody, moves)) return true;
         if (!spitter_push::SpittersLeft(m_game)) return false;
