@@ -95,4 +95,31 @@ TEST(Walkthrough, EveryShippedLevelStartsFairly)
     });
 }
 
+// Two levels no walk wins: room_trapped1 lies on no road (no room's code goes to it, and the room
+// before it in the room order is the credits menu), and the chapter 3 walk leaves room_art3 at its
+// foot, the way its story goes on. Each is entered straight away and won, and its win leads on
+// without an error.
+TEST(Walkthrough, TheLevelsNoWalkWinsAreWonWhenEntered)
+{
+    ExpectInGameChild([](GameChild& game) {
+        std::map<int32_t, std::string> levels;
+        CInstance* any = FreshGameWithShippedLevels(game, levels);
+        if (!any) return;
+        for (const int32_t which : {int32_t(room::room_trapped1), int32_t(room::room_art3)}) {
+            const std::string name = RoomName(any, which);
+            Error_ResetState();
+            if (!game.EnterRoom(which)) {
+                game.Check(false, name + " is entered");
+                continue;
+            }
+            const level_play::LevelRun run = level_play::PlayLevel(game, 1800);
+            game.Check(run.completed, name + " is won within 1,800 frames (left: " + run.left + ")");
+            game.CheckEqual(run.deaths, 0, name + ": no death (last: " + run.lastDeath + ")");
+            game.Check(level_play::PlayOn(game, 1200), name + ": the win leads on");
+            game.Check(game.CurrentRoom() != which, name + ": another room after the win");
+            game.Check(!Error_Occurred(), name + ": no runtime error: " + Error_LastText());
+        }
+    });
+}
+
 }  // namespace
