@@ -130,13 +130,7 @@ void BM_EmptyRoomAgainstRawGl(benchmark::State& state)
     room.height = kHeight;
     room.clearDisplay = 1;
     GameState_SetCurrentRoom(&room);
-    const GLuint program = bench::MinimalProgram();
-    if (program == 0) {
-        state.SkipWithError("the minimal program did not build");
-    } else {
-        glUseProgram(program);
-        glUniform4f(glGetUniformLocation(program, "u_scale"), 2.0f / float(kWidth), 2.0f / float(kHeight), 0, 0);
-        glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
+    if (const GLuint program = bench::ReadyMinimalProgram(state, kWidth, kHeight)) {
         {
             const RawPasses raw(program, int32_t(state.range(0)));
             bench::TimeWholeFramePairs(

@@ -159,20 +159,6 @@ GLuint DeviceSpriteProgram(SpritePage& page)
     return GLuint(program);
 }
 
-// The minimal program with its uniforms set; 0 (the benchmark skipped with an error) when it does not build.
-GLuint ReadyMinimalProgram(benchmark::State& state)
-{
-    const GLuint program = bench::MinimalProgram();
-    if (program == 0) {
-        state.SkipWithError("the minimal program did not build");
-        return 0;
-    }
-    glUseProgram(program);
-    glUniform4f(glGetUniformLocation(program, "u_scale"), 2.0f / float(kWidth), 2.0f / float(kHeight), 0, 0);
-    glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
-    return program;
-}
-
 // The batcher's frame against the raw loop with the device's program and states.
 void BM_BatcherAgainstRaw(benchmark::State& state)
 {
@@ -192,7 +178,7 @@ void BM_RawDeviceProgramAgainstMinimal(benchmark::State& state)
     if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
     SpritePage page = MakePage();
     const GLuint deviceProgram = DeviceSpriteProgram(page);
-    if (const GLuint minimal = ReadyMinimalProgram(state)) {
+    if (const GLuint minimal = bench::ReadyMinimalProgram(state, kWidth, kHeight)) {
         {
             const RawQuads withDevice(page, deviceProgram), withMinimal(page, minimal);
             bench::TimeWholeFramePairs(state, [&withDevice] { withDevice(); }, [&withMinimal] { withMinimal(); });
@@ -208,7 +194,7 @@ void BM_BatcherAgainstMinimal(benchmark::State& state)
     if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
     SpritePage page = MakePage();
     BatcherFrame(page);
-    if (const GLuint minimal = ReadyMinimalProgram(state)) {
+    if (const GLuint minimal = bench::ReadyMinimalProgram(state, kWidth, kHeight)) {
         {
             const RawQuads raw(page, minimal);
             bench::TimeWholeFramePairs(state, [&page] { BatcherFrame(page); }, [&raw] { raw(); });

@@ -261,13 +261,7 @@ void BM_RoomAgainstRawGl(benchmark::State& state)
 {
     RoomScene scene;
     if (!Start(state, scene, int32_t(state.range(0)))) return;
-    const GLuint program = bench::MinimalProgram();
-    if (program == 0) {
-        state.SkipWithError("the minimal program did not build");
-    } else {
-        glUseProgram(program);
-        glUniform4f(glGetUniformLocation(program, "u_scale"), 2.0f / float(kWidth), 2.0f / float(kHeight), 0, 0);
-        glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
+    if (const GLuint program = bench::ReadyMinimalProgram(state, kWidth, kHeight)) {
         {
             const RawRoom raw(scene, program);
             bench::TimeWholeFramePairs(

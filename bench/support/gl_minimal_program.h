@@ -2,6 +2,9 @@
 // vertex (u_scale maps pixels to clip space) and multiplies its colour by the texel. Header-only.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
 #include <utility>
 
 #include "graphics/gl/gl_calls.h"
@@ -50,6 +53,21 @@ inline GLuint MinimalProgram()
         glDeleteProgram(program);
         return 0;
     }
+    return program;
+}
+
+// The minimal program in use with its uniforms set for a target of `width` x `height` pixels;
+// 0 (the benchmark skipped with an error) when it does not build.
+inline GLuint ReadyMinimalProgram(benchmark::State& state, int32_t width, int32_t height)
+{
+    const GLuint program = MinimalProgram();
+    if (program == 0) {
+        state.SkipWithError("the minimal program did not build");
+        return 0;
+    }
+    glUseProgram(program);
+    glUniform4f(glGetUniformLocation(program, "u_scale"), 2.0f / float(width), 2.0f / float(height), 0, 0);
+    glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
     return program;
 }
 
