@@ -259,6 +259,12 @@ void QMObjectBase_FreeFrameLocals(QMObjectBase* object)
 {
     if (object == nullptr)
         return;
+    // An object the shared list recycled from object-model code keeps its emptied named-variable map;
+    // frame locals never use one, so it goes and the object can join the frame list.
+    if (!ObjectModelMode && object->m_variables != nullptr && object->m_variables->Count() == 0) {
+        delete object->m_variables;
+        object->m_variables = nullptr;
+    }
     if (ObjectModelMode || object->ObjectKind != ObjectKindCode::Ordinary || object->m_denseSlots == nullptr ||
         !object->m_denseRequested || object->m_slotMap != nullptr || object->m_variables != nullptr ||
         object->m_nextScope != nullptr) {
