@@ -2,6 +2,7 @@
 // each followed by its group number in white at its apex point; while the editor is active with
 // its grid on, the grid lines (rows for the up/down twin, columns for the rotated one) and the
 // current group's subgroup note. The rotated twin gives the blend mode back to the game's.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "graphics/draw_state.h"
+#include "graphics/gpu_state_cache.h"
 #include "graphics/pixel_cover.h"
 
 namespace triangle_editor {
@@ -151,10 +154,18 @@ LayerCells& TheLayerCells()
 // group's lie under the last group's opaque triangles, and drawing them costs the software
 // rasteriser most of the frame. No number is hidden when the states or the transform leave the
 // pixels a triangle paints unknown.
+//
+// What is left is drawn in passes (PixelPasses): the triangles of a pass together, with blending
+// off, since at alpha 1 in the normal blend mode a triangle gives each pixel its own colour
+// whatever lay under it, and the numbers of a pass together as text. The rasteriser then fills
+// the triangles without reading the picture or sampling a texture, in some tens of draws instead
+// of one batch that mixes both. With the pixels unknown, or more passes than a frame should take,
+// everything is drawn in turn.
 class LayerPlan {
 public:
     struct Placed {
         double x, y;
+        int32_t group, kind;
         bool covered;
         bool numberHidden;
     };
@@ -163,6 +174,7 @@ public:
     {
         m_placed.clear();
         m_numbers.clear();
+        m_passOrder.clear();
         PixelMap map;
         const bool known = PixelCover_Map(map);
         if (known) m_cover.Start(map);
@@ -178,7 +190,7 @@ public:
                         if (!cells.Placed(g, kind, column, row)) continue;
                         const double x = group.Cell(drawn.xx, column, row), y = group.Cell(drawn.qm, column, row);
                         const bool covered = cells.Covered(drawn, kind, g, column, row, x, y);
-                        m_placed.push_back({x, y, covered, false});
+                        m_placed.push_back({x, y, g, kind, covered, false});
                         if (!known) continue;
                         if (!offsetsMade) {
                             offsets[0] = OffsetsOf(code, *kinds[0]);
@@ -200,9 +212,28 @@ public:
             m_placed[n].numberHidden =
                 number.known && m_cover.Hidden(number.order, number.box[0], number.box[1], number.box[2], number.box[3]);
         }
+        if (known && Draw_GetAlpha() == 1.0f) MakePasses(map, offsets);
     }
     // The n-th placed triangle the layer draws; null past the last.
     const Placed* At(size_t n) const { return n < m_placed.size() ? &m_placed[n] : nullptr; }
+    // True when the layer is drawn by DrawPasses rather than in turn.
+    bool InPasses() const { return !m_passOrder.empty(); }
+
+    void DrawPasses(GameCode& code, const Kind* const (&kinds)[2], const Offsets (&offsets)[2]) const
+    {
+        const uint32_t blending = g_GPUStates.GetRenderState(kRsAlphaBlending);
+        for (const int32_t entry : m_passOrder) {
+            if (entry < 0) {
+                // The start of a pass: -1 triangles, -2 numbers.
+                g_GPUStates.SetRenderState(kRsAlphaBlending, entry == -1 ? 0 : blending);
+                continue;
+            }
+            const Placed& placed = m_placed[size_t(entry >> 1)];
+            if (entry & 1) DrawGroupNumber(code, placed.x, placed.y, double(placed.group));
+            else DrawTriangle(code, *kinds[placed.kind], offsets[placed.kind], placed.x, placed.y);
+        }
+        g_GPUStates.SetRenderState(kRsAlphaBlending, blending);
+    }
 
 private:
     struct Number {
@@ -210,9 +241,50 @@ private:
         float box[4];
         bool known;
     };
+    // More passes than this are drawn in turn: each pass is a draw of its own at least.
+    static constexpr int32_t kMostPasses = 256;
+
+    // Every triangle and number left to draw, pass by pass, each pass led by its mark (-1 or -2),
+    // an entry being 2 n for the n-th placed triangle and 2 n + 1 for its number. Left empty when
+    // the layer is better drawn in turn.
+    void MakePasses(const PixelMap& map, const Offsets (&offsets)[2])
+    {
+        m_passes.Start(map, kMostPasses);
+        m_passOf.assign(m_placed.size() * 2, -1);
+        for (size_t n = 0; n < m_placed.size(); ++n) {
+            const Placed& placed = m_placed[n];
+            if (!placed.covered) {
+                float xs[3], ys[3];
+                Corners(offsets[placed.kind], placed.x, placed.y, xs, ys);
+                m_passOf[n * 2] = m_passes.PlaceTriangle(0, xs, ys);
+            }
+            if (!placed.numberHidden) {
+                const Number& number = m_numbers[n];
+                m_passOf[n * 2 + 1] =
+                    number.known ? m_passes.PlaceRectangle(1, number.box[0], number.box[1], number.box[2], number.box[3])
+                                 : m_passes.PlaceRectangle(1, NAN, NAN, NAN, NAN);
+            }
+        }
+        const int32_t passes = m_passes.Passes();
+        if (passes == 0) return;
+        // Counting sort by pass, drawing order kept within each.
+        m_passStart.assign(size_t(passes) + 1, 0);
+        for (const int32_t pass : m_passOf)
+            if (pass >= 0) ++m_passStart[size_t(pass) + 1];
+        for (int32_t pass = 0; pass < passes; ++pass) m_passStart[size_t(pass) + 1] += m_passStart[size_t(pass)] + 1;
+        m_passOrder.assign(size_t(m_passStart[size_t(passes)]), 0);
+        for (int32_t pass = 0; pass < passes; ++pass) m_passOrder[size_t(m_passStart[size_t(pass)])] = pass % 2 == 0 ? -1 : -2;
+        std::vector<int32_t>& next = m_passStart;
+        for (int32_t pass = 0; pass < passes; ++pass) ++next[size_t(pass)];
+        for (size_t entry = 0; entry < m_passOf.size(); ++entry)
+            if (m_passOf[entry] >= 0) m_passOrder[size_t(next[size_t(m_passOf[entry])]++)] = int32_t(entry);
+    }
+
     PixelCover m_cover;
+    PixelPasses m_passes;
     std::vector<Placed> m_placed;
     std::vector<Number> m_numbers;
+    std::vector<int32_t> m_passOf, m_passStart, m_passOrder;
 };
 
 LayerPlan& TheLayerPlan()
@@ -234,6 +306,7 @@ void DrawTriangles(GameCode& code, const Twin& twin)
         const bool tables = cells.Read(code, k, twin, groups, rows, columns);
         LayerPlan& plan = TheLayerPlan();
         if (tables) plan.Make(code, cells, kinds, offsets, offsetsMade);
+        const bool inPasses = tables && plan.InPasses();
         size_t placed = 0;
         CountLoop(code, slot::g, groups, [&](double g) {
             const Holder group(tables ? cells.Group(int32_t(g)) : Holder(GroupOf(code, k, g)));
@@ -243,6 +316,8 @@ void DrawTriangles(GameCode& code, const Twin& twin)
                         const Kind& drawn = *kinds[kind];
                         if (tables ? !cells.Placed(int32_t(g), kind, column, row) : !group.CellTrue(drawn.active, column, row))
                             continue;
+                        // Drawn after the loops, which still leave their counters as the game's do.
+                        if (inPasses) continue;
                         const LayerPlan::Placed* planned = tables ? plan.At(placed++) : nullptr;
                         const double x = planned ? planned->x : group.Cell(drawn.xx, column, row);
                         const double y = planned ? planned->y : group.Cell(drawn.qm, column, row);
@@ -259,6 +334,7 @@ void DrawTriangles(GameCode& code, const Twin& twin)
                 });
             });
         });
+        if (inPasses) plan.DrawPasses(code, kinds, offsets);
     });
 }
 

@@ -103,6 +103,56 @@ void PixelCover::AddTriangle(int32_t order, const float (&x)[3], const float (&y
 
 void PixelCover::AddQuad(int32_t order, const float (&x)[4], const float (&y)[4]) { AddConvex(order, x, y, 4); }
 
+namespace {
+
+// Visits (row, first, last) for each viewport row of the pixels whose centres lie inside every edge
+// of a convex shape by more than `inset` (outside by less than -inset when it is negative); the
+// corners are in pixels. False, visiting nothing, for a shape of no area or with an edge of no
+// length (or with a coordinate that is not finite).
+template <typename Visit>
+bool ConvexRows(const PixelMap& map, int32_t width, int32_t height, const double* px, const double* py, int32_t corners,
+                double inset, Visit visit)
+{
+    double area = 0.0;
+    for (int i = 0; i < corners; ++i) {
+        const int j = (i + 1) % corners;
+        area += px[i] * py[j] - px[j] * py[i];
+    }
+    if (!(std::fabs(area) > 0.0) || !std::isfinite(area)) return false;
+    const double turn = area > 0.0 ? 1.0 : -1.0;
+    Edge edges[4];
+    for (int i = 0; i < corners; ++i) {
+        const int j = (i + 1) % corners;
+        const double dx = px[j] - px[i], dy = py[j] - py[i];
+        const double length = std::hypot(dx, dy);
+        if (!(length > 0.0)) return false;
+        // Inside lies to the left of each edge walked in the shape's own turning direction.
+        edges[i] = {-dy * turn / length, dx * turn / length, (dy * px[i] - dx * py[i]) * turn / length};
+    }
+    const double top = *std::min_element(py, py + corners) + std::min(inset, 0.0);
+    const double bottom = *std::max_element(py, py + corners) - std::min(inset, 0.0);
+    const int32_t firstRow = std::max(IndexWithin(std::ceil(top - map.top - 0.5), height), 0);
+    const int32_t lastRow = std::min(IndexWithin(std::floor(bottom - map.top - 0.5), height), height - 1);
+    for (int32_t row = firstRow; row <= lastRow; ++row) {
+        const double centreY = map.top + row + 0.5;
+        // The centres along the row inside every edge by the inset: from, to in x.
+        double from = map.left, to = map.right;
+        for (int i = 0; i < corners; ++i) {
+            const Edge& e = edges[i];
+            const double rest = e.b * centreY + e.c - inset;   // e.a * x + rest >= 0
+            if (e.a > 0.0) from = std::max(from, -rest / e.a);
+            else if (e.a < 0.0) to = std::min(to, -rest / e.a);
+            else if (rest < 0.0) to = from - 1.0;
+        }
+        const int32_t first = std::max(IndexWithin(std::ceil(from - map.left - 0.5), width), 0);
+        const int32_t last = std::min(IndexWithin(std::floor(to - map.left - 0.5), width), width - 1);
+        if (first <= last) visit(row, first, last);
+    }
+    return true;
+}
+
+}  // namespace
+
 void PixelCover::AddConvex(int32_t order, const float* x, const float* y, int32_t corners)
 {
     double px[4], py[4];
@@ -110,47 +160,16 @@ void PixelCover::AddConvex(int32_t order, const float* x, const float* y, int32_
         px[i] = double(x[i]) * m_map.scaleX + m_map.shiftX;
         py[i] = double(y[i]) * m_map.scaleY + m_map.shiftY;
     }
-    double area = 0.0;
-    for (int i = 0; i < corners; ++i) {
-        const int j = (i + 1) % corners;
-        area += px[i] * py[j] - px[j] * py[i];
-    }
-    if (!(std::fabs(area) > 0.0)) return;
-    const double turn = area > 0.0 ? 1.0 : -1.0;
-    Edge edges[4];
-    for (int i = 0; i < corners; ++i) {
-        const int j = (i + 1) % corners;
-        const double dx = px[j] - px[i], dy = py[j] - py[i];
-        const double length = std::hypot(dx, dy);
-        if (!(length > 0.0)) return;
-        // Inside lies to the left of each edge walked in the shape's own turning direction.
-        edges[i] = {-dy * turn / length, dx * turn / length, (dy * px[i] - dx * py[i]) * turn / length};
-    }
     // Triangles added in drawing order overwrite what the table holds.
     const bool inOrder = order >= m_highest;
-    m_highest = std::max(m_highest, order);
-    const double margin = m_map.margin;
-    const double top = *std::min_element(py, py + corners), bottom = *std::max_element(py, py + corners);
-    const int32_t firstRow = std::max(IndexWithin(std::ceil(top - m_map.top - 0.5), m_height), 0);
-    const int32_t lastRow = std::min(IndexWithin(std::floor(bottom - m_map.top - 0.5), m_height), m_height - 1);
-    for (int32_t row = firstRow; row <= lastRow; ++row) {
-        const double centreY = m_map.top + row + 0.5;
-        // The centres along the row inside every edge by the margin: from, to in x.
-        double from = m_map.left, to = m_map.right;
-        for (int i = 0; i < corners; ++i) {
-            const Edge& e = edges[i];
-            const double rest = e.b * centreY + e.c - margin;   // e.a * x + rest >= 0
-            if (e.a > 0.0) from = std::max(from, -rest / e.a);
-            else if (e.a < 0.0) to = std::min(to, -rest / e.a);
-            else if (rest < 0.0) to = from - 1.0;
-        }
-        const int32_t first = std::max(IndexWithin(std::ceil(from - m_map.left - 0.5), m_width), 0);
-        const int32_t last = std::min(IndexWithin(std::floor(to - m_map.left - 0.5), m_width), m_width - 1);
+    const int32_t highest = std::max(m_highest, order);
+    const bool shaped = ConvexRows(m_map, m_width, m_height, px, py, corners, m_map.margin, [&](int32_t row, int32_t first, int32_t last) {
         int32_t* pixels = m_latest.data() + size_t(row) * size_t(m_width);
-        if (inOrder) std::fill(pixels + first, pixels + std::max(first, last + 1), order);
+        if (inOrder) std::fill(pixels + first, pixels + last + 1, order);
         else
             for (int32_t column = first; column <= last; ++column) pixels[column] = std::max(pixels[column], order);
-    }
+    });
+    if (shaped) m_highest = highest;
 }
 
 namespace {
@@ -224,4 +243,90 @@ bool PixelTouch::Touched(float left, float top, float right, float bottom) const
             if (pixels[column]) return true;
     }
     return false;
+}
+
+struct PixelPasses::Rows {
+    int32_t firstRow = 0, lastRow = -1;   // the item's rows; row r's pixels are m_spans[2 (r - firstRow)] and the next
+};
+
+void PixelPasses::Start(const PixelMap& map, int32_t limit)
+{
+    m_map = map;
+    m_width = std::max(map.right - map.left, 0);
+    m_height = std::max(map.bottom - map.top, 0);
+    m_limit = std::clamp(limit, 0, 65534);
+    m_passes = 0;
+    m_failed = false;
+    m_pass.assign(size_t(m_width) * size_t(m_height), 0);
+}
+
+int32_t PixelPasses::PlaceRectangle(int32_t kind, float left, float top, float right, float bottom)
+{
+    Rows rows;
+    PixelSpan span;
+    if (!SpanOf(m_map, m_width, m_height, left, top, right, bottom, span)) span = {0, m_width - 1, 0, m_height - 1};
+    rows.firstRow = span.firstRow;
+    rows.lastRow = span.lastRow;
+    m_spans.clear();
+    for (int32_t row = rows.firstRow; row <= rows.lastRow; ++row) {
+        m_spans.push_back(span.first);
+        m_spans.push_back(span.last);
+    }
+    return Place(kind, rows);
+}
+
+int32_t PixelPasses::PlaceTriangle(int32_t kind, const float (&x)[3], const float (&y)[3])
+{
+    double px[3], py[3];
+    for (int i = 0; i < 3; ++i) {
+        px[i] = double(x[i]) * m_map.scaleX + m_map.shiftX;
+        py[i] = double(y[i]) * m_map.scaleY + m_map.shiftY;
+    }
+    Rows rows;
+    m_spans.clear();
+    bool started = false;
+    const bool shaped = ConvexRows(m_map, m_width, m_height, px, py, 3, -m_map.margin, [&](int32_t row, int32_t first, int32_t last) {
+        if (!started) rows.firstRow = row;
+        started = true;
+        // Rows between visited ones touch nothing.
+        while (rows.firstRow + int32_t(m_spans.size() / 2) < row) {
+            m_spans.push_back(1);
+            m_spans.push_back(0);
+        }
+        m_spans.push_back(first);
+        m_spans.push_back(last);
+        rows.lastRow = row;
+    });
+    if (shaped) return Place(kind, rows);
+    // No area after all the device may still give one, once its vertices move onto its grid:
+    // everything within the margin of the corners' bounds.
+    const float left = std::min({x[0], x[1], x[2]}), right = std::max({x[0], x[1], x[2]});
+    const float top = std::min({y[0], y[1], y[2]}), bottom = std::max({y[0], y[1], y[2]});
+    return PlaceRectangle(kind, left, top, right, bottom);
+}
+
+int32_t PixelPasses::Place(int32_t kind, const Rows& rows)
+{
+    if (m_failed) return -1;
+    // 1 + the highest pass touching any of the item's pixels so far.
+    uint16_t highest = 0;
+    for (int32_t row = rows.firstRow; row <= rows.lastRow; ++row) {
+        const int32_t first = m_spans[size_t(row - rows.firstRow) * 2], last = m_spans[size_t(row - rows.firstRow) * 2 + 1];
+        const uint16_t* pixels = m_pass.data() + size_t(row) * size_t(m_width);
+        for (int32_t column = first; column <= last; ++column) highest = std::max(highest, pixels[column]);
+    }
+    // The first pass of the item's kind not before that pass, after it when that pass is of the other kind.
+    int32_t pass = kind & 1;
+    if (highest > 0) pass = (highest - 1) % 2 == (kind & 1) ? highest - 1 : highest;
+    if (pass >= m_limit) {
+        m_failed = true;
+        return -1;
+    }
+    m_passes = std::max(m_passes, pass + 1);
+    for (int32_t row = rows.firstRow; row <= rows.lastRow; ++row) {
+        const int32_t first = m_spans[size_t(row - rows.firstRow) * 2], last = m_spans[size_t(row - rows.firstRow) * 2 + 1];
+        uint16_t* pixels = m_pass.data() + size_t(row) * size_t(m_width);
+        if (first <= last) std::fill(pixels + first, pixels + last + 1, uint16_t(pass + 1));
+    }
+    return pass;
 }

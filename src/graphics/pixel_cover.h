@@ -66,3 +66,34 @@ private:
     std::vector<uint8_t> m_marked;   // per pixel of the viewport, row by row
 };
 
+
+// Drawing of two kinds gathered into passes that each hold one kind: passes 0, 2, 4... kind 0 and
+// passes 1, 3, 5... kind 1, drawn pass after pass and, within a pass, in drawing order. Each kind
+// can then go to the device with states of its own (opaque triangles without blending, text with
+// it) in a few draws instead of a change at every item. An item's pass is never before the pass of
+// anything drawn earlier that may touch one of its pixels, and is after it when the kinds differ,
+// so every pixel sees its drawing in the order given: the picture is the same.
+class PixelPasses {
+public:
+    // No pass yet; at most `limit` passes (below 65535).
+    void Start(const PixelMap& map, int32_t limit);
+    // The pass of the next item in drawing order, of kind 0 or 1, touching at most the pixels within
+    // the map's margin of the rectangle or of the triangle at its vertices as the device receives
+    // them; -1, from then on, once more than the limit would be needed.
+    int32_t PlaceRectangle(int32_t kind, float left, float top, float right, float bottom);
+    int32_t PlaceTriangle(int32_t kind, const float (&x)[3], const float (&y)[3]);
+    // The passes used: one past the highest; 0 after a -1.
+    int32_t Passes() const { return m_failed ? 0 : m_passes; }
+
+private:
+    struct Rows;
+    int32_t Place(int32_t kind, const Rows& rows);
+
+    PixelMap m_map;
+    int32_t m_width = 0, m_height = 0;
+    int32_t m_limit = 0, m_passes = 0;
+    bool m_failed = false;
+    // Per pixel of the viewport, row by row: 1 + the highest pass that may touch it, 0 for none.
+    std::vector<uint16_t> m_pass;
+    std::vector<int32_t> m_spans;   // first and last pixel of each row of the item being placed
+};

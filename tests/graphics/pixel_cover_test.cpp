@@ -24,14 +24,16 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 class PixelCoverTest : public pixel_test::GlDeviceTest {};
 
-void DrawWhiteTriangle(const float (&x)[3], const float (&y)[3])
+void DrawTriangleIn(uint32_t colour, const float (&x)[3], const float (&y)[3])
 {
     Draw_PrimitiveBegin(kBatchTriangles, -1);
     UserPrimitiveState& p = UserPrimitive_State();
-    for (int i = 0; i < 3; ++i) p.vertices[p.count++] = BatchVertex24{x[i], y[i], 0.0f, kWhite, 0.0f, 0.0f};
+    for (int i = 0; i < 3; ++i) p.vertices[p.count++] = BatchVertex24{x[i], y[i], 0.0f, colour, 0.0f, 0.0f};
     Draw_PrimitiveEnd();
     GraphicsFlush();
 }
+
+void DrawWhiteTriangle(const float (&x)[3], const float (&y)[3]) { DrawTriangleIn(kWhite, x, y); }
 
 TEST_F(PixelCoverTest, PixelsCountedPaintedAreThoseTheDevicePaintsUnderTheView)
 {
@@ -254,3 +256,93 @@ void main() { o_colour = v_colour; }
 }
 
 }  // namespace
+
+TEST_F(PixelCoverTest, PassesPutDrawingAfterEarlierDrawingOfTheOtherKindItMayTouch)
+{
+    PixelMap map;
+    map.right = 64;
+    map.bottom = 48;
+    map.margin = 0.01;
+    PixelPasses passes;
+    passes.Start(map, 16);
+    struct Step {
+        const char* name;
+        int32_t kind;
+        bool triangle;
+        float x[3], y[3];   // a rectangle's left, top and right, bottom in x[0], y[0], x[1], y[1]
+        int32_t pass;
+    };
+    const Step steps[] = {
+        {"text over nothing", 1, false, {10.0f, 20.0f}, {10.0f, 20.0f}, 1},
+        {"a triangle over it", 0, true, {0.0f, 30.0f, 0.0f}, {0.0f, 0.0f, 30.0f}, 2},
+        {"a triangle away from both", 0, true, {40.0f, 60.0f, 40.0f}, {30.0f, 30.0f, 45.0f}, 0},
+        {"text over the first triangle", 1, false, {2.0f, 5.0f}, {2.0f, 5.0f}, 3},
+        {"text over the lone triangle", 1, false, {45.0f, 48.0f}, {32.0f, 35.0f}, 1},
+        {"a triangle over the lone triangle", 0, true, {41.0f, 50.0f, 41.0f}, {31.0f, 31.0f, 40.0f}, 2},
+        {"text on column 50 alone", 1, false, {50.2f, 50.8f}, {2.0f, 8.0f}, 1},
+        // Its left edge 0.005 right of the centres at x 50.5: the device may still paint them.
+        {"a triangle within the margin of that column", 0, true, {50.505f, 60.0f, 50.505f}, {1.0f, 1.0f, 9.0f}, 2},
+        {"text on column 50 lower down", 1, false, {50.2f, 50.8f}, {12.0f, 18.0f}, 1},
+        {"a triangle 0.02 right of that column", 0, true, {50.52f, 60.0f, 50.52f}, {11.0f, 11.0f, 19.0f}, 0},
+        {"text on a row of the room's foot", 1, false, {20.0f, 21.0f}, {46.2f, 46.8f}, 1},
+        // No area: the device's grid may still give it some, anywhere within its corners' bounds.
+        {"a triangle of no area along that row", 0, true, {5.0f, 30.0f, 55.0f}, {46.5f, 46.5f, 46.5f}, 2},
+        {"text nowhere known", 1, false, {std::nanf(""), 1.0f}, {0.0f, 1.0f}, 3},
+        {"a triangle anywhere after it", 0, true, {61.0f, 63.0f, 61.0f}, {1.0f, 1.0f, 3.0f}, 4},
+    };
+    for (const Step& step : steps) {
+        const int32_t pass = step.triangle ? passes.PlaceTriangle(step.kind, step.x, step.y)
+                                           : passes.PlaceRectangle(step.kind, step.x[0], step.y[0], step.x[1], step.y[1]);
+        EXPECT_EQ(pass, step.pass) << step.name;
+    }
+    EXPECT_EQ(passes.Passes(), 5);
+
+    // Past the limit the passes are given up.
+    passes.Start(map, 3);
+    const float x[3] = {0.0f, 30.0f, 0.0f}, y[3] = {0.0f, 0.0f, 30.0f};
+    EXPECT_EQ(passes.PlaceRectangle(1, 5.0f, 5.0f, 8.0f, 8.0f), 1);
+    EXPECT_EQ(passes.PlaceTriangle(0, x, y), 2);
+    EXPECT_EQ(passes.PlaceRectangle(1, 5.0f, 5.0f, 8.0f, 8.0f), -1) << "a fourth pass";
+    EXPECT_EQ(passes.PlaceTriangle(0, x, y), -1) << "given up";
+    EXPECT_EQ(passes.Passes(), 0);
+}
+
+// Drawn in turn, a red quad on pixel column 10 and then a white triangle whose left edge lies
+// 0.0015 px right of that column's centres, which the device's subpixel grid moves onto them (a
+// left edge paints the centres on it). In passes the quad's pass comes first, so the picture stays.
+TEST_F(PixelCoverTest, DrawingInPassesGivesThePictureOfDrawingInTurnAtTheEdgeOfWhatIsPainted)
+{
+    constexpr uint32_t kRed = 0xFFFF0000;
+    const float quadX[4] = {10.2f, 10.8f, 10.8f, 10.2f}, quadY[4] = {4.0f, 4.0f, 40.0f, 40.0f};
+    const float triangleX[3] = {10.5015f, 30.0f, 10.5015f}, triangleY[3] = {2.0f, 2.0f, 44.0f};
+    const auto quad = [&] {
+        DrawTriangleIn(kRed, {quadX[0], quadX[1], quadX[2]}, {quadY[0], quadY[1], quadY[2]});
+        DrawTriangleIn(kRed, {quadX[2], quadX[3], quadX[0]}, {quadY[2], quadY[3], quadY[0]});
+    };
+    const auto triangle = [&] { DrawWhiteTriangle(triangleX, triangleY); };
+    GR_D3D_SetView(0.0f, 0.0f, 64.0f, 48.0f, 0.0f);
+    GR_D3D_Clear(0xFF000000, 1.0f, 0, 1);
+    quad();
+    triangle();
+    const pixel_test::Frame inTurn = ReadFrame();
+    ASSERT_EQ(inTurn.At(10, 20), kWhite) << "the device paints the centres 0.0015 px outside the left edge";
+
+    PixelMap map;
+    ASSERT_TRUE(PixelCover_Map(map));
+    PixelPasses passes;
+    passes.Start(map, 8);
+    const int32_t quadPass = passes.PlaceRectangle(1, quadX[0], quadY[0], quadX[1], quadY[2]);
+    const int32_t trianglePass = passes.PlaceTriangle(0, triangleX, triangleY);
+    ASSERT_GE(quadPass, 0);
+    ASSERT_GE(trianglePass, 0);
+    GR_D3D_Clear(0xFF000000, 1.0f, 0, 1);
+    for (int32_t pass = 0; pass < passes.Passes(); ++pass) {
+        if (pass == quadPass) quad();
+        if (pass == trianglePass) triangle();
+    }
+    const pixel_test::Frame inPasses = ReadFrame();
+    int differing = 0;
+    for (int32_t y = 0; y < inTurn.height; ++y)
+        for (int32_t x = 0; x < inTurn.width; ++x) differing += inTurn.At(x, y) != inPasses.At(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0) << "quad in pass " << quadPass << ", triangle in pass " << trianglePass;
+}

@@ -249,7 +249,8 @@ void OverlappingGroupsGiveThePictureOfEveryTriangleDrawn(GameChild& game, CInsta
 // stays that of every triangle and number drawn in turn: with holes in the last group (the numbers
 // under them show), one of its apex points moved a fraction of a pixel, the block's rim (numbers
 // past the triangles), and again through a projection that scales and shifts by fractions of a
-// pixel. The device gets fewer triangles than the full drawing hands it.
+// pixel. The device gets fewer triangles than the full drawing hands it, the triangles and the
+// numbers in passes of their own.
 void FullLayerGivesThePictureOfEveryNumberDrawn(GameChild& game, CInstance* editor, const DrawnKind (&kinds)[2],
                                                 const std::string& name)
 {
@@ -276,14 +277,15 @@ void FullLayerGivesThePictureOfEveryNumberDrawn(GameChild& game, CInstance* edit
             if (scaled) game_test::CallNamed(editor, "d3d_set_projection_ortho", -10.3, 6.6, kWidthShown * 0.93, kHeightShown * 0.93, 0);
         };
         Picture drawn(editor, kWidthShown, kHeightShown), expected(editor, kWidthShown, kHeightShown);
-        int64_t drawnTriangles = 0, expectedTriangles = 0;
+        int64_t drawnTriangles = 0, expectedTriangles = 0, drawnDraws = 0;
         drawn.Draw([&] {
             setUp();
-            const int64_t before = Batcher_State().trianglesThisFrame;
+            const int64_t before = Batcher_State().trianglesThisFrame, drawsBefore = Batcher_State().drawsThisFrame;
             if (editor == FindEditors(game).triangle) ksl_Object_obj_triangle_editor_Draw_0(editor, editor);
             else ksl_Object_obj_triangle_editor_90rotate_Draw_0(editor, editor);
             GraphicsFlush();
             drawnTriangles = Batcher_State().trianglesThisFrame - before;
+            drawnDraws = Batcher_State().drawsThisFrame - drawsBefore;
         });
         expected.Draw([&] {
             setUp();
@@ -297,6 +299,8 @@ void FullLayerGivesThePictureOfEveryNumberDrawn(GameChild& game, CInstance* edit
         game.Check(drawnTriangles > 0 && drawnTriangles * 3 < expectedTriangles * 2,
                    label + ": hidden numbers left out (" + std::to_string(drawnTriangles) + " of " +
                        std::to_string(expectedTriangles) + " triangles)");
+        // Triangles and numbers in passes of their own: more draws than one mixed batch, some tens at most.
+        game.Check(drawnDraws > 4 && drawnDraws < 100, label + ": drawn in passes (" + std::to_string(drawnDraws) + " draws)");
     }
     SetCell(last, kinds[0].xx, 5, 4, movedX);
     setAll(0.0);
