@@ -3,7 +3,9 @@
 // its grid on, the grid lines (rows for the up/down twin, columns for the rotated one) and the
 // current group's subgroup note. The rotated twin gives the blend mode back to the game's.
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "core/value_string.h"
@@ -79,6 +81,19 @@ void DrawGroupNumber(GameCode& code, double x, double y, double g)
     code.Call(fn::draw_text, x, y, GroupNumberText(g, scratch));
 }
 
+// The box of a text drawn at (x, y) from its box when drawn at (0, 0): moved, and widened by a few
+// units in the last place of single precision, which placing each glyph from x and y rather than
+// from 0 may round differently.
+void MovedBox(const float (&atOrigin)[4], float x, float y, float (&box)[4])
+{
+    const double at[2] = {x, y};
+    for (int32_t i = 0; i < 4; ++i) {
+        const double moved = at[i % 2] + double(atOrigin[i]);
+        const double slack = (std::fabs(at[i % 2]) + std::fabs(double(atOrigin[i])) + 1.0) * std::ldexp(1.0, -20);
+        box[i] = float(i < 2 ? moved - slack : moved + slack);
+    }
+}
+
 // The placed triangles of one layer, read from its group holders once per frame. Every triangle is
 // drawn opaque in the one wall colour, so a later group's triangle of the same kind in the same cell
 // with the same apex point paints exactly the pixels of an earlier one, over whatever was drawn in
@@ -98,9 +113,12 @@ public:
         m_placed.assign(size_t(cells * m_groups), 0);
         for (std::vector<int32_t>& last : m_last) last.assign(size_t(cells), -1);
         m_holders.clear();
+        m_points.clear();
         const Kind* kinds[2] = {&twin.drawFirst, &twin.drawSecond};
         for (int32_t g = 0; g < m_groups; ++g) {
             m_holders.emplace_back(GroupOf(code, k, double(g)));
+            for (int32_t kind = 0; kind < 2; ++kind)
+                m_points.push_back({m_holders.back().Array(kinds[kind]->xx), m_holders.back().Array(kinds[kind]->qm)});
             for (int32_t kind = 0; kind < 2; ++kind)
                 m_holders.back().EachTrueCell(kinds[kind]->active, columns, rows, [&](double column, double row) {
                     const size_t cell = Cell(column, row);
@@ -122,12 +140,19 @@ public:
         return (m_placed[size_t(g) * size_t(m_rows) * size_t(m_columns) + Cell(column, row)] >> kind) & 1;
     }
     // True when a later group draws the same triangle over this one.
-    bool Covered(const Kind& kind, int32_t kindIndex, int32_t g, double column, double row, double x, double y) const
+    bool Covered(int32_t kind, int32_t g, int32_t column, int32_t row, double x, double y) const
     {
-        const int32_t last = m_last[kindIndex][Cell(column, row)];
-        if (last == g) return false;
-        const Holder& over = m_holders[size_t(last)];
-        return over.Cell(kind.xx, column, row) == x && over.Cell(kind.qm, column, row) == y;
+        const int32_t last = m_last[kind][Cell(column, row)];
+        return last != g && X(last, kind, column, row) == x && Y(last, kind, column, row) == y;
+    }
+    // The apex point of a cell within the grid, as the group's arrays hold it.
+    double X(int32_t g, int32_t kind, int32_t column, int32_t row) const
+    {
+        return Holder::CellIn(m_points[size_t(g) * 2 + size_t(kind)].xs, column, row);
+    }
+    double Y(int32_t g, int32_t kind, int32_t column, int32_t row) const
+    {
+        return Holder::CellIn(m_points[size_t(g) * 2 + size_t(kind)].ys, column, row);
     }
 
 private:
@@ -135,8 +160,15 @@ private:
 
     size_t Cell(double column, double row) const { return size_t(row) * size_t(m_columns) + size_t(column); }
 
+    // A group's arrays of one kind's apex points, looked up once a frame.
+    struct Points {
+        const CountedArray* xs;
+        const CountedArray* ys;
+    };
+
     int32_t m_groups = 0, m_rows = 0, m_columns = 0;
     std::vector<Holder> m_holders;
+    std::vector<Points> m_points;   // [group][kind]
     std::vector<uint8_t> m_placed;
     std::vector<int32_t> m_last[2];
 };
@@ -170,49 +202,66 @@ public:
         bool numberHidden;
     };
 
+    // Reads the layer; the rest of the plan is made again only when something it is made from
+    // changed since the last frame: the placed triangles, the numbers' boxes, the triangles'
+    // offsets, the alpha and the pixel map.
     void Make(GameCode& code, const LayerCells& cells, const Kind* const (&kinds)[2], Offsets (&offsets)[2], bool& offsetsMade)
     {
-        m_placed.clear();
-        m_numbers.clear();
-        m_passOrder.clear();
         PixelMap map;
         const bool known = PixelCover_Map(map);
-        if (known) m_cover.Start(map);
-        int32_t order = 0;
+        m_read.clear();
+        m_readBoxes.clear();
         HeldValue scratch;
         for (int32_t g = 0; g < cells.Groups(); ++g) {
-            const Holder& group = cells.Group(g);
+            // The group's number drawn at (0, 0): each of its numbers lies within that box moved.
             const char* text = ScriptValue_GetText(GroupNumberText(double(g), scratch));
+            GroupBox box{{}, false};
+            box.bounded = known && text && Text_DrawnBounds(0.0f, 0.0f, text, box.atOrigin);
+            m_readBoxes.push_back(box);
             for (int32_t row = 0; row < cells.Rows(); ++row)
                 for (int32_t column = 0; column < cells.Columns(); ++column)
                     for (int32_t kind = 0; kind < 2; ++kind) {
-                        const Kind& drawn = *kinds[kind];
                         if (!cells.Placed(g, kind, column, row)) continue;
-                        const double x = group.Cell(drawn.xx, column, row), y = group.Cell(drawn.qm, column, row);
-                        const bool covered = cells.Covered(drawn, kind, g, column, row, x, y);
-                        m_placed.push_back({x, y, g, kind, covered, false});
-                        if (!known) continue;
-                        if (!offsetsMade) {
-                            offsets[0] = OffsetsOf(code, *kinds[0]);
-                            offsets[1] = OffsetsOf(code, *kinds[1]);
-                            offsetsMade = true;
-                        }
-                        if (!covered) {
-                            float xs[3], ys[3];
-                            Corners(offsets[kind], x, y, xs, ys);
-                            m_cover.AddTriangle(++order, xs, ys);
-                        }
-                        Number number{++order, {}, false};
-                        number.known = text && Text_DrawnBounds(float(x), float(y), text, number.box);
-                        m_numbers.push_back(number);
+                        const double x = cells.X(g, kind, column, row), y = cells.Y(g, kind, column, row);
+                        m_read.push_back({x, y, g, kind, cells.Covered(kind, g, column, row, x, y), false});
                     }
+        }
+        if (known && !m_read.empty() && !offsetsMade) {
+            offsets[0] = OffsetsOf(code, *kinds[0]);
+            offsets[1] = OffsetsOf(code, *kinds[1]);
+            offsetsMade = true;
+        }
+        const bool opaque = Draw_GetAlpha() == 1.0f;
+        if (m_made && SameAsMade(known, map, offsets, opaque)) return;
+        m_placed.swap(m_read);
+        m_boxes.swap(m_readBoxes);
+        m_made = true;
+        m_known = known;
+        m_map = map;
+        m_opaque = opaque;
+        std::copy(offsets, offsets + 2, m_offsets);
+        m_numbers.clear();
+        m_passOrder.clear();
+        if (!known) return;
+        m_cover.Start(map);
+        int32_t order = 0;
+        for (const Placed& placed : m_placed) {
+            if (!placed.covered) {
+                float xs[3], ys[3];
+                Corners(offsets[placed.kind], placed.x, placed.y, xs, ys);
+                m_cover.AddTriangle(++order, xs, ys);
+            }
+            const GroupBox& box = m_boxes[size_t(placed.group)];
+            Number number{++order, {}, box.bounded};
+            if (box.bounded) MovedBox(box.atOrigin, float(placed.x), float(placed.y), number.box);
+            m_numbers.push_back(number);
         }
         for (size_t n = 0; n < m_numbers.size(); ++n) {
             const Number& number = m_numbers[n];
             m_placed[n].numberHidden =
                 number.known && m_cover.Hidden(number.order, number.box[0], number.box[1], number.box[2], number.box[3]);
         }
-        if (known && Draw_GetAlpha() == 1.0f) MakePasses(map, offsets);
+        if (opaque) MakePasses(map, offsets);
     }
     // The n-th placed triangle the layer draws; null past the last.
     const Placed* At(size_t n) const { return n < m_placed.size() ? &m_placed[n] : nullptr; }
@@ -241,6 +290,45 @@ private:
         float box[4];
         bool known;
     };
+    struct GroupBox {
+        float atOrigin[4];
+        bool bounded;
+    };
+
+    static bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
+    static bool Same(float a, float b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
+
+    // True when what was just read is what the plan was made from.
+    bool SameAsMade(bool known, const PixelMap& map, const Offsets (&offsets)[2], bool opaque) const
+    {
+        if (known != m_known || opaque != m_opaque || m_read.size() != m_placed.size() || m_readBoxes.size() != m_boxes.size())
+            return false;
+        if (known) {
+            const PixelMap& made = m_map;
+            if (!Same(map.scaleX, made.scaleX) || !Same(map.shiftX, made.shiftX) || !Same(map.scaleY, made.scaleY) ||
+                !Same(map.shiftY, made.shiftY) || !Same(map.margin, made.margin) || map.left != made.left ||
+                map.top != made.top || map.right != made.right || map.bottom != made.bottom)
+                return false;
+            for (int32_t kind = 0; kind < 2; ++kind)
+                for (int32_t corner = 0; corner < 2; ++corner)
+                    if (!Same(offsets[kind].x[corner], m_offsets[kind].x[corner]) ||
+                        !Same(offsets[kind].y[corner], m_offsets[kind].y[corner]))
+                        return false;
+        }
+        for (size_t g = 0; g < m_boxes.size(); ++g) {
+            const GroupBox &read = m_readBoxes[g], &made = m_boxes[g];
+            if (read.bounded != made.bounded) return false;
+            for (int32_t i = 0; i < 4 && read.bounded; ++i)
+                if (!Same(read.atOrigin[i], made.atOrigin[i])) return false;
+        }
+        for (size_t n = 0; n < m_placed.size(); ++n) {
+            const Placed &read = m_read[n], &made = m_placed[n];
+            if (!Same(read.x, made.x) || !Same(read.y, made.y) || read.group != made.group || read.kind != made.kind ||
+                read.covered != made.covered)
+                return false;
+        }
+        return true;
+    }
     // More passes than this are drawn in turn: each pass is a draw of its own at least.
     static constexpr int32_t kMostPasses = 256;
 
@@ -282,7 +370,15 @@ private:
 
     PixelCover m_cover;
     PixelPasses m_passes;
+    // The plan as made, and what it was made from.
+    bool m_made = false, m_known = false, m_opaque = false;
+    PixelMap m_map;
+    Offsets m_offsets[2] = {};
     std::vector<Placed> m_placed;
+    std::vector<GroupBox> m_boxes;
+    // The layer as this frame reads it.
+    std::vector<Placed> m_read;
+    std::vector<GroupBox> m_readBoxes;
     std::vector<Number> m_numbers;
     std::vector<int32_t> m_passOf, m_passStart, m_passOrder;
 };
@@ -327,7 +423,7 @@ void DrawTriangles(GameCode& code, const Twin& twin)
                             offsetsMade = true;
                         }
                         const bool covered = planned ? planned->covered
-                                                     : tables && cells.Covered(drawn, kind, int32_t(g), column, row, x, y);
+                                                     : tables && cells.Covered(kind, int32_t(g), int32_t(column), int32_t(row), x, y);
                         if (!covered) DrawTriangle(code, drawn, offsets[kind], x, y);
                         if (!planned || !planned->numberHidden) DrawGroupNumber(code, x, y, g);
                     }

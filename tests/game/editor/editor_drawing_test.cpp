@@ -249,8 +249,8 @@ void OverlappingGroupsGiveThePictureOfEveryTriangleDrawn(GameChild& game, CInsta
 // stays that of every triangle and number drawn in turn: with holes in the last group (the numbers
 // under them show), one of its apex points moved a fraction of a pixel, the block's rim (numbers
 // past the triangles), and again through a projection that scales and shifts by fractions of a
-// pixel. The device gets fewer triangles than the full drawing hands it, the triangles and the
-// numbers in passes of their own.
+// pixel, and again with the layer changed. The device gets fewer triangles than the full drawing
+// hands it, the triangles and the numbers in passes of their own.
 void FullLayerGivesThePictureOfEveryNumberDrawn(GameChild& game, CInstance* editor, const DrawnKind (&kinds)[2],
                                                 const std::string& name)
 {
@@ -269,20 +269,34 @@ void FullLayerGivesThePictureOfEveryNumberDrawn(GameChild& game, CInstance* edit
             if ((column * 3 + row) % 7 == 0) SetCell(last, kinds[(column + row) % 2].active, column, row, 0.0);
     const double movedX = CellOf(last, kinds[0].xx, 5, 4);
     SetCell(last, kinds[0].xx, 5, 4, movedX + 0.37);
-    for (bool scaled : {false, true}) {
-        const std::string label = name + (scaled ? ", scaled and shifted" : "");
+    // The third drawing is the first's view again, drawn once more and then with the apex point
+    // moved further (the triangles under it stay uncovered): the plan the event made for the frame
+    // before must not be taken.
+    const auto draw = [&] {
+        if (editor == FindEditors(game).triangle) ksl_Object_obj_triangle_editor_Draw_0(editor, editor);
+        else ksl_Object_obj_triangle_editor_90rotate_Draw_0(editor, editor);
+    };
+    for (int drawing = 0; drawing < 3; ++drawing) {
+        const bool scaled = drawing == 1;
+        const std::string label = name + (scaled ? ", scaled and shifted" : drawing == 2 ? ", changed" : "");
         const auto setUp = [&] {
             game_test::CallNamed(editor, "draw_set_halign", 0);
             game_test::CallNamed(editor, "draw_set_valign", 0);
             if (scaled) game_test::CallNamed(editor, "d3d_set_projection_ortho", -10.3, 6.6, kWidthShown * 0.93, kHeightShown * 0.93, 0);
         };
+        if (drawing == 2) {
+            Picture(editor, kWidthShown, kHeightShown).Draw([&] {
+                setUp();
+                draw();
+            });
+            SetCell(last, kinds[0].xx, 5, 4, movedX + 0.74);
+        }
         Picture drawn(editor, kWidthShown, kHeightShown), expected(editor, kWidthShown, kHeightShown);
         int64_t drawnTriangles = 0, expectedTriangles = 0, drawnDraws = 0;
         drawn.Draw([&] {
             setUp();
             const int64_t before = Batcher_State().trianglesThisFrame, drawsBefore = Batcher_State().drawsThisFrame;
-            if (editor == FindEditors(game).triangle) ksl_Object_obj_triangle_editor_Draw_0(editor, editor);
-            else ksl_Object_obj_triangle_editor_90rotate_Draw_0(editor, editor);
+            draw();
             GraphicsFlush();
             drawnTriangles = Batcher_State().trianglesThisFrame - before;
             drawnDraws = Batcher_State().drawsThisFrame - drawsBefore;
