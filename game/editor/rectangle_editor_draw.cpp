@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "graphics/draw_state.h"
+#include "graphics/gpu_state_cache.h"
 #include "graphics/pixel_cover.h"
 #include "graphics/texture_opacity.h"
 
@@ -51,12 +53,17 @@ public:
         bool numberHidden;
         bool numberKnown;      // numberBox holds every glyph quad of the number
         bool numberDeferred;   // drawn after all the walls instead, which gives the same picture
+        bool unblended;        // drawn with blending off, which gives the same picture
         float numberBox[4];
     };
 
+    // Reads the layer; what later walls cover, which numbers move and which walls go without
+    // blending are worked out again only when something they follow from changed since the frame
+    // before: the walls, their pictures' quads and opacity, the numbers' boxes, the alpha and the
+    // pixel map.
     void Make(GameCode& code, double k, double groups, double rows, double columns)
     {
-        m_walls.clear();
+        m_read.clear();
         const int32_t wholeColumns = Holder::WholeCount(columns);
         int32_t cells = 0;
         ScriptValue& images = code.Var(slot::wall_image);
@@ -73,17 +80,26 @@ public:
                 wall.image = Cell_ElementReal(images, Element(Holder::CellIn(types, int32_t(column), int32_t(row))));
                 wall.cell = int32_t(row) * wholeColumns + int32_t(column);
                 cells = std::max(cells, wall.cell + 1);
-                m_walls.push_back(wall);
+                m_read.push_back(wall);
             });
         }
         PixelMap map;
-        if (m_walls.empty() || DrawState_Get().alpha != 255 || !PixelCover_Map(map)) return;
-        m_lastOpaque.assign(size_t(cells), -1);
-        for (size_t n = 0; n < m_walls.size(); ++n) {
-            Wall& wall = m_walls[n];
-            wall.quad = PlaceQuad(wall);
-            if (wall.opaque) m_lastOpaque[size_t(wall.cell)] = int32_t(n);
+        const bool known = !m_read.empty() && DrawState_Get().alpha == 255 && PixelCover_Map(map);
+        if (known) {
+            for (Wall& wall : m_read) wall.quad = PlaceQuad(wall);
+            // The numbers' size in the font every number is drawn in.
+            code.Call(fn::draw_set_font, game_font::font_arial10);
+            PlaceNumbers();
         }
+        if (m_made && SameAsMade(known, map)) return;
+        m_walls.swap(m_read);
+        m_made = true;
+        m_known = known;
+        m_map = map;
+        if (!known) return;
+        m_lastOpaque.assign(size_t(cells), -1);
+        for (size_t n = 0; n < m_walls.size(); ++n)
+            if (m_walls[n].opaque) m_lastOpaque[size_t(m_walls[n].cell)] = int32_t(n);
         m_cover.Start(map);
         for (size_t n = 0; n < m_walls.size(); ++n) {
             Wall& wall = m_walls[n];
@@ -91,17 +107,34 @@ public:
             if (last == int32_t(n)) AddQuad(WallOrder(n), wall.box);
             else if (last > int32_t(n) && wall.quad) wall.covered = SameBox(wall.box, m_walls[size_t(last)].box);
         }
-        // The numbers' size in the font every number is drawn in.
-        code.Call(fn::draw_set_font, game_font::font_arial10);
-        HeldValue scratch;
-        // A group's number drawn at (x, y) lies where it lies drawn at (0, 0), moved by (x, y): the
-        // text is laid out by float additions to x and y, so the box is widened by far more than
-        // their rounding.
-        float placed[4] = {};
-        bool known = false;
         for (size_t n = 0; n < m_walls.size(); ++n) {
             Wall& wall = m_walls[n];
-            if (n == 0 || wall.g != m_walls[n - 1].g) {
+            const float* box = wall.numberBox;
+            if (wall.numberKnown) wall.numberHidden = m_cover.Hidden(WallOrder(n) + 1, box[0], box[1], box[2], box[3]);
+        }
+        DeferNumbers(map);
+        LeaveBlendingOff();
+    }
+    // The n-th placed wall the layer draws; null past the last.
+    const Wall* At(size_t n) const { return n < m_walls.size() ? &m_walls[n] : nullptr; }
+
+private:
+    static int32_t WallOrder(size_t n) { return int32_t(2 * n + 1); }
+    // Fewer opaque walls drawn one after another than this keep blending: turning it off and on
+    // again costs a draw each way.
+    static constexpr int32_t kShortestUnblendedRun = 16;
+
+    // Each number's box: a group's number drawn at (x, y) lies where it lies drawn at (0, 0), moved
+    // by (x, y). The text is laid out by float additions to x and y, so the box is widened by far
+    // more than their rounding.
+    void PlaceNumbers()
+    {
+        HeldValue scratch;
+        float placed[4] = {};
+        bool known = false;
+        for (size_t n = 0; n < m_read.size(); ++n) {
+            Wall& wall = m_read[n];
+            if (n == 0 || wall.g != m_read[n - 1].g) {
                 const char* text = ScriptValue_GetText(GroupNumberText(wall.g, scratch));
                 known = text && Text_DrawnBounds(0.0f, 0.0f, text, placed);
             }
@@ -115,15 +148,61 @@ public:
             box[1] = float(y + placed[1] - slackY);
             box[2] = float(x + placed[2] + slackX);
             box[3] = float(y + placed[3] + slackY);
-            wall.numberHidden = m_cover.Hidden(WallOrder(n) + 1, box[0], box[1], box[2], box[3]);
         }
-        DeferNumbers(map);
     }
-    // The n-th placed wall the layer draws; null past the last.
-    const Wall* At(size_t n) const { return n < m_walls.size() ? &m_walls[n] : nullptr; }
 
-private:
-    static int32_t WallOrder(size_t n) { return int32_t(2 * n + 1); }
+    static bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
+    static bool Same(float a, float b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
+
+    // True when the walls just read are those the plan was made from, with the same quads,
+    // opacity and number boxes, under the same pixel map.
+    bool SameAsMade(bool known, const PixelMap& map) const
+    {
+        if (known != m_known || m_read.size() != m_walls.size()) return false;
+        if (known && (!Same(map.scaleX, m_map.scaleX) || !Same(map.shiftX, m_map.shiftX) || !Same(map.scaleY, m_map.scaleY) ||
+                      !Same(map.shiftY, m_map.shiftY) || !Same(map.margin, m_map.margin) || map.left != m_map.left ||
+                      map.top != m_map.top || map.right != m_map.right || map.bottom != m_map.bottom))
+            return false;
+        for (size_t n = 0; n < m_read.size(); ++n) {
+            const Wall &read = m_read[n], &made = m_walls[n];
+            if (!Same(read.g, made.g) || !Same(read.row, made.row) || !Same(read.column, made.column) || !Same(read.x, made.x) ||
+                !Same(read.y, made.y) || !Same(read.image, made.image) || read.cell != made.cell || read.quad != made.quad ||
+                read.opaque != made.opaque || read.numberKnown != made.numberKnown)
+                return false;
+            for (int32_t i = 0; i < 4; ++i)
+                if ((read.quad && !Same(read.box[i], made.box[i])) || (read.numberKnown && !Same(read.numberBox[i], made.numberBox[i])))
+                    return false;
+        }
+        return true;
+    }
+
+    // Opaque walls drawn one after another with nothing else between them go without blending
+    // when there are enough of them: each gives its pixels its own colours whatever lay under them,
+    // and the rasteriser then neither reads nor mixes the picture.
+    void LeaveBlendingOff()
+    {
+        size_t runStart = 0;
+        int32_t run = 0;
+        const auto endRun = [&](size_t end) {
+            if (run >= kShortestUnblendedRun)
+                for (size_t n = runStart; n < end; ++n) m_walls[n].unblended = !m_walls[n].covered;
+            run = 0;
+        };
+        for (size_t n = 0; n < m_walls.size(); ++n) {
+            const Wall& wall = m_walls[n];
+            if (!wall.covered) {
+                if (!wall.opaque) {
+                    endRun(n);
+                    continue;
+                }
+                if (run == 0) runStart = n;
+                ++run;
+            }
+            // A number drawn in its place ends the run after its wall.
+            if (!wall.numberHidden && !wall.numberDeferred) endRun(n + 1);
+        }
+        endRun(m_walls.size());
+    }
 
     // Each number drawn goes after all the walls when none of the drawing it would pass (walls and
     // numbers kept in place) touches its pixels: the walls then follow one another on their page and
@@ -176,7 +255,11 @@ private:
 
     PixelCover m_cover;
     PixelTouch m_touch;
+    // The plan as made, and what it was made from.
+    bool m_made = false, m_known = false;
+    PixelMap m_map;
     std::vector<Wall> m_walls;
+    std::vector<Wall> m_read;   // the layer as this frame reads it
     std::vector<int32_t> m_lastOpaque;
 };
 
@@ -195,6 +278,7 @@ void DrawWalls(GameCode& code)
         if (!Real_Equal(k, Global_Real(global::editor_currentlayer))) return;
         WallPlan& plan = TheWallPlan();
         plan.Make(code, k, groups, rows, columns);
+        const uint32_t blending = g_GPUStates.GetRenderState(kRsAlphaBlending);
         size_t placed = 0;
         CountLoop(code, slot::g, groups, [&](double g) {
             CountLoop(code, slot::i, rows, [&](double row) {
@@ -203,15 +287,20 @@ void DrawWalls(GameCode& code)
                     const WallPlan::Wall* wall = plan.At(placed);
                     if (!wall || wall->g != g || wall->row != row || wall->column != column) return;
                     ++placed;
-                    if (!wall->covered) code.Call(fn::draw_sprite, wall->image, 0, wall->x, wall->y);
+                    if (!wall->covered) {
+                        g_GPUStates.SetRenderState(kRsAlphaBlending, wall->unblended ? 0 : blending);
+                        code.Call(fn::draw_sprite, wall->image, 0, wall->x, wall->y);
+                    }
                     code.Call(fn::draw_set_font, game_font::font_arial10);
                     code.Call(fn::draw_set_colour, c_white);
                     if (wall->numberHidden || wall->numberDeferred) return;
+                    g_GPUStates.SetRenderState(kRsAlphaBlending, blending);
                     HeldValue scratch;
                     code.Call(fn::draw_text, wall->x, wall->y, GroupNumberText(g, scratch));
                 });
             });
         });
+        g_GPUStates.SetRenderState(kRsAlphaBlending, blending);
         for (size_t n = 0; const WallPlan::Wall* wall = plan.At(n); ++n) {
             if (!wall->numberDeferred) continue;
             HeldValue scratch;

@@ -381,8 +381,9 @@ void DrawEveryWall(CInstance* editor)
 }
 
 // A block of walls in four groups, the last among them, of opaque and see-through pictures: walls
-// under a later opaque wall of the same quad and numbers under later opaque walls are left out, and
-// numbers no later drawing touches are drawn after all the walls. The
+// under a later opaque wall of the same quad and numbers under later opaque walls are left out,
+// numbers no later drawing touches are drawn after all the walls, and a long run of opaque walls is
+// drawn without blending. The
 // picture stays that of every wall and number drawn in turn: with holes in the last group, one of
 // its walls moved a fraction of a pixel, pictures whose page neighbours or holes are clear, a
 // picture placed by another origin, and again through a projection that scales and shifts by
@@ -400,6 +401,10 @@ void FullWallLayerGivesThePictureOfEveryWallDrawn(GameChild& game, CInstance* ed
     const int lastTypes[] = {0, 0, 0, 0, 0, 1, 2, 3};
     for (int column = 0; column < kColumns; ++column)
         for (int row = 0; row < kRows; ++row) PlaceWall(editor, 0, groups - 1, column, row, lastTypes[(column + row) % 8]);
+    // Its last two rows opaque (drawn without blending, being many in a row) but for one wall with
+    // a hole, which must keep blending.
+    for (int column = 0; column < kColumns; ++column)
+        for (int row : {kRows - 2, kRows - 1}) PlaceWall(editor, 0, groups - 1, column, row, column == 9 && row == kRows - 1 ? 2 : 0);
     const double last = GroupOf(editor, 0, groups - 1);
     for (int column = 0; column < kColumns; ++column)
         for (int row = 0; row < kRows; ++row)
@@ -409,10 +414,13 @@ void FullWallLayerGivesThePictureOfEveryWallDrawn(GameChild& game, CInstance* ed
     const bool filtering = g_GPUStates.GetSamplerState(0, kSamplerMagFilter) == 0;
     struct Pass {
         const char* label;
-        bool scaled, linear;
+        bool scaled, linear, changed;
     };
-    for (const Pass pass : {Pass{"full wall layer", false, false}, Pass{"full wall layer, scaled and shifted", true, false},
-                            Pass{"full wall layer, scaled, shifted and filtered", true, true}}) {
+    // The last pass is the first's view again, drawn once more and then with a wall moved further:
+    // the plan the event made for the frame before must not be taken.
+    for (const Pass pass : {Pass{"full wall layer", false, false, false}, Pass{"full wall layer, scaled and shifted", true, false, false},
+                            Pass{"full wall layer, scaled, shifted and filtered", true, true, false},
+                            Pass{"full wall layer, changed", false, false, true}}) {
         const std::string label = pass.label;
         const auto setUp = [&] {
             game_test::CallNamed(editor, "draw_set_halign", 0);
@@ -420,6 +428,13 @@ void FullWallLayerGivesThePictureOfEveryWallDrawn(GameChild& game, CInstance* ed
             game_test::CallNamed(editor, "texture_set_interpolation", pass.linear ? 1 : 0);
             if (pass.scaled) game_test::CallNamed(editor, "d3d_set_projection_ortho", -10.3, 6.6, kWidthShown * 0.93, kHeightShown * 0.93, 0);
         };
+        if (pass.changed) {
+            Picture(editor, kWidthShown, kHeightShown).Draw([&] {
+                setUp();
+                ksl_Object_obj_rectangle_editor_Draw_0(editor, editor);
+            });
+            SetCell(last, slot::xx, 5, 4, movedX + 0.74);
+        }
         Picture drawn(editor, kWidthShown, kHeightShown), expected(editor, kWidthShown, kHeightShown);
         int64_t drawnTriangles = 0, expectedTriangles = 0, drawnDraws = 0, expectedDraws = 0;
         drawn.Draw([&] {
