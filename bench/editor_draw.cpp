@@ -19,13 +19,18 @@
 // opaque wall of the same quad is not drawn, nor a number later opaque walls paint over, and the
 // numbers nothing later touches are drawn after all the walls: some 6,200 triangles in about 100
 // draws, instead of 16 layers of walls over the whole room (some 15 million blended pixels) and a
-// change of texture between every two of 29,000 draws. None may allocate once warm.
+// change of texture between every two of 29,000 draws; runs of opaque walls go without blending.
+// The same layer of the game's own wall pictures (their sizes, origins and shapes: most 64 pixels
+// over cells of 32, many with clear parts, up to 320 pixels square) has little that can be left
+// out: every group's walls are drawn over each other and over their neighbours (seconds a frame).
+// None may allocate once warm.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -117,6 +122,88 @@ void MakeWallPictures(CInstance* editor)
     }
 }
 
+// The game's wall pictures as its sprites describe them, types 0 to 18: size, origin and shape
+// (filled, a disc, or a triangle standing on its base), each in a colour of its own with a darker
+// rim; most are 64 pixels wide over cells of 32, and many have clear parts, so a full layer of them
+// draws every group's walls over each other and over their neighbours.
+struct GamePicture {
+    int16_t width, height, originX, originY;
+    char shape;   // 'f' filled, 'd' disc, 't' triangle
+};
+constexpr GamePicture kGamePictures[] = {
+    {32, 32, 0, 0, 'f'},     {64, 64, 32, 32, 'd'},   {128, 128, 64, 64, 'd'}, {64, 64, 0, 0, 'f'},  {64, 64, 0, 0, 'f'},
+    {64, 64, 0, 0, 'f'},     {64, 64, 0, 0, 'f'},     {64, 64, 0, 0, 'd'},     {64, 64, 0, 0, 'f'},  {223, 193, 111, 129, 't'},
+    {64, 64, 0, 0, 'f'},     {64, 64, 0, 0, 'd'},     {64, 64, 0, 0, 'f'},     {320, 320, 160, 160, 'f'},
+    {64, 64, 0, 0, 'f'},     {64, 64, 0, 0, 'd'},     {64, 64, 0, 0, 'f'},     {64, 64, 0, 0, 'f'},  {64, 64, 0, 0, 'd'},
+};
+static_assert(std::size(kGamePictures) == 19);
+
+bool InsideShape(const GamePicture& picture, int32_t x, int32_t y, double inset)
+{
+    const double cx = picture.width / 2.0, cy = picture.height / 2.0;
+    const double px = x + 0.5, py = y + 0.5;
+    switch (picture.shape) {
+    case 'd': return std::hypot(px - cx, py - cy) <= std::min(cx, cy) - inset;
+    case 't': return py >= inset && py <= picture.height - inset && std::fabs(px - cx) <= py * cx / picture.height - inset;
+    default: return px >= inset && py >= inset && px <= picture.width - inset && py <= picture.height - inset;
+    }
+}
+
+// The pictures side by side in rows on one texture page, two clear texels between them.
+void MakeGameWallPictures(CInstance* editor)
+{
+    constexpr int32_t kPageWidth = 1024, kGap = 2;
+    struct Placed {
+        int32_t x, y;
+    };
+    std::vector<Placed> placed;
+    int32_t x = 0, y = 0, rowHeight = 0;
+    for (const GamePicture& picture : kGamePictures) {
+        if (x + picture.width > kPageWidth) {
+            x = 0;
+            y += rowHeight + kGap;
+            rowHeight = 0;
+        }
+        placed.push_back({x, y});
+        x += picture.width + kGap;
+        rowHeight = std::max(rowHeight, int32_t(picture.height));
+    }
+    const int32_t pageHeight = y + rowHeight;
+    std::vector<uint32_t> page(size_t(kPageWidth) * size_t(pageHeight), 0x00000000u);
+    for (size_t n = 0; n < placed.size(); ++n) {
+        const GamePicture& picture = kGamePictures[n];
+        const uint32_t colour = 0xFF000000u | (uint32_t(n + 1) * 2654435761u >> 8);
+        for (int32_t py = 0; py < picture.height; ++py)
+            for (int32_t px = 0; px < picture.width; ++px) {
+                if (!InsideShape(picture, px, py, 0.0)) continue;
+                const bool rim = !InsideShape(picture, px, py, 2.0);
+                page[size_t(placed[n].y + py) * kPageWidth + size_t(placed[n].x + px)] =
+                    rim ? (colour >> 1 & 0xFF7F7F7Fu) | 0xFF000000u : colour;
+            }
+    }
+    const int32_t texture = Texture_CreateFromPixels(kPageWidth, pageHeight, reinterpret_cast<const uint8_t*>(page.data()),
+                                                     page.size() * 4);
+    SpriteImageSettings settings;
+    settings.keepAlpha = true;
+    settings.precise = false;
+    for (size_t n = 0; n < placed.size(); ++n) {
+        const GamePicture& picture = kGamePictures[n];
+        std::vector<uint32_t> pixels(size_t(picture.width) * size_t(picture.height));
+        for (int32_t py = 0; py < picture.height; ++py)
+            for (int32_t px = 0; px < picture.width; ++px)
+                pixels[size_t(py) * size_t(picture.width) + size_t(px)] = page[size_t(placed[n].y + py) * kPageWidth + size_t(placed[n].x + px)];
+        const int32_t sprite = Sprite_CreateEmpty();
+        CSprite& made = *Sprite_Get(sprite);
+        made.LoadFromPixels(pixels.data(), picture.width, picture.height, settings);
+        made.originX = picture.originX;
+        made.originY = picture.originY;
+        made.frameEntries = {uint32_t(n + 1)};
+        made.pageEntries = {{int16_t(placed[n].x), int16_t(placed[n].y), picture.width, picture.height, 0, 0, picture.width,
+                             picture.height, picture.width, picture.height, int16_t(texture)}};
+        Cell_SetElement(Self_Cell(editor, slot::wall_image), ArrayIndex_Pack(0, int32_t(n)), double(sprite));
+    }
+}
+
 // CPU time of every thread of the process so far.
 double ProcessCpuSeconds()
 {
@@ -177,6 +264,17 @@ void BM_WallEditorDraw(benchmark::State& state)
     bench::StopGlDevice();
 }
 
+void BM_WallEditorDrawGamePictures(benchmark::State& state)
+{
+    auto world = std::make_unique<editor_kit::EditorWorld>();
+    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
+    MakeGameWallPictures(world->rectangle);
+    FillWalls(world->rectangle, int32_t(std::size(kGamePictures)));
+    TimeFrames(state, [&] { ksl_Object_obj_rectangle_editor_Draw_0(world->rectangle, world->rectangle); });
+    SpriteTable_Reset();
+    bench::StopGlDevice();
+}
+
 void BM_EnemyEditorDraw(benchmark::State& state)
 {
     auto world = std::make_unique<editor_kit::EditorWorld>();
@@ -201,6 +299,7 @@ void BM_EmptyDrawEvent(benchmark::State& state)
 BENCHMARK(BM_TriangleEditorDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RotatedTriangleEditorDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WallEditorDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WallEditorDrawGamePictures)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnemyEditorDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyDrawEvent)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -212,6 +311,8 @@ void PrintRatios(const bench::RunTimes& times)
     table.Row("rotated triangle editor, 16 full groups", "BM_RotatedTriangleEditorDraw/manual_time",
               "BM_EmptyDrawEvent/manual_time");
     table.Row("wall editor, 16 full groups", "BM_WallEditorDraw/manual_time", "BM_EmptyDrawEvent/manual_time");
+    table.Row("wall editor, 16 full groups, the game's pictures", "BM_WallEditorDrawGamePictures/manual_time",
+              "BM_EmptyDrawEvent/manual_time");
     table.Row("enemy editor at current layer 15, 16 x 16 groups", "BM_EnemyEditorDraw/manual_time", "BM_EmptyDrawEvent/manual_time");
 }
 
