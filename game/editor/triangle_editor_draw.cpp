@@ -383,10 +383,11 @@ private:
     std::vector<int32_t> m_passOf, m_passStart, m_passOrder;
 };
 
-LayerPlan& TheLayerPlan()
+// One for each twin: both draw every frame, and each keeps its own plan from frame to frame.
+LayerPlan& TheLayerPlan(const Twin& twin)
 {
-    static LayerPlan plan;
-    return plan;
+    static LayerPlan plans[2];
+    return plans[twin.rotated ? 1 : 0];
 }
 
 void DrawTriangles(GameCode& code, const Twin& twin)
@@ -400,7 +401,7 @@ void DrawTriangles(GameCode& code, const Twin& twin)
         if (!Real_Equal(k, Global_Real(global::editor_currentlayer))) return;
         LayerCells& cells = TheLayerCells();
         const bool tables = cells.Read(code, k, twin, groups, rows, columns);
-        LayerPlan& plan = TheLayerPlan();
+        LayerPlan& plan = TheLayerPlan(twin);
         if (tables) plan.Make(code, cells, kinds, offsets, offsetsMade);
         const bool inPasses = tables && plan.InPasses();
         size_t placed = 0;
