@@ -7,7 +7,9 @@
 // triangles are drawn (each earlier one lies under an identical later one), and of the 18,432
 // group numbers only those the later triangles do not paint over for certain (a frame hands the
 // device some 12,000-14,000 triangles instead of 52,000: the numbers left lie under the triangles
-// but too near an edge to be sure). The enemy editor's draw at current layer 15, which looks at every cell of every
+// but too near an edge to be sure, or past the last row); the triangles go in passes of their own
+// without blending, the numbers in passes between them, some 20 draws, and the plan of what to
+// leave out is kept while the layer and the view stay as they are. The enemy editor's draw at current layer 15, which looks at every cell of every
 // group of the 16 layers (16 x 16 x 920) in every frame for turrets to draw, against the same
 // baseline; the world has no sprites, so its cells stay empty and the figure is the cost of the
 // visit (about 1.9 ms, some 7500 times the empty draw, in Release on the shared machine). The wall

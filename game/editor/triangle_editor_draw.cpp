@@ -2,8 +2,8 @@
 // each followed by its group number in white at its apex point; while the editor is active with
 // its grid on, the grid lines (rows for the up/down twin, columns for the rotated one) and the
 // current group's subgroup note. The rotated twin gives the blend mode back to the game's.
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
