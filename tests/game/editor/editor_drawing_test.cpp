@@ -269,28 +269,24 @@ void FullLayerGivesThePictureOfEveryNumberDrawn(GameChild& game, CInstance* edit
             if ((column * 3 + row) % 7 == 0) SetCell(last, kinds[(column + row) % 2].active, column, row, 0.0);
     const double movedX = CellOf(last, kinds[0].xx, 5, 4);
     SetCell(last, kinds[0].xx, 5, 4, movedX + 0.37);
-    // The third drawing is the first's view again, drawn once more and then with the apex point
-    // moved further (the triangles under it stay uncovered): the plan the event made for the frame
-    // before must not be taken.
+    // The second drawing is the first's view again with the apex point moved further (the
+    // triangles under it stay uncovered): the plan the event made for the first must not be taken.
+    // The twins share the plan's code: the up/down one alone takes that drawing.
+    const bool upDown = editor == FindEditors(game).triangle;
     const auto draw = [&] {
-        if (editor == FindEditors(game).triangle) ksl_Object_obj_triangle_editor_Draw_0(editor, editor);
+        if (upDown) ksl_Object_obj_triangle_editor_Draw_0(editor, editor);
         else ksl_Object_obj_triangle_editor_90rotate_Draw_0(editor, editor);
     };
     for (int drawing = 0; drawing < 3; ++drawing) {
-        const bool scaled = drawing == 1;
-        const std::string label = name + (scaled ? ", scaled and shifted" : drawing == 2 ? ", changed" : "");
+        if (drawing == 1 && !upDown) continue;
+        const bool scaled = drawing == 2;
+        const std::string label = name + (scaled ? ", scaled and shifted" : drawing == 1 ? ", changed" : "");
         const auto setUp = [&] {
             game_test::CallNamed(editor, "draw_set_halign", 0);
             game_test::CallNamed(editor, "draw_set_valign", 0);
             if (scaled) game_test::CallNamed(editor, "d3d_set_projection_ortho", -10.3, 6.6, kWidthShown * 0.93, kHeightShown * 0.93, 0);
         };
-        if (drawing == 2) {
-            Picture(editor, kWidthShown, kHeightShown).Draw([&] {
-                setUp();
-                draw();
-            });
-            SetCell(last, kinds[0].xx, 5, 4, movedX + 0.74);
-        }
+        if (drawing == 1) SetCell(last, kinds[0].xx, 5, 4, movedX + 0.74);
         Picture drawn(editor, kWidthShown, kHeightShown), expected(editor, kWidthShown, kHeightShown);
         int64_t drawnTriangles = 0, expectedTriangles = 0, drawnDraws = 0;
         drawn.Draw([&] {
@@ -416,11 +412,11 @@ void FullWallLayerGivesThePictureOfEveryWallDrawn(GameChild& game, CInstance* ed
         const char* label;
         bool scaled, linear, changed;
     };
-    // The last pass is the first's view again, drawn once more and then with a wall moved further:
-    // the plan the event made for the frame before must not be taken.
-    for (const Pass pass : {Pass{"full wall layer", false, false, false}, Pass{"full wall layer, scaled and shifted", true, false, false},
-                            Pass{"full wall layer, scaled, shifted and filtered", true, true, false},
-                            Pass{"full wall layer, changed", false, false, true}}) {
+    // The second pass is the first's view again with a wall moved further: the plan the event made
+    // for the first must not be taken.
+    for (const Pass pass : {Pass{"full wall layer", false, false, false}, Pass{"full wall layer, changed", false, false, true},
+                            Pass{"full wall layer, scaled and shifted", true, false, false},
+                            Pass{"full wall layer, scaled, shifted and filtered", true, true, false}}) {
         const std::string label = pass.label;
         const auto setUp = [&] {
             game_test::CallNamed(editor, "draw_set_halign", 0);
@@ -428,13 +424,7 @@ void FullWallLayerGivesThePictureOfEveryWallDrawn(GameChild& game, CInstance* ed
             game_test::CallNamed(editor, "texture_set_interpolation", pass.linear ? 1 : 0);
             if (pass.scaled) game_test::CallNamed(editor, "d3d_set_projection_ortho", -10.3, 6.6, kWidthShown * 0.93, kHeightShown * 0.93, 0);
         };
-        if (pass.changed) {
-            Picture(editor, kWidthShown, kHeightShown).Draw([&] {
-                setUp();
-                ksl_Object_obj_rectangle_editor_Draw_0(editor, editor);
-            });
-            SetCell(last, slot::xx, 5, 4, movedX + 0.74);
-        }
+        if (pass.changed) SetCell(last, slot::xx, 5, 4, movedX + 0.74);
         Picture drawn(editor, kWidthShown, kHeightShown), expected(editor, kWidthShown, kHeightShown);
         int64_t drawnTriangles = 0, expectedTriangles = 0, drawnDraws = 0, expectedDraws = 0;
         drawn.Draw([&] {
