@@ -25,6 +25,8 @@ namespace {
 
 constexpr int32_t kFirst = 100000;    // local slot 0
 constexpr int32_t kSecond = 100001;   // local slot 1
+constexpr int32_t kThird = 100002;    // local slot 2
+constexpr int32_t kFourth = 100003;   // local slot 3
 
 // Memory-manager blocks in use, pooled and not.
 uint64_t BlocksInUse()
@@ -258,6 +260,48 @@ TEST_F(VMDispatchTest, InlineShapesAndHandledShapesGiveTheSameValuesAndErrors)
         {"an unset global is reported by its handler",
          [](VMDispatchTest&, Asm& a) { a.PushGlobal(kFirst + 6); },
          [](ScriptValue& v) { EXPECT_TRUE(v.Is(ValueKind::Unset)); }, "global variable"},
+        // Runs of pushes of locals (a call's arguments): order, counts and messages as one by one.
+        {"four real locals pushed in a run keep their order",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreReal(a, kFirst, 1);
+             t.StoreReal(a, kSecond, 2);
+             t.StoreReal(a, kThird, 3);
+             t.StoreReal(a, kFourth, 4);
+             a.PushLocal(kFirst).PushLocal(kSecond).PushLocal(kThird).PushLocal(kFourth);
+             for (int i = 0; i < 3; ++i) a.Op(VMOp::Sub, VMType::Variable, VMType::Variable);
+         },
+         real(1 - (2 - (3 - 4))), nullptr},
+        {"text locals pushed in a run, one of them twice, take a count each",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreJoined(a, kFirst, "ge", "l");
+             t.StoreJoined(a, kSecond, "sh", "ape");
+             t.StoreReal(a, kThird, 1);
+             a.PushV(-7, kFirst).PushLocal(kSecond).PushLocal(kFirst).PopZ(VMType::Variable);
+             a.Op(VMOp::Add, VMType::Variable, VMType::Variable).PopV(-7, kThird);
+             a.PushLocal(kFirst).PushLocal(kThird).Op(VMOp::Add, VMType::Variable, VMType::Variable);
+         },
+         text("gelgelshape"), nullptr},
+        {"an unset local after two texts in a run is reported by its own push",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreJoined(a, kFirst, "ge", "l");
+             t.StoreJoined(a, kSecond, "sh", "ape");
+             a.PushLocal(kFirst).PushLocal(kSecond).PushLocal(kFourth).PopZ(VMType::Variable);
+             a.Op(VMOp::Add, VMType::Variable, VMType::Variable);
+         },
+         text("gelshape"), "not set before reading it."},
+        {"a run of pushes entered in its middle by a branch",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreJoined(a, kFirst, "a", "b");
+             t.StoreJoined(a, kSecond, "c", "d");
+             t.StoreJoined(a, kThird, "e", "f");
+             a.PushLocal(kFirst);
+             const int32_t skip = a.BranchLater(VMOp::Branch);
+             a.PushLocal(kFirst);
+             a.Patch(skip, a.Here());
+             a.PushLocal(kSecond).PushLocal(kThird);
+             a.Op(VMOp::Add, VMType::Variable, VMType::Variable).Op(VMOp::Add, VMType::Variable, VMType::Variable);
+         },
+         text("abcdef"), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

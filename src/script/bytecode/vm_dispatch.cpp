@@ -373,8 +373,14 @@ bool RealOperation(int32_t opcode, double left, double right, double& out)
 
 bool IsPlain(const ScriptValue& value) { return !value.NeedsRelease() && !value.Is(ValueKind::Unset); }
 
-// A value a push copies inline: a plain one, or a text, whose record takes one more count (what
-// InitCopy does); false, touching nothing, for the others.
+// Whether a push copies the value inline: a plain one, or a text with its record.
+inline bool CopiesInline(const ScriptValue& value)
+{
+    return IsPlain(value) || (value.Is(ValueKind::String) && value.str != nullptr);
+}
+
+// A value a push copies inline, a text's record taking one more count (what InitCopy does); false,
+// touching nothing, for the others.
 inline bool TakeInlineCopy(const ScriptValue& value)
 {
     if (IsPlain(value))
@@ -641,6 +647,26 @@ struct LoopCache {
     }
 };
 
+// The pushes of kCount locals (a PushLocals form's run from ip), where each local copies inline
+// and the stack has room for all; false, touching nothing, otherwise.
+template <int32_t kCount>
+[[gnu::always_inline]] inline bool PushLocalsInline(const VMDecodedInstruction* ip, uint8_t*& sp, const LoopCache& cache)
+{
+    const ScriptValue* cells[kCount];
+    for (int32_t k = 0; k < kCount; ++k) {
+        cells[k] = cache.Local(ip[k].detail);
+        if (cells[k] == nullptr || !CopiesInline(*cells[k]))
+            return false;
+    }
+    if (sp - cache.stackFloor < 16 * kCount)
+        return false;
+    for (int32_t k = 0; k < kCount; ++k) {
+        TakeInlineCopy(*cells[k]);
+        sp = VM_PushValue(sp, *cells[k]);
+    }
+    return true;
+}
+
 // How an inline built-in call ended for the loop: done (go on with the next instruction), not run
 // (the handler runs the call), or moved (the loop reads its state again).
 enum class BuiltinCallEnd { Done, NotRun, Moved };
@@ -728,6 +754,15 @@ void VM_SelectForms(VMBuffer& buffer)
     }
     for (int32_t i = 0; i + 2 <= buffer.instructionCount; ++i)
         buffer.instructions[i].form = ConstantGroupForm(buffer.instructions + i);
+    // Runs of pushes of locals, up to four, each push left to no group of its own.
+    for (int32_t i = 0; i < buffer.instructionCount; ++i) {
+        int32_t run = 0;
+        while (run < 4 && i + run < buffer.instructionCount && buffer.instructions[i + run].form == VMForm::PushLocal &&
+               buffer.instructions[i + run].single == VMForm::PushLocal)
+            ++run;
+        if (run >= 2)
+            buffer.instructions[i].form = static_cast<uint8_t>(VMForm::PushLocals2 + (run - 2));
+    }
     for (int32_t i = 0; i < buffer.instructionCount; ++i) {
         VMDecodedInstruction& instruction = buffer.instructions[i];
         if (instruction.single != VMForm::Branch || instruction.detail >= buffer.instructionCount)
@@ -751,7 +786,7 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&localsArithmeticStore, &&localConstantArithmeticStore, &&convertDoubleToVariable,
         &&pushObjectProperty, &&popObjectProperty, &&callFunctionValue, &&callBuiltin0, &&callBuiltin1,
         &&callBuiltin2, &&callBuiltin3, &&returnPushed, &&returnArithmetic, &&popLocalNumber, &&pushGlobal,
-        &&popGlobal, &&arithmeticStoreLocal};
+        &&popGlobal, &&arithmeticStoreLocal, &&pushLocals2, &&pushLocals3, &&pushLocals4};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -864,6 +899,22 @@ pushArgument: {
     sp = VM_PushValue(sp, *argument);
     VM_NEXT();
 }
+
+    // Each local is looked at before any is pushed: a text's count is taken only once all push.
+pushLocals2:
+    if (!PushLocalsInline<2>(ip, sp, cache)) VM_SINGLE();
+    ip += 1;
+    VM_NEXT();
+
+pushLocals3:
+    if (!PushLocalsInline<3>(ip, sp, cache)) VM_SINGLE();
+    ip += 2;
+    VM_NEXT();
+
+pushLocals4:
+    if (!PushLocalsInline<4>(ip, sp, cache)) VM_SINGLE();
+    ip += 3;
+    VM_NEXT();
 
     // The value is moved as two halves: most often the instruction before has just stored it
     // that way, and a 16-byte load of two 8-byte stores waits for both to reach the cache.

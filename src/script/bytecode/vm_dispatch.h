@@ -97,7 +97,13 @@ constexpr uint8_t PopGlobal = 49;
 // stored at once; a text added to the text the local alone holds beside the stack's copy, appended
 // in place. Anything else runs the two one by one.
 constexpr uint8_t ArithmeticStoreLocal = 50;
-constexpr uint8_t Count = 51;
+// A run of 2, 3 or 4 pushes of locals (PushLocal instructions no group claims), as a call's
+// arguments are pushed: every local plain or a text, pushed at once; otherwise the first push runs
+// by its own form.
+constexpr uint8_t PushLocals2 = 51;
+constexpr uint8_t PushLocals3 = 52;
+constexpr uint8_t PushLocals4 = 53;
+constexpr uint8_t Count = 54;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after

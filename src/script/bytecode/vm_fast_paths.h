@@ -87,6 +87,17 @@ inline bool VM_RealRightOperand(uint32_t rightType, const uint8_t* sp, double& r
 // sign of a zero remainder is the dividend's, as fmod gives it.
 inline double VM_RealRemainder(double a, double b)
 {
+    // Within 32 bits (the usual counters and sizes) the division is a 32-bit one, several times
+    // quicker than a 64-bit one on some processors; |a| < 2^31 keeps INT32_MIN % -1 out.
+    constexpr double kInt32 = 2147483648.0;   // 2^31
+    if (std::fabs(a) < kInt32 && std::fabs(b) < kInt32) {
+        const auto ia = static_cast<int32_t>(a);
+        const auto ib = static_cast<int32_t>(b);
+        if (static_cast<double>(ia) == a && static_cast<double>(ib) == b && ib != 0) {
+            const int32_t remainder = ia % ib;
+            return remainder != 0 ? static_cast<double>(remainder) : std::copysign(0.0, a);
+        }
+    }
     constexpr double kExact = 9007199254740992.0;   // 2^53
     if (std::fabs(a) < kExact && std::fabs(b) < kExact) {
         const auto ia = static_cast<int64_t>(a);
