@@ -121,10 +121,11 @@ TEST_F(VMInlineArithmeticTest, EveryOperatorAndShapeGivesTheGeneralValueOrItsRep
     struct Operands {
         double l, r;
     };
-    // Whole and fractional, signed, a remainder of zero from a negative dividend, dividends beyond
-    // 2^53 and divisors that truncate to zero or are zero.
+    // Whole and fractional, signed, a remainder of zero from a negative dividend, dividends at the
+    // ends of 32 bits and beyond 2^53, and divisors that truncate to zero or are zero.
     const std::vector<Operands> operands = {{7.5, 2},    {-7.5, 2},  {7, -3},    {-6, 3},  {1e17 + 8, 7},
-                                            {2.5, 0.25}, {-9, 0.5},  {5, 0},     {0, -4},  {4503599627370497.0, 2}};
+                                            {2.5, 0.25}, {-9, 0.5},  {5, 0},     {0, -4},  {4503599627370497.0, 2},
+                                            {-2147483648.0, -1},     {2147483647, -2}};
     const uint32_t ops[] = {VMOp::Add, VMOp::Sub, VMOp::Mul, VMOp::Div, VMOp::Rem, VMOp::Mod};
     int checked = 0;
     for (const Shape& shape : shapes) {
