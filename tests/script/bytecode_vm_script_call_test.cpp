@@ -236,41 +236,68 @@ TEST_F(VMScriptCallTest, ReturnsOfAPushOrOfArithmeticGiveWhatTheirInstructionsGi
     };
     const Push int64 = [](Asm& a) { a.PushL(5).Conv(VMType::Long, VMType::Variable); };
     const Push undefined = [&](Asm& a) { a.Call(undefinedId, 0); };
-    // script<script>(first, second), then the answer returned as it is.
-    const auto call = [&](int32_t script, const Push& first, const Push& second) {
+    // script<script>(first, second), then the answer returned as it is, or kept in a local first
+    // (a local not set yet, or one that holds a made text the store gives back) and returned from
+    // there.
+    enum class Taken { AsItIs, InNewLocal, OverText };
+    const auto call = [&](int32_t script, const Push& first, const Push& second, Taken taken) {
         Asm a;
+        if (taken == Taken::OverText) {
+            madeText(a);
+            a.PopV(-7, local);
+        }
         second(a);
         first(a);
-        a.Call(kFunctionIdScriptBase + script, 2).Ret();
+        a.Call(kFunctionIdScriptBase + script, 2);
+        if (taken != Taken::AsItIs)
+            a.PopV(-7, local).PushLocal(local);
+        a.Ret();
         return Add(a);
+    };
+    struct Shape {
+        const char* name;
+        int32_t script;
+        Push first, second;
+        std::string result;   // both ways, before any error text
+        int32_t errors;
+    };
+    const Shape shapes[] = {
+        {"argument, real", 0, real(7), real(2), "r7.000000", 0},
+        {"argument, made text", 0, madeText, real(2), "s:abcd", 0},
+        {"argument, int64", 0, int64, real(2), "k", 0},
+        {"argument, undefined", 0, undefined, real(2), "k", 0},
+        {"local, real", 1, real(7), real(2), "r7.000000", 0},
+        {"local, made text", 1, madeText, real(2), "s:abcd", 0},
+        {"local, int64", 1, int64, real(2), "k", 0},
+        {"local never set", 2, real(7), real(2), "", 1},
+        {"7 + 2", 3, real(7), real(2), "r9.000000", 0},
+        {"7 - 2", 4, real(7), real(2), "r5.000000", 0},
+        {"7 * 2", 5, real(7), real(2), "r14.000000", 0},
+        {"7 / 2", 6, real(7), real(2), "r3.500000", 0},
+        {"7 div 2", 7, real(7), real(2), "r3.000000", 0},
+        {"7 mod 2", 8, real(7), real(2), "r1.000000", 0},
+        {"7 div 0", 7, real(7), real(0), "", 1},
+        {"7 mod 0", 8, real(7), real(0), "", 1},
+        {"text + text", 3, madeText, madeText, "s:abcdabcd", 0},
+        {"int64 + real", 3, int64, real(2), "", 0},
+        {"real - text", 4, real(7), madeText, "", 1},
     };
     struct Case {
         std::string name;
         int32_t entry;
-        std::string result;   // both ways, before any error text
+        std::string result;
         int32_t errors;
     };
-    std::vector<Case> cases = {
-        {"argument, real", call(0, real(7), real(2)), "r7.000000", 0},
-        {"argument, made text", call(0, madeText, real(2)), "s:abcd", 0},
-        {"argument, int64", call(0, int64, real(2)), "k", 0},
-        {"argument, undefined", call(0, undefined, real(2)), "k", 0},
-        {"local, real", call(1, real(7), real(2)), "r7.000000", 0},
-        {"local, made text", call(1, madeText, real(2)), "s:abcd", 0},
-        {"local, int64", call(1, int64, real(2)), "k", 0},
-        {"local never set", call(2, real(7), real(2)), "", 1},
-        {"7 + 2", call(3, real(7), real(2)), "r9.000000", 0},
-        {"7 - 2", call(4, real(7), real(2)), "r5.000000", 0},
-        {"7 * 2", call(5, real(7), real(2)), "r14.000000", 0},
-        {"7 / 2", call(6, real(7), real(2)), "r3.500000", 0},
-        {"7 div 2", call(7, real(7), real(2)), "r3.000000", 0},
-        {"7 mod 2", call(8, real(7), real(2)), "r1.000000", 0},
-        {"7 div 0", call(7, real(7), real(0)), "", 1},
-        {"7 mod 0", call(8, real(7), real(0)), "", 1},
-        {"text + text", call(3, madeText, madeText), "s:abcdabcd", 0},
-        {"int64 + real", call(3, int64, real(2)), "", 0},
-        {"real - text", call(4, real(7), madeText), "", 1},
-    };
+    std::vector<Case> cases;
+    for (const Shape& shape : shapes) {
+        // The unset value a script returns is reported again when read back from the local.
+        const int32_t keptErrors = shape.errors + (shape.script == 2 ? 1 : 0);
+        cases.push_back({shape.name, call(shape.script, shape.first, shape.second, Taken::AsItIs), shape.result, shape.errors});
+        cases.push_back({std::string(shape.name) + ", kept in a new local",
+                         call(shape.script, shape.first, shape.second, Taken::InNewLocal), shape.result, keptErrors});
+        cases.push_back({std::string(shape.name) + ", kept over a text",
+                         call(shape.script, shape.first, shape.second, Taken::OverText), shape.result, keptErrors});
+    }
     MakeScripts();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -338,6 +338,8 @@ uint8_t GroupForm(const VMDecodedInstruction* at)
     if (!(variable && PushesVariable(at[1])) && !(integer && PushesInt(at[1])) && !real)
         return at[0].single;
     const uint8_t after = at[3].single;
+    if ((real || taker == VMForm::ArithmeticVariable || taker == VMForm::ArithmeticInt) && after == VMForm::ReturnVariable)
+        return VMForm::PairArithmeticReturn;
     if (real)
         return after == VMForm::PopLocal ? VMForm::PairArithmeticStore : VMForm::PairArithmetic;
     if (taker == VMForm::ArithmeticVariable || taker == VMForm::ArithmeticInt) {
@@ -786,7 +788,8 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&localsArithmeticStore, &&localConstantArithmeticStore, &&convertDoubleToVariable,
         &&pushObjectProperty, &&popObjectProperty, &&callFunctionValue, &&callBuiltin0, &&callBuiltin1,
         &&callBuiltin2, &&callBuiltin3, &&returnPushed, &&returnArithmetic, &&popLocalNumber, &&pushGlobal,
-        &&popGlobal, &&arithmeticStoreLocal, &&pushLocals2, &&pushLocals3, &&pushLocals4};
+        &&popGlobal, &&arithmeticStoreLocal, &&pushLocals2, &&pushLocals3, &&pushLocals4,
+        &&pairArithmeticReturn};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -840,7 +843,9 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
 #define VM_RETURNS_DIRECTLY() (cache.directReturns && VM_ReturnLeavesDirectly(context, cache.frame))
     // The direct way of a return of the value in two halves: the caller's frame back, the value on
     // its stack in place of the arguments, and the caller going on after its call, which stands as
-    // the last instruction run inline.
+    // the last instruction run inline. Where the caller stores the value to a plain local at once
+    // (a result kept in a local), the value goes there without standing on the stack, as
+    // popLocal would store it, and the store stands as the last instruction run.
 #define VM_RETURN_DIRECTLY(payload, kind)                                                  \
     do {                                                                                   \
         uint8_t* const record = cache.frame;                                               \
@@ -848,6 +853,14 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         --context->depth;                                                                  \
         sp = VM_LeaveFrame(context, record, cache.stackEnd);                               \
         cache.LoadFrame(context);                                                          \
+        if (ip->form == VMForm::PopLocal) {                                                \
+            ScriptValue* const cell = cache.LocalForStore(context, ip->detail);            \
+            if (cell && !cell->NeedsRelease() && !KindNeedsRelease(kind)) [[likely]] {     \
+                std::memcpy(static_cast<void*>(cell), &payload, 8);                        \
+                std::memcpy(reinterpret_cast<uint8_t*>(cell) + 8, &kind, 8);               \
+                VM_NEXT();                                                                 \
+            }                                                                              \
+        }                                                                                  \
         inlineRun = ip - 1;                                                                \
         sp -= 16;                                                                          \
         VM_Store(sp, payload);                                                             \
@@ -1457,6 +1470,19 @@ returnPushed: {
     if (!value || !VM_RETURNS_DIRECTLY()) VM_SINGLE();
     uint64_t payload = VM_Load<uint64_t>(reinterpret_cast<const uint8_t*>(value));
     uint64_t kind = VM_Load<uint64_t>(reinterpret_cast<const uint8_t*>(value) + 8);
+    VM_RETURN_DIRECTLY(payload, kind);
+}
+
+    // Where the return cannot leave the direct way, the group pushes its result and ret.v runs.
+pairArithmeticReturn: {
+    double left = 0, right = 0, value;
+    if (!cache.PeekVariable(ip[0], left) || !cache.PeekReal(ip[1], right) || !RealOperation(ip[2].detail, left, right, value))
+        VM_SINGLE();
+    if (!VM_RETURNS_DIRECTLY()) goto pairArithmetic;
+    const ScriptValue result = ScriptValue::MakeReal(value);
+    uint64_t payload, kind;
+    std::memcpy(&payload, &result, 8);
+    std::memcpy(&kind, reinterpret_cast<const uint8_t*>(&result) + 8, 8);
     VM_RETURN_DIRECTLY(payload, kind);
 }
 

@@ -103,7 +103,10 @@ constexpr uint8_t ArithmeticStoreLocal = 50;
 constexpr uint8_t PushLocals2 = 51;
 constexpr uint8_t PushLocals3 = 52;
 constexpr uint8_t PushLocals4 = 53;
-constexpr uint8_t Count = 54;
+// A pair-arithmetic group (of a variable and a variable or a constant) followed by ret.v: where
+// the return leaves the frame the direct way, the result goes to the caller at once.
+constexpr uint8_t PairArithmeticReturn = 54;
+constexpr uint8_t Count = 55;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after
