@@ -797,6 +797,9 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
     const uint64_t& budget = VM_Budget().branchesAndCalls;
     LoopCache cache;
     cache.Load(context, budget);
+    // The value a direct return hands to the caller, in two halves (VM_RETURN_DIRECTLY).
+    uint64_t returnPayload = 0;
+    uint64_t returnKind = 0;
 
     // Room below sp for a push, as VM_EnsureRoom wants it (the handler grows the stack otherwise).
 #define VM_ROOM_FOR(bytes) (sp - cache.stackFloor >= (bytes))
@@ -841,31 +844,14 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
     }
     // Whether the running frame returns the direct way (VM_ReturnLeavesDirectly).
 #define VM_RETURNS_DIRECTLY() (cache.directReturns && VM_ReturnLeavesDirectly(context, cache.frame))
-    // The direct way of a return of the value in two halves: the caller's frame back, the value on
-    // its stack in place of the arguments, and the caller going on after its call, which stands as
-    // the last instruction run inline. Where the caller stores the value to a plain local at once
-    // (a result kept in a local), the value goes there without standing on the stack, as
-    // popLocal would store it, and the store stands as the last instruction run.
-#define VM_RETURN_DIRECTLY(payload, kind)                                                  \
-    do {                                                                                   \
-        uint8_t* const record = cache.frame;                                               \
-        ip = std::launder(reinterpret_cast<const VMFrame*>(record))->returnInstruction;    \
-        --context->depth;                                                                  \
-        sp = VM_LeaveFrame(context, record, cache.stackEnd);                               \
-        cache.LoadFrame(context);                                                          \
-        if (ip->form == VMForm::PopLocal) {                                                \
-            ScriptValue* const cell = cache.LocalForStore(context, ip->detail);            \
-            if (cell && !cell->NeedsRelease() && !KindNeedsRelease(kind)) [[likely]] {     \
-                std::memcpy(static_cast<void*>(cell), &payload, 8);                        \
-                std::memcpy(reinterpret_cast<uint8_t*>(cell) + 8, &kind, 8);               \
-                VM_NEXT();                                                                 \
-            }                                                                              \
-        }                                                                                  \
-        inlineRun = ip - 1;                                                                \
-        sp -= 16;                                                                          \
-        VM_Store(sp, payload);                                                             \
-        VM_Store(sp + 8, kind);                                                            \
-        goto* kForms[ip->form];                                                            \
+    // The direct way of a return of the value in two halves (returnDirectly): the caller's frame
+    // back, the value on its stack in place of the arguments, and the caller going on after its
+    // call, which stands as the last instruction run inline.
+#define VM_RETURN_DIRECTLY(payload, kind) \
+    do {                                  \
+        returnPayload = (payload);        \
+        returnKind = (kind);              \
+        goto returnDirectly;              \
     } while (0)
 
     goto* kForms[ip->form];
@@ -1498,6 +1484,19 @@ returnArithmetic: {
     std::memcpy(&payload, &result, 8);
     std::memcpy(&kind, reinterpret_cast<const uint8_t*>(&result) + 8, 8);
     VM_RETURN_DIRECTLY(payload, kind);
+}
+
+returnDirectly: {
+    uint8_t* const record = cache.frame;
+    ip = std::launder(reinterpret_cast<const VMFrame*>(record))->returnInstruction;
+    --context->depth;
+    sp = VM_LeaveFrame(context, record, cache.stackEnd);
+    cache.LoadFrame(context);
+    inlineRun = ip - 1;
+    sp -= 16;
+    VM_Store(sp, returnPayload);
+    VM_Store(sp + 8, returnKind);
+    goto* kForms[ip->form];
 }
 
 end:
