@@ -11,8 +11,8 @@ namespace {
 char g_scratch[TErrStreamConsole::kScratchSize];
 }  // namespace
 
-TErrStreamConsole::TErrStreamConsole()
-    : m_capacity(kInitialCapacity), m_text(static_cast<char*>(MemAlloc(size_t(kInitialCapacity))))
+TErrStreamConsole::TErrStreamConsole(int32_t initialCapacity)
+    : m_capacity(initialCapacity < 2 ? 2 : initialCapacity), m_text(static_cast<char*>(MemAlloc(size_t(m_capacity))))
 {
     m_text[0] = '\0';
 }

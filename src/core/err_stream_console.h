@@ -12,7 +12,9 @@ public:
     // Size of the process-wide scratch area one Output is formatted into, terminator included.
     static constexpr size_t kScratchSize = 16384;
 
-    TErrStreamConsole();
+    TErrStreamConsole() : TErrStreamConsole(kInitialCapacity) {}
+    // A block of `initialCapacity` bytes (at least 2) for a text whose size is known beforehand.
+    explicit TErrStreamConsole(int32_t initialCapacity);
     ~TErrStreamConsole() override;
     TErrStreamConsole(const TErrStreamConsole&) = delete;
     TErrStreamConsole& operator=(const TErrStreamConsole&) = delete;

@@ -61,6 +61,17 @@ bool TrailingNumber(const std::string& name, int32_t& number)
     return true;
 }
 
+// Room for a report's call stack: its rule and each frame's line, so that the console holding it
+// seldom grows and never starts at the console's usual 100 KB.
+int32_t CallStackCapacity()
+{
+    constexpr size_t kFrameLineExtra = sizeof "called from -  (line -2147483648)\n";
+    size_t bytes = kRuleLength + 2;
+    for (const ScriptTraceFrame* frame = g_ScriptTraceHead; frame && bytes < INT32_MAX / 2; frame = frame->previous)
+        bytes += (frame->name ? std::strlen(frame->name) : 0) + kFrameLineExtra;
+    return int32_t(bytes < INT32_MAX / 2 ? bytes : INT32_MAX / 2);
+}
+
 void BuildCallStack(TErrStreamConsole& stack)
 {
     stack.Output("%s\n", std::string(kRuleLength, '-').c_str());
@@ -94,6 +105,8 @@ void Error_ResetState()
 
 void Error_ReportRuntime(const char* message, bool fatal)
 {
+    // A report is made only to be shown and recorded; after an aborting error nothing is either.
+    if (EndedByError) return;
     if (!message) message = "";
     const char* prefix = fatal ? "FATAL " : "";
     const ErrorContext& context = g_ErrorContext;
@@ -104,7 +117,7 @@ void Error_ReportRuntime(const char* message, bool fatal)
     if (codeRunning && position.hasPositionTable && position.entryName.rfind("ksl_Object_", 0) == 0)
         TrailingNumber(position.entryName, actionNumber);
 
-    TErrStreamConsole callStack;
+    TErrStreamConsole callStack(CallStackCapacity());
     BuildCallStack(callStack);
 
     char headline[kHeadlineBufferSize];
@@ -126,7 +139,9 @@ void Error_ReportRuntime(const char* message, bool fatal)
     }
 
     const std::string hashRule(kRuleLength, '#');
-    TErrStreamConsole report;
+    const size_t reportBytes = 2 * (kRuleLength + 1) + std::strlen(headline) + 1 + position.entryName.size() +
+                               position.codeName.size() + position.lineText.size() + 32 + callStack.Length() + 1;
+    TErrStreamConsole report(int32_t(reportBytes < INT32_MAX / 2 ? reportBytes : INT32_MAX / 2));
     report.Output("%s\n", hashRule.c_str());
     AppendText(report, headline);
     report.Output("\n");
@@ -141,7 +156,7 @@ void Error_ReportRuntime(const char* message, bool fatal)
     report.Output("%s\n", hashRule.c_str());
     AppendText(report, callStack.Text());
 
-    if (!EndedByError) Error_Show(report.Text(), fatal);
+    Error_Show(report.Text(), fatal);
 }
 
 void Error_Show(const char* text, bool abort)

@@ -50,7 +50,8 @@ void Error_ResetState();
 
 // Builds the report of a runtime error (headline naming the event and object or timeline,
 // the running code's position, the script call stack innermost first) and shows it with
-// Error_Show, aborting when `fatal`.
+// Error_Show, aborting when `fatal`. After an aborting error, when Error_Show would neither show
+// nor record it, nothing is built.
 void Error_ReportRuntime(const char* message, bool fatal);
 
 // Shows (unless "-noerrors"; a headless run prints the text on standard error instead of showing

@@ -46,6 +46,19 @@ TEST(ErrStreamConsoleTest, KeepsEverythingBeyondTheFirstBlockAndGrowsByLengthPlu
     EXPECT_EQ(console.Length(), expected.size());
 }
 
+TEST(ErrStreamConsoleTest, ASmallFirstBlockGrowsByTheSameRuleAndKeepsEverything)
+{
+    TErrStreamConsole console(64);
+    EXPECT_EQ(console.Capacity(), 64);
+    const std::string first(61, 'a');   // 61 + 2 < 64: fits
+    console.Output("%s", first.c_str());
+    EXPECT_EQ(console.Capacity(), 64);
+    console.Output("%s", "bc");          // would fill the block: it grows by 2 + 1024
+    EXPECT_EQ(console.Capacity(), 64 + 2 + 1024);
+    EXPECT_EQ(console.Text(), first + "bc");
+    EXPECT_TRUE(MemoryManager::IsAllocated(console.Text()));
+}
+
 TEST(ErrStreamConsoleTest, OneOutputIsCutAt16383Characters)
 {
     TErrStreamConsole console;

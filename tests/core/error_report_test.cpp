@@ -35,6 +35,7 @@ struct Recorder {
     static inline bool everyErrorAborts = false;
     static inline bool debuggerConnected = false;
     static inline bool debuggerOwnsErrorOutput = false;
+    static inline int hostQuestions = 0;   // names and code positions asked of the error host
 
     static void Reset()
     {
@@ -52,6 +53,7 @@ struct Recorder {
         everyErrorAborts = false;
         debuggerConnected = false;
         debuggerOwnsErrorOutput = false;
+        hostQuestions = 0;
     }
 };
 
@@ -60,19 +62,23 @@ class RecordingHost final : public ErrorHostService {
 public:
     std::string EventName(int32_t type, int32_t number) override
     {
+        ++Recorder::hostQuestions;
         if (!Recorder::namesKnown) return "<undefined>";
         return type == 3 ? " Step Event" + std::to_string(number) : std::string("<Unknown Event>");
     }
     std::string ObjectName(int32_t index) override
     {
+        ++Recorder::hostQuestions;
         return Recorder::namesKnown && index == 5 ? std::string("obj_wall") : std::string("<undefined>");
     }
     std::string TimelineName(int32_t index) override
     {
+        ++Recorder::hostQuestions;
         return Recorder::namesKnown && index == 2 ? std::string("timeline_colorTrail") : std::string("<undefined>");
     }
     bool RunningCode(RunningCodePosition& position) override
     {
+        ++Recorder::hostQuestions;
         position = Recorder::code;
         return Recorder::codeRunning;
     }
@@ -171,6 +177,33 @@ TEST_F(ErrorReportTest, ReportListsFramesInnermostFirstBetweenTheRules)
     EXPECT_FALSE(Recorder::dialogCanIgnore[0]);   // fatal: no Ignore button
     EXPECT_EQ(Recorder::consoleLines, std::vector<std::string>{"ERROR!!! :: " + expected + "\n"});
     EXPECT_EQ(g_ScriptTraceHead, &event.Frame());
+}
+
+TEST_F(ErrorReportTest, ReportOfADeepCallStackKeepsEveryFrameInOrder)
+{
+    // Frames whose names reach the console's cut at 16,383 characters per line, and many short ones.
+    std::vector<std::string> names;
+    for (int i = 0; i < 3; ++i) names.push_back(std::string(20000, char('x' + i)));
+    for (int i = 0; i < 2000; ++i) names.push_back("ksl_Script_f" + std::to_string(i));
+    std::vector<ScriptTraceFrame> frames(names.size());
+    ScriptTraceFrame* const outer = g_ScriptTraceHead;
+    for (size_t i = 0; i < names.size(); ++i) {
+        frames[i] = ScriptTraceFrame{i == 0 ? outer : &frames[i - 1], names[i].c_str(), int32_t(i % 3) - 1};
+    }
+    g_ScriptTraceHead = &frames.back();
+    Error_ReportRuntime("deep", false);
+    g_ScriptTraceHead = outer;
+
+    std::string stack = kDashes + "\n";
+    for (size_t i = names.size(); i-- > 0;) {
+        const int32_t line = int32_t(i % 3) - 1;
+        const std::string frame = line < 0 ? "called from - " + names[i] + "\n"
+                                           : "called from - " + names[i] + " (line " + std::to_string(line) + ")\n";
+        stack += frame.substr(0, 16383);
+    }
+    const std::string& text = Error_LastText();
+    ASSERT_GE(text.size(), stack.size());
+    EXPECT_EQ(text.substr(text.size() - stack.size()), stack);
 }
 
 TEST_F(ErrorReportTest, NonFatalHeadlineAndIgnoredDialogLeaveTheGameRunning)
@@ -311,6 +344,10 @@ TEST_F(ErrorReportTest, ASecondErrorAfterAnAbortIsIgnoredCompletely)
     Recorder::Reset();
     Error_Show("second", false);
     Error_ReportRuntime("third", true);
+    g_ErrorContext.eventType = kErrorEventTimelineMoment;
+    Error_ReportRuntime("fourth", false);
+    // Nothing would show the reports, so none was built: the host was asked for no name or position.
+    EXPECT_EQ(Recorder::hostQuestions, 0);
     EXPECT_TRUE(Recorder::dialogTexts.empty());
     EXPECT_TRUE(Recorder::consoleLines.empty());
     EXPECT_EQ(Recorder::inputClears, 0);
