@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/constants_table.h"
 #include "core/memory_manager.h"
@@ -15,13 +16,21 @@ namespace {
 NullConstantService g_nullService;
 
 // The table: `count` names and their values, in the order they were defined, in storage for
-// `capacity` of each.
+// `capacity` of each. The names' texts lie in blocks of the name store, which never move, so a
+// name stays where it is until the table is freed.
 struct ConstantTable {
     char** names = nullptr;
     ScriptValue* values = nullptr;
     int32_t count = 0;
     int32_t capacity = 0;
+    std::vector<char*> nameBlocks;
+    size_t blockUsed = 0;    // bytes taken of the newest block
+    size_t blockSize = 0;    // bytes of the newest block
 };
+
+// Each start of a game defines some 400 constants: one block of names each time instead of a
+// block per name.
+constexpr size_t kNameBlockSize = 8192;
 
 // The storage doubles when full, so defining n constants copies the table about twice, not n times.
 constexpr int32_t kFirstConstantCapacity = 512;
@@ -41,6 +50,20 @@ bool EqualIgnoringCase(const char* a, const char* b)
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+char* StoreName(const char* name)
+{
+    const size_t bytes = std::strlen(name) + 1;
+    if (g_Constants.nameBlocks.empty() || g_Constants.blockSize - g_Constants.blockUsed < bytes) {
+        g_Constants.blockSize = std::max(kNameBlockSize, bytes);
+        g_Constants.nameBlocks.push_back(static_cast<char*>(MemAlloc(g_Constants.blockSize)));
+        g_Constants.blockUsed = 0;
+    }
+    char* copy = g_Constants.nameBlocks.back() + g_Constants.blockUsed;
+    std::memcpy(copy, name, bytes);
+    g_Constants.blockUsed += bytes;
+    return copy;
+}
 
 }  // namespace
 
@@ -67,10 +90,7 @@ void Code_Constant_Define(const char* name, const ScriptValue& value)
         MemoryManager::ResizeBlockRef(g_Constants.values, sizeof(ScriptValue) * size_t(capacity), __FILE__, __LINE__);
         g_Constants.capacity = capacity;
     }
-    const size_t length = std::strlen(name);
-    char* copy = static_cast<char*>(MemAlloc(length + 1));
-    std::memcpy(copy, name, length + 1);
-    g_Constants.names[g_Constants.count] = copy;
+    g_Constants.names[g_Constants.count] = StoreName(name);
     // The table's cells move when it grows, so a copied array is held by count, never as its owner.
     g_Constants.values[g_Constants.count] = value.RetainedCopy();
     g_Constants.count = static_cast<int32_t>(count);
@@ -151,10 +171,8 @@ bool Code_Constant_ResolveName(const char* name, ScriptValue* out)
 
 void Code_Constant_FreeAll()
 {
-    for (int32_t i = 0; i < g_Constants.count; ++i) {
-        g_Constants.values[i].Release();
-        MemFree(g_Constants.names[i]);
-    }
+    for (int32_t i = 0; i < g_Constants.count; ++i) g_Constants.values[i].Release();
+    for (char* block : g_Constants.nameBlocks) MemFree(block);
     MemFree(g_Constants.names);
     MemFree(g_Constants.values);
     g_Constants = ConstantTable{};

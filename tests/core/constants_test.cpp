@@ -267,6 +267,23 @@ TEST_F(ConstantsTest, PrepareAddsTheGameConstantsInOrderAndStopsAtTheFirstBadNam
     EXPECT_EQ(service.messages, (std::vector<std::string>{"Constant name bad name  is not valid."}));
 }
 
+TEST_F(ConstantsTest, EveryNameKeepsItsTextAsTheTableGrows)
+{
+    // Short names, names longer than a block of the name store and names that end a block exactly.
+    std::vector<std::string> names;
+    for (int i = 0; i < 1500; ++i) names.push_back("k" + std::to_string(i) + std::string(size_t(i % 37), '_'));
+    names.insert(names.begin() + 700, std::string(20000, 'L'));
+    names.insert(names.begin() + 10, std::string(8191, 'E'));
+    for (size_t i = 0; i < names.size(); ++i) Code_Constant_DefineReal(names[i].c_str(), double(i));
+    ASSERT_EQ(Code_Constant_Count(), int32_t(names.size()));
+    for (size_t i = 0; i < names.size(); ++i) {
+        ASSERT_STREQ(Code_Constant_NameAt(int32_t(i)), names[i].c_str()) << "entry " << i;
+        ASSERT_EQ(Code_Constant_ValueAt(int32_t(i))->real, double(i));
+    }
+    ASSERT_NE(Code_Constant_Find(names[700].c_str()), nullptr);
+    EXPECT_EQ(Code_Constant_Find(names[700].c_str())->real, 700.0);
+}
+
 TEST_F(ConstantsTest, FreeAllGivesEverythingBack)
 {
     const MemoryStats before = MemoryManager::Stats();
