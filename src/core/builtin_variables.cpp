@@ -6,6 +6,7 @@
 #include "core/console.h"
 #include "core/global_variables.h"
 #include "core/memory_manager.h"
+#include "core/name_store.h"
 #include "platform/message_box.h"
 
 BuiltinVariableTable g_BuiltinVariables;
@@ -14,13 +15,8 @@ namespace {
 
 constexpr const char* kTooManyVariables = "INTERNAL ERROR: Adding too many variables";
 
-char* CopyName(const char* name)
-{
-    const size_t length = std::strlen(name);
-    char* copy = static_cast<char*>(MemAlloc(length + 1));
-    std::memcpy(copy, name, length + 1);
-    return copy;
-}
+// The rows' names: some 250 made at every start of a game.
+constinit NameStore g_names;
 
 }  // namespace
 
@@ -32,8 +28,7 @@ void BuiltinVariable_Register(const char* name, BuiltinVariableGetter getter, Bu
         return;
     }
     BuiltinVariable& row = g_BuiltinVariables.rows[g_BuiltinVariables.count];
-    MemFree(row.name);  // a name left by an earlier pass
-    row.name = CopyName(name != nullptr ? name : "");
+    row.name = g_names.Store(name != nullptr ? name : "");
     row.getter = getter;
     row.setter = setter;
     row.canSet = setter != nullptr;
@@ -67,10 +62,8 @@ const BuiltinVariable* BuiltinVariable_Row(int32_t index)
 
 void BuiltinVariable_FreeAll()
 {
-    for (BuiltinVariable& row : g_BuiltinVariables.rows) {
-        MemFree(row.name);
-        row = BuiltinVariable{};
-    }
+    for (BuiltinVariable& row : g_BuiltinVariables.rows) row = BuiltinVariable{};
+    g_names.Clear();
     g_BuiltinVariables.count = 0;
     GlobalVar_FreeDeclared();
 }

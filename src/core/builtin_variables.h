@@ -12,7 +12,7 @@ using BuiltinVariableGetter = bool (*)(CInstance* instance, int32_t packedIndex,
 using BuiltinVariableSetter = bool (*)(CInstance* instance, int32_t packedIndex, const ScriptValue* value);
 
 struct BuiltinVariable {
-    char* name = nullptr;   // own copy, through the memory manager
+    char* name = nullptr;   // own copy, through the memory manager (kept until the table is emptied)
     BuiltinVariableGetter getter = nullptr;
     BuiltinVariableSetter setter = nullptr;
     bool canSet = false;

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "core/constants_table.h"
 #include "core/memory_manager.h"
+#include "core/name_store.h"
 #include "core/text_routines.h"
 #include "platform/message_box.h"
 
@@ -16,25 +16,19 @@ namespace {
 NullConstantService g_nullService;
 
 // The table: `count` names and their values, in the order they were defined, in storage for
-// `capacity` of each. The names' texts lie in blocks of the name store, which never move, so a
-// name stays where it is until the table is freed.
+// `capacity` of each.
 struct ConstantTable {
     char** names = nullptr;
     ScriptValue* values = nullptr;
     int32_t count = 0;
     int32_t capacity = 0;
-    std::vector<char*> nameBlocks;
-    size_t blockUsed = 0;    // bytes taken of the newest block
-    size_t blockSize = 0;    // bytes of the newest block
 };
-
-// Each start of a game defines some 400 constants: one block of names each time instead of a
-// block per name.
-constexpr size_t kNameBlockSize = 8192;
 
 // The storage doubles when full, so defining n constants copies the table about twice, not n times.
 constexpr int32_t kFirstConstantCapacity = 512;
 ConstantTable g_Constants;
+// The names' texts: each start of a game defines some 400 constants.
+constinit NameStore g_constantNames;
 
 char ToLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -50,20 +44,6 @@ bool EqualIgnoringCase(const char* a, const char* b)
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-
-char* StoreName(const char* name)
-{
-    const size_t bytes = std::strlen(name) + 1;
-    if (g_Constants.nameBlocks.empty() || g_Constants.blockSize - g_Constants.blockUsed < bytes) {
-        g_Constants.blockSize = std::max(kNameBlockSize, bytes);
-        g_Constants.nameBlocks.push_back(static_cast<char*>(MemAlloc(g_Constants.blockSize)));
-        g_Constants.blockUsed = 0;
-    }
-    char* copy = g_Constants.nameBlocks.back() + g_Constants.blockUsed;
-    std::memcpy(copy, name, bytes);
-    g_Constants.blockUsed += bytes;
-    return copy;
-}
 
 }  // namespace
 
@@ -90,7 +70,7 @@ void Code_Constant_Define(const char* name, const ScriptValue& value)
         MemoryManager::ResizeBlockRef(g_Constants.values, sizeof(ScriptValue) * size_t(capacity), __FILE__, __LINE__);
         g_Constants.capacity = capacity;
     }
-    g_Constants.names[g_Constants.count] = StoreName(name);
+    g_Constants.names[g_Constants.count] = g_constantNames.Store(name);
     // The table's cells move when it grows, so a copied array is held by count, never as its owner.
     g_Constants.values[g_Constants.count] = value.RetainedCopy();
     g_Constants.count = static_cast<int32_t>(count);
@@ -172,7 +152,7 @@ bool Code_Constant_ResolveName(const char* name, ScriptValue* out)
 void Code_Constant_FreeAll()
 {
     for (int32_t i = 0; i < g_Constants.count; ++i) g_Constants.values[i].Release();
-    for (char* block : g_Constants.nameBlocks) MemFree(block);
+    g_constantNames.Clear();
     MemFree(g_Constants.names);
     MemFree(g_Constants.values);
     g_Constants = ConstantTable{};
