@@ -15,7 +15,7 @@
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
 #include "graphics/draw_state.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/texture_table.h"
 #include "io/save_area.h"

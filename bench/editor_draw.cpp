@@ -47,7 +47,7 @@
 #include "draw/sprite_table.h"
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/texture_table.h"
 #include "support/bench_support.h"

@@ -9,7 +9,7 @@
 #include "graphics/device_setup.h"
 #include "graphics/gl/gl_device.h"
 #include "graphics/gpu_state_setters.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 
 GS_BENCH_COUNT_OPERATOR_NEW()
 
@@ -26,10 +26,10 @@ void CachedStates()
     GR_D3D_SetAlphaTestRef(0);
     GR_D3D_SetTextureInterpolation(false);
     GR_D3D_SetTextureRepeat(false);
-    g_GPUStates.SetRenderState(kRsAlphaBlending, 1);
-    g_GPUStates.SetRenderState(kRsDepthTest, 0);
-    g_GPUStates.SetRenderState(kRsDepthFunction, 4);
-    g_GPUStates.SetRenderState(kRsStencilTest, 0);
+    GpuStates().SetRenderState(kRsAlphaBlending, 1);
+    GpuStates().SetRenderState(kRsDepthTest, 0);
+    GpuStates().SetRenderState(kRsDepthFunction, 4);
+    GpuStates().SetRenderState(kRsStencilTest, 0);
     GraphicsFlush();
 }
 

@@ -15,7 +15,7 @@
 #include "draw/particle_types.h"
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/texture_drawing.h"
 #include "runner/app/game_pass.h"

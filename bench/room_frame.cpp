@@ -25,7 +25,7 @@
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
 #include "graphics/gl/gl_device.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/presentation.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/surface.h"

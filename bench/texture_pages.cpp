@@ -16,6 +16,7 @@
 #include "graphics/images/png_decoder.h"
 #include "graphics/images/png_writer.h"
 #include "graphics/gl/gl_calls.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/texture_objects.h"
 #include "graphics/texture_page_decodes.h"
 #include "graphics/texture_table.h"
@@ -76,8 +77,7 @@ void BM_PngPagesMadeAndBoundHeadless(benchmark::State& state)
         for (int32_t index : made) Texture_Free(index);
     }
     Graphics_Device().Quit();
-    TextureObjects_ResetState();
-    TextureTable_ResetState();
+    GraphicsPass_Begin();
 }
 BENCHMARK(BM_PngPagesMadeAndBoundHeadless)->Unit(benchmark::kMillisecond);
 

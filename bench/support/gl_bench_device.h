@@ -12,7 +12,7 @@
 #include "graphics/gl/gl_calls.h"
 #include "graphics/gl/gl_device.h"
 #include "graphics/graphics_device.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "bench_support.h"
 
 namespace bench {
@@ -26,7 +26,7 @@ inline GlGraphicsDevice& GlDevice()
 // False (the benchmark skipped with an error) when no GL device can be made.
 inline bool StartGlDevice(benchmark::State& state, int32_t width, int32_t height)
 {
-    Graphics_ResetState();
+    GraphicsPass_Begin();
     Graphics_Device.Install(&GlDevice());
     if (GR_D3D_Init(width, height, 0)) return true;
     state.SkipWithError("no OpenGL device");
@@ -37,7 +37,7 @@ inline void StopGlDevice()
 {
     GR_D3D_Quit();
     Graphics_Device.Install(nullptr);
-    Graphics_ResetState();
+    GraphicsPass_Begin();
 }
 
 // `count` whole frames of drawFrame's drawing, untimed (warming caches and pools).

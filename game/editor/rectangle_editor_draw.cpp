@@ -278,7 +278,7 @@ void DrawWalls(GameCode& code)
         if (!Real_Equal(k, Global_Real(global::editor_currentlayer))) return;
         WallPlan& plan = TheWallPlan();
         plan.Make(code, k, groups, rows, columns);
-        const uint32_t blending = g_GPUStates.GetRenderState(kRsAlphaBlending);
+        const uint32_t blending = GpuStates().GetRenderState(kRsAlphaBlending);
         size_t placed = 0;
         CountLoop(code, slot::g, groups, [&](double g) {
             CountLoop(code, slot::i, rows, [&](double row) {
@@ -288,19 +288,19 @@ void DrawWalls(GameCode& code)
                     if (!wall || wall->g != g || wall->row != row || wall->column != column) return;
                     ++placed;
                     if (!wall->covered) {
-                        g_GPUStates.SetRenderState(kRsAlphaBlending, wall->unblended ? 0 : blending);
+                        GpuStates().SetRenderState(kRsAlphaBlending, wall->unblended ? 0 : blending);
                         code.Call(fn::draw_sprite, wall->image, 0, wall->x, wall->y);
                     }
                     code.Call(fn::draw_set_font, game_font::font_arial10);
                     code.Call(fn::draw_set_colour, c_white);
                     if (wall->numberHidden || wall->numberDeferred) return;
-                    g_GPUStates.SetRenderState(kRsAlphaBlending, blending);
+                    GpuStates().SetRenderState(kRsAlphaBlending, blending);
                     HeldValue scratch;
                     code.Call(fn::draw_text, wall->x, wall->y, GroupNumberText(g, scratch));
                 });
             });
         });
-        g_GPUStates.SetRenderState(kRsAlphaBlending, blending);
+        GpuStates().SetRenderState(kRsAlphaBlending, blending);
         for (size_t n = 0; const WallPlan::Wall* wall = plan.At(n); ++n) {
             if (!wall->numberDeferred) continue;
             HeldValue scratch;

@@ -270,18 +270,18 @@ public:
 
     void DrawPasses(GameCode& code, const Kind* const (&kinds)[2], const Offsets (&offsets)[2]) const
     {
-        const uint32_t blending = g_GPUStates.GetRenderState(kRsAlphaBlending);
+        const uint32_t blending = GpuStates().GetRenderState(kRsAlphaBlending);
         for (const int32_t entry : m_passOrder) {
             if (entry < 0) {
                 // The start of a pass: -1 triangles, -2 numbers.
-                g_GPUStates.SetRenderState(kRsAlphaBlending, entry == -1 ? 0 : blending);
+                GpuStates().SetRenderState(kRsAlphaBlending, entry == -1 ? 0 : blending);
                 continue;
             }
             const Placed& placed = m_placed[size_t(entry >> 1)];
             if (entry & 1) DrawGroupNumber(code, placed.x, placed.y, double(placed.group));
             else DrawTriangle(code, *kinds[placed.kind], offsets[placed.kind], placed.x, placed.y);
         }
-        g_GPUStates.SetRenderState(kRsAlphaBlending, blending);
+        GpuStates().SetRenderState(kRsAlphaBlending, blending);
     }
 
 private:

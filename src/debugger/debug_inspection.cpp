@@ -78,7 +78,7 @@ void WriteGpuState(DebugReply& reply, bool wanted)
     }
     reply.U32(kGpuStateWords);
     std::vector<uint8_t>& bytes = reply.Bytes();
-    g_GPUStates.WriteRenderStates(bytes);
+    GpuStates().WriteRenderStates(bytes);
     reply.Adopt();
     reply.U32(DrawState_Get().colour);
     reply.U32(static_cast<uint32_t>(DrawState_Get().alpha));

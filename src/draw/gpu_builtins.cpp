@@ -42,8 +42,8 @@ bool IsFloatState(int32_t index) { return index == kRsFogStart || index == kRsFo
 
 void Report(const char* message) { Error_ReportRuntime(message, false); }
 
-void Set(int32_t index, uint32_t value) { g_GPUStates.SetRenderState(index, value); }
-uint32_t Get(int32_t index) { return g_GPUStates.GetRenderState(index); }
+void Set(int32_t index, uint32_t value) { GpuStates().SetRenderState(index, value); }
+uint32_t Get(int32_t index) { return GpuStates().GetRenderState(index); }
 
 // The arguments as numbers, or one array argument of exactly `count` values.
 bool Numbers(int32_t argc, const ScriptValue* args, int32_t count, double* out, const char* countMessage,
@@ -158,8 +158,8 @@ GS_BUILTIN_HANDLER(gpu_set_colorwriteenable)
 void SetSampler(int32_t stage, int32_t firstKind, bool on)
 {
     if (stage < 0 || stage >= kSamplerStageCount) return;
-    g_GPUStates.SetSamplerState(stage, firstKind, on ? 0 : 1);
-    g_GPUStates.SetSamplerState(stage, firstKind + 1, on ? 0 : 1);
+    GpuStates().SetSamplerState(stage, firstKind, on ? 0 : 1);
+    GpuStates().SetSamplerState(stage, firstKind + 1, on ? 0 : 1);
 }
 
 template <int32_t FirstKind>
@@ -265,7 +265,7 @@ template <int32_t Kind>
 double StageOn(int32_t stage)
 {
     if (stage < 0 || stage >= kSamplerStageCount) return 0.0;
-    return g_GPUStates.GetSamplerState(stage, Kind) == 0 ? 1.0 : 0.0;
+    return GpuStates().GetSamplerState(stage, Kind) == 0 ? 1.0 : 0.0;
 }
 GS_BUILTIN_HANDLER(gpu_get_texfilter)
 {
@@ -288,8 +288,8 @@ GS_BUILTIN_HANDLER(gpu_get_texrepeat_ext)
     result.SetReal(StageOn<kSamplerAddressU>(Arg_GetInt32(args, 0)));
 }
 
-GS_BUILTIN_HANDLER(gpu_push_state) { g_GPUStates.Push(); }
-GS_BUILTIN_HANDLER(gpu_pop_state) { g_GPUStates.Pop(); }
+GS_BUILTIN_HANDLER(gpu_push_state) { GpuStates().Push(); }
+GS_BUILTIN_HANDLER(gpu_pop_state) { GpuStates().Pop(); }
 
 GS_BUILTIN_HANDLER(gpu_get_state)
 {
@@ -301,7 +301,7 @@ GS_BUILTIN_HANDLER(gpu_get_state)
     for (int32_t kind = 0; kind < 4; ++kind)
         for (int32_t stage = 0; stage < kSamplerStageCount; ++stage)
             DsMap_AddReal(map, (std::string(kSamplerPrefixes[kind]) + std::to_string(stage)).c_str(),
-                          double(g_GPUStates.GetSamplerState(stage, kind)));
+                          double(GpuStates().GetSamplerState(stage, kind)));
     result.SetReal(map);
 }
 
@@ -322,7 +322,7 @@ void SetStateFromKey(const char* key, ScriptValue& value)
         for (const char* digit = key + length; *digit >= '0' && *digit <= '9' && stage <= kSamplerStageCount; ++digit)
             stage = stage * 10 + (*digit - '0');
         if (stage >= 0 && stage < kSamplerStageCount)
-            g_GPUStates.SetSamplerState(stage, kind, uint32_t(int32_t(ScriptValue_ToReal(&value))));
+            GpuStates().SetSamplerState(stage, kind, uint32_t(int32_t(ScriptValue_ToReal(&value))));
         return;
     }
 }

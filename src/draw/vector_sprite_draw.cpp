@@ -190,8 +190,8 @@ private:
         if (!Texture_Exists(texture))
             return false;
         const uint32_t address = clamp ? kAddressClamp : kAddressWrap;
-        g_GPUStates.SetSamplerState(0, kSamplerAddressU, address);
-        g_GPUStates.SetSamplerState(0, kSamplerAddressV, address);
+        GpuStates().SetSamplerState(0, kSamplerAddressU, address);
+        GpuStates().SetSamplerState(0, kSamplerAddressV, address);
         fill.texture = Texture_GetDeviceTexture(texture);
         fill.textured = true;
         fill.uv = uv;
@@ -274,41 +274,41 @@ struct SavedStates {
 
 SavedStates SaveStates()
 {
-    return {g_GPUStates.GetSamplerState(0, kSamplerAddressU), g_GPUStates.GetSamplerState(0, kSamplerAddressV),
-            g_GPUStates.GetRenderState(kRsStencilReference), g_GPUStates.GetRenderState(kRsStencilTest),
-            g_GPUStates.GetRenderState(kRsStencilFunction), g_GPUStates.GetRenderState(kRsStencilPass),
-            g_GPUStates.GetRenderState(kRsColourWriteMask), g_GPUStates.GetRenderState(kRsDepthWrite)};
+    return {GpuStates().GetSamplerState(0, kSamplerAddressU), GpuStates().GetSamplerState(0, kSamplerAddressV),
+            GpuStates().GetRenderState(kRsStencilReference), GpuStates().GetRenderState(kRsStencilTest),
+            GpuStates().GetRenderState(kRsStencilFunction), GpuStates().GetRenderState(kRsStencilPass),
+            GpuStates().GetRenderState(kRsColourWriteMask), GpuStates().GetRenderState(kRsDepthWrite)};
 }
 
 void RestoreStates(const SavedStates& saved)
 {
-    g_GPUStates.SetSamplerState(0, kSamplerAddressU, saved.addressU);
-    g_GPUStates.SetSamplerState(0, kSamplerAddressV, saved.addressV);
-    g_GPUStates.SetRenderState(kRsStencilReference, saved.reference);
-    g_GPUStates.SetRenderState(kRsStencilTest, saved.enable);
-    g_GPUStates.SetRenderState(kRsStencilFunction, saved.function);
-    g_GPUStates.SetRenderState(kRsStencilPass, saved.pass);
-    g_GPUStates.SetRenderState(kRsColourWriteMask, saved.colourMask);
-    g_GPUStates.SetRenderState(kRsDepthWrite, saved.depthWrite);
+    GpuStates().SetSamplerState(0, kSamplerAddressU, saved.addressU);
+    GpuStates().SetSamplerState(0, kSamplerAddressV, saved.addressV);
+    GpuStates().SetRenderState(kRsStencilReference, saved.reference);
+    GpuStates().SetRenderState(kRsStencilTest, saved.enable);
+    GpuStates().SetRenderState(kRsStencilFunction, saved.function);
+    GpuStates().SetRenderState(kRsStencilPass, saved.pass);
+    GpuStates().SetRenderState(kRsColourWriteMask, saved.colourMask);
+    GpuStates().SetRenderState(kRsDepthWrite, saved.depthWrite);
 }
 
 // Draws a clip shape into the stencil only, counting up (opening) or down (closing), then lets
 // the shapes through where the stencil equals the clips left open.
 void DrawClip(FrameDrawer& drawer, const VectorPlaced& placed, bool open, size_t openAfter, const SavedStates& saved)
 {
-    g_GPUStates.SetRenderState(kRsStencilTest, 1);
-    g_GPUStates.SetRenderState(kRsStencilFunction, kCompareAlways);
-    g_GPUStates.SetRenderState(kRsStencilPass, open ? kStencilIncrement : kStencilDecrement);
-    g_GPUStates.SetRenderState(kRsColourWriteMask, 0);
-    g_GPUStates.SetRenderState(kRsDepthWrite, 0);
+    GpuStates().SetRenderState(kRsStencilTest, 1);
+    GpuStates().SetRenderState(kRsStencilFunction, kCompareAlways);
+    GpuStates().SetRenderState(kRsStencilPass, open ? kStencilIncrement : kStencilDecrement);
+    GpuStates().SetRenderState(kRsColourWriteMask, 0);
+    GpuStates().SetRenderState(kRsDepthWrite, 0);
     drawer.Draw(placed, false);
-    g_GPUStates.SetRenderState(kRsStencilReference, uint32_t(openAfter));
-    g_GPUStates.SetRenderState(kRsStencilFunction, kCompareEqual);
-    g_GPUStates.SetRenderState(kRsStencilPass, kStencilKeep);
-    g_GPUStates.SetRenderState(kRsColourWriteMask, saved.colourMask);
-    g_GPUStates.SetRenderState(kRsDepthWrite, saved.depthWrite);
+    GpuStates().SetRenderState(kRsStencilReference, uint32_t(openAfter));
+    GpuStates().SetRenderState(kRsStencilFunction, kCompareEqual);
+    GpuStates().SetRenderState(kRsStencilPass, kStencilKeep);
+    GpuStates().SetRenderState(kRsColourWriteMask, saved.colourMask);
+    GpuStates().SetRenderState(kRsDepthWrite, saved.depthWrite);
     if (openAfter == 0)
-        g_GPUStates.SetRenderState(kRsStencilTest, 0);
+        GpuStates().SetRenderState(kRsStencilTest, 0);
 }
 
 }  // namespace
@@ -401,7 +401,7 @@ void CSprite::DrawVector(int32_t image, float xOrigin, float yOrigin, float x, f
             continue;
         }
         if (open.empty())
-            g_GPUStates.SetRenderState(kRsStencilTest, 0);
+            GpuStates().SetRenderState(kRsStencilTest, 0);
         drawer.Draw(placed, antiAlias);
     }
     while (!open.empty()) {

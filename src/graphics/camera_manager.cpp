@@ -4,12 +4,6 @@
 
 #include "graphics/device_layer.h"
 
-namespace {
-
-CameraState g_cameras;
-
-}  // namespace
-
 void CViewCameraManager::AddCamera(std::unique_ptr<CViewCamera> camera)
 {
     if (!camera) return;
@@ -98,17 +92,13 @@ void CViewCameraManager::Clear()
     m_cachedIndex = 0;
 }
 
-CameraState& CameraState_Get() { return g_cameras; }
+void Camera_SetMode(bool cameraMode) { CameraState_Get().cameraMode = cameraMode; }
 
-void CameraState_Reset() { g_cameras = CameraState{}; }
-
-void Camera_SetMode(bool cameraMode) { g_cameras.cameraMode = cameraMode; }
-
-void Camera_CreateDefault() { g_cameras.defaultCameraId = Cameras().CreateCamera()->GetID(); }
+void Camera_CreateDefault() { CameraState_Get().defaultCameraId = Cameras().CreateCamera()->GetID(); }
 
 void View_ApplyDefaultCamera(float x, float y, float w, float h, float angle)
 {
-    CViewCamera* camera = Cameras().GetCamera(g_cameras.defaultCameraId);
+    CViewCamera* camera = Cameras().GetCamera(CameraState_Get().defaultCameraId);
     if (!camera) return;
     if (camera->Is2D()) {
         camera->viewX = x;
@@ -136,7 +126,7 @@ void View_ApplyDefaultCamera(float x, float y, float w, float h, float angle)
 
 void View_ApplyRectangle(float x, float y, float w, float h, float angle)
 {
-    if (g_cameras.cameraMode)
+    if (CameraState_Get().cameraMode)
         View_ApplyDefaultCamera(x, y, w, h, angle);
     else
         GR_D3D_SetView(x, y, w, h, angle);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/camera.h"
+#include "core/pass_slot.h"
 
 class CViewCameraManager {
 public:
@@ -44,8 +45,8 @@ struct CameraState {
     int32_t defaultCameraId = -1;
     bool cameraMode = false;
 };
-CameraState& CameraState_Get();
-void CameraState_Reset();
+extern constinit PassSlot<CameraState> CamerasPass;
+inline CameraState& CameraState_Get() { return CamerasPass.Get(); }
 
 inline CViewCameraManager& Cameras() { return CameraState_Get().manager; }
 inline bool Camera_Mode() { return CameraState_Get().cameraMode; }

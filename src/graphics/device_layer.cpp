@@ -15,8 +15,6 @@
 
 namespace {
 
-DeviceLayerState g_layer;
-
 bool HasDevice() { return Graphics_Device().IsInitialised(); }
 
 // 0x00BBGGRR with alpha in the top byte to 0xAARRGGBB.
@@ -33,17 +31,17 @@ void DrawClear(uint32_t colour, float depth, uint32_t flags)
     int32_t count = 1;
     for (int32_t slot = 1; slot < kRenderTargetSlots; ++slot)
         if (targets.slots[slot] != kNoTexture) count = slot + 1;
-    const DeviceLayerState saved = g_layer;
-    g_GPUStates.Push();
-    g_GPUStates.SetRenderState(kRsDepthTest, 1);
-    g_GPUStates.SetRenderState(kRsDepthFunction, 8);
-    g_GPUStates.SetRenderState(kRsAlphaBlending, 0);
-    g_GPUStates.SetRenderState(kRsAlphaTest, 0);
-    g_GPUStates.SetRenderState(kRsLighting, 0);
-    g_GPUStates.SetRenderState(kRsCullMode, 0);
-    g_GPUStates.SetRenderState(kRsColourWriteMask, (flags & 1) ? 15 : 0);
-    g_GPUStates.SetRenderState(kRsDepthWrite, (flags & 2) ? 1 : 0);
-    g_layer.halfPixel = false;
+    const DeviceLayerState saved = DeviceLayer_State();
+    GpuStates().Push();
+    GpuStates().SetRenderState(kRsDepthTest, 1);
+    GpuStates().SetRenderState(kRsDepthFunction, 8);
+    GpuStates().SetRenderState(kRsAlphaBlending, 0);
+    GpuStates().SetRenderState(kRsAlphaTest, 0);
+    GpuStates().SetRenderState(kRsLighting, 0);
+    GpuStates().SetRenderState(kRsCullMode, 0);
+    GpuStates().SetRenderState(kRsColourWriteMask, (flags & 1) ? 15 : 0);
+    GpuStates().SetRenderState(kRsDepthWrite, (flags & 2) ? 1 : 0);
+    DeviceLayer_State().halfPixel = false;
     for (MatrixIndex index : {kMatrixWorld, kMatrixView, kMatrixProjection}) GR_D3D_SetMatrix(index, Matrix_Identity());
     if (count > 1) {
         GR_D3D_PushRenderTarget();
@@ -61,12 +59,12 @@ void DrawClear(uint32_t colour, float depth, uint32_t flags)
         GraphicsFlush();
     }
     if (count > 1) GR_D3D_PopRenderTarget();
-    g_GPUStates.Pop();
+    GpuStates().Pop();
     // The matrices come back as they were stored (the projection with the shift it had, which the
     // device does not get); the correction is on afterwards either way.
-    for (int32_t index = 0; index <= kMatrixWorldViewProjection; ++index) g_layer.matrices[index] = saved.matrices[index];
-    g_layer.projectionShiftX = saved.projectionShiftX;
-    g_layer.projectionShiftY = saved.projectionShiftY;
+    for (int32_t index = 0; index <= kMatrixWorldViewProjection; ++index) DeviceLayer_State().matrices[index] = saved.matrices[index];
+    DeviceLayer_State().projectionShiftX = saved.projectionShiftX;
+    DeviceLayer_State().projectionShiftY = saved.projectionShiftY;
     Matrix projection = saved.matrices[kMatrixProjection];
     projection.At(3, 0) -= saved.projectionShiftX;
     projection.At(3, 1) -= saved.projectionShiftY;
@@ -74,72 +72,68 @@ void DrawClear(uint32_t colour, float depth, uint32_t flags)
     Graphics_Device().SendMatrix(kMatrixWorld, saved.matrices[kMatrixWorld]);
     Graphics_Device().SendMatrix(kMatrixProjection, projection);
     GR_D3D_UpdateFogRange();
-    g_layer.halfPixel = true;
+    DeviceLayer_State().halfPixel = true;
 }
 
 }  // namespace
 
-DeviceLayerState& DeviceLayer_State() { return g_layer; }
-
-void DeviceLayer_ResetState() { g_layer = DeviceLayerState{}; }
-
 void GR_D3D_GetMatrix(int32_t index, Matrix& out)
 {
-    if (index >= 0 && index <= kMatrixWorldViewProjection) out = g_layer.matrices[index];
+    if (index >= 0 && index <= kMatrixWorldViewProjection) out = DeviceLayer_State().matrices[index];
 }
 
 void GR_D3D_SetMatrix(int32_t index, const Matrix& matrix)
 {
     if (!HasDevice() || index < kMatrixView || index > kMatrixWorld) return;
     GraphicsFlush();
-    Matrix& stored = g_layer.matrices[index];
+    Matrix& stored = DeviceLayer_State().matrices[index];
     stored = matrix;
     Matrix sent = matrix;
     if (index == kMatrixProjection) {
-        g_layer.projectionShiftX = g_layer.projectionShiftY = 0.0f;
+        DeviceLayer_State().projectionShiftX = DeviceLayer_State().projectionShiftY = 0.0f;
         // Without a viewport of some size there is no pixel to shift by.
-        if (g_layer.halfPixel && g_layer.viewport[2] > 0 && g_layer.viewport[3] > 0) {
-            g_layer.projectionShiftX = -1.0f / float(g_layer.viewport[2]);
-            g_layer.projectionShiftY = 1.0f / float(g_layer.viewport[3]);
-            stored.At(3, 0) += g_layer.projectionShiftX;
-            stored.At(3, 1) += g_layer.projectionShiftY;
+        if (DeviceLayer_State().halfPixel && DeviceLayer_State().viewport[2] > 0 && DeviceLayer_State().viewport[3] > 0) {
+            DeviceLayer_State().projectionShiftX = -1.0f / float(DeviceLayer_State().viewport[2]);
+            DeviceLayer_State().projectionShiftY = 1.0f / float(DeviceLayer_State().viewport[3]);
+            stored.At(3, 0) += DeviceLayer_State().projectionShiftX;
+            stored.At(3, 1) += DeviceLayer_State().projectionShiftY;
         }
     }
-    Matrix_Multiply(g_layer.matrices[kMatrixWorldView], g_layer.matrices[kMatrixWorld], g_layer.matrices[kMatrixView]);
-    Matrix_Multiply(g_layer.matrices[kMatrixWorldViewProjection], g_layer.matrices[kMatrixWorldView],
-                    g_layer.matrices[kMatrixProjection]);
+    Matrix_Multiply(DeviceLayer_State().matrices[kMatrixWorldView], DeviceLayer_State().matrices[kMatrixWorld], DeviceLayer_State().matrices[kMatrixView]);
+    Matrix_Multiply(DeviceLayer_State().matrices[kMatrixWorldViewProjection], DeviceLayer_State().matrices[kMatrixWorldView],
+                    DeviceLayer_State().matrices[kMatrixProjection]);
     Graphics_Device().SendMatrix(index, sent);
     if (index == kMatrixProjection) GR_D3D_UpdateFogRange();
 }
 
-void GR_D3D_SetHalfPixel(bool on) { g_layer.halfPixel = on; }
+void GR_D3D_SetHalfPixel(bool on) { DeviceLayer_State().halfPixel = on; }
 
 void GR_D3D_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     if (!HasDevice()) return;
     GraphicsFlush();
-    g_layer.viewport[0] = x;
-    g_layer.viewport[1] = y;
-    g_layer.viewport[2] = width;
-    g_layer.viewport[3] = height;
+    DeviceLayer_State().viewport[0] = x;
+    DeviceLayer_State().viewport[1] = y;
+    DeviceLayer_State().viewport[2] = width;
+    DeviceLayer_State().viewport[3] = height;
     Graphics_Device().SetViewport(x, y, width, height);
 }
 
 void GR_D3D_GetDisplaySize(int32_t& width, int32_t& height)
 {
-    width = g_layer.displayWidth;
-    height = g_layer.displayHeight;
+    width = DeviceLayer_State().displayWidth;
+    height = DeviceLayer_State().displayHeight;
 }
 
 void GR_D3D_SetDisplaySize(int32_t width, int32_t height)
 {
-    g_layer.displayWidth = width;
-    g_layer.displayHeight = height;
+    DeviceLayer_State().displayWidth = width;
+    DeviceLayer_State().displayHeight = height;
 }
 
 void GR_D3D_SetViewArea(float x, float y, float width, float height, float angle)
 {
-    IntRect& r = g_layer.viewRegion;
+    IntRect& r = DeviceLayer_State().viewRegion;
     if (std::fabs(angle) < 0.001f) {
         r.left = int32_t(x - 0.999f);
         r.top = int32_t(y - 0.999f);
@@ -159,37 +153,37 @@ void GR_D3D_SetViewArea(float x, float y, float width, float height, float angle
 void GR_D3D_SetView(float x, float y, float width, float height, float angle)
 {
     const float area[5] = {x, y, width, height, angle};
-    for (int i = 0; i < 5; ++i) g_layer.viewArea[i] = area[i];
+    for (int i = 0; i < 5; ++i) DeviceLayer_State().viewArea[i] = area[i];
     GR_D3D_SetViewArea(x, y, width, height, angle);
     const float a = angle * kDegreesToRadians;
     const Vector3 centre{x + width / 2, y + height / 2, 0.0f};
     const Vector3 up{std::sin(-a), std::cos(-a), 0.0f};
     Matrix view, projection;
-    g_layer.zNear = kViewNear;
-    g_layer.zFar = kViewFar;
+    DeviceLayer_State().zNear = kViewNear;
+    DeviceLayer_State().zFar = kViewFar;
     const bool mode3D = Transform_State().mode3D;
     if (mode3D && GpuShadow_State().perspective) {
         Matrix_BuildLookAt(view, {centre.x, centre.y, -width}, centre, up);
-        g_layer.orthographic = false;
+        DeviceLayer_State().orthographic = false;
         Matrix_BuildProjectionPerspective(projection, 1.0f, height / width, kViewNear, kViewFar);
     } else {
         Matrix_BuildLookAt(view, {centre.x, centre.y, -16000.0f}, centre, up);
-        g_layer.orthographic = true;
+        DeviceLayer_State().orthographic = true;
         Matrix_BuildProjectionOrtho(projection, width, mode3D ? height : -height, kViewNear, kViewFar);
     }
     GR_D3D_SetMatrix(kMatrixView, view);
     GR_D3D_SetMatrix(kMatrixProjection, projection);
 }
 
-void GR_D3D_MarkCullDirty() { g_layer.cullDirty = true; }
+void GR_D3D_MarkCullDirty() { DeviceLayer_State().cullDirty = true; }
 
 void GR_D3D_UpdateCullBounds()
 {
-    if (!g_layer.cullDirty) return;
-    Matrix m = g_layer.matrices[kMatrixWorld];
+    if (!DeviceLayer_State().cullDirty) return;
+    Matrix m = DeviceLayer_State().matrices[kMatrixWorld];
     Matrix inverse;
     if (Matrix_Inverse(inverse, m)) m = inverse;
-    const IntRect& r = g_layer.viewRegion;
+    const IntRect& r = DeviceLayer_State().viewRegion;
     const float corners[4][2] = {{float(r.left), float(r.top)}, {float(r.right), float(r.top)},
                                  {float(r.right), float(r.bottom)}, {float(r.left), float(r.bottom)}};
     IntRect bounds{};
@@ -202,8 +196,8 @@ void GR_D3D_UpdateCullBounds()
         if (i == 0 || tx > bounds.right) bounds.right = tx;
         if (i == 0 || ty > bounds.bottom) bounds.bottom = ty;
     }
-    g_layer.cullBounds = bounds;
-    g_layer.cullDirty = false;
+    DeviceLayer_State().cullBounds = bounds;
+    DeviceLayer_State().cullDirty = false;
 }
 
 // The depth clears to 1.0 and the stencil to 0 whatever is asked; with manual clears a quad over
@@ -232,6 +226,6 @@ bool End_Frame(bool present)
     const int64_t before = Clock().Now();
     if (present) DeviceSetup_PacePresent();
     Graphics_Device().EndFrame(present);
-    g_layer.presentMicroseconds = present ? Clock().Now() - before : 0;
+    DeviceLayer_State().presentMicroseconds = present ? Clock().Now() - before : 0;
     return true;
 }

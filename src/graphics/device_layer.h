@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "graphics/matrix.h"
+#include "core/pass_slot.h"
 
 enum MatrixIndex : int32_t { kMatrixView = 0, kMatrixProjection = 1, kMatrixWorld = 2, kMatrixWorldView = 3, kMatrixWorldViewProjection = 4 };
 
@@ -36,8 +37,8 @@ struct DeviceLayerState {
     int32_t displayHeight = 0;
     int64_t presentMicroseconds = 0;
 };
-DeviceLayerState& DeviceLayer_State();
-void DeviceLayer_ResetState();
+extern constinit PassSlot<DeviceLayerState> DeviceLayerPass;
+inline DeviceLayerState& DeviceLayer_State() { return DeviceLayerPass.Get(); }
 
 void GR_D3D_GetMatrix(int32_t index, Matrix& out);
 // Stores matrix 0..2 and sends it; nothing without a device. The projection takes the half-pixel

@@ -24,8 +24,6 @@
 
 namespace {
 
-DeviceSetupState g_setup;
-
 constexpr uint32_t kOptionFullScreen = 0x1;
 constexpr uint32_t kOptionVerticalSync = 0x2;
 constexpr uint32_t kOptionInterpolate = 0x8;
@@ -44,11 +42,11 @@ void DesktopSize(int32_t& width, int32_t& height)
 void WindowedSize(int32_t& width, int32_t& height)
 {
     if (MainWindow_Exists()) {
-        g_setup.windowedWidth = MainWindow_State().windowedWidth;
-        g_setup.windowedHeight = MainWindow_State().windowedHeight;
+        DeviceSetup_State().windowedWidth = MainWindow_State().windowedWidth;
+        DeviceSetup_State().windowedHeight = MainWindow_State().windowedHeight;
     }
-    width = g_setup.windowedWidth;
-    height = g_setup.windowedHeight;
+    width = DeviceSetup_State().windowedWidth;
+    height = DeviceSetup_State().windowedHeight;
 }
 
 // Clears colour, depth and stencil whether or not a frame is open.
@@ -59,16 +57,12 @@ void ClearEverything()
 
 }  // namespace
 
-DeviceSetupState& DeviceSetup_State() { return g_setup; }
-
-void DeviceSetup_ResetState() { g_setup = DeviceSetupState{}; }
-
-int32_t DeviceSetup_SwapInterval() { return g_setup.alternateSync || g_setup.verticalSync ? 1 : 0; }
+int32_t DeviceSetup_SwapInterval() { return DeviceSetup_State().alternateSync || DeviceSetup_State().verticalSync ? 1 : 0; }
 
 void DeviceSetup_PacePresent()
 {
-    if (!g_setup.alternateSync || !g_setup.verticalSync || g_setup.displayChangeCountdown == 1) return;
-    g_setup.previousPresent = g_setup.lastPresent;
+    if (!DeviceSetup_State().alternateSync || !DeviceSetup_State().verticalSync || DeviceSetup_State().displayChangeCountdown == 1) return;
+    DeviceSetup_State().previousPresent = DeviceSetup_State().lastPresent;
     float period = 16666.666f;
     const DisplayState& display = Display_State();
     if (!display.adapters.empty() && display.adapters.front().refreshRate != 0) {
@@ -76,16 +70,16 @@ void DeviceSetup_PacePresent()
         if (display.adapters.front().interlaced) period *= 0.5f;
     }
     const int64_t now = Clock().Now();
-    if (g_setup.lastPresent == -1) g_setup.lastPresent = now;
+    if (DeviceSetup_State().lastPresent == -1) DeviceSetup_State().lastPresent = now;
     const int64_t target = 1000000 / std::max(FrameRates().FrameRate(), 1);
     const double wait =
-        double(target) - 0.9 * double(period) - double(now - g_setup.lastPresent) + double(g_setup.presentDrift);
+        double(target) - 0.9 * double(period) - double(now - DeviceSetup_State().lastPresent) + double(DeviceSetup_State().presentDrift);
     Timing_Sleep(std::clamp<int64_t>(int64_t(wait), 0, 1000000));
-    g_setup.lastPresent = Clock().Now();
-    if (g_setup.previousPresent != -1) {
+    DeviceSetup_State().lastPresent = Clock().Now();
+    if (DeviceSetup_State().previousPresent != -1) {
         const int64_t limit = int64_t(period);
-        g_setup.presentDrift += target - (g_setup.lastPresent - g_setup.previousPresent);
-        g_setup.presentDrift = std::clamp(g_setup.presentDrift, -limit, limit);
+        DeviceSetup_State().presentDrift += target - (DeviceSetup_State().lastPresent - DeviceSetup_State().previousPresent);
+        DeviceSetup_State().presentDrift = std::clamp(DeviceSetup_State().presentDrift, -limit, limit);
     }
 }
 
@@ -97,41 +91,41 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t optionFlags)
         clientWidth = MainWindow_State().clientWidth;
         clientHeight = MainWindow_State().clientHeight;
     }
-    g_setup.screenWidth = std::min(width, clientWidth);
-    g_setup.screenHeight = std::min(height, clientHeight);
-    g_setup.windowedWidth = width;
-    g_setup.windowedHeight = height;
-    g_setup.verticalSync = (optionFlags & kOptionVerticalSync) != 0;
+    DeviceSetup_State().screenWidth = std::min(width, clientWidth);
+    DeviceSetup_State().screenHeight = std::min(height, clientHeight);
+    DeviceSetup_State().windowedWidth = width;
+    DeviceSetup_State().windowedHeight = height;
+    DeviceSetup_State().verticalSync = (optionFlags & kOptionVerticalSync) != 0;
     GpuShadow_State().interpolateOption = (optionFlags & kOptionInterpolate) != 0;
     for (uint8_t& flag : GpuShadow_State().interpolation) flag = GpuShadow_State().interpolateOption;
-    g_setup.keepAspectRatio = (optionFlags & kOptionKeepAspect) != 0;
+    DeviceSetup_State().keepAspectRatio = (optionFlags & kOptionKeepAspect) != 0;
 
-    if (g_RunnerOptions.alternateSync) g_setup.alternateSync = true;
+    if (g_RunnerOptions.alternateSync) DeviceSetup_State().alternateSync = true;
     Display_EnumerateAdapters();
-    int32_t deviceWidth = g_setup.screenWidth, deviceHeight = g_setup.screenHeight;
-    g_setup.fullScreen = g_setup.deviceFullScreen = (optionFlags & kOptionFullScreen) != 0;
-    if (g_setup.fullScreen) DesktopSize(deviceWidth, deviceHeight);
-    g_setup.multisample = 0;
+    int32_t deviceWidth = DeviceSetup_State().screenWidth, deviceHeight = DeviceSetup_State().screenHeight;
+    DeviceSetup_State().fullScreen = DeviceSetup_State().deviceFullScreen = (optionFlags & kOptionFullScreen) != 0;
+    if (DeviceSetup_State().fullScreen) DesktopSize(deviceWidth, deviceHeight);
+    DeviceSetup_State().multisample = 0;
     DevicePresentation presentation;
     presentation.width = deviceWidth;
     presentation.height = deviceHeight;
-    presentation.fullScreen = g_setup.fullScreen;
+    presentation.fullScreen = DeviceSetup_State().fullScreen;
     presentation.swapInterval = DeviceSetup_SwapInterval();
-    presentation.keepAspect = g_setup.keepAspectRatio;
+    presentation.keepAspect = DeviceSetup_State().keepAspectRatio;
     const bool made = device.Init(presentation);
     if (made) Display_CheckAdapterName(device.AdapterName());
-    g_setup.multisampleSupport = device.MultisampleSupport();
-    g_setup.backBufferWidth = deviceWidth;
-    g_setup.backBufferHeight = deviceHeight;
-    g_setup.pendingWidth = g_setup.pendingHeight = -1;
+    DeviceSetup_State().multisampleSupport = device.MultisampleSupport();
+    DeviceSetup_State().backBufferWidth = deviceWidth;
+    DeviceSetup_State().backBufferHeight = deviceHeight;
+    DeviceSetup_State().pendingWidth = DeviceSetup_State().pendingHeight = -1;
     GR_D3D_SetDisplaySize(deviceWidth, deviceHeight);
 
     DeviceLayer_State().matrices[kMatrixWorld] = Matrix_Identity();
-    g_GPUStates.SetDefaults();
+    GpuStates().SetDefaults();
     GR_D3D_RestoreStates();
     if (made) ClearEverything();
-    GR_D3D_SetViewport(0, 0, g_setup.backBufferWidth, g_setup.backBufferHeight);
-    GR_D3D_SetView(0.0f, 0.0f, float(g_setup.backBufferWidth), float(g_setup.backBufferHeight), 0.0f);
+    GR_D3D_SetViewport(0, 0, DeviceSetup_State().backBufferWidth, DeviceSetup_State().backBufferHeight);
+    GR_D3D_SetView(0.0f, 0.0f, float(DeviceSetup_State().backBufferWidth), float(DeviceSetup_State().backBufferHeight), 0.0f);
     if (made) Draw_MakeWhiteTexture();
     Shaders_BuildAll();
     return made;
@@ -139,21 +133,21 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t optionFlags)
 
 bool GR_D3D_ResetDevice()
 {
-    if (!g_setup.fullScreen && g_setup.preFullScreenWidth >= 0) {
-        if (g_setup.pendingWidth < 0) {
-            g_setup.pendingWidth = g_setup.preFullScreenWidth;
-            g_setup.pendingHeight = g_setup.preFullScreenHeight;
+    if (!DeviceSetup_State().fullScreen && DeviceSetup_State().preFullScreenWidth >= 0) {
+        if (DeviceSetup_State().pendingWidth < 0) {
+            DeviceSetup_State().pendingWidth = DeviceSetup_State().preFullScreenWidth;
+            DeviceSetup_State().pendingHeight = DeviceSetup_State().preFullScreenHeight;
         }
-        g_setup.preFullScreenWidth = g_setup.preFullScreenHeight = -1;
+        DeviceSetup_State().preFullScreenWidth = DeviceSetup_State().preFullScreenHeight = -1;
     }
     GraphicsDevice& device = Graphics_Device();
     if (!device.IsInitialised()) return false;
     // A level the device does not offer resets without multisampling.
-    if ((g_setup.multisampleSupport & uint32_t(g_setup.multisample)) == 0) g_setup.multisample = 0;
-    const bool pending = g_setup.pendingWidth >= 0;
-    int32_t width = pending ? g_setup.pendingWidth : g_setup.backBufferWidth;
-    int32_t height = pending ? g_setup.pendingHeight : g_setup.backBufferHeight;
-    if (g_setup.fullScreen) {
+    if ((DeviceSetup_State().multisampleSupport & uint32_t(DeviceSetup_State().multisample)) == 0) DeviceSetup_State().multisample = 0;
+    const bool pending = DeviceSetup_State().pendingWidth >= 0;
+    int32_t width = pending ? DeviceSetup_State().pendingWidth : DeviceSetup_State().backBufferWidth;
+    int32_t height = pending ? DeviceSetup_State().pendingHeight : DeviceSetup_State().backBufferHeight;
+    if (DeviceSetup_State().fullScreen) {
         DesktopSize(width, height);
     } else {
         if (!pending) WindowedSize(width, height);
@@ -164,26 +158,26 @@ bool GR_D3D_ResetDevice()
     DevicePresentation presentation;
     presentation.width = width;
     presentation.height = height;
-    presentation.fullScreen = g_setup.fullScreen;
+    presentation.fullScreen = DeviceSetup_State().fullScreen;
     presentation.swapInterval = DeviceSetup_SwapInterval();
-    presentation.centre = !g_setup.fullScreen && !g_setup.resizePending;
-    presentation.samples = g_setup.multisample;
-    presentation.keepAspect = g_setup.keepAspectRatio;
+    presentation.centre = !DeviceSetup_State().fullScreen && !DeviceSetup_State().resizePending;
+    presentation.samples = DeviceSetup_State().multisample;
+    presentation.keepAspect = DeviceSetup_State().keepAspectRatio;
     if (!device.ResetDevice(presentation)) {
         DebugConsole.Output("Reset() Failed\n");
         return false;
     }
-    g_setup.deviceFullScreen = g_setup.fullScreen;
-    g_setup.backBufferWidth = width;
-    g_setup.backBufferHeight = height;
-    if (!g_setup.fullScreen) {
-        g_setup.windowedWidth = width;
-        g_setup.windowedHeight = height;
+    DeviceSetup_State().deviceFullScreen = DeviceSetup_State().fullScreen;
+    DeviceSetup_State().backBufferWidth = width;
+    DeviceSetup_State().backBufferHeight = height;
+    if (!DeviceSetup_State().fullScreen) {
+        DeviceSetup_State().windowedWidth = width;
+        DeviceSetup_State().windowedHeight = height;
     }
     GR_D3D_SetScreenSize(width, height);
-    g_setup.resizePending = false;
+    DeviceSetup_State().resizePending = false;
     ClearEverything();
-    g_setup.pendingWidth = g_setup.pendingHeight = -1;
+    DeviceSetup_State().pendingWidth = DeviceSetup_State().pendingHeight = -1;
     GR_D3D_RestoreStates();
     return true;
 }
@@ -212,25 +206,25 @@ void GR_D3D_SetScreenSize(int32_t width, int32_t height)
     const int32_t displayWidth = Display_GetWidth(), displayHeight = Display_GetHeight();
     if (displayWidth > 0) width = std::min(width, displayWidth);
     if (displayHeight > 0) height = std::min(height, displayHeight);
-    if (width == g_setup.screenWidth && height == g_setup.screenHeight) return;
-    g_setup.screenWidth = width;
-    g_setup.screenHeight = height;
+    if (width == DeviceSetup_State().screenWidth && height == DeviceSetup_State().screenHeight) return;
+    DeviceSetup_State().screenWidth = width;
+    DeviceSetup_State().screenHeight = height;
     if (Graphics_Device().IsInitialised()) GR_D3D_SetViewport(0, 0, width, height);
     GR_D3D_SetView(0.0f, 0.0f, float(width), float(height), 0.0f);
 }
 
 void Window_ApplyPendingSize()
 {
-    if (g_setup.fullScreen || g_setup.pendingWidth < 0 || !MainWindow_Exists()) return;
-    MainWindow_SetClientSize(g_setup.pendingWidth, g_setup.pendingHeight, false);
-    GR_D3D_SetScreenSize(g_setup.pendingWidth, g_setup.pendingHeight);
+    if (DeviceSetup_State().fullScreen || DeviceSetup_State().pendingWidth < 0 || !MainWindow_Exists()) return;
+    MainWindow_SetClientSize(DeviceSetup_State().pendingWidth, DeviceSetup_State().pendingHeight, false);
+    GR_D3D_SetScreenSize(DeviceSetup_State().pendingWidth, DeviceSetup_State().pendingHeight);
 }
 
 void DeviceSetup_RequestSize(int32_t width, int32_t height)
 {
-    g_setup.pendingWidth = std::max(1, width);
-    g_setup.pendingHeight = std::max(1, height);
-    g_setup.displayChangeCountdown = kCountdownAfterSize;
+    DeviceSetup_State().pendingWidth = std::max(1, width);
+    DeviceSetup_State().pendingHeight = std::max(1, height);
+    DeviceSetup_State().displayChangeCountdown = kCountdownAfterSize;
 }
 
 void DeviceSetup_FrameTick()
@@ -242,23 +236,23 @@ void DeviceSetup_FrameTick()
     if (MainWindow_TakeFullScreenSwitch(fullScreen)) Window_SetFullScreen(fullScreen);
     int32_t width = 0, height = 0;
     if (MainWindow_TakeResizeRequest(width, height)) {
-        g_setup.resizePending = true;
+        DeviceSetup_State().resizePending = true;
         DeviceSetup_RequestSize(width, height);
     }
-    if (g_setup.displayChangeCountdown > 1) {
+    if (DeviceSetup_State().displayChangeCountdown > 1) {
         Window_ApplyPendingSize();
-        --g_setup.displayChangeCountdown;
-    } else if (g_setup.displayChangeCountdown == 1) {
+        --DeviceSetup_State().displayChangeCountdown;
+    } else if (DeviceSetup_State().displayChangeCountdown == 1) {
         GR_D3D_Reset();
-        g_setup.displayChangeCountdown = 0;
+        DeviceSetup_State().displayChangeCountdown = 0;
     }
 }
 
 void Window_LeaveFullScreen()
 {
     MainWindow_Show();
-    if (!g_setup.fullScreen) return;
-    g_setup.fullScreen = false;
+    if (!DeviceSetup_State().fullScreen) return;
+    DeviceSetup_State().fullScreen = false;
     const bool inScene = Graphics_Device().InScene();
     if (inScene) End_Frame(false);
     GR_D3D_ResetDevice();
@@ -267,10 +261,10 @@ void Window_LeaveFullScreen()
 
 void Display_SetAntialias(int32_t level)
 {
-    g_setup.multisample = level == 2 || level == 4 || level == 8 || level == 16 ? level : 0;
+    DeviceSetup_State().multisample = level == 2 || level == 4 || level == 8 || level == 16 ? level : 0;
 }
 
-void Display_SetVSync(bool on) { g_setup.verticalSync = on; }
+void Display_SetVSync(bool on) { DeviceSetup_State().verticalSync = on; }
 
 void Display_CheckAdapterName(std::string name)
 {

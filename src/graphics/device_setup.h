@@ -4,6 +4,7 @@
 // display change still goes through the reset, which frees what lives on the device first.
 #include <cstdint>
 #include <string>
+#include "core/pass_slot.h"
 
 struct DeviceSetupState {
     int32_t backBufferWidth = 0;
@@ -36,8 +37,8 @@ struct DeviceSetupState {
     int64_t previousPresent = -1;
     int64_t presentDrift = 0;
 };
-DeviceSetupState& DeviceSetup_State();
-void DeviceSetup_ResetState();
+extern constinit PassSlot<DeviceSetupState> DeviceSetupPass;
+inline DeviceSetupState& DeviceSetup_State() { return DeviceSetupPass.Get(); }
 
 // The presentation interval: 1 (the vertical blank) with alternate synchronisation or vertical
 // sync, else 0.

@@ -7,8 +7,6 @@
 
 namespace {
 
-DisplayState g_display;
-
 std::vector<PlatformDisplay> Displays() { return Platform_ListDisplays(); }
 
 // The first display's desktop mode; false without a display.
@@ -31,10 +29,6 @@ bool ChangesNothing(int32_t width, int32_t height, int32_t frequency, int32_t bi
 }
 
 }  // namespace
-
-DisplayState& Display_State() { return g_display; }
-
-void Display_ResetState() { g_display = DisplayState{}; }
 
 std::vector<AdapterRecord> Display_AdaptersOf(const std::vector<PlatformDisplay>& displays)
 {
@@ -65,7 +59,7 @@ std::vector<AdapterRecord> Display_AdaptersOf(const std::vector<PlatformDisplay>
     return adapters;
 }
 
-void Display_EnumerateAdapters() { g_display.adapters = Display_AdaptersOf(Displays()); }
+void Display_EnumerateAdapters() { Display_State().adapters = Display_AdaptersOf(Displays()); }
 
 const DisplayModeRecord* Display_FindModeIn(const std::vector<DisplayModeRecord>& modes, int32_t width, int32_t height)
 {
@@ -98,8 +92,8 @@ const DisplayModeRecord* Display_FindModeIn(const std::vector<DisplayModeRecord>
 
 const DisplayModeRecord* Display_FindMode(int32_t width, int32_t height)
 {
-    if (g_display.adapters.empty()) return nullptr;
-    return Display_FindModeIn(g_display.adapters.front().modes, width, height);
+    if (Display_State().adapters.empty()) return nullptr;
+    return Display_FindModeIn(Display_State().adapters.front().modes, width, height);
 }
 
 int32_t Display_GetWidth()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/display_list.h"
+#include "core/pass_slot.h"
 
 struct DisplayModeRecord {
     uint16_t width = 0;
@@ -39,8 +40,8 @@ struct AdapterRecord {
 struct DisplayState {
     std::vector<AdapterRecord> adapters;
 };
-DisplayState& Display_State();
-void Display_ResetState();
+extern constinit PassSlot<DisplayState> DisplayPass;
+inline DisplayState& Display_State() { return DisplayPass.Get(); }
 
 // The adapter records of a display list (a display whose desktop mode is unknown keeps the
 // defaults: 640 x 480, 8 bits, 60 Hz).

@@ -17,38 +17,29 @@ void FillCircleTables(DrawState& state, int32_t precision)
     }
 }
 
-DrawState InitialState()
+}  // namespace
+
+DrawState DrawState_Initial()
 {
     DrawState state;
     FillCircleTables(state, kCirclePrecisionDefault);
     return state;
 }
 
-DrawState g_draw = InitialState();
-
-}  // namespace
-
-DrawState& DrawState_Get() { return g_draw; }
-
-void DrawState_Reset()
-{
-    g_draw = InitialState();
-}
-
 void Draw_MakeWhiteTexture()
 {
-    if (Texture_Exists(g_draw.whiteTexture)) return;
+    if (Texture_Exists(DrawState_Get().whiteTexture)) return;
     const uint32_t white = 0xFFFFFFFF;
-    g_draw.whiteTexture = Texture_CreateFromPixels(1, 1, reinterpret_cast<const uint8_t*>(&white), sizeof white);
+    DrawState_Get().whiteTexture = Texture_CreateFromPixels(1, 1, reinterpret_cast<const uint8_t*>(&white), sizeof white);
 }
 
 void Draw_FreeWhiteTexture()
 {
-    Texture_Free(g_draw.whiteTexture);
-    g_draw.whiteTexture = -1;
+    Texture_Free(DrawState_Get().whiteTexture);
+    DrawState_Get().whiteTexture = -1;
 }
 
-GRTextureHandle Draw_WhiteTexture() { return Texture_GetDeviceTexture(g_draw.whiteTexture); }
+GRTextureHandle Draw_WhiteTexture() { return Texture_GetDeviceTexture(DrawState_Get().whiteTexture); }
 
 uint32_t Colour_MakeRGB(int32_t red, int32_t green, int32_t blue)
 {
@@ -79,24 +70,24 @@ uint32_t Colour_Lerp(uint32_t first, uint32_t second, double t)
     return result;
 }
 
-void Draw_SetColour(uint32_t colour) { g_draw.colour = Colour_PackARGB(colour, uint32_t(g_draw.alpha)); }
+void Draw_SetColour(uint32_t colour) { DrawState_Get().colour = Colour_PackARGB(colour, uint32_t(DrawState_Get().alpha)); }
 
 void Draw_SetAlpha(float alpha)
 {
-    g_draw.alpha = int32_t(Colour_AlphaToByte(alpha));
-    g_draw.colour = Colour_SetAlpha(g_draw.colour, uint32_t(g_draw.alpha));
+    DrawState_Get().alpha = int32_t(Colour_AlphaToByte(alpha));
+    DrawState_Get().colour = Colour_SetAlpha(DrawState_Get().colour, uint32_t(DrawState_Get().alpha));
 }
 
 // Swapping red and blue of a device colour gives the script order with the alpha byte kept.
-uint32_t Draw_GetColour() { return Colour_PackARGB(g_draw.colour, g_draw.colour >> 24); }
+uint32_t Draw_GetColour() { return Colour_PackARGB(DrawState_Get().colour, DrawState_Get().colour >> 24); }
 
-float Draw_GetAlpha() { return float(g_draw.alpha) / 255.0f; }
+float Draw_GetAlpha() { return float(DrawState_Get().alpha) / 255.0f; }
 
 void Draw_SetCirclePrecision(int32_t segments)
 {
     if (segments < 4) segments = 4;
     if (segments > kCirclePrecisionMax) segments = kCirclePrecisionMax;
-    FillCircleTables(g_draw, segments & ~3);
+    FillCircleTables(DrawState_Get(), segments & ~3);
 }
 
 void Draw_Clear(uint32_t colour) { GR_D3D_Clear(colour & 0xFFFFFF, 1.0f, 0, 7); }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "graphics/texture_objects.h"
+#include "core/pass_slot.h"
 
 constexpr int32_t kCirclePrecisionDefault = 24;
 constexpr int32_t kCirclePrecisionMax = 64;
@@ -24,9 +25,10 @@ struct DrawState {
     // start-up made it.
     int32_t whiteTexture = -1;
 };
-DrawState& DrawState_Get();
-// Opaque black, the offset (1, 1) and precision 24 with its tables.
-void DrawState_Reset();
+// Opaque black, the offset (1, 1) and precision 24 with its tables: the state a pass begins with.
+DrawState DrawState_Initial();
+extern constinit PassSlot<DrawState> DrawStatePass;
+inline DrawState& DrawState_Get() { return DrawStatePass.Get(); }
 
 // Red, green and blue, each taken modulo 256, as a script colour.
 uint32_t Colour_MakeRGB(int32_t red, int32_t green, int32_t blue);

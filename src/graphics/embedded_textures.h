@@ -9,6 +9,7 @@
 
 #include "core/byte_span.h"
 #include "graphics/texture_objects.h"
+#include "core/pass_slot.h"
 
 // Image `index`'s encoded bytes, for an index from 0 to the maker's count - 1; made on the first
 // ask, the same bytes on every later one, and they outlive every pass.
@@ -20,8 +21,8 @@ struct EmbeddedTextureState {
     EmbeddedImageMaker maker = nullptr;   // in place of a table
     int32_t makerCount = 0;
 };
-EmbeddedTextureState& EmbeddedTextures_State();
-void EmbeddedTextures_ResetState();
+extern constinit PassSlot<EmbeddedTextureState> EmbeddedTexturesPass;
+inline EmbeddedTextureState& EmbeddedTextures_State() { return EmbeddedTexturesPass.Get(); }
 
 // Remembers the table (null forgets it), in place of any maker.
 void EmbeddedTexture_Init(const uint8_t* table, size_t size);

@@ -6,8 +6,6 @@
 #include "core/console.h"
 #include "graphics/graphics_device.h"
 
-GPUStateCache g_GPUStates;
-
 namespace {
 
 constexpr uint64_t kAllRenderStates = (uint64_t(1) << kRenderStateCount) - 1;

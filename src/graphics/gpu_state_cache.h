@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/pass_slot.h"
+
 constexpr int32_t kRenderStateCount = 36;
 constexpr int32_t kSamplerStageCount = 8;
 constexpr int32_t kSamplerStateCount = 32;
@@ -90,7 +92,8 @@ private:
     int32_t m_depth = 0;
 };
 
-extern GPUStateCache g_GPUStates;
+extern constinit PassSlot<GPUStateCache> GpuStatesPass;
+inline GPUStateCache& GpuStates() { return GpuStatesPass.Get(); }
 
 // Draws what is waiting to be drawn, then sends the dirty states: every routine that changes the
 // device's state directly calls it first, so waiting drawing gets the states it was made under.

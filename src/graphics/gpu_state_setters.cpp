@@ -9,8 +9,6 @@
 
 namespace {
 
-GpuShadowSettings g_shadow;
-
 constexpr uint32_t kFogLinear = 3;
 
 // 0x00BBGGRR to 0xFFRRGGBB.
@@ -21,47 +19,39 @@ uint32_t PackOpaque(uint32_t colour)
 
 void SetStageFilters(int32_t stage, bool on)
 {
-    g_shadow.interpolation[stage] = on;
-    g_GPUStates.SetSamplerState(stage, kSamplerMagFilter, on ? 0 : 1);
-    g_GPUStates.SetSamplerState(stage, kSamplerMinFilter, on ? 0 : 1);
+    GpuShadow_State().interpolation[stage] = on;
+    GpuStates().SetSamplerState(stage, kSamplerMagFilter, on ? 0 : 1);
+    GpuStates().SetSamplerState(stage, kSamplerMinFilter, on ? 0 : 1);
 }
 
 void SetStageAddressing(int32_t stage, bool repeat)
 {
-    g_shadow.repeat[stage] = repeat;
-    g_GPUStates.SetSamplerState(stage, kSamplerAddressU, repeat ? 0 : 1);
-    g_GPUStates.SetSamplerState(stage, kSamplerAddressV, repeat ? 0 : 1);
+    GpuShadow_State().repeat[stage] = repeat;
+    GpuStates().SetSamplerState(stage, kSamplerAddressU, repeat ? 0 : 1);
+    GpuStates().SetSamplerState(stage, kSamplerAddressV, repeat ? 0 : 1);
 }
 
 // The device draws fog in its shader, per pixel: table fog is always there.
 void ApplyFog()
 {
-    if (!g_shadow.fogEnabled) {
-        g_GPUStates.SetRenderState(kRsFog, 0);
+    if (!GpuShadow_State().fogEnabled) {
+        GpuStates().SetRenderState(kRsFog, 0);
         return;
     }
-    g_GPUStates.SetRenderState(kRsFog, 1);
-    g_GPUStates.SetRenderState(kRsFogTableMode, kFogLinear);
-    g_GPUStates.SetRenderState(kRsFogColour, g_shadow.fogColour);
+    GpuStates().SetRenderState(kRsFog, 1);
+    GpuStates().SetRenderState(kRsFogTableMode, kFogLinear);
+    GpuStates().SetRenderState(kRsFogColour, GpuShadow_State().fogColour);
     GR_D3D_UpdateFogRange();
 }
 
 }  // namespace
 
-GpuShadowSettings& GpuShadow_State() { return g_shadow; }
-
-void GpuStates_ResetState()
-{
-    g_GPUStates.SetDefaults();
-    g_shadow = GpuShadowSettings{};
-}
-
 void GR_D3D_SetBlendModeExt(uint32_t source, uint32_t destination)
 {
-    g_GPUStates.SetRenderState(kRsSourceBlend, source);
-    g_GPUStates.SetRenderState(kRsAlphaSourceBlend, source);
-    g_GPUStates.SetRenderState(kRsDestBlend, destination);
-    g_GPUStates.SetRenderState(kRsAlphaDestBlend, destination);
+    GpuStates().SetRenderState(kRsSourceBlend, source);
+    GpuStates().SetRenderState(kRsAlphaSourceBlend, source);
+    GpuStates().SetRenderState(kRsDestBlend, destination);
+    GpuStates().SetRenderState(kRsAlphaDestBlend, destination);
 }
 
 void GR_D3D_SetBlendMode(int32_t mode)
@@ -76,55 +66,55 @@ void GR_D3D_SetBlendMode(int32_t mode)
 
 void GR_D3D_SetColourWriteEnable(bool red, bool green, bool blue, bool alpha)
 {
-    g_GPUStates.SetRenderState(kRsColourWriteMask, uint32_t(red) + 2 * uint32_t(green) + 4 * uint32_t(blue) + 8 * uint32_t(alpha));
+    GpuStates().SetRenderState(kRsColourWriteMask, uint32_t(red) + 2 * uint32_t(green) + 4 * uint32_t(blue) + 8 * uint32_t(alpha));
 }
 
-void GR_D3D_SetCulling(bool on) { g_GPUStates.SetRenderState(kRsCullMode, on ? 2 : 0); }
+void GR_D3D_SetCulling(bool on) { GpuStates().SetRenderState(kRsCullMode, on ? 2 : 0); }
 
 void GR_D3D_SetHidden(bool on)
 {
-    g_shadow.depthTestRequest = on;
-    g_GPUStates.SetRenderState(kRsDepthTest, Transform_State().mode3D && on ? 1 : 0);
+    GpuShadow_State().depthTestRequest = on;
+    GpuStates().SetRenderState(kRsDepthTest, Transform_State().mode3D && on ? 1 : 0);
 }
 
-void GR_D3D_SetLighting(bool on) { g_GPUStates.SetRenderState(kRsLighting, on ? 1 : 0); }
+void GR_D3D_SetLighting(bool on) { GpuStates().SetRenderState(kRsLighting, on ? 1 : 0); }
 
-void GR_D3D_SetShading(bool smooth) { g_GPUStates.SetRenderState(kRsShading, smooth ? 2 : 1); }
+void GR_D3D_SetShading(bool smooth) { GpuStates().SetRenderState(kRsShading, smooth ? 2 : 1); }
 
 void GR_D3D_SetFog(bool enable, uint32_t colour, int16_t start, int16_t end)
 {
-    g_shadow.fogEnabled = enable;
-    g_shadow.fogColour = PackOpaque(colour);
-    g_shadow.fogStart = float(start);
-    g_shadow.fogEnd = float(end);
+    GpuShadow_State().fogEnabled = enable;
+    GpuShadow_State().fogColour = PackOpaque(colour);
+    GpuShadow_State().fogStart = float(start);
+    GpuShadow_State().fogEnd = float(end);
     ApplyFog();
 }
 
 void GR_D3D_UpdateFogRange()
 {
     const DeviceLayerState& layer = DeviceLayer_State();
-    float start = g_shadow.fogStart, end = g_shadow.fogEnd;
+    float start = GpuShadow_State().fogStart, end = GpuShadow_State().fogEnd;
     if (layer.orthographic) {
         const float range = layer.zFar - layer.zNear;
         start = (start - layer.zNear) / range;
         end = (end - layer.zNear) / range;
     }
-    g_GPUStates.SetRenderState(kRsFogStart, std::bit_cast<uint32_t>(start));
-    g_GPUStates.SetRenderState(kRsFogEnd, std::bit_cast<uint32_t>(end));
+    GpuStates().SetRenderState(kRsFogStart, std::bit_cast<uint32_t>(start));
+    GpuStates().SetRenderState(kRsFogEnd, std::bit_cast<uint32_t>(end));
 }
 
-void GR_D3D_SetZWriteEnable(bool on) { g_GPUStates.SetRenderState(kRsDepthWrite, on ? 1 : 0); }
+void GR_D3D_SetZWriteEnable(bool on) { GpuStates().SetRenderState(kRsDepthWrite, on ? 1 : 0); }
 
 void GR_D3D_SetAlphaTest(bool on)
 {
-    if (Graphics_Device().IsInitialised()) g_GPUStates.SetRenderState(kRsAlphaTest, on ? 1 : 0);
+    if (Graphics_Device().IsInitialised()) GpuStates().SetRenderState(kRsAlphaTest, on ? 1 : 0);
 }
 
-bool GR_D3D_GetAlphaTest() { return g_GPUStates.GetRenderState(kRsAlphaTest) != 0; }
+bool GR_D3D_GetAlphaTest() { return GpuStates().GetRenderState(kRsAlphaTest) != 0; }
 
-void GR_D3D_SetAlphaTestRef(uint32_t value) { g_GPUStates.SetRenderState(kRsAlphaReference, value); }
+void GR_D3D_SetAlphaTestRef(uint32_t value) { GpuStates().SetRenderState(kRsAlphaReference, value); }
 
-uint32_t GR_D3D_GetAlphaTestRef() { return g_GPUStates.GetRenderState(kRsAlphaReference); }
+uint32_t GR_D3D_GetAlphaTestRef() { return GpuStates().GetRenderState(kRsAlphaReference); }
 
 void GR_D3D_SetTextureInterpolation(bool on)
 {
@@ -136,7 +126,7 @@ void GR_D3D_SetTextureInterpolationExt(int32_t stage, bool on)
     if (stage >= 0 && stage < kSamplerStageCount) SetStageFilters(stage, on);
 }
 
-bool GR_D3D_GetTextureInterpolation() { return g_shadow.interpolation[0] != 0; }
+bool GR_D3D_GetTextureInterpolation() { return GpuShadow_State().interpolation[0] != 0; }
 
 void GR_D3D_SetTextureRepeat(bool on)
 {
@@ -148,7 +138,7 @@ void GR_D3D_SetTextureRepeatExt(int32_t stage, bool on)
     if (stage >= 0 && stage < kSamplerStageCount) SetStageAddressing(stage, on);
 }
 
-bool GR_D3D_GetTextureRepeat() { return g_shadow.repeat[0] != 0; }
+bool GR_D3D_GetTextureRepeat() { return GpuShadow_State().repeat[0] != 0; }
 
 void GR_D3D_SetTextureBlending(bool on)
 {
@@ -156,16 +146,16 @@ void GR_D3D_SetTextureBlending(bool on)
     GR_D3D_SetTextureStageBlend(on);
 }
 
-void GR_D3D_SetPerspective(bool on) { g_shadow.perspective = on; }
+void GR_D3D_SetPerspective(bool on) { GpuShadow_State().perspective = on; }
 
 void GR_D3D_RestoreStates()
 {
     if (!Graphics_Device().IsInitialised()) return;
-    g_GPUStates.SetRenderState(kRsAlphaBlending, 1);
-    g_GPUStates.SetRenderState(kRsDepthTest, Transform_State().mode3D && g_shadow.depthTestRequest ? 1 : 0);
+    GpuStates().SetRenderState(kRsAlphaBlending, 1);
+    GpuStates().SetRenderState(kRsDepthTest, Transform_State().mode3D && GpuShadow_State().depthTestRequest ? 1 : 0);
     ApplyFog();
-    GR_D3D_SetTextureInterpolation(g_shadow.interpolateOption);
+    GR_D3D_SetTextureInterpolation(GpuShadow_State().interpolateOption);
     GraphicsFlush();
-    GR_D3D_SetTextureRepeat(g_shadow.repeat[0] != 0);
-    g_GPUStates.FlushAll();
+    GR_D3D_SetTextureRepeat(GpuShadow_State().repeat[0] != 0);
+    GpuStates().FlushAll();
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "graphics/gpu_state_cache.h"
+#include "core/pass_slot.h"
 
 struct GpuShadowSettings {
     uint8_t interpolation[kSamplerStageCount] = {1, 1, 1, 1, 1, 1, 1, 1};
@@ -18,9 +19,8 @@ struct GpuShadowSettings {
     // The game's "interpolate colours between pixels" option, applied after each device reset.
     bool interpolateOption = false;
 };
-GpuShadowSettings& GpuShadow_State();
-// The cache's defaults and these settings' start values.
-void GpuStates_ResetState();
+extern constinit PassSlot<GpuShadowSettings> GpuShadowPass;
+inline GpuShadowSettings& GpuShadow_State() { return GpuShadowPass.Get(); }
 
 void GR_D3D_SetBlendModeExt(uint32_t source, uint32_t destination);
 // 1 additive, 2 subtractive, 3 (zero, inverse source colour), else normal.

@@ -5,35 +5,25 @@
 #include "graphics/device_layer.h"
 #include "graphics/window_ops.h"
 
-namespace {
-
-GuiState g_gui;
-
-}  // namespace
-
-GuiState& Gui_State() { return g_gui; }
-
-void Gui_ResetState() { g_gui = GuiState{}; }
-
 void Gui_SetSize(int32_t width, int32_t height)
 {
-    g_gui.width = width;
-    g_gui.height = height;
-    g_gui.maximise = false;
-    g_gui.maximiseScaleX = g_gui.maximiseScaleY = 1.0f;
-    g_gui.maximiseOffsetX = g_gui.maximiseOffsetY = kGuiNoOffset;
-    if (g_gui.inGuiPass) GUI_ApplyView();
+    Gui_State().width = width;
+    Gui_State().height = height;
+    Gui_State().maximise = false;
+    Gui_State().maximiseScaleX = Gui_State().maximiseScaleY = 1.0f;
+    Gui_State().maximiseOffsetX = Gui_State().maximiseOffsetY = kGuiNoOffset;
+    if (Gui_State().inGuiPass) GUI_ApplyView();
 }
 
 void Gui_SetMaximise(float scaleX, float scaleY, float offsetX, float offsetY)
 {
-    g_gui.maximise = true;
-    g_gui.width = g_gui.height = -1;
-    g_gui.maximiseScaleX = scaleX;
-    g_gui.maximiseScaleY = scaleY;
-    g_gui.maximiseOffsetX = offsetX;
-    g_gui.maximiseOffsetY = offsetY;
-    if (g_gui.inGuiPass) GUI_ApplyView();
+    Gui_State().maximise = true;
+    Gui_State().width = Gui_State().height = -1;
+    Gui_State().maximiseScaleX = scaleX;
+    Gui_State().maximiseScaleY = scaleY;
+    Gui_State().maximiseOffsetX = offsetX;
+    Gui_State().maximiseOffsetY = offsetY;
+    if (Gui_State().inGuiPass) GUI_ApplyView();
 }
 
 GuiView GUI_BuildMatrices()
@@ -41,19 +31,19 @@ GuiView GUI_BuildMatrices()
     GuiView gui;
     const float windowWidth = float(Window_GetWidth());
     const float windowHeight = float(Window_GetHeight());
-    if (g_gui.maximise) {
+    if (Gui_State().maximise) {
         gui.translateX = -std::floor(windowWidth * 0.5f);
-        if (g_gui.maximiseOffsetX != kGuiNoOffset) gui.translateX += g_gui.maximiseOffsetX;
+        if (Gui_State().maximiseOffsetX != kGuiNoOffset) gui.translateX += Gui_State().maximiseOffsetX;
         gui.translateY = -std::floor(windowHeight * 0.5f);
-        if (g_gui.maximiseOffsetY != kGuiNoOffset) gui.translateY += g_gui.maximiseOffsetY;
-        gui.scaleX = g_gui.maximiseScaleX;
-        gui.scaleY = g_gui.maximiseScaleY;
+        if (Gui_State().maximiseOffsetY != kGuiNoOffset) gui.translateY += Gui_State().maximiseOffsetY;
+        gui.scaleX = Gui_State().maximiseScaleX;
+        gui.scaleY = Gui_State().maximiseScaleY;
     } else {
         const WindowRect rect = Window_GetApplicationRect();
         const float shownWidth = float(rect.right - rect.left);
         const float shownHeight = float(rect.bottom - rect.top);
-        gui.scaleX = g_gui.width < 0 ? 1.0f : shownWidth / float(g_gui.width);
-        gui.scaleY = g_gui.height < 0 ? 1.0f : shownHeight / float(g_gui.height);
+        gui.scaleX = Gui_State().width < 0 ? 1.0f : shownWidth / float(Gui_State().width);
+        gui.scaleY = Gui_State().height < 0 ? 1.0f : shownHeight / float(Gui_State().height);
         gui.translateX = -std::floor(shownWidth * 0.5f);
         gui.translateY = -std::floor(shownHeight * 0.5f);
     }
@@ -76,7 +66,7 @@ void GUI_ApplyView()
 {
     const GuiView gui = GUI_BuildMatrices();
     GR_D3D_SetMatrix(kMatrixView, gui.view);
-    g_gui.inverse = gui.inverse;
+    Gui_State().inverse = gui.inverse;
     const float halfWidth = float(Window_GetWidth()) * 0.5f;
     const float halfHeight = float(Window_GetHeight()) * 0.5f;
     IntRect& region = DeviceLayer_State().viewRegion;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "graphics/matrix.h"
+#include "core/pass_slot.h"
 
 // An offset given as this value stands for none.
 constexpr float kGuiNoOffset = 2147483648.0f;
@@ -24,8 +25,8 @@ struct GuiState {
     // Set by the room pass while the GUI events run: a settings change then re-applies the view.
     bool inGuiPass = false;
 };
-GuiState& Gui_State();
-void Gui_ResetState();
+extern constinit PassSlot<GuiState> GuiPass;
+inline GuiState& Gui_State() { return GuiPass.Get(); }
 
 // The GUI is `width` x `height` fitted to the application rectangle; maximise goes off.
 void Gui_SetSize(int32_t width, int32_t height);

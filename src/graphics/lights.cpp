@@ -4,10 +4,16 @@
 
 #include "graphics/gpu_state_setters.h"
 
-
 namespace {
 
-LightCache g_lights;
+// The last version given. A version is never given twice in a process: a device that outlives a
+// pass (a test program keeps one) must not take a new pass's cache for the values it uploaded
+// from an earlier pass's.
+uint64_t g_lastVersion = 0;
+
+LightCache& Lights() { return LightsPass.Get(); }
+
+void Changed() { Lights().version = Lights_NewVersion(); }
 
 int32_t Slot(int32_t index) { return index & (kLightCount - 1); }
 
@@ -29,20 +35,12 @@ void Set4(float (&out)[4], float a, float b, float c, float d)
 
 }  // namespace
 
-const LightCache& Lights_Cache() { return g_lights; }
-
-void Lights_ResetState()
-{
-    const uint64_t version = g_lights.version;
-    g_lights = LightCache{};
-    // A device that uploaded the old values must not take the reset cache for the same ones.
-    g_lights.version = version + 1;
-}
+uint64_t Lights_NewVersion() { return ++g_lastVersion; }
 
 void Light_DefineAmbient(uint32_t colour)
 {
-    g_lights.ambient = colour;
-    ++g_lights.version;
+    Lights().ambient = colour;
+    Changed();
 }
 
 void Light_DefineDirection(int32_t index, float x, float y, float z, uint32_t colour)
@@ -50,36 +48,36 @@ void Light_DefineDirection(int32_t index, float x, float y, float z, uint32_t co
     const int32_t i = Slot(index);
     const float length = std::sqrt(x * x + y * y + z * z);
     const float scale = length > 0.0f ? 1.0f / length : 0.0f;
-    g_lights.type[i] = kLightDirectional;
-    Set4(g_lights.direction[i], -x * scale, -y * scale, -z * scale, 1.0f);
-    Set4(g_lights.positionRange[i], 0.0f, 0.0f, 0.0f, 0.0f);
-    SetColour(g_lights.colour[i], colour);
-    ++g_lights.version;
+    Lights().type[i] = kLightDirectional;
+    Set4(Lights().direction[i], -x * scale, -y * scale, -z * scale, 1.0f);
+    Set4(Lights().positionRange[i], 0.0f, 0.0f, 0.0f, 0.0f);
+    SetColour(Lights().colour[i], colour);
+    Changed();
 }
 
 void Light_DefinePoint(int32_t index, float x, float y, float z, float range, uint32_t colour)
 {
     const int32_t i = Slot(index);
-    g_lights.type[i] = kLightPoint;
-    Set4(g_lights.positionRange[i], x, y, z, range);
-    Set4(g_lights.direction[i], 0.0f, 0.0f, 0.0f, 0.0f);
-    SetColour(g_lights.colour[i], colour);
-    ++g_lights.version;
+    Lights().type[i] = kLightPoint;
+    Set4(Lights().positionRange[i], x, y, z, range);
+    Set4(Lights().direction[i], 0.0f, 0.0f, 0.0f, 0.0f);
+    SetColour(Lights().colour[i], colour);
+    Changed();
 }
 
 void Light_Enable(int32_t index, bool on)
 {
-    g_lights.enabled[Slot(index)] = on ? 1.0f : 0.0f;
-    ++g_lights.version;
+    Lights().enabled[Slot(index)] = on ? 1.0f : 0.0f;
+    Changed();
 }
 
 void Light_SetLighting(bool on)
 {
-    g_lights.lightingOn = on;
+    Lights().lightingOn = on;
     GR_D3D_SetLighting(on);
 }
 
 void Light_AmbientFloats(float (&out)[4])
 {
-    for (int32_t byte = 0; byte < 4; ++byte) out[byte] = float((g_lights.ambient >> (8 * byte)) & 0xFF) / 255.0f;
+    for (int32_t byte = 0; byte < 4; ++byte) out[byte] = float((Lights().ambient >> (8 * byte)) & 0xFF) / 255.0f;
 }

@@ -5,9 +5,14 @@
 // on, so the device sends the lighting uniforms again only after a change.
 #include <cstdint>
 
+#include "core/pass_slot.h"
+
 constexpr int32_t kLightCount = 8;
 constexpr int32_t kLightDirectional = 0;
 constexpr int32_t kLightPoint = 1;
+
+// A version no cache had before.
+uint64_t Lights_NewVersion();
 
 struct LightCache {
     int32_t type[kLightCount] = {};
@@ -17,10 +22,10 @@ struct LightCache {
     float direction[kLightCount][4] = {};       // directional lights: the negated unit direction, 1.0
     uint32_t ambient = 0;                       // the engine colour (0x00BBGGRR, the top byte kept)
     bool lightingOn = false;                    // the value last given to the lighting switch
-    uint64_t version = 1;
+    uint64_t version = Lights_NewVersion();
 };
-const LightCache& Lights_Cache();
-void Lights_ResetState();
+extern constinit PassSlot<LightCache> LightsPass;
+inline const LightCache& Lights_Cache() { return LightsPass.Get(); }
 
 // The ambient colour: an engine colour whose top byte is its alpha.
 void Light_DefineAmbient(uint32_t colour);

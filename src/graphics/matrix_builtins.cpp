@@ -18,16 +18,10 @@
 namespace {
 
 constexpr int32_t kMatrixValues = 16;
-constexpr int32_t kStackSize = 51;
+constexpr int32_t kStackSize = kMatrixStackSize;
 constexpr int32_t kPlanes = 6;
-constexpr float kUnbuiltPlane = -99999.0f;
 
-struct MatrixBuiltinState {
-    Matrix stack[kStackSize];
-    int32_t top = 0;
-    float frustum[kPlanes][4];
-};
-MatrixBuiltinState g_matrices;
+MatrixBuiltinState& Matrices() { return MatrixBuiltinsPass.Get(); }
 
 void Fatal(const char* message) { Error_ReportRuntime(message, true); }
 
@@ -176,7 +170,7 @@ GS_BUILTIN_HANDLER(frustum_build)
             plane[r] = columns[p][1] < 0 ? first : first + signs[p] * m.At(r, columns[p][1]);
         }
         const float length = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
-        for (int32_t r = 0; r < 4; ++r) g_matrices.frustum[p][r] = length > 0.0f ? plane[r] / length : plane[r];
+        for (int32_t r = 0; r < 4; ++r) Matrices().frustum[p][r] = length > 0.0f ? plane[r] / length : plane[r];
     }
     result.SetReal(0.0);
 }
@@ -184,7 +178,7 @@ GS_BUILTIN_HANDLER(frustum_build)
 GS_BUILTIN_HANDLER(frustum_test_sphere)
 {
     const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1), z = Arg_GetFloat(args, 2), r = Arg_GetFloat(args, 3);
-    for (const float(&p)[4] : g_matrices.frustum) {
+    for (const float(&p)[4] : Matrices().frustum) {
         if (p[0] * x + p[1] * y + p[2] * z + p[3] + r < 0.0f) {
             result.SetReal(0.0);
             return;
@@ -195,13 +189,13 @@ GS_BUILTIN_HANDLER(frustum_test_sphere)
 
 void ClearStack()
 {
-    g_matrices.top = 0;
-    g_matrices.stack[0] = Matrix_Identity();
+    Matrices().top = 0;
+    Matrices().stack[0] = Matrix_Identity();
 }
 
 GS_BUILTIN_HANDLER(matrix_stack_push)
 {
-    MatrixBuiltinState& s = g_matrices;
+    MatrixBuiltinState& s = Matrices();
     if (s.top >= kStackSize - 1) return Fatal("matrix_stack_push() - stack is full");
     if (argc == 0) {
         s.stack[s.top + 1] = s.stack[s.top];
@@ -217,7 +211,7 @@ GS_BUILTIN_HANDLER(matrix_stack_push)
 
 GS_BUILTIN_HANDLER(matrix_stack_pop)
 {
-    if (--g_matrices.top < 0) ClearStack();
+    if (--Matrices().top < 0) ClearStack();
 }
 
 GS_BUILTIN_HANDLER(matrix_stack_set)
@@ -225,12 +219,12 @@ GS_BUILTIN_HANDLER(matrix_stack_set)
     if (argc != 1 || !args[0].Is(ValueKind::Array)) return Error_ReportRuntime("matrix_stack_set() - expects matrix", false);
     Matrix m;
     if (!ReadMatrix(Row(args[0]), m)) return Fatal("matrix_stack_set() - Illegal matrix");
-    g_matrices.stack[g_matrices.top] = m;
+    Matrices().stack[Matrices().top] = m;
 }
 
 GS_BUILTIN_HANDLER(matrix_stack_clear) { ClearStack(); }
-GS_BUILTIN_HANDLER(matrix_stack_top) { SetResult(result, g_matrices.stack[g_matrices.top]); }
-GS_BUILTIN_HANDLER(matrix_stack_is_empty) { result.SetReal(g_matrices.top == 0 ? 1.0 : 0.0); }
+GS_BUILTIN_HANDLER(matrix_stack_top) { SetResult(result, Matrices().stack[Matrices().top]); }
+GS_BUILTIN_HANDLER(matrix_stack_is_empty) { result.SetReal(Matrices().top == 0 ? 1.0 : 0.0); }
 
 constexpr BuiltinRow kMatrixRows[] = {
     {"matrix_get", Builtin_matrix_get, 1},
@@ -261,8 +255,8 @@ constexpr BuiltinRow kMatrixStackRows[] = {
 void MatrixBuiltins_ResetState()
 {
     ClearStack();
-    for (float(&plane)[4] : g_matrices.frustum) {
-        plane[0] = plane[1] = plane[2] = kUnbuiltPlane;
+    for (float(&plane)[4] : Matrices().frustum) {
+        plane[0] = plane[1] = plane[2] = kFrustumUnbuiltPlane;
         plane[3] = 0.0f;
     }
 }

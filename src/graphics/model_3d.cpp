@@ -18,8 +18,6 @@
 
 namespace {
 
-ModelState g_models;
-GraphicsRecorder* g_recording = nullptr;
 
 constexpr const char* kModelVersionLine = "100";
 
@@ -58,7 +56,7 @@ constexpr DeviceVertexLayout kRecordedLayout = {int32_t(sizeof(BatchVertex36)), 
 
 void Record(int32_t kind, int32_t, const BatchVertex36* vertices, int32_t count)
 {
-    if (g_recording) g_recording->AddPrimitive(kind, vertices, count);
+    if (Models_State().recording) Models_State().recording->AddPrimitive(kind, vertices, count);
 }
 
 // Plays the records through the 3D builder; whether any took the draw colour.
@@ -232,7 +230,7 @@ void GraphicsRecorder::Draw(float x, float y, float z)
     GR_D3D_MarkCullDirty();
     const bool repeat = GR_D3D_GetTextureRepeat();
     GR_D3D_SetTextureRepeat(true);
-    g_GPUStates.Flush();
+    GpuStates().Flush();
     GR_D3D_SetTexture(Shader_BaseTextureStage(), Texture_Exists(texture) ? Texture_GetDeviceTexture(texture) : kNoTexture);
     DrawList(triangles, kBatchTriangles);
     DrawList(lines, kBatchLines);
@@ -242,29 +240,25 @@ void GraphicsRecorder::Draw(float x, float y, float z)
     GR_D3D_MarkCullDirty();
 }
 
-ModelState& Models_State() { return g_models; }
-
-void Models_ResetState()
+void Models_ReleaseBuffers()
 {
-    for (std::unique_ptr<Model3D>& model : g_models.table)
+    for (std::unique_ptr<Model3D>& model : Models_State().table)
         if (model)
             for (std::unique_ptr<GraphicsRecorder>& recorder : model->recorders) recorder->ReleaseBuffers();
-    g_models = ModelState{};
-    g_recording = nullptr;
 }
 
 int32_t Model3D_Create()
 {
     size_t slot = 0;
-    while (slot < g_models.table.size() && g_models.table[slot]) ++slot;
-    if (slot == g_models.table.size()) g_models.table.emplace_back();
-    g_models.table[slot] = std::make_unique<Model3D>();
+    while (slot < Models_State().table.size() && Models_State().table[slot]) ++slot;
+    if (slot == Models_State().table.size()) Models_State().table.emplace_back();
+    Models_State().table[slot] = std::make_unique<Model3D>();
     return int32_t(slot);
 }
 
 Model3D* Model3D_Get(int32_t index)
 {
-    return index >= 0 && size_t(index) < g_models.table.size() ? g_models.table[size_t(index)].get() : nullptr;
+    return index >= 0 && size_t(index) < Models_State().table.size() ? Models_State().table[size_t(index)].get() : nullptr;
 }
 
 void Model3D_Clear(int32_t index)
@@ -280,7 +274,7 @@ void Model3D_Destroy(int32_t index)
 {
     if (!Model3D_Get(index)) return;
     Model3D_Clear(index);
-    g_models.table[size_t(index)].reset();
+    Models_State().table[size_t(index)].reset();
 }
 
 void Model3D_Add(int32_t index, int32_t type, const double* values, int32_t count)
@@ -318,11 +312,11 @@ void Model3D_Draw(int32_t index, float x, float y, float z, int32_t texture)
     recorder->textureKey = texture;
     recorder->texture = texture == -1 ? -1 : TextureHandle_TextureIndex(texture);
     recorder->marker = colour;
-    g_recording = recorder.get();
+    Models_State().recording = recorder.get();
     Primitive3D_SetSink(Record);
     const bool drawColour = Play(*model, texture);
     Primitive3D_SetSink(nullptr);
-    g_recording = nullptr;
+    Models_State().recording = nullptr;
     if (!drawColour) recorder->marker = 0;
     model->recorders.push_back(std::move(recorder));
     model->recorders.back()->Draw(x, y, z);

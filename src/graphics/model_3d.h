@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "graphics/primitive_batcher.h"
+#include "core/pass_slot.h"
 
 enum ModelRecordType : int32_t {
     kModelBegin, kModelEnd, kModelVertex, kModelVertexColour, kModelVertexTexture, kModelVertexTextureColour,
@@ -51,9 +52,12 @@ struct Model3D {
 
 struct ModelState {
     std::vector<std::unique_ptr<Model3D>> table;   // emptied slots are null
+    GraphicsRecorder* recording = nullptr;         // the recorder a model's build fills
 };
-ModelState& Models_State();
-void Models_ResetState();
+extern constinit PassSlot<ModelState> ModelsPass;
+inline ModelState& Models_State() { return ModelsPass.Get(); }
+// Releases the recorders' device buffers when the pass ends.
+void Models_ReleaseBuffers();
 
 int32_t Model3D_Create();
 void Model3D_Destroy(int32_t index);

@@ -14,7 +14,7 @@ namespace {
 
 constexpr uint32_t kSourceAlpha = 5, kInverseSourceAlpha = 6, kCullNone = 1, kFillSolid = 3;
 
-uint32_t Wanted(int32_t state) { return GpuState_DeviceValue(state, g_GPUStates.GetRenderState(state)); }
+uint32_t Wanted(int32_t state) { return GpuState_DeviceValue(state, GpuStates().GetRenderState(state)); }
 
 bool ReplacesWhatItPaints()
 {

@@ -65,13 +65,13 @@ void AppSurface_DrawToWindow(int32_t surface, int32_t x, int32_t y, int32_t widt
     const PicturePlacement place = SurfacePlace(surface, width, height, keepAspect);
     const uint32_t whole = TexelForPixelTexture(surface, x, y, place);
     if (whole != 0 && Graphics_Device().CopyOverBackBuffer(whole, Transform_State().depth)) {
-        if (setStates) g_GPUStates.FlushAll();
+        if (setStates) GpuStates().FlushAll();
         return;
     }
     Surface_DrawStretched(surface, float(x) + place.left, float(y) + place.top, place.right - place.left,
                           place.bottom - place.top, 0xFFFFFF, 1.0f);
     GraphicsFlush();
-    if (setStates) g_GPUStates.FlushAll();
+    if (setStates) GpuStates().FlushAll();
 }
 
 bool AppSurface_CopyReplacesWindow(int32_t surface, int32_t x, int32_t y, int32_t width, int32_t height,

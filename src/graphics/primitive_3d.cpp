@@ -19,15 +19,13 @@ BatchVertex36* Primitive3D_VertexStorage()
 
 namespace {
 
-Primitive3DState g_primitive;
-Primitive3DSink g_sink = nullptr;
 
 constexpr float kTwoPi = 6.2831853f;
 constexpr float kPi = 3.14159265f;
 
 void Split()
 {
-    Primitive3DState& p = g_primitive;
+    Primitive3DState& p = Primitive3D_State();
     D3D_PrimitiveEnd();
     const int32_t count = p.count;
     BatchVertex36* v = p.vertices;
@@ -126,31 +124,23 @@ void Round(float x1, float y1, float z1, float x2, float y2, float z2, int32_t t
 
 }  // namespace
 
-Primitive3DState& Primitive3D_State() { return g_primitive; }
-
-void Primitive3D_ResetState()
-{
-    g_primitive = Primitive3DState{};
-    g_sink = nullptr;
-}
-
-void Primitive3D_SetSink(Primitive3DSink sink) { g_sink = sink; }
+void Primitive3D_SetSink(Primitive3DSink sink) { Primitive3D_State().sink = sink; }
 
 void GR_D3D_PrimitiveBegin(int32_t kind, int32_t texture)
 {
     const TexturePageEntry* entry =
         texture != -1 && TextureHandle_IsPageEntry(texture) ? TextureHandle_PageEntry(texture) : nullptr;
-    g_primitive.kind = kind;
-    g_primitive.count = 0;
-    g_primitive.texture = entry ? entry->texture : TextureHandle_IsPageEntry(texture) ? -1 : texture;
-    g_primitive.limit = kind == kBatchTriangles ? kPrimitive3DCapacity - 1 : kPrimitive3DCapacity;
+    Primitive3D_State().kind = kind;
+    Primitive3D_State().count = 0;
+    Primitive3D_State().texture = entry ? entry->texture : TextureHandle_IsPageEntry(texture) ? -1 : texture;
+    Primitive3D_State().limit = kind == kBatchTriangles ? kPrimitive3DCapacity - 1 : kPrimitive3DCapacity;
     Primitive_SetPage(entry);
 }
 
 void D3D_AddVertex(float x, float y, float z, float nx, float ny, float nz, float u, float v, bool hasColour,
                    uint32_t colour, float alpha)
 {
-    Primitive3DState& p = g_primitive;
+    Primitive3DState& p = Primitive3D_State();
     if (p.count >= p.limit) Split();
     Primitive_MapTexCoords(u, v);
     const uint32_t word = hasColour ? Colour_PackARGB(colour | 1, Colour_AlphaToByte(alpha)) : DrawState_Get().colour & ~1u;
@@ -161,10 +151,10 @@ void D3D_Vertex(float x, float y, float z) { D3D_AddVertex(x, y, z, 0, 0, 0, 0, 
 
 void D3D_PrimitiveEnd()
 {
-    const Primitive3DState& p = g_primitive;
+    const Primitive3DState& p = Primitive3D_State();
     if (p.kind < kBatchPoints || p.kind > kBatchTriangleFan || p.count < 1) return;
-    if (g_sink) {
-        g_sink(p.kind, p.texture, p.vertices, p.count);
+    if (Primitive3D_State().sink) {
+        Primitive3D_State().sink(p.kind, p.texture, p.vertices, p.count);
         return;
     }
     if (Batch_PrimitiveCount(p.kind, p.count) < 1) return;

@@ -8,6 +8,7 @@
 
 #include "graphics/primitive_batcher.h"
 #include "graphics/texture_pages.h"
+#include "core/pass_slot.h"
 
 constexpr int32_t kPrimitive3DCapacity = 1000;
 
@@ -15,18 +16,20 @@ constexpr int32_t kPrimitive3DCapacity = 1000;
 // below the count, so a reset of the state leaves it as it is instead of clearing all its pages.
 BatchVertex36* Primitive3D_VertexStorage();
 
+// Where ended primitives go instead of the batcher while a model is recorded.
+using Primitive3DSink = void (*)(int32_t kind, int32_t texture, const BatchVertex36* vertices, int32_t count);
+
 struct Primitive3DState {
     int32_t kind = 0;
     BatchVertex36* vertices = Primitive3D_VertexStorage();
     int32_t count = 0;
     int32_t limit = kPrimitive3DCapacity;   // 999 for triangle lists
     int32_t texture = -1;                   // texture-table index
+    Primitive3DSink sink = nullptr;         // null: the batcher
 };
-Primitive3DState& Primitive3D_State();
-void Primitive3D_ResetState();
+extern constinit PassSlot<Primitive3DState> Primitive3DPass;
+inline Primitive3DState& Primitive3D_State() { return Primitive3DPass.Get(); }
 
-// Where ended primitives go instead of the batcher while a model is recorded; null for none.
-using Primitive3DSink = void (*)(int32_t kind, int32_t texture, const BatchVertex36* vertices, int32_t count);
 void Primitive3D_SetSink(Primitive3DSink sink);
 
 // Texture: a texture handle (-1 none, a texture-table index, or a page entry, whose texture is used

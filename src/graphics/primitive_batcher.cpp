@@ -15,8 +15,6 @@
 
 namespace {
 
-BatcherState g_batcher;
-
 constexpr int32_t kFormatPosition = 0x002;
 constexpr int32_t kFormatTransformed = 0x004;
 constexpr int32_t kFormatNormal = 0x010;
@@ -101,12 +99,12 @@ int32_t VerticesDrawn(int32_t primitive, int32_t primitives)
 
 void CloseBatch()
 {
-    g_batcher.untexturedRuns.clear();
-    g_batcher.primitive = -1;
-    g_batcher.closed = true;
-    g_batcher.texture = kBatchNoTexture;
-    g_batcher.vertexSize = 0;
-    g_batcher.arrayCount = 0;
+    Batcher_State().untexturedRuns.clear();
+    Batcher_State().primitive = -1;
+    Batcher_State().closed = true;
+    Batcher_State().texture = kBatchNoTexture;
+    Batcher_State().vertexSize = 0;
+    Batcher_State().arrayCount = 0;
 }
 
 void FatalBufferError(int64_t bytes)
@@ -115,7 +113,7 @@ void FatalBufferError(int64_t bytes)
     std::snprintf(text, sizeof(text),
                   "Fatal Error: Can not create vertex buffer of size %d bytes\n%d vertex buffers allocated with total "
                   "size of %d KB\n",
-                  int32_t(bytes), int32_t(g_batcher.buffersMade), int32_t(g_batcher.bufferBytes / 1024));
+                  int32_t(bytes), int32_t(Batcher_State().buffersMade), int32_t(Batcher_State().bufferBytes / 1024));
     Error_ReportRuntime(text, true);
 }
 
@@ -128,16 +126,16 @@ DeviceVertexBuffer* NewBuffer(int32_t format, int64_t size, uint32_t flags)
         FatalBufferError((flags & kVertexBufferByteAddressed) ? size : size * Batch_StrideOfFormat(format));
         return nullptr;
     }
-    buffer->lastFrame = g_batcher.frame - 7;
-    ++g_batcher.buffersMade;
-    g_batcher.bufferBytes += buffer->Bytes();
-    g_batcher.buffers.push_back(std::move(buffer));
-    return g_batcher.buffers.back().get();
+    buffer->lastFrame = Batcher_State().frame - 7;
+    ++Batcher_State().buffersMade;
+    Batcher_State().bufferBytes += buffer->Bytes();
+    Batcher_State().buffers.push_back(std::move(buffer));
+    return Batcher_State().buffers.back().get();
 }
 
 void DeleteBuffer(DeviceVertexBuffer* buffer)
 {
-    auto& list = g_batcher.buffers;
+    auto& list = Batcher_State().buffers;
     const auto found = std::find_if(list.begin(), list.end(), [&](const auto& b) { return b.get() == buffer; });
     if (found == list.end()) return;
     (*found)->Release();
@@ -146,30 +144,30 @@ void DeleteBuffer(DeviceVertexBuffer* buffer)
 
 DeviceVertexBuffer* FindPoolBuffer(int32_t count, int32_t format)
 {
-    for (const std::unique_ptr<DeviceVertexBuffer>& buffer : g_batcher.buffers)
+    for (const std::unique_ptr<DeviceVertexBuffer>& buffer : Batcher_State().buffers)
         if (!buffer->ByteAddressed() && buffer->format == format && buffer->capacity - buffer->used >= count &&
-            buffer->lastFrame + 4 < g_batcher.frame)
+            buffer->lastFrame + 4 < Batcher_State().frame)
             return buffer.get();
-    return NewBuffer(format, std::max(count, g_batcher.poolMinimum), kVertexBufferDynamic);
+    return NewBuffer(format, std::max(count, Batcher_State().poolMinimum), kVertexBufferDynamic);
 }
 
 // Room for the request in the open buffer batch, or null when its lock failed.
 void* TakeFromBuffer(int32_t count)
 {
-    DeviceVertexBuffer& buffer = *g_batcher.current;
+    DeviceVertexBuffer& buffer = *Batcher_State().current;
     if (!buffer.lockPointer) return nullptr;
     const int64_t d = buffer.used - buffer.batchStart;
     if (buffer.ByteAddressed()) {
-        buffer.used += int64_t(count) * g_batcher.stride;
+        buffer.used += int64_t(count) * Batcher_State().stride;
         return buffer.lockPointer + d;
     }
     buffer.used += count;
-    return buffer.lockPointer + d * g_batcher.stride;
+    return buffer.lockPointer + d * Batcher_State().stride;
 }
 
 bool RoomInArray(int64_t bytes)
 {
-    BatcherState& b = g_batcher;
+    BatcherState& b = Batcher_State();
     if (int64_t(b.arrayCapacity) >= bytes && b.array) return true;
     // The old contents are drawn already: the array is made again at the new size.
     int64_t capacity = b.arrayCapacity;
@@ -183,7 +181,7 @@ bool RoomInArray(int64_t bytes)
 
 bool RingReady(int64_t bytes, int32_t stride)
 {
-    BatcherState& b = g_batcher;
+    BatcherState& b = Batcher_State();
     if (b.ringSize < bytes) {
         DeleteBuffer(b.ring);
         b.ring = nullptr;
@@ -204,7 +202,7 @@ bool RingReady(int64_t bytes, int32_t stride)
 // textured ones in the 24-byte layout, drawn by the built-in program.
 bool JoinsAcrossTexture(int32_t primitive, BatchTexture texture, int32_t vertexSize)
 {
-    const BatcherState& b = g_batcher;
+    const BatcherState& b = Batcher_State();
     return primitive == kBatchTriangles && vertexSize == 24 && b.baseTextureStage == 0 &&
            (texture == kBatchNoTexture || b.texture == kBatchNoTexture) && Graphics_Device().TakesUntexturedRuns();
 }
@@ -214,7 +212,7 @@ bool JoinsAcrossTexture(int32_t primitive, BatchTexture texture, int32_t vertexS
 // one gives the batch its texture, and all before it is a run.
 void NoteTexture(BatchTexture texture, int32_t first, int32_t count)
 {
-    BatcherState& b = g_batcher;
+    BatcherState& b = Batcher_State();
     if (texture == b.texture) return;
     auto& runs = b.untexturedRuns;
     if (b.texture == kBatchNoTexture) {
@@ -230,7 +228,7 @@ void NoteTexture(BatchTexture texture, int32_t first, int32_t count)
 void MarkUntexturedVertices(uint8_t* vertices, int32_t count)
 {
     constexpr float kMark = std::numeric_limits<float>::infinity();
-    for (const auto& [first, length] : g_batcher.untexturedRuns) {
+    for (const auto& [first, length] : Batcher_State().untexturedRuns) {
         const int32_t end = std::min(count, first + length);
         for (int32_t i = first; i < end; ++i) std::memcpy(vertices + size_t(i) * 24 + 16, &kMark, sizeof(kMark));
     }
@@ -238,7 +236,7 @@ void MarkUntexturedVertices(uint8_t* vertices, int32_t count)
 
 void ReleaseBuffers()
 {
-    BatcherState& b = g_batcher;
+    BatcherState& b = Batcher_State();
     for (const std::unique_ptr<DeviceVertexBuffer>& buffer : b.buffers) buffer->Release();
     b.buffers.clear();
     b.ring = nullptr;
@@ -246,14 +244,6 @@ void ReleaseBuffers()
 }
 
 }  // namespace
-
-BatcherState& Batcher_State() { return g_batcher; }
-
-void Batcher_ResetState()
-{
-    Batch_ReleaseAll();
-    g_batcher = BatcherState{};
-}
 
 int32_t Batch_Method()
 {
@@ -294,8 +284,8 @@ int32_t Batch_PrimitiveCount(int32_t primitive, int32_t vertices)
 void* Batch_AllocVerts(int32_t primitive, BatchTexture texture, int32_t vertexSize, int32_t count)
 {
     if (count < 1 || primitive < kBatchPoints || primitive > kBatchTriangleFan) return nullptr;
-    BatcherState& b = g_batcher;
-    if (!b.closed && b.primitive == primitive && b.vertexSize == vertexSize && !g_GPUStates.AnyDirty() &&
+    BatcherState& b = Batcher_State();
+    if (!b.closed && b.primitive == primitive && b.vertexSize == vertexSize && !GpuStates().AnyDirty() &&
         (b.texture == texture || JoinsAcrossTexture(primitive, texture, vertexSize))) {
         const int64_t bytes = int64_t(count) * b.stride;
         if (b.method == kBatchArray) {
@@ -349,7 +339,7 @@ void* Batch_AllocVerts(int32_t primitive, BatchTexture texture, int32_t vertexSi
 
 int32_t Batch_OpenVertexCount()
 {
-    const BatcherState& b = g_batcher;
+    const BatcherState& b = Batcher_State();
     if (b.primitive < 0) return 0;
     if (b.method == kBatchArray) return b.arrayCount;
     if (!b.current) return 0;
@@ -359,7 +349,7 @@ int32_t Batch_OpenVertexCount()
 
 const uint8_t* Batch_OpenVertices()
 {
-    const BatcherState& b = g_batcher;
+    const BatcherState& b = Batcher_State();
     if (b.primitive < 0) return nullptr;
     if (b.method == kBatchArray) return b.array;
     return b.current ? b.current->lockPointer : nullptr;
@@ -370,7 +360,7 @@ namespace {
 // Runs end where the open batch now ends: vertices handed out again later are the new request's.
 void TrimUntexturedRuns()
 {
-    auto& runs = g_batcher.untexturedRuns;
+    auto& runs = Batcher_State().untexturedRuns;
     const int32_t end = Batch_OpenVertexCount();
     while (!runs.empty() && runs.back().first >= end) runs.pop_back();
     if (!runs.empty()) runs.back().second = std::min(runs.back().second, end - runs.back().first);
@@ -380,7 +370,7 @@ void TrimUntexturedRuns()
 
 void Batch_Unalloc(int32_t count)
 {
-    BatcherState& b = g_batcher;
+    BatcherState& b = Batcher_State();
     if (count < 1 || b.primitive < 0) return;
     if (b.method == kBatchArray) {
         b.arrayCount = count < b.arrayCount ? b.arrayCount - count : 0;
@@ -394,7 +384,7 @@ void Batch_Unalloc(int32_t count)
 
 void Batch_Draw()
 {
-    BatcherState& b = g_batcher;
+    BatcherState& b = Batcher_State();
     if (b.primitive < 0) return;
     GraphicsDevice& device = Graphics_Device();
     const bool fromArray = b.method == kBatchArray;
@@ -439,12 +429,12 @@ void Batch_Draw()
 void GraphicsFlush()
 {
     Batch_Draw();
-    g_GPUStates.Flush();
+    GpuStates().Flush();
 }
 
 void Batch_EndFrame()
 {
-    BatcherState& b = g_batcher;
+    BatcherState& b = Batcher_State();
     b.trianglesThisFrame = 0;
     b.drawsThisFrame = 0;
     for (const std::unique_ptr<DeviceVertexBuffer>& buffer : b.buffers) {
@@ -463,7 +453,7 @@ void Batch_EndFrame()
 
 void Batch_ReleaseAll()
 {
-    BatcherState& b = g_batcher;
+    BatcherState& b = Batcher_State();
     CloseBatch();
     ReleaseBuffers();
     delete[] b.array;
@@ -474,7 +464,7 @@ void Batch_DrawVertexBuffer(int32_t primitive, int32_t count, BatchTexture textu
 {
     if (count < 1 || !buffer.Live()) return;
     GraphicsFlush();
-    BatcherState& b = g_batcher;
+    BatcherState& b = Batcher_State();
     GR_D3D_SetTexture(b.baseTextureStage, texture);
     const int32_t primitives = Batch_PrimitiveCount(primitive, count);
     GraphicsDevice& device = Graphics_Device();

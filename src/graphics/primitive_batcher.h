@@ -21,6 +21,7 @@
 
 #include "graphics/device_vertex_buffer.h"
 #include "graphics/texture_objects.h"
+#include "core/pass_slot.h"
 
 // Primitive types: 1 point list, 2 line list, 3 line strip, 4 triangle list, 5 triangle strip,
 // 6 triangle fan.
@@ -98,9 +99,8 @@ struct BatcherState {
     int64_t trianglesThisFrame = 0;       // drawn in triangle lists, strips and fans
     int64_t drawsThisFrame = 0;           // draws handed to the device
 };
-BatcherState& Batcher_State();
-// Frees the array and the device buffers and puts every value back to its start.
-void Batcher_ResetState();
+extern constinit PassSlot<BatcherState> BatcherPass;
+inline BatcherState& Batcher_State() { return BatcherPass.Get(); }
 
 // The method the vertex-buffer settings choose: buffers off the array, one buffer the ring, several
 // the pool.

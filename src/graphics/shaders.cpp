@@ -11,8 +11,6 @@
 
 namespace {
 
-ShaderState g_shaders;
-
 // Values in registers of four, as the setters gather them before the device takes them packed.
 struct UniformScratch {
     std::vector<float> floatRegisters, floatPacked;
@@ -70,7 +68,7 @@ void Release(CShader& shader)
     shader.epoch = 0;
 }
 
-CShader* Applied() { return Shader_Get(g_shaders.applied); }
+CShader* Applied() { return Shader_Get(Shaders_State().applied); }
 
 // The uniform an index names in the applied shader, or null.
 const ShaderUniformInfo* AppliedUniform(int32_t index)
@@ -152,33 +150,31 @@ bool SetArray(int32_t index, int32_t count, const T* values, std::vector<T>& reg
 
 }  // namespace
 
-ShaderState& Shaders_State() { return g_shaders; }
-
 void Shaders_ResetState()
 {
     Shaders_ReleaseAll();
-    g_shaders = ShaderState{};
+    Shaders_State() = ShaderState{};
 }
 
 void Shader_Load(const std::vector<const ShaderRecordFields*>& records)
 {
     Shaders_ResetState();
-    g_shaders.table.resize(records.size());
+    Shaders_State().table.resize(records.size());
     for (size_t i = 0; i < records.size(); ++i) {
         if (!records[i]) continue;
-        CShader& shader = g_shaders.table[i];
+        CShader& shader = Shaders_State().table[i];
         shader.index = int32_t(i);
         shader.record = *records[i];
         if (Graphics_Device().IsInitialised()) Build(shader);
     }
 }
 
-int32_t Shader_Count() { return int32_t(g_shaders.table.size()); }
+int32_t Shader_Count() { return int32_t(Shaders_State().table.size()); }
 
 CShader* Shader_Get(int32_t index)
 {
-    if (index < 0 || index >= Shader_Count() || g_shaders.table[size_t(index)].index < 0) return nullptr;
-    return &g_shaders.table[size_t(index)];
+    if (index < 0 || index >= Shader_Count() || Shaders_State().table[size_t(index)].index < 0) return nullptr;
+    return &Shaders_State().table[size_t(index)];
 }
 
 bool Shader_Exists(int32_t index) { return Shader_Get(index) != nullptr; }
@@ -186,7 +182,7 @@ bool Shader_Exists(int32_t index) { return Shader_Get(index) != nullptr; }
 int32_t Shader_Find(const char* name)
 {
     if (!name) return -1;
-    for (const CShader& shader : g_shaders.table)
+    for (const CShader& shader : Shaders_State().table)
         if (shader.index >= 0 && std::strcmp(shader.record.name, name) == 0) return shader.index;
     return -1;
 }
@@ -195,27 +191,27 @@ void Shaders_BuildAll()
 {
     GraphicsDevice& device = Graphics_Device();
     if (!device.IsInitialised()) return;
-    for (CShader& shader : g_shaders.table)
+    for (CShader& shader : Shaders_State().table)
         if (shader.index >= 0 && shader.epoch != device.Epoch()) Build(shader);
 }
 
 void Shaders_ReleaseAll()
 {
-    if (g_shaders.applied >= 0) Graphics_Device().UseShaderProgram(0);
-    for (CShader& shader : g_shaders.table) Release(shader);
-    g_shaders.applied = -1;
-    g_shaders.requested = -1;
+    if (Shaders_State().applied >= 0) Graphics_Device().UseShaderProgram(0);
+    for (CShader& shader : Shaders_State().table) Release(shader);
+    Shaders_State().applied = -1;
+    Shaders_State().requested = -1;
     Batcher_State().baseTextureStage = 0;
 }
 
-void Shader_Request(int32_t index) { g_shaders.requested = Shader_Exists(index) ? index : -1; }
+void Shader_Request(int32_t index) { Shaders_State().requested = Shader_Exists(index) ? index : -1; }
 
-bool Shader_ChangePending() { return g_shaders.requested != g_shaders.applied; }
+bool Shader_ChangePending() { return Shaders_State().requested != Shaders_State().applied; }
 
 void Shader_Apply()
 {
     GraphicsFlush();
-    g_shaders.applied = g_shaders.requested;
+    Shaders_State().applied = Shaders_State().requested;
     CShader* shader = Applied();
     GraphicsDevice& device = Graphics_Device();
     if (shader && shader->epoch != device.Epoch()) Build(*shader);

@@ -15,6 +15,7 @@
 
 #include "graphics/graphics_device.h"
 #include "graphics/matrix.h"
+#include "core/pass_slot.h"
 
 // The source texts of a shader record, null for none (words 2..7 of the record).
 enum ShaderSourceSlot : int32_t {
@@ -51,7 +52,8 @@ struct ShaderState {
     int32_t requested = -1;       // table indices, -1 none
     int32_t applied = -1;
 };
-ShaderState& Shaders_State();
+extern constinit PassSlot<ShaderState> ShadersPass;
+inline ShaderState& Shaders_State() { return ShadersPass.Get(); }
 // Releases every program and empties the table.
 void Shaders_ResetState();
 

@@ -18,8 +18,6 @@
 
 namespace {
 
-SurfaceState g_surfaces;
-
 constexpr int32_t kSurfaceTextureKind = 4;   // 32-bit ARGB
 constexpr const char* kStackFullMessage =
     "surface stack is full - ensure surface_reset_target() is called for each surface_set_target().";
@@ -38,11 +36,11 @@ void CacheApplicationSize(int32_t id, int32_t width, int32_t height)
 
 int32_t CreateWithKind(int32_t width, int32_t height, int32_t id, bool extra, int32_t kind)
 {
-    auto& table = g_surfaces.table;
+    auto& table = Surfaces_State().table;
     if (id < 0) {
-        id = g_surfaces.nextId;
+        id = Surfaces_State().nextId;
         while (table.count(id) != 0) ++id;
-        g_surfaces.nextId = id + 1;
+        Surfaces_State().nextId = id + 1;
         table[id] = SurfaceRecord{id, -1, 0, 0};
     } else if (table.count(id) == 0) {
         return -1;
@@ -72,11 +70,8 @@ void ApplyView(float x, float y, float width, float height, float angle)
 
 }  // namespace
 
-SurfaceState& Surfaces_State() { return g_surfaces; }
-
-void Surfaces_ResetState()
+void Surfaces_ForgetApplicationSurface()
 {
-    g_surfaces = SurfaceState{};
     // Ids start again from 0: a remembered application surface id would name a later surface.
     g_GameState.applicationSurface = kNoApplicationSurface;
     g_GameState.applicationSurfaceWidth = -1;
@@ -93,12 +88,12 @@ int32_t Surface_CreateSpecial(int32_t width, int32_t height, int32_t id, int32_t
     return CreateWithKind(width, height, id, true, kind);
 }
 
-bool Surface_Exists(int32_t id) { return g_surfaces.table.count(id) != 0; }
+bool Surface_Exists(int32_t id) { return Surfaces_State().table.count(id) != 0; }
 
 SurfaceRecord* Surface_Find(int32_t id)
 {
-    const auto found = g_surfaces.table.find(id);
-    return found != g_surfaces.table.end() ? &found->second : nullptr;
+    const auto found = Surfaces_State().table.find(id);
+    return found != Surfaces_State().table.end() ? &found->second : nullptr;
 }
 
 SurfaceRecord* Surface_FreeTexture(int32_t id)
@@ -106,10 +101,10 @@ SurfaceRecord* Surface_FreeTexture(int32_t id)
     SurfaceRecord* record = Surface_Find(id);
     if (!record) return nullptr;
     bool isTarget = false;
-    for (int32_t target : g_surfaces.currentTargets) isTarget = isTarget || target == id;
+    for (int32_t target : Surfaces_State().currentTargets) isTarget = isTarget || target == id;
     if (isTarget) Surface_ResetTarget();
     // A slot the reset did not give back no longer draws into this surface.
-    for (int32_t& target : g_surfaces.currentTargets)
+    for (int32_t& target : Surfaces_State().currentTargets)
         if (target == id) target = -1;
     Texture_Free(record->texture);
     return record;
@@ -119,7 +114,7 @@ void Surface_Free(int32_t id, bool force)
 {
     if (!force && IsApplicationSurface(id)) return;
     GraphicsFlush();
-    if (Surface_FreeTexture(id)) g_surfaces.table.erase(id);
+    if (Surface_FreeTexture(id)) Surfaces_State().table.erase(id);
 }
 
 bool Surface_Resize(int32_t id, int32_t width, int32_t height)
@@ -161,9 +156,9 @@ bool Surface_SetTarget(int32_t slot, int32_t id)
     if (!record) return false;
     const GRTextureHandle texture = Texture_GetDeviceTexture(record->texture);
     if (!GRTexture_Get(texture)) return false;
-    if (int32_t(g_surfaces.stack.size()) >= kSurfaceStackSize) return false;
+    if (int32_t(Surfaces_State().stack.size()) >= kSurfaceStackSize) return false;
     if (slot > 0) {
-        g_surfaces.currentTargets[slot] = id;
+        Surfaces_State().currentTargets[slot] = id;
         return GR_D3D_SetRenderTarget(slot, texture);
     }
     const DeviceLayerState& layer = DeviceLayer_State();
@@ -171,20 +166,20 @@ bool Surface_SetTarget(int32_t slot, int32_t id)
     for (int i = 0; i < 4; ++i) {
         frame.viewport[i] = layer.viewport[i];
         frame.view[i] = int32_t(layer.viewArea[i]);
-        frame.targets[i] = g_surfaces.currentTargets[i];
+        frame.targets[i] = Surfaces_State().currentTargets[i];
     }
     frame.viewAngle = layer.viewArea[4];
     frame.orthographic = layer.orthographic;
-    g_surfaces.stack.push_back(frame);
+    Surfaces_State().stack.push_back(frame);
     if (!GR_D3D_PushRenderTarget()) {
-        g_surfaces.stack.pop_back();
+        Surfaces_State().stack.pop_back();
         Error_Show(kStackFullMessage, false);
         return false;
     }
     if (!GR_D3D_SetRenderTarget(0, texture)) return false;
     GR_D3D_SetViewport(0, 0, record->width, record->height);
     ApplyView(0.0f, 0.0f, float(record->width), float(record->height), 0.0f);
-    g_surfaces.currentTargets[0] = id;
+    Surfaces_State().currentTargets[0] = id;
     GR_D3D_MarkCullDirty();
     return true;
 }
@@ -194,13 +189,13 @@ bool Surface_ResetTarget()
     if (!HasDevice()) return false;
     GraphicsFlush();
     if (!GR_D3D_PopRenderTarget()) return false;
-    if (g_surfaces.stack.empty()) {
-        g_surfaces.currentTargets[0] = -1;
+    if (Surfaces_State().stack.empty()) {
+        Surfaces_State().currentTargets[0] = -1;
         return false;
     }
-    const SurfaceStackFrame frame = g_surfaces.stack.back();
-    g_surfaces.stack.pop_back();
-    for (int i = 0; i < 4; ++i) g_surfaces.currentTargets[i] = frame.targets[i];
+    const SurfaceStackFrame frame = Surfaces_State().stack.back();
+    Surfaces_State().stack.pop_back();
+    for (int i = 0; i < 4; ++i) Surfaces_State().currentTargets[i] = frame.targets[i];
     DeviceLayer_State().orthographic = frame.orthographic;
     if (Gui_State().inGuiPass) {
         // The GUI events draw in window space: back from a surface they get the GUI's view again.
@@ -292,8 +287,8 @@ std::unique_ptr<TBitmap> Surface_CopyToBitmap(int32_t id, int32_t x, int32_t y, 
 void Surface_FreeAll()
 {
     std::vector<int32_t> ids;
-    for (const auto& [id, record] : g_surfaces.table) ids.push_back(id);
+    for (const auto& [id, record] : Surfaces_State().table) ids.push_back(id);
     for (int32_t id : ids) Surface_FreeTexture(id);
-    g_surfaces.table.clear();
+    Surfaces_State().table.clear();
     g_GameState.applicationSurface = kNoApplicationSurface;
 }

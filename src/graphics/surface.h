@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <vector>
+#include "core/pass_slot.h"
 
 class TBitmap;
 
@@ -38,10 +39,11 @@ struct SurfaceState {
     int32_t currentTargets[4] = {-1, -1, -1, -1};   // the surface on each target slot, -1 none
     std::vector<SurfaceStackFrame> stack;
 };
-SurfaceState& Surfaces_State();
-// Forgets every surface (their textures belong to the texture table's reset) and the application
-// surface's id and size.
-void Surfaces_ResetState();
+extern constinit PassSlot<SurfaceState> SurfacesPass;
+inline SurfaceState& Surfaces_State() { return SurfacesPass.Get(); }
+// Forgets the application surface's id and size (kept in the game state) when the pass that made
+// the surfaces ends.
+void Surfaces_ForgetApplicationSurface();
 
 // A new surface with id -1 (the id is returned), or the surface of an existing id made again; -1
 // when the id has no surface.

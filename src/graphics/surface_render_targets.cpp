@@ -6,8 +6,6 @@
 
 namespace {
 
-RenderTargetState g_targets;
-
 GRTexture* Object(GRTextureHandle texture)
 {
     auto& objects = TextureObjects_State().objects;
@@ -31,30 +29,26 @@ void MarkResolve(GRTextureHandle texture)
 
 }  // namespace
 
-RenderTargetState& RenderTargets_State() { return g_targets; }
-
-void RenderTargets_ResetState() { g_targets = RenderTargetState{}; }
-
 bool GR_D3D_PushRenderTarget()
 {
-    if (g_targets.depth >= kRenderTargetStackSize) return false;
-    g_targets.stack[g_targets.depth++] = g_targets.current;
+    if (RenderTargets_State().depth >= kRenderTargetStackSize) return false;
+    RenderTargets_State().stack[RenderTargets_State().depth++] = RenderTargets_State().current;
     return true;
 }
 
 bool GR_D3D_PopRenderTarget()
 {
     GraphicsDevice& device = Graphics_Device();
-    if (!device.IsInitialised() || g_targets.depth == 0) return false;
+    if (!device.IsInitialised() || RenderTargets_State().depth == 0) return false;
     GraphicsFlush();
-    const RenderTargetSet saved = g_targets.stack[--g_targets.depth];
-    g_targets.stack[g_targets.depth] = RenderTargetSet{};
+    const RenderTargetSet saved = RenderTargets_State().stack[--RenderTargets_State().depth];
+    RenderTargets_State().stack[RenderTargets_State().depth] = RenderTargetSet{};
     for (int32_t slot = 0; slot < kRenderTargetSlots; ++slot) {
         if (slot >= device.RenderTargetSlots()) break;
         const GRTextureHandle texture = saved.slots[slot];
         if (g_RunnerOptions.createTexturesOnDemand) GRTexture_EnsureCreated(texture);
         if (!device.SetRenderTarget(slot, DeviceTarget(texture))) return false;
-        g_targets.current.slots[slot] = texture;
+        RenderTargets_State().current.slots[slot] = texture;
         MarkResolve(texture);
     }
     return true;
@@ -62,8 +56,8 @@ bool GR_D3D_PopRenderTarget()
 
 void GR_D3D_PopAllRenderTargets()
 {
-    while (g_targets.depth > 0)
-        if (!GR_D3D_PopRenderTarget()) g_targets.depth = 0;
+    while (RenderTargets_State().depth > 0)
+        if (!GR_D3D_PopRenderTarget()) RenderTargets_State().depth = 0;
 }
 
 bool GR_D3D_SetRenderTarget(int32_t slot, GRTextureHandle texture)
@@ -75,7 +69,7 @@ bool GR_D3D_SetRenderTarget(int32_t slot, GRTextureHandle texture)
     if (slot < 0 || slot >= kRenderTargetSlots || slot >= device.RenderTargetSlots()) return false;
     const uint32_t target = DeviceTarget(texture);
     if ((texture != kNoTexture && target == 0) || !device.SetRenderTarget(slot, target)) return false;
-    g_targets.current.slots[slot] = texture;
+    RenderTargets_State().current.slots[slot] = texture;
     MarkResolve(texture);
     return true;
 }
@@ -91,9 +85,9 @@ void GRTexture_ResolveTarget(GRTextureHandle texture)
 void RenderTargets_Forget(GRTextureHandle texture)
 {
     if (texture == kNoTexture) return;
-    for (GRTextureHandle& slot : g_targets.current.slots)
+    for (GRTextureHandle& slot : RenderTargets_State().current.slots)
         if (slot == texture) slot = kNoTexture;
-    for (RenderTargetSet& set : g_targets.stack)
+    for (RenderTargetSet& set : RenderTargets_State().stack)
         for (GRTextureHandle& slot : set.slots)
             if (slot == texture) slot = kNoTexture;
 }

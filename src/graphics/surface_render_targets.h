@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "graphics/texture_objects.h"
+#include "core/pass_slot.h"
 
 constexpr int32_t kRenderTargetSlots = 4;
 constexpr int32_t kRenderTargetStackSize = 8;
@@ -20,8 +21,8 @@ struct RenderTargetState {
     RenderTargetSet stack[kRenderTargetStackSize];
     int32_t depth = 0;
 };
-RenderTargetState& RenderTargets_State();
-void RenderTargets_ResetState();
+extern constinit PassSlot<RenderTargetState> RenderTargetsPass;
+inline RenderTargetState& RenderTargets_State() { return RenderTargetsPass.Get(); }
 
 // Saves the current slots; false when eight sets are held.
 bool GR_D3D_PushRenderTarget();

@@ -4,8 +4,6 @@
 
 namespace {
 
-TextureHandleState g_handles;
-
 std::array<int16_t, 11> Key(const TexturePageEntry& e)
 {
     return {e.sourceX,     e.sourceY,     e.sourceWidth, e.sourceHeight, e.targetX,   e.targetY,
@@ -14,12 +12,10 @@ std::array<int16_t, 11> Key(const TexturePageEntry& e)
 
 }  // namespace
 
-void TextureHandles_ResetState() { g_handles = TextureHandleState{}; }
-
 int32_t TextureHandle_FromPageEntry(const TexturePageEntry& entry)
 {
-    auto [place, added] = g_handles.slotOfEntry.try_emplace(Key(entry), int32_t(g_handles.entries.size()));
-    if (added) g_handles.entries.push_back(entry);
+    auto [place, added] = TextureHandles_State().slotOfEntry.try_emplace(Key(entry), int32_t(TextureHandles_State().entries.size()));
+    if (added) TextureHandles_State().entries.push_back(entry);
     return kTexturePageHandleBase + place->second;
 }
 
@@ -32,7 +28,7 @@ const TexturePageEntry* TextureHandle_PageEntry(int32_t handle)
 {
     if (!TextureHandle_IsPageEntry(handle) || handle < kTexturePageHandleBase) return nullptr;
     const size_t slot = size_t(handle - kTexturePageHandleBase);
-    return slot < g_handles.entries.size() ? &g_handles.entries[slot] : nullptr;
+    return slot < TextureHandles_State().entries.size() ? &TextureHandles_State().entries[slot] : nullptr;
 }
 
 int32_t TextureHandle_TextureIndex(int32_t handle)

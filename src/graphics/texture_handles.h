@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "core/pass_slot.h"
 #include "graphics/texture_pages.h"
 
 constexpr int32_t kTexturePageHandleBase = 0x40000000;
@@ -18,7 +19,8 @@ struct TextureHandleState {
     std::vector<TexturePageEntry> entries;
     std::map<std::array<int16_t, 11>, int32_t> slotOfEntry;
 };
-void TextureHandles_ResetState();
+extern constinit PassSlot<TextureHandleState> TextureHandlesPass;
+inline TextureHandleState& TextureHandles_State() { return TextureHandlesPass.Get(); }
 
 // The handle of a page entry.
 int32_t TextureHandle_FromPageEntry(const TexturePageEntry& entry);

@@ -17,8 +17,6 @@
 
 namespace {
 
-TextureObjectState g_textures;
-
 // The device's answer to a texture it cannot make.
 constexpr uint32_t kInvalidCall = 0x8876086C;
 constexpr size_t kRawHeaderSize = 16;
@@ -27,19 +25,19 @@ bool OnDemand() { return g_RunnerOptions.createTexturesOnDemand; }
 
 GRTexture* Find(GRTextureHandle texture)
 {
-    if (texture == kNoTexture || texture > g_textures.objects.size()) return nullptr;
-    GRTexture& object = g_textures.objects[texture - 1];
+    if (texture == kNoTexture || texture > TextureObjects_State().objects.size()) return nullptr;
+    GRTexture& object = TextureObjects_State().objects[texture - 1];
     return object.inUse ? &object : nullptr;
 }
 
 GRTextureHandle NewObject()
 {
-    auto& objects = g_textures.objects;
+    auto& objects = TextureObjects_State().objects;
     auto free = std::find_if(objects.begin(), objects.end(), [](const GRTexture& o) { return !o.inUse; });
     if (free == objects.end()) free = objects.insert(objects.end(), GRTexture{});
     *free = GRTexture{};
     free->inUse = true;
-    ++g_textures.pixelChanges;
+    ++TextureObjects_State().pixelChanges;
     return GRTextureHandle(free - objects.begin()) + 1;
 }
 
@@ -81,7 +79,7 @@ bool MakeDeviceTexture(GRTexture& o)
 bool WriteLevelFrom(const GRTexture& o, const uint8_t* pixels, int32_t level, int32_t x, int32_t y, int32_t width,
                     int32_t height)
 {
-    ++g_textures.pixelChanges;
+    ++TextureObjects_State().pixelChanges;
     const size_t pitch = TextureFormat_RowBytes(o.format, LevelSide(o.width, level));
     const size_t offset = LevelOffset(o, level) + size_t(TextureFormat_Rows(o.format, y + 1) - 1) * pitch +
                           TextureFormat_RowBytes(o.format, x + 1) - TextureFormat_RowBytes(o.format, 1);
@@ -259,7 +257,7 @@ bool MakeDeviceTextureOrSay(GRTexture& o)
     return false;
 }
 
-GRTextureHandle HandleOf(const GRTexture& o) { return GRTextureHandle(&o - g_textures.objects.data()) + 1; }
+GRTextureHandle HandleOf(const GRTexture& o) { return GRTextureHandle(&o - TextureObjects_State().objects.data()) + 1; }
 
 void KeepImage(BorrowedBytes& source, const uint8_t* data, size_t size, ImageKeeping keeping)
 {
@@ -312,7 +310,7 @@ bool TakeLayout(GRTexture& o, const DecodedPixels& image)
 // when it does not decode.
 bool DecodeSource(GRTexture& o, DecodedPixels& image)
 {
-    if (o.sourceScale == 0) o.sourceScale = g_textures.globalScale;
+    if (o.sourceScale == 0) o.sourceScale = TextureObjects_State().globalScale;
     if (!TakeDecodedAhead(o, image)) image = DecodeImage(o.source.data(), o.source.size(), o.sourceScale);
     return TakeLayout(o, image);
 }
@@ -322,7 +320,7 @@ bool WriteStrip(void* context, int firstRow, int rows, const uint32_t* pixels)
 {
     GRTexture& o = *static_cast<GRTexture*>(context);
     if (firstRow == 0 && !MakeDeviceTexture(o)) return false;
-    ++g_textures.pixelChanges;
+    ++TextureObjects_State().pixelChanges;
     Graphics_Device().WriteTexture(o.deviceTexture, 0, 0, firstRow, o.width, rows, reinterpret_cast<const uint8_t*>(pixels),
                                    size_t(o.width) * 4);
     return true;
@@ -336,7 +334,7 @@ PngStripDecode MakeInStrips(GRTexture& o)
     if (!DecodesAsPng(o) || o.sourceScale != 1 || o.levels != 1 || o.format != TextureFormat::Argb8888)
         return PngStripDecode::Whole;
     const PngStripDecode result = Png_DecodeInStrips(o.source.data(), o.source.size(), o.width, o.height,
-                                                     g_textures.stripPixels, g_textures.strip, WriteStrip, &o);
+                                                     TextureObjects_State().stripPixels, TextureObjects_State().strip, WriteStrip, &o);
     if (result != PngStripDecode::Done) ReleaseDeviceTexture(o);
     return result;
 }
@@ -349,7 +347,7 @@ void MakeFromSource(GRTexture& o)
         MakeDeviceTextureOrSay(o);
         return;
     }
-    if (o.sourceScale == 0) o.sourceScale = g_textures.globalScale;
+    if (o.sourceScale == 0) o.sourceScale = TextureObjects_State().globalScale;
     DecodedPixels image;
     if (!TakeDecodedAhead(o, image)) {
         switch (MakeInStrips(o)) {
@@ -391,18 +389,15 @@ void TakeCopyFromSource(GRTexture& o)
 
 }  // namespace
 
-TextureObjectState& TextureObjects_State() { return g_textures; }
-
-void TextureObjects_ResetState()
+void TextureObjects_Release()
 {
     TexturePages_StopDecodes();
-    for (GRTexture& o : g_textures.objects) ReleaseDeviceTexture(o);
-    g_textures = TextureObjectState{};
+    for (GRTexture& o : TextureObjects_State().objects) ReleaseDeviceTexture(o);
 }
 
-void Texture_SetGlobalScale(int32_t scale) { g_textures.globalScale = scale; }
+void Texture_SetGlobalScale(int32_t scale) { TextureObjects_State().globalScale = scale; }
 
-int32_t Texture_GlobalScale() { return g_textures.globalScale; }
+int32_t Texture_GlobalScale() { return TextureObjects_State().globalScale; }
 
 const GRTexture* GRTexture_Get(GRTextureHandle texture) { return Find(texture); }
 
@@ -496,7 +491,7 @@ GRTextureHandle GRTexture_CreateFromImage(const uint8_t* data, size_t size, Text
     if (OnDemand()) {
         // Only the size is read now; the image is decoded when the texture is first bound.
         int32_t width = 1, height = 1, levels = 1;
-        if (!ImageSize(data, size, g_textures.globalScale, width, height, levels)) {
+        if (!ImageSize(data, size, TextureObjects_State().globalScale, width, height, levels)) {
             if (!IsPng(data, size)) return kNoTexture;
             DebugConsole.Output("an error occured\n");
             width = height = levels = 1;
@@ -539,7 +534,7 @@ GRTextureHandle GRTexture_CreateFromImage(const uint8_t* data, size_t size, Text
 
 void GRTexture_CopyImagesWithin(const uint8_t* data, size_t size)
 {
-    for (GRTexture& o : g_textures.objects)
+    for (GRTexture& o : TextureObjects_State().objects)
         if (o.inUse) o.source.CopyIfWithin(data, size);
 }
 
@@ -564,7 +559,7 @@ bool GRTexture_ImageToDecode(GRTextureHandle texture, const uint8_t*& image, siz
         return false;
     image = o->source.data();
     size = o->source.size();
-    scale = o->sourceScale != 0 ? o->sourceScale : g_textures.globalScale;
+    scale = o->sourceScale != 0 ? o->sourceScale : TextureObjects_State().globalScale;
     return true;
 }
 
@@ -578,7 +573,7 @@ bool GRTexture_FillPixels(GRTextureHandle texture, int32_t level, int32_t width,
     GRTexture* o = Find(texture);
     if (o) TakeCopyFromSource(*o);
     if (!o || !pixels || level < 0 || level >= o->levels || width < 1 || height < 1) return false;
-    ++g_textures.pixelChanges;
+    ++TextureObjects_State().pixelChanges;
     const int32_t levelWidth = LevelSide(o->width, level), levelHeight = LevelSide(o->height, level);
     const int32_t keptWidth = std::min(width, levelWidth), keptHeight = std::min(height, levelHeight);
     const size_t sourcePitch = TextureFormat_RowBytes(o->format, width);
@@ -638,8 +633,8 @@ void GRTexture_Free(GRTextureHandle texture)
     RenderTargets_Forget(texture);
     ReleaseDeviceTexture(*o);
     *o = GRTexture{};
-    ++g_textures.pixelChanges;
-    if (g_textures.lastBound == texture) g_textures.lastBound = kNoTexture;
+    ++TextureObjects_State().pixelChanges;
+    if (TextureObjects_State().lastBound == texture) TextureObjects_State().lastBound = kNoTexture;
 }
 
 uint32_t GRTexture_SetPriority(GRTextureHandle texture, uint32_t priority)
@@ -664,8 +659,8 @@ void GR_D3D_SetTexture(int32_t stage, GRTextureHandle texture)
     GRTexture_EnsureCreated(texture);
     if (o->flags & kTextureResolvePending) GRTexture_ResolveTarget(texture);
     device.BindTexture(stage, DeviceTextureLive(*o) ? o->deviceTexture : 0);
-    if (texture != g_textures.lastBound) ++g_textures.textureChanges;
-    g_textures.lastBound = texture;
+    if (texture != TextureObjects_State().lastBound) ++TextureObjects_State().textureChanges;
+    TextureObjects_State().lastBound = texture;
 }
 
 void GR_D3D_SetTextureStageBlend(bool on) { Graphics_Device().SetTextureStageBlend(on); }

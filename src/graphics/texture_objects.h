@@ -13,6 +13,7 @@
 
 #include "core/borrowed_bytes.h"
 #include "graphics/texture_formats.h"
+#include "core/pass_slot.h"
 
 using GRTextureHandle = uint32_t;
 constexpr GRTextureHandle kNoTexture = 0;
@@ -82,9 +83,10 @@ struct TextureObjectState {
     size_t stripPixels = 65536;
     std::vector<uint32_t> strip;
 };
-TextureObjectState& TextureObjects_State();
-// Forgets every object; device textures of the device in use are released.
-void TextureObjects_ResetState();
+extern constinit PassSlot<TextureObjectState> TextureObjectsPass;
+inline TextureObjectState& TextureObjects_State() { return TextureObjectsPass.Get(); }
+// Releases the device textures of every object (of the device in use) when the pass ends.
+void TextureObjects_Release();
 
 void Texture_SetGlobalScale(int32_t scale);
 int32_t Texture_GlobalScale();

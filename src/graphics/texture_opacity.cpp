@@ -9,23 +9,7 @@
 
 namespace {
 
-struct Known {
-    GRTextureHandle texture;
-    int16_t x, y, width, height;
-    bool wrapU, wrapV;
-    bool opaque;
-};
-
-struct OpacityCache {
-    uint64_t pixelChanges = 0;
-    std::vector<Known> known;
-};
-
-OpacityCache& Cache()
-{
-    static OpacityCache cache;
-    return cache;
-}
+using Known = TextureOpacityCache::Known;
 
 // A texel index past the texture's side, as the addressing takes it back into the texture.
 int32_t Addressed(int32_t index, int32_t side, bool wrap)
@@ -61,7 +45,7 @@ bool TexturePage_SamplesOpaque(const TexturePageEntry& entry)
     if (!table || entry.sourceWidth <= 0 || entry.sourceHeight <= 0) return false;
     const GRTexture* o = GRTexture_Get(table->texture);
     if (!o || o->renderTarget || o->levels != 1 || o->width <= 0 || o->height <= 0) return false;
-    OpacityCache& cache = Cache();
+    TextureOpacityCache& cache = TextureOpacityPass.Get();
     if (cache.pixelChanges != TextureObjects_State().pixelChanges) {
         cache.known.clear();
         cache.pixelChanges = TextureObjects_State().pixelChanges;
@@ -71,8 +55,8 @@ bool TexturePage_SamplesOpaque(const TexturePageEntry& entry)
                      entry.sourceY,
                      entry.sourceWidth,
                      entry.sourceHeight,
-                     g_GPUStates.GetSamplerState(0, kSamplerAddressU) == 0,
-                     g_GPUStates.GetSamplerState(0, kSamplerAddressV) == 0,
+                     GpuStates().GetSamplerState(0, kSamplerAddressU) == 0,
+                     GpuStates().GetSamplerState(0, kSamplerAddressV) == 0,
                      false};
     for (const Known& known : cache.known)
         if (known.texture == area.texture && known.x == area.x && known.y == area.y && known.width == area.width &&

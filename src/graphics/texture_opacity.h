@@ -1,7 +1,24 @@
 #pragma once
 // Whether drawing a texture-page image can only give opaque pixels, known from the texture's pixels
 // read back from the device once and kept until any texture's pixels change.
+#include <cstdint>
+#include <vector>
+
+#include "core/pass_slot.h"
 #include "graphics/texture_pages.h"
+
+// What was read, valid while the texture objects' pixel-change count stays at `pixelChanges`.
+struct TextureOpacityCache {
+    struct Known {
+        GRTextureHandle texture;
+        int16_t x, y, width, height;
+        bool wrapU, wrapV;
+        bool opaque;
+    };
+    uint64_t pixelChanges = 0;
+    std::vector<Known> known;
+};
+extern constinit PassSlot<TextureOpacityCache> TextureOpacityPass;
 
 // True when every texel a quad of the entry drawn now can sample has alpha 255: its source
 // rectangle and the ring of texels around it, reached through stage 0's addressing (linear

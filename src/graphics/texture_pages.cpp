@@ -8,9 +8,7 @@
 #include "graphics/texture_table.h"
 #include "platform/mapped_file.h"
 
-TexturePageState g_TexturePages;
-
-void TexturePages_ResetState() { g_TexturePages = TexturePageState{}; }
+void TexturePages_ResetState() { TexturePages_State() = TexturePageState{}; }
 
 const char* TexturePages_Keep(const ByteSpan& data, size_t listOffset, uint32_t count)
 {
@@ -19,8 +17,8 @@ const char* TexturePages_Keep(const ByteSpan& data, size_t listOffset, uint32_t 
         if (!data.ReadU32(listOffset + 4 * size_t(i), entry) || !data.Contains(entry, kTexturePageEntrySize))
             return "a texture page lies outside the game data";
     }
-    g_TexturePages.pageListOffset = listOffset;
-    g_TexturePages.pageCount = count;
+    TexturePages_State().pageListOffset = listOffset;
+    TexturePages_State().pageCount = count;
     return nullptr;
 }
 
@@ -54,7 +52,7 @@ const char* TexturePages_MakeTextures(const ByteSpan& data, size_t listOffset, u
         if (next != starts.end() && *next < end) end = *next;
         ids.push_back(Texture_CreateFromImage(data.data + t.image, end - t.image, (t.flags & 1) != 0, keeping));
     }
-    g_TexturePages.textureIds = std::move(ids);
+    TexturePages_State().textureIds = std::move(ids);
     return nullptr;
 }
 
@@ -64,9 +62,9 @@ namespace {
 // or unreadable: the writing pass reports those).
 int32_t ChangedId(const ByteSpan& data, const uint8_t* bytes, uint32_t i, size_t& field)
 {
-    const std::vector<int32_t>& ids = g_TexturePages.textureIds;
+    const std::vector<int32_t>& ids = TexturePages_State().textureIds;
     uint32_t entry = 0;
-    if (!data.ReadU32(g_TexturePages.pageListOffset + 4 * size_t(i), entry) || !data.Contains(entry, kTexturePageEntrySize))
+    if (!data.ReadU32(TexturePages_State().pageListOffset + 4 * size_t(i), entry) || !data.Contains(entry, kTexturePageEntrySize))
         return -1;
     field = entry + kTexturePageTextureField;
     const int16_t index = static_cast<int16_t>(bytes[field] | bytes[field + 1] << 8);
@@ -85,7 +83,7 @@ void PrepareChangedFields(const ByteSpan& data, uint8_t* bytes)
         size_t begin, end;
     };
     std::vector<Run> runs;
-    for (uint32_t i = 0; i < g_TexturePages.pageCount; ++i) {
+    for (uint32_t i = 0; i < TexturePages_State().pageCount; ++i) {
         size_t field = 0;
         if (ChangedId(data, bytes, i, field) < 0) continue;
         if (!runs.empty() && field + 2 + kGap >= runs.back().begin && field <= runs.back().end + kGap) {
@@ -105,12 +103,12 @@ void TexturePages_BindTextures(const ByteSpan& data, uint8_t* bytes)
     if (bytes == nullptr)
         return;
     PrepareChangedFields(data, bytes);
-    const std::vector<int32_t>& ids = g_TexturePages.textureIds;
-    for (uint32_t i = 0; i < g_TexturePages.pageCount; ++i) {
+    const std::vector<int32_t>& ids = TexturePages_State().textureIds;
+    for (uint32_t i = 0; i < TexturePages_State().pageCount; ++i) {
         // Checked again although Keep checked it: an entry may overlap the list, and the rewrite
         // of an earlier entry then changes a later offset.
         uint32_t entry = 0;
-        if (!data.ReadU32(g_TexturePages.pageListOffset + 4 * size_t(i), entry) ||
+        if (!data.ReadU32(TexturePages_State().pageListOffset + 4 * size_t(i), entry) ||
             !data.Contains(entry, kTexturePageEntrySize)) {
             DebugConsole.Output("what!!!!\n");
             continue;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/byte_span.h"
+#include "core/pass_slot.h"
 #include "graphics/texture_objects.h"
 
 constexpr size_t kTexturePageEntrySize = 22;
@@ -21,7 +22,8 @@ struct TexturePageState {
     // The texture id made for each texture entry, in entry order.
     std::vector<int32_t> textureIds;
 };
-extern TexturePageState g_TexturePages;
+extern constinit PassSlot<TexturePageState> TexturePagesPass;
+inline TexturePageState& TexturePages_State() { return TexturePagesPass.Get(); }
 
 // Forgets the lists and the ids (the game data they describe is gone).
 void TexturePages_ResetState();

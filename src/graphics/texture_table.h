@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/texture_objects.h"
+#include "core/pass_slot.h"
 
 class CBitmap32;
 
@@ -25,9 +26,9 @@ struct TextureTableState {
     std::vector<TextureTableEntry> entries;
     bool cornerIds = false;   // the quad drawers mark their corners in the vertex colours
 };
-TextureTableState& TextureTable_State();
+extern constinit PassSlot<TextureTableState> TextureTablePass;
+inline TextureTableState& TextureTable_State() { return TextureTablePass.Get(); }
 // Empties the table; the textures themselves belong to the texture objects' reset.
-void TextureTable_ResetState();
 
 // The first entry not in use, else a new one at the end.
 int32_t Texture_AllocEntry();

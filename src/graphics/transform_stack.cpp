@@ -9,8 +9,6 @@
 
 namespace {
 
-TransformState g_transform;
-
 constexpr float kDepthLimit = 16000.0f;
 
 Matrix World()
@@ -98,15 +96,11 @@ Vector3 ViewUp(float angle)
 
 }  // namespace
 
-TransformState& Transform_State() { return g_transform; }
-
-void Transform_ResetState() { g_transform = TransformState{}; }
-
 bool GR_D3D_Set3DMode(bool on)
 {
-    if (on != g_transform.mode3D) {
+    if (on != Transform_State().mode3D) {
         GraphicsFlush();
-        g_transform.mode3D = on;
+        Transform_State().mode3D = on;
         GR_D3D_SetPerspective(on);
         GR_D3D_SetHidden(on);
     }
@@ -115,7 +109,7 @@ bool GR_D3D_Set3DMode(bool on)
 
 void GR_D3D_SetDepth(float depth, bool cameraMode)
 {
-    g_transform.depth = cameraMode || g_transform.mode3D ? std::clamp(depth, -kDepthLimit, kDepthLimit) : 0.0f;
+    Transform_State().depth = cameraMode || Transform_State().mode3D ? std::clamp(depth, -kDepthLimit, kDepthLimit) : 0.0f;
 }
 
 void D3D_SetProjection(const Vector3& from, const Vector3& to, const Vector3& up) { SetView(from, to, up); }
@@ -128,7 +122,7 @@ void D3D_SetProjectionExt(const Vector3& from, const Vector3& to, const Vector3&
     Matrix projection;
     Matrix_BuildProjectionPerspectiveFov(projection, angle * 0.01745329238474369f, aspect, zNear, zFar);
     SetProjection(projection);
-    g_transform.spriteOrthographic = false;
+    Transform_State().spriteOrthographic = false;
 }
 
 void D3D_SetProjectionOrtho(float x, float y, float width, float height, float angle)
@@ -139,7 +133,7 @@ void D3D_SetProjectionOrtho(float x, float y, float width, float height, float a
     Matrix projection;
     Matrix_BuildProjectionOrtho(projection, width, -height, kViewNear, kViewFar);
     SetProjection(projection);
-    g_transform.spriteOrthographic = true;
+    Transform_State().spriteOrthographic = true;
 }
 
 void D3D_SetProjectionPerspective(float x, float y, float width, float height, float angle)
@@ -150,7 +144,7 @@ void D3D_SetProjectionPerspective(float x, float y, float width, float height, f
     Matrix projection;
     Matrix_BuildProjectionPerspective(projection, 1.0f, height / width, kViewNear, kViewFar);
     SetProjection(projection);
-    g_transform.spriteOrthographic = false;
+    Transform_State().spriteOrthographic = false;
 }
 
 void D3D_TransformSetIdentity() { SetWorld(Matrix_Identity()); }
@@ -168,37 +162,37 @@ void D3D_TransformAddRotationY(float angle) { AddToWorld(Rotation(Matrix_BuildRo
 void D3D_TransformAddRotationZ(float angle) { AddToWorld(Rotation(Matrix_BuildRotationZ, angle)); }
 void D3D_TransformAddRotationAxis(float x, float y, float z, float angle) { AddToWorld(AxisRotation(x, y, z, angle)); }
 
-void D3D_TransformStackClear() { g_transform.top = -1; }
+void D3D_TransformStackClear() { Transform_State().top = -1; }
 
-bool D3D_TransformStackEmpty() { return g_transform.top < 0; }
+bool D3D_TransformStackEmpty() { return Transform_State().top < 0; }
 
 bool D3D_TransformStackPush()
 {
-    if (g_transform.top >= kTransformStackSize - 1) return false;
-    ++g_transform.top;
-    g_transform.stack[g_transform.top] = World();
+    if (Transform_State().top >= kTransformStackSize - 1) return false;
+    ++Transform_State().top;
+    Transform_State().stack[Transform_State().top] = World();
     return true;
 }
 
 bool D3D_TransformStackPop()
 {
-    if (g_transform.top < 0) return false;
-    SetWorld(g_transform.stack[g_transform.top]);
-    --g_transform.top;
+    if (Transform_State().top < 0) return false;
+    SetWorld(Transform_State().stack[Transform_State().top]);
+    --Transform_State().top;
     return true;
 }
 
 bool D3D_TransformStackTop()
 {
-    if (g_transform.top < 0) return false;
-    GR_D3D_SetMatrix(kMatrixWorld, g_transform.stack[g_transform.top]);
+    if (Transform_State().top < 0) return false;
+    GR_D3D_SetMatrix(kMatrixWorld, Transform_State().stack[Transform_State().top]);
     return true;
 }
 
 bool D3D_TransformStackDiscard()
 {
-    if (g_transform.top < 0) return false;
-    --g_transform.top;
+    if (Transform_State().top < 0) return false;
+    --Transform_State().top;
     return true;
 }
 

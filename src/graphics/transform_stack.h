@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "graphics/matrix.h"
+#include "core/pass_slot.h"
 
 constexpr int32_t kTransformStackSize = 51;
 
@@ -16,8 +17,8 @@ struct TransformState {
     // Whether sprites are drawn under an orthographic projection.
     bool spriteOrthographic = false;
 };
-TransformState& Transform_State();
-void Transform_ResetState();
+extern constinit PassSlot<TransformState> TransformPass;
+inline TransformState& Transform_State() { return TransformPass.Get(); }
 
 // Always true.
 bool GR_D3D_Set3DMode(bool on);

@@ -15,11 +15,9 @@ BatchVertex24* UserPrimitive_VertexStorage()
 
 namespace {
 
-UserPrimitiveState g_primitive;
-
 void Add(float x, float y, float u, float v, uint32_t colour)
 {
-    UserPrimitiveState& p = g_primitive;
+    UserPrimitiveState& p = UserPrimitive_State();
     if (p.count >= kUserPrimitiveMaxVertices) return;
     Primitive_MapTexCoords(u, v);
     p.vertices[p.count++] = BatchVertex24{x, y, Transform_State().depth, colour, u, v};
@@ -27,17 +25,13 @@ void Add(float x, float y, float u, float v, uint32_t colour)
 
 void Start(int32_t kind, int32_t texture)
 {
-    g_primitive.kind = kind;
-    g_primitive.count = 0;
-    g_primitive.texture = texture;
-    g_primitive.onPage = false;
+    UserPrimitive_State().kind = kind;
+    UserPrimitive_State().count = 0;
+    UserPrimitive_State().texture = texture;
+    UserPrimitive_State().onPage = false;
 }
 
 }  // namespace
-
-UserPrimitiveState& UserPrimitive_State() { return g_primitive; }
-
-void UserPrimitive_ResetState() { g_primitive = UserPrimitiveState{}; }
 
 bool Draw_PrimitiveBegin(int32_t kind, int32_t texture)
 {
@@ -54,17 +48,17 @@ void Draw_PrimitiveBeginPage(int32_t kind, const TexturePageEntry* entry)
 
 void Primitive_SetPage(const TexturePageEntry* entry)
 {
-    g_primitive.onPage = entry != nullptr;
+    UserPrimitive_State().onPage = entry != nullptr;
     if (!entry) return;
-    g_primitive.page = *entry;
+    UserPrimitive_State().page = *entry;
     const GRTexture* object = GRTexture_Get(Texture_GetDeviceTexture(entry->texture));
-    g_primitive.pageTextureWidth = object ? object->width : 0;
-    g_primitive.pageTextureHeight = object ? object->height : 0;
+    UserPrimitive_State().pageTextureWidth = object ? object->width : 0;
+    UserPrimitive_State().pageTextureHeight = object ? object->height : 0;
 }
 
 void Primitive_MapTexCoords(float& u, float& v)
 {
-    const UserPrimitiveState& p = g_primitive;
+    const UserPrimitiveState& p = UserPrimitive_State();
     if (!p.onPage || p.pageTextureWidth <= 0 || p.pageTextureHeight <= 0) return;
     u = (float(p.page.targetWidth) * u + float(p.page.sourceX)) / float(p.pageTextureWidth);
     v = (float(p.page.targetHeight) * v + float(p.page.sourceY)) / float(p.pageTextureHeight);
@@ -110,7 +104,7 @@ void HandOverAsList(const UserPrimitiveState& p, BatchTexture texture)
 
 void Draw_PrimitiveEnd()
 {
-    const UserPrimitiveState& p = g_primitive;
+    const UserPrimitiveState& p = UserPrimitive_State();
     if (p.kind < kBatchPoints || p.kind > kBatchTriangleFan || Batch_PrimitiveCount(p.kind, p.count) < 1) return;
     const BatchTexture texture = Texture_GetDeviceTexture(p.texture);
     if ((p.kind == kBatchTriangleStrip || p.kind == kBatchTriangleFan) && Graphics_Device().TakesUntexturedRuns())

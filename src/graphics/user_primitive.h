@@ -8,6 +8,7 @@
 
 #include "graphics/primitive_batcher.h"
 #include "graphics/texture_pages.h"
+#include "core/pass_slot.h"
 
 constexpr int32_t kUserPrimitiveMaxVertices = 1001;
 
@@ -26,8 +27,8 @@ struct UserPrimitiveState {
     int32_t pageTextureWidth = 0;              // size of the page's texture object in pixels
     int32_t pageTextureHeight = 0;
 };
-UserPrimitiveState& UserPrimitive_State();
-void UserPrimitive_ResetState();
+extern constinit PassSlot<UserPrimitiveState> UserPrimitivePass;
+inline UserPrimitiveState& UserPrimitive_State() { return UserPrimitivePass.Get(); }
 
 // Starts a primitive with a texture-table index, or -1 for none. False, starting nothing, for an
 // index that is neither: the caller reports the illegal texture.

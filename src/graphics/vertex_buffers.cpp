@@ -12,8 +12,6 @@
 
 namespace {
 
-VertexBufferState g_buffers;
-
 // Room for `bytes` more at the write position: capacity + capacity / 2 + the vertex size, as often
 // as it takes (a step of at least the bytes asked for); new bytes are zero.
 void MakeRoom(VertexBuffer& buffer, uint32_t bytes, int32_t vertexSize)
@@ -54,31 +52,28 @@ void CopyToBatch(int32_t primitive, BatchTexture texture, const VertexFormat& fo
 
 }  // namespace
 
-VertexBufferState& VertexBuffers_State() { return g_buffers; }
-
-void VertexBuffers_ResetState()
+void VertexBuffers_Release()
 {
-    for (std::unique_ptr<VertexBuffer>& buffer : g_buffers.table)
+    for (std::unique_ptr<VertexBuffer>& buffer : VertexBuffers_State().table)
         if (buffer) ReleaseDeviceBuffer(*buffer);
-    g_buffers = VertexBufferState{};
 }
 
 int32_t VertexBuffer_Create(uint32_t bytes)
 {
-    if (g_buffers.table.empty()) g_buffers.table.resize(kVertexBufferInitialSlots);
+    if (VertexBuffers_State().table.empty()) VertexBuffers_State().table.resize(kVertexBufferInitialSlots);
     size_t slot = 0;
-    while (slot < g_buffers.table.size() && g_buffers.table[slot]) ++slot;
-    if (slot == g_buffers.table.size()) g_buffers.table.resize(g_buffers.table.size() * 2);
+    while (slot < VertexBuffers_State().table.size() && VertexBuffers_State().table[slot]) ++slot;
+    if (slot == VertexBuffers_State().table.size()) VertexBuffers_State().table.resize(VertexBuffers_State().table.size() * 2);
     auto buffer = std::make_unique<VertexBuffer>();
     buffer->data.assign(std::max(bytes, kVertexBufferMinimumBytes), 0);
-    g_buffers.table[slot] = std::move(buffer);
+    VertexBuffers_State().table[slot] = std::move(buffer);
     return int32_t(slot);
 }
 
 int32_t VertexBuffer_CreateWith(const uint8_t* bytes, uint32_t size, uint32_t capacity, int32_t format, int32_t vertices)
 {
     const int32_t index = VertexBuffer_Create(0);
-    VertexBuffer& buffer = *g_buffers.table[size_t(index)];
+    VertexBuffer& buffer = *VertexBuffers_State().table[size_t(index)];
     buffer.data.assign(std::max(capacity, size), 0);
     if (size > 0) std::memcpy(buffer.data.data(), bytes, size);
     buffer.writePosition = size;
@@ -89,7 +84,7 @@ int32_t VertexBuffer_CreateWith(const uint8_t* bytes, uint32_t size, uint32_t ca
 
 VertexBuffer* VertexBuffer_Get(int32_t index)
 {
-    return index >= 0 && size_t(index) < g_buffers.table.size() ? g_buffers.table[size_t(index)].get() : nullptr;
+    return index >= 0 && size_t(index) < VertexBuffers_State().table.size() ? VertexBuffers_State().table[size_t(index)].get() : nullptr;
 }
 
 void VertexBuffer_Delete(int32_t index)
@@ -97,7 +92,7 @@ void VertexBuffer_Delete(int32_t index)
     VertexBuffer* buffer = VertexBuffer_Get(index);
     if (!buffer) return;
     ReleaseDeviceBuffer(*buffer);
-    g_buffers.table[size_t(index)].reset();
+    VertexBuffers_State().table[size_t(index)].reset();
 }
 
 void VertexBuffer_Begin(VertexBuffer& buffer, int32_t format)

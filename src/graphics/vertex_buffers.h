@@ -9,6 +9,7 @@
 
 #include "graphics/device_vertex_buffer.h"
 #include "graphics/vertex_formats.h"
+#include "core/pass_slot.h"
 
 constexpr uint32_t kVertexBufferDefaultBytes = 32768;
 constexpr uint32_t kVertexBufferMinimumBytes = 256;
@@ -29,9 +30,10 @@ struct VertexBuffer {
 struct VertexBufferState {
     std::vector<std::unique_ptr<VertexBuffer>> table;   // emptied slots are null
 };
-VertexBufferState& VertexBuffers_State();
-// Frees every buffer (their device buffers with them).
-void VertexBuffers_ResetState();
+extern constinit PassSlot<VertexBufferState> VertexBuffersPass;
+inline VertexBufferState& VertexBuffers_State() { return VertexBuffersPass.Get(); }
+// Releases every buffer's device buffer when the pass ends.
+void VertexBuffers_Release();
 
 // A new empty buffer of at least 256 bytes in the first free slot (the table starts at 32 slots and
 // doubles); its index.

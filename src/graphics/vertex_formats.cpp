@@ -2,16 +2,6 @@
 
 #include "graphics/gpu_state_cache.h"
 
-namespace {
-
-VertexFormatState g_formats;
-
-}  // namespace
-
-VertexFormatState& VertexFormats_State() { return g_formats; }
-
-void VertexFormats_ResetState() { g_formats = VertexFormatState{}; }
-
 int32_t VertexElement_Size(int32_t type)
 {
     switch (type) {
@@ -27,17 +17,17 @@ int32_t VertexElement_Size(int32_t type)
 
 FormatResult VertexFormat_Begin()
 {
-    if (g_formats.building) return FormatResult::Busy;
-    g_formats.building = std::make_unique<VertexFormat>();
-    g_formats.nextBit = 1;
+    if (VertexFormats_State().building) return FormatResult::Busy;
+    VertexFormats_State().building = std::make_unique<VertexFormat>();
+    VertexFormats_State().nextBit = 1;
     return FormatResult::Ok;
 }
 
 FormatResult VertexFormat_AddElement(int32_t type, int32_t usage)
 {
-    VertexFormat* format = g_formats.building.get();
+    VertexFormat* format = VertexFormats_State().building.get();
     if (!format) return FormatResult::NotStarted;
-    if (g_formats.nextBit == 0) return FormatResult::TooMany;
+    if (VertexFormats_State().nextBit == 0) return FormatResult::TooMany;
     if (VertexElement_Size(type) == 0) return FormatResult::BadType;
     VertexUsage declared;
     if (!VertexUsage_FromScript(usage, declared)) return FormatResult::BadUsage;
@@ -45,42 +35,42 @@ FormatResult VertexFormat_AddElement(int32_t type, int32_t usage)
     element.offset = format->vertexSize;
     element.type = type;
     element.usage = usage;
-    element.bit = g_formats.nextBit;
+    element.bit = VertexFormats_State().nextBit;
     for (const VertexElement& earlier : format->elements)
         if (earlier.usage == usage) ++element.usageIndex;
     element.location = VertexAttribute_Location(declared, element.usageIndex);
     format->elements.push_back(element);
     format->elementMask |= element.bit;
     format->vertexSize = element.offset + VertexElement_Size(type);
-    g_formats.nextBit <<= 1;
+    VertexFormats_State().nextBit <<= 1;
     return FormatResult::Ok;
 }
 
 int32_t VertexFormat_End(FormatResult& result)
 {
-    if (!g_formats.building) {
+    if (!VertexFormats_State().building) {
         result = FormatResult::NotStarted;
         return -1;
     }
     size_t slot = 0;
-    while (slot < g_formats.table.size() && g_formats.table[slot]) ++slot;
-    if (slot == g_formats.table.size()) g_formats.table.emplace_back();
-    g_formats.building->id = int32_t(slot) | kVertexFormatIdBit;
-    g_formats.table[slot] = std::move(g_formats.building);
+    while (slot < VertexFormats_State().table.size() && VertexFormats_State().table[slot]) ++slot;
+    if (slot == VertexFormats_State().table.size()) VertexFormats_State().table.emplace_back();
+    VertexFormats_State().building->id = int32_t(slot) | kVertexFormatIdBit;
+    VertexFormats_State().table[slot] = std::move(VertexFormats_State().building);
     result = FormatResult::Ok;
-    return g_formats.table[slot]->id;
+    return VertexFormats_State().table[slot]->id;
 }
 
 void VertexFormat_Delete(int32_t id)
 {
     if (!VertexFormat_Get(id)) return;
     GraphicsFlush();
-    g_formats.table[size_t(id & ~kVertexFormatIdBit)].reset();
+    VertexFormats_State().table[size_t(id & ~kVertexFormatIdBit)].reset();
 }
 
 const VertexFormat* VertexFormat_Get(int32_t id)
 {
     if ((id & kVertexFormatIdBit) == 0 || id < 0) return nullptr;
     const size_t slot = size_t(id & ~kVertexFormatIdBit);
-    return slot < g_formats.table.size() ? g_formats.table[slot].get() : nullptr;
+    return slot < VertexFormats_State().table.size() ? VertexFormats_State().table[slot].get() : nullptr;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/vertex_attributes.h"
+#include "core/pass_slot.h"
 
 constexpr int32_t kVertexFormatIdBit = 0x1000000;
 constexpr int32_t kVertexFormatMaxElements = 32;
@@ -39,8 +40,8 @@ struct VertexFormatState {
     std::unique_ptr<VertexFormat> building;             // the format under construction
     uint32_t nextBit = 1;
 };
-VertexFormatState& VertexFormats_State();
-void VertexFormats_ResetState();
+extern constinit PassSlot<VertexFormatState> VertexFormatsPass;
+inline VertexFormatState& VertexFormats_State() { return VertexFormatsPass.Get(); }
 
 // Bytes an element of that type takes; 0 for an unknown type.
 int32_t VertexElement_Size(int32_t type);

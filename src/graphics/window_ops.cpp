@@ -8,8 +8,6 @@
 
 namespace {
 
-WindowOpsState g_windowOps;
-
 constexpr int32_t kCountdownAfterMode = 1;
 constexpr int32_t kCountdownAfterSize = 10;
 
@@ -33,10 +31,6 @@ constexpr int32_t kCursorOfConstant[23] = {
 };
 
 }  // namespace
-
-WindowOpsState& WindowOps_State() { return g_windowOps; }
-
-void WindowOps_ResetState() { g_windowOps = WindowOpsState{}; }
 
 void Window_SetFullScreen(bool on)
 {
@@ -203,37 +197,37 @@ WindowRect Window_GetApplicationRect()
 
 void Window_SetCursor(int32_t constant)
 {
-    g_windowOps.cursor = constant;
+    WindowOps_State().cursor = constant;
     if (constant > 0 || constant < -22) return;
     MainWindow_SetCursor(kCursorOfConstant[-constant]);
 }
 
-int32_t Window_GetCursor() { return g_windowOps.cursor; }
+int32_t Window_GetCursor() { return WindowOps_State().cursor; }
 
 void Window_SetColour(uint32_t colour)
 {
-    g_windowOps.colour = colour | 0xFF000000u;
+    WindowOps_State().colour = colour | 0xFF000000u;
     Graphics_Device().SetWindowColour(colour & 0xFFFFFFu);
 }
 
-uint32_t Window_GetColour() { return g_windowOps.colour & 0xFFFFFFu; }
+uint32_t Window_GetColour() { return WindowOps_State().colour & 0xFFFFFFu; }
 
 void Window_SetCaption(const char* text, bool force)
 {
-    const bool modeWrites = g_windowOps.captionMode == 2 || g_windowOps.captionMode == 3;
+    const bool modeWrites = WindowOps_State().captionMode == 2 || WindowOps_State().captionMode == 3;
     if (!modeWrites && !force) return;
-    g_windowOps.caption = text != nullptr ? text : "";
-    g_windowOps.hasCaption = true;
+    WindowOps_State().caption = text != nullptr ? text : "";
+    WindowOps_State().hasCaption = true;
     Window_UpdateTitle(force);
 }
 
 void Window_UpdateTitle(bool force)
 {
-    const bool modeWrites = g_windowOps.captionMode == 2 || g_windowOps.captionMode == 3;
-    if (modeWrites || force) MainWindow_SetCaption(g_windowOps.caption.c_str());
+    const bool modeWrites = WindowOps_State().captionMode == 2 || WindowOps_State().captionMode == 3;
+    if (modeWrites || force) MainWindow_SetCaption(WindowOps_State().caption.c_str());
 }
 
-const char* Window_GetCaption() { return g_windowOps.hasCaption ? g_windowOps.caption.c_str() : nullptr; }
+const char* Window_GetCaption() { return WindowOps_State().hasCaption ? WindowOps_State().caption.c_str() : nullptr; }
 
 void Window_MouseSet(int32_t x, int32_t y)
 {

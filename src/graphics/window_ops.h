@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "core/pass_slot.h"
 
 struct WindowOpsState {
     // A cursor constant, 0 (cr_default) to -22; other values are stored and change nothing.
@@ -19,8 +20,8 @@ struct WindowOpsState {
     // The game header's caption mode: the title is written only in modes 2 and 3, unless forced.
     int32_t captionMode = 3;
 };
-WindowOpsState& WindowOps_State();
-void WindowOps_ResetState();
+extern constinit PassSlot<WindowOpsState> WindowOpsPass;
+inline WindowOpsState& WindowOps_State() { return WindowOpsPass.Get(); }
 
 struct WindowRect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;

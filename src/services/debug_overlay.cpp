@@ -264,10 +264,10 @@ void DebugOverlay_BeginDraw()
     GR_D3D_GetMatrix(kMatrixWorld, g_saved.world);
     g_saved.shiftX = layer.projectionShiftX;
     g_saved.shiftY = layer.projectionShiftY;
-    g_saved.depth = g_GPUStates.Depth();
-    g_GPUStates.Push();
-    for (RenderStateIndex off : {kRsDepthTest, kRsCullMode, kRsLighting, kRsFog}) g_GPUStates.SetRenderState(off, 0);
-    g_GPUStates.SetRenderState(kRsAlphaBlending, 1);
+    g_saved.depth = GpuStates().Depth();
+    GpuStates().Push();
+    for (RenderStateIndex off : {kRsDepthTest, kRsCullMode, kRsLighting, kRsFog}) GpuStates().SetRenderState(off, 0);
+    GpuStates().SetRenderState(kRsAlphaBlending, 1);
     const int32_t width = WindowWidth(), height = WindowHeight();
     GR_D3D_SetViewport(0, 0, width, height);
     GR_D3D_SetView(0.0f, 0.0f, float(width), float(height), 0.0f);
@@ -277,7 +277,7 @@ void DebugOverlay_BeginDraw()
 void DebugOverlay_EndDraw()
 {
     GraphicsFlush();
-    if (g_GPUStates.Depth() > g_saved.depth) g_GPUStates.Pop();
+    if (GpuStates().Depth() > g_saved.depth) GpuStates().Pop();
     GR_D3D_SetViewport(g_saved.viewport[0], g_saved.viewport[1], g_saved.viewport[2], g_saved.viewport[3]);
     Matrix projection = g_saved.projection;
     projection.At(3, 0) -= g_saved.shiftX;

@@ -8,6 +8,7 @@
 #include "core/error_report.h"
 #include "draw/motion_path.h"
 #include "draw/path_table.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/user_primitive.h"
 
 namespace {
@@ -248,11 +249,11 @@ TEST(MotionPath, DrawingBuildsALineStripAlongThePath)
     EXPECT_FLOAT_EQ(strip.vertices[0].x, 110.0f);
     EXPECT_FLOAT_EQ(strip.vertices[2].y, 220.0f);
 
-    UserPrimitive_ResetState();
+    GraphicsPass_Begin();
     CMotionPath shortPath = OpenStraight({{0, 0}, {1.9f, 0}});
     shortPath.Draw(0, 0, false);
     EXPECT_EQ(UserPrimitive_State().count, 0);
-    UserPrimitive_ResetState();
+    GraphicsPass_Begin();
 }
 
 TEST(PathTable, PathsAreAddedAtTheEndAndFoundByIndex)

@@ -14,7 +14,7 @@
 #include "draw/particle_types.h"
 #include "draw/runner_images.h"
 #include "graphics/embedded_textures.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/images/dds_reader.h"
 #include "graphics/images/png_decoder.h"
 #include "core/md5.h"
@@ -147,7 +147,7 @@ TEST(RunnerImagesTest, ThePaletteRunsFromFullColoursToGreys)
 
 TEST(RunnerImagesTest, ParticleShapeTexturesComeFromTheTable)
 {
-    Graphics_ResetState();
+    GraphicsPass_Begin();
     ParticleState_Reset();
     EXPECT_EQ(EmbeddedTexture_Count(), 0);
     EXPECT_EQ(Particle_ShapeTexture(0), kNoTexture) << "no shape before start-up makes them available";
@@ -168,7 +168,7 @@ TEST(RunnerImagesTest, ParticleShapeTexturesComeFromTheTable)
     EXPECT_EQ(TextureObjects_State().objects.size(), size_t(kParticleShapeCount));
     Particle_Shutdown();
     EXPECT_EQ(Particle_ShapeTexture(0), kNoTexture) << "shut-down frees the shapes and makes none again";
-    Graphics_ResetState();
+    GraphicsPass_Begin();
 }
 
 }  // namespace

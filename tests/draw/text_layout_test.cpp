@@ -9,6 +9,7 @@
 #include "draw/text_drawing.h"
 #include "draw/text_lines.h"
 #include "graphics/draw_state.h"
+#include "graphics/graphics_pass.h"
 #include "text_test_font.h"
 
 namespace {
@@ -41,7 +42,7 @@ protected:
     {
         Text_ResetState();
         FontTable_Reset();
-        DrawState_Reset();
+        GraphicsPass_Begin();
     }
 };
 

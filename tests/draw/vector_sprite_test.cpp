@@ -484,9 +484,9 @@ TEST_F(VectorDrawingTest, ClipLayersMaskTheShapesUpToTheirDepthAndLeaveTheStenci
     const std::vector<uint8_t> stencil = Stencil();
     EXPECT_EQ(std::count(stencil.begin(), stencil.end(), 0), std::ptrdiff_t(stencil.size()));
     // The states the drawing changed are restored.
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsStencilTest), 0u);
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsColourWriteMask), 15u);
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsStencilFunction), 8u);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsStencilTest), 0u);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsColourWriteMask), 15u);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsStencilFunction), 8u);
 }
 
 TEST_F(VectorDrawingTest, NestedClipsShowOnlyWhereBothCover)

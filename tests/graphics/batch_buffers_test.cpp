@@ -12,7 +12,7 @@
 #include "core/error_report.h"
 #include "core/runner_options.h"
 #include "graphics/gpu_state_cache.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/null/null_graphics_device.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/vertex_formats.h"
@@ -71,13 +71,13 @@ protected:
     void SetUp() override
     {
         m_options = g_RunnerOptions;
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         Graphics_Device.Install(&device);
         device.Init(DevicePresentation{.width = 64, .height = 48});
     }
     void TearDown() override
     {
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         Graphics_Device.Install(nullptr);
         g_RunnerOptions = m_options;
     }

@@ -8,14 +8,14 @@
 #include "graphics/camera.h"
 #include "graphics/camera_manager.h"
 #include "graphics/device_layer.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 
 namespace {
 
 class CameraList : public ::testing::Test {
 protected:
-    void SetUp() override { Graphics_ResetState(); }
-    void TearDown() override { Graphics_ResetState(); }
+    void SetUp() override { GraphicsPass_Begin(); }
+    void TearDown() override { GraphicsPass_Begin(); }
 };
 
 struct FollowCase {

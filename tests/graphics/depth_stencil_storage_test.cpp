@@ -37,28 +37,28 @@ void FillRect(float left, float top, float right, float bottom, uint32_t colour)
 
 void TestStencilEqual(uint32_t reference)
 {
-    g_GPUStates.SetRenderState(kRsStencilFunction, kEqual);
-    g_GPUStates.SetRenderState(kRsStencilReference, reference);
-    g_GPUStates.SetRenderState(kRsStencilReadMask, 0xFF);
-    g_GPUStates.SetRenderState(kRsStencilFail, kKeep);
-    g_GPUStates.SetRenderState(kRsStencilDepthFail, kKeep);
-    g_GPUStates.SetRenderState(kRsStencilPass, kKeep);
-    g_GPUStates.SetRenderState(kRsStencilTest, 1);
+    GpuStates().SetRenderState(kRsStencilFunction, kEqual);
+    GpuStates().SetRenderState(kRsStencilReference, reference);
+    GpuStates().SetRenderState(kRsStencilReadMask, 0xFF);
+    GpuStates().SetRenderState(kRsStencilFail, kKeep);
+    GpuStates().SetRenderState(kRsStencilDepthFail, kKeep);
+    GpuStates().SetRenderState(kRsStencilPass, kKeep);
+    GpuStates().SetRenderState(kRsStencilTest, 1);
     GraphicsFlush();
 }
 
 void TestDepth(uint32_t function)
 {
-    g_GPUStates.SetRenderState(kRsDepthWrite, 0);
-    g_GPUStates.SetRenderState(kRsDepthFunction, function);
-    g_GPUStates.SetRenderState(kRsDepthTest, 1);
+    GpuStates().SetRenderState(kRsDepthWrite, 0);
+    GpuStates().SetRenderState(kRsDepthFunction, function);
+    GpuStates().SetRenderState(kRsDepthTest, 1);
     GraphicsFlush();
 }
 
 void TestsOff()
 {
-    g_GPUStates.SetRenderState(kRsDepthTest, 0);
-    g_GPUStates.SetRenderState(kRsStencilTest, 0);
+    GpuStates().SetRenderState(kRsDepthTest, 0);
+    GpuStates().SetRenderState(kRsStencilTest, 0);
     GraphicsFlush();
 }
 

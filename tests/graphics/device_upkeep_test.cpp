@@ -16,7 +16,7 @@
 #include "graphics/display_modes.h"
 #include "graphics/frame_rate_service.h"
 #include "graphics/gpu_state_cache.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/null/null_graphics_device.h"
 #include "graphics/pixel_test_kit.h"
 #include "graphics/texture_objects.h"
@@ -52,15 +52,15 @@ TEST_F(ManualClearTest, ADrawnClearPutsBackStatesAndMatricesAndLeavesTheCorrecti
 {
     g_RunnerOptions.manualClears = true;
     GR_D3D_SetView(5.0f, 7.0f, 40.0f, 30.0f, 0.0f);
-    g_GPUStates.SetRenderState(kRsDepthTest, 0);
+    GpuStates().SetRenderState(kRsDepthTest, 0);
     Matrix before[5];
     for (int i = 0; i < 5; ++i) GR_D3D_GetMatrix(i, before[i]);
     GR_D3D_SetHalfPixel(false);
     GR_D3D_Clear(0xFF00FF00, 1.0f, 0, 3);
-    EXPECT_EQ(g_GPUStates.Depth(), 0);
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsDepthTest), 0u);
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsAlphaBlending), 1u);
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsColourWriteMask), 15u);
+    EXPECT_EQ(GpuStates().Depth(), 0);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsDepthTest), 0u);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsAlphaBlending), 1u);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsColourWriteMask), 15u);
     EXPECT_TRUE(DeviceLayer_State().halfPixel);
     for (int i = 0; i < 5; ++i) {
         Matrix after;
@@ -113,13 +113,13 @@ public:
 TEST(AdapterCheck, GraphicsStartUpChecksTheDevicesAdapter)
 {
     NamedAdapterDevice device;
-    Graphics_ResetState();
+    GraphicsPass_Begin();
     Graphics_Device.Install(&device);
     ASSERT_TRUE(GR_D3D_Init(32, 32, 0));
     EXPECT_TRUE(g_RunnerOptions.manualClears);
     GR_D3D_Quit();
     Graphics_Device.Install(nullptr);
-    Graphics_ResetState();
+    GraphicsPass_Begin();
     g_RunnerOptions = RunnerOptions{};
 }
 
@@ -157,7 +157,7 @@ class PacedPresentTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         g_clock = 100000;
         TestSleep_Install([] { return g_clock; }, [](int64_t ms) { g_clock += ms * 1000; }, [] { ++g_clock; });
         FrameRates.Install(&m_rate);
@@ -169,7 +169,7 @@ protected:
     {
         FrameRates.Install(nullptr);
         TestSleep_Install(nullptr, nullptr, nullptr);
-        Graphics_ResetState();
+        GraphicsPass_Begin();
     }
     FixedFrameRate m_rate;
 };

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "graphics/display_modes.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ TEST(DisplayModesTest, AdapterRecordsKeepOnly16And32BitModesInListOrder)
 // Tests run with no display: nothing is listed, and only a change of nothing succeeds.
 TEST(DisplayModesTest, WithoutADisplayTheQueriesAnswerMinusOneAndChangesAreRefused)
 {
-    Graphics_ResetState();
+    GraphicsPass_Begin();
     Display_EnumerateAdapters();
     EXPECT_TRUE(Display_State().adapters.empty());
     EXPECT_EQ(Display_FindMode(640, 480), nullptr);

@@ -200,13 +200,13 @@ TEST(GlDeviceStartUpTest, StartUpNamesTheGlVersionAndRendererOnTheConsole)
     static std::vector<std::string> lines;
     lines.clear();
     TestConsoleSink_Install([](const char* text) { lines.emplace_back(text); });
-    Graphics_ResetState();
+    GraphicsPass_Begin();
     Graphics_Device.Install(&Device());
     const bool made = GR_D3D_Init(16, 16, 0);
     TestConsoleSink_Install(nullptr);
     Device().Quit();
     Graphics_Device.Install(nullptr);
-    Graphics_ResetState();
+    GraphicsPass_Begin();
     ASSERT_TRUE(made);
     // "OpenGL <version>, <renderer>"
     bool named = false;
@@ -238,7 +238,7 @@ TEST_F(GlDeviceFrameTest, BadSizesAreRefusedAndLeaveTheDeviceAsItWas)
 
 TEST(GlDeviceBadStartTest, ADeviceOfNoSizeIsNotMadeAndTheNextStartWorks)
 {
-    Graphics_ResetState();
+    GraphicsPass_Begin();
     Graphics_Device.Install(&Device());
     EXPECT_FALSE(GR_D3D_Init(0, 0, 0));
     EXPECT_FALSE(Device().IsInitialised());
@@ -249,7 +249,7 @@ TEST(GlDeviceBadStartTest, ADeviceOfNoSizeIsNotMadeAndTheNextStartWorks)
     EXPECT_TRUE(GR_D3D_Init(8, 8, 0));
     Device().Quit();
     Graphics_Device.Install(nullptr);
-    Graphics_ResetState();
+    GraphicsPass_Begin();
 }
 
 }  // namespace

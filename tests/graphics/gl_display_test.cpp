@@ -23,7 +23,7 @@
 #include "graphics/device_setup.h"
 #include "graphics/display_modes.h"
 #include "graphics/gl/gl_device.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "platform/gl_context.h"
 #include "platform/main_window.h"
 
@@ -85,7 +85,7 @@ void OpenTheWindowOn(const std::string& display)
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("WAYLAND_DISPLAY");
     GlGraphicsDevice device;
-    Graphics_ResetState();
+    GraphicsPass_Begin();
     Graphics_Device.Install(&device);
     device.CreateMainWindow(200, 100, kWindowFlagSizeable);
     if (!MainWindow_Exists() || !GR_D3D_Init(200, 100, 0)) {

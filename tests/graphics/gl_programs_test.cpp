@@ -115,7 +115,6 @@ protected:
     void TearDown() override
     {
         Light_SetLighting(false);
-        Lights_ResetState();
         pixel_test::GlDeviceTest::TearDown();
     }
 
@@ -125,15 +124,15 @@ protected:
         GR_D3D_SetTexture(0, c.texture == Texture::None ? kNoTexture : c.texel == kFaintTexel ? m_faint : m_opaque);
         GR_D3D_SetTextureStageBlend(c.texture != Texture::Alone);
         GR_D3D_SetAlphaTest(c.alphaTest);
-        g_GPUStates.SetRenderState(kRsAlphaFunction, c.alphaFunction);
+        GpuStates().SetRenderState(kRsAlphaFunction, c.alphaFunction);
         GR_D3D_SetAlphaTestRef(c.alphaReference);
-        g_GPUStates.SetRenderState(kRsFog, c.fog != Fog::Off);
-        g_GPUStates.SetRenderState(kRsFogColour, kFogColour);
-        g_GPUStates.SetRenderState(kRsFogTableMode,
+        GpuStates().SetRenderState(kRsFog, c.fog != Fog::Off);
+        GpuStates().SetRenderState(kRsFogColour, kFogColour);
+        GpuStates().SetRenderState(kRsFogTableMode,
                                    c.fog == Fog::Exponential ? 1u : c.fog == Fog::OnWithoutMode ? 0u : 3u);
-        g_GPUStates.SetRenderState(kRsFogVertexMode, c.fog == Fog::OnWithoutMode ? 0u : 3u);
-        g_GPUStates.SetRenderState(kRsFogStart, std::bit_cast<uint32_t>(0.0f));
-        g_GPUStates.SetRenderState(kRsFogEnd, std::bit_cast<uint32_t>(1.0f));
+        GpuStates().SetRenderState(kRsFogVertexMode, c.fog == Fog::OnWithoutMode ? 0u : 3u);
+        GpuStates().SetRenderState(kRsFogStart, std::bit_cast<uint32_t>(0.0f));
+        GpuStates().SetRenderState(kRsFogEnd, std::bit_cast<uint32_t>(1.0f));
         GR_D3D_SetShading(!c.flat);
         Light_SetLighting(c.lighting);
     }
@@ -256,10 +255,10 @@ TEST_F(GlProgramsTest, ASettingChangedWhileAnotherProgramDrewReachesEachProgramA
     SetStates(kCases[9]);
     Quad(3, kC, kC);
     SetStates(kCases[0]);
-    g_GPUStates.SetRenderState(kRsFogColour, 0xFFFFFFFF);
+    GpuStates().SetRenderState(kRsFogColour, 0xFFFFFFFF);
     Quad(4, kC, kC);
     SetStates(kCases[9]);
-    g_GPUStates.SetRenderState(kRsFogColour, 0xFFFFFFFF);
+    GpuStates().SetRenderState(kRsFogColour, 0xFFFFFFFF);
     Quad(5, kC, kC);
 
     // The light's colour.

@@ -107,17 +107,17 @@ TEST_F(GlStateTest, BlendFactorsReachGlTranslated)
 
 TEST_F(GlStateTest, DepthStencilCullAndMaskStatesReachGl)
 {
-    g_GPUStates.SetRenderState(kRsDepthTest, 1);
-    g_GPUStates.SetRenderState(kRsDepthFunction, 0);
-    g_GPUStates.SetRenderState(kRsStencilTest, 1);
-    g_GPUStates.SetRenderState(kRsStencilFunction, 3);
-    g_GPUStates.SetRenderState(kRsStencilReference, 5);
-    g_GPUStates.SetRenderState(kRsStencilReadMask, 0x0F);
-    g_GPUStates.SetRenderState(kRsStencilFail, 3);
-    g_GPUStates.SetRenderState(kRsStencilDepthFail, 6);
-    g_GPUStates.SetRenderState(kRsStencilPass, 9);
-    g_GPUStates.SetRenderState(kRsStencilWriteMask, 0xF0);
-    g_GPUStates.SetRenderState(kRsFillMode, 2);
+    GpuStates().SetRenderState(kRsDepthTest, 1);
+    GpuStates().SetRenderState(kRsDepthFunction, 0);
+    GpuStates().SetRenderState(kRsStencilTest, 1);
+    GpuStates().SetRenderState(kRsStencilFunction, 3);
+    GpuStates().SetRenderState(kRsStencilReference, 5);
+    GpuStates().SetRenderState(kRsStencilReadMask, 0x0F);
+    GpuStates().SetRenderState(kRsStencilFail, 3);
+    GpuStates().SetRenderState(kRsStencilDepthFail, 6);
+    GpuStates().SetRenderState(kRsStencilPass, 9);
+    GpuStates().SetRenderState(kRsStencilWriteMask, 0xF0);
+    GpuStates().SetRenderState(kRsFillMode, 2);
     GR_D3D_SetColourWriteEnable(true, false, true, false);
     GR_D3D_SetCulling(true);
     GraphicsFlush();
@@ -197,7 +197,7 @@ TEST_F(GlStateTest, TheAlphaTestComparesTheAlphaWithTheReference)
     GR_D3D_SetBlendModeExt(2, 1);   // one, zero: the colour as it comes
     for (const Case& c : cases) {
         GR_D3D_Clear(kBlack, 1.0f, 0, 1);
-        g_GPUStates.SetRenderState(kRsAlphaFunction, c.function);
+        GpuStates().SetRenderState(kRsAlphaFunction, c.function);
         GR_D3D_SetAlphaTestRef(c.reference);
         FillRect(0, 0, 10, 10, 0x40FF0000);
         EXPECT_TRUE(PixelIs(ReadFrame(), 5, 5, c.drawn ? 0x40FF0000 : kBlack)) << c.function << " " << c.reference;

@@ -29,7 +29,7 @@
 #include "graphics/device_setup.h"
 #include "graphics/draw_state.h"
 #include "graphics/gl/gl_device.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/presentation.h"
 #include "graphics/surface.h"
 #include "graphics/window_ops.h"
@@ -179,7 +179,7 @@ void ShowOn(const fs::path& folder, uint32_t flags, bool dragWindow)
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("WAYLAND_DISPLAY");
     GlGraphicsDevice device;
-    Graphics_ResetState();
+    GraphicsPass_Begin();
     Graphics_Device.Install(&device);
     device.CreateMainWindow(1920, 1080, flags);
     if (!MainWindow_Exists() || !GR_D3D_Init(1920, 1080, flags)) std::_Exit(2);
@@ -218,7 +218,7 @@ void OpenTooLargeWindow()
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("WAYLAND_DISPLAY");
     GlGraphicsDevice device;
-    Graphics_ResetState();
+    GraphicsPass_Begin();
     Graphics_Device.Install(&device);
     device.CreateMainWindow(1920, 1080, 0);
     if (!MainWindow_Exists() || !GR_D3D_Init(1920, 1080, 0)) std::_Exit(2);

@@ -38,7 +38,7 @@ protected:
         const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
         if (driver && std::strcmp(driver, "offscreen") != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         ASSERT_TRUE(MainWindow_Create(MainWindow_RequestFromFlags(96, 64, kWindowFlagSizeable))) << SDL_GetError();
         Graphics_Device.Install(&Device());
         ASSERT_TRUE(GR_D3D_Init(96, 64, 0));
@@ -48,7 +48,7 @@ protected:
         Device().Quit();
         MainWindow_Destroy();
         Graphics_Device.Install(nullptr);
-        Graphics_ResetState();
+        GraphicsPass_Begin();
     }
     static void SizeChanged(int32_t width, int32_t height)
     {

@@ -11,7 +11,7 @@
 #include "graphics/device_layer.h"
 #include "graphics/gpu_state_cache.h"
 #include "graphics/gpu_state_setters.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/null/null_graphics_device.h"
 #include "graphics/transform_stack.h"
 
@@ -38,19 +38,19 @@ class GpuStateCacheTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         Graphics_Device.Install(&device);
         device.Init(DevicePresentation{.width = 640, .height = 480});
         g_console.clear();
         TestConsoleSink_Install([](const char* text) { g_console.emplace_back(text); });
-        g_GPUStates.Flush();   // the defaults reach the device
+        GpuStates().Flush();   // the defaults reach the device
         device.sent.clear();
     }
     void TearDown() override
     {
         TestConsoleSink_Install(nullptr);
         Graphics_Device.Install(nullptr);
-        Graphics_ResetState();
+        GraphicsPass_Begin();
     }
     RecordingDevice device;
 };
@@ -73,33 +73,33 @@ TEST_F(GpuStateCacheTest, DefaultsAreTheDocumentedValuesAndAllRenderStatesStartD
 
 TEST_F(GpuStateCacheTest, AStateSetToItsValueOrBackToTheDeviceValueSendsNothing)
 {
-    g_GPUStates.SetRenderState(kRsDepthWrite, 1);
-    EXPECT_FALSE(g_GPUStates.AnyDirty());
-    g_GPUStates.SetRenderState(kRsDepthWrite, 0);
-    EXPECT_TRUE(g_GPUStates.RenderStateDirty(kRsDepthWrite));
-    g_GPUStates.SetRenderState(kRsDepthWrite, 1);
-    EXPECT_FALSE(g_GPUStates.AnyDirty());
-    g_GPUStates.SetSamplerState(3, kSamplerAddressV, 1);
-    g_GPUStates.SetSamplerState(3, kSamplerAddressV, 0);
-    g_GPUStates.Flush();
+    GpuStates().SetRenderState(kRsDepthWrite, 1);
+    EXPECT_FALSE(GpuStates().AnyDirty());
+    GpuStates().SetRenderState(kRsDepthWrite, 0);
+    EXPECT_TRUE(GpuStates().RenderStateDirty(kRsDepthWrite));
+    GpuStates().SetRenderState(kRsDepthWrite, 1);
+    EXPECT_FALSE(GpuStates().AnyDirty());
+    GpuStates().SetSamplerState(3, kSamplerAddressV, 1);
+    GpuStates().SetSamplerState(3, kSamplerAddressV, 0);
+    GpuStates().Flush();
     EXPECT_TRUE(device.sent.empty());
 }
 
 TEST_F(GpuStateCacheTest, AFlushSendsRenderStatesThenSamplersEachInIndexOrderOnce)
 {
-    g_GPUStates.SetSamplerState(1, kSamplerMinFilter, 1);
-    g_GPUStates.SetRenderState(kRsStencilTest, 1);
-    g_GPUStates.SetRenderState(kRsDepthTest, 1);
-    g_GPUStates.SetSamplerState(0, kSamplerAddressU, 1);
-    g_GPUStates.SetRenderState(kRsSeparateAlphaBlending, 1);   // kept, never sent
-    g_GPUStates.Flush();
+    GpuStates().SetSamplerState(1, kSamplerMinFilter, 1);
+    GpuStates().SetRenderState(kRsStencilTest, 1);
+    GpuStates().SetRenderState(kRsDepthTest, 1);
+    GpuStates().SetSamplerState(0, kSamplerAddressU, 1);
+    GpuStates().SetRenderState(kRsSeparateAlphaBlending, 1);   // kept, never sent
+    GpuStates().Flush();
     const std::vector<Sent> expected = {{'r', kRsDepthTest, 0, 1}, {'r', kRsStencilTest, 0, 1},
                                         {'s', 0, kSamplerAddressU, 3}, {'s', 1, kSamplerMinFilter, 1}};
     EXPECT_EQ(device.sent, expected);
-    EXPECT_FALSE(g_GPUStates.AnyDirty());
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsSeparateAlphaBlending), 1u);
+    EXPECT_FALSE(GpuStates().AnyDirty());
+    EXPECT_EQ(GpuStates().GetRenderState(kRsSeparateAlphaBlending), 1u);
     device.sent.clear();
-    g_GPUStates.Flush();
+    GpuStates().Flush();
     EXPECT_TRUE(device.sent.empty());
 }
 
@@ -122,58 +122,58 @@ TEST_F(GpuStateCacheTest, OutOfRangeCodesAreSentAsTheirFallback)
     };
     for (const Case& c : cases) {
         device.sent.clear();
-        g_GPUStates.SetRenderState(c.index, c.code);
-        g_GPUStates.Flush();
+        GpuStates().SetRenderState(c.index, c.code);
+        GpuStates().Flush();
         ASSERT_EQ(device.sent.size(), 1u) << c.index << " " << c.code;
         EXPECT_EQ(device.sent[0], (Sent{'r', c.index, 0, c.sent})) << c.index << " " << c.code;
-        g_GPUStates.SetDefaults();
-        g_GPUStates.Flush();
+        GpuStates().SetDefaults();
+        GpuStates().Flush();
     }
 }
 
 TEST_F(GpuStateCacheTest, TheThirtyThirdPushIsRefusedWithAMessageAndChangesNothing)
 {
     for (int i = 0; i < kGpuStateStackSize; ++i) {
-        g_GPUStates.SetRenderState(kRsAlphaReference, uint32_t(i));
-        g_GPUStates.Push();
+        GpuStates().SetRenderState(kRsAlphaReference, uint32_t(i));
+        GpuStates().Push();
     }
     EXPECT_TRUE(g_console.empty());
-    g_GPUStates.SetRenderState(kRsAlphaReference, 99);
-    g_GPUStates.Push();
-    EXPECT_EQ(g_GPUStates.Depth(), kGpuStateStackSize);
+    GpuStates().SetRenderState(kRsAlphaReference, 99);
+    GpuStates().Push();
+    EXPECT_EQ(GpuStates().Depth(), kGpuStateStackSize);
     EXPECT_EQ(g_console, std::vector<std::string>{"GPU state stack has run out of space\n"});
     // The top entry is still the 32nd push's.
-    g_GPUStates.Pop();
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsAlphaReference), 31u);
+    GpuStates().Pop();
+    EXPECT_EQ(GpuStates().GetRenderState(kRsAlphaReference), 31u);
 }
 
 TEST_F(GpuStateCacheTest, APopOnAnEmptyStackSaysSoAndRestoresTheBottomEntry)
 {
-    g_GPUStates.SetRenderState(kRsAlphaReference, 7);
-    g_GPUStates.Push();
-    g_GPUStates.Pop();
-    g_GPUStates.SetRenderState(kRsAlphaReference, 50);
-    g_GPUStates.Pop();
-    EXPECT_EQ(g_GPUStates.Depth(), 0);
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsAlphaReference), 7u);
+    GpuStates().SetRenderState(kRsAlphaReference, 7);
+    GpuStates().Push();
+    GpuStates().Pop();
+    GpuStates().SetRenderState(kRsAlphaReference, 50);
+    GpuStates().Pop();
+    EXPECT_EQ(GpuStates().Depth(), 0);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsAlphaReference), 7u);
     EXPECT_EQ(g_console, std::vector<std::string>{"Attempting to drop below bottom of GPU state stack\n"});
 }
 
 TEST_F(GpuStateCacheTest, APopBackToTheDeviceValuesLeavesNothingToSend)
 {
-    g_GPUStates.Push();
-    g_GPUStates.SetRenderState(kRsCullMode, 2);
-    g_GPUStates.SetSamplerState(2, kSamplerMagFilter, 1);
-    EXPECT_TRUE(g_GPUStates.AnyDirty());
-    g_GPUStates.Pop();
-    EXPECT_FALSE(g_GPUStates.AnyDirty());
-    g_GPUStates.Flush();
+    GpuStates().Push();
+    GpuStates().SetRenderState(kRsCullMode, 2);
+    GpuStates().SetSamplerState(2, kSamplerMagFilter, 1);
+    EXPECT_TRUE(GpuStates().AnyDirty());
+    GpuStates().Pop();
+    EXPECT_FALSE(GpuStates().AnyDirty());
+    GpuStates().Flush();
     EXPECT_TRUE(device.sent.empty());
 }
 
 TEST_F(GpuStateCacheTest, FlushAllSendsEveryStateThatIsEverSent)
 {
-    g_GPUStates.FlushAll();
+    GpuStates().FlushAll();
     int render = 0, sampler = 0;
     for (const Sent& s : device.sent) (s.kind == 'r' ? render : sampler)++;
     EXPECT_EQ(render, kRenderStateCount - 7);   // 0, 14, 19, 22 and 33..35 are never sent
@@ -184,29 +184,29 @@ TEST_F(GpuStateCacheTest, TurningInterpolationOffSendsPointFilteringForEveryStag
 {
     GR_D3D_SetTextureInterpolation(false);
     for (int32_t stage = 0; stage < kSamplerStageCount; ++stage) {
-        EXPECT_EQ(g_GPUStates.GetSamplerState(stage, kSamplerMagFilter), 1u);
-        EXPECT_EQ(g_GPUStates.GetSamplerState(stage, kSamplerMinFilter), 1u);
+        EXPECT_EQ(GpuStates().GetSamplerState(stage, kSamplerMagFilter), 1u);
+        EXPECT_EQ(GpuStates().GetSamplerState(stage, kSamplerMinFilter), 1u);
     }
-    g_GPUStates.Flush();
+    GpuStates().Flush();
     ASSERT_EQ(device.sent.size(), 16u);
     for (const Sent& s : device.sent) EXPECT_EQ(s.value, 1u);   // point
     EXPECT_FALSE(GR_D3D_GetTextureInterpolation());
     GR_D3D_SetTextureInterpolationExt(8, true);   // no such stage
-    EXPECT_FALSE(g_GPUStates.AnyDirty());
+    EXPECT_FALSE(GpuStates().AnyDirty());
     GR_D3D_SetTextureInterpolationExt(0, true);
     EXPECT_TRUE(GR_D3D_GetTextureInterpolation());
-    EXPECT_EQ(g_GPUStates.GetSamplerState(0, kSamplerMinFilter), 0u);
-    EXPECT_EQ(g_GPUStates.GetSamplerState(1, kSamplerMinFilter), 1u);
+    EXPECT_EQ(GpuStates().GetSamplerState(0, kSamplerMinFilter), 0u);
+    EXPECT_EQ(GpuStates().GetSamplerState(1, kSamplerMinFilter), 1u);
 }
 
 TEST_F(GpuStateCacheTest, RepeatSetsTheAddressEntries)
 {
     GR_D3D_SetTextureRepeat(true);
     EXPECT_TRUE(GR_D3D_GetTextureRepeat());
-    g_GPUStates.Flush();
+    GpuStates().Flush();
     EXPECT_TRUE(device.sent.empty());   // wrapping is the start value
     GR_D3D_SetTextureRepeatExt(5, false);
-    g_GPUStates.Flush();
+    GpuStates().Flush();
     const std::vector<Sent> expected = {{'s', 5, kSamplerAddressU, 3}, {'s', 5, kSamplerAddressV, 3}};
     EXPECT_EQ(device.sent, expected);
 }
@@ -220,14 +220,14 @@ TEST_F(GpuStateCacheTest, BlendModesSetBothFactorPairs)
     const Case cases[] = {{1, 5, 2}, {2, 5, 4}, {3, 1, 4}, {0, 5, 6}, {7, 5, 6}};
     for (const Case& c : cases) {
         GR_D3D_SetBlendMode(c.mode);
-        EXPECT_EQ(g_GPUStates.GetRenderState(kRsSourceBlend), c.source) << c.mode;
-        EXPECT_EQ(g_GPUStates.GetRenderState(kRsDestBlend), c.destination) << c.mode;
-        EXPECT_EQ(g_GPUStates.GetRenderState(kRsAlphaSourceBlend), c.source) << c.mode;
-        EXPECT_EQ(g_GPUStates.GetRenderState(kRsAlphaDestBlend), c.destination) << c.mode;
+        EXPECT_EQ(GpuStates().GetRenderState(kRsSourceBlend), c.source) << c.mode;
+        EXPECT_EQ(GpuStates().GetRenderState(kRsDestBlend), c.destination) << c.mode;
+        EXPECT_EQ(GpuStates().GetRenderState(kRsAlphaSourceBlend), c.source) << c.mode;
+        EXPECT_EQ(GpuStates().GetRenderState(kRsAlphaDestBlend), c.destination) << c.mode;
     }
     GR_D3D_SetBlendMode(3);
     device.sent.clear();
-    g_GPUStates.Flush();
+    GpuStates().Flush();
     const std::vector<Sent> expected = {{'r', kRsSourceBlend, 0, 1}, {'r', kRsDestBlend, 0, 4}};
     EXPECT_EQ(device.sent, expected);
 }
@@ -235,17 +235,17 @@ TEST_F(GpuStateCacheTest, BlendModesSetBothFactorPairs)
 TEST_F(GpuStateCacheTest, SettersWriteTheirEntries)
 {
     GR_D3D_SetColourWriteEnable(true, false, true, false);
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsColourWriteMask), 5u);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsColourWriteMask), 5u);
     GR_D3D_SetCulling(true);
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsCullMode), 2u);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsCullMode), 2u);
     GR_D3D_SetCulling(false);
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsCullMode), 0u);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsCullMode), 0u);
     GR_D3D_SetShading(false);
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsShading), 1u);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsShading), 1u);
     GR_D3D_SetLighting(true);
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsLighting), 1u);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsLighting), 1u);
     GR_D3D_SetZWriteEnable(false);
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsDepthWrite), 0u);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsDepthWrite), 0u);
     GR_D3D_SetAlphaTestRef(128);
     EXPECT_EQ(GR_D3D_GetAlphaTestRef(), 128u);
     GR_D3D_SetAlphaTest(true);
@@ -262,31 +262,31 @@ TEST_F(GpuStateCacheTest, TheAlphaTestIsSetOnlyWhileADeviceExists)
 TEST_F(GpuStateCacheTest, TheDepthTestIsOnOnlyWhileBothTheRequestAndThreeDModeAre)
 {
     GR_D3D_SetHidden(true);
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsDepthTest), 0u);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsDepthTest), 0u);
     GR_D3D_Set3DMode(true);
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsDepthTest), 1u);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsDepthTest), 1u);
     GR_D3D_SetHidden(false);
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsDepthTest), 0u);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsDepthTest), 0u);
     GR_D3D_SetHidden(true);
     GR_D3D_Set3DMode(false);
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsDepthTest), 0u);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsDepthTest), 0u);
 }
 
 TEST_F(GpuStateCacheTest, FogUnderAnOrthographicProjectionIsAFractionOfTheDepthRange)
 {
     DeviceLayer_State().orthographic = true;
     GR_D3D_SetFog(true, 0x00332211, 100, 600);
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsFog), 1u);
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsFogTableMode), 3u);
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsFogColour), 0xFF112233u);
-    EXPECT_EQ(std::bit_cast<float>(g_GPUStates.GetRenderState(kRsFogStart)), (100.0f - 1.0f) / 31999.0f);
-    EXPECT_EQ(std::bit_cast<float>(g_GPUStates.GetRenderState(kRsFogEnd)), (600.0f - 1.0f) / 31999.0f);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsFog), 1u);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsFogTableMode), 3u);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsFogColour), 0xFF112233u);
+    EXPECT_EQ(std::bit_cast<float>(GpuStates().GetRenderState(kRsFogStart)), (100.0f - 1.0f) / 31999.0f);
+    EXPECT_EQ(std::bit_cast<float>(GpuStates().GetRenderState(kRsFogEnd)), (600.0f - 1.0f) / 31999.0f);
     DeviceLayer_State().orthographic = false;
     GR_D3D_UpdateFogRange();
-    EXPECT_EQ(std::bit_cast<float>(g_GPUStates.GetRenderState(kRsFogStart)), 100.0f);
-    EXPECT_EQ(std::bit_cast<float>(g_GPUStates.GetRenderState(kRsFogEnd)), 600.0f);
+    EXPECT_EQ(std::bit_cast<float>(GpuStates().GetRenderState(kRsFogStart)), 100.0f);
+    EXPECT_EQ(std::bit_cast<float>(GpuStates().GetRenderState(kRsFogEnd)), 600.0f);
     GR_D3D_SetFog(false, 0, 0, 0);
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsFog), 0u);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsFog), 0u);
     EXPECT_FALSE(GpuShadow_State().fogEnabled);
 }
 
@@ -294,11 +294,11 @@ TEST_F(GpuStateCacheTest, RestoringStatesKeepsTheFogSettingsAndSendsEverything)
 {
     DeviceLayer_State().orthographic = false;
     GR_D3D_SetFog(true, 0x000000FF, 10, 20);
-    g_GPUStates.SetRenderState(kRsFogColour, 0);
+    GpuStates().SetRenderState(kRsFogColour, 0);
     GR_D3D_RestoreStates();
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsFogColour), 0xFFFF0000u);
-    EXPECT_EQ(std::bit_cast<float>(g_GPUStates.GetRenderState(kRsFogEnd)), 20.0f);
-    EXPECT_FALSE(g_GPUStates.AnyDirty());
+    EXPECT_EQ(GpuStates().GetRenderState(kRsFogColour), 0xFFFF0000u);
+    EXPECT_EQ(std::bit_cast<float>(GpuStates().GetRenderState(kRsFogEnd)), 20.0f);
+    EXPECT_FALSE(GpuStates().AnyDirty());
     EXPECT_GE(device.sent.size(), size_t(kRenderStateCount - 7 + kSamplerStateCount));
 }
 

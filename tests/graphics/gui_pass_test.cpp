@@ -7,7 +7,7 @@
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
 #include "graphics/draw_state.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/gui_pass.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/primitive_shapes.h"
@@ -37,13 +37,13 @@ class GuiSpace : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         DeviceSetup_State().backBufferWidth = 640;
         DeviceSetup_State().backBufferHeight = 480;
     }
     void TearDown() override
     {
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         g_GameState.applicationSurface = kNoApplicationSurface;
         g_GameState.applicationSurfaceWidth = g_GameState.applicationSurfaceHeight = -1;
     }

@@ -9,6 +9,7 @@
 #include "graphics/device_layer.h"
 #include "graphics/gpu_state_cache.h"
 #include "graphics/gpu_state_setters.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/lights.h"
 #include "graphics/pixel_test_kit.h"
 #include "graphics/primitive_batcher.h"
@@ -25,7 +26,7 @@ constexpr uint32_t kGrey50 = 0x808080;
 
 TEST(LightCacheTest, DefinitionsFillTheCacheAndLeaveTheSwitchesAlone)
 {
-    Lights_ResetState();
+    GraphicsPass_Begin();
     Light_Enable(3, true);
     Light_DefineDirection(3, 0.0f, 0.0f, -2.0f, 0x0000FF);
     const LightCache& cache = Lights_Cache();
@@ -49,7 +50,7 @@ TEST(LightCacheTest, DefinitionsFillTheCacheAndLeaveTheSwitchesAlone)
     EXPECT_FLOAT_EQ(ambient[3], float(0x80) / 255.0f);
     Light_DefineDirection(0, 0.0f, 0.0f, 0.0f, 0xFFFFFF);
     EXPECT_FLOAT_EQ(cache.direction[0][2], 0.0f) << "the zero vector lights nothing";
-    Lights_ResetState();
+    GraphicsPass_Begin();
 }
 
 class LightingTest : public pixel_test::GlDeviceTest {
@@ -57,7 +58,7 @@ protected:
     void SetUp() override
     {
         pixel_test::GlDeviceTest::SetUp();
-        g_GPUStates.SetRenderState(kRsAlphaBlending, 0);
+        GpuStates().SetRenderState(kRsAlphaBlending, 0);
         GR_D3D_Clear(0, 1.0f, 0, 7);
         Light_DefineAmbient(kGrey25);
         Light_SetLighting(true);

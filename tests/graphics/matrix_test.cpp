@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "graphics/device_layer.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/matrix.h"
 #include "graphics/null/null_graphics_device.h"
 #include "graphics/transform_stack.h"
@@ -39,7 +39,7 @@ class DeviceLayerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         Graphics_Device.Install(&device);
         device.Init(DevicePresentation{.width = 640, .height = 480});
         GR_D3D_SetViewport(0, 0, 640, 480);
@@ -47,7 +47,7 @@ protected:
     void TearDown() override
     {
         Graphics_Device.Install(nullptr);
-        Graphics_ResetState();
+        GraphicsPass_Begin();
     }
     MatrixRecordingDevice device;
 };

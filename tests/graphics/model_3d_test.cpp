@@ -13,7 +13,7 @@
 #include "graphics/device_layer.h"
 #include "graphics/draw_state.h"
 #include "graphics/gpu_state_cache.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/model_3d.h"
 #include "graphics/pixel_test_kit.h"
 
@@ -64,10 +64,10 @@ TEST(GraphicsRecorderTest, StripsFansAndLineStripsBecomeLists)
 
 class ModelFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { Graphics_ResetState(); }
+    void SetUp() override { GraphicsPass_Begin(); }
     void TearDown() override
     {
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         std::filesystem::remove(path);
     }
     std::string path = ScratchFile("file.txt");
@@ -127,7 +127,7 @@ protected:
     void SetUp() override
     {
         pixel_test::GlDeviceTest::SetUp();
-        g_GPUStates.SetRenderState(kRsAlphaBlending, 0);
+        GpuStates().SetRenderState(kRsAlphaBlending, 0);
         GR_D3D_Clear(0, 1.0f, 0, 7);
     }
 };

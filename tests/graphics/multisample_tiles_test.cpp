@@ -87,7 +87,7 @@ protected:
     }
     void Start()
     {
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         Graphics_Device.Install(&Device());
         ASSERT_TRUE(GR_D3D_Init(kWidth, kHeight, 0)) << "no OpenGL device";
         if ((DeviceSetup_State().multisampleSupport & 4) == 0) GTEST_SKIP() << "the device offers no 4 samples";
@@ -101,7 +101,7 @@ protected:
         Surface_FreeAll();
         Device().Quit();
         Graphics_Device.Install(nullptr);
-        Graphics_ResetState();
+        GraphicsPass_Begin();
     }
 
     Reads Run(const Scene& scene, bool whole, int32_t& tilesHeld)
@@ -212,14 +212,14 @@ const Scene kScenes[] = {
          CopyToWindowOf(5);
          settle();
          GR_D3D_Clear(0, 1.0f, 0, 2);
-         g_GPUStates.SetRenderState(kRsDepthFunction, 2);   // less
-         g_GPUStates.SetRenderState(kRsDepthWrite, 1);
-         g_GPUStates.SetRenderState(kRsDepthTest, 1);
+         GpuStates().SetRenderState(kRsDepthFunction, 2);   // less
+         GpuStates().SetRenderState(kRsDepthWrite, 1);
+         GpuStates().SetRenderState(kRsDepthTest, 1);
          EdgyShapes(0.0f);
          Draw_SetColour(0xFF0000);
          Draw_Circle(45.0f, 42.0f, 21.5f, false);   // at the same depth: hidden where the first circle is
          GraphicsFlush();
-         g_GPUStates.SetRenderState(kRsDepthTest, 0);
+         GpuStates().SetRenderState(kRsDepthTest, 0);
          GraphicsFlush();
          read();
      }},

@@ -15,7 +15,7 @@
 #include "graphics/device_setup.h"
 #include "graphics/gl/gl_device.h"
 #include "graphics/graphics_device.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 
 namespace pixel_test {
 
@@ -139,7 +139,7 @@ protected:
 
     void SetUp() override
     {
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         Graphics_Device.Install(&Device());
         ASSERT_TRUE(GR_D3D_Init(kWidth, kHeight, 0)) << "no OpenGL device";
         ASSERT_TRUE(Device().BeginFrame());
@@ -149,7 +149,7 @@ protected:
         if (Device().IsInitialised() && ::testing::Test::HasFailure()) SavePngIfFailed(ReadFrame());
         Device().Quit();
         Graphics_Device.Install(nullptr);
-        Graphics_ResetState();
+        GraphicsPass_Begin();
     }
 };
 

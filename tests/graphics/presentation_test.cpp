@@ -7,7 +7,7 @@
 #include "graphics/device_setup.h"
 #include "graphics/draw_state.h"
 #include "graphics/gpu_state_cache.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/presentation.h"
 #include "graphics/surface.h"
 #include "pixel_test_kit.h"
@@ -25,7 +25,7 @@ class Presentation : public ::testing::Test {
 protected:
     void Start(int32_t width, int32_t height)
     {
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         Graphics_Device.Install(&pixel_test::Device());
         ASSERT_TRUE(GR_D3D_Init(width, height, 0)) << "no OpenGL device";
         ASSERT_TRUE(pixel_test::Device().BeginFrame());
@@ -36,7 +36,7 @@ protected:
         Surface_FreeAll();
         pixel_test::Device().Quit();
         Graphics_Device.Install(nullptr);
-        Graphics_ResetState();
+        GraphicsPass_Begin();
     }
     // A surface cleared to red (alpha 0, as every clear leaves it).
     static int32_t RedSurface(int32_t width, int32_t height)
@@ -96,8 +96,8 @@ TEST_F(Presentation, WithTheStatesSetTheSurfaceReplacesTheWindowInsteadOfBlendin
     AppSurface_DrawToWindow(surface, 0, 0, 64, 48, false, true);
     EXPECT_TRUE(PixelIs(pixel_test::ReadFrame(), 10, 10, kShownRed));
     // The cached states reach the device again afterwards.
-    EXPECT_FALSE(g_GPUStates.AnyDirty());
-    EXPECT_EQ(g_GPUStates.DeviceRenderState(kRsAlphaBlending), 1u);
+    EXPECT_FALSE(GpuStates().AnyDirty());
+    EXPECT_EQ(GpuStates().DeviceRenderState(kRsAlphaBlending), 1u);
 }
 
 // A surface of the window's size, one texel to a pixel, is put over the window unchanged; where the
@@ -113,7 +113,7 @@ TEST_F(Presentation, ACopyOneTexelToAPixelShowsTheSurfaceAsTheQuadWould)
     };
     const Case cases[] = {
         {"nothing", [] {}, kShownGreen, kShownRed},
-        {"red not written", [] { g_GPUStates.SetRenderState(kRsColourWriteMask, 0xE); }, kShownGreen, kShownBlack},
+        {"red not written", [] { GpuStates().SetRenderState(kRsColourWriteMask, 0xE); }, kShownGreen, kShownBlack},
         {"view 16 pixels to the right", [] { GR_D3D_SetView(16, 0, 64, 48, 0); }, kShownRed, kShownBlue},
         {"view turned over", [] { GR_D3D_SetView(0, 48, 64, -48, 0); }, kShownRed, kShownRed},
     };
@@ -125,7 +125,7 @@ TEST_F(Presentation, ACopyOneTexelToAPixelShowsTheSurfaceAsTheQuadWould)
     ASSERT_TRUE(Surface_ResetTarget());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_GPUStates.SetDefaults();
+        GpuStates().SetDefaults();
         GR_D3D_SetViewport(0, 0, 64, 48);
         GR_D3D_SetView(0, 0, 64, 48, 0);
         Draw_Clear(kWindowBlue);

@@ -10,7 +10,7 @@
 #include "graphics/gpu_state_cache.h"
 #include "graphics/pixel_test_kit.h"
 #include "graphics/gpu_state_setters.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/primitive_3d.h"
 #include "graphics/transform_stack.h"
 
@@ -31,14 +31,14 @@ class Primitive3DTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         g_sent.clear();
         Primitive3D_SetSink(Catch);
     }
     void TearDown() override
     {
         g_sent.clear();
-        Graphics_ResetState();
+        GraphicsPass_Begin();
     }
     static std::vector<int32_t> Counts()
     {
@@ -141,7 +141,7 @@ class SolidDrawTest : public pixel_test::GlDeviceTest {};
 
 TEST_F(SolidDrawTest, WithDepthTestOnTheNearerOfTwoOverlappingBlocksWinsWhicheverIsDrawnFirst)
 {
-    g_GPUStates.SetRenderState(kRsAlphaBlending, 0);
+    GpuStates().SetRenderState(kRsAlphaBlending, 0);
     // 3D mode turns the depth test on; an orthographic projection keeps the pixels where they are.
     GR_D3D_Set3DMode(true);
     D3D_SetProjectionOrtho(0, 0, float(kWidth), float(kHeight), 0);

@@ -474,7 +474,7 @@ TEST_P(BatcherTest, TheAlphaTestDropsTexelsAtOrBelowItsReference)
     const GRTextureHandle texture = GRTexture_CreateFromPixels(texels, 4, 1, nullptr);
     ASSERT_NE(texture, kNoTexture);
     GR_D3D_SetTextureInterpolation(false);
-    g_GPUStates.SetRenderState(kRsAlphaBlending, 0);   // texels land as they are
+    GpuStates().SetRenderState(kRsAlphaBlending, 0);   // texels land as they are
     struct Case {
         bool test;
         bool kept[4];
@@ -483,7 +483,7 @@ TEST_P(BatcherTest, TheAlphaTestDropsTexelsAtOrBelowItsReference)
         GR_D3D_Clear(kBlack, 1.0f, 0, 1);
         GR_D3D_SetAlphaTest(c.test);
         GR_D3D_SetAlphaTestRef(128);
-        g_GPUStates.SetRenderState(kRsAlphaFunction, 5);   // greater
+        GpuStates().SetRenderState(kRsAlphaFunction, 5);   // greater
         TexelQuad(texture, 0, 0, 4, 1, 1, 1);
         GraphicsFlush();
         const pixel_test::Frame frame = ReadFrame();

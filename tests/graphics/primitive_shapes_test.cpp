@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "graphics/draw_state.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/gpu_state_cache.h"
 #include "graphics/null/null_graphics_device.h"
 #include "graphics/primitive_batcher.h"
@@ -50,7 +50,7 @@ class ShapesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         Graphics_Device.Install(&device);
         device.Init(DevicePresentation{.width = 64, .height = 48});
         Draw_SetColour(0x00FF00);   // green, as a script colour
@@ -58,7 +58,7 @@ protected:
     void TearDown() override
     {
         Graphics_Device.Install(nullptr);
-        Graphics_ResetState();
+        GraphicsPass_Begin();
     }
     // What `shape` hands to the device, each batch one draw.
     std::vector<Draw> DrawsOf(const std::function<void()>& shape)
@@ -132,11 +132,9 @@ TEST_F(ShapesTest, CirclePrecisionIsAMultipleOfFourFromFourTo64)
         EXPECT_FLOAT_EQ(d.sines[c.kept / 4], 1.0f);
         EXPECT_FLOAT_EQ(d.cosines[c.kept / 2], -1.0f);
     }
-    // A new pass of the restart loop starts at 24 again; the white texture stays the device's.
-    const int32_t white = DrawState_Get().whiteTexture;
-    DrawState_Reset();
+    // A new pass of the restart loop starts at 24 again.
+    GraphicsPass_Begin();
     EXPECT_EQ(DrawState_Get().circlePrecision, 24);
-    DrawState_Get().whiteTexture = white;
 }
 
 // Vertex counts and primitive types per shape, at precision 24.

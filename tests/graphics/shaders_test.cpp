@@ -74,7 +74,7 @@ protected:
         g_RunnerOptions.showErrorDialogs = false;
         Error_ResetState();
         // Written colours are read back as they are.
-        g_GPUStates.SetRenderState(kRsAlphaBlending, 0);
+        GpuStates().SetRenderState(kRsAlphaBlending, 0);
         GR_D3D_Clear(0, 1.0f, 0, 7);
     }
     void TearDown() override
@@ -249,7 +249,7 @@ TEST_F(ShaderTest, EmptySlotsKeepTheirIndicesAndProgramsAreBuiltAgainOnANewDevic
     EXPECT_EQ(Shader_Get(1)->program, 0u);
     ASSERT_TRUE(GR_D3D_Init(kWidth, kHeight, 0));
     ASSERT_TRUE(Device().BeginFrame());
-    g_GPUStates.SetRenderState(kRsAlphaBlending, 0);
+    GpuStates().SetRenderState(kRsAlphaBlending, 0);
     EXPECT_NE(Shader_Get(1)->program, 0u);
     Use(1);
     FillRect(0, 0, 4, 4, 0xFFFFFFFF);
@@ -283,9 +283,9 @@ TEST_F(ShaderTest, ProgramsKeepDrawingOnceTheCompilerIsLetGoAndLaterBuildsWorkAn
     // Alpha testing needs a program of the device's own not built so far.
     Device().ReleaseShaderCompiler();
     const int32_t builtBefore = Device().BuiltinPrograms().BuiltCount();
-    g_GPUStates.SetRenderState(kRsAlphaTest, 1);
+    GpuStates().SetRenderState(kRsAlphaTest, 1);
     FillRect(20, 0, 28, 8, 0xFF00FF00);
-    g_GPUStates.SetRenderState(kRsAlphaTest, 0);
+    GpuStates().SetRenderState(kRsAlphaTest, 0);
     EXPECT_EQ(Device().BuiltinPrograms().BuiltCount(), builtBefore + 1);
     const pixel_test::Frame frame = ReadFrame();
     EXPECT_TRUE(RectIs(frame, 10, 0, 18, 8, 0xFF0000FF)) << "a program built after draws";
@@ -448,7 +448,7 @@ TEST_F(ShaderTest, UniformSetsReachTheChosenProgramAsLinkedFromItsBinaryAndNoRel
 
 TEST(ShaderNullDeviceTest, TheNullDeviceBuildsEveryShaderSoHeadlessRunsCarryOn)
 {
-    Graphics_ResetState();
+    GraphicsPass_Begin();
     ASSERT_TRUE(GR_D3D_Init(64, 48, 0));
     ShaderRecordFields record;
     record.name = "any";
@@ -462,7 +462,7 @@ TEST(ShaderNullDeviceTest, TheNullDeviceBuildsEveryShaderSoHeadlessRunsCarryOn)
     const float value = 1.0f;
     EXPECT_FALSE(Shader_SetUniformFloat(0, 1, &value)) << "it has no uniforms";
     GR_D3D_Quit();
-    Graphics_ResetState();
+    GraphicsPass_Begin();
 }
 
 TEST(VertexAttributeTest, ElementsAndAttributeNamesMeetAtOneLocation)

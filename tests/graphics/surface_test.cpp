@@ -373,7 +373,7 @@ class SurfaceResolveTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         ResetApplicationSurface();
         Graphics_Device.Install(&m_device);
         ASSERT_TRUE(GR_D3D_Init(64, 48, 0));
@@ -383,7 +383,7 @@ protected:
     {
         GR_D3D_Quit();
         Graphics_Device.Install(nullptr);
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         ResetApplicationSurface();
     }
     ResolveCountingDevice m_device;

@@ -18,6 +18,7 @@
 #include "graphics/primitive_batcher.h"
 #include "graphics/primitive_shapes.h"
 #include "graphics/device_setup.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/texture_drawing.h"
 #include "graphics/surface.h"
 #include "graphics/texture_table.h"
@@ -293,7 +294,7 @@ TEST_F(TextureDrawingTest, TiledPagesAreDrawnOnceThroughACameraThatIsNotTwoDimen
         Batch_Unalloc(Batch_OpenVertexCount());
     }
     Camera_SetMode(false);
-    CameraState_Reset();
+    GraphicsPass_Begin();
 }
 
 TEST_F(TextureDrawingTest, TiledPagesPastTheBatcherLimitGoInSeveralRequests)
@@ -409,9 +410,7 @@ protected:
     }
     void TearDown() override
     {
-        Surfaces_ResetState();
-        TextureTable_ResetState();
-        TextureObjects_ResetState();
+        GraphicsPass_Begin();
         Graphics_Device.Install(nullptr);
     }
     NullGraphicsDevice device;

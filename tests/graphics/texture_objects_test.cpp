@@ -19,6 +19,7 @@
 #include "graphics/images/png_decoder.h"
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/image_writers.h"
 #include "graphics/null/null_graphics_device.h"
 #include "graphics/texture_test_kit.h"
@@ -371,7 +372,7 @@ TEST(TextureObjectsOnADeviceWithoutPixels, ImagesAreNotDecodedForIt)
         GRTexture_Free(texture);
     }
     g_RunnerOptions.createTexturesOnDemand = false;
-    TextureObjects_ResetState();
+    GraphicsPass_Begin();
     Graphics_Device.Install(nullptr);
     TestConsoleSink_Install(nullptr);
 }
@@ -420,7 +421,7 @@ TEST(TextureObjectsWithoutCompression, BlockImagesAreDecodedIntoTheMemoryCopy)
     EXPECT_EQ(firstRow[1], 0xFF0000FFu);
     EXPECT_EQ(firstRow[2], 0xFFAA0055u);
     EXPECT_EQ(firstRow[3], 0xFF5500AAu);
-    TextureObjects_ResetState();
+    GraphicsPass_Begin();
     Graphics_Device.Install(nullptr);
 }
 

@@ -20,7 +20,7 @@
 #include "core/core_service_fakes.h"
 #include "core/runner_options.h"
 #include "graphics/graphics_device.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/images/png_decoder.h"
 #include "graphics/images/png_writer.h"
 #include "graphics/null/null_graphics_device.h"
@@ -132,7 +132,7 @@ protected:
     {
         g_console.clear();
         TestConsoleSink_Install(CollectConsole);
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         Graphics_Device.Install(&m_device);
         ASSERT_TRUE(m_device.Init(DevicePresentation{.width = 64, .height = 48}));
     }
@@ -141,7 +141,7 @@ protected:
         SetGate(true);
         TexturePages_SetDecodeStartHook(nullptr);
         Texture_FreeAll();
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         m_device.Quit();
         Graphics_Device.Install(nullptr);
         g_RunnerOptions.compressedTextures = false;
@@ -348,7 +348,7 @@ TEST_F(PageDecodesTest, AResetWithDecodesRunningOnFreedPagesWaitsForThemAndEndsT
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         SetGate(true);
     });
-    TextureObjects_ResetState();
+    GraphicsPass_Begin();
     opener.join();
     EXPECT_EQ(TexturePages_DecodeThreads(), 0);
     // And the decoders start again for the next pages.

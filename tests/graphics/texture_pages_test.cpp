@@ -56,8 +56,8 @@ TEST_F(TexturePagesTest, ARefusedListLeavesTheKeptOne)
 
     ASSERT_EQ(TexturePages_Keep(data, 0, 1), nullptr);
     EXPECT_STREQ(TexturePages_Keep(data, 0, 2), "a texture page lies outside the game data");
-    EXPECT_EQ(g_TexturePages.pageListOffset, 0u);
-    EXPECT_EQ(g_TexturePages.pageCount, 1u);
+    EXPECT_EQ(TexturePages_State().pageListOffset, 0u);
+    EXPECT_EQ(TexturePages_State().pageCount, 1u);
 }
 
 // Entry 0's texture field overlaps the second word of the list: binding entry 0 rewrites where
@@ -72,8 +72,8 @@ TEST_F(TexturePagesTest, AnEntryMovedOutsideByAnEarlierRewriteIsReportedAndLeftA
     const ByteSpan data{bytes.data(), bytes.size()};
     ASSERT_EQ(TexturePages_Keep(data, list, 2), nullptr);
 
-    g_TexturePages.textureIds.assign(25, 7);
-    g_TexturePages.textureIds[24] = 0x1234;   // entry 1 now "lies" at 0x1234, past the data
+    TexturePages_State().textureIds.assign(25, 7);
+    TexturePages_State().textureIds[24] = 0x1234;   // entry 1 now "lies" at 0x1234, past the data
     TexturePages_BindTextures(data, bytes.data());
 
     EXPECT_EQ(TextureField(bytes, 0), 0x1234);
@@ -83,8 +83,8 @@ TEST_F(TexturePagesTest, AnEntryMovedOutsideByAnEarlierRewriteIsReportedAndLeftA
     // When the rewrite leaves the offset where it was (texture 24 has id 24), entry 1 is bound.
     PutU32(bytes, list + 4, 24);
     g_lines.clear();
-    g_TexturePages.textureIds.assign(25, 7);
-    g_TexturePages.textureIds[24] = 24;
+    TexturePages_State().textureIds.assign(25, 7);
+    TexturePages_State().textureIds[24] = 24;
     TexturePages_BindTextures(data, bytes.data());
     EXPECT_EQ(TextureField(bytes, 0), 24);
     EXPECT_EQ(TextureField(bytes, 24), 7);

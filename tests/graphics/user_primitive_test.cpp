@@ -7,7 +7,7 @@
 
 #include "graphics/draw_state.h"
 #include "graphics/gpu_state_cache.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/null/null_graphics_device.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/texture_table.h"
@@ -37,13 +37,13 @@ class UserPrimitiveTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         Graphics_Device.Install(&device);
         device.Init(DevicePresentation{.width = 64, .height = 48});
     }
     void TearDown() override
     {
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         Graphics_Device.Install(nullptr);
     }
     const std::vector<Draw>& Drawn()

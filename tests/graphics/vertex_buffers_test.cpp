@@ -34,8 +34,8 @@ int32_t MakeFormat(std::initializer_list<std::pair<int32_t, int32_t>> elements)
 
 class VertexFormatTest : public ::testing::Test {
 protected:
-    void SetUp() override { Graphics_ResetState(); }
-    void TearDown() override { Graphics_ResetState(); }
+    void SetUp() override { GraphicsPass_Begin(); }
+    void TearDown() override { GraphicsPass_Begin(); }
 };
 
 TEST_F(VertexFormatTest, PositionColourAndTextureMakeOffsets0_12_16AndSize24)
@@ -163,7 +163,7 @@ protected:
     void SetUp() override
     {
         pixel_test::GlDeviceTest::SetUp();
-        g_GPUStates.SetRenderState(kRsAlphaBlending, 0);
+        GpuStates().SetRenderState(kRsAlphaBlending, 0);
         GR_D3D_Clear(0, 1.0f, 0, 7);
         colourFormat = MakeFormat({{kVertexFloat3, kUsagePosition}, {kVertexColour, kUsageColour}});
     }
@@ -235,7 +235,7 @@ TEST_F(VertexBufferDrawTest, AFrozenBufferDrawsFromTheDeviceAndIsMadeAgainOnANew
     GR_D3D_Quit();
     ASSERT_TRUE(GR_D3D_Init(kWidth, kHeight, 0));
     ASSERT_TRUE(Device().BeginFrame());
-    g_GPUStates.SetRenderState(kRsAlphaBlending, 0);
+    GpuStates().SetRenderState(kRsAlphaBlending, 0);
     VertexBuffer_Submit(buffer, kBatchTriangles, -1);
     GraphicsFlush();
     EXPECT_TRUE(RectIs(ReadFrame(), 0, 0, 8, 8, 0xFF0000FF));

@@ -10,7 +10,7 @@
 #include "graphics/device_setup.h"
 #include "graphics/display_modes.h"
 #include "graphics/graphics_device.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/null/null_graphics_device.h"
 #include "graphics/window_ops.h"
 #include "platform/main_window.h"
@@ -22,14 +22,14 @@ class WindowOps : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         Graphics_Device.Install(&device);
         BackBuffer(640, 480);
     }
     void TearDown() override
     {
         Graphics_Device.Install(nullptr);
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         g_GameState.applicationSurface = kNoApplicationSurface;
         g_GameState.applicationSurfaceWidth = g_GameState.applicationSurfaceHeight = -1;
         MainWindow_SetCursor(-1);

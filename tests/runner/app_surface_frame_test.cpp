@@ -19,7 +19,7 @@
 #include "core/game_state.h"
 #include "graphics/device_setup.h"
 #include "graphics/draw_state.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/gui_pass.h"
 #include "graphics/images/bitmap.h"
 #include "graphics/pixel_test_kit.h"
@@ -50,7 +50,7 @@ class AppSurfaceFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         RoomRender_State() = RoomRenderState{};
         Graphics_Device.Install(&pixel_test::Device());
         ASSERT_TRUE(GR_D3D_Init(kWidth, kHeight, 0)) << "no OpenGL device";
@@ -73,13 +73,12 @@ protected:
         g_GameState.applicationSurfaceRestoreWidth = g_GameState.applicationSurfaceRestoreHeight = -1;
         g_GameState.pendingSurfaceResize = 0;
         g_GameState.viewCurrent = 0;
-        Gui_ResetState();
         Code_Function_FreeAll();
         Error_ResetState();
         pixel_test::Device().Quit();
         Graphics_Device.Install(nullptr);
         RoomRender_State() = RoomRenderState{};
-        Graphics_ResetState();
+        GraphicsPass_Begin();
     }
 
     // A 64 x 48 room of the room colour with one object whose handlers are the given ones.

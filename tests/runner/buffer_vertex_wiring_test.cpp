@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/error_report.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/vertex_buffers.h"
 #include "graphics/vertex_formats.h"
 #include "io/buffer.h"
@@ -19,8 +20,7 @@ protected:
     void TearDown() override
     {
         Buffers_ResetState();
-        VertexBuffers_ResetState();
-        VertexFormats_ResetState();
+        GraphicsPass_Begin();
         Error_ResetState();
     }
 };

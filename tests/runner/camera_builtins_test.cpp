@@ -13,7 +13,7 @@
 #include "core/value_elements.h"
 #include "core/value_string.h"
 #include "graphics/camera_manager.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "room_test_support.h"
 #include "runner/builtins/camera_builtins.h"
 
@@ -27,13 +27,13 @@ protected:
     {
         Code_Function_FreeAll();
         Camera_RegisterBuiltins();
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         Error_ResetState();
     }
     ~CameraBuiltins() override
     {
         Code_Function_FreeAll();
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         Error_ResetState();
     }
 

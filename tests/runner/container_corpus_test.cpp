@@ -134,7 +134,7 @@ void TakeLoadedTables()
 {
     g_loaded = LoadedTables{};
     g_loaded.variableId = Code_Variable_FindName(g_firstName);
-    if (!g_TexturePages.textureIds.empty()) g_loaded.textureId = g_TexturePages.textureIds[0];
+    if (!TexturePages_State().textureIds.empty()) g_loaded.textureId = TexturePages_State().textureIds[0];
     for (const TextureTableEntry& entry : TextureTable_State().entries) g_loaded.texturesInUse += entry.inUse ? 1 : 0;
     g_loaded.functions = Code_Function_Count();
     g_loaded.capacity = Code_Function_Capacity();

@@ -11,6 +11,7 @@
 #include "core/script_object.h"
 #include "core/variable_names.h"
 #include "graphics/graphics_device.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/images/png_writer.h"
 #include "graphics/null/null_graphics_device.h"
 #include "graphics/texture_pages.h"
@@ -442,7 +443,7 @@ TEST_F(ContainerTest, TexturesAreMadeAndBoundToTheirTexturePagesInPlace)
     const Bytes bytes = b.Finish();
     EXPECT_TRUE(Process(bytes));
 
-    EXPECT_EQ(g_TexturePages.textureIds, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(TexturePages_State().textureIds, (std::vector<int32_t>{1, 2}));
     // Images that do not decode still take their entries, with no texture.
     EXPECT_EQ(TextureTable_State().entries.size(), 3u);
     EXPECT_TRUE(Texture_Exists(2));
@@ -456,8 +457,7 @@ TEST_F(ContainerTest, TexturesAreMadeAndBoundToTheirTexturePagesInPlace)
     EXPECT_EQ(index(1), 1);   // texture 0 has id 1
     EXPECT_EQ(index(2), 2) << "an index outside the textures keeps its value";
     EXPECT_TRUE(console.Contains("what!!!!\n"));
-    TextureTable_ResetState();
-    TextureObjects_ResetState();
+    GraphicsPass_Begin();
     Graphics_Device.Install(nullptr);
 }
 
@@ -488,7 +488,7 @@ TEST_F(ContainerTest, AMappedContainerGivesBackWhatItsLoadersOnlyReadAndLeavesTe
     ASSERT_TRUE(Platform_MapFilePrivate(path.c_str(), mapping));
     GameData_AdoptMapping(mapping);
     ASSERT_TRUE(Runner_ProcessChunks()) << console.Text();
-    ASSERT_EQ(g_TexturePages.textureIds, (std::vector<int32_t>{1, 2}));
+    ASSERT_EQ(TexturePages_State().textureIds, (std::vector<int32_t>{1, 2}));
     const ByteSpan data = GameData_Span();
     ASSERT_EQ(Bytes(data.data, data.data + data.size).size(), bytes.size());   // every page read
 
@@ -519,8 +519,7 @@ TEST_F(ContainerTest, AMappedContainerGivesBackWhatItsLoadersOnlyReadAndLeavesTe
     ASSERT_NE(decoded, nullptr);
     EXPECT_EQ(std::vector<uint32_t>(reinterpret_cast<const uint32_t*>(decoded), reinterpret_cast<const uint32_t*>(decoded) + 4), pixels);
     std::remove(path.c_str());
-    TextureTable_ResetState();
-    TextureObjects_ResetState();
+    GraphicsPass_Begin();
     Graphics_Device.Install(nullptr);
 }
 

@@ -235,20 +235,20 @@ TEST_F(MatrixBuiltinsTest, GpuStatesGoThroughTheCacheAndAStateMapRestoresExactly
     CDS_Map* state = DsMap_Get(int32_t(map));
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->Size(), 50);
-    const uint32_t before[] = {g_GPUStates.GetRenderState(kRsSourceBlend), g_GPUStates.GetRenderState(kRsColourWriteMask),
-                               g_GPUStates.GetSamplerState(3, kSamplerAddressU)};
-    ASSERT_EQ(g_GPUStates.GetRenderState(kRsDepthWrite), 1u);
+    const uint32_t before[] = {GpuStates().GetRenderState(kRsSourceBlend), GpuStates().GetRenderState(kRsColourWriteMask),
+                               GpuStates().GetSamplerState(3, kSamplerAddressU)};
+    ASSERT_EQ(GpuStates().GetRenderState(kRsDepthWrite), 1u);
     ScriptValue key = Text("zwriteenable"), zero = ScriptValue::MakeReal(0);
     state->Replace(key, zero);
     key.Release();
     state->AddStringKey("magfilter12", 1, nullptr);   // stage 12: left alone
     state->AddStringKey("addressv03", 1, nullptr);    // stage 3
     Call("gpu_set_state", {ScriptValue::MakeReal(map)});
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsDepthWrite), 0u);
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsSourceBlend), before[0]);
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsColourWriteMask), before[1]);
-    EXPECT_EQ(g_GPUStates.GetSamplerState(3, kSamplerAddressU), before[2]);
-    EXPECT_EQ(g_GPUStates.GetSamplerState(3, kSamplerAddressV), 1u);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsDepthWrite), 0u);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsSourceBlend), before[0]);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsColourWriteMask), before[1]);
+    EXPECT_EQ(GpuStates().GetSamplerState(3, kSamplerAddressU), before[2]);
+    EXPECT_EQ(GpuStates().GetSamplerState(3, kSamplerAddressV), 1u);
     Call("gpu_set_state", builtin_test::Reals({12345}));
     EXPECT_TRUE(Reported("gpu_set_state() - ds_map index is invalid"));
 }

@@ -18,6 +18,7 @@
 #include "core/builtin_registry.h"
 #include "core/value_string.h"
 #include "event_test_support.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/window_ops.h"
 #include "io/async_request.h"
 #include "runner/builtins/dialog_builtins.h"
@@ -103,7 +104,7 @@ protected:
         AsyncRequest_DeleteAll();
         DialogState_Reset();
         Code_Function_FreeAll();
-        WindowOps_ResetState();
+        GraphicsPass_Begin();
         AsyncMaps.Install(nullptr);
         Dialogs.Install(&DesktopDialogs());
     }

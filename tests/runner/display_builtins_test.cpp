@@ -18,7 +18,7 @@
 #include "core/value_string.h"
 #include "graphics/device_setup.h"
 #include "graphics/display_modes.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/window_ops.h"
 #include "runner/rooms/window_ops_views.h"
 #include "runner/builtins/display_builtins.h"
@@ -35,7 +35,7 @@ protected:
     {
         Code_Function_FreeAll();
         Display_RegisterBuiltins();
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         WindowViews_State() = WindowViewState{};
         RoomRender_State() = RoomRenderState{};
         Error_ResetState();
@@ -46,7 +46,7 @@ protected:
     ~DisplayBuiltins() override
     {
         Code_Function_FreeAll();
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         WindowViews_State() = WindowViewState{};
         Error_ResetState();
         g_RunnerOptions = options;

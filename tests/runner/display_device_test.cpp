@@ -41,14 +41,12 @@ TEST_F(DisplayDeviceTest, WindowPositionsMapIntoTheGuiSpace)
         {128, 96, 10, 5, 20, 10},
     };
     for (const Case& c : cases) {
-        Gui_ResetState();
-        if (c.guiWidth > 0) Gui_SetSize(c.guiWidth, c.guiHeight);
+        Gui_SetSize(c.guiWidth, c.guiHeight);
         int32_t x = c.x, y = c.y;
         Display_GraphicsDevice().WindowToGame(x, y);
         EXPECT_EQ(x, c.gx) << c.guiWidth << " at " << c.x;
         EXPECT_EQ(y, c.gy) << c.guiHeight << " at " << c.y;
     }
-    Gui_ResetState();
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "container_builder.h"
 #include "draw/background_table.h"
 #include "draw/sprite_table.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/null/null_graphics_device.h"
 #include "graphics/texture_pages.h"
 #include "graphics/texture_table.h"
@@ -83,7 +83,7 @@ TEST(GameDataFrames, PreparingTheGameReadsTheBoundPageEntries)
     UseContainer(FramesGame(entry));
     Runner_ScanHeaderChunks();
     ASSERT_TRUE(Runner_ProcessChunks()) << console.Text();
-    ASSERT_EQ(g_TexturePages.textureIds, std::vector<int32_t>{1});
+    ASSERT_EQ(TexturePages_State().textureIds, std::vector<int32_t>{1});
     EXPECT_TRUE(Sprite_Get(0)->pageEntries.empty()) << "not read while loading";
 
     AllStepsSucceed steps;

@@ -36,17 +36,17 @@ TEST_F(GameSessionWiring, TheEndOfAGameResetsTheGpuStatesAndTheTextState)
 {
     const GPUStateCache defaults;
     // What a game leaves behind: blending off, depth and culling on, text aligned bottom right.
-    g_GPUStates.SetRenderState(kRsAlphaBlending, 0);
-    g_GPUStates.SetRenderState(kRsDepthTest, 1);
-    g_GPUStates.SetRenderState(kRsCullMode, 2);
+    GpuStates().SetRenderState(kRsAlphaBlending, 0);
+    GpuStates().SetRenderState(kRsDepthTest, 1);
+    GpuStates().SetRenderState(kRsCullMode, 2);
     Text_SetHAlign(kAlignRight);
     Text_SetVAlign(kAlignBottom);
     Window_SetCursor(-1);
     GameSession().GameEnd();
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsAlphaBlending), 1u);
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsDepthTest), defaults.GetRenderState(kRsDepthTest));
-    EXPECT_EQ(g_GPUStates.GetRenderState(kRsCullMode), defaults.GetRenderState(kRsCullMode));
-    EXPECT_FALSE(g_GPUStates.AnyDirty()) << "the device holds the reset states too";
+    EXPECT_EQ(GpuStates().GetRenderState(kRsAlphaBlending), 1u);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsDepthTest), defaults.GetRenderState(kRsDepthTest));
+    EXPECT_EQ(GpuStates().GetRenderState(kRsCullMode), defaults.GetRenderState(kRsCullMode));
+    EXPECT_FALSE(GpuStates().AnyDirty()) << "the device holds the reset states too";
     EXPECT_EQ(TextState_Get().horizontal, kAlignLeft);
     EXPECT_EQ(TextState_Get().vertical, kAlignTop);
     EXPECT_EQ(Window_GetCursor(), 0);

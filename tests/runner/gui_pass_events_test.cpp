@@ -8,7 +8,7 @@
 
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/gui_pass.h"
 #include "room_test_support.h"
 #include "runner/rooms/gui_pass_events.h"
@@ -23,11 +23,11 @@ class GuiPassEvents : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         DeviceSetup_State().backBufferWidth = 640;
         DeviceSetup_State().backBufferHeight = 480;
     }
-    void TearDown() override { Graphics_ResetState(); }
+    void TearDown() override { GraphicsPass_Begin(); }
 
     // Logs "<name>:<number> <region>" for each GUI event.
     event_test::ObjectRecord Logger(const std::string& name)

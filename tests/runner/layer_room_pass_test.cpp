@@ -10,7 +10,7 @@
 #include "draw/sprite_table.h"
 #include "graphics/camera_manager.h"
 #include "graphics/device_layer.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/null/null_graphics_device.h"
 #include "graphics/primitive_batcher.h"
 #include "runner/load/load_state.h"
@@ -39,7 +39,7 @@ protected:
 
     void SetUp() override
     {
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         Graphics_Device.Install(&device);
         device.Init(DevicePresentation{.width = 64, .height = 48});
         SpriteTable_Reset();
@@ -61,7 +61,7 @@ protected:
         LoadState_Get().layerModelActive = false;
         SpriteTable_Reset();
         Graphics_Device.Install(nullptr);
-        Graphics_ResetState();
+        GraphicsPass_Begin();
     }
 
     // A layer at the depth holding the sprite at (x, 0).

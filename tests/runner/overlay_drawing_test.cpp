@@ -30,7 +30,6 @@ protected:
     void TearDown() override
     {
         IO_FreeVirtualButtonTable();
-        Gui_ResetState();
         Text_ResetState();
         pixel_test::GlDeviceTest::TearDown();
     }

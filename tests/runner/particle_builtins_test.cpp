@@ -15,7 +15,7 @@
 #include "draw/particle_system.h"
 #include "draw/particle_types.h"
 #include "graphics/draw_state.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/pixel_test_kit.h"
 #include "graphics/primitive_shapes.h"
 #include "room_test_support.h"
@@ -170,7 +170,7 @@ protected:
 
     void SetUp() override
     {
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         RoomRender_State() = RoomRenderState{};
         ParticleState_Reset();
         EffectState_Reset();
@@ -203,7 +203,7 @@ protected:
         Random_SetSeed(0);
         RoomRender_State() = RoomRenderState{};
         ViewCameras_FreeScriptInstance();
-        Graphics_ResetState();
+        GraphicsPass_Begin();
     }
     pixel_test::Frame Drawn()
     {

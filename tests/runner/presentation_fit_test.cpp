@@ -6,7 +6,7 @@
 
 #include "core/game_state.h"
 #include "graphics/device_setup.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "runner/rooms/presentation_fit.h"
 #include "runner/rooms/room.h"
 
@@ -16,7 +16,7 @@ class FitToRoom : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         previous = Room_Current();
         GameState_SetCurrentRoom(&room);
         DeviceSetup_State().windowedWidth = 640;   // the size the window started with
@@ -25,7 +25,7 @@ protected:
     void TearDown() override
     {
         GameState_SetCurrentRoom(previous);
-        Graphics_ResetState();
+        GraphicsPass_Begin();
     }
     void Port(int32_t index, int32_t x, int32_t y, int32_t width, int32_t height)
     {

@@ -13,7 +13,7 @@
 #include "graphics/draw_state.h"
 #include "graphics/gpu_state_cache.h"
 #include "graphics/gpu_state_setters.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/images/png_writer.h"
 #include "graphics/null/null_graphics_device.h"
 #include "graphics/pixel_test_kit.h"
@@ -86,7 +86,7 @@ class RoomPageDecodesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         // Object 0 draws its sprite; object 1 has a Draw event of its own, which draws nothing.
         container_writer::ObjectRecord drawsOwn = Object("draws its own");
         On(drawsOwn, EventType::Draw, DrawEvent::Draw, world.Bind([](CInstance*, CInstance*) {}));
@@ -99,7 +99,7 @@ protected:
         SpriteTable_Reset();
         Texture_FreeAll();
         Graphics_Device.Install(nullptr);
-        Graphics_ResetState();
+        GraphicsPass_Begin();
     }
 
     // One instance per page along the top row.

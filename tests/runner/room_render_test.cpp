@@ -15,7 +15,7 @@
 #include "graphics/camera_manager.h"
 #include "graphics/draw_state.h"
 #include "graphics/gpu_state_cache.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/pixel_test_kit.h"
 #include "graphics/primitive_shapes.h"
 #include "runner/rooms/window_ops_views.h"
@@ -36,7 +36,7 @@ class RoomRenderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         RoomRender_State() = RoomRenderState{};
         previousCameras = &ViewCameras();
         ViewCameras.Install(&ViewCameras_Runner());
@@ -47,7 +47,7 @@ protected:
         RoomRender_State() = RoomRenderState{};
         ViewCameras_FreeScriptInstance();
         WindowViews_State() = WindowViewState{};
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         g_GameState.viewCurrent = 0;
         LoadState_Get().layerModelActive = false;
     }

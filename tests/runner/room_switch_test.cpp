@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/event_numbers.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/window_ops.h"
 #include "platform/main_window.h"
 #include "room_test_support.h"
@@ -331,7 +332,7 @@ TEST_F(RoomSwitchTest, TheGameStartsWithTheCursorItsOptionsAskFor)
         EXPECT_EQ(MainWindow_State().cursor, shown ? 0 : 1) << "the window's arrow, or its hidden cursor";
         Run_EndGame();
     }
-    WindowOps_ResetState();
+    GraphicsPass_Begin();
     MainWindow_SetCursor(-1);
 }
 

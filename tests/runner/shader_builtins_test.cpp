@@ -134,7 +134,7 @@ protected:
         Code_Function_FreeAll();
         Shader_RegisterBuiltins();
         Error_ResetState();
-        g_GPUStates.SetRenderState(kRsAlphaBlending, 0);
+        GpuStates().SetRenderState(kRsAlphaBlending, 0);
         GR_D3D_Clear(0, 1.0f, 0, 7);
         ShaderRecordFields record;
         record.name = "shd_test";

@@ -9,6 +9,7 @@
 #include "draw/sprite.h"
 #include "graphics/dds_test_images.h"
 #include "graphics/graphics_device.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/images/png_writer.h"
 #include "graphics/pixel_test_kit.h"
 #include "graphics/null/null_graphics_device.h"
@@ -37,7 +38,7 @@ Bytes SolidDds(uint32_t side, uint8_t blue)
 std::vector<size_t> SourceSizes()
 {
     std::vector<size_t> sizes;
-    for (int32_t id : g_TexturePages.textureIds) {
+    for (int32_t id : TexturePages_State().textureIds) {
         const GRTexture* object = GRTexture_Get(Texture_GetDeviceTexture(id));
         sizes.push_back(object ? object->source.size() : 0);
     }
@@ -68,11 +69,10 @@ TEST(TextureLoading, EachImageOfTheChunkKeepsOnlyItsOwnBytes)
     UseContainer(b.Finish());
     ASSERT_TRUE(Runner_ProcessChunks()) << console.Text();
 
-    ASSERT_EQ(g_TexturePages.textureIds.size(), 3u);
+    ASSERT_EQ(TexturePages_State().textureIds.size(), 3u);
     EXPECT_EQ(SourceSizes(), (std::vector<size_t>{large.size(), small.size(), middle.size()}))
         << "the last image ends with the chunk, every other one where the next begins";
-    TextureTable_ResetState();
-    TextureObjects_ResetState();
+    GraphicsPass_Begin();
     Graphics_Device.Install(nullptr);
 }
 
@@ -112,7 +112,7 @@ TEST_F(PageReadBack, FramesOnAPageNeverDrawnAreReadBackFromItsImage)
     EXPECT_EQ(sprite.bitmaps[1].GetData(), (std::vector<uint32_t>{kBlue, kBlue, 0, kBlue, kBlue, 0}));
     EXPECT_TRUE(GRTexture_Get(Texture_GetDeviceTexture(page))->pixels.empty())
         << "the page's pixels were read from the device, not kept beside it";
-    TextureTable_ResetState();
+    GraphicsPass_Begin();
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "graphics/device_layer.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/null/null_graphics_device.h"
 #include "graphics/pixel_test_kit.h"
 #include "graphics/primitive_batcher.h"
@@ -216,7 +216,7 @@ protected:
 
     void SetUp() override
     {
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         Tilemap_SetGlobalMask(kDefaultGlobalTileMask);
         Graphics_Device.Install(&device);
         device.Init(DevicePresentation{.width = 64, .height = 48});
@@ -227,7 +227,7 @@ protected:
     void TearDown() override
     {
         Graphics_Device.Install(nullptr);
-        Graphics_ResetState();
+        GraphicsPass_Begin();
     }
     // The left edges of the quads drawn (one per six vertices).
     std::vector<float> QuadLefts()

@@ -14,7 +14,7 @@
 #include "core/runner_options.h"
 #include "core/value_elements.h"
 #include "graphics/device_setup.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/lights.h"
 #include "graphics/vertex_buffers.h"
 #include "io/buffer.h"

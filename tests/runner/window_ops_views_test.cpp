@@ -11,7 +11,7 @@
 
 #include "core/game_state.h"
 #include "graphics/device_setup.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "runner/rooms/window_ops_views.h"
 #include "runner/input/input_state.h"
 #include "runner/load/load_state.h"
@@ -49,7 +49,7 @@ class WindowViews : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         WindowViews_State() = WindowViewState{};
         RoomRender_State() = RoomRenderState{};
         g_GameState.applicationSurface = kNoApplicationSurface;
@@ -65,7 +65,7 @@ protected:
         GameState_SetCurrentRoom(previousRoom);
         WindowViews_State() = WindowViewState{};
         RoomRender_State() = RoomRenderState{};
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         LoadState_Get().layerModelActive = false;
         ViewCameras.Install(nullptr);
         g_GameState.applicationSurface = kNoApplicationSurface;

@@ -10,7 +10,7 @@
 #include "core/runner_options.h"
 #include "draw/text_drawing.h"
 #include "graphics/draw_state.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/pixel_test_kit.h"
 #include "graphics/primitive_batcher.h"
 #include "services/debug_overlay.h"
@@ -62,7 +62,7 @@ protected:
         DebugOverlay_ResetState();
         m_previousHost = &ServicesHost();
         ServicesHost.Install(&host);
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         Graphics_Device.Install(&pixel_test::Device());
         ASSERT_TRUE(GR_D3D_Init(kWidth, kHeight, 0)) << "no OpenGL device";
         ASSERT_TRUE(pixel_test::Device().BeginFrame());
@@ -74,7 +74,7 @@ protected:
         Text_ResetState();
         pixel_test::Device().Quit();
         Graphics_Device.Install(nullptr);
-        Graphics_ResetState();
+        GraphicsPass_Begin();
         ServicesHost.Install(m_previousHost);
         DebugOverlay_ResetState();
         g_RunnerOptions = m_options;

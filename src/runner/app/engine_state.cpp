@@ -3,7 +3,7 @@
 #include "audio/audio_state.h"
 #include "core/core_state.h"
 #include "draw/draw_area_state.h"
-#include "graphics/graphics_state.h"
+#include "graphics/graphics_pass.h"
 #include "io/io_state.h"
 #include "library/library_state.h"
 #include "script/script_state.h"
@@ -22,7 +22,7 @@ void Engine_ResetState()
     // release.
     Draw_ResetState();
     Audio_ResetState();
-    Graphics_ResetState();
+    GraphicsPass_End();
     Services_ResetState();
     // Last: the areas above may still release values into the core.
     Core_ResetState();

@@ -53,8 +53,8 @@ void FillTarget(uint32_t blend, float alpha)
     GR_D3D_SetHalfPixel(false);
     GR_D3D_SetMatrix(kMatrixProjection, identity);
     GR_D3D_SetHalfPixel(true);
-    g_GPUStates.Push();
-    g_GPUStates.SetRenderState(kRsCullMode, 0);
+    GpuStates().Push();
+    GpuStates().SetRenderState(kRsCullMode, 0);
     const uint32_t colour = Colour_PackARGBFloat(blend, alpha);
     auto* v = static_cast<BatchVertex16*>(Batch_AllocVerts(kBatchTriangleStrip, kBatchNoTexture, 16, 4));
     if (v != nullptr) {
@@ -70,7 +70,7 @@ void FillTarget(uint32_t blend, float alpha)
     projection.At(3, 0) -= shiftX;
     projection.At(3, 1) -= shiftY;
     GR_D3D_SetMatrix(kMatrixProjection, projection);
-    g_GPUStates.Pop();
+    GpuStates().Pop();
 }
 
 }  // namespace

@@ -407,7 +407,7 @@ void FullWallLayerGivesThePictureOfEveryWallDrawn(GameChild& game, CInstance* ed
             if ((column * 3 + row) % 7 == 0) SetCell(last, slot::rect_active, column, row, 0.0);
     const double movedX = CellOf(last, slot::xx, 5, 4);
     SetCell(last, slot::xx, 5, 4, movedX + 0.37);
-    const bool filtering = g_GPUStates.GetSamplerState(0, kSamplerMagFilter) == 0;
+    const bool filtering = GpuStates().GetSamplerState(0, kSamplerMagFilter) == 0;
     struct Pass {
         const char* label;
         bool scaled, linear, changed;

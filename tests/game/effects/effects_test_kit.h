@@ -55,8 +55,8 @@ inline CInstance* Start(game_test::GameChild& game)
 // bm_subtract 3); -1 for any other pair.
 inline int BlendMode()
 {
-    const uint32_t source = g_GPUStates.GetRenderState(kRsSourceBlend);
-    const uint32_t destination = g_GPUStates.GetRenderState(kRsDestBlend);
+    const uint32_t source = GpuStates().GetRenderState(kRsSourceBlend);
+    const uint32_t destination = GpuStates().GetRenderState(kRsDestBlend);
     if (source == 5 && destination == 6) return 0;
     if (source == 5 && destination == 2) return 1;
     if (source == 5 && destination == 4) return 2;

@@ -15,7 +15,7 @@ public:
         Window_SetCursor(0);
         Text_Reset();
         // A restarted game begins with the states of a new one, on the device as in the cache.
-        g_GPUStates.SetDefaults();
+        GpuStates().SetDefaults();
         GR_D3D_RestoreStates();
     }
 };

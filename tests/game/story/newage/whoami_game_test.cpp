@@ -32,8 +32,8 @@ namespace room = game_room;
 // The blend mode as the render states hold it: 1 additive, 0 normal (-1 for any other).
 double BlendMode()
 {
-    const uint32_t source = g_GPUStates.GetRenderState(kRsSourceBlend);
-    const uint32_t destination = g_GPUStates.GetRenderState(kRsDestBlend);
+    const uint32_t source = GpuStates().GetRenderState(kRsSourceBlend);
+    const uint32_t destination = GpuStates().GetRenderState(kRsDestBlend);
     if (source == 5 && destination == 2) return 1;
     if (source == 5 && destination == 6) return 0;
     return -1;
