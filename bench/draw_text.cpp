@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/draw_pass.h"
 #include "draw/font_table.h"
 #include "draw/text_drawing.h"
 #include "graphics/device_layer.h"
@@ -40,8 +41,7 @@ struct TextScene {
 bool Start(benchmark::State& state, TextScene& scene)
 {
     if (!bench::StartGlDevice(state, kWidth, kHeight)) return false;
-    FontTable_Reset();
-    Text_ResetState();
+    DrawPass_Begin();
     SaveArea_SetGame("/usr/share/fonts/truetype/dejavu", "TextBench");
     scene.font = Font_Add("DejaVuSans.ttf", 12, false, false, 32, 127);
     if (Font_Get(scene.font)->Glyphs().empty()) {
@@ -60,8 +60,7 @@ bool Start(benchmark::State& state, TextScene& scene)
 
 void Stop()
 {
-    Text_ResetState();
-    FontTable_Reset();
+    DrawPass_Begin();
     SaveArea_ResetState();
     bench::StopGlDevice();
 }

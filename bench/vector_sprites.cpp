@@ -10,6 +10,7 @@
 #include "container_writer/vector_sprite_words.h"
 #include "core/byte_span.h"
 #include "draw/draw_flags.h"
+#include "draw/draw_pass.h"
 #include "draw/sprite.h"
 #include "draw/sprite_table.h"
 #include "graphics/device_layer.h"
@@ -84,7 +85,7 @@ bool Start(benchmark::State& state)
 void Stop()
 {
     SpriteTable_Reset();
-    DrawFlags_Reset();
+    DrawPass_Begin();
     bench::StopGlDevice();
     GamePass_Begin();
 }

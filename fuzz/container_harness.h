@@ -14,7 +14,7 @@
 #include "core/object_runtime.h"
 #include "core/runner_options.h"
 #include "core/variable_names.h"
-#include "draw/draw_area_state.h"
+#include "draw/draw_pass.h"
 #include "graphics/shaders.h"
 #include "graphics/texture_table.h"
 #include "kept_builtin_objects.h"
@@ -100,7 +100,7 @@ inline void ContainerHarness_Run(const uint8_t* data, size_t size, void (*afterL
     VariableNames_ResetState();
     // The sprite, background, path, font, sound and shader tables hold names inside the game data
     // just freed: the next container's load (its resource object lists them) must not meet them.
-    Draw_ResetState();
+    DrawPass_Begin();
     Shaders_ResetState();
     Audio_ResetState();
     // The texture pages' textures, which only a restart's reset releases otherwise.

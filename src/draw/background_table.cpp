@@ -12,11 +12,9 @@
 
 namespace {
 
-BackgroundTableState g_backgrounds;
-
 bool InRange(int32_t index) { return index >= 0 && index < Background_Count(); }
 
-std::unique_ptr<CBackgroundImage>& Slot(int32_t index) { return g_backgrounds.backgrounds[size_t(index)]; }
+std::unique_ptr<CBackgroundImage>& Slot(int32_t index) { return BackgroundTable_Get().backgrounds[size_t(index)]; }
 
 // The slot's background, made empty first when there is none.
 CBackgroundImage& Filled(int32_t index)
@@ -62,15 +60,13 @@ void Download(int32_t index, const char* address, bool removeBackground, bool sm
 
 }  // namespace
 
-BackgroundTableState& BackgroundTable_Get() { return g_backgrounds; }
-
-void BackgroundTable_Reset() { g_backgrounds = BackgroundTableState{}; }
+void BackgroundTable_Reset() { BackgroundTable_Get() = BackgroundTableState{}; }
 
 void Background_MakeSlots(int32_t count)
 {
     BackgroundTable_Reset();
-    g_backgrounds.backgrounds.resize(size_t(std::max(count, 0)));
-    g_backgrounds.names.resize(size_t(std::max(count, 0)));
+    BackgroundTable_Get().backgrounds.resize(size_t(std::max(count, 0)));
+    BackgroundTable_Get().names.resize(size_t(std::max(count, 0)));
 }
 
 void Background_Fill(int32_t index, std::unique_ptr<CBackgroundImage> background, const std::string& name)
@@ -78,12 +74,12 @@ void Background_Fill(int32_t index, std::unique_ptr<CBackgroundImage> background
     if (!InRange(index) || !background)
         return;
     Slot(index) = std::move(background);
-    g_backgrounds.names[size_t(index)] = name;
+    BackgroundTable_Get().names[size_t(index)] = name;
 }
 
 void Background_InitTextures(const ByteSpan& data)
 {
-    for (std::unique_ptr<CBackgroundImage>& background : g_backgrounds.backgrounds) {
+    for (std::unique_ptr<CBackgroundImage>& background : BackgroundTable_Get().backgrounds) {
         if (!background)
             continue;
         background->ReadPageEntry(data);
@@ -91,19 +87,19 @@ void Background_InitTextures(const ByteSpan& data)
     }
 }
 
-int32_t Background_Count() { return int32_t(g_backgrounds.backgrounds.size()); }
+int32_t Background_Count() { return int32_t(BackgroundTable_Get().backgrounds.size()); }
 
 bool Background_Exists(int32_t index) { return Background_Get(index) != nullptr; }
 
 const char* Background_GetName(int32_t index)
 {
-    return Background_Exists(index) ? g_backgrounds.names[size_t(index)].c_str() : "<undefined>";
+    return Background_Exists(index) ? BackgroundTable_Get().names[size_t(index)].c_str() : "<undefined>";
 }
 
 int32_t Background_Find(std::string_view name)
 {
     for (int32_t index = 0; index < Background_Count(); ++index) {
-        if (Slot(index) && g_backgrounds.names[size_t(index)] == name)
+        if (Slot(index) && BackgroundTable_Get().names[size_t(index)] == name)
             return index;
     }
     return -1;
@@ -114,8 +110,8 @@ CBackgroundImage* Background_Get(int32_t index) { return InRange(index) ? Slot(i
 int32_t Background_AddEmpty()
 {
     const int32_t index = Background_Count();
-    g_backgrounds.backgrounds.push_back(std::make_unique<CBackgroundImage>());
-    g_backgrounds.names.push_back("__newbackground" + std::to_string(index));
+    BackgroundTable_Get().backgrounds.push_back(std::make_unique<CBackgroundImage>());
+    BackgroundTable_Get().names.push_back("__newbackground" + std::to_string(index));
     return index;
 }
 
@@ -191,7 +187,7 @@ bool Background_Delete(int32_t index)
     if (!Background_Exists(index))
         return false;
     Slot(index).reset();
-    g_backgrounds.names[size_t(index)].clear();
+    BackgroundTable_Get().names[size_t(index)].clear();
     return true;
 }
 

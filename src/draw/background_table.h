@@ -11,13 +11,15 @@
 
 #include "core/byte_span.h"
 #include "draw/background.h"
+#include "core/pass_slot.h"
 
 struct BackgroundTableState {
     std::vector<std::unique_ptr<CBackgroundImage>> backgrounds;
     std::vector<std::string> names;
 };
 
-BackgroundTableState& BackgroundTable_Get();
+extern constinit PassSlot<BackgroundTableState> BackgroundsPass;
+inline BackgroundTableState& BackgroundTable_Get() { return BackgroundsPass.Get(); }
 // Empties the table (before game data is loaded, and at each restart).
 void BackgroundTable_Reset();
 

@@ -248,14 +248,6 @@ void Fall(const Build& b, bool snow)
 constinit ServiceSlot<EffectRoomService> EffectRoom{"EffectRoom", g_noRoom};
 const ServiceListing g_roomListed{EffectRoom};
 
-EffectState& EffectState_Get()
-{
-    static EffectState state;
-    return state;
-}
-
-void EffectState_Reset() { EffectState_Get() = EffectState{}; }
-
 double Effect_SpeedFactor()
 {
     const double a = EffectRoom().Speed(), b = EffectRoom().MeasuredFps();

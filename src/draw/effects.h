@@ -6,6 +6,7 @@
 // the room runs faster.
 #include <cstdint>
 
+#include "core/pass_slot.h"
 #include "platform/service_slot.h"
 
 enum EffectKind : int32_t {
@@ -38,9 +39,9 @@ struct EffectState {
     // one used), smoke, smoke going up, star, spark, flare, cloud (one per size), rain, snow.
     int32_t types[kEffectTypeCount] = {};
 };
-EffectState& EffectState_Get();
-// Forgets the systems and types (they belong to the particle tables, which free them).
-void EffectState_Reset();
+// The systems and types belong to the particle tables, which free them.
+extern constinit PassSlot<EffectState> EffectsPass;
+inline EffectState& EffectState_Get() { return EffectsPass.Get(); }
 
 // Makes the two systems and the effect types when missing, then the effect of that kind (none for a
 // kind outside 0..11); sizes 0 small, 1 medium, 2 large, anything else medium.

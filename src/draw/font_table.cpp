@@ -15,23 +15,14 @@ std::array<uint16_t, 256> PlainCharacterMap()
     return map;
 }
 
-FontTableState FreshTable()
-{
-    FontTableState table;
-    table.characterMap = PlainCharacterMap();
-    return table;
-}
-
-FontTableState g_fonts = FreshTable();
-
 bool InRange(int32_t index) { return index >= 0 && index < Font_Count(); }
 
 // A new slot at the end named after its index.
 int32_t AddSlot(std::unique_ptr<CFontCL> font)
 {
     const int32_t index = Font_Count();
-    g_fonts.fonts.push_back(std::move(font));
-    g_fonts.names.push_back("__newfont" + std::to_string(index));
+    FontTable_Get().fonts.push_back(std::move(font));
+    FontTable_Get().names.push_back("__newfont" + std::to_string(index));
     return index;
 }
 
@@ -54,7 +45,7 @@ std::vector<uint16_t> FrameCharacters(int32_t sprite, int32_t first, bool throug
         if (!throughMap)
             characters.push_back(uint16_t(entry));
         else if (entry >= 0 && entry < 256)
-            characters.push_back(g_fonts.characterMap[size_t(entry)]);
+            characters.push_back(FontTable_Get().characterMap[size_t(entry)]);
     }
     return characters;
 }
@@ -79,52 +70,52 @@ bool ReplaceSlot(int32_t index, std::unique_ptr<CFontCL> font)
 {
     if (!InRange(index))
         return false;
-    g_fonts.fonts[size_t(index)] = std::move(font);
+    FontTable_Get().fonts[size_t(index)] = std::move(font);
     return true;
 }
 
 }  // namespace
 
-FontTableState& FontTable_Get() { return g_fonts; }
-
-void FontTable_Reset()
+FontTableState FontTable_Fresh()
 {
-    g_fonts = FreshTable();
+    FontTableState table;
+    table.characterMap = PlainCharacterMap();
+    return table;
 }
 
 void Font_MakeSlots(int32_t count)
 {
-    g_fonts.fonts.clear();
-    g_fonts.names.clear();
-    g_fonts.fonts.resize(size_t(count > 0 ? count : 0));
-    g_fonts.names.resize(size_t(count > 0 ? count : 0));
+    FontTable_Get().fonts.clear();
+    FontTable_Get().names.clear();
+    FontTable_Get().fonts.resize(size_t(count > 0 ? count : 0));
+    FontTable_Get().names.resize(size_t(count > 0 ? count : 0));
 }
 
 void Font_Fill(int32_t index, std::unique_ptr<CFontCL> font, const std::string& name)
 {
     if (!InRange(index))
         return;
-    g_fonts.fonts[size_t(index)] = std::move(font);
-    g_fonts.names[size_t(index)] = name;
+    FontTable_Get().fonts[size_t(index)] = std::move(font);
+    FontTable_Get().names[size_t(index)] = name;
 }
 
-void Font_SetCharacterMap(const std::array<uint16_t, 256>& map) { g_fonts.characterMap = map; }
+void Font_SetCharacterMap(const std::array<uint16_t, 256>& map) { FontTable_Get().characterMap = map; }
 
-int32_t Font_Count() { return int32_t(g_fonts.fonts.size()); }
+int32_t Font_Count() { return int32_t(FontTable_Get().fonts.size()); }
 
 bool Font_Exists(int32_t index) { return Font_Get(index) != nullptr; }
 
-CFontCL* Font_Get(int32_t index) { return InRange(index) ? g_fonts.fonts[size_t(index)].get() : nullptr; }
+CFontCL* Font_Get(int32_t index) { return InRange(index) ? FontTable_Get().fonts[size_t(index)].get() : nullptr; }
 
 const char* Font_GetName(int32_t index)
 {
-    return Font_Exists(index) ? g_fonts.names[size_t(index)].c_str() : "<undefined>";
+    return Font_Exists(index) ? FontTable_Get().names[size_t(index)].c_str() : "<undefined>";
 }
 
 int32_t Font_Find(std::string_view name)
 {
     for (int32_t index = 0; index < Font_Count(); ++index) {
-        if (g_fonts.fonts[size_t(index)] && g_fonts.names[size_t(index)] == name)
+        if (FontTable_Get().fonts[size_t(index)] && FontTable_Get().names[size_t(index)] == name)
             return index;
     }
     return -1;
@@ -168,14 +159,14 @@ bool Font_Delete(int32_t index)
 {
     if (!Font_Exists(index))
         return false;
-    g_fonts.fonts[size_t(index)].reset();
-    g_fonts.names[size_t(index)].clear();
+    FontTable_Get().fonts[size_t(index)].reset();
+    FontTable_Get().names[size_t(index)].clear();
     return true;
 }
 
 void Font_InitTextures(const ByteSpan& data)
 {
-    for (std::unique_ptr<CFontCL>& font : g_fonts.fonts) {
+    for (std::unique_ptr<CFontCL>& font : FontTable_Get().fonts) {
         if (!font)
             continue;
         font->ReadPageEntry(data);
@@ -185,7 +176,7 @@ void Font_InitTextures(const ByteSpan& data)
 
 void Font_FreeTextures()
 {
-    for (std::unique_ptr<CFontCL>& font : g_fonts.fonts) {
+    for (std::unique_ptr<CFontCL>& font : FontTable_Get().fonts) {
         if (font)
             font->FreeTexture();
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "draw/font.h"
+#include "core/pass_slot.h"
 
 struct FontTableState {
     std::vector<std::unique_ptr<CFontCL>> fonts;
@@ -20,9 +21,10 @@ struct FontTableState {
     std::array<uint16_t, 256> characterMap{};
 };
 
-FontTableState& FontTable_Get();
-// Empties the table and puts back the plain character map (before game data loads, at restarts).
-void FontTable_Reset();
+// An empty table with the plain character map: the table a pass begins with.
+FontTableState FontTable_Fresh();
+extern constinit PassSlot<FontTableState> FontsPass;
+inline FontTableState& FontTable_Get() { return FontsPass.Get(); }
 
 // Makes `count` empty slots (the FONT loader fills them with Font_Fill).
 void Font_MakeSlots(int32_t count);

@@ -2,23 +2,6 @@
 
 #include "draw/runner_images.h"
 
-ParticleState& ParticleState_Get()
-{
-    static ParticleState state;
-    return state;
-}
-
-void ParticleState_Reset()
-{
-    ParticleState& state = ParticleState_Get();
-    state.types.clear();
-    state.types.shrink_to_fit();
-    state.systems.clear();
-    state.systems.shrink_to_fit();
-    for (GRTextureHandle& texture : state.shapeTextures) texture = kNoTexture;
-    state.shapeTexturesToMake = 0;
-}
-
 void Particle_CreateTextures()
 {
     // Each shape's texture is made when it is first drawn, once: a run that draws no shape particle

@@ -6,6 +6,7 @@
 
 #include "draw/particle_system.h"
 #include "draw/particle_types.h"
+#include "core/pass_slot.h"
 #include "graphics/texture_objects.h"
 
 struct ParticleState {
@@ -16,7 +17,7 @@ struct ParticleState {
     // Bit s: shape s's texture is still to be made when it is first asked for (set at start-up).
     uint32_t shapeTexturesToMake = 0;
 };
-ParticleState& ParticleState_Get();
-// Frees every type and system. The shape textures are forgotten, not freed: they belong to the
-// texture objects, whose own reset releases them.
-void ParticleState_Reset();
+// The shape textures are not freed with the state: they belong to the texture objects, whose pass
+// releases them.
+extern constinit PassSlot<ParticleState> ParticlesPass;
+inline ParticleState& ParticleState_Get() { return ParticlesPass.Get(); }

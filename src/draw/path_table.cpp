@@ -8,36 +8,32 @@ namespace {
 
 constexpr const char* kUndefinedName = "<undefined>";
 
-PathTableState g_PathTable;
-
 bool InRange(int32_t index) { return index >= 0 && index < Path_Count(); }
 
 int32_t AppendSlot(std::unique_ptr<CMotionPath> path)
 {
     const int32_t index = Path_Count();
-    g_PathTable.paths.push_back(std::move(path));
-    g_PathTable.names.push_back("__newpath" + std::to_string(index));
+    PathTable_Get().paths.push_back(std::move(path));
+    PathTable_Get().names.push_back("__newpath" + std::to_string(index));
     return index;
 }
 
 }  // namespace
 
-PathTableState& PathTable_Get() { return g_PathTable; }
-
-void PathTable_Reset() { g_PathTable = PathTableState{}; }
+void PathTable_Reset() { PathTable_Get() = PathTableState{}; }
 
 void Path_MakeSlots(int32_t count)
 {
-    g_PathTable.paths.resize(static_cast<size_t>(count));
-    g_PathTable.names.resize(static_cast<size_t>(count));
+    PathTable_Get().paths.resize(static_cast<size_t>(count));
+    PathTable_Get().names.resize(static_cast<size_t>(count));
 }
 
 void Path_Fill(int32_t index, std::unique_ptr<CMotionPath> path, const std::string& name)
 {
     if (!InRange(index))
         return;
-    g_PathTable.paths[static_cast<size_t>(index)] = std::move(path);
-    g_PathTable.names[static_cast<size_t>(index)] = name;
+    PathTable_Get().paths[static_cast<size_t>(index)] = std::move(path);
+    PathTable_Get().names[static_cast<size_t>(index)] = name;
 }
 
 int32_t Path_Add() { return AppendSlot(std::make_unique<CMotionPath>()); }
@@ -48,22 +44,22 @@ CMotionPath* Path_Get(int32_t index)
 {
     if (!InRange(index))
         return nullptr;
-    return g_PathTable.paths[static_cast<size_t>(index)].get();
+    return PathTable_Get().paths[static_cast<size_t>(index)].get();
 }
 
-int32_t Path_Count() { return static_cast<int32_t>(g_PathTable.paths.size()); }
+int32_t Path_Count() { return static_cast<int32_t>(PathTable_Get().paths.size()); }
 
 const char* Path_GetName(int32_t index)
 {
     if (!Path_Exists(index))
         return kUndefinedName;
-    return g_PathTable.names[static_cast<size_t>(index)].c_str();
+    return PathTable_Get().names[static_cast<size_t>(index)].c_str();
 }
 
 int32_t Path_Find(std::string_view name)
 {
     for (int32_t i = 0; i < Path_Count(); ++i) {
-        if (Path_Exists(i) && g_PathTable.names[static_cast<size_t>(i)] == name)
+        if (Path_Exists(i) && PathTable_Get().names[static_cast<size_t>(i)] == name)
             return i;
     }
     return -1;
@@ -73,8 +69,8 @@ bool Path_Delete(int32_t index)
 {
     if (!Path_Exists(index))
         return false;
-    g_PathTable.paths[static_cast<size_t>(index)].reset();
-    g_PathTable.names[static_cast<size_t>(index)].clear();
+    PathTable_Get().paths[static_cast<size_t>(index)].reset();
+    PathTable_Get().names[static_cast<size_t>(index)].clear();
     return true;
 }
 
@@ -95,7 +91,7 @@ bool Path_Assign(int32_t destination, int32_t source)
         Error_ReportRuntime("ERROR: Can not assign a path to itself!", false);
         return false;
     }
-    std::unique_ptr<CMotionPath>& slot = g_PathTable.paths[static_cast<size_t>(destination)];
+    std::unique_ptr<CMotionPath>& slot = PathTable_Get().paths[static_cast<size_t>(destination)];
     if (!slot)
         slot = std::make_unique<CMotionPath>();
     *slot = *from;

@@ -9,13 +9,15 @@
 #include <vector>
 
 #include "draw/motion_path.h"
+#include "core/pass_slot.h"
 
 struct PathTableState {
     std::vector<std::unique_ptr<CMotionPath>> paths;
     std::vector<std::string> names;
 };
 
-PathTableState& PathTable_Get();
+extern constinit PassSlot<PathTableState> PathsPass;
+inline PathTableState& PathTable_Get() { return PathsPass.Get(); }
 // Empties the table (before game data is loaded, and at each restart).
 void PathTable_Reset();
 

@@ -14,8 +14,6 @@
 
 namespace {
 
-SpriteTableState g_sprites;
-
 bool InRange(int32_t index) { return index >= 0 && index < Sprite_Count(); }
 
 // A captured image (none when nothing could be read, which leaves the sprite empty) as the one frame
@@ -31,7 +29,7 @@ void FillFromImage(int32_t index, const std::unique_ptr<TBitmap>& image, const S
 // The slot's name no longer answers for it; another filled slot of the same name takes over.
 void ForgetName(int32_t index)
 {
-    SpriteTableState& table = g_sprites;
+    SpriteTableState& table = SpriteTable_Get();
     const std::string& name = table.names[static_cast<size_t>(index)];
     auto found = table.nameIndex.find(name);
     if (found == table.nameIndex.end() || found->second != index)
@@ -47,7 +45,7 @@ void ForgetName(int32_t index)
 
 void Name(int32_t index, const std::string& name)
 {
-    SpriteTableState& table = g_sprites;
+    SpriteTableState& table = SpriteTable_Get();
     ForgetName(index);
     table.names[static_cast<size_t>(index)] = name;
     table.nameIndex.try_emplace(name, index);
@@ -58,8 +56,8 @@ void DropLastSlot()
 {
     const int32_t last = Sprite_Count() - 1;
     Sprite_Delete(last);
-    g_sprites.sprites.pop_back();
-    g_sprites.names.pop_back();
+    SpriteTable_Get().sprites.pop_back();
+    SpriteTable_Get().names.pop_back();
 }
 
 // Whether the name is longer than the extension and ends with it, in any case.
@@ -179,20 +177,18 @@ int32_t AddFromFile(const char* fileName, const SpriteImageSettings& settings, b
 
 }  // namespace
 
-SpriteTableState& SpriteTable_Get() { return g_sprites; }
-
-void SpriteTable_Reset() { g_sprites = SpriteTableState{}; }
+void SpriteTable_Reset() { SpriteTable_Get() = SpriteTableState{}; }
 
 void SpriteTable_CopyPackedMasksWithin(const uint8_t* data, size_t size)
 {
-    for (std::unique_ptr<CSprite>& sprite : g_sprites.sprites)
+    for (std::unique_ptr<CSprite>& sprite : SpriteTable_Get().sprites)
         if (sprite)
             sprite->CopyPackedMasksWithin(data, size);
 }
 
 void Sprite_InitTextures(const ByteSpan& data)
 {
-    for (std::unique_ptr<CSprite>& sprite : g_sprites.sprites) {
+    for (std::unique_ptr<CSprite>& sprite : SpriteTable_Get().sprites) {
         if (!sprite)
             continue;
         sprite->ReadFrameEntries(data);
@@ -200,41 +196,41 @@ void Sprite_InitTextures(const ByteSpan& data)
     }
 }
 
-CSprite* Sprite_Get(int32_t index) { return InRange(index) ? g_sprites.sprites[static_cast<size_t>(index)].get() : nullptr; }
+CSprite* Sprite_Get(int32_t index) { return InRange(index) ? SpriteTable_Get().sprites[static_cast<size_t>(index)].get() : nullptr; }
 
-int32_t Sprite_Count() { return static_cast<int32_t>(g_sprites.sprites.size()); }
+int32_t Sprite_Count() { return static_cast<int32_t>(SpriteTable_Get().sprites.size()); }
 
 const char* Sprite_GetName(int32_t index)
 {
-    return Sprite_Get(index) ? g_sprites.names[static_cast<size_t>(index)].c_str() : "<undefined>";
+    return Sprite_Get(index) ? SpriteTable_Get().names[static_cast<size_t>(index)].c_str() : "<undefined>";
 }
 
 int32_t Sprite_Find(std::string_view name)
 {
-    const auto found = g_sprites.nameIndex.find(std::string(name));
-    return found != g_sprites.nameIndex.end() ? found->second : -1;
+    const auto found = SpriteTable_Get().nameIndex.find(std::string(name));
+    return found != SpriteTable_Get().nameIndex.end() ? found->second : -1;
 }
 
 void Sprite_MakeSlots(int32_t count)
 {
     SpriteTable_Reset();
-    g_sprites.sprites.resize(static_cast<size_t>(std::max(count, 0)));
-    g_sprites.names.resize(static_cast<size_t>(std::max(count, 0)));
+    SpriteTable_Get().sprites.resize(static_cast<size_t>(std::max(count, 0)));
+    SpriteTable_Get().names.resize(static_cast<size_t>(std::max(count, 0)));
 }
 
 void Sprite_Fill(int32_t index, std::unique_ptr<CSprite> sprite, const std::string& name)
 {
     if (!InRange(index) || !sprite)
         return;
-    g_sprites.sprites[static_cast<size_t>(index)] = std::move(sprite);
+    SpriteTable_Get().sprites[static_cast<size_t>(index)] = std::move(sprite);
     Name(index, name);
 }
 
 int32_t Sprite_CreateEmpty()
 {
     const int32_t index = Sprite_Count();
-    g_sprites.sprites.push_back(std::make_unique<CSprite>());
-    g_sprites.names.emplace_back();
+    SpriteTable_Get().sprites.push_back(std::make_unique<CSprite>());
+    SpriteTable_Get().names.emplace_back();
     Name(index, "__newsprite" + std::to_string(index));
     return index;
 }
@@ -244,8 +240,8 @@ bool Sprite_Delete(int32_t index)
     if (!Sprite_Get(index))
         return false;
     ForgetName(index);
-    g_sprites.names[static_cast<size_t>(index)].clear();
-    g_sprites.sprites[static_cast<size_t>(index)].reset();
+    SpriteTable_Get().names[static_cast<size_t>(index)].clear();
+    SpriteTable_Get().sprites[static_cast<size_t>(index)].reset();
     return true;
 }
 
@@ -267,10 +263,10 @@ bool Sprite_Replace(int32_t index, const char* fileName, const SpriteImageSettin
     const bool address = ImageFile_IsAddress(fileName);
     if (!address && !ImageFile_Read(fileName, bytes))
         return false;
-    std::unique_ptr<CSprite>& slot = g_sprites.sprites[static_cast<size_t>(index)];
+    std::unique_ptr<CSprite>& slot = SpriteTable_Get().sprites[static_cast<size_t>(index)];
     if (!slot)
         slot = std::make_unique<CSprite>();
-    std::string& name = g_sprites.names[static_cast<size_t>(index)];
+    std::string& name = SpriteTable_Get().names[static_cast<size_t>(index)];
     if (name.empty())
         name = "__newsprite" + std::to_string(index);
     Name(index, std::string(name));
@@ -345,7 +341,7 @@ bool Sprite_Assign(int32_t target, int32_t source)
 {
     if (!Sprite_Get(source) || !InRange(target))
         return false;
-    std::unique_ptr<CSprite>& slot = g_sprites.sprites[static_cast<size_t>(target)];
+    std::unique_ptr<CSprite>& slot = SpriteTable_Get().sprites[static_cast<size_t>(target)];
     if (!slot) {
         slot = std::make_unique<CSprite>();
         slot->index = target;

@@ -12,6 +12,7 @@
 
 #include "core/byte_span.h"
 #include "draw/sprite.h"
+#include "core/pass_slot.h"
 
 struct SpriteTableState {
     std::vector<std::unique_ptr<CSprite>> sprites;
@@ -19,7 +20,8 @@ struct SpriteTableState {
     std::unordered_map<std::string, int32_t> nameIndex;
 };
 
-SpriteTableState& SpriteTable_Get();
+extern constinit PassSlot<SpriteTableState> SpritesPass;
+inline SpriteTableState& SpriteTable_Get() { return SpritesPass.Get(); }
 // Empties the table (before game data is loaded, and at each restart).
 void SpriteTable_Reset();
 

@@ -9,16 +9,14 @@
 
 namespace {
 
-TextState g_text;
-
 constexpr float kPi = 3.1415927f;
 
 CFontCL& BuiltIn()
 {
-    if (!g_text.builtIn)
-        g_text.builtIn = BuiltInFont_Create();
-    BuiltInFont_EnsureTexture(*g_text.builtIn);
-    return *g_text.builtIn;
+    if (!TextState_Get().builtIn)
+        TextState_Get().builtIn = BuiltInFont_Create();
+    BuiltInFont_EnsureTexture(*TextState_Get().builtIn);
+    return *TextState_Get().builtIn;
 }
 
 int32_t Separation(const CFontCL& font, int32_t separation) { return separation < 0 ? font.lineHeight : separation; }
@@ -35,7 +33,7 @@ struct LineDrawer {
 void DrawLines(CFontCL& font, float x, float y, const char* text, int32_t separation, int32_t widthLimit,
                int32_t horizontal, int32_t vertical, LineDrawer& drawer)
 {
-    TextLines& lines = g_text.lines;
+    TextLines& lines = TextState_Get().lines;
     Text_SplitLines(text, widthLimit, font, lines);
     const int32_t step = Separation(font, separation);
     const int32_t count = int32_t(lines.Count());
@@ -58,17 +56,17 @@ void DrawLines(CFontCL& font, float x, float y, const char* text, int32_t separa
 void DrawTurnedLines(CFontCL& font, float x, float y, const char* text, int32_t separation, int32_t widthLimit,
                      float xScale, float yScale, float angle, LineDrawer& drawer)
 {
-    TextLines& lines = g_text.lines;
+    TextLines& lines = TextState_Get().lines;
     Text_SplitLines(text, widthLimit, font, lines);
     const float theta = angle * kPi / 180.0f;
     const float sn = std::sin(theta), cs = std::cos(theta);
     const float step = float(Separation(font, separation));
     const float stepX = sn * yScale * step, stepY = cs * yScale * step;
     const float count = float(lines.Count());
-    if (g_text.vertical == kAlignMiddle) {
+    if (TextState_Get().vertical == kAlignMiddle) {
         x -= stepX * count / 2.0f;
         y -= stepY * count / 2.0f;
-    } else if (g_text.vertical == kAlignBottom) {
+    } else if (TextState_Get().vertical == kAlignBottom) {
         x -= stepX * count;
         y -= stepY * count;
     }
@@ -76,8 +74,8 @@ void DrawTurnedLines(CFontCL& font, float x, float y, const char* text, int32_t 
         const uint16_t* line = lines.Line(i);
         if (*line) {
             const float width = float(font.TextWidth(line));
-            const float h = g_text.horizontal == kAlignCentre ? -width * xScale / 2.0f
-                            : g_text.horizontal == kAlignRight ? -width * xScale
+            const float h = TextState_Get().horizontal == kAlignCentre ? -width * xScale / 2.0f
+                            : TextState_Get().horizontal == kAlignRight ? -width * xScale
                                                                : 0.0f;
             drawer.Draw(font, x + h * cs, y - h * sn, line);
         }
@@ -156,31 +154,27 @@ int32_t ValidAlign(int32_t align) { return align >= 0 && align <= 2 ? align : 0;
 
 }  // namespace
 
-TextState& TextState_Get() { return g_text; }
-
-void Text_ResetState() { g_text = TextState{}; }
-
 void Text_SetFont(int32_t font)
 {
     if (Font_Exists(font)) {
-        g_text.font = font;
+        TextState_Get().font = font;
         return;
     }
     BuiltIn();
-    g_text.font = -1;
+    TextState_Get().font = -1;
 }
 
-int32_t Text_GetFont() { return g_text.font; }
+int32_t Text_GetFont() { return TextState_Get().font; }
 
-void Text_SetHAlign(int32_t align) { g_text.horizontal = ValidAlign(align); }
+void Text_SetHAlign(int32_t align) { TextState_Get().horizontal = ValidAlign(align); }
 
-void Text_SetVAlign(int32_t align) { g_text.vertical = ValidAlign(align); }
+void Text_SetVAlign(int32_t align) { TextState_Get().vertical = ValidAlign(align); }
 
 void Text_Reset()
 {
-    g_text.font = -1;
-    g_text.horizontal = kAlignLeft;
-    g_text.vertical = kAlignTop;
+    TextState_Get().font = -1;
+    TextState_Get().horizontal = kAlignLeft;
+    TextState_Get().vertical = kAlignTop;
     Draw_SetColour(0x000000);
     Draw_SetAlpha(1.0f);
 }
@@ -189,14 +183,14 @@ CFontCL& Text_BuiltInFont() { return BuiltIn(); }
 
 CFontCL& Text_FontInUse()
 {
-    CFontCL* font = Font_Get(g_text.font);
+    CFontCL* font = Font_Get(TextState_Get().font);
     return font ? *font : BuiltIn();
 }
 
 int32_t GR_Text_Width(const char* text, int32_t, int32_t widthLimit)
 {
     CFontCL& font = Text_FontInUse();
-    TextLines& lines = g_text.lines;
+    TextLines& lines = TextState_Get().lines;
     Text_SplitLines(text, widthLimit, font, lines);
     int32_t widest = 0;
     for (size_t i = 0; i < lines.Count(); ++i)
@@ -207,7 +201,7 @@ int32_t GR_Text_Width(const char* text, int32_t, int32_t widthLimit)
 int32_t GR_Text_Height(const char* text, int32_t separation, int32_t widthLimit)
 {
     CFontCL& font = Text_FontInUse();
-    TextLines& lines = g_text.lines;
+    TextLines& lines = TextState_Get().lines;
     Text_SplitLines(text, widthLimit, font, lines);
     if (lines.Count() == 0)
         return 0;
@@ -217,13 +211,13 @@ int32_t GR_Text_Height(const char* text, int32_t separation, int32_t widthLimit)
 void GR_Text_Draw(float x, float y, const char* text, int32_t separation, int32_t widthLimit)
 {
     PlainLines drawer(DrawColour(), Draw_GetAlpha());
-    DrawLines(Text_FontInUse(), x, y, text, separation, widthLimit, g_text.horizontal, g_text.vertical, drawer);
+    DrawLines(Text_FontInUse(), x, y, text, separation, widthLimit, TextState_Get().horizontal, TextState_Get().vertical, drawer);
 }
 
 bool Text_DrawnBounds(float x, float y, const char* text, float (&box)[4])
 {
     BoundsLines bounds;
-    DrawLines(Text_FontInUse(), x, y, text, -1, -1, g_text.horizontal, g_text.vertical, bounds);
+    DrawLines(Text_FontInUse(), x, y, text, -1, -1, TextState_Get().horizontal, TextState_Get().vertical, bounds);
     if (!bounds.known || !bounds.any) return false;
     std::copy(bounds.box, bounds.box + 4, box);
     return true;
@@ -240,7 +234,7 @@ void GR_Text_DrawColour(float x, float y, const char* text, int32_t separation, 
                         uint32_t c2, uint32_t c3, uint32_t c4, float alpha)
 {
     ColourLines drawer(c1, c2, c3, c4, alpha);
-    DrawLines(Text_FontInUse(), x, y, text, separation, widthLimit, g_text.horizontal, g_text.vertical, drawer);
+    DrawLines(Text_FontInUse(), x, y, text, separation, widthLimit, TextState_Get().horizontal, TextState_Get().vertical, drawer);
 }
 
 void Text_DrawTransformedColour(float x, float y, const char* text, int32_t separation, int32_t widthLimit,

@@ -10,6 +10,7 @@
 
 #include "draw/font.h"
 #include "draw/text_lines.h"
+#include "core/pass_slot.h"
 
 constexpr int32_t kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2;
 constexpr int32_t kAlignTop = 0, kAlignMiddle = 1, kAlignBottom = 2;
@@ -21,10 +22,8 @@ struct TextState {
     std::unique_ptr<CFontCL> builtIn;   // made on first need
     TextLines lines;                    // the lines of the operation running now
 };
-TextState& TextState_Get();
-// Back to the start: no current font, both alignments 0, and the built-in font destroyed (before
-// the textures are reset).
-void Text_ResetState();
+extern constinit PassSlot<TextState> TextPass;
+inline TextState& TextState_Get() { return TextPass.Get(); }
 
 // The font becomes current when it exists; otherwise the built-in font is made if needed and the
 // current font is -1.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/random.h"
+#include "draw/draw_pass.h"
 #include "draw/effects.h"
 #include "draw/particle_state.h"
 #include "draw/particle_system.h"
@@ -26,16 +27,14 @@ class EffectTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ParticleState_Reset();
-        EffectState_Reset();
+        DrawPass_Begin();
         Random_SetSeed(7);
         EffectRoom.Install(&room);
     }
     void TearDown() override
     {
         EffectRoom.Install(nullptr);
-        EffectState_Reset();
-        ParticleState_Reset();
+        DrawPass_Begin();
         Random_SetSeed(0);
     }
     const ParticleSystem& Above() const { return *ParticleSystem_Get(EffectState_Get().aboveSystem); }

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "draw/draw_pass.h"
 #include "draw/font_table.h"
 #include "draw/sprite_table.h"
 #include "draw_console_lines.h"
@@ -54,13 +55,13 @@ class FontTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FontTable_Reset();
+        DrawPass_Begin();
         SpriteTable_Reset();
         SaveArea_SetGame(kFontFolder, "FontGame" + std::to_string(getpid()));
     }
     void TearDown() override
     {
-        FontTable_Reset();
+        DrawPass_Begin();
         SpriteTable_Reset();
         SaveArea_ResetState();
     }
@@ -219,14 +220,14 @@ protected:
     void SetUp() override
     {
         pixel_test::GlDeviceTest::SetUp();
-        FontTable_Reset();
+        DrawPass_Begin();
         SaveArea_SetGame(kFontFolder, "FontGame" + std::to_string(getpid()));
         GR_D3D_SetTextureInterpolation(false);
         GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
     }
     void TearDown() override
     {
-        FontTable_Reset();
+        DrawPass_Begin();
         SaveArea_ResetState();
         pixel_test::GlDeviceTest::TearDown();
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/random.h"
+#include "draw/draw_pass.h"
 #include "draw/particle_shapes.h"
 #include "draw/particle_state.h"
 #include "draw/particle_system.h"
@@ -42,7 +43,7 @@ protected:
     void SetUp() override
     {
         pixel_test::GlDeviceTest::SetUp();
-        ParticleState_Reset();
+        DrawPass_Begin();
         Random_SetSeed(3);
         Particle_CreateTextures();
         Draw_Clear(0x000000);
@@ -51,7 +52,7 @@ protected:
     void TearDown() override
     {
         SpriteTable_Reset();
-        ParticleState_Reset();
+        DrawPass_Begin();
         Random_SetSeed(0);
         pixel_test::GlDeviceTest::TearDown();
     }

@@ -8,6 +8,7 @@
 
 #include "core/error_report.h"
 #include "core/random.h"
+#include "draw/draw_pass.h"
 #include "draw/particle_state.h"
 #include "draw/particle_system.h"
 #include "draw/particle_types.h"
@@ -20,7 +21,7 @@ class ParticleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ParticleState_Reset();
+        DrawPass_Begin();
         Random_SetSeed(0);
         Random_SetSeed(1234);
         Error_ResetState();
@@ -30,7 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        ParticleState_Reset();
+        DrawPass_Begin();
         Random_SetSeed(0);
         TestErrorHost_Remove();
         Error_ResetState();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/draw_pass.h"
 #include "draw/font_builtin.h"
 #include "draw/particle_shapes.h"
 #include "draw/particle_state.h"
@@ -148,7 +149,7 @@ TEST(RunnerImagesTest, ThePaletteRunsFromFullColoursToGreys)
 TEST(RunnerImagesTest, ParticleShapeTexturesComeFromTheTable)
 {
     GraphicsPass_Begin();
-    ParticleState_Reset();
+    DrawPass_Begin();
     EXPECT_EQ(EmbeddedTexture_Count(), 0);
     EXPECT_EQ(Particle_ShapeTexture(0), kNoTexture) << "no shape before start-up makes them available";
     Particle_CreateTextures();

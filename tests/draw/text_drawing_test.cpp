@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/draw_pass.h"
 #include "draw/font_builtin.h"
 #include "draw/font_table.h"
 #include "draw/sprite_table.h"
@@ -57,8 +58,7 @@ protected:
     void SetUp() override
     {
         pixel_test::GlDeviceTest::SetUp();
-        FontTable_Reset();
-        Text_ResetState();
+        DrawPass_Begin();
         SpriteTable_Reset();
         GR_D3D_SetTextureInterpolation(false);
         GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
@@ -70,8 +70,7 @@ protected:
     }
     void TearDown() override
     {
-        Text_ResetState();
-        FontTable_Reset();
+        DrawPass_Begin();
         SpriteTable_Reset();
         pixel_test::GlDeviceTest::TearDown();
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/draw_pass.h"
 #include "draw/font_table.h"
 #include "draw/text_drawing.h"
 #include "draw/text_lines.h"
@@ -32,16 +33,14 @@ class TextLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FontTable_Reset();
-        Text_ResetState();
+        DrawPass_Begin();
         Font_MakeSlots(1);
         Font_Fill(0, text_test::BlockFont(), "fnt_blocks");
         Text_SetFont(0);
     }
     void TearDown() override
     {
-        Text_ResetState();
-        FontTable_Reset();
+        DrawPass_Begin();
         GraphicsPass_Begin();
     }
 };

@@ -14,6 +14,7 @@
 
 #include "container_writer/vector_sprite_words.h"
 #include "draw/draw_flags.h"
+#include "draw/draw_pass.h"
 #include "draw/sprite_table.h"
 #include "draw/vector_sprite.h"
 #include "draw_console_lines.h"
@@ -338,14 +339,14 @@ protected:
     {
         pixel_test::GlDeviceTest::SetUp();
         SpriteTable_Reset();
-        DrawFlags_Reset();
+        DrawPass_Begin();
         GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
         GR_D3D_Clear(0, 1.0f, 0, 7);
     }
     void TearDown() override
     {
         SpriteTable_Reset();
-        DrawFlags_Reset();
+        DrawPass_Begin();
         pixel_test::GlDeviceTest::TearDown();
     }
     static std::unique_ptr<CSprite> Load(const std::vector<uint8_t>& bytes, int32_t originX = 0, int32_t originY = 0)

@@ -11,6 +11,7 @@
 
 #include "../tools/font_sheet_reader.h"
 #include "container_writer/container_decoder.h"
+#include "draw/draw_pass.h"
 #include "draw/font.h"
 #include "draw/font_table.h"
 #include "runner/load/font_chunk_loader.h"
@@ -169,7 +170,7 @@ TEST(GameFonts, TheEnginesLoaderReadsEveryFontWithItsSheet)
         }
         EXPECT_NE(font.FindGlyph(0x25AF), nullptr) << "the glyph drawn for a missing character";
     }
-    FontTable_Reset();
+    DrawPass_Begin();
 }
 
 }  // namespace

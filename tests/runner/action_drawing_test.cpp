@@ -14,6 +14,7 @@
 #include "core/instance.h"
 #include "core/value_string.h"
 #include "draw/background_table.h"
+#include "draw/draw_pass.h"
 #include "draw/sprite.h"
 #include "draw/sprite_table.h"
 #include "draw/text_drawing.h"
@@ -49,7 +50,7 @@ protected:
         HighScore_RegisterBuiltins();
         SpriteTable_Reset();
         BackgroundTable_Reset();
-        Text_ResetState();
+        DrawPass_Begin();
         Error_ResetState();
         GR_D3D_SetTextureInterpolation(false);
         GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
@@ -70,7 +71,7 @@ protected:
         HighScore_State() = HighScoreState{};
         SpriteTable_Reset();
         BackgroundTable_Reset();
-        Text_ResetState();
+        DrawPass_Begin();
         Error_ResetState();
         Code_Function_FreeAll();
         ActionParticles_Reset();

@@ -10,6 +10,7 @@
 #include "core/error_report.h"
 #include "core/instance.h"
 #include "core/runner_options.h"
+#include "draw/draw_pass.h"
 #include "draw/effects.h"
 #include "draw/particle_state.h"
 #include "draw/particle_system.h"
@@ -28,13 +29,11 @@ protected:
     void SetUp() override
     {
         ActionBuiltinsTest::SetUp();
-        ParticleState_Reset();
-        EffectState_Reset();
+        DrawPass_Begin();
     }
     void TearDown() override
     {
-        ParticleState_Reset();
-        EffectState_Reset();
+        DrawPass_Begin();
         ActionParticles_Reset();
         ActionBuiltinsTest::TearDown();
     }

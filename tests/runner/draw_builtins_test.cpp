@@ -15,6 +15,7 @@
 #include "core/instance.h"
 #include "draw/background_table.h"
 #include "draw/draw_flags.h"
+#include "draw/draw_pass.h"
 #include "draw/path_table.h"
 #include "draw/sprite_table.h"
 #include "graphics/camera_manager.h"
@@ -48,7 +49,7 @@ protected:
         TextureSurface_RegisterBuiltins();
         SpriteTable_Reset();
         BackgroundTable_Reset();
-        DrawFlags_Reset();
+        DrawPass_Begin();
         Error_ResetState();
         WindowViews_State() = WindowViewState{};
         GR_D3D_SetTextureInterpolation(false);
@@ -61,7 +62,7 @@ protected:
         CameraState_Get().cameraMode = false;
         SpriteTable_Reset();
         BackgroundTable_Reset();
-        DrawFlags_Reset();
+        DrawPass_Begin();
         Error_ResetState();
         g_GameState.drawEnabled = 1;
         Code_Function_FreeAll();

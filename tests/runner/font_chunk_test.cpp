@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "container_builder.h"
+#include "draw/draw_pass.h"
 #include "draw/font_table.h"
 #include "runner/load/game_data.h"
 #include "runner/load/chunk_dispatch.h"
@@ -93,7 +94,7 @@ Bytes FontGame(const FontWords& w)
 
 class FontChunkTest : public ::testing::Test {
 protected:
-    void TearDown() override { FontTable_Reset(); }
+    void TearDown() override { DrawPass_Begin(); }
 
     bool Process(const Bytes& bytes)
     {

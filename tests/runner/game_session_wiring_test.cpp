@@ -3,6 +3,7 @@
 // their start, and mp_grid_draw draws its cells on the device.
 #include <gtest/gtest.h>
 
+#include "draw/draw_pass.h"
 #include "draw/text_drawing.h"
 #include "graphics/draw_state.h"
 #include "graphics/gpu_state_cache.h"
@@ -27,7 +28,7 @@ protected:
     void TearDown() override
     {
         Motion_Grid_FreeAll();
-        Text_ResetState();
+        DrawPass_Begin();
         pixel_test::GlDeviceTest::TearDown();
     }
 };

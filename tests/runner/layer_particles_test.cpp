@@ -8,6 +8,7 @@
 
 #include "core/game_state.h"
 #include "core/random.h"
+#include "draw/draw_pass.h"
 #include "draw/particle_layer_service.h"
 #include "draw/particle_state.h"
 #include "draw/particle_system.h"
@@ -40,7 +41,7 @@ protected:
     void TearDown() override
     {
         ParticleSystem_DestroyAll();
-        ParticleState_Reset();
+        DrawPass_Begin();
         ParticleLayers.Install(nullptr);
         CameraState_Get().cameraMode = false;
         Layer_DestroyAll(&room);
@@ -139,7 +140,7 @@ protected:
     void SetUp() override
     {
         pixel_test::GlDeviceTest::SetUp();
-        ParticleState_Reset();
+        DrawPass_Begin();
         Random_SetSeed(3);
         Particle_CreateTextures();
         GR_D3D_SetTextureInterpolation(false);
@@ -153,7 +154,7 @@ protected:
     void TearDown() override
     {
         ParticleSystem_DestroyAll();
-        ParticleState_Reset();
+        DrawPass_Begin();
         Random_SetSeed(0);
         ParticleLayers.Install(nullptr);
         CameraState_Get().cameraMode = false;

@@ -5,6 +5,7 @@
 
 #include "audio/audio_overlay_canvas.h"
 #include "core/game_state.h"
+#include "draw/draw_pass.h"
 #include "draw/text_drawing.h"
 #include "graphics/draw_state.h"
 #include "graphics/gui_pass.h"
@@ -30,7 +31,7 @@ protected:
     void TearDown() override
     {
         IO_FreeVirtualButtonTable();
-        Text_ResetState();
+        DrawPass_Begin();
         pixel_test::GlDeviceTest::TearDown();
     }
 

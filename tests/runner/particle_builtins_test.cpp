@@ -10,6 +10,7 @@
 #include "core/builtin_registry.h"
 #include "core/random.h"
 #include "core/value.h"
+#include "draw/draw_pass.h"
 #include "draw/effects.h"
 #include "draw/particle_state.h"
 #include "draw/particle_system.h"
@@ -34,14 +35,12 @@ protected:
     {
         Code_Function_FreeAll();
         Particle_RegisterBuiltins();
-        ParticleState_Reset();
-        EffectState_Reset();
+        DrawPass_Begin();
         Random_SetSeed(11);
     }
     void TearDown() override
     {
-        ParticleState_Reset();
-        EffectState_Reset();
+        DrawPass_Begin();
         Random_SetSeed(0);
         Code_Function_FreeAll();
     }
@@ -172,8 +171,7 @@ protected:
     {
         GraphicsPass_Begin();
         RoomRender_State() = RoomRenderState{};
-        ParticleState_Reset();
-        EffectState_Reset();
+        DrawPass_Begin();
         Random_SetSeed(5);
         previousCameras = &ViewCameras();
         ViewCameras.Install(&ViewCameras_Runner());
@@ -198,8 +196,7 @@ protected:
         pixel_test::Device().Quit();
         Graphics_Device.Install(nullptr);
         ViewCameras.Install(previousCameras);
-        ParticleState_Reset();
-        EffectState_Reset();
+        DrawPass_Begin();
         Random_SetSeed(0);
         RoomRender_State() = RoomRenderState{};
         ViewCameras_FreeScriptInstance();

@@ -10,6 +10,7 @@
 #include "core/counted_array.h"
 #include "core/value_elements.h"
 #include "draw/background_table.h"
+#include "draw/draw_pass.h"
 #include "draw/font_table.h"
 #include "draw/sprite_table.h"
 #include "event_test_support.h"
@@ -63,7 +64,7 @@ protected:
     {
         SpriteTable_Reset();
         BackgroundTable_Reset();
-        FontTable_Reset();
+        DrawPass_Begin();
     }
 };
 

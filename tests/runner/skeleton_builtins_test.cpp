@@ -19,6 +19,7 @@
 #include "core/value_string.h"
 #include "draw/draw_console_lines.h"
 #include "draw/draw_flags.h"
+#include "draw/draw_pass.h"
 #include "draw/skeleton/skeleton_events.h"
 #include "draw/skeleton_fixture.h"
 #include "draw/sprite_table.h"
@@ -88,7 +89,7 @@ protected:
         Skeleton_RegisterBuiltins();
         SpriteTable_Reset();
         DataStructures_ResetState();
-        DrawFlags_Reset();
+        DrawPass_Begin();
         Error_ResetState();
         Sprites.Install(&Sprites_Table());
         FrameRates.Install(&m_rate);
@@ -115,7 +116,7 @@ protected:
     {
         SpriteTable_Reset();
         DataStructures_ResetState();
-        DrawFlags_Reset();
+        DrawPass_Begin();
         Error_ResetState();
         Sprites.Install(nullptr);
         FrameRates.Install(nullptr);

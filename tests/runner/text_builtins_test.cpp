@@ -11,6 +11,7 @@
 #include "core/current_builtin.h"
 #include "core/value.h"
 #include "core/value_string.h"
+#include "draw/draw_pass.h"
 #include "draw/font_table.h"
 #include "draw/text_test_font.h"
 #include "draw/text_drawing.h"
@@ -39,8 +40,7 @@ protected:
         pixel_test::GlDeviceTest::SetUp();
         Code_Function_FreeAll();
         Text_RegisterBuiltins();
-        FontTable_Reset();
-        Text_ResetState();
+        DrawPass_Begin();
         GR_D3D_SetTextureInterpolation(false);
         GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
         Font_MakeSlots(1);
@@ -50,8 +50,7 @@ protected:
     void TearDown() override
     {
         for (ScriptValue& value : kept) value.Release();
-        Text_ResetState();
-        FontTable_Reset();
+        DrawPass_Begin();
         Code_Function_FreeAll();
         pixel_test::GlDeviceTest::TearDown();
     }

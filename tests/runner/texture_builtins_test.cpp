@@ -15,6 +15,7 @@
 #include "core/runtime_error.h"
 #include "core/value_elements.h"
 #include "draw/background_table.h"
+#include "draw/draw_pass.h"
 #include "draw/font.h"
 #include "draw/font_table.h"
 #include "draw/sprite_table.h"
@@ -133,7 +134,7 @@ TEST_F(TextureBuiltins, APageEntrysCoordinatesAreMeasuredOnItsPageAndAgainstItsW
 
 TEST_F(TextureBuiltins, AFontsHandleIsItsPageEntryAndAMissingFontAnswersZeroCoordinates)
 {
-    FontTable_Reset();
+    DrawPass_Begin();
     Font_MakeSlots(2);
     auto onPage = std::make_unique<CFontCL>();
     onPage->hasPageEntry = true;
@@ -150,7 +151,7 @@ TEST_F(TextureBuiltins, AFontsHandleIsItsPageEntryAndAMissingFontAnswersZeroCoor
     Error_ResetState();
     EXPECT_TRUE(Call("font_get_texture", {5}).Is(ValueKind::Undefined));
     EXPECT_TRUE(Reported("trying to get texture from non-existing font"));
-    FontTable_Reset();
+    DrawPass_Begin();
 }
 
 TEST_F(TextureBuiltins, ARunTimeFrameIsItsOwnTextureAndCoversItWhole)

@@ -8,6 +8,7 @@
 
 #include "core/console.h"
 #include "core/runner_options.h"
+#include "draw/draw_pass.h"
 #include "draw/text_drawing.h"
 #include "graphics/draw_state.h"
 #include "graphics/graphics_pass.h"
@@ -71,7 +72,7 @@ protected:
     void TearDown() override
     {
         if (pixel_test::Device().IsInitialised() && HasFailure()) pixel_test::SavePngIfFailed(pixel_test::ReadFrame());
-        Text_ResetState();
+        DrawPass_Begin();
         pixel_test::Device().Quit();
         Graphics_Device.Install(nullptr);
         GraphicsPass_Begin();

@@ -2,7 +2,7 @@
 
 #include "audio/audio_state.h"
 #include "core/core_state.h"
-#include "draw/draw_area_state.h"
+#include "draw/draw_pass.h"
 #include "graphics/graphics_pass.h"
 #include "io/io_state.h"
 #include "library/library_state.h"
@@ -20,7 +20,7 @@ void Engine_ResetState()
     Library_ResetState();
     // Before the graphics: the particle shapes' and effects' textures are the texture objects' to
     // release.
-    Draw_ResetState();
+    DrawPass_End();
     Audio_ResetState();
     GraphicsPass_End();
     Services_ResetState();
