@@ -7,6 +7,7 @@
 
 #include <chrono>
 
+#include "audio/audio_pass.h"
 #include "audio/audio_state.h"
 #include "audio/audio_system.h"
 #include "audio/openal/openal_device.h"
@@ -21,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 template <typename Start>
 double TimeStart(Start start)
 {
-    Audio_ResetState();
+    AudioPass_Begin();
     Audio_SetSystemFlag(true);
     OpenAlAudioDevice device;
     const auto begin = Clock::now();
@@ -29,7 +30,7 @@ double TimeStart(Start start)
     start(device);
     const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     device.StopHardware();
-    Audio_ResetState();
+    AudioPass_Begin();
     return seconds;
 }
 

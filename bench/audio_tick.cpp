@@ -11,6 +11,7 @@
 #include "audio/audio_emitters.h"
 #include "audio/audio_frame_rate.h"
 #include "audio/audio_gain.h"
+#include "audio/audio_pass.h"
 #include "audio/audio_state.h"
 #include "audio/audio_system.h"
 #include "audio/audio_voices.h"
@@ -62,7 +63,7 @@ void BM_AudioTickWith128Voices(benchmark::State& state)
     }
     SixtyFrames frameRate;
     AudioFrameRate.Install(&frameRate);
-    Audio_ResetState();
+    AudioPass_Begin();
     Audio_SetSystemFlag(true);
     Audio_Init();
     size_t audoOffset = 0;
@@ -108,7 +109,7 @@ void BM_AudioTickWith128Voices(benchmark::State& state)
     state.counters["x_mix"] = ratio.Ratio();
     state.counters["voices"] = double(kVoices);
 
-    Audio_ResetState();
+    AudioPass_Begin();
     AudioFrameRate.Install(nullptr);
     device.Close();
 }
@@ -125,7 +126,7 @@ void BM_AudioTickAlone(benchmark::State& state)
     }
     SixtyFrames frameRate;
     AudioFrameRate.Install(&frameRate);
-    Audio_ResetState();
+    AudioPass_Begin();
     Audio_SetSystemFlag(true);
     Audio_Init();
     size_t audoOffset = 0;
@@ -139,7 +140,7 @@ void BM_AudioTickAlone(benchmark::State& state)
     const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
     for (auto _ : state) Audio_Tick();
     bench::FailIfAllocatedSince(state, before);
-    Audio_ResetState();
+    AudioPass_Begin();
     AudioFrameRate.Install(nullptr);
     device.Close();
 }

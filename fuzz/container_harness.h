@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "audio/audio_pass.h"
 #include "audio/audio_state.h"
 #include "core/builtin_registry.h"
 #include "core/error_report.h"
@@ -102,7 +103,7 @@ inline void ContainerHarness_Run(const uint8_t* data, size_t size, void (*afterL
     // just freed: the next container's load (its resource object lists them) must not meet them.
     DrawPass_Begin();
     Shaders_ResetState();
-    Audio_ResetState();
+    AudioPass_Begin();
     // The texture pages' textures, which only a restart's reset releases otherwise.
     Texture_FreeAll();
     // Last, as at the end of a pass: the script objects still alive (the object model's

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "audio/audio_pass.h"
 #include "src/audio/audio_state.h"
 #include "src/audio/audio_system.h"
 #include "src/audio/ogg_memory.h"
@@ -45,7 +46,7 @@ void ReadChunks(const uint8_t* data, size_t size)
     uint32_t starts[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) span.ReadU32(size_t(4 * i), starts[i]);
     auto payload = [&](uint32_t start) { return start <= size ? size - start : 0; };
-    Audio_ResetState();
+    AudioPass_Begin();
     Audio_SetSystemFlag(true);
     if (Audio_Load(span, starts[0], payload(starts[0]))) {
         AudioGroup_Load(span, starts[1], payload(starts[1]));
@@ -56,7 +57,7 @@ void ReadChunks(const uint8_t* data, size_t size)
         if (sound->data < data || sound->data + sound->dataSize > data + size) std::abort();
     }
     for (int32_t id = -1; id <= Audio_GetSoundCount(); ++id) Audio_GetName(id);
-    Audio_ResetState();
+    AudioPass_Begin();
 }
 
 }  // namespace

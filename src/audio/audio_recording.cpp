@@ -14,26 +14,9 @@
 
 namespace {
 
-struct AudioRecorder {
-    int32_t sampleRate = kRecordingSampleRate;
-    std::string deviceName;
-    bool recording = false;
-    AudioCaptureDevice* device = nullptr;
-};
+RecordingState& State() { return RecordingPass.Get(); }
 
-struct RecordingState {
-    std::vector<std::string> deviceNames;
-    // Empty slots are null; a recorder's id is its slot.
-    std::vector<std::unique_ptr<AudioRecorder>> recorders;
-    // Where captured samples land before they are copied into a data buffer; kept between frames.
-    std::vector<int16_t> scratch;
-};
 
-RecordingState& State()
-{
-    static RecordingState state;
-    return state;
-}
 
 // OpenAL errors are read only while a context is current.
 void CheckError(const char* label)

@@ -3,11 +3,34 @@
 // what it captures as data buffers through asynchronous event 73, delivered by the audio tick.
 // Capture is 16,000 Hz mono signed 16-bit; a recorder's id is its slot in the recorder table.
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/pass_slot.h"
 
 constexpr int32_t kRecordingSampleRate = 16000;
 constexpr int32_t kRecordingRingSamples = 32000;
 // data_format of the recorder information map (signed 16-bit samples).
 constexpr int32_t kRecordingDataFormat = 4;
+
+class AudioCaptureDevice;
+
+struct AudioRecorder {
+    int32_t sampleRate = kRecordingSampleRate;
+    std::string deviceName;
+    bool recording = false;
+    AudioCaptureDevice* device = nullptr;
+};
+
+struct RecordingState {
+    std::vector<std::string> deviceNames;
+    // Empty slots are null; a recorder's id is its slot.
+    std::vector<std::unique_ptr<AudioRecorder>> recorders;
+    // Where captured samples land before they are copied into a data buffer; kept between frames.
+    std::vector<int16_t> scratch;
+};
+extern constinit PassSlot<RecordingState> RecordingPass;
 
 // audio_get_recorder_count: reads the device list again and answers its length.
 int32_t Audio_GetRecorderCount();

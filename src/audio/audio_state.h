@@ -13,6 +13,7 @@
 #include "audio/audio_thread_log.h"
 #include "audio/audio_voice.h"
 #include "audio/sync_group.h"
+#include "core/pass_slot.h"
 #include "platform/threads.h"
 
 // The thread that makes the sounds of a loading group ready while the game runs on.
@@ -72,10 +73,8 @@ struct AudioState {
     int32_t defaultListenerMask = 1;
 };
 
-AudioState& AudioState_Get();
-// The whole audio area back to its values at process start: recording and the legacy sounds first,
-// then, with a live context, the system is shut down (voices stopped, sources and buffers deleted).
-void Audio_ResetState();
+extern constinit PassSlot<AudioState> AudioSystemPass;
+inline AudioState& AudioState_Get() { return AudioSystemPass.Get(); }
 
 // Whether operations that make something act: a live context and the audio system in use. The
 // ones that only stop, pause, resume or ask about voices need no guard: without the system there

@@ -2,6 +2,7 @@
 #include <AL/al.h>
 
 #include "audio/audio_emitters.h"
+#include "audio/audio_pass.h"
 #include "audio/audio_state.h"
 #include "audio/audio_system.h"
 #include "audio/audio_test_kit.h"
@@ -103,7 +104,7 @@ TEST_F(AudioTest, SoundIdsNameAssetsAndVoices)
 
 TEST(AudioWithoutContext, EveryOperationAnswersItsEmptyResult)
 {
-    Audio_ResetState();
+    AudioPass_Begin();
     Audio_SetSystemFlag(true);
     SoundChunks chunks = BuildSoundChunks(OneTone());
     ASSERT_TRUE(Audio_Load(chunks.Span(), chunks.sondOffset, chunks.sondSize));
@@ -119,7 +120,7 @@ TEST(AudioWithoutContext, EveryOperationAnswersItsEmptyResult)
     // The asset names stay readable for the asset lookups.
     EXPECT_EQ(Audio_Find("snd_tone"), 0);
     Audio_Tick();
-    Audio_ResetState();
+    AudioPass_Begin();
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "audio/audio_pass.h"
 #include "audio/audio_test_kit.h"
 
 #include <cmath>
@@ -21,7 +22,7 @@ public:
     void SetUp() override { ASSERT_TRUE(Loopback().Open()) << "OpenAL's loopback device did not open"; }
     void TearDown() override
     {
-        Audio_ResetState();
+        AudioPass_Begin();
         Loopback().Close();
     }
 };
@@ -178,7 +179,7 @@ int ZeroCrossings(const std::vector<float>& samples)
 
 void AudioTest::SetUp()
 {
-    Audio_ResetState();
+    AudioPass_Begin();
     AudioFrameRate.Install(&m_frameRate);
     AudioStreams.Install(&Ogg_Streams());
     Audio_SetSystemFlag(true);
@@ -187,7 +188,7 @@ void AudioTest::SetUp()
 
 void AudioTest::TearDown()
 {
-    Audio_ResetState();
+    AudioPass_Begin();
     AudioStreams.Install(nullptr);
     AudioFrameRate.Install(nullptr);
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <functional>
 
+#include "audio/audio_pass.h"
 #include "audio/audio_state.h"
 #include "audio/audio_system.h"
 #include "audio/audio_test_kit.h"
@@ -179,13 +180,13 @@ TEST(SoundChunks, DamagedChunksAreRefused)
     for (const Case& c : cases) {
         SoundChunks chunks = good;
         c.damage(chunks);
-        Audio_ResetState();
+        AudioPass_Begin();
         const ByteSpan span = chunks.Span();
         EXPECT_EQ(Audio_Load(span, chunks.sondOffset, chunks.sondSize), c.sond) << c.what;
         EXPECT_EQ(AudioGroup_Load(span, chunks.agrpOffset, chunks.agrpSize), c.agrp) << c.what;
         EXPECT_EQ(Audio_WAVs(span, chunks.audoOffset, chunks.audoSize, 0), c.audo) << c.what;
     }
-    Audio_ResetState();
+    AudioPass_Begin();
 }
 
 TEST(SoundChunks, AnAudoIndexOutsideTheListLeavesTheSoundWithoutData)
@@ -195,12 +196,12 @@ TEST(SoundChunks, AnAudoIndexOutsideTheListLeavesTheSoundWithoutData)
     uint32_t entry = 0;
     chunks.Span().ReadU32(chunks.sondOffset + 8, entry);   // the second SOND entry
     PutU32At(chunks.bytes, entry + 32, 5);
-    Audio_ResetState();
+    AudioPass_Begin();
     ASSERT_TRUE(Audio_Load(chunks.Span(), chunks.sondOffset, chunks.sondSize));
     ASSERT_TRUE(Audio_WAVs(chunks.Span(), chunks.audoOffset, chunks.audoSize, 0));
     EXPECT_NE(Audio_GetSound(0)->data, nullptr);
     EXPECT_EQ(Audio_GetSound(1)->data, nullptr);
-    Audio_ResetState();
+    AudioPass_Begin();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "audio/audio_backend.h"
 #include "audio/audio_gain.h"
+#include "audio/audio_pass.h"
 #include "audio/audio_state.h"
 #include "audio/audio_system.h"
 #include "audio/audio_test_kit.h"
@@ -71,7 +72,7 @@ protected:
     {
         AudioTest::SetUp();
         // The game's start: the system not started yet.
-        Audio_ResetState();
+        AudioPass_Begin();
         Audio_SetSystemFlag(true);
     }
     void TearDown() override
@@ -79,7 +80,7 @@ protected:
         // The stand-in openings started no ALUT, so the device's ALUT exit at its stop leaves ALUT's
         // "invalid operation" behind: it is read off here, or the next real opening would report it.
         alutGetError();
-        Audio_ResetState();
+        AudioPass_Begin();
         // The stand-in openings never made a context: the loopback one is still current.
         ASSERT_TRUE(Loopback().Open());
         AudioTest::TearDown();
@@ -247,7 +248,7 @@ TEST_F(DeferredStartTest, ARunThatEndsMidOpeningLeavesTheOpeningToTheNextPassUnl
         if (c.stopWaits) continue;
 
         // The next pass: asked to open ahead again, it takes the opening left under way.
-        Audio_ResetState();
+        AudioPass_Begin();
         Audio_SetSystemFlag(true);
         device.OpenAhead();
         ASSERT_TRUE(device.InitHardwareWhileOpening());

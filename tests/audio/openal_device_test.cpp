@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "audio/audio_pass.h"
 #include "audio/audio_state.h"
 #include "audio/audio_system.h"
 #include "audio/audio_test_kit.h"
@@ -34,12 +35,12 @@ protected:
     void SetUp() override
     {
         m_loopback = alcGetCurrentContext();
-        Audio_ResetState();
+        AudioPass_Begin();
         Audio_SetSystemFlag(true);
     }
     void TearDown() override
     {
-        Audio_ResetState();
+        AudioPass_Begin();
         alcMakeContextCurrent(m_loopback);
         // Its back end with it.
         ASSERT_TRUE(Loopback().Open());

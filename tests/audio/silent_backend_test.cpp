@@ -8,6 +8,7 @@
 #include "audio/audio_backend.h"
 #include "audio/audio_emitters.h"
 #include "audio/audio_groups.h"
+#include "audio/audio_pass.h"
 #include "audio/audio_state.h"
 #include "audio/audio_system.h"
 #include "audio/audio_test_kit.h"
@@ -93,7 +94,7 @@ TEST_F(SilentSystemTest, TheAudioSystemRunsOnIt)
 // resume or ask about voices find none, on a sound id or a voice id, and say nothing.
 TEST(SilentSystem, VoiceCallsWithoutTheSystemFindNoVoice)
 {
-    Audio_ResetState();
+    AudioPass_Begin();
     Audio_SetSystemFlag(true);
     ConsoleLines console;
     for (const int32_t id : {0, 3, kFirstVoiceId, kFirstVoiceId + 5}) {
@@ -114,7 +115,7 @@ TEST(SilentSystem, VoiceCallsWithoutTheSystemFindNoVoice)
     EXPECT_EQ(Audio_PlaySound(0, 1.0f, false), -1);
     EXPECT_TRUE(AudioState_Get().voices.empty());
     EXPECT_EQ(console.Text(), "");
-    Audio_ResetState();
+    AudioPass_Begin();
 }
 
 TEST_F(SilentSystemTest, TheOpenDevicesBackEndIsInUseUntilTheSilentOneIsPutBack)

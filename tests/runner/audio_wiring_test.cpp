@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "audio/audio_frame_rate.h"
+#include "audio/audio_pass.h"
 #include "audio/audio_state.h"
 #include "audio/audio_system.h"
 #include "audio/audio_voices.h"
@@ -72,7 +73,7 @@ TEST(AudioWiring, EndingTheGameStopsEveryVoice)
     EXPECT_FALSE(Audio_IsPlaying(first));
     EXPECT_FALSE(Audio_IsPlaying(second));
     for (const auto& voice : AudioState_Get().voices) EXPECT_FALSE(voice->active);
-    Audio_ResetState();
+    AudioPass_Begin();
     device.Close();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/audio_files.h"
+#include "audio/audio_pass.h"
 #include "audio/legacy/game_folder.h"
 #include "audio/audio_state.h"
 #include "audio/audio_system.h"
@@ -144,7 +145,7 @@ TEST_F(LegacySoundLoadingTest, TheFramesSoundTickStepsTheLegacyFades)
     AudioTick().Tick();
     EXPECT_EQ(LegacyMusic_Volume(), 0.25f);
     LegacySound_ResetState();
-    Audio_ResetState();
+    AudioPass_Begin();
     device.Close();
 }
 

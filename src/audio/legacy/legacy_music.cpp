@@ -7,19 +7,8 @@
 
 namespace {
 
-struct MusicState {
-    std::string currentName;   // empty when no music was started
-    float volume = 1.0f;
-    float fadeStep = 0.0f;
-    int32_t fadeFrames = 0;
-    int32_t alias = 0;         // 0 when no music file is open
-};
+LegacyMusicState& State() { return LegacyMusicPass.Get(); }
 
-MusicState& State()
-{
-    static MusicState state;
-    return state;
-}
 
 std::string Alias() { return "MediaFile" + std::to_string(State().alias); }
 
@@ -62,7 +51,7 @@ std::string Mode()
 
 void MP3_Play(const std::string& path, bool loop)
 {
-    MusicState& state = State();
+    LegacyMusicState& state = State();
     const bool rooted = !path.empty() && (path[0] == '/' || path[0] == '\\');
     const std::string full = rooted ? path : GameFolder().Path() + path;
     ++state.alias;
@@ -78,7 +67,7 @@ void MP3_Play(const std::string& path, bool loop)
 
 void MP3_Stop()
 {
-    MusicState& state = State();
+    LegacyMusicState& state = State();
     if (state.alias == 0 || !MP3_IsActive()) return;
     const std::string alias = Alias();
     std::string answer;
@@ -133,7 +122,7 @@ bool LegacyMusic_Playing() { return SoundHardware_Live() && MP3_IsPlaying(); }
 void LegacyMusic_SetVolume(double volume, int32_t milliseconds)
 {
     if (!SoundHardware_Live()) return;
-    MusicState& state = State();
+    LegacyMusicState& state = State();
     const int32_t frames = SoundHardware_FadeFrames(milliseconds);
     state.fadeStep = (float(volume) - state.volume) / float(frames);
     state.fadeFrames = frames;
@@ -145,7 +134,7 @@ int32_t LegacyMusic_Alias() { return State().alias; }
 
 void LegacyMusic_Tick()
 {
-    MusicState& state = State();
+    LegacyMusicState& state = State();
     if (state.fadeFrames <= 0) return;
     --state.fadeFrames;
     state.volume += state.fadeStep;
@@ -154,6 +143,6 @@ void LegacyMusic_Tick()
 
 void LegacyMusic_ResetState()
 {
-    State() = MusicState{};
+    State() = LegacyMusicState{};
     Mci_ResetState();
 }

@@ -6,6 +6,17 @@
 #include <cstdint>
 #include <string>
 
+#include "core/pass_slot.h"
+
+struct LegacyMusicState {
+    std::string currentName;   // empty when no music was started
+    float volume = 1.0f;
+    float fadeStep = 0.0f;
+    int32_t fadeFrames = 0;
+    int32_t alias = 0;         // 0 when no music file is open
+};
+extern constinit PassSlot<LegacyMusicState> LegacyMusicPass;
+
 // Opens and plays the file: a path starting with '/' or '\' as it is, else inside the game's folder.
 // A step that fails prints its line and the later steps still run.
 void MP3_Play(const std::string& path, bool loop);

@@ -12,20 +12,10 @@
 
 namespace {
 
+LegacySoundTable& Table() { return LegacySoundsPass.Get(); }
+
 constexpr size_t kSondEntrySize = 36;
 
-struct LegacySoundTable {
-    std::vector<std::unique_ptr<CLegacySound>> sounds;
-    std::vector<std::string> names;
-    // The file name of the sound now playing as the music; empty when none.
-    std::string musicSound;
-};
-
-LegacySoundTable& Table()
-{
-    static LegacySoundTable table;
-    return table;
-}
 
 bool EndsWith(const std::string& text, const char* end)
 {

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/byte_span.h"
+#include "core/pass_slot.h"
 
 class CByteStream;
 
@@ -42,6 +44,14 @@ struct CLegacySound {
     // on), and the next use loads a new one.
     void Discard() { handle = -1; }
 };
+
+struct LegacySoundTable {
+    std::vector<std::unique_ptr<CLegacySound>> sounds;
+    std::vector<std::string> names;
+    // The file name of the sound now playing as the music; empty when none.
+    std::string musicSound;
+};
+extern constinit PassSlot<LegacySoundTable> LegacySoundsPass;
 
 // Empties the table; runs before the chunks are read.
 void Sound_Clear();

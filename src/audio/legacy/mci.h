@@ -5,8 +5,12 @@
 // MCI_command. Commands that would write files (save, record, capture) and devices other than these
 // two (naming one would load a driver, that is, run a program) are refused.
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 
+#include "audio/legacy/music_player.h"
+#include "core/pass_slot.h"
 #include "platform/service_slot.h"
 
 constexpr int32_t kMciOk = 0;
@@ -34,3 +38,9 @@ extern constinit ServiceSlot<MciService> Mci;
 
 // Closes every device this system's command set opened (the state at process start).
 void Mci_ResetState();
+
+struct MciState {
+    // Open music files by their alias, lower case.
+    std::map<std::string, std::unique_ptr<MusicPlayer>> players;
+};
+extern constinit PassSlot<MciState> MciPass;

@@ -14,6 +14,8 @@
 
 namespace {
 
+MciState& State() { return MciPass.Get(); }
+
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 std::string Lowered(std::string_view text)
@@ -74,16 +76,6 @@ int32_t Refuse(const char* command, const char* why)
     return kMciErrorRefused;
 }
 
-struct MciState {
-    // Open music files by their alias, lower case.
-    std::map<std::string, std::unique_ptr<MusicPlayer>> players;
-};
-
-MciState& State()
-{
-    static MciState state;
-    return state;
-}
 
 class OwnCommands final : public MciService {
 public:

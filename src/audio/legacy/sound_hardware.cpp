@@ -16,21 +16,9 @@
 
 namespace {
 
-struct SoundListEntry {
-    int32_t kind = 0;
-    std::unique_ptr<HardwareSound> sound;
-};
+HardwareState& State() { return SoundHardwarePass.Get(); }
 
-struct HardwareState {
-    std::vector<SoundListEntry> list;
-    float masterVolume = 1.0f;
-};
 
-HardwareState& State()
-{
-    static HardwareState state;
-    return state;
-}
 
 void Delete(HardwareSound& sound)
 {

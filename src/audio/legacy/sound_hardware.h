@@ -7,6 +7,10 @@
 // answers false.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/pass_slot.h"
 
 constexpr int32_t kLegacySourcesPerSound = 4;
 // The sound-list kind of the music: its entries hold no buffer and fade the music volume.
@@ -20,6 +24,17 @@ struct HardwareSound {
     float fadeStep = 0.0f;
     int32_t fadeFrames = 0;
 };
+
+struct SoundListEntry {
+    int32_t kind = 0;
+    std::unique_ptr<HardwareSound> sound;
+};
+
+struct HardwareState {
+    std::vector<SoundListEntry> list;
+    float masterVolume = 1.0f;
+};
+extern constinit PassSlot<HardwareState> SoundHardwarePass;
 
 // Whether the layer may use OpenAL: audio is on and a sound device made its context current.
 bool SoundHardware_Live();

@@ -1,6 +1,6 @@
 #include "runner/app/engine_state.h"
 
-#include "audio/audio_state.h"
+#include "audio/audio_pass.h"
 #include "core/core_state.h"
 #include "draw/draw_pass.h"
 #include "graphics/graphics_pass.h"
@@ -21,7 +21,7 @@ void Engine_ResetState()
     // Before the graphics: the particle shapes' and effects' textures are the texture objects' to
     // release.
     DrawPass_End();
-    Audio_ResetState();
+    AudioPass_End();
     GraphicsPass_End();
     Services_ResetState();
     // Last: the areas above may still release values into the core.
