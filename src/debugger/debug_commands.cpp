@@ -84,7 +84,7 @@ void Step(DebugRequest& request)
 void SendPickedInstance()
 {
     g_reply.Begin(DebugCommand::PickedInstance);
-    g_reply.U32(static_cast<uint32_t>(g_DebugLink.pickedInstance));
+    g_reply.U32(static_cast<uint32_t>(DebugLink_State().pickedInstance));
     DebugLink_Send(g_reply.Finish());
 }
 

@@ -43,14 +43,6 @@ constexpr int32_t CallStack = 64;
 
 constexpr uint32_t kGpuStateWords = 38;
 
-// The heap is walked once per request: the status reports of one batch share its figure, as a
-// walk of a large heap costs far more than a report.
-struct HeapFigure {
-    bool measured = false;
-    uint32_t value = 0;
-    uint64_t walks = 0;
-};
-HeapFigure g_heapFigure;
 
 void WriteInstanceList(DebugReply& reply, bool wanted)
 {
@@ -151,20 +143,20 @@ void WriteCallStack(DebugReply& reply, VMContext* context, bool wanted)
 
 }  // namespace
 
-void Debug_ForgetHeapFigure() { g_heapFigure.measured = false; }
+void Debug_ForgetHeapFigure() { DebugHeapPass.Get().measured = false; }
 
-uint64_t Debug_HeapWalks() { return g_heapFigure.walks; }
+uint64_t Debug_HeapWalks() { return DebugHeapPass.Get().walks; }
 
 uint32_t Debug_MeasureHeap(const DebugReply& reply)
 {
-    HeapFigure& figure = g_heapFigure;
+    DebugHeapFigure& figure = DebugHeapPass.Get();
     if (figure.measured)
         return figure.value;
     const struct mallinfo2 info = mallinfo2();
     ++figure.walks;
     int64_t total = static_cast<int64_t>(info.uordblks) + static_cast<int64_t>(info.hblkhd);
     total -= static_cast<int64_t>(reply.Capacity());
-    if (g_DebugLink.textBufferExists)
+    if (DebugLink_State().textBufferExists)
         total -= static_cast<int64_t>(kDebugTextBufferSize);
     figure.value = total > 0 ? static_cast<uint32_t>(total) : 0u;
     figure.measured = true;
@@ -173,7 +165,7 @@ uint32_t Debug_MeasureHeap(const DebugReply& reply)
 
 void Debug_WriteOutput(DebugReply& reply)
 {
-    DebugLinkState& s = g_DebugLink;
+    DebugLinkState& s = DebugLink_State();
     if (!s.textBufferExists) {
         reply.String("");
         return;
@@ -184,7 +176,7 @@ void Debug_WriteOutput(DebugReply& reply)
 
 void Debug_WriteErrorText(DebugReply& reply)
 {
-    DebugLinkState& s = g_DebugLink;
+    DebugLinkState& s = DebugLink_State();
     reply.String(s.hasPendingError ? s.pendingError.c_str() : "");
     s.pendingError.clear();
     s.hasPendingError = false;
@@ -203,7 +195,7 @@ void Debug_WriteDsCounts(DebugReply& reply)
 
 void Debug_ReadStatus(DebugRequest& request, DebugReply& reply)
 {
-    DebugLinkState& s = g_DebugLink;
+    DebugLinkState& s = DebugLink_State();
     const uint32_t echoed = request.U32();
     const int32_t flags = request.S32();
     reply.U32(g_GameState.debuggerPaused ? 1u : 0u);

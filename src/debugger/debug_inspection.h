@@ -3,6 +3,17 @@
 // by id, and the frame state (running, or paused with the code context it stopped in).
 #include <cstdint>
 
+#include "core/pass_slot.h"
+
+// The heap is walked once per request: the status reports of one batch share its figure, as a
+// walk of a large heap costs far more than a report.
+struct DebugHeapFigure {
+    bool measured = false;
+    uint32_t value = 0;
+    uint64_t walks = 0;
+};
+extern constinit PassSlot<DebugHeapFigure> DebugHeapPass;
+
 class DebugReply;
 class DebugRequest;
 

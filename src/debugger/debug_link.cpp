@@ -16,8 +16,6 @@
 #include "script/bytecode/vm_debug.h"
 #include "services/profiler.h"
 
-DebugLinkState g_DebugLink;
-
 namespace {
 
 constexpr int64_t kPingInterval = 500000;
@@ -28,16 +26,7 @@ constexpr int32_t kPausedPollMs = 10;
 constexpr size_t kReceiveBlock = 65536;
 constexpr int64_t kKeepAliveSleepMs = 16;
 
-// The parts of the link that are not plain values: the packet reader, the login bytes gathered so
-// far, the receive block.
-struct LinkBuffers {
-    DebugPacketReader reader;
-    std::vector<uint8_t> login;
-    std::vector<uint8_t> receive;
-};
-LinkBuffers g_buffers;
-// Serves the connection while a modal dialog holds the main thread; none outside a dialog.
-std::unique_ptr<CThread> g_keepAlive;
+DebugLinkBuffers& Buffers() { return DebugLinkBuffersPass.Get(); }
 
 class RequestSink final : public DebugPacketSink {
 public:
@@ -53,11 +42,11 @@ void CloseHandle(int& handle)
 
 void Disconnect()
 {
-    DebugLinkState& s = g_DebugLink;
+    DebugLinkState& s = DebugLink_State();
     // The reader is left as it is: a disconnect may come while it hands over a packet. A new
     // connection starts it afresh.
     CloseHandle(s.clientHandle);
-    g_buffers.login.clear();
+    Buffers().login.clear();
     const bool wasConnected = s.connected;
     s.loggedIn = false;
     if (!wasConnected)
@@ -73,7 +62,7 @@ void Disconnect()
 
 void Connected()
 {
-    DebugLinkState& s = g_DebugLink;
+    DebugLinkState& s = DebugLink_State();
     CloseHandle(s.pingHandle);
     s.pingActive = false;
     s.connected = true;
@@ -82,7 +71,7 @@ void Connected()
 
 void Accept()
 {
-    DebugLinkState& s = g_DebugLink;
+    DebugLinkState& s = DebugLink_State();
     uint32_t address = 0;
     uint16_t port = 0;
     const int handle = Socket_Accept(s.listenHandle, address, port);
@@ -97,8 +86,8 @@ void Accept()
     Socket_SetSendTimeout(handle, kSendTimeoutMs);
     Socket_SetNoDelay(handle);
     s.clientHandle = handle;
-    g_buffers.login.clear();
-    g_buffers.reader.Reset();
+    Buffers().login.clear();
+    Buffers().reader.Reset();
     if (Socket_Send(handle, kGreeting, kGreetingSize) != static_cast<int64_t>(kGreetingSize))
         Disconnect();
 }
@@ -106,17 +95,17 @@ void Accept()
 // Bytes from the connection: the login first, then request packets.
 void Received(const uint8_t* bytes, size_t length)
 {
-    DebugLinkState& s = g_DebugLink;
+    DebugLinkState& s = DebugLink_State();
     RequestSink sink;
     if (!s.loggedIn) {
-        const size_t wanted = kLoginSize - g_buffers.login.size();
+        const size_t wanted = kLoginSize - Buffers().login.size();
         const size_t taken = length < wanted ? length : wanted;
-        g_buffers.login.insert(g_buffers.login.end(), bytes, bytes + taken);
+        Buffers().login.insert(Buffers().login.end(), bytes, bytes + taken);
         bytes += taken;
         length -= taken;
-        if (g_buffers.login.size() < kLoginSize)
+        if (Buffers().login.size() < kLoginSize)
             return;
-        if (!Wire_IsLogin(g_buffers.login.data(), g_buffers.login.size())) {
+        if (!Wire_IsLogin(Buffers().login.data(), Buffers().login.size())) {
             Disconnect();
             return;
         }
@@ -129,14 +118,14 @@ void Received(const uint8_t* bytes, size_t length)
         s.loggedIn = true;
         Connected();
     }
-    if (length > 0 && g_buffers.reader.Feed(bytes, length, sink) == DebugFeed::Drop)
+    if (length > 0 && Buffers().reader.Feed(bytes, length, sink) == DebugFeed::Drop)
         Disconnect();
 }
 
 // One look at the listener and the connection, waiting at most waitMs for either.
 void Serve(int32_t waitMs)
 {
-    DebugLinkState& s = g_DebugLink;
+    DebugLinkState& s = DebugLink_State();
     if (s.listenHandle == kNoSocket || s.serving)
         return;
     s.serving = true;
@@ -147,13 +136,13 @@ void Serve(int32_t waitMs)
         if (polled[0].readable)
             Accept();
         if (polled.size() > 1 && polled[1].readable && s.clientHandle == polled[1].handle) {
-            if (g_buffers.receive.size() < kReceiveBlock)
-                g_buffers.receive.resize(kReceiveBlock);
-            const int64_t n = Socket_Receive(s.clientHandle, g_buffers.receive.data(), g_buffers.receive.size());
+            if (Buffers().receive.size() < kReceiveBlock)
+                Buffers().receive.resize(kReceiveBlock);
+            const int64_t n = Socket_Receive(s.clientHandle, Buffers().receive.data(), Buffers().receive.size());
             if (n <= 0)
                 Disconnect();
             else
-                Received(g_buffers.receive.data(), static_cast<size_t>(n));
+                Received(Buffers().receive.data(), static_cast<size_t>(n));
         }
     }
     s.serving = false;
@@ -161,7 +150,7 @@ void Serve(int32_t waitMs)
 
 void Ping()
 {
-    DebugLinkState& s = g_DebugLink;
+    DebugLinkState& s = DebugLink_State();
     const int64_t now = Clock().Now();
     if (now - s.lastPingTime <= kPingInterval)
         return;
@@ -191,7 +180,7 @@ int KeepAlive(CThread* thread)
 // A new left click while the game is held picks the instance under the mouse.
 void PickInstance()
 {
-    DebugLinkState& s = g_DebugLink;
+    DebugLinkState& s = DebugLink_State();
     const bool down = DebugGame().LeftButtonDown();
     if (down == s.lastLeftButton)
         return;
@@ -214,7 +203,7 @@ bool DebugLink_Start(const DebugLinkSettings& settings)
     DebugLink_Stop();
     if (settings.port < 0 || settings.port > 65535)
         return false;
-    DebugLinkState& s = g_DebugLink;
+    DebugLinkState& s = DebugLink_State();
     const int handle = Socket_Open(SocketKind::Stream);
     if (handle == kNoSocket)
         return false;
@@ -238,25 +227,25 @@ bool DebugLink_Start(const DebugLinkSettings& settings)
 void DebugLink_Stop()
 {
     DebugLink_StopKeepAlive();
-    DebugLinkState& s = g_DebugLink;
+    DebugLinkState& s = DebugLink_State();
     if (s.clientHandle != kNoSocket)
         Disconnect();
     CloseHandle(s.listenHandle);
     CloseHandle(s.pingHandle);
-    g_buffers = LinkBuffers{};
+    Buffers() = DebugLinkBuffers{};
     DebugReferences_Clear();
     s = DebugLinkState{};
 }
 
-bool DebugLink_Active() { return g_DebugLink.listenHandle != kNoSocket; }
+bool DebugLink_Active() { return DebugLink_State().listenHandle != kNoSocket; }
 
-bool DebugLink_Connected() { return g_DebugLink.connected; }
+bool DebugLink_Connected() { return DebugLink_State().connected; }
 
-bool DebugLink_WaitingForDebugger() { return g_DebugLink.waitForDebugger; }
+bool DebugLink_WaitingForDebugger() { return DebugLink_State().waitForDebugger; }
 
 void DebugLink_Tick()
 {
-    DebugLinkState& s = g_DebugLink;
+    DebugLinkState& s = DebugLink_State();
     if (s.listenHandle == kNoSocket)
         return;
     g_VMDebug.lastServiceTime = Clock().Now();
@@ -280,7 +269,7 @@ void DebugLink_Tick()
 
 void DebugLink_WaitWhilePaused()
 {
-    DebugLinkState& s = g_DebugLink;
+    DebugLinkState& s = DebugLink_State();
     // A stop met while a request is being served (a watch) cannot wait for the next request.
     if (s.listenHandle == kNoSocket || !s.connected || s.serving)
         return;
@@ -310,31 +299,31 @@ void DebugLink_SetPaused(bool paused)
 
 void DebugLink_StartKeepAlive()
 {
-    if (g_DebugLink.listenHandle == kNoSocket)
+    if (DebugLink_State().listenHandle == kNoSocket)
         return;
     Profiler_Get().SetPaused(true);
-    if (g_keepAlive)
+    if (Buffers().keepAlive)
         return;
-    g_keepAlive = std::make_unique<CThread>();
-    if (!g_keepAlive->Start(KeepAlive, nullptr))
-        g_keepAlive.reset();
+    Buffers().keepAlive = std::make_unique<CThread>();
+    if (!Buffers().keepAlive->Start(KeepAlive, nullptr))
+        Buffers().keepAlive.reset();
 }
 
 void DebugLink_StopKeepAlive()
 {
-    if (g_DebugLink.listenHandle == kNoSocket)
+    if (DebugLink_State().listenHandle == kNoSocket)
         return;
     Profiler_Get().SetPaused(false);
-    if (!g_keepAlive)
+    if (!Buffers().keepAlive)
         return;
-    g_keepAlive->RequestStop();
-    g_keepAlive->WaitForExit();
-    g_keepAlive.reset();
+    Buffers().keepAlive->RequestStop();
+    Buffers().keepAlive->WaitForExit();
+    Buffers().keepAlive.reset();
 }
 
 void DebugLink_Send(const std::vector<uint8_t>& reply)
 {
-    DebugLinkState& s = g_DebugLink;
+    DebugLinkState& s = DebugLink_State();
     size_t sent = 0;
     while (s.clientHandle != kNoSocket && sent < reply.size()) {
         const int64_t n = Socket_Send(s.clientHandle, reply.data() + sent, reply.size() - sent);
@@ -348,7 +337,7 @@ void DebugLink_Send(const std::vector<uint8_t>& reply)
 
 void DebugLink_AppendText(const char* text)
 {
-    DebugLinkState& s = g_DebugLink;
+    DebugLinkState& s = DebugLink_State();
     if (!s.forwardConsole || !text || s.listenHandle == kNoSocket)
         return;
     if (!s.textBufferExists) {
@@ -363,7 +352,7 @@ void DebugLink_AppendText(const char* text)
 
 void DebugLink_ShowError(const char* text)
 {
-    DebugLinkState& s = g_DebugLink;
+    DebugLinkState& s = DebugLink_State();
     s.pendingError = text ? text : "";
     s.hasPendingError = true;
     DebugLink_WaitWhilePaused();

@@ -5,8 +5,13 @@
 // packets are then served once per frame (and while the game is held), and console lines are kept
 // for it. Until a debugger connects, the link announces itself with a datagram every half second.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "core/pass_slot.h"
+#include "core/thread.h"
+#include "debugger/debug_packet_reader.h"
 
 struct DebugLinkSettings {
     int32_t port = -1;                  // -1: no link
@@ -42,7 +47,19 @@ struct DebugLinkState {
     // Set while a request is being served (a nested serve from the time check waits its turn).
     bool serving = false;
 };
-extern DebugLinkState g_DebugLink;
+extern constinit PassSlot<DebugLinkState> DebugLinkPass;
+inline DebugLinkState& DebugLink_State() { return DebugLinkPass.Get(); }
+
+// The parts of the link that are not plain values: the packet reader, the login bytes gathered so
+// far, the receive block, and the thread that serves the connection while a modal dialog holds
+// the main thread (none outside a dialog).
+struct DebugLinkBuffers {
+    DebugPacketReader reader;
+    std::vector<uint8_t> login;
+    std::vector<uint8_t> receive;
+    std::unique_ptr<CThread> keepAlive;
+};
+extern constinit PassSlot<DebugLinkBuffers> DebugLinkBuffersPass;
 
 // The text buffer's size: console text beyond 32,766 characters in all is dropped line by line.
 constexpr size_t kDebugTextBufferSize = 32768;

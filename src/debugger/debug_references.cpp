@@ -1,9 +1,5 @@
 #include "debugger/debug_references.h"
 
-#include <deque>
-#include <unordered_map>
-#include <vector>
-
 #include "core/counted_array.h"
 #include "core/gc_object_table.h"
 #include "core/script_object.h"
@@ -18,20 +14,7 @@ constexpr uint64_t kPointerTag = 3ull << 48;
 constexpr uint64_t kTagMask = 0xFFFFull << 48;
 constexpr size_t kKeptArrays = 4096;
 
-struct SentArray {
-    uint64_t serial;
-    CountedArray* array;
-};
-
-struct References {
-    std::vector<const VMBuffer*> buffers;
-    std::deque<SentArray> arrays;
-    // The script objects sent, by their entry in the collector's table.
-    std::unordered_map<int32_t, const QMObjectBase*> objects;
-    uint64_t nextArray = 1;
-    uint64_t nextPointer = 1;
-};
-References g_references;
+DebugReferenceTable& References() { return DebugReferencesPass.Get(); }
 
 void ReleaseArray(CountedArray* array)
 {
@@ -54,7 +37,7 @@ uint64_t DebugReferences_Code(const VMBuffer* buffer)
 {
     if (!buffer)
         return 0;
-    std::vector<const VMBuffer*>& buffers = g_references.buffers;
+    std::vector<const VMBuffer*>& buffers = References().buffers;
     size_t n = 0;
     while (n < buffers.size() && buffers[n] != buffer) ++n;
     if (n == buffers.size())
@@ -66,9 +49,9 @@ bool DebugReferences_FindCode(uint64_t reference, const VMBuffer*& buffer, int32
 {
     const uint64_t n = reference >> 32;
     const uint64_t at = reference & 0xFFFFFFFFu;
-    if (n == 0 || n > g_references.buffers.size())
+    if (n == 0 || n > References().buffers.size())
         return false;
-    const VMBuffer* candidate = g_references.buffers[n - 1];
+    const VMBuffer* candidate = References().buffers[n - 1];
     if (!BufferIsLive(candidate) || at >= uint64_t(candidate->size) || (at & 3) != 0)
         return false;
     buffer = candidate;
@@ -80,16 +63,16 @@ uint64_t DebugReferences_Array(CountedArray* array)
 {
     if (!array)
         return 0;
-    for (const SentArray& sent : g_references.arrays)
+    for (const DebugReferenceTable::SentArray& sent : References().arrays)
         if (sent.array == array)
             return sent.serial | kArrayTag;
-    if (g_references.arrays.size() == kKeptArrays) {
-        ReleaseArray(g_references.arrays.front().array);
-        g_references.arrays.pop_front();
+    if (References().arrays.size() == kKeptArrays) {
+        ReleaseArray(References().arrays.front().array);
+        References().arrays.pop_front();
     }
     ++array->refCount;
-    const uint64_t serial = g_references.nextArray++;
-    g_references.arrays.push_back({serial, array});
+    const uint64_t serial = References().nextArray++;
+    References().arrays.push_back({serial, array});
     return serial | kArrayTag;
 }
 
@@ -98,7 +81,7 @@ CountedArray* DebugReferences_FindArray(uint64_t reference)
     if ((reference & kTagMask) != kArrayTag)
         return nullptr;
     const uint64_t serial = reference & ~kTagMask;
-    for (const SentArray& sent : g_references.arrays)
+    for (const DebugReferenceTable::SentArray& sent : References().arrays)
         if (sent.serial == serial)
             return sent.array;
     return nullptr;
@@ -108,7 +91,7 @@ uint64_t DebugReferences_Object(QMObjectBase* object)
 {
     if (!object || object->m_gcIndex < 0)
         return 0;
-    g_references.objects[object->m_gcIndex] = object;
+    References().objects[object->m_gcIndex] = object;
     return uint64_t(uint32_t(object->m_gcIndex)) | kObjectTag;
 }
 
@@ -119,8 +102,8 @@ QMObjectBase* DebugReferences_FindObject(uint64_t reference)
     const uint64_t index = reference & ~kTagMask;
     if (index > uint64_t(INT32_MAX))
         return nullptr;
-    const auto sent = g_references.objects.find(static_cast<int32_t>(index));
-    if (sent == g_references.objects.end())
+    const auto sent = References().objects.find(static_cast<int32_t>(index));
+    if (sent == References().objects.end())
         return nullptr;
     // The entry must still hold the object that was sent from it.
     QMObjectBase* object = GCObjectTable::At(static_cast<int32_t>(index));
@@ -131,11 +114,11 @@ uint64_t DebugReferences_Pointer(const void* pointer)
 {
     if (!pointer)
         return 0;
-    return g_references.nextPointer++ | kPointerTag;
+    return References().nextPointer++ | kPointerTag;
 }
 
 void DebugReferences_Clear()
 {
-    for (const SentArray& sent : g_references.arrays) ReleaseArray(sent.array);
-    g_references = References{};
+    for (const DebugReferenceTable::SentArray& sent : References().arrays) ReleaseArray(sent.array);
+    References() = DebugReferenceTable{};
 }

@@ -8,10 +8,29 @@
 // keeps the most recent 4,096). Script objects: their index in the collector's table | 2 << 48;
 // on the way back the index must be one an object was sent from, and still hold that object.
 #include <cstdint>
+#include <deque>
+#include <unordered_map>
+#include <vector>
+
+#include "core/pass_slot.h"
 
 class VMBuffer;
 struct CountedArray;
 class QMObjectBase;
+
+struct DebugReferenceTable {
+    struct SentArray {
+        uint64_t serial;
+        CountedArray* array;
+    };
+    std::vector<const VMBuffer*> buffers;
+    std::deque<SentArray> arrays;
+    // The script objects sent, by their entry in the collector's table.
+    std::unordered_map<int32_t, const QMObjectBase*> objects;
+    uint64_t nextArray = 1;
+    uint64_t nextPointer = 1;
+};
+extern constinit PassSlot<DebugReferenceTable> DebugReferencesPass;
 
 uint64_t DebugReferences_Code(const VMBuffer* buffer);
 // The bytecode block and offset of a code reference: false unless the block is one that was sent

@@ -25,7 +25,7 @@ constexpr const char* kUnableToEvaluate = "Unable to evaluate";
 // A watch larger than this is not linked (requests are capped well below it anyway).
 constexpr uint32_t kMaxWatchCode = 1u << 20;
 
-std::vector<std::string> g_watchStrings;
+std::vector<std::string>& WatchStrings() { return DebugWatchesPass.Get().strings; }
 
 constexpr size_t kWatchTailWords = 2;
 
@@ -104,9 +104,9 @@ void ReadWatch(DebugRequest& request, Watch& watch)
             WriteWord(watch, at, static_cast<uint32_t>(id));
         }
     }
-    g_watchStrings.clear();
+    WatchStrings().clear();
     const uint32_t strings = request.U32();
-    for (uint32_t s = 0; s < strings && request.Remaining() > 0; ++s) g_watchStrings.push_back(request.String());
+    for (uint32_t s = 0; s < strings && request.Remaining() > 0; ++s) WatchStrings().push_back(request.String());
     const uint32_t fixups = request.U32();
     for (uint32_t x = 0; x < fixups && request.Remaining() > 0; ++x) {
         uint32_t at = 0;
@@ -150,7 +150,7 @@ void RunWatch(Watch& watch, CInstance* standBy, ScriptValue& result)
 
 const char* Debug_WatchString(uint32_t index)
 {
-    return index < g_watchStrings.size() ? g_watchStrings[index].c_str() : nullptr;
+    return index < WatchStrings().size() ? WatchStrings()[index].c_str() : nullptr;
 }
 
 void Debug_EvaluateWatches(DebugRequest& request, DebugReply& reply)
@@ -169,5 +169,5 @@ void Debug_EvaluateWatches(DebugRequest& request, DebugReply& reply)
         result.Release();
     }
     delete standBy;
-    g_watchStrings.clear();
+    WatchStrings().clear();
 }

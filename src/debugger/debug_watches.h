@@ -6,6 +6,16 @@
 // loader's verification before anything of it runs; a watch that fails either, or whose run raises
 // an error, answers "Unable to evaluate".
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/pass_slot.h"
+
+// The strings of the watch request served last, which its watches' code names by index.
+struct DebugWatchState {
+    std::vector<std::string> strings;
+};
+extern constinit PassSlot<DebugWatchState> DebugWatchesPass;
 
 class DebugReply;
 class DebugRequest;

@@ -2,6 +2,7 @@
 
 #include "audio/audio_pass.h"
 #include "core/core_state.h"
+#include "debugger/debugger_pass.h"
 #include "draw/draw_pass.h"
 #include "graphics/graphics_pass.h"
 #include "io/io_state.h"
@@ -12,6 +13,9 @@
 // One reset per area; each area's own reset keeps the order its parts need.
 void Engine_ResetState()
 {
+    // Before the script and the core: the arrays the debugger was sent are counted by its
+    // references.
+    DebuggerPass_End();
     // After the game pass's rooms and objects, which own code objects of their own.
     Script_ResetState();
     // Before the library: a request may still hold a data-structure map, and the sockets' event
