@@ -11,12 +11,6 @@
 #include "graphics/texture_table.h"
 #include "graphics/user_primitive.h"
 
-BatchVertex36* Primitive3D_VertexStorage()
-{
-    static BatchVertex36 storage[kPrimitive3DCapacity];
-    return storage;
-}
-
 namespace {
 
 

@@ -12,16 +12,13 @@
 
 constexpr int32_t kPrimitive3DCapacity = 1000;
 
-// Room for the vertices of the primitive being gathered (kPrimitive3DCapacity of them); read only
-// below the count, so a reset of the state leaves it as it is instead of clearing all its pages.
-BatchVertex36* Primitive3D_VertexStorage();
-
 // Where ended primitives go instead of the batcher while a model is recorded.
 using Primitive3DSink = void (*)(int32_t kind, int32_t texture, const BatchVertex36* vertices, int32_t count);
 
 struct Primitive3DState {
     int32_t kind = 0;
-    BatchVertex36* vertices = Primitive3D_VertexStorage();
+    // Read only below the count, so they are left uncleared when the pass makes the state.
+    BatchVertex36 vertices[kPrimitive3DCapacity];
     int32_t count = 0;
     int32_t limit = kPrimitive3DCapacity;   // 999 for triangle lists
     int32_t texture = -1;                   // texture-table index

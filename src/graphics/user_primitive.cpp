@@ -7,12 +7,6 @@
 #include "graphics/texture_table.h"
 #include "graphics/transform_stack.h"
 
-BatchVertex24* UserPrimitive_VertexStorage()
-{
-    static BatchVertex24 storage[kUserPrimitiveMaxVertices];
-    return storage;
-}
-
 namespace {
 
 void Add(float x, float y, float u, float v, uint32_t colour)

@@ -12,13 +12,10 @@
 
 constexpr int32_t kUserPrimitiveMaxVertices = 1001;
 
-// Room for the vertices of the primitive being built (kUserPrimitiveMaxVertices of them); read only
-// below the count, so a reset of the state leaves it as it is instead of clearing all its pages.
-BatchVertex24* UserPrimitive_VertexStorage();
-
 struct UserPrimitiveState {
     int32_t kind = 0;                          // primitive type 1..6 of the batcher
-    BatchVertex24* vertices = UserPrimitive_VertexStorage();
+    // Read only below the count, so they are left uncleared when the pass makes the state.
+    BatchVertex24 vertices[kUserPrimitiveMaxVertices];
     int32_t count = 0;
     int32_t texture = -1;                      // texture-table index, -1 none
     // With a page entry, texture coordinates of the vertices run over the entry's target rectangle.
