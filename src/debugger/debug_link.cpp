@@ -95,17 +95,18 @@ void Accept()
 // Bytes from the connection: the login first, then request packets.
 void Received(const uint8_t* bytes, size_t length)
 {
+    DebugLinkBuffers& buffers = Buffers();
     DebugLinkState& s = DebugLink_State();
     RequestSink sink;
     if (!s.loggedIn) {
-        const size_t wanted = kLoginSize - Buffers().login.size();
+        const size_t wanted = kLoginSize - buffers.login.size();
         const size_t taken = length < wanted ? length : wanted;
-        Buffers().login.insert(Buffers().login.end(), bytes, bytes + taken);
+        buffers.login.insert(buffers.login.end(), bytes, bytes + taken);
         bytes += taken;
         length -= taken;
-        if (Buffers().login.size() < kLoginSize)
+        if (buffers.login.size() < kLoginSize)
             return;
-        if (!Wire_IsLogin(Buffers().login.data(), Buffers().login.size())) {
+        if (!Wire_IsLogin(buffers.login.data(), buffers.login.size())) {
             Disconnect();
             return;
         }
@@ -118,13 +119,14 @@ void Received(const uint8_t* bytes, size_t length)
         s.loggedIn = true;
         Connected();
     }
-    if (length > 0 && Buffers().reader.Feed(bytes, length, sink) == DebugFeed::Drop)
+    if (length > 0 && buffers.reader.Feed(bytes, length, sink) == DebugFeed::Drop)
         Disconnect();
 }
 
 // One look at the listener and the connection, waiting at most waitMs for either.
 void Serve(int32_t waitMs)
 {
+    DebugLinkBuffers& buffers = Buffers();
     DebugLinkState& s = DebugLink_State();
     if (s.listenHandle == kNoSocket || s.serving)
         return;
@@ -136,13 +138,13 @@ void Serve(int32_t waitMs)
         if (polled[0].readable)
             Accept();
         if (polled.size() > 1 && polled[1].readable && s.clientHandle == polled[1].handle) {
-            if (Buffers().receive.size() < kReceiveBlock)
-                Buffers().receive.resize(kReceiveBlock);
-            const int64_t n = Socket_Receive(s.clientHandle, Buffers().receive.data(), Buffers().receive.size());
+            if (buffers.receive.size() < kReceiveBlock)
+                buffers.receive.resize(kReceiveBlock);
+            const int64_t n = Socket_Receive(s.clientHandle, buffers.receive.data(), buffers.receive.size());
             if (n <= 0)
                 Disconnect();
             else
-                Received(Buffers().receive.data(), static_cast<size_t>(n));
+                Received(buffers.receive.data(), static_cast<size_t>(n));
         }
     }
     s.serving = false;
@@ -299,26 +301,28 @@ void DebugLink_SetPaused(bool paused)
 
 void DebugLink_StartKeepAlive()
 {
+    DebugLinkBuffers& buffers = Buffers();
     if (DebugLink_State().listenHandle == kNoSocket)
         return;
     Profiler_Get().SetPaused(true);
-    if (Buffers().keepAlive)
+    if (buffers.keepAlive)
         return;
-    Buffers().keepAlive = std::make_unique<CThread>();
-    if (!Buffers().keepAlive->Start(KeepAlive, nullptr))
-        Buffers().keepAlive.reset();
+    buffers.keepAlive = std::make_unique<CThread>();
+    if (!buffers.keepAlive->Start(KeepAlive, nullptr))
+        buffers.keepAlive.reset();
 }
 
 void DebugLink_StopKeepAlive()
 {
+    DebugLinkBuffers& buffers = Buffers();
     if (DebugLink_State().listenHandle == kNoSocket)
         return;
     Profiler_Get().SetPaused(false);
-    if (!Buffers().keepAlive)
+    if (!buffers.keepAlive)
         return;
-    Buffers().keepAlive->RequestStop();
-    Buffers().keepAlive->WaitForExit();
-    Buffers().keepAlive.reset();
+    buffers.keepAlive->RequestStop();
+    buffers.keepAlive->WaitForExit();
+    buffers.keepAlive.reset();
 }
 
 void DebugLink_Send(const std::vector<uint8_t>& reply)

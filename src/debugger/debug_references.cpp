@@ -61,18 +61,19 @@ bool DebugReferences_FindCode(uint64_t reference, const VMBuffer*& buffer, int32
 
 uint64_t DebugReferences_Array(CountedArray* array)
 {
+    DebugReferenceTable& references = References();
     if (!array)
         return 0;
-    for (const DebugReferenceTable::SentArray& sent : References().arrays)
+    for (const DebugReferenceTable::SentArray& sent : references.arrays)
         if (sent.array == array)
             return sent.serial | kArrayTag;
-    if (References().arrays.size() == kKeptArrays) {
-        ReleaseArray(References().arrays.front().array);
-        References().arrays.pop_front();
+    if (references.arrays.size() == kKeptArrays) {
+        ReleaseArray(references.arrays.front().array);
+        references.arrays.pop_front();
     }
     ++array->refCount;
-    const uint64_t serial = References().nextArray++;
-    References().arrays.push_back({serial, array});
+    const uint64_t serial = references.nextArray++;
+    references.arrays.push_back({serial, array});
     return serial | kArrayTag;
 }
 

@@ -196,7 +196,10 @@ void Sprite_InitTextures(const ByteSpan& data)
     }
 }
 
-CSprite* Sprite_Get(int32_t index) { return InRange(index) ? SpriteTable_Get().sprites[static_cast<size_t>(index)].get() : nullptr; }
+CSprite* Sprite_Get(int32_t index)
+{
+    return InRange(index) ? SpriteTable_Get().sprites[static_cast<size_t>(index)].get() : nullptr;
+}
 
 int32_t Sprite_Count() { return static_cast<int32_t>(SpriteTable_Get().sprites.size()); }
 

@@ -13,10 +13,11 @@ constexpr float kPi = 3.1415927f;
 
 CFontCL& BuiltIn()
 {
-    if (!TextState_Get().builtIn)
-        TextState_Get().builtIn = BuiltInFont_Create();
-    BuiltInFont_EnsureTexture(*TextState_Get().builtIn);
-    return *TextState_Get().builtIn;
+    TextState& text = TextState_Get();
+    if (!text.builtIn)
+        text.builtIn = BuiltInFont_Create();
+    BuiltInFont_EnsureTexture(*text.builtIn);
+    return *text.builtIn;
 }
 
 int32_t Separation(const CFontCL& font, int32_t separation) { return separation < 0 ? font.lineHeight : separation; }
@@ -172,9 +173,10 @@ void Text_SetVAlign(int32_t align) { TextState_Get().vertical = ValidAlign(align
 
 void Text_Reset()
 {
-    TextState_Get().font = -1;
-    TextState_Get().horizontal = kAlignLeft;
-    TextState_Get().vertical = kAlignTop;
+    TextState& text = TextState_Get();
+    text.font = -1;
+    text.horizontal = kAlignLeft;
+    text.vertical = kAlignTop;
     Draw_SetColour(0x000000);
     Draw_SetAlpha(1.0f);
 }
@@ -211,7 +213,8 @@ int32_t GR_Text_Height(const char* text, int32_t separation, int32_t widthLimit)
 void GR_Text_Draw(float x, float y, const char* text, int32_t separation, int32_t widthLimit)
 {
     PlainLines drawer(DrawColour(), Draw_GetAlpha());
-    DrawLines(Text_FontInUse(), x, y, text, separation, widthLimit, TextState_Get().horizontal, TextState_Get().vertical, drawer);
+    const TextState& settings = TextState_Get();
+    DrawLines(Text_FontInUse(), x, y, text, separation, widthLimit, settings.horizontal, settings.vertical, drawer);
 }
 
 bool Text_DrawnBounds(float x, float y, const char* text, float (&box)[4])
@@ -234,7 +237,8 @@ void GR_Text_DrawColour(float x, float y, const char* text, int32_t separation, 
                         uint32_t c2, uint32_t c3, uint32_t c4, float alpha)
 {
     ColourLines drawer(c1, c2, c3, c4, alpha);
-    DrawLines(Text_FontInUse(), x, y, text, separation, widthLimit, TextState_Get().horizontal, TextState_Get().vertical, drawer);
+    const TextState& settings = TextState_Get();
+    DrawLines(Text_FontInUse(), x, y, text, separation, widthLimit, settings.horizontal, settings.vertical, drawer);
 }
 
 void Text_DrawTransformedColour(float x, float y, const char* text, int32_t separation, int32_t widthLimit,

@@ -274,41 +274,44 @@ struct SavedStates {
 
 SavedStates SaveStates()
 {
-    return {GpuStates().GetSamplerState(0, kSamplerAddressU), GpuStates().GetSamplerState(0, kSamplerAddressV),
-            GpuStates().GetRenderState(kRsStencilReference), GpuStates().GetRenderState(kRsStencilTest),
-            GpuStates().GetRenderState(kRsStencilFunction), GpuStates().GetRenderState(kRsStencilPass),
-            GpuStates().GetRenderState(kRsColourWriteMask), GpuStates().GetRenderState(kRsDepthWrite)};
+    GPUStateCache& states = GpuStates();
+    return {states.GetSamplerState(0, kSamplerAddressU), states.GetSamplerState(0, kSamplerAddressV),
+            states.GetRenderState(kRsStencilReference), states.GetRenderState(kRsStencilTest),
+            states.GetRenderState(kRsStencilFunction), states.GetRenderState(kRsStencilPass),
+            states.GetRenderState(kRsColourWriteMask), states.GetRenderState(kRsDepthWrite)};
 }
 
 void RestoreStates(const SavedStates& saved)
 {
-    GpuStates().SetSamplerState(0, kSamplerAddressU, saved.addressU);
-    GpuStates().SetSamplerState(0, kSamplerAddressV, saved.addressV);
-    GpuStates().SetRenderState(kRsStencilReference, saved.reference);
-    GpuStates().SetRenderState(kRsStencilTest, saved.enable);
-    GpuStates().SetRenderState(kRsStencilFunction, saved.function);
-    GpuStates().SetRenderState(kRsStencilPass, saved.pass);
-    GpuStates().SetRenderState(kRsColourWriteMask, saved.colourMask);
-    GpuStates().SetRenderState(kRsDepthWrite, saved.depthWrite);
+    GPUStateCache& states = GpuStates();
+    states.SetSamplerState(0, kSamplerAddressU, saved.addressU);
+    states.SetSamplerState(0, kSamplerAddressV, saved.addressV);
+    states.SetRenderState(kRsStencilReference, saved.reference);
+    states.SetRenderState(kRsStencilTest, saved.enable);
+    states.SetRenderState(kRsStencilFunction, saved.function);
+    states.SetRenderState(kRsStencilPass, saved.pass);
+    states.SetRenderState(kRsColourWriteMask, saved.colourMask);
+    states.SetRenderState(kRsDepthWrite, saved.depthWrite);
 }
 
 // Draws a clip shape into the stencil only, counting up (opening) or down (closing), then lets
 // the shapes through where the stencil equals the clips left open.
 void DrawClip(FrameDrawer& drawer, const VectorPlaced& placed, bool open, size_t openAfter, const SavedStates& saved)
 {
-    GpuStates().SetRenderState(kRsStencilTest, 1);
-    GpuStates().SetRenderState(kRsStencilFunction, kCompareAlways);
-    GpuStates().SetRenderState(kRsStencilPass, open ? kStencilIncrement : kStencilDecrement);
-    GpuStates().SetRenderState(kRsColourWriteMask, 0);
-    GpuStates().SetRenderState(kRsDepthWrite, 0);
+    GPUStateCache& states = GpuStates();
+    states.SetRenderState(kRsStencilTest, 1);
+    states.SetRenderState(kRsStencilFunction, kCompareAlways);
+    states.SetRenderState(kRsStencilPass, open ? kStencilIncrement : kStencilDecrement);
+    states.SetRenderState(kRsColourWriteMask, 0);
+    states.SetRenderState(kRsDepthWrite, 0);
     drawer.Draw(placed, false);
-    GpuStates().SetRenderState(kRsStencilReference, uint32_t(openAfter));
-    GpuStates().SetRenderState(kRsStencilFunction, kCompareEqual);
-    GpuStates().SetRenderState(kRsStencilPass, kStencilKeep);
-    GpuStates().SetRenderState(kRsColourWriteMask, saved.colourMask);
-    GpuStates().SetRenderState(kRsDepthWrite, saved.depthWrite);
+    states.SetRenderState(kRsStencilReference, uint32_t(openAfter));
+    states.SetRenderState(kRsStencilFunction, kCompareEqual);
+    states.SetRenderState(kRsStencilPass, kStencilKeep);
+    states.SetRenderState(kRsColourWriteMask, saved.colourMask);
+    states.SetRenderState(kRsDepthWrite, saved.depthWrite);
     if (openAfter == 0)
-        GpuStates().SetRenderState(kRsStencilTest, 0);
+        states.SetRenderState(kRsStencilTest, 0);
 }
 
 }  // namespace

@@ -27,21 +27,23 @@ uint32_t SwapRedBlue(uint32_t colour)
 // into each target on the other slots.
 void DrawClear(uint32_t colour, float depth, uint32_t flags)
 {
+    DeviceLayerState& layer = DeviceLayer_State();
+    GPUStateCache& states = GpuStates();
     const RenderTargetSet targets = RenderTargets_State().current;
     int32_t count = 1;
     for (int32_t slot = 1; slot < kRenderTargetSlots; ++slot)
         if (targets.slots[slot] != kNoTexture) count = slot + 1;
-    const DeviceLayerState saved = DeviceLayer_State();
-    GpuStates().Push();
-    GpuStates().SetRenderState(kRsDepthTest, 1);
-    GpuStates().SetRenderState(kRsDepthFunction, 8);
-    GpuStates().SetRenderState(kRsAlphaBlending, 0);
-    GpuStates().SetRenderState(kRsAlphaTest, 0);
-    GpuStates().SetRenderState(kRsLighting, 0);
-    GpuStates().SetRenderState(kRsCullMode, 0);
-    GpuStates().SetRenderState(kRsColourWriteMask, (flags & 1) ? 15 : 0);
-    GpuStates().SetRenderState(kRsDepthWrite, (flags & 2) ? 1 : 0);
-    DeviceLayer_State().halfPixel = false;
+    const DeviceLayerState saved = layer;
+    states.Push();
+    states.SetRenderState(kRsDepthTest, 1);
+    states.SetRenderState(kRsDepthFunction, 8);
+    states.SetRenderState(kRsAlphaBlending, 0);
+    states.SetRenderState(kRsAlphaTest, 0);
+    states.SetRenderState(kRsLighting, 0);
+    states.SetRenderState(kRsCullMode, 0);
+    states.SetRenderState(kRsColourWriteMask, (flags & 1) ? 15 : 0);
+    states.SetRenderState(kRsDepthWrite, (flags & 2) ? 1 : 0);
+    layer.halfPixel = false;
     for (MatrixIndex index : {kMatrixWorld, kMatrixView, kMatrixProjection}) GR_D3D_SetMatrix(index, Matrix_Identity());
     if (count > 1) {
         GR_D3D_PushRenderTarget();
@@ -59,12 +61,12 @@ void DrawClear(uint32_t colour, float depth, uint32_t flags)
         GraphicsFlush();
     }
     if (count > 1) GR_D3D_PopRenderTarget();
-    GpuStates().Pop();
+    states.Pop();
     // The matrices come back as they were stored (the projection with the shift it had, which the
     // device does not get); the correction is on afterwards either way.
-    for (int32_t index = 0; index <= kMatrixWorldViewProjection; ++index) DeviceLayer_State().matrices[index] = saved.matrices[index];
-    DeviceLayer_State().projectionShiftX = saved.projectionShiftX;
-    DeviceLayer_State().projectionShiftY = saved.projectionShiftY;
+    for (int32_t index = 0; index <= kMatrixWorldViewProjection; ++index) layer.matrices[index] = saved.matrices[index];
+    layer.projectionShiftX = saved.projectionShiftX;
+    layer.projectionShiftY = saved.projectionShiftY;
     Matrix projection = saved.matrices[kMatrixProjection];
     projection.At(3, 0) -= saved.projectionShiftX;
     projection.At(3, 1) -= saved.projectionShiftY;
@@ -72,7 +74,7 @@ void DrawClear(uint32_t colour, float depth, uint32_t flags)
     Graphics_Device().SendMatrix(kMatrixWorld, saved.matrices[kMatrixWorld]);
     Graphics_Device().SendMatrix(kMatrixProjection, projection);
     GR_D3D_UpdateFogRange();
-    DeviceLayer_State().halfPixel = true;
+    layer.halfPixel = true;
 }
 
 }  // namespace
@@ -84,24 +86,25 @@ void GR_D3D_GetMatrix(int32_t index, Matrix& out)
 
 void GR_D3D_SetMatrix(int32_t index, const Matrix& matrix)
 {
+    DeviceLayerState& layer = DeviceLayer_State();
     if (!HasDevice() || index < kMatrixView || index > kMatrixWorld) return;
     GraphicsFlush();
-    Matrix& stored = DeviceLayer_State().matrices[index];
+    Matrix& stored = layer.matrices[index];
     stored = matrix;
     Matrix sent = matrix;
     if (index == kMatrixProjection) {
-        DeviceLayer_State().projectionShiftX = DeviceLayer_State().projectionShiftY = 0.0f;
+        layer.projectionShiftX = layer.projectionShiftY = 0.0f;
         // Without a viewport of some size there is no pixel to shift by.
-        if (DeviceLayer_State().halfPixel && DeviceLayer_State().viewport[2] > 0 && DeviceLayer_State().viewport[3] > 0) {
-            DeviceLayer_State().projectionShiftX = -1.0f / float(DeviceLayer_State().viewport[2]);
-            DeviceLayer_State().projectionShiftY = 1.0f / float(DeviceLayer_State().viewport[3]);
-            stored.At(3, 0) += DeviceLayer_State().projectionShiftX;
-            stored.At(3, 1) += DeviceLayer_State().projectionShiftY;
+        if (layer.halfPixel && layer.viewport[2] > 0 && layer.viewport[3] > 0) {
+            layer.projectionShiftX = -1.0f / float(layer.viewport[2]);
+            layer.projectionShiftY = 1.0f / float(layer.viewport[3]);
+            stored.At(3, 0) += layer.projectionShiftX;
+            stored.At(3, 1) += layer.projectionShiftY;
         }
     }
-    Matrix_Multiply(DeviceLayer_State().matrices[kMatrixWorldView], DeviceLayer_State().matrices[kMatrixWorld], DeviceLayer_State().matrices[kMatrixView]);
-    Matrix_Multiply(DeviceLayer_State().matrices[kMatrixWorldViewProjection], DeviceLayer_State().matrices[kMatrixWorldView],
-                    DeviceLayer_State().matrices[kMatrixProjection]);
+    Matrix_Multiply(layer.matrices[kMatrixWorldView], layer.matrices[kMatrixWorld], layer.matrices[kMatrixView]);
+    Matrix_Multiply(layer.matrices[kMatrixWorldViewProjection], layer.matrices[kMatrixWorldView],
+                    layer.matrices[kMatrixProjection]);
     Graphics_Device().SendMatrix(index, sent);
     if (index == kMatrixProjection) GR_D3D_UpdateFogRange();
 }
@@ -110,12 +113,13 @@ void GR_D3D_SetHalfPixel(bool on) { DeviceLayer_State().halfPixel = on; }
 
 void GR_D3D_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height)
 {
+    DeviceLayerState& layer = DeviceLayer_State();
     if (!HasDevice()) return;
     GraphicsFlush();
-    DeviceLayer_State().viewport[0] = x;
-    DeviceLayer_State().viewport[1] = y;
-    DeviceLayer_State().viewport[2] = width;
-    DeviceLayer_State().viewport[3] = height;
+    layer.viewport[0] = x;
+    layer.viewport[1] = y;
+    layer.viewport[2] = width;
+    layer.viewport[3] = height;
     Graphics_Device().SetViewport(x, y, width, height);
 }
 
@@ -152,23 +156,24 @@ void GR_D3D_SetViewArea(float x, float y, float width, float height, float angle
 
 void GR_D3D_SetView(float x, float y, float width, float height, float angle)
 {
+    DeviceLayerState& layer = DeviceLayer_State();
     const float area[5] = {x, y, width, height, angle};
-    for (int i = 0; i < 5; ++i) DeviceLayer_State().viewArea[i] = area[i];
+    for (int i = 0; i < 5; ++i) layer.viewArea[i] = area[i];
     GR_D3D_SetViewArea(x, y, width, height, angle);
     const float a = angle * kDegreesToRadians;
     const Vector3 centre{x + width / 2, y + height / 2, 0.0f};
     const Vector3 up{std::sin(-a), std::cos(-a), 0.0f};
     Matrix view, projection;
-    DeviceLayer_State().zNear = kViewNear;
-    DeviceLayer_State().zFar = kViewFar;
+    layer.zNear = kViewNear;
+    layer.zFar = kViewFar;
     const bool mode3D = Transform_State().mode3D;
     if (mode3D && GpuShadow_State().perspective) {
         Matrix_BuildLookAt(view, {centre.x, centre.y, -width}, centre, up);
-        DeviceLayer_State().orthographic = false;
+        layer.orthographic = false;
         Matrix_BuildProjectionPerspective(projection, 1.0f, height / width, kViewNear, kViewFar);
     } else {
         Matrix_BuildLookAt(view, {centre.x, centre.y, -16000.0f}, centre, up);
-        DeviceLayer_State().orthographic = true;
+        layer.orthographic = true;
         Matrix_BuildProjectionOrtho(projection, width, mode3D ? height : -height, kViewNear, kViewFar);
     }
     GR_D3D_SetMatrix(kMatrixView, view);
@@ -179,11 +184,12 @@ void GR_D3D_MarkCullDirty() { DeviceLayer_State().cullDirty = true; }
 
 void GR_D3D_UpdateCullBounds()
 {
-    if (!DeviceLayer_State().cullDirty) return;
-    Matrix m = DeviceLayer_State().matrices[kMatrixWorld];
+    DeviceLayerState& layer = DeviceLayer_State();
+    if (!layer.cullDirty) return;
+    Matrix m = layer.matrices[kMatrixWorld];
     Matrix inverse;
     if (Matrix_Inverse(inverse, m)) m = inverse;
-    const IntRect& r = DeviceLayer_State().viewRegion;
+    const IntRect& r = layer.viewRegion;
     const float corners[4][2] = {{float(r.left), float(r.top)}, {float(r.right), float(r.top)},
                                  {float(r.right), float(r.bottom)}, {float(r.left), float(r.bottom)}};
     IntRect bounds{};
@@ -196,8 +202,8 @@ void GR_D3D_UpdateCullBounds()
         if (i == 0 || tx > bounds.right) bounds.right = tx;
         if (i == 0 || ty > bounds.bottom) bounds.bottom = ty;
     }
-    DeviceLayer_State().cullBounds = bounds;
-    DeviceLayer_State().cullDirty = false;
+    layer.cullBounds = bounds;
+    layer.cullDirty = false;
 }
 
 // The depth clears to 1.0 and the stencil to 0 whatever is asked; with manual clears a quad over

@@ -41,12 +41,13 @@ void DesktopSize(int32_t& width, int32_t& height)
 
 void WindowedSize(int32_t& width, int32_t& height)
 {
+    DeviceSetupState& setup = DeviceSetup_State();
     if (MainWindow_Exists()) {
-        DeviceSetup_State().windowedWidth = MainWindow_State().windowedWidth;
-        DeviceSetup_State().windowedHeight = MainWindow_State().windowedHeight;
+        setup.windowedWidth = MainWindow_State().windowedWidth;
+        setup.windowedHeight = MainWindow_State().windowedHeight;
     }
-    width = DeviceSetup_State().windowedWidth;
-    height = DeviceSetup_State().windowedHeight;
+    width = setup.windowedWidth;
+    height = setup.windowedHeight;
 }
 
 // Clears colour, depth and stencil whether or not a frame is open.
@@ -57,12 +58,17 @@ void ClearEverything()
 
 }  // namespace
 
-int32_t DeviceSetup_SwapInterval() { return DeviceSetup_State().alternateSync || DeviceSetup_State().verticalSync ? 1 : 0; }
+int32_t DeviceSetup_SwapInterval()
+{
+    const DeviceSetupState& setup = DeviceSetup_State();
+    return setup.alternateSync || setup.verticalSync ? 1 : 0;
+}
 
 void DeviceSetup_PacePresent()
 {
-    if (!DeviceSetup_State().alternateSync || !DeviceSetup_State().verticalSync || DeviceSetup_State().displayChangeCountdown == 1) return;
-    DeviceSetup_State().previousPresent = DeviceSetup_State().lastPresent;
+    DeviceSetupState& setup = DeviceSetup_State();
+    if (!setup.alternateSync || !setup.verticalSync || setup.displayChangeCountdown == 1) return;
+    setup.previousPresent = setup.lastPresent;
     float period = 16666.666f;
     const DisplayState& display = Display_State();
     if (!display.adapters.empty() && display.adapters.front().refreshRate != 0) {
@@ -70,62 +76,63 @@ void DeviceSetup_PacePresent()
         if (display.adapters.front().interlaced) period *= 0.5f;
     }
     const int64_t now = Clock().Now();
-    if (DeviceSetup_State().lastPresent == -1) DeviceSetup_State().lastPresent = now;
+    if (setup.lastPresent == -1) setup.lastPresent = now;
     const int64_t target = 1000000 / std::max(FrameRates().FrameRate(), 1);
     const double wait =
-        double(target) - 0.9 * double(period) - double(now - DeviceSetup_State().lastPresent) + double(DeviceSetup_State().presentDrift);
+        double(target) - 0.9 * double(period) - double(now - setup.lastPresent) + double(setup.presentDrift);
     Timing_Sleep(std::clamp<int64_t>(int64_t(wait), 0, 1000000));
-    DeviceSetup_State().lastPresent = Clock().Now();
-    if (DeviceSetup_State().previousPresent != -1) {
+    setup.lastPresent = Clock().Now();
+    if (setup.previousPresent != -1) {
         const int64_t limit = int64_t(period);
-        DeviceSetup_State().presentDrift += target - (DeviceSetup_State().lastPresent - DeviceSetup_State().previousPresent);
-        DeviceSetup_State().presentDrift = std::clamp(DeviceSetup_State().presentDrift, -limit, limit);
+        setup.presentDrift += target - (setup.lastPresent - setup.previousPresent);
+        setup.presentDrift = std::clamp(setup.presentDrift, -limit, limit);
     }
 }
 
 bool GR_D3D_Init(int32_t width, int32_t height, uint32_t optionFlags)
 {
+    DeviceSetupState& setup = DeviceSetup_State();
     GraphicsDevice& device = Graphics_Device();
     int32_t clientWidth = width, clientHeight = height;
     if (MainWindow_Exists()) {
         clientWidth = MainWindow_State().clientWidth;
         clientHeight = MainWindow_State().clientHeight;
     }
-    DeviceSetup_State().screenWidth = std::min(width, clientWidth);
-    DeviceSetup_State().screenHeight = std::min(height, clientHeight);
-    DeviceSetup_State().windowedWidth = width;
-    DeviceSetup_State().windowedHeight = height;
-    DeviceSetup_State().verticalSync = (optionFlags & kOptionVerticalSync) != 0;
+    setup.screenWidth = std::min(width, clientWidth);
+    setup.screenHeight = std::min(height, clientHeight);
+    setup.windowedWidth = width;
+    setup.windowedHeight = height;
+    setup.verticalSync = (optionFlags & kOptionVerticalSync) != 0;
     GpuShadow_State().interpolateOption = (optionFlags & kOptionInterpolate) != 0;
     for (uint8_t& flag : GpuShadow_State().interpolation) flag = GpuShadow_State().interpolateOption;
-    DeviceSetup_State().keepAspectRatio = (optionFlags & kOptionKeepAspect) != 0;
+    setup.keepAspectRatio = (optionFlags & kOptionKeepAspect) != 0;
 
-    if (g_RunnerOptions.alternateSync) DeviceSetup_State().alternateSync = true;
+    if (g_RunnerOptions.alternateSync) setup.alternateSync = true;
     Display_EnumerateAdapters();
-    int32_t deviceWidth = DeviceSetup_State().screenWidth, deviceHeight = DeviceSetup_State().screenHeight;
-    DeviceSetup_State().fullScreen = DeviceSetup_State().deviceFullScreen = (optionFlags & kOptionFullScreen) != 0;
-    if (DeviceSetup_State().fullScreen) DesktopSize(deviceWidth, deviceHeight);
-    DeviceSetup_State().multisample = 0;
+    int32_t deviceWidth = setup.screenWidth, deviceHeight = setup.screenHeight;
+    setup.fullScreen = setup.deviceFullScreen = (optionFlags & kOptionFullScreen) != 0;
+    if (setup.fullScreen) DesktopSize(deviceWidth, deviceHeight);
+    setup.multisample = 0;
     DevicePresentation presentation;
     presentation.width = deviceWidth;
     presentation.height = deviceHeight;
-    presentation.fullScreen = DeviceSetup_State().fullScreen;
+    presentation.fullScreen = setup.fullScreen;
     presentation.swapInterval = DeviceSetup_SwapInterval();
-    presentation.keepAspect = DeviceSetup_State().keepAspectRatio;
+    presentation.keepAspect = setup.keepAspectRatio;
     const bool made = device.Init(presentation);
     if (made) Display_CheckAdapterName(device.AdapterName());
-    DeviceSetup_State().multisampleSupport = device.MultisampleSupport();
-    DeviceSetup_State().backBufferWidth = deviceWidth;
-    DeviceSetup_State().backBufferHeight = deviceHeight;
-    DeviceSetup_State().pendingWidth = DeviceSetup_State().pendingHeight = -1;
+    setup.multisampleSupport = device.MultisampleSupport();
+    setup.backBufferWidth = deviceWidth;
+    setup.backBufferHeight = deviceHeight;
+    setup.pendingWidth = setup.pendingHeight = -1;
     GR_D3D_SetDisplaySize(deviceWidth, deviceHeight);
 
     DeviceLayer_State().matrices[kMatrixWorld] = Matrix_Identity();
     GpuStates().SetDefaults();
     GR_D3D_RestoreStates();
     if (made) ClearEverything();
-    GR_D3D_SetViewport(0, 0, DeviceSetup_State().backBufferWidth, DeviceSetup_State().backBufferHeight);
-    GR_D3D_SetView(0.0f, 0.0f, float(DeviceSetup_State().backBufferWidth), float(DeviceSetup_State().backBufferHeight), 0.0f);
+    GR_D3D_SetViewport(0, 0, setup.backBufferWidth, setup.backBufferHeight);
+    GR_D3D_SetView(0.0f, 0.0f, float(setup.backBufferWidth), float(setup.backBufferHeight), 0.0f);
     if (made) Draw_MakeWhiteTexture();
     Shaders_BuildAll();
     return made;
@@ -133,21 +140,22 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t optionFlags)
 
 bool GR_D3D_ResetDevice()
 {
-    if (!DeviceSetup_State().fullScreen && DeviceSetup_State().preFullScreenWidth >= 0) {
-        if (DeviceSetup_State().pendingWidth < 0) {
-            DeviceSetup_State().pendingWidth = DeviceSetup_State().preFullScreenWidth;
-            DeviceSetup_State().pendingHeight = DeviceSetup_State().preFullScreenHeight;
+    DeviceSetupState& setup = DeviceSetup_State();
+    if (!setup.fullScreen && setup.preFullScreenWidth >= 0) {
+        if (setup.pendingWidth < 0) {
+            setup.pendingWidth = setup.preFullScreenWidth;
+            setup.pendingHeight = setup.preFullScreenHeight;
         }
-        DeviceSetup_State().preFullScreenWidth = DeviceSetup_State().preFullScreenHeight = -1;
+        setup.preFullScreenWidth = setup.preFullScreenHeight = -1;
     }
     GraphicsDevice& device = Graphics_Device();
     if (!device.IsInitialised()) return false;
     // A level the device does not offer resets without multisampling.
-    if ((DeviceSetup_State().multisampleSupport & uint32_t(DeviceSetup_State().multisample)) == 0) DeviceSetup_State().multisample = 0;
-    const bool pending = DeviceSetup_State().pendingWidth >= 0;
-    int32_t width = pending ? DeviceSetup_State().pendingWidth : DeviceSetup_State().backBufferWidth;
-    int32_t height = pending ? DeviceSetup_State().pendingHeight : DeviceSetup_State().backBufferHeight;
-    if (DeviceSetup_State().fullScreen) {
+    if ((setup.multisampleSupport & uint32_t(setup.multisample)) == 0) setup.multisample = 0;
+    const bool pending = setup.pendingWidth >= 0;
+    int32_t width = pending ? setup.pendingWidth : setup.backBufferWidth;
+    int32_t height = pending ? setup.pendingHeight : setup.backBufferHeight;
+    if (setup.fullScreen) {
         DesktopSize(width, height);
     } else {
         if (!pending) WindowedSize(width, height);
@@ -158,26 +166,26 @@ bool GR_D3D_ResetDevice()
     DevicePresentation presentation;
     presentation.width = width;
     presentation.height = height;
-    presentation.fullScreen = DeviceSetup_State().fullScreen;
+    presentation.fullScreen = setup.fullScreen;
     presentation.swapInterval = DeviceSetup_SwapInterval();
-    presentation.centre = !DeviceSetup_State().fullScreen && !DeviceSetup_State().resizePending;
-    presentation.samples = DeviceSetup_State().multisample;
-    presentation.keepAspect = DeviceSetup_State().keepAspectRatio;
+    presentation.centre = !setup.fullScreen && !setup.resizePending;
+    presentation.samples = setup.multisample;
+    presentation.keepAspect = setup.keepAspectRatio;
     if (!device.ResetDevice(presentation)) {
         DebugConsole.Output("Reset() Failed\n");
         return false;
     }
-    DeviceSetup_State().deviceFullScreen = DeviceSetup_State().fullScreen;
-    DeviceSetup_State().backBufferWidth = width;
-    DeviceSetup_State().backBufferHeight = height;
-    if (!DeviceSetup_State().fullScreen) {
-        DeviceSetup_State().windowedWidth = width;
-        DeviceSetup_State().windowedHeight = height;
+    setup.deviceFullScreen = setup.fullScreen;
+    setup.backBufferWidth = width;
+    setup.backBufferHeight = height;
+    if (!setup.fullScreen) {
+        setup.windowedWidth = width;
+        setup.windowedHeight = height;
     }
     GR_D3D_SetScreenSize(width, height);
-    DeviceSetup_State().resizePending = false;
+    setup.resizePending = false;
     ClearEverything();
-    DeviceSetup_State().pendingWidth = DeviceSetup_State().pendingHeight = -1;
+    setup.pendingWidth = setup.pendingHeight = -1;
     GR_D3D_RestoreStates();
     return true;
 }
@@ -203,32 +211,36 @@ void GR_D3D_Quit()
 
 void GR_D3D_SetScreenSize(int32_t width, int32_t height)
 {
+    DeviceSetupState& setup = DeviceSetup_State();
     const int32_t displayWidth = Display_GetWidth(), displayHeight = Display_GetHeight();
     if (displayWidth > 0) width = std::min(width, displayWidth);
     if (displayHeight > 0) height = std::min(height, displayHeight);
-    if (width == DeviceSetup_State().screenWidth && height == DeviceSetup_State().screenHeight) return;
-    DeviceSetup_State().screenWidth = width;
-    DeviceSetup_State().screenHeight = height;
+    if (width == setup.screenWidth && height == setup.screenHeight) return;
+    setup.screenWidth = width;
+    setup.screenHeight = height;
     if (Graphics_Device().IsInitialised()) GR_D3D_SetViewport(0, 0, width, height);
     GR_D3D_SetView(0.0f, 0.0f, float(width), float(height), 0.0f);
 }
 
 void Window_ApplyPendingSize()
 {
-    if (DeviceSetup_State().fullScreen || DeviceSetup_State().pendingWidth < 0 || !MainWindow_Exists()) return;
-    MainWindow_SetClientSize(DeviceSetup_State().pendingWidth, DeviceSetup_State().pendingHeight, false);
-    GR_D3D_SetScreenSize(DeviceSetup_State().pendingWidth, DeviceSetup_State().pendingHeight);
+    DeviceSetupState& setup = DeviceSetup_State();
+    if (setup.fullScreen || setup.pendingWidth < 0 || !MainWindow_Exists()) return;
+    MainWindow_SetClientSize(setup.pendingWidth, setup.pendingHeight, false);
+    GR_D3D_SetScreenSize(setup.pendingWidth, setup.pendingHeight);
 }
 
 void DeviceSetup_RequestSize(int32_t width, int32_t height)
 {
-    DeviceSetup_State().pendingWidth = std::max(1, width);
-    DeviceSetup_State().pendingHeight = std::max(1, height);
-    DeviceSetup_State().displayChangeCountdown = kCountdownAfterSize;
+    DeviceSetupState& setup = DeviceSetup_State();
+    setup.pendingWidth = std::max(1, width);
+    setup.pendingHeight = std::max(1, height);
+    setup.displayChangeCountdown = kCountdownAfterSize;
 }
 
 void DeviceSetup_FrameTick()
 {
+    DeviceSetupState& setup = DeviceSetup_State();
     // An Alt+Enter switched the window by itself: the device takes the mode as it takes
     // window_set_fullscreen's, or its next reset (the window's own size change asks for one) would
     // switch the window back.
@@ -236,15 +248,15 @@ void DeviceSetup_FrameTick()
     if (MainWindow_TakeFullScreenSwitch(fullScreen)) Window_SetFullScreen(fullScreen);
     int32_t width = 0, height = 0;
     if (MainWindow_TakeResizeRequest(width, height)) {
-        DeviceSetup_State().resizePending = true;
+        setup.resizePending = true;
         DeviceSetup_RequestSize(width, height);
     }
-    if (DeviceSetup_State().displayChangeCountdown > 1) {
+    if (setup.displayChangeCountdown > 1) {
         Window_ApplyPendingSize();
-        --DeviceSetup_State().displayChangeCountdown;
-    } else if (DeviceSetup_State().displayChangeCountdown == 1) {
+        --setup.displayChangeCountdown;
+    } else if (setup.displayChangeCountdown == 1) {
         GR_D3D_Reset();
-        DeviceSetup_State().displayChangeCountdown = 0;
+        setup.displayChangeCountdown = 0;
     }
 }
 

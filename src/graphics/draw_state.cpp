@@ -28,9 +28,10 @@ DrawState DrawState_Initial()
 
 void Draw_MakeWhiteTexture()
 {
-    if (Texture_Exists(DrawState_Get().whiteTexture)) return;
+    DrawState& draw = DrawState_Get();
+    if (Texture_Exists(draw.whiteTexture)) return;
     const uint32_t white = 0xFFFFFFFF;
-    DrawState_Get().whiteTexture = Texture_CreateFromPixels(1, 1, reinterpret_cast<const uint8_t*>(&white), sizeof white);
+    draw.whiteTexture = Texture_CreateFromPixels(1, 1, reinterpret_cast<const uint8_t*>(&white), sizeof white);
 }
 
 void Draw_FreeWhiteTexture()
@@ -70,12 +71,17 @@ uint32_t Colour_Lerp(uint32_t first, uint32_t second, double t)
     return result;
 }
 
-void Draw_SetColour(uint32_t colour) { DrawState_Get().colour = Colour_PackARGB(colour, uint32_t(DrawState_Get().alpha)); }
+void Draw_SetColour(uint32_t colour)
+{
+    DrawState& draw = DrawState_Get();
+    draw.colour = Colour_PackARGB(colour, uint32_t(draw.alpha));
+}
 
 void Draw_SetAlpha(float alpha)
 {
-    DrawState_Get().alpha = int32_t(Colour_AlphaToByte(alpha));
-    DrawState_Get().colour = Colour_SetAlpha(DrawState_Get().colour, uint32_t(DrawState_Get().alpha));
+    DrawState& draw = DrawState_Get();
+    draw.alpha = int32_t(Colour_AlphaToByte(alpha));
+    draw.colour = Colour_SetAlpha(draw.colour, uint32_t(draw.alpha));
 }
 
 // Swapping red and blue of a device colour gives the script order with the alpha byte kept.

@@ -23,22 +23,24 @@ void EmbeddedTexture_InitMaker(EmbeddedImageMaker maker, int32_t count)
 
 int32_t EmbeddedTexture_Count()
 {
-    if (EmbeddedTextures_State().maker) return EmbeddedTextures_State().makerCount;
-    if (!EmbeddedTextures_State().table || EmbeddedTextures_State().size < 4) return 0;
-    const uint64_t count = U32(EmbeddedTextures_State().table);
-    const uint64_t fitting = (EmbeddedTextures_State().size - 4) / 8;
+    EmbeddedTextureState& embedded = EmbeddedTextures_State();
+    if (embedded.maker) return embedded.makerCount;
+    if (!embedded.table || embedded.size < 4) return 0;
+    const uint64_t count = U32(embedded.table);
+    const uint64_t fitting = (embedded.size - 4) / 8;
     return int32_t(count < fitting ? count : fitting);
 }
 
 GRTextureHandle EmbeddedTexture_Create(int32_t index, TextureInfo* info)
 {
+    EmbeddedTextureState& embedded = EmbeddedTextures_State();
     if (index < 0 || index >= EmbeddedTexture_Count()) return kNoTexture;
-    if (EmbeddedTextures_State().maker) {
-        const ByteSpan image = EmbeddedTextures_State().maker(index);
+    if (embedded.maker) {
+        const ByteSpan image = embedded.maker(index);
         return GRTexture_CreateFromImage(image.data, image.size, info, kTextureKindImage, true);
     }
-    const uint8_t* entry = EmbeddedTextures_State().table + 4 + size_t(index) * 8;
+    const uint8_t* entry = embedded.table + 4 + size_t(index) * 8;
     const uint64_t size = U32(entry), offset = U32(entry + 4);
-    if (offset > EmbeddedTextures_State().size || size > EmbeddedTextures_State().size - offset) return kNoTexture;
-    return GRTexture_CreateFromImage(EmbeddedTextures_State().table + offset, size_t(size), info, kTextureKindImage, true);
+    if (offset > embedded.size || size > embedded.size - offset) return kNoTexture;
+    return GRTexture_CreateFromImage(embedded.table + offset, size_t(size), info, kTextureKindImage, true);
 }

@@ -34,13 +34,14 @@ void SetStageAddressing(int32_t stage, bool repeat)
 // The device draws fog in its shader, per pixel: table fog is always there.
 void ApplyFog()
 {
+    GPUStateCache& states = GpuStates();
     if (!GpuShadow_State().fogEnabled) {
-        GpuStates().SetRenderState(kRsFog, 0);
+        states.SetRenderState(kRsFog, 0);
         return;
     }
-    GpuStates().SetRenderState(kRsFog, 1);
-    GpuStates().SetRenderState(kRsFogTableMode, kFogLinear);
-    GpuStates().SetRenderState(kRsFogColour, GpuShadow_State().fogColour);
+    states.SetRenderState(kRsFog, 1);
+    states.SetRenderState(kRsFogTableMode, kFogLinear);
+    states.SetRenderState(kRsFogColour, GpuShadow_State().fogColour);
     GR_D3D_UpdateFogRange();
 }
 
@@ -48,10 +49,11 @@ void ApplyFog()
 
 void GR_D3D_SetBlendModeExt(uint32_t source, uint32_t destination)
 {
-    GpuStates().SetRenderState(kRsSourceBlend, source);
-    GpuStates().SetRenderState(kRsAlphaSourceBlend, source);
-    GpuStates().SetRenderState(kRsDestBlend, destination);
-    GpuStates().SetRenderState(kRsAlphaDestBlend, destination);
+    GPUStateCache& states = GpuStates();
+    states.SetRenderState(kRsSourceBlend, source);
+    states.SetRenderState(kRsAlphaSourceBlend, source);
+    states.SetRenderState(kRsDestBlend, destination);
+    states.SetRenderState(kRsAlphaDestBlend, destination);
 }
 
 void GR_D3D_SetBlendMode(int32_t mode)
@@ -66,7 +68,8 @@ void GR_D3D_SetBlendMode(int32_t mode)
 
 void GR_D3D_SetColourWriteEnable(bool red, bool green, bool blue, bool alpha)
 {
-    GpuStates().SetRenderState(kRsColourWriteMask, uint32_t(red) + 2 * uint32_t(green) + 4 * uint32_t(blue) + 8 * uint32_t(alpha));
+    const uint32_t mask = uint32_t(red) + 2 * uint32_t(green) + 4 * uint32_t(blue) + 8 * uint32_t(alpha);
+    GpuStates().SetRenderState(kRsColourWriteMask, mask);
 }
 
 void GR_D3D_SetCulling(bool on) { GpuStates().SetRenderState(kRsCullMode, on ? 2 : 0); }
@@ -83,10 +86,11 @@ void GR_D3D_SetShading(bool smooth) { GpuStates().SetRenderState(kRsShading, smo
 
 void GR_D3D_SetFog(bool enable, uint32_t colour, int16_t start, int16_t end)
 {
-    GpuShadow_State().fogEnabled = enable;
-    GpuShadow_State().fogColour = PackOpaque(colour);
-    GpuShadow_State().fogStart = float(start);
-    GpuShadow_State().fogEnd = float(end);
+    GpuShadowSettings& shadow = GpuShadow_State();
+    shadow.fogEnabled = enable;
+    shadow.fogColour = PackOpaque(colour);
+    shadow.fogStart = float(start);
+    shadow.fogEnd = float(end);
     ApplyFog();
 }
 
@@ -150,12 +154,14 @@ void GR_D3D_SetPerspective(bool on) { GpuShadow_State().perspective = on; }
 
 void GR_D3D_RestoreStates()
 {
+    GpuShadowSettings& shadow = GpuShadow_State();
+    GPUStateCache& states = GpuStates();
     if (!Graphics_Device().IsInitialised()) return;
-    GpuStates().SetRenderState(kRsAlphaBlending, 1);
-    GpuStates().SetRenderState(kRsDepthTest, Transform_State().mode3D && GpuShadow_State().depthTestRequest ? 1 : 0);
+    states.SetRenderState(kRsAlphaBlending, 1);
+    states.SetRenderState(kRsDepthTest, Transform_State().mode3D && shadow.depthTestRequest ? 1 : 0);
     ApplyFog();
-    GR_D3D_SetTextureInterpolation(GpuShadow_State().interpolateOption);
+    GR_D3D_SetTextureInterpolation(shadow.interpolateOption);
     GraphicsFlush();
-    GR_D3D_SetTextureRepeat(GpuShadow_State().repeat[0] != 0);
-    GpuStates().FlushAll();
+    GR_D3D_SetTextureRepeat(shadow.repeat[0] != 0);
+    states.FlushAll();
 }

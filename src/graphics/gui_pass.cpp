@@ -7,23 +7,25 @@
 
 void Gui_SetSize(int32_t width, int32_t height)
 {
-    Gui_State().width = width;
-    Gui_State().height = height;
-    Gui_State().maximise = false;
-    Gui_State().maximiseScaleX = Gui_State().maximiseScaleY = 1.0f;
-    Gui_State().maximiseOffsetX = Gui_State().maximiseOffsetY = kGuiNoOffset;
-    if (Gui_State().inGuiPass) GUI_ApplyView();
+    GuiState& gui = Gui_State();
+    gui.width = width;
+    gui.height = height;
+    gui.maximise = false;
+    gui.maximiseScaleX = gui.maximiseScaleY = 1.0f;
+    gui.maximiseOffsetX = gui.maximiseOffsetY = kGuiNoOffset;
+    if (gui.inGuiPass) GUI_ApplyView();
 }
 
 void Gui_SetMaximise(float scaleX, float scaleY, float offsetX, float offsetY)
 {
-    Gui_State().maximise = true;
-    Gui_State().width = Gui_State().height = -1;
-    Gui_State().maximiseScaleX = scaleX;
-    Gui_State().maximiseScaleY = scaleY;
-    Gui_State().maximiseOffsetX = offsetX;
-    Gui_State().maximiseOffsetY = offsetY;
-    if (Gui_State().inGuiPass) GUI_ApplyView();
+    GuiState& gui = Gui_State();
+    gui.maximise = true;
+    gui.width = gui.height = -1;
+    gui.maximiseScaleX = scaleX;
+    gui.maximiseScaleY = scaleY;
+    gui.maximiseOffsetX = offsetX;
+    gui.maximiseOffsetY = offsetY;
+    if (gui.inGuiPass) GUI_ApplyView();
 }
 
 GuiView GUI_BuildMatrices()

@@ -45,23 +45,25 @@ void Light_DefineAmbient(uint32_t colour)
 
 void Light_DefineDirection(int32_t index, float x, float y, float z, uint32_t colour)
 {
+    LightCache& lights = Lights();
     const int32_t i = Slot(index);
     const float length = std::sqrt(x * x + y * y + z * z);
     const float scale = length > 0.0f ? 1.0f / length : 0.0f;
-    Lights().type[i] = kLightDirectional;
-    Set4(Lights().direction[i], -x * scale, -y * scale, -z * scale, 1.0f);
-    Set4(Lights().positionRange[i], 0.0f, 0.0f, 0.0f, 0.0f);
-    SetColour(Lights().colour[i], colour);
+    lights.type[i] = kLightDirectional;
+    Set4(lights.direction[i], -x * scale, -y * scale, -z * scale, 1.0f);
+    Set4(lights.positionRange[i], 0.0f, 0.0f, 0.0f, 0.0f);
+    SetColour(lights.colour[i], colour);
     Changed();
 }
 
 void Light_DefinePoint(int32_t index, float x, float y, float z, float range, uint32_t colour)
 {
+    LightCache& lights = Lights();
     const int32_t i = Slot(index);
-    Lights().type[i] = kLightPoint;
-    Set4(Lights().positionRange[i], x, y, z, range);
-    Set4(Lights().direction[i], 0.0f, 0.0f, 0.0f, 0.0f);
-    SetColour(Lights().colour[i], colour);
+    lights.type[i] = kLightPoint;
+    Set4(lights.positionRange[i], x, y, z, range);
+    Set4(lights.direction[i], 0.0f, 0.0f, 0.0f, 0.0f);
+    SetColour(lights.colour[i], colour);
     Changed();
 }
 

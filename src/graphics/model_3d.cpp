@@ -249,16 +249,18 @@ void Models_ReleaseBuffers()
 
 int32_t Model3D_Create()
 {
+    ModelState& models = Models_State();
     size_t slot = 0;
-    while (slot < Models_State().table.size() && Models_State().table[slot]) ++slot;
-    if (slot == Models_State().table.size()) Models_State().table.emplace_back();
-    Models_State().table[slot] = std::make_unique<Model3D>();
+    while (slot < models.table.size() && models.table[slot]) ++slot;
+    if (slot == models.table.size()) models.table.emplace_back();
+    models.table[slot] = std::make_unique<Model3D>();
     return int32_t(slot);
 }
 
 Model3D* Model3D_Get(int32_t index)
 {
-    return index >= 0 && size_t(index) < Models_State().table.size() ? Models_State().table[size_t(index)].get() : nullptr;
+    const ModelState& models = Models_State();
+    return index >= 0 && size_t(index) < models.table.size() ? models.table[size_t(index)].get() : nullptr;
 }
 
 void Model3D_Clear(int32_t index)

@@ -122,12 +122,13 @@ void Primitive3D_SetSink(Primitive3DSink sink) { Primitive3D_State().sink = sink
 
 void GR_D3D_PrimitiveBegin(int32_t kind, int32_t texture)
 {
+    Primitive3DState& primitive = Primitive3D_State();
     const TexturePageEntry* entry =
         texture != -1 && TextureHandle_IsPageEntry(texture) ? TextureHandle_PageEntry(texture) : nullptr;
-    Primitive3D_State().kind = kind;
-    Primitive3D_State().count = 0;
-    Primitive3D_State().texture = entry ? entry->texture : TextureHandle_IsPageEntry(texture) ? -1 : texture;
-    Primitive3D_State().limit = kind == kBatchTriangles ? kPrimitive3DCapacity - 1 : kPrimitive3DCapacity;
+    primitive.kind = kind;
+    primitive.count = 0;
+    primitive.texture = entry ? entry->texture : TextureHandle_IsPageEntry(texture) ? -1 : texture;
+    primitive.limit = kind == kBatchTriangles ? kPrimitive3DCapacity - 1 : kPrimitive3DCapacity;
     Primitive_SetPage(entry);
 }
 
@@ -145,10 +146,11 @@ void D3D_Vertex(float x, float y, float z) { D3D_AddVertex(x, y, z, 0, 0, 0, 0, 
 
 void D3D_PrimitiveEnd()
 {
-    const Primitive3DState& p = Primitive3D_State();
+    Primitive3DState& primitive = Primitive3D_State();
+    const Primitive3DState& p = primitive;
     if (p.kind < kBatchPoints || p.kind > kBatchTriangleFan || p.count < 1) return;
-    if (Primitive3D_State().sink) {
-        Primitive3D_State().sink(p.kind, p.texture, p.vertices, p.count);
+    if (primitive.sink) {
+        primitive.sink(p.kind, p.texture, p.vertices, p.count);
         return;
     }
     if (Batch_PrimitiveCount(p.kind, p.count) < 1) return;

@@ -99,12 +99,13 @@ int32_t VerticesDrawn(int32_t primitive, int32_t primitives)
 
 void CloseBatch()
 {
-    Batcher_State().untexturedRuns.clear();
-    Batcher_State().primitive = -1;
-    Batcher_State().closed = true;
-    Batcher_State().texture = kBatchNoTexture;
-    Batcher_State().vertexSize = 0;
-    Batcher_State().arrayCount = 0;
+    BatcherState& batcher = Batcher_State();
+    batcher.untexturedRuns.clear();
+    batcher.primitive = -1;
+    batcher.closed = true;
+    batcher.texture = kBatchNoTexture;
+    batcher.vertexSize = 0;
+    batcher.arrayCount = 0;
 }
 
 void FatalBufferError(int64_t bytes)
@@ -121,16 +122,17 @@ void FatalBufferError(int64_t bytes)
 // frame 7 before this one); null, after the fatal error, when the device refuses it.
 DeviceVertexBuffer* NewBuffer(int32_t format, int64_t size, uint32_t flags)
 {
+    BatcherState& batcher = Batcher_State();
     auto buffer = std::make_unique<DeviceVertexBuffer>();
     if (!buffer->Create(format, size, flags)) {
         FatalBufferError((flags & kVertexBufferByteAddressed) ? size : size * Batch_StrideOfFormat(format));
         return nullptr;
     }
-    buffer->lastFrame = Batcher_State().frame - 7;
-    ++Batcher_State().buffersMade;
-    Batcher_State().bufferBytes += buffer->Bytes();
-    Batcher_State().buffers.push_back(std::move(buffer));
-    return Batcher_State().buffers.back().get();
+    buffer->lastFrame = batcher.frame - 7;
+    ++batcher.buffersMade;
+    batcher.bufferBytes += buffer->Bytes();
+    batcher.buffers.push_back(std::move(buffer));
+    return batcher.buffers.back().get();
 }
 
 void DeleteBuffer(DeviceVertexBuffer* buffer)
@@ -144,25 +146,27 @@ void DeleteBuffer(DeviceVertexBuffer* buffer)
 
 DeviceVertexBuffer* FindPoolBuffer(int32_t count, int32_t format)
 {
-    for (const std::unique_ptr<DeviceVertexBuffer>& buffer : Batcher_State().buffers)
+    BatcherState& batcher = Batcher_State();
+    for (const std::unique_ptr<DeviceVertexBuffer>& buffer : batcher.buffers)
         if (!buffer->ByteAddressed() && buffer->format == format && buffer->capacity - buffer->used >= count &&
-            buffer->lastFrame + 4 < Batcher_State().frame)
+            buffer->lastFrame + 4 < batcher.frame)
             return buffer.get();
-    return NewBuffer(format, std::max(count, Batcher_State().poolMinimum), kVertexBufferDynamic);
+    return NewBuffer(format, std::max(count, batcher.poolMinimum), kVertexBufferDynamic);
 }
 
 // Room for the request in the open buffer batch, or null when its lock failed.
 void* TakeFromBuffer(int32_t count)
 {
-    DeviceVertexBuffer& buffer = *Batcher_State().current;
+    BatcherState& batcher = Batcher_State();
+    DeviceVertexBuffer& buffer = *batcher.current;
     if (!buffer.lockPointer) return nullptr;
     const int64_t d = buffer.used - buffer.batchStart;
     if (buffer.ByteAddressed()) {
-        buffer.used += int64_t(count) * Batcher_State().stride;
+        buffer.used += int64_t(count) * batcher.stride;
         return buffer.lockPointer + d;
     }
     buffer.used += count;
-    return buffer.lockPointer + d * Batcher_State().stride;
+    return buffer.lockPointer + d * batcher.stride;
 }
 
 bool RoomInArray(int64_t bytes)

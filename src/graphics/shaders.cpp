@@ -197,10 +197,11 @@ void Shaders_BuildAll()
 
 void Shaders_ReleaseAll()
 {
-    if (Shaders_State().applied >= 0) Graphics_Device().UseShaderProgram(0);
-    for (CShader& shader : Shaders_State().table) Release(shader);
-    Shaders_State().applied = -1;
-    Shaders_State().requested = -1;
+    ShaderState& shaders = Shaders_State();
+    if (shaders.applied >= 0) Graphics_Device().UseShaderProgram(0);
+    for (CShader& shader : shaders.table) Release(shader);
+    shaders.applied = -1;
+    shaders.requested = -1;
     Batcher_State().baseTextureStage = 0;
 }
 

@@ -36,11 +36,12 @@ void CacheApplicationSize(int32_t id, int32_t width, int32_t height)
 
 int32_t CreateWithKind(int32_t width, int32_t height, int32_t id, bool extra, int32_t kind)
 {
-    auto& table = Surfaces_State().table;
+    SurfaceState& surfaces = Surfaces_State();
+    auto& table = surfaces.table;
     if (id < 0) {
-        id = Surfaces_State().nextId;
+        id = surfaces.nextId;
         while (table.count(id) != 0) ++id;
-        Surfaces_State().nextId = id + 1;
+        surfaces.nextId = id + 1;
         table[id] = SurfaceRecord{id, -1, 0, 0};
     } else if (table.count(id) == 0) {
         return -1;
@@ -150,15 +151,16 @@ int32_t Surface_GetTexture(int32_t id)
 
 bool Surface_SetTarget(int32_t slot, int32_t id)
 {
+    SurfaceState& surfaces = Surfaces_State();
     if (slot < 0 || slot > 3 || !HasDevice()) return false;
     GraphicsFlush();
     const SurfaceRecord* record = Surface_Find(id);
     if (!record) return false;
     const GRTextureHandle texture = Texture_GetDeviceTexture(record->texture);
     if (!GRTexture_Get(texture)) return false;
-    if (int32_t(Surfaces_State().stack.size()) >= kSurfaceStackSize) return false;
+    if (int32_t(surfaces.stack.size()) >= kSurfaceStackSize) return false;
     if (slot > 0) {
-        Surfaces_State().currentTargets[slot] = id;
+        surfaces.currentTargets[slot] = id;
         return GR_D3D_SetRenderTarget(slot, texture);
     }
     const DeviceLayerState& layer = DeviceLayer_State();
@@ -166,36 +168,37 @@ bool Surface_SetTarget(int32_t slot, int32_t id)
     for (int i = 0; i < 4; ++i) {
         frame.viewport[i] = layer.viewport[i];
         frame.view[i] = int32_t(layer.viewArea[i]);
-        frame.targets[i] = Surfaces_State().currentTargets[i];
+        frame.targets[i] = surfaces.currentTargets[i];
     }
     frame.viewAngle = layer.viewArea[4];
     frame.orthographic = layer.orthographic;
-    Surfaces_State().stack.push_back(frame);
+    surfaces.stack.push_back(frame);
     if (!GR_D3D_PushRenderTarget()) {
-        Surfaces_State().stack.pop_back();
+        surfaces.stack.pop_back();
         Error_Show(kStackFullMessage, false);
         return false;
     }
     if (!GR_D3D_SetRenderTarget(0, texture)) return false;
     GR_D3D_SetViewport(0, 0, record->width, record->height);
     ApplyView(0.0f, 0.0f, float(record->width), float(record->height), 0.0f);
-    Surfaces_State().currentTargets[0] = id;
+    surfaces.currentTargets[0] = id;
     GR_D3D_MarkCullDirty();
     return true;
 }
 
 bool Surface_ResetTarget()
 {
+    SurfaceState& surfaces = Surfaces_State();
     if (!HasDevice()) return false;
     GraphicsFlush();
     if (!GR_D3D_PopRenderTarget()) return false;
-    if (Surfaces_State().stack.empty()) {
-        Surfaces_State().currentTargets[0] = -1;
+    if (surfaces.stack.empty()) {
+        surfaces.currentTargets[0] = -1;
         return false;
     }
-    const SurfaceStackFrame frame = Surfaces_State().stack.back();
-    Surfaces_State().stack.pop_back();
-    for (int i = 0; i < 4; ++i) Surfaces_State().currentTargets[i] = frame.targets[i];
+    const SurfaceStackFrame frame = surfaces.stack.back();
+    surfaces.stack.pop_back();
+    for (int i = 0; i < 4; ++i) surfaces.currentTargets[i] = frame.targets[i];
     DeviceLayer_State().orthographic = frame.orthographic;
     if (Gui_State().inGuiPass) {
         // The GUI events draw in window space: back from a surface they get the GUI's view again.

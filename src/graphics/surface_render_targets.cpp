@@ -31,24 +31,26 @@ void MarkResolve(GRTextureHandle texture)
 
 bool GR_D3D_PushRenderTarget()
 {
-    if (RenderTargets_State().depth >= kRenderTargetStackSize) return false;
-    RenderTargets_State().stack[RenderTargets_State().depth++] = RenderTargets_State().current;
+    RenderTargetState& targets = RenderTargets_State();
+    if (targets.depth >= kRenderTargetStackSize) return false;
+    targets.stack[targets.depth++] = targets.current;
     return true;
 }
 
 bool GR_D3D_PopRenderTarget()
 {
+    RenderTargetState& targets = RenderTargets_State();
     GraphicsDevice& device = Graphics_Device();
-    if (!device.IsInitialised() || RenderTargets_State().depth == 0) return false;
+    if (!device.IsInitialised() || targets.depth == 0) return false;
     GraphicsFlush();
-    const RenderTargetSet saved = RenderTargets_State().stack[--RenderTargets_State().depth];
-    RenderTargets_State().stack[RenderTargets_State().depth] = RenderTargetSet{};
+    const RenderTargetSet saved = targets.stack[--targets.depth];
+    targets.stack[targets.depth] = RenderTargetSet{};
     for (int32_t slot = 0; slot < kRenderTargetSlots; ++slot) {
         if (slot >= device.RenderTargetSlots()) break;
         const GRTextureHandle texture = saved.slots[slot];
         if (g_RunnerOptions.createTexturesOnDemand) GRTexture_EnsureCreated(texture);
         if (!device.SetRenderTarget(slot, DeviceTarget(texture))) return false;
-        RenderTargets_State().current.slots[slot] = texture;
+        targets.current.slots[slot] = texture;
         MarkResolve(texture);
     }
     return true;

@@ -14,8 +14,9 @@ std::array<int16_t, 11> Key(const TexturePageEntry& e)
 
 int32_t TextureHandle_FromPageEntry(const TexturePageEntry& entry)
 {
-    auto [place, added] = TextureHandles_State().slotOfEntry.try_emplace(Key(entry), int32_t(TextureHandles_State().entries.size()));
-    if (added) TextureHandles_State().entries.push_back(entry);
+    TextureHandleState& handles = TextureHandles_State();
+    auto [place, added] = handles.slotOfEntry.try_emplace(Key(entry), int32_t(handles.entries.size()));
+    if (added) handles.entries.push_back(entry);
     return kTexturePageHandleBase + place->second;
 }
 

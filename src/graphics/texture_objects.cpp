@@ -333,8 +333,9 @@ PngStripDecode MakeInStrips(GRTexture& o)
 {
     if (!DecodesAsPng(o) || o.sourceScale != 1 || o.levels != 1 || o.format != TextureFormat::Argb8888)
         return PngStripDecode::Whole;
+    TextureObjectState& textures = TextureObjects_State();
     const PngStripDecode result = Png_DecodeInStrips(o.source.data(), o.source.size(), o.width, o.height,
-                                                     TextureObjects_State().stripPixels, TextureObjects_State().strip, WriteStrip, &o);
+                                                     textures.stripPixels, textures.strip, WriteStrip, &o);
     if (result != PngStripDecode::Done) ReleaseDeviceTexture(o);
     return result;
 }
@@ -624,6 +625,7 @@ void GRTexture_Flush(GRTextureHandle texture)
 
 void GRTexture_Free(GRTextureHandle texture)
 {
+    TextureObjectState& textures = TextureObjects_State();
     GRTexture* o = Find(texture);
     if (!o) return;
     // What the open batch holds was asked for with this texture: it is drawn before the handle can
@@ -633,8 +635,8 @@ void GRTexture_Free(GRTextureHandle texture)
     RenderTargets_Forget(texture);
     ReleaseDeviceTexture(*o);
     *o = GRTexture{};
-    ++TextureObjects_State().pixelChanges;
-    if (TextureObjects_State().lastBound == texture) TextureObjects_State().lastBound = kNoTexture;
+    ++textures.pixelChanges;
+    if (textures.lastBound == texture) textures.lastBound = kNoTexture;
 }
 
 uint32_t GRTexture_SetPriority(GRTextureHandle texture, uint32_t priority)
@@ -648,6 +650,7 @@ uint32_t GRTexture_SetPriority(GRTextureHandle texture, uint32_t priority)
 
 void GR_D3D_SetTexture(int32_t stage, GRTextureHandle texture)
 {
+    TextureObjectState& textures = TextureObjects_State();
     if (stage < 0 || stage > 8) return;
     GraphicsDevice& device = Graphics_Device();
     if (!device.IsInitialised()) return;
@@ -659,8 +662,8 @@ void GR_D3D_SetTexture(int32_t stage, GRTextureHandle texture)
     GRTexture_EnsureCreated(texture);
     if (o->flags & kTextureResolvePending) GRTexture_ResolveTarget(texture);
     device.BindTexture(stage, DeviceTextureLive(*o) ? o->deviceTexture : 0);
-    if (texture != TextureObjects_State().lastBound) ++TextureObjects_State().textureChanges;
-    TextureObjects_State().lastBound = texture;
+    if (texture != textures.lastBound) ++textures.textureChanges;
+    textures.lastBound = texture;
 }
 
 void GR_D3D_SetTextureStageBlend(bool on) { Graphics_Device().SetTextureStageBlend(on); }

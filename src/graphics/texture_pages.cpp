@@ -62,9 +62,10 @@ namespace {
 // or unreadable: the writing pass reports those).
 int32_t ChangedId(const ByteSpan& data, const uint8_t* bytes, uint32_t i, size_t& field)
 {
-    const std::vector<int32_t>& ids = TexturePages_State().textureIds;
+    const TexturePageState& pages = TexturePages_State();
+    const std::vector<int32_t>& ids = pages.textureIds;
     uint32_t entry = 0;
-    if (!data.ReadU32(TexturePages_State().pageListOffset + 4 * size_t(i), entry) || !data.Contains(entry, kTexturePageEntrySize))
+    if (!data.ReadU32(pages.pageListOffset + 4 * size_t(i), entry) || !data.Contains(entry, kTexturePageEntrySize))
         return -1;
     field = entry + kTexturePageTextureField;
     const int16_t index = static_cast<int16_t>(bytes[field] | bytes[field + 1] << 8);
@@ -100,15 +101,16 @@ void PrepareChangedFields(const ByteSpan& data, uint8_t* bytes)
 
 void TexturePages_BindTextures(const ByteSpan& data, uint8_t* bytes)
 {
+    TexturePageState& pages = TexturePages_State();
     if (bytes == nullptr)
         return;
     PrepareChangedFields(data, bytes);
-    const std::vector<int32_t>& ids = TexturePages_State().textureIds;
-    for (uint32_t i = 0; i < TexturePages_State().pageCount; ++i) {
+    const std::vector<int32_t>& ids = pages.textureIds;
+    for (uint32_t i = 0; i < pages.pageCount; ++i) {
         // Checked again although Keep checked it: an entry may overlap the list, and the rewrite
         // of an earlier entry then changes a later offset.
         uint32_t entry = 0;
-        if (!data.ReadU32(TexturePages_State().pageListOffset + 4 * size_t(i), entry) ||
+        if (!data.ReadU32(pages.pageListOffset + 4 * size_t(i), entry) ||
             !data.Contains(entry, kTexturePageEntrySize)) {
             DebugConsole.Output("what!!!!\n");
             continue;

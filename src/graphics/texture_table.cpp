@@ -6,15 +6,17 @@
 
 namespace {
 
+std::vector<TextureTableEntry>& Entries() { return TextureTable_State().entries; }
+
 bool Valid(int32_t index)
 {
-    return index >= 0 && size_t(index) < TextureTable_State().entries.size() && TextureTable_State().entries[size_t(index)].inUse;
+    return index >= 0 && size_t(index) < Entries().size() && Entries()[size_t(index)].inUse;
 }
 
 // Fills an entry for the texture: the image's size, the texture's inverse size.
 int32_t Fill(int32_t index, GRTextureHandle texture, int32_t width, int32_t height)
 {
-    TextureTableEntry& entry = TextureTable_State().entries[size_t(index)];
+    TextureTableEntry& entry = Entries()[size_t(index)];
     entry = TextureTableEntry{};
     entry.texture = texture;
     entry.width = int16_t(width);
@@ -31,10 +33,11 @@ int32_t Fill(int32_t index, GRTextureHandle texture, int32_t width, int32_t heig
 
 int32_t Texture_AllocEntry()
 {
-    for (size_t i = 0; i < TextureTable_State().entries.size(); ++i)
-        if (!TextureTable_State().entries[i].inUse) return int32_t(i);
-    TextureTable_State().entries.emplace_back();
-    return int32_t(TextureTable_State().entries.size() - 1);
+    TextureTableState& table = TextureTable_State();
+    for (size_t i = 0; i < table.entries.size(); ++i)
+        if (!table.entries[i].inUse) return int32_t(i);
+    table.entries.emplace_back();
+    return int32_t(table.entries.size() - 1);
 }
 
 int32_t Texture_CreateEmpty(int32_t width, int32_t height, bool renderTarget, bool extra, int32_t kind)
@@ -48,7 +51,7 @@ int32_t Texture_CreateEmpty(int32_t width, int32_t height, bool renderTarget, bo
 int32_t Texture_AddGRTexture(GRTextureHandle texture, int32_t width, int32_t height)
 {
     const int32_t index = Fill(Texture_AllocEntry(), texture, width, height);
-    TextureTableEntry& entry = TextureTable_State().entries[size_t(index)];
+    TextureTableEntry& entry = Entries()[size_t(index)];
     entry.inverseWidth = width > 0 ? 1.0f / float(width) : 1.0f;
     entry.inverseHeight = height > 0 ? 1.0f / float(height) : 1.0f;
     return index;
@@ -82,7 +85,7 @@ int32_t Texture_CreateFromBitmap(const CBitmap32& bitmap)
 int32_t Texture_CreateFromAlpha8(int32_t width, int32_t height, const uint8_t* alpha)
 {
     const int32_t index = Texture_CreateEmpty(width, height, false, false, 0);
-    const TextureTableEntry& entry = TextureTable_State().entries[size_t(index)];
+    const TextureTableEntry& entry = Entries()[size_t(index)];
     bool filled = false;
     if (entry.texture != kNoTexture && alpha != nullptr) {
         std::vector<uint32_t> pixels(size_t(width) * size_t(height));
@@ -97,40 +100,40 @@ int32_t Texture_CreateFromAlpha8(int32_t width, int32_t height, const uint8_t* a
 void Texture_Free(int32_t index)
 {
     if (!Valid(index)) return;
-    TextureTableEntry& entry = TextureTable_State().entries[size_t(index)];
+    TextureTableEntry& entry = Entries()[size_t(index)];
     GRTexture_Free(entry.texture);
     entry = TextureTableEntry{};
 }
 
 bool Texture_Exists(int32_t index) { return Valid(index); }
 
-TextureTableEntry* Texture_Entry(int32_t index) { return Valid(index) ? &TextureTable_State().entries[size_t(index)] : nullptr; }
+TextureTableEntry* Texture_Entry(int32_t index) { return Valid(index) ? &Entries()[size_t(index)] : nullptr; }
 
 float Texture_GetWidth(int32_t index)
 {
-    return Valid(index) ? float(TextureTable_State().entries[size_t(index)].width) * TextureTable_State().entries[size_t(index)].inverseWidth : 1.0f;
+    return Valid(index) ? float(Entries()[size_t(index)].width) * Entries()[size_t(index)].inverseWidth : 1.0f;
 }
 
 float Texture_GetHeight(int32_t index)
 {
-    return Valid(index) ? float(TextureTable_State().entries[size_t(index)].height) * TextureTable_State().entries[size_t(index)].inverseHeight : 1.0f;
+    return Valid(index) ? float(Entries()[size_t(index)].height) * Entries()[size_t(index)].inverseHeight : 1.0f;
 }
 
 void Texture_Preload(int32_t index)
 {
-    if (Valid(index)) GRTexture_EnsureCreated(TextureTable_State().entries[size_t(index)].texture);
+    if (Valid(index)) GRTexture_EnsureCreated(Entries()[size_t(index)].texture);
 }
 
 void Texture_SetPriority(int32_t index, uint32_t priority)
 {
-    if (Valid(index)) GRTexture_SetPriority(TextureTable_State().entries[size_t(index)].texture, priority);
+    if (Valid(index)) GRTexture_SetPriority(Entries()[size_t(index)].texture, priority);
 }
 
-GRTextureHandle Texture_GetDeviceTexture(int32_t index) { return Valid(index) ? TextureTable_State().entries[size_t(index)].texture : kNoTexture; }
+GRTextureHandle Texture_GetDeviceTexture(int32_t index) { return Valid(index) ? Entries()[size_t(index)].texture : kNoTexture; }
 
 void Texture_FlushAll()
 {
-    for (const TextureTableEntry& entry : TextureTable_State().entries)
+    for (const TextureTableEntry& entry : Entries())
         if (entry.inUse) GRTexture_Flush(entry.texture);
 }
 
@@ -138,12 +141,12 @@ void Texture_FreeAll()
 {
     // Surfaces first: a surface that is a current target is reset before its texture goes.
     Surface_FreeAll();
-    for (TextureTableEntry& entry : TextureTable_State().entries)
+    for (TextureTableEntry& entry : Entries())
         if (entry.inUse) GRTexture_Free(entry.texture);
     TextureTable_State() = TextureTableState{};
 }
 
-void Texture_FreeTable() { TextureTable_State().entries.clear(); }
+void Texture_FreeTable() { Entries().clear(); }
 
 void Texture_Quit()
 {

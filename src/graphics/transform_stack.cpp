@@ -109,7 +109,8 @@ bool GR_D3D_Set3DMode(bool on)
 
 void GR_D3D_SetDepth(float depth, bool cameraMode)
 {
-    Transform_State().depth = cameraMode || Transform_State().mode3D ? std::clamp(depth, -kDepthLimit, kDepthLimit) : 0.0f;
+    TransformState& transform = Transform_State();
+    transform.depth = cameraMode || transform.mode3D ? std::clamp(depth, -kDepthLimit, kDepthLimit) : 0.0f;
 }
 
 void D3D_SetProjection(const Vector3& from, const Vector3& to, const Vector3& up) { SetView(from, to, up); }
@@ -168,24 +169,27 @@ bool D3D_TransformStackEmpty() { return Transform_State().top < 0; }
 
 bool D3D_TransformStackPush()
 {
-    if (Transform_State().top >= kTransformStackSize - 1) return false;
-    ++Transform_State().top;
-    Transform_State().stack[Transform_State().top] = World();
+    TransformState& transform = Transform_State();
+    if (transform.top >= kTransformStackSize - 1) return false;
+    ++transform.top;
+    transform.stack[transform.top] = World();
     return true;
 }
 
 bool D3D_TransformStackPop()
 {
-    if (Transform_State().top < 0) return false;
-    SetWorld(Transform_State().stack[Transform_State().top]);
-    --Transform_State().top;
+    TransformState& transform = Transform_State();
+    if (transform.top < 0) return false;
+    SetWorld(transform.stack[transform.top]);
+    --transform.top;
     return true;
 }
 
 bool D3D_TransformStackTop()
 {
-    if (Transform_State().top < 0) return false;
-    GR_D3D_SetMatrix(kMatrixWorld, Transform_State().stack[Transform_State().top]);
+    TransformState& transform = Transform_State();
+    if (transform.top < 0) return false;
+    GR_D3D_SetMatrix(kMatrixWorld, transform.stack[transform.top]);
     return true;
 }
 

@@ -19,10 +19,11 @@ void Add(float x, float y, float u, float v, uint32_t colour)
 
 void Start(int32_t kind, int32_t texture)
 {
-    UserPrimitive_State().kind = kind;
-    UserPrimitive_State().count = 0;
-    UserPrimitive_State().texture = texture;
-    UserPrimitive_State().onPage = false;
+    UserPrimitiveState& primitive = UserPrimitive_State();
+    primitive.kind = kind;
+    primitive.count = 0;
+    primitive.texture = texture;
+    primitive.onPage = false;
 }
 
 }  // namespace
@@ -42,12 +43,13 @@ void Draw_PrimitiveBeginPage(int32_t kind, const TexturePageEntry* entry)
 
 void Primitive_SetPage(const TexturePageEntry* entry)
 {
-    UserPrimitive_State().onPage = entry != nullptr;
+    UserPrimitiveState& primitive = UserPrimitive_State();
+    primitive.onPage = entry != nullptr;
     if (!entry) return;
-    UserPrimitive_State().page = *entry;
+    primitive.page = *entry;
     const GRTexture* object = GRTexture_Get(Texture_GetDeviceTexture(entry->texture));
-    UserPrimitive_State().pageTextureWidth = object ? object->width : 0;
-    UserPrimitive_State().pageTextureHeight = object ? object->height : 0;
+    primitive.pageTextureWidth = object ? object->width : 0;
+    primitive.pageTextureHeight = object ? object->height : 0;
 }
 
 void Primitive_MapTexCoords(float& u, float& v)

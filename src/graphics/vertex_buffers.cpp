@@ -60,13 +60,14 @@ void VertexBuffers_Release()
 
 int32_t VertexBuffer_Create(uint32_t bytes)
 {
-    if (VertexBuffers_State().table.empty()) VertexBuffers_State().table.resize(kVertexBufferInitialSlots);
+    VertexBufferState& buffers = VertexBuffers_State();
+    if (buffers.table.empty()) buffers.table.resize(kVertexBufferInitialSlots);
     size_t slot = 0;
-    while (slot < VertexBuffers_State().table.size() && VertexBuffers_State().table[slot]) ++slot;
-    if (slot == VertexBuffers_State().table.size()) VertexBuffers_State().table.resize(VertexBuffers_State().table.size() * 2);
+    while (slot < buffers.table.size() && buffers.table[slot]) ++slot;
+    if (slot == buffers.table.size()) buffers.table.resize(buffers.table.size() * 2);
     auto buffer = std::make_unique<VertexBuffer>();
     buffer->data.assign(std::max(bytes, kVertexBufferMinimumBytes), 0);
-    VertexBuffers_State().table[slot] = std::move(buffer);
+    buffers.table[slot] = std::move(buffer);
     return int32_t(slot);
 }
 
@@ -84,7 +85,8 @@ int32_t VertexBuffer_CreateWith(const uint8_t* bytes, uint32_t size, uint32_t ca
 
 VertexBuffer* VertexBuffer_Get(int32_t index)
 {
-    return index >= 0 && size_t(index) < VertexBuffers_State().table.size() ? VertexBuffers_State().table[size_t(index)].get() : nullptr;
+    const VertexBufferState& buffers = VertexBuffers_State();
+    return index >= 0 && size_t(index) < buffers.table.size() ? buffers.table[size_t(index)].get() : nullptr;
 }
 
 void VertexBuffer_Delete(int32_t index)

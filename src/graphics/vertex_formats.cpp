@@ -17,17 +17,19 @@ int32_t VertexElement_Size(int32_t type)
 
 FormatResult VertexFormat_Begin()
 {
-    if (VertexFormats_State().building) return FormatResult::Busy;
-    VertexFormats_State().building = std::make_unique<VertexFormat>();
-    VertexFormats_State().nextBit = 1;
+    VertexFormatState& formats = VertexFormats_State();
+    if (formats.building) return FormatResult::Busy;
+    formats.building = std::make_unique<VertexFormat>();
+    formats.nextBit = 1;
     return FormatResult::Ok;
 }
 
 FormatResult VertexFormat_AddElement(int32_t type, int32_t usage)
 {
-    VertexFormat* format = VertexFormats_State().building.get();
+    VertexFormatState& formats = VertexFormats_State();
+    VertexFormat* format = formats.building.get();
     if (!format) return FormatResult::NotStarted;
-    if (VertexFormats_State().nextBit == 0) return FormatResult::TooMany;
+    if (formats.nextBit == 0) return FormatResult::TooMany;
     if (VertexElement_Size(type) == 0) return FormatResult::BadType;
     VertexUsage declared;
     if (!VertexUsage_FromScript(usage, declared)) return FormatResult::BadUsage;
@@ -35,30 +37,31 @@ FormatResult VertexFormat_AddElement(int32_t type, int32_t usage)
     element.offset = format->vertexSize;
     element.type = type;
     element.usage = usage;
-    element.bit = VertexFormats_State().nextBit;
+    element.bit = formats.nextBit;
     for (const VertexElement& earlier : format->elements)
         if (earlier.usage == usage) ++element.usageIndex;
     element.location = VertexAttribute_Location(declared, element.usageIndex);
     format->elements.push_back(element);
     format->elementMask |= element.bit;
     format->vertexSize = element.offset + VertexElement_Size(type);
-    VertexFormats_State().nextBit <<= 1;
+    formats.nextBit <<= 1;
     return FormatResult::Ok;
 }
 
 int32_t VertexFormat_End(FormatResult& result)
 {
-    if (!VertexFormats_State().building) {
+    VertexFormatState& formats = VertexFormats_State();
+    if (!formats.building) {
         result = FormatResult::NotStarted;
         return -1;
     }
     size_t slot = 0;
-    while (slot < VertexFormats_State().table.size() && VertexFormats_State().table[slot]) ++slot;
-    if (slot == VertexFormats_State().table.size()) VertexFormats_State().table.emplace_back();
-    VertexFormats_State().building->id = int32_t(slot) | kVertexFormatIdBit;
-    VertexFormats_State().table[slot] = std::move(VertexFormats_State().building);
+    while (slot < formats.table.size() && formats.table[slot]) ++slot;
+    if (slot == formats.table.size()) formats.table.emplace_back();
+    formats.building->id = int32_t(slot) | kVertexFormatIdBit;
+    formats.table[slot] = std::move(formats.building);
     result = FormatResult::Ok;
-    return VertexFormats_State().table[slot]->id;
+    return formats.table[slot]->id;
 }
 
 void VertexFormat_Delete(int32_t id)

@@ -214,17 +214,19 @@ uint32_t Window_GetColour() { return WindowOps_State().colour & 0xFFFFFFu; }
 
 void Window_SetCaption(const char* text, bool force)
 {
-    const bool modeWrites = WindowOps_State().captionMode == 2 || WindowOps_State().captionMode == 3;
+    WindowOpsState& windowOps = WindowOps_State();
+    const bool modeWrites = windowOps.captionMode == 2 || windowOps.captionMode == 3;
     if (!modeWrites && !force) return;
-    WindowOps_State().caption = text != nullptr ? text : "";
-    WindowOps_State().hasCaption = true;
+    windowOps.caption = text != nullptr ? text : "";
+    windowOps.hasCaption = true;
     Window_UpdateTitle(force);
 }
 
 void Window_UpdateTitle(bool force)
 {
-    const bool modeWrites = WindowOps_State().captionMode == 2 || WindowOps_State().captionMode == 3;
-    if (modeWrites || force) MainWindow_SetCaption(WindowOps_State().caption.c_str());
+    WindowOpsState& windowOps = WindowOps_State();
+    const bool modeWrites = windowOps.captionMode == 2 || windowOps.captionMode == 3;
+    if (modeWrites || force) MainWindow_SetCaption(windowOps.caption.c_str());
 }
 
 const char* Window_GetCaption() { return WindowOps_State().hasCaption ? WindowOps_State().caption.c_str() : nullptr; }
