@@ -6,6 +6,7 @@
 
 #include "graphics/capture.h"
 #include "graphics/gpu_state_setters.h"
+#include "graphics/graphics_pass.h"
 #include "graphics/pixel_test_kit.h"
 #include "graphics/texture_opacity.h"
 #include "graphics/texture_table.h"
@@ -66,6 +67,22 @@ TEST_F(TextureOpacityTest, WhatCannotBeReadIsNotOpaque)
     TexturePageEntry drawnInto = m_left;
     drawnInto.texture = int16_t(target);
     EXPECT_FALSE(TexturePage_SamplesOpaque(drawnInto)) << "a render target";
+}
+
+TEST_F(TextureOpacityTest, ANewPassReadsTheTexturesItMadeItself)
+{
+    EXPECT_TRUE(TexturePage_SamplesOpaque(m_left));
+    const uint64_t changesRead = TextureObjects_State().pixelChanges;
+    // The next pass of the restart loop makes a clear page in the same place, after as many pixel
+    // changes as the last pass had when it read its opaque one.
+    pixel_test::Device().Quit();
+    GraphicsPass_Begin();
+    ASSERT_TRUE(GR_D3D_Init(kWidth, kHeight, 0));
+    ASSERT_TRUE(pixel_test::Device().BeginFrame());
+    const std::vector<uint32_t> page(16 * 8, kClear);
+    ASSERT_EQ(Texture_CreateFromPixels(16, 8, reinterpret_cast<const uint8_t*>(page.data()), page.size() * 4), m_index);
+    ASSERT_EQ(TextureObjects_State().pixelChanges, changesRead);
+    EXPECT_FALSE(TexturePage_SamplesOpaque(m_left)) << "what the last pass read was another texture";
 }
 
 }  // namespace
