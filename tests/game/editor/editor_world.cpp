@@ -166,7 +166,7 @@ EditorWorldGuard::~EditorWorldGuard()
     GamePass_Begin();
 }
 
-EditorWorld::EditorWorld(int32_t layers, int32_t groups)
+EditorWorld::EditorWorld(int32_t layers, int32_t groups, int32_t roomWidth, int32_t roomHeight)
 {
     std::vector<container_writer::ObjectRecord> objects;
     for (int32_t index = 0; index < kObjectCount; ++index)
@@ -181,8 +181,8 @@ EditorWorld::EditorWorld(int32_t layers, int32_t groups)
     event_test::On(objects[color_editor::obj_gradient_editor], EventType::Create, 0,
                    m_world.Bind(ksl_Object_obj_gradient_editor_Create_0));
     m_world.Load(objects);
-    m_world.room.width = 1280;
-    m_world.room.height = 720;
+    m_world.room.width = roomWidth;
+    m_world.room.height = roomHeight;
     SetGlobal(global::editor_maxlayers, layers);
     SetGlobal(global::editor_maxgroups, groups);
     SetGlobal(global::editor_max_subgroups, 16);

@@ -30,8 +30,8 @@ class EditorWorld {
 public:
     // The editors' layers and groups come from the game's globals editor_maxlayers and
     // editor_maxgroups, which the game sets to 16; a smaller world runs the same code over fewer
-    // holders.
-    explicit EditorWorld(int32_t layers = 16, int32_t groups = 16);
+    // holders. The editors size their grids to the room; a smaller room makes smaller grids.
+    explicit EditorWorld(int32_t layers = 16, int32_t groups = 16, int32_t roomWidth = 1280, int32_t roomHeight = 720);
     ~EditorWorld();
     EditorWorld(const EditorWorld&) = delete;
     EditorWorld& operator=(const EditorWorld&) = delete;
