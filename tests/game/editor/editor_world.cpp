@@ -233,8 +233,8 @@ void EditorWorld::Remember()
             for (int32_t variable : kHolderVariables) save(holder, variable);
             for (int32_t array : row.arrays) {
                 // Layer holders have no cell arrays.
-                const ScriptValue* cells = holder->PeekSlot(array);
-                if (cells && cells->Is(ValueKind::Array) && cells->arr) m_cellArrays.push_back({holder, array});
+                ScriptValue* cells = holder->PeekSlot(array);
+                if (cells && cells->Is(ValueKind::Array) && cells->arr) m_cellArrays.push_back({holder, array, cells});
             }
         }
     }
@@ -252,7 +252,10 @@ void EditorWorld::Remember()
 
 void EditorWorld::Reset()
 {
-    for (const Saved& saved : m_saved) Cell_Set(Self_Cell(saved.instance, saved.variable), saved.value.value);
+    for (Saved& saved : m_saved) {
+        if (saved.cell == nullptr) saved.cell = &Self_Cell(saved.instance, saved.variable);
+        Cell_Set(*saved.cell, saved.value.value);
+    }
     // The path editor's groups start with empty point lists; the palette is read whole by every load.
     {
         GameCode code(paths, paths, "editor_kit::Reset");
@@ -264,7 +267,7 @@ void EditorWorld::Reset()
     // Loading only switches cells on (and gives walls their types): a row whose bytes are those of
     // the row the create event made is passed over whole.
     for (const CellArray& cells : m_cellArrays) {
-        ScriptValue& array = Self_Cell(cells.holder, cells.variable);
+        ScriptValue& array = *cells.cell;
         if (!array.Is(ValueKind::Array) || array.arr == nullptr) continue;
         for (int32_t column = 0; column < array.arr->rowCount; ++column) {
             const CountedArrayRow& row = array.arr->rows[column];

@@ -62,16 +62,19 @@ public:
     CInstance* gradient = nullptr;
 
 private:
-    // A variable as the world was made, to be written back by Reset.
+    // A variable as the world was made, to be written back by Reset. Its cell, found by the first
+    // reset, stays where it is while its instance lives (the world's instances live as long as it).
     struct Saved {
         CInstance* instance;
         int32_t variable;
         HeldValue value;
+        ScriptValue* cell = nullptr;
     };
-    // A cell array that loading switches cells on in.
+    // A cell array that loading switches cells on in, and the variable's cell.
     struct CellArray {
         CInstance* holder;
         int32_t variable;
+        ScriptValue* cell;
     };
     void Remember();
 
