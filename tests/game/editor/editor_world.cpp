@@ -315,33 +315,27 @@ EditorWorld::~EditorWorld() = default;
 
 void EditorWorld::Load(const std::string& levelText)
 {
+    // The text is opened once for all the loaders: each reads the open file and none writes it, so
+    // each reads what it would read from a file of its own.
     {
         GameCode code(rectangle, rectangle, "editor_kit::Load");
         code.Call(game_function::ini_open_from_string, levelText.c_str());
         RectangleEditor_Load(code);
-        code.Call(game_function::ini_close);
     }
     {
         GameCode code(enemies, enemies, "editor_kit::Load");
-        code.Call(game_function::ini_open_from_string, levelText.c_str());
         enemy_editor::Load(code);
-        code.Call(game_function::ini_close);
     }
     for (auto [editor, twin] : {std::pair{triangle, &triangle_editor::kUpDown}, std::pair{rotated, &triangle_editor::kLeftRight}}) {
         GameCode code(editor, editor, "editor_kit::Load");
-        code.Call(game_function::ini_open_from_string, levelText.c_str());
         triangle_editor::Load(code, *twin);
-        code.Call(game_function::ini_close);
     }
     {
         GameCode code(paths, paths, "editor_kit::Load");
-        code.Call(game_function::ini_open_from_string, levelText.c_str());
         path_editor::Read(code);
-        code.Call(game_function::ini_close);
     }
     {
         GameCode code(colours, colours, "editor_kit::Load");
-        code.Call(game_function::ini_open_from_string, levelText.c_str());
         color_editor::Read(code);
         code.Call(game_function::ini_close);
         color_editor::Fallback(code);
