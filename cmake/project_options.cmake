@@ -40,7 +40,9 @@ if(GS_FUZZ)
     message(FATAL_ERROR "GS_FUZZ needs clang: configure with CC=clang CXX=clang++")
   endif()
   # Coverage for the fuzzer in every library; the fuzz programs link libFuzzer's own main. This is
-  # a sanitizer build too: assertions abort and the pools poison their free blocks.
+  # a sanitizer build too: assertions abort and the pools poison their free blocks. Debug information
+  # is line tables only, all a crash report's stack needs; full debug information made every compile
+  # and link slower.
   # The compiler reads the coverage ignore list without naming it among an object's inputs, and the
   # compiler cache does not hash it: a copy named by its content's hash makes an edited list change
   # every compile command, so each object is built again (and not taken from the cache).
@@ -49,8 +51,8 @@ if(GS_FUZZ)
   set(coverage_ignore_copy ${CMAKE_BINARY_DIR}/coverage_ignore_${coverage_ignore_hash}.txt)
   configure_file(${coverage_ignore} ${coverage_ignore_copy} COPYONLY)
   target_compile_options(gs_options INTERFACE
-    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g
-    -fsanitize-coverage-ignorelist=${coverage_ignore_copy})
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+    -gline-tables-only -fsanitize-coverage-ignorelist=${coverage_ignore_copy})
   target_link_options(gs_options INTERFACE -fsanitize=address,undefined)
   target_compile_definitions(gs_options INTERFACE GS_SANITIZE=1 GS_FUZZ_BUILD=1)
 endif()

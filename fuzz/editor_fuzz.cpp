@@ -6,7 +6,9 @@
 // of thousands of cells) and reset after each text, so every text meets the world as new. It has 4
 // layers of 4 groups where the game has 16 of 16: the loaders run the same statements for every
 // layer and group, and reading all 256 groups' sections four times over would make each text cost
-// 16 times as much.
+// 16 times as much. Its room is a quarter of the editor's 1280 x 720 each way: the grids keep
+// part columns and rows, records still fall on and off them, and the reset and the checks after
+// each text walk a sixteenth of the cells.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,7 +18,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static editor_kit::EditorWorld* const world = new editor_kit::EditorWorld(4, 4);
+    static editor_kit::EditorWorld* const world = new editor_kit::EditorWorld(4, 4, 320, 180);
     const std::string text(reinterpret_cast<const char*>(data), size);
     world->Load(text);
     if (!world->CellsWithinGrids() || !world->PathsWellFormed()) std::abort();

@@ -10,6 +10,7 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
+#include "io/ini_builtins.h"
 
 namespace color_editor {
 
@@ -68,10 +69,10 @@ void Read(GameCode& code)
     for (double group = 0.0; Real_Less(group, code.Real(slot::num_group_max)); group += 1.0) {
         for (double entry = 0.0; Real_Less(entry, code.Real(slot::num_selection_max)); entry += 1.0) {
             const std::string section = SectionOf(group, entry);
-            for (int32_t component = 0; component < 3; ++component) {
-                const HeldValue value = code.Call(fn::ini_read_real, section.c_str(), kComponentKeys[component], 0);
-                Cell_SetElement(code.Var(kComponentSlots[component]), Element2(group, entry), value.value);
-            }
+            // ini_read_real's own reading, without making script strings of the names for each call.
+            for (int32_t component = 0; component < 3; ++component)
+                Cell_SetElement(code.Var(kComponentSlots[component]), Element2(group, entry),
+                                ini_read_real_typed(section.c_str(), kComponentKeys[component], 0.0));
             BuildColour(code, group, entry);
         }
     }

@@ -71,12 +71,14 @@ void Read(GameCode& code)
             group.Set(slot::path_type, ReadReal(code, sections.type, "0"));
             code.Set(slot::max_path, code.Call(fn::ini_read_real, kCountSection, sections.count.c_str(), 0).value);
             if (Real_Above(code.Real(slot::max_path), 0.0)) group.Set(slot::origin, 1.0);
-            const double xs = group.Real(slot::path_point_x), ys = group.Real(slot::path_point_y);
-            // The count stops at kMaxPathPoints: a hand-edited count of 1e9 reads that many.
+            const ScriptValue xs = ScriptValue::MakeReal(group.Real(slot::path_point_x));
+            const ScriptValue ys = ScriptValue::MakeReal(group.Real(slot::path_point_y));
+            // The count stops at kMaxPathPoints: a hand-edited count of 1e9 reads that many. The
+            // points go straight into live lists (ds_list_add's own answer for anything else).
             for (double i = 0.0; Real_Less(i, code.Real(slot::max_path)) && i < kMaxPathPoints; i += 1.0) {
                 const std::string key = Game_NumberText(i);
-                code.Call(fn::ds_list_add, xs, ReadReal(code, sections.x, key.c_str()));
-                code.Call(fn::ds_list_add, ys, ReadReal(code, sections.y, key.c_str()));
+                code.ListAdd(xs, ReadReal(code, sections.x, key.c_str()));
+                code.ListAdd(ys, ReadReal(code, sections.y, key.c_str()));
             }
         }
     }

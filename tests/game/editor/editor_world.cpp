@@ -166,7 +166,7 @@ EditorWorldGuard::~EditorWorldGuard()
     GamePass_Begin();
 }
 
-EditorWorld::EditorWorld(int32_t layers, int32_t groups)
+EditorWorld::EditorWorld(int32_t layers, int32_t groups, int32_t roomWidth, int32_t roomHeight)
 {
     std::vector<container_writer::ObjectRecord> objects;
     for (int32_t index = 0; index < kObjectCount; ++index)
@@ -181,8 +181,8 @@ EditorWorld::EditorWorld(int32_t layers, int32_t groups)
     event_test::On(objects[color_editor::obj_gradient_editor], EventType::Create, 0,
                    m_world.Bind(ksl_Object_obj_gradient_editor_Create_0));
     m_world.Load(objects);
-    m_world.room.width = 1280;
-    m_world.room.height = 720;
+    m_world.room.width = roomWidth;
+    m_world.room.height = roomHeight;
     SetGlobal(global::editor_maxlayers, layers);
     SetGlobal(global::editor_maxgroups, groups);
     SetGlobal(global::editor_max_subgroups, 16);
@@ -233,8 +233,8 @@ void EditorWorld::Remember()
             for (int32_t variable : kHolderVariables) save(holder, variable);
             for (int32_t array : row.arrays) {
                 // Layer holders have no cell arrays.
-                const ScriptValue* cells = holder->PeekSlot(array);
-                if (cells && cells->Is(ValueKind::Array) && cells->arr) m_cellArrays.push_back({holder, array});
+                ScriptValue* cells = holder->PeekSlot(array);
+                if (cells && cells->Is(ValueKind::Array) && cells->arr) m_cellArrays.push_back({holder, array, cells});
             }
         }
     }
@@ -252,7 +252,10 @@ void EditorWorld::Remember()
 
 void EditorWorld::Reset()
 {
-    for (const Saved& saved : m_saved) Cell_Set(Self_Cell(saved.instance, saved.variable), saved.value.value);
+    for (Saved& saved : m_saved) {
+        if (saved.cell == nullptr) saved.cell = &Self_Cell(saved.instance, saved.variable);
+        Cell_Set(*saved.cell, saved.value.value);
+    }
     // The path editor's groups start with empty point lists; the palette is read whole by every load.
     {
         GameCode code(paths, paths, "editor_kit::Reset");
@@ -264,7 +267,7 @@ void EditorWorld::Reset()
     // Loading only switches cells on (and gives walls their types): a row whose bytes are those of
     // the row the create event made is passed over whole.
     for (const CellArray& cells : m_cellArrays) {
-        ScriptValue& array = Self_Cell(cells.holder, cells.variable);
+        ScriptValue& array = *cells.cell;
         if (!array.Is(ValueKind::Array) || array.arr == nullptr) continue;
         for (int32_t column = 0; column < array.arr->rowCount; ++column) {
             const CountedArrayRow& row = array.arr->rows[column];
@@ -312,33 +315,27 @@ EditorWorld::~EditorWorld() = default;
 
 void EditorWorld::Load(const std::string& levelText)
 {
+    // The text is opened once for all the loaders: each reads the open file and none writes it, so
+    // each reads what it would read from a file of its own.
     {
         GameCode code(rectangle, rectangle, "editor_kit::Load");
         code.Call(game_function::ini_open_from_string, levelText.c_str());
         RectangleEditor_Load(code);
-        code.Call(game_function::ini_close);
     }
     {
         GameCode code(enemies, enemies, "editor_kit::Load");
-        code.Call(game_function::ini_open_from_string, levelText.c_str());
         enemy_editor::Load(code);
-        code.Call(game_function::ini_close);
     }
     for (auto [editor, twin] : {std::pair{triangle, &triangle_editor::kUpDown}, std::pair{rotated, &triangle_editor::kLeftRight}}) {
         GameCode code(editor, editor, "editor_kit::Load");
-        code.Call(game_function::ini_open_from_string, levelText.c_str());
         triangle_editor::Load(code, *twin);
-        code.Call(game_function::ini_close);
     }
     {
         GameCode code(paths, paths, "editor_kit::Load");
-        code.Call(game_function::ini_open_from_string, levelText.c_str());
         path_editor::Read(code);
-        code.Call(game_function::ini_close);
     }
     {
         GameCode code(colours, colours, "editor_kit::Load");
-        code.Call(game_function::ini_open_from_string, levelText.c_str());
         color_editor::Read(code);
         code.Call(game_function::ini_close);
         color_editor::Fallback(code);

@@ -30,8 +30,8 @@ class EditorWorld {
 public:
     // The editors' layers and groups come from the game's globals editor_maxlayers and
     // editor_maxgroups, which the game sets to 16; a smaller world runs the same code over fewer
-    // holders.
-    explicit EditorWorld(int32_t layers = 16, int32_t groups = 16);
+    // holders. The editors size their grids to the room; a smaller room makes smaller grids.
+    explicit EditorWorld(int32_t layers = 16, int32_t groups = 16, int32_t roomWidth = 1280, int32_t roomHeight = 720);
     ~EditorWorld();
     EditorWorld(const EditorWorld&) = delete;
     EditorWorld& operator=(const EditorWorld&) = delete;
@@ -62,16 +62,19 @@ public:
     CInstance* gradient = nullptr;
 
 private:
-    // A variable as the world was made, to be written back by Reset.
+    // A variable as the world was made, to be written back by Reset. Its cell, found by the first
+    // reset, stays where it is while its instance lives (the world's instances live as long as it).
     struct Saved {
         CInstance* instance;
         int32_t variable;
         HeldValue value;
+        ScriptValue* cell = nullptr;
     };
-    // A cell array that loading switches cells on in.
+    // A cell array that loading switches cells on in, and the variable's cell.
     struct CellArray {
         CInstance* holder;
         int32_t variable;
+        ScriptValue* cell;
     };
     void Remember();
 
