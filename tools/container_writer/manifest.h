@@ -29,7 +29,8 @@
 //                        box), box_mode N, precise B, transparent B, smooth B, preload B,
 //                        own_pages (each distinct frame on a page of its own: a frame of one colour
 //                        as a small block of it, any other trimmed to its solid pixels and a clear
-//                        border of one pixel; only for sprites no shader draws with moved lookups); and its
+//                        border of one pixel; only for sprites drawn without texture filtering and
+//                        with no shader that moves its lookups); and its
 //                        picture, shown by every frame, on clear: fill, rect X Y W H, span Y X0 X1
 //                        (X1 included), disc CX CY R (pixels whose centres x+0.5, y+0.5 lie within R
 //                        of CX, CY), text FONT T (the words in a font declared earlier, centred in

@@ -22,10 +22,12 @@ bool EncodeSprites(ChunkPayload& sprt, ChunkPayload* font, ChunkPayload* bgnd, C
 
 // The picture of a frame (width x height pixels, bytes R, G, B, A) as a page of its own holds it,
 // smaller than the frame where it can be: a frame of one colour as a 4 x 4 block of that colour,
-// drawn stretched from its middle 2 x 2 (so that no lookup, filtered or not, reaches past the
-// block); otherwise the box of its solid pixels with a clear border of one pixel where the frame
-// has room for it (filtered lookups at the box's edge read the clear pixels they read in the whole
-// frame). The source rectangle lies in `pixels`; the target rectangle in the frame.
+// drawn stretched from its middle 2 x 2 (no lookup inside the frame reaches past the block);
+// otherwise the box of its solid pixels with a clear border of one pixel where the frame has room
+// for it (lookups at the box's edge read the clear pixels they read in the whole frame). Drawn
+// without texture filtering, either gives the pixels of the whole frame; filtered, a block drawn
+// larger than its frame's size no longer fades into the clear pixels around the frame at its edge.
+// The source rectangle lies in `pixels`; the target rectangle in the frame.
 struct KeptPicture {
     std::vector<uint32_t> pixels;
     uint32_t width = 0, height = 0;
