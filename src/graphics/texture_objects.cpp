@@ -341,14 +341,38 @@ PngStripDecode MakeInStrips(GRTexture& o)
     return result;
 }
 
+// A device texture that can be made again from the object's own image alone.
+bool RemadeFromImage(const GRTexture& o)
+{
+    return o.inUse && !o.renderTarget && o.copyInSource && o.pixels.empty() && !o.source.empty() &&
+           !o.imageUnreadable && DeviceTextureLive(o);
+}
+
+// Before a device texture is made from an image: the ones the round has not used go.
+void ReleaseUnusedInRound(const GRTexture& made)
+{
+    // The open batch's texture is about to be drawn with: it is in use.
+    const GRTextureHandle batched = Batcher_State().primitive >= 0 ? Batcher_State().texture : kNoTexture;
+    for (GRTexture& o : g_textures.objects) {
+        if (&o == &made || o.usedInRound == g_textures.useRound || !RemadeFromImage(o)) continue;
+        const GRTextureHandle handle = HandleOf(o);
+        if (handle == batched) continue;
+        RenderTargets_Forget(handle);
+        ReleaseDeviceTexture(o);
+        ++g_textures.unusedReleased;
+    }
+}
+
 // The device texture of an object whose pixels are in its source. A device that keeps no pixels
 // gets the texture at the size already known, and nothing is decoded.
 void MakeFromSource(GRTexture& o)
 {
+    o.usedInRound = g_textures.useRound;
     if (!Graphics_Device().KeepsTexturePixels()) {
         MakeDeviceTextureOrSay(o);
         return;
     }
+    ReleaseUnusedInRound(o);
     if (o.sourceScale == 0) o.sourceScale = g_textures.globalScale;
     DecodedPixels image;
     if (!TakeDecodedAhead(o, image)) {
@@ -642,6 +666,13 @@ void GRTexture_Free(GRTextureHandle texture)
     if (g_textures.lastBound == texture) g_textures.lastBound = kNoTexture;
 }
 
+void GRTexture_StartUseRound() { ++g_textures.useRound; }
+
+void GRTexture_ExpectUse(GRTextureHandle texture)
+{
+    if (GRTexture* o = Find(texture)) o->usedInRound = g_textures.useRound;
+}
+
 uint32_t GRTexture_SetPriority(GRTextureHandle texture, uint32_t priority)
 {
     GRTexture* o = Find(texture);
@@ -661,6 +692,7 @@ void GR_D3D_SetTexture(int32_t stage, GRTextureHandle texture)
         device.BindTexture(stage, 0);
         return;
     }
+    o->usedInRound = g_textures.useRound;
     GRTexture_EnsureCreated(texture);
     if (o->flags & kTextureResolvePending) GRTexture_ResolveTarget(texture);
     device.BindTexture(stage, DeviceTextureLive(*o) ? o->deviceTexture : 0);
