@@ -267,6 +267,9 @@ TEST_F(RoomPageDecodesTest, APageMadeInARoomLetsGoOfThePagesBeforeItThatTheRooms
     EXPECT_TRUE(live(pages[1]));
     EXPECT_FALSE(live(pages[2]));
     EXPECT_TRUE(live(pages[3]));
+    // Made again in this round, page 2 lets nothing go.
+    GR_D3D_SetTexture(0, Texture_GetDeviceTexture(pages[2]));
+    for (int32_t i = 0; i < kPages; ++i) EXPECT_TRUE(live(pages[size_t(i)])) << i;
     world.room.ClearActiveInstances();
     Texture_FreeAll();
     device.Quit();
