@@ -356,7 +356,10 @@ void ReleaseUnusedInRound(const GRTexture& made)
     for (GRTexture& o : g_textures.objects) {
         if (&o == &made || o.usedInRound == g_textures.useRound || !RemadeFromImage(o)) continue;
         const GRTextureHandle handle = HandleOf(o);
-        if (handle == batched) continue;
+        if (handle == batched ||
+            std::find(std::begin(g_textures.stageTextures) + 1, std::end(g_textures.stageTextures), handle) !=
+                std::end(g_textures.stageTextures))
+            continue;
         RenderTargets_Forget(handle);
         ReleaseDeviceTexture(o);
         ++g_textures.unusedReleased;
@@ -663,6 +666,8 @@ void GRTexture_Free(GRTextureHandle texture)
     ReleaseDeviceTexture(*o);
     *o = GRTexture{};
     ++g_textures.pixelChanges;
+    for (GRTextureHandle& staged : g_textures.stageTextures)
+        if (staged == texture) staged = kNoTexture;
     if (g_textures.lastBound == texture) g_textures.lastBound = kNoTexture;
 }
 
@@ -688,6 +693,7 @@ void GR_D3D_SetTexture(int32_t stage, GRTextureHandle texture)
     GraphicsDevice& device = Graphics_Device();
     if (!device.IsInitialised()) return;
     GRTexture* o = Find(texture);
+    g_textures.stageTextures[stage] = o ? texture : kNoTexture;
     if (!o) {
         device.BindTexture(stage, 0);
         return;

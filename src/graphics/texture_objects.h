@@ -85,6 +85,9 @@ struct TextureObjectState {
     std::vector<uint32_t> strip;
     // The round of use the drawing is in: a room, for the runner.
     uint64_t useRound = 0;
+    // What GR_D3D_SetTexture last bound to each sampler stage. Stage 0 is bound again by every draw;
+    // a texture on another stage stays bound from round to round and is never let go while it is.
+    GRTextureHandle stageTextures[9] = {};
     // Device textures let go because a round did not use them; for tests and benchmarks.
     uint64_t unusedReleased = 0;
 };

@@ -975,14 +975,18 @@ TEST_F(TextureObjectTest, AMadePageLetsGoOfTheImageTexturesItsRoundHasNotUsedWhi
     GR_D3D_SetTexture(0, pages[2]);
     EXPECT_EQ(GRTexture_ReadPixels(pages[2], 0, 0, 5, 4), first[2]);
 
-    // A page held by the open batch is about to be drawn with: it stays when another is made.
+    // A page held by the open batch is about to be drawn with, and one left bound to a stage
+    // other than 0 stays bound: they stay when another is made.
+    GR_D3D_SetTexture(1, pages[0]);
     GRTexture_StartUseRound();
     void* vertices = Batch_AllocVerts(kBatchTriangles, pages[1], 24, 3);
     ASSERT_NE(vertices, nullptr);
     std::memset(vertices, 0, 24 * 3);
     GR_D3D_SetTexture(0, pages[4]);
     EXPECT_TRUE(HasDeviceTexture(pages[1]));
-    for (GRTextureHandle gone : {pages[0], pages[2], pages[3]}) EXPECT_FALSE(HasDeviceTexture(gone)) << gone;
+    EXPECT_TRUE(HasDeviceTexture(pages[0]));
+    for (GRTextureHandle gone : {pages[2], pages[3]}) EXPECT_FALSE(HasDeviceTexture(gone)) << gone;
+    GR_D3D_SetTexture(1, kNoTexture);
     for (GRTextureHandle kept : {copied, target}) EXPECT_TRUE(HasDeviceTexture(kept)) << kept;
     GraphicsFlush();
     for (int32_t i = 0; i < 3; ++i) {
