@@ -340,14 +340,42 @@ PngStripDecode MakeInStrips(GRTexture& o)
     return result;
 }
 
+// A device texture that can be made again from the object's own image alone.
+bool RemadeFromImage(const GRTexture& o)
+{
+    return o.inUse && !o.renderTarget && o.copyInSource && o.pixels.empty() && !o.source.empty() &&
+           !o.imageUnreadable && DeviceTextureLive(o);
+}
+
+// Before a device texture is made from an image: the ones the round has not used go.
+void ReleaseUnusedInRound(const GRTexture& made)
+{
+    // The open batch's texture is about to be drawn with: it is in use.
+    const GRTextureHandle batched = Batcher_State().primitive >= 0 ? Batcher_State().texture : kNoTexture;
+    TextureObjectState& textures = TextureObjects_State();
+    for (GRTexture& o : textures.objects) {
+        if (&o == &made || o.usedInRound == textures.useRound || !RemadeFromImage(o)) continue;
+        const GRTextureHandle handle = HandleOf(o);
+        if (handle == batched ||
+            std::find(std::begin(textures.stageTextures) + 1, std::end(textures.stageTextures), handle) !=
+                std::end(textures.stageTextures))
+            continue;
+        RenderTargets_Forget(handle);
+        ReleaseDeviceTexture(o);
+        ++textures.unusedReleased;
+    }
+}
+
 // The device texture of an object whose pixels are in its source. A device that keeps no pixels
 // gets the texture at the size already known, and nothing is decoded.
 void MakeFromSource(GRTexture& o)
 {
+    o.usedInRound = TextureObjects_State().useRound;
     if (!Graphics_Device().KeepsTexturePixels()) {
         MakeDeviceTextureOrSay(o);
         return;
     }
+    ReleaseUnusedInRound(o);
     if (o.sourceScale == 0) o.sourceScale = TextureObjects_State().globalScale;
     DecodedPixels image;
     if (!TakeDecodedAhead(o, image)) {
@@ -636,7 +664,16 @@ void GRTexture_Free(GRTextureHandle texture)
     ReleaseDeviceTexture(*o);
     *o = GRTexture{};
     ++textures.pixelChanges;
+    for (GRTextureHandle& staged : textures.stageTextures)
+        if (staged == texture) staged = kNoTexture;
     if (textures.lastBound == texture) textures.lastBound = kNoTexture;
+}
+
+void GRTexture_StartUseRound() { ++TextureObjects_State().useRound; }
+
+void GRTexture_ExpectUse(GRTextureHandle texture)
+{
+    if (GRTexture* o = Find(texture)) o->usedInRound = TextureObjects_State().useRound;
 }
 
 uint32_t GRTexture_SetPriority(GRTextureHandle texture, uint32_t priority)
@@ -655,10 +692,12 @@ void GR_D3D_SetTexture(int32_t stage, GRTextureHandle texture)
     GraphicsDevice& device = Graphics_Device();
     if (!device.IsInitialised()) return;
     GRTexture* o = Find(texture);
+    textures.stageTextures[stage] = o ? texture : kNoTexture;
     if (!o) {
         device.BindTexture(stage, 0);
         return;
     }
+    o->usedInRound = textures.useRound;
     GRTexture_EnsureCreated(texture);
     if (o->flags & kTextureResolvePending) GRTexture_ResolveTarget(texture);
     device.BindTexture(stage, DeviceTextureLive(*o) ? o->deviceTexture : 0);

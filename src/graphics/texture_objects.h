@@ -57,6 +57,8 @@ struct GRTexture {
     bool copyInSource = false;
     // Its image did not decode: it has no device texture, and none is made for it.
     bool imageUnreadable = false;
+    // The last round of use (see GRTexture_StartUseRound) in which it was bound, expected or made.
+    uint64_t usedInRound = 0;
 };
 
 // What the creators tell the texture table.
@@ -82,6 +84,13 @@ struct TextureObjectState {
     // a block kept for the next decode.
     size_t stripPixels = 65536;
     std::vector<uint32_t> strip;
+    // The round of use the drawing is in: a room, for the runner.
+    uint64_t useRound = 0;
+    // What GR_D3D_SetTexture last bound to each sampler stage. Stage 0 is bound again by every draw;
+    // a texture on another stage stays bound from round to round and is never let go while it is.
+    GRTextureHandle stageTextures[9] = {};
+    // Device textures let go because a round did not use them; for tests and benchmarks.
+    uint64_t unusedReleased = 0;
 };
 extern constinit PassSlot<TextureObjectState> TextureObjectsPass;
 inline TextureObjectState& TextureObjects_State() { return TextureObjectsPass.Get(); }
@@ -133,6 +142,16 @@ void GRTexture_Prefetch(GRTextureHandle texture);
 void GRTexture_Flush(GRTextureHandle texture);
 // Releases everything and frees the handle.
 void GRTexture_Free(GRTextureHandle texture);
+
+// Rounds of use: what one round (a room) draws with is often not what the next draws with. A round
+// starts; from then on, each time a device texture is made from an image it kept (a texture page),
+// the device textures of the other textures made from their images that the round has not used
+// (bound or expected) are let go first, so that the pages of a room left behind are never held
+// beside the new room's. They are made again from their images, with the same pixels, when next
+// bound. Textures with a memory copy and render targets are never let go.
+void GRTexture_StartUseRound();
+// The texture is expected in the round (it is about to be drawn): it is not let go in it.
+void GRTexture_ExpectUse(GRTextureHandle texture);
 // Sets the residency priority; answers the one it had (0 for no object).
 uint32_t GRTexture_SetPriority(GRTextureHandle texture, uint32_t priority);
 

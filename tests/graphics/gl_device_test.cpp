@@ -253,3 +253,33 @@ TEST(GlDeviceBadStartTest, ADeviceOfNoSizeIsNotMadeAndTheNextStartWorks)
 }
 
 }  // namespace
+
+// The driver keeps a deleted texture's storage while frames it is drawing read it; a large texture
+// released is waited for so that its storage goes at once, a small one is not.
+TEST_F(GlDeviceFrameTest, ReleasingALargeTextureWaitsForTheDrawingUnderWayAndASmallOneDoesNot)
+{
+    struct Case {
+        int32_t width, height;
+        TextureFormat format;
+        bool renderTarget;
+        uint64_t waits;
+    } cases[] = {
+        {1024, 1024, TextureFormat::Argb8888, false, 1}, {512, 512, TextureFormat::Argb8888, true, 1},
+        {256, 256, TextureFormat::Argb8888, false, 0},   {512, 512, TextureFormat::Argb4444, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const uint32_t texture = Device().CreateTexture(c.width, c.height, 1, c.format, c.renderTarget);
+        ASSERT_NE(texture, 0u);
+        const std::vector<uint32_t> white(16 * 16, 0xFFFFFFFF);
+        if (c.format == TextureFormat::Argb8888) {
+            ASSERT_TRUE(Device().WriteTexture(texture, 0, 0, 0, 16, 16, reinterpret_cast<const uint8_t*>(white.data()), 64));
+        }
+        Device().BindTexture(0, texture);
+        const GlVertex quad[3] = {{0, 0, 0, 0xFFFFFFFF, 0, 0}, {16, 0, 0, 0xFFFFFFFF, 1, 0}, {0, 16, 0, 0xFFFFFFFF, 0, 1}};
+        Device().DrawPrimitives(GlPrimitive::Triangles, quad, 3);
+        const uint64_t before = Device().ReleasesWaitedFor();
+        Device().ReleaseTexture(texture);
+        EXPECT_EQ(Device().ReleasesWaitedFor() - before, c.waits);
+    }
+}

@@ -21,6 +21,7 @@
 #include "graphics/device_setup.h"
 #include "graphics/graphics_pass.h"
 #include "graphics/image_writers.h"
+#include "graphics/primitive_batcher.h"
 #include "graphics/null/null_graphics_device.h"
 #include "graphics/texture_test_kit.h"
 
@@ -916,3 +917,85 @@ TEST_F(TextureObjectTest, TheStageBlendReachesGlOnlyWhenItChanges)
 }
 
 }  // namespace
+
+namespace {
+
+// A PNG of w x h pixels, each its own colour, different for each seed.
+std::vector<uint8_t> SeededPng(int32_t seed, int32_t width, int32_t height)
+{
+    PngSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.colourType = 6;
+    for (int32_t i = 0; i < width * height; ++i)
+        spec.samples.insert(spec.samples.end(), {uint8_t(i * 7 + seed * 50), uint8_t(i * 3 + seed), uint8_t(i ^ seed), 255});
+    return WritePng(spec);
+}
+
+bool HasDeviceTexture(GRTextureHandle texture) { return GRTexture_Get(texture)->deviceTexture != 0; }
+
+}  // namespace
+
+TEST_F(TextureObjectTest, AMadePageLetsGoOfTheImageTexturesItsRoundHasNotUsedWhichComeBackWithTheirPixels)
+{
+    std::vector<std::vector<uint8_t>> images;
+    std::vector<GRTextureHandle> pages;   // textures made from images, at their first bind
+    for (int32_t seed = 0; seed < 5; ++seed) {
+        images.push_back(SeededPng(seed, 5, 4));
+        pages.push_back(GRTexture_CreateFromImage(images.back().data(), images.back().size(), nullptr, 6, false));
+        ASSERT_NE(pages.back(), kNoTexture);
+    }
+    const GRTextureHandle copied = GRTexture_CreateFromPixels(kSixColours.data(), 3, 2, nullptr);   // a memory copy
+    const GRTextureHandle target = GRTexture_Create(8, 8, kTextureCreateRenderTarget, 6);
+    ASSERT_NE(target, kNoTexture);
+
+    GRTexture_StartUseRound();
+    std::vector<std::vector<uint32_t>> first;
+    for (int32_t i = 0; i < 3; ++i) {
+        GR_D3D_SetTexture(0, pages[size_t(i)]);
+        first.push_back(GRTexture_ReadPixels(pages[size_t(i)], 0, 0, 5, 4));
+    }
+    GR_D3D_SetTexture(0, copied);
+    GR_D3D_SetTexture(0, target);
+    const uint64_t releasedBefore = TextureObjects_State().unusedReleased;
+
+    // A new round: page 0 is bound, page 1 expected; binding what the device holds lets nothing go.
+    GRTexture_StartUseRound();
+    GR_D3D_SetTexture(0, pages[0]);
+    GRTexture_ExpectUse(pages[1]);
+    EXPECT_EQ(TextureObjects_State().unusedReleased, releasedBefore);
+    EXPECT_TRUE(HasDeviceTexture(pages[2]));
+    // Making page 3 lets page 2 go, and only it.
+    const size_t deviceTextures = Device().TextureCount();
+    GR_D3D_SetTexture(0, pages[3]);
+    EXPECT_EQ(TextureObjects_State().unusedReleased, releasedBefore + 1);
+    EXPECT_EQ(Device().TextureCount(), deviceTextures) << "one made, one let go";
+    for (GRTextureHandle kept : {pages[0], pages[1], pages[3], copied, target}) EXPECT_TRUE(HasDeviceTexture(kept)) << kept;
+    EXPECT_FALSE(HasDeviceTexture(pages[2]));
+    // Bound again, page 2 is made again from its image with the same pixels.
+    GR_D3D_SetTexture(0, pages[2]);
+    EXPECT_EQ(GRTexture_ReadPixels(pages[2], 0, 0, 5, 4), first[2]);
+
+    // A page held by the open batch is about to be drawn with, and one left bound to a stage
+    // other than 0 stays bound: they stay when another is made.
+    GR_D3D_SetTexture(1, pages[0]);
+    GRTexture_StartUseRound();
+    void* vertices = Batch_AllocVerts(kBatchTriangles, pages[1], 24, 3);
+    ASSERT_NE(vertices, nullptr);
+    std::memset(vertices, 0, 24 * 3);
+    GR_D3D_SetTexture(0, pages[4]);
+    EXPECT_TRUE(HasDeviceTexture(pages[1]));
+    EXPECT_TRUE(HasDeviceTexture(pages[0]));
+    for (GRTextureHandle gone : {pages[2], pages[3]}) EXPECT_FALSE(HasDeviceTexture(gone)) << gone;
+    GR_D3D_SetTexture(1, kNoTexture);
+    for (GRTextureHandle kept : {copied, target}) EXPECT_TRUE(HasDeviceTexture(kept)) << kept;
+    GraphicsFlush();
+    for (int32_t i = 0; i < 3; ++i) {
+        GR_D3D_SetTexture(0, pages[size_t(i)]);
+        EXPECT_EQ(GRTexture_ReadPixels(pages[size_t(i)], 0, 0, 5, 4), first[size_t(i)]) << i;
+    }
+    EXPECT_EQ(g_console.find("PNG"), std::string::npos) << g_console;
+    for (GRTextureHandle texture : pages) GRTexture_Free(texture);
+    GRTexture_Free(copied);
+    GRTexture_Free(target);
+}

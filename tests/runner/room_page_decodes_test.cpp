@@ -245,3 +245,33 @@ TEST_F(RoomPageDecodesTest, NothingIsDecodedAheadForADeviceThatKeepsNoPixels)
 }
 
 }  // namespace
+
+TEST_F(RoomPageDecodesTest, APageMadeInARoomLetsGoOfThePagesBeforeItThatTheRoomsInstancesDoNotDraw)
+{
+    PixelKeepingDevice device;
+    Graphics_Device.Install(&device);
+    ASSERT_TRUE(device.Init(DevicePresentation{.width = 64, .height = 48}));
+    const std::vector<int32_t> pages = MakePages();
+    const auto live = [](int32_t page) { return GRTexture_Get(Texture_GetDeviceTexture(page))->deviceTexture != 0; };
+    // The room before drew with every page but the last.
+    GRTexture_StartUseRound();
+    for (int32_t i = 0; i < kPages - 1; ++i) GR_D3D_SetTexture(0, Texture_GetDeviceTexture(pages[size_t(i)]));
+    // This room's instances draw pages 0 and 1; its first page made (the last) lets page 2 go.
+    GRTexture_StartUseRound();
+    PlaceInstances({pages[0], pages[1]});
+    Room_StartPageDecodes(world.room);
+    TexturePages_StopDecodes();
+    for (int32_t i = 0; i < kPages - 1; ++i) EXPECT_TRUE(live(pages[size_t(i)])) << i << ": nothing made yet";
+    GR_D3D_SetTexture(0, Texture_GetDeviceTexture(pages[kPages - 1]));
+    EXPECT_TRUE(live(pages[0]));
+    EXPECT_TRUE(live(pages[1]));
+    EXPECT_FALSE(live(pages[2]));
+    EXPECT_TRUE(live(pages[3]));
+    // Made again in this round, page 2 lets nothing go.
+    GR_D3D_SetTexture(0, Texture_GetDeviceTexture(pages[2]));
+    for (int32_t i = 0; i < kPages; ++i) EXPECT_TRUE(live(pages[size_t(i)])) << i;
+    world.room.ClearActiveInstances();
+    Texture_FreeAll();
+    device.Quit();
+    Graphics_Device.Install(nullptr);
+}

@@ -8,6 +8,7 @@
 
 #include "core/event_numbers.h"
 #include "graphics/graphics_pass.h"
+#include "graphics/texture_objects.h"
 #include "graphics/window_ops.h"
 #include "platform/main_window.h"
 #include "room_test_support.h"
@@ -334,6 +335,24 @@ TEST_F(RoomSwitchTest, TheGameStartsWithTheCursorItsOptionsAskFor)
     }
     GraphicsPass_Begin();
     MainWindow_SetCursor(-1);
+}
+
+// Each room's start begins a round of texture use, so that the pages the rooms before drew with go
+// as this room's are made (graphics/texture_objects.h), entered anew or kept.
+TEST_F(RoomSwitchTest, EachRoomsStartBeginsARoundOfTextureUse)
+{
+    ASSERT_TRUE(world.Load({Object("obj_a")}));
+    RoomRecord roomA;
+    roomA.name = "room_a";
+    roomA.persistent = true;
+    RoomRecord roomB;
+    roomB.name = "room_b";
+    ASSERT_TRUE(world.LoadRooms({roomA, roomB}, {0, 1}));
+    const uint64_t before = TextureObjects_State().useRound;
+    Run_StartGame();
+    EXPECT_EQ(TextureObjects_State().useRound, before + 1);
+    for (int32_t room : {1, 0, 0}) SwitchRoom(room);   // entered anew, kept, restarted
+    EXPECT_EQ(TextureObjects_State().useRound, before + 4);
 }
 
 }  // namespace

@@ -174,6 +174,93 @@ sprite_asset dot
     }
 }
 
+// A TXTR page as RGBA bytes, rows top-down.
+struct PagePixels {
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    std::vector<int> At(uint32_t x, uint32_t y) const
+    {
+        const size_t at = (size_t(y) * width + x) * 4;
+        return {rgba.at(at), rgba.at(at + 1), rgba.at(at + 2), rgba.at(at + 3)};
+    }
+};
+
+PagePixels ReadPage(const Built& b, uint32_t index)
+{
+    const size_t page = U32(b.bytes, b.txtr + 4 + 4 * index);
+    const size_t png = U32(b.bytes, page + 4);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    PagePixels out;
+    if (!png_image_begin_read_from_memory(&image, b.bytes.data() + png, b.bytes.size() - png)) return out;
+    image.format = PNG_FORMAT_RGBA;
+    out.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) return {};
+    out.width = image.width;
+    out.height = image.height;
+    return out;
+}
+
+// Sprites with own_pages: each distinct frame on a page of its own, a picture of one colour as a
+// 4 x 4 block drawn from its middle 2 x 2 over the whole frame, any other trimmed to its solid box
+// and a clear pixel around it where the frame has one; the others keep sharing page 0, whole.
+TEST(SpriteChunk, OwnPagesHoldEachFrameKeptSmall)
+{
+    const Built b = Build(R"(sprite_asset plain
+  size 6 5
+  rect 1 1 3 2
+sprite_asset words
+  size 12 10
+  frames 2
+  own_pages
+  rect 3 2 4 3
+sprite_asset cover
+  size 40 30
+  own_pages
+  colour 28 1 53
+  fill
+sprite_asset edge
+  size 5 4
+  own_pages
+  rect 0 0 2 4
+)");
+    ASSERT_EQ(U32(b.bytes, b.txtr), 4u) << "page 0 shared, one page each for the others";
+    struct Case {
+        const char* sprite;
+        uint16_t entry[11];   // source x, y, w, h; target x, y, w, h; frame w, h; page
+        std::vector<std::string> page;   // '#' solid in the pen's colour, '.' clear
+    } cases[] = {
+        {"plain", {0, 0, 6, 5, 0, 0, 6, 5, 6, 5, 0}, {}},
+        {"words", {0, 0, 6, 5, 2, 1, 6, 5, 12, 10, 1}, {"......", ".####.", ".####.", ".####.", "......"}},
+        {"cover", {1, 1, 2, 2, 0, 0, 40, 30, 40, 30, 2}, {"####", "####", "####", "####"}},
+        {"edge", {0, 0, 3, 4, 0, 0, 3, 4, 5, 4, 3}, {"##.", "##.", "##.", "##."}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.sprite);
+        const size_t sprite = U32(b.bytes, b.sprt + 4 + 4 * i);
+        const size_t entry = U32(b.bytes, sprite + 60);
+        for (int field = 0; field < 11; ++field)
+            EXPECT_EQ(U16(b.bytes, entry + 2 * size_t(field)), c.entry[field]) << "field " << field;
+        if (std::string(c.sprite) == "words") {
+            EXPECT_EQ(U32(b.bytes, sprite + 64), entry) << "equal frames share it";
+        }
+        if (c.page.empty()) continue;
+        const PagePixels page = ReadPage(b, c.entry[10]);
+        ASSERT_EQ(page.height, c.page.size());
+        ASSERT_EQ(page.width, c.page[0].size());
+        const std::vector<int> pen = std::string(c.sprite) == "cover" ? std::vector<int>{28, 1, 53, 255}
+                                                                        : std::vector<int>{255, 255, 255, 255};
+        for (uint32_t y = 0; y < page.height; ++y)
+            for (uint32_t x = 0; x < page.width; ++x)
+                EXPECT_EQ(page.At(x, y), (c.page[y][x] == '#' ? pen : std::vector<int>(4, 0))) << x << "," << y;
+    }
+    // The shared page holds only the sprite that did not ask for a page of its own.
+    const PagePixels shared = ReadPage(b, 0);
+    EXPECT_EQ(shared.width, 6u);
+    EXPECT_EQ(shared.height, 5u);
+}
+
 // The pen: drawings are white until a colour, then in that colour, each over what lies below.
 TEST(SpriteChunk, DrawingsTakeThePensColour)
 {
@@ -215,6 +302,7 @@ TEST(SpriteChunk, FaultsNameTheirLine)
         {"sprite_asset s\n  size 4 4\n  frames -1", "line 3: a sprite has 0 to 256 frames"},
         {"sprite_asset s\n  size 4 4\n  disc 1 1", "line 3: \"disc\" takes 3 values"},
         {"sprite_asset s\n  size 4 4\n  hue 3", "line 3: \"hue\" is not a sprite field"},
+        {"sprite_asset s\n  size 4 4\n  own_pages 1", "line 3: \"own_pages\" takes 0 values"},
         {"sprite_asset s\n  size 4 4\n  colour 0 256 0", "line 3: a colour's parts are 0 to 255"},
         {"sprite_asset s\n  size 4 4\n  colour 0 0", "line 3: \"colour\" takes 3 values"},
         {"sprite_asset a\n  size 1 1\nsprite_asset s\n  origin 1 1", "line 3: sprite s has no size"},

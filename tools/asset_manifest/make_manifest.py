@@ -315,6 +315,13 @@ SPRITE_PICTURES.update({
 })
 
 
+# Large pictures that are drawn alone, with no shader that moves its lookups: each frame goes on a
+# page of its own, kept small (a picture of one colour as a block of it, words trimmed to their box),
+# so that a room loads only the large pictures it draws.
+OWN_PAGES = {"spr_satur_test", "spr_title_test2", "spr_demo_endscreen", "spr_paused", "spr_titlebg", "spr_tut_detach",
+             "spr_tut_detach_new", "spr_tri", "spr_stars", "spr_chand", "spr_houses"}
+
+
 def chapter3_paths():
     """The open paths of chapter 3's select in its grid picture's pixels (the grid's corner lies at
     room (696, 234)): corridors from the cursor's start (49, 46) past every level marker to the
@@ -394,6 +401,8 @@ def sprite_lines(cat, row, index):
         lines.append("  precise 1")
     elif row["mask"] == "":
         lines.append("  precise 0  # chosen")
+    if row["name"] in OWN_PAGES:
+        lines.append("  own_pages  # chosen: a large picture drawn alone, its page loaded only where it is drawn")
     picture = SPRITE_PICTURES.get(row["name"])
     if picture is None and row["name"].startswith(KEY_FAMILIES) and w > 1 and h > 1:
         picture = key_icon(row["name"], w, h)

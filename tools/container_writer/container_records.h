@@ -347,6 +347,9 @@ struct SpriteRecord {
     bool smooth = false;
     bool preload = true;
     bool precise = false;
+    // Each distinct frame on a page of its own, kept smaller than the frame where it can be (see the
+    // writer); for large pictures drawn alone, whose pages are then loaded only where they are drawn.
+    bool ownPages = false;
     std::vector<std::vector<uint32_t>> frames{};   // width x height pixels each, bytes R, G, B, A
     bool emptySlot = false;
     // Type 1 (vector) and 2 (skeleton) records take the newer layout: -1, a version, the type, the

@@ -866,6 +866,10 @@ bool ManifestBuilder::SpriteField(const Tokens& t)
     if (w == "transparent") return One(t, s.transparent);
     if (w == "smooth") return One(t, s.smooth);
     if (w == "preload") return One(t, s.preload);
+    if (w == "own_pages") {
+        s.ownPages = true;
+        return Count(t, 1, 1);
+    }
     if (w == "text") {
         if (!Count(t, 3, 3))
             return false;

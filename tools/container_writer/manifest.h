@@ -26,7 +26,11 @@
 //                        tile X Y BACKGROUND LEFT TOP WIDTH HEIGHT DEPTH ID [XSCALE YSCALE [COLOUR]]
 //   timeline NAME        moment STEP CODE...
 //   sprite_asset NAME    size W H (first), origin X Y, frames N, box LEFT RIGHT BOTTOM TOP (manual
-//                        box), box_mode N, precise B, transparent B, smooth B, preload B; and its
+//                        box), box_mode N, precise B, transparent B, smooth B, preload B,
+//                        own_pages (each distinct frame on a page of its own: a frame of one colour
+//                        as a small block of it, any other trimmed to its solid pixels and a clear
+//                        border of one pixel; only for sprites drawn without texture filtering and
+//                        with no shader that moves its lookups); and its
 //                        picture, shown by every frame, on clear: fill, rect X Y W H, span Y X0 X1
 //                        (X1 included), disc CX CY R (pixels whose centres x+0.5, y+0.5 lie within R
 //                        of CX, CY), text FONT T (the words in a font declared earlier, centred in

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <deque>
 
 #include "container_writer/png_image.h"
 
@@ -11,6 +12,10 @@ namespace container_writer {
 namespace {
 
 constexpr uint32_t kPageSize = 2048;
+// The side of the block that stands for a picture of one colour.
+constexpr uint32_t kBlockSide = 4;
+
+bool Solid(uint32_t pixel) { return (pixel >> 24) != 0; }
 constexpr uint32_t kGap = 2;   // between images on a page, so that filtering never reads a neighbour
 
 struct Placement {
@@ -20,23 +25,31 @@ struct Placement {
 };
 
 // One texture-page entry per distinct frame image; frames of a sprite that equal an earlier frame
-// of it share its entry.
+// of it share its entry. The image on the page is `pixels` (width x height); the entry's source is
+// the part of it at `sourceX`, `sourceY`, stretched over the target rectangle of the whole frame.
 struct FrameImage {
     const std::vector<uint32_t>* pixels;
     uint32_t width;
     uint32_t height;
     Placement at;
+    uint32_t sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;
+    uint32_t targetX = 0, targetY = 0, targetWidth = 0, targetHeight = 0;
+    uint32_t frameWidth = 0, frameHeight = 0;
 };
+
 
 // Shelves on pages of kPageSize (an image larger than that gets a page of its own size).
 class PagePacker {
 public:
+    // A page of the image's own size; the shelves go on where they were.
+    Placement PlaceAlone(uint32_t width, uint32_t height)
+    {
+        pageSizes.push_back({width, height});
+        return {uint32_t(pageSizes.size() - 1), 0, 0};
+    }
     Placement Place(uint32_t width, uint32_t height)
     {
-        if (width > kPageSize || height > kPageSize) {
-            pageSizes.push_back({width, height});
-            return {uint32_t(pageSizes.size() - 1), 0, 0};
-        }
+        if (width > kPageSize || height > kPageSize) return PlaceAlone(width, height);
         if (m_open < 0 || m_x + width > kPageSize) {
             m_y += m_shelf;
             m_x = 0;
@@ -63,8 +76,6 @@ private:
     uint32_t m_y = 0;
     uint32_t m_shelf = 0;
 };
-
-bool Solid(uint32_t pixel) { return (pixel >> 24) != 0; }
 
 // The solid pixels of all the distinct frames of a sprite, one byte per pixel.
 std::vector<uint8_t> SolidPixels(const SpriteRecord& s, const std::vector<const std::vector<uint32_t>*>& distinct)
@@ -182,6 +193,47 @@ void EncodeBackgrounds(ChunkPayload& payload, const std::vector<BackgroundRecord
 
 } // namespace
 
+KeptPicture KeepOnOwnPage(const std::vector<uint32_t>& frame, uint32_t width, uint32_t height)
+{
+    KeptPicture kept;
+    if (std::all_of(frame.begin(), frame.end(), [&](uint32_t pixel) { return pixel == frame.front(); })) {
+        kept.pixels.assign(kBlockSide * kBlockSide, frame.front());
+        kept.width = kept.height = kBlockSide;
+        kept.sourceX = kept.sourceY = 1;
+        kept.sourceWidth = kept.sourceHeight = kBlockSide - 2;
+        kept.targetWidth = width;
+        kept.targetHeight = height;
+        return kept;
+    }
+    uint32_t left = width, right = 0, top = height, bottom = 0;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            if (!Solid(frame[size_t(y) * width + x])) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    if (left > right) {   // nothing solid, yet not one colour: kept whole
+        left = top = 0;
+        right = width - 1;
+        bottom = height - 1;
+    }
+    left = left > 0 ? left - 1 : 0;
+    top = top > 0 ? top - 1 : 0;
+    right = std::min(right + 1, width - 1);
+    bottom = std::min(bottom + 1, height - 1);
+    kept.width = kept.sourceWidth = kept.targetWidth = right - left + 1;
+    kept.height = kept.sourceHeight = kept.targetHeight = bottom - top + 1;
+    kept.targetX = left;
+    kept.targetY = top;
+    kept.pixels.resize(size_t(kept.width) * kept.height);
+    for (uint32_t y = 0; y < kept.height; ++y)
+        std::copy_n(frame.begin() + std::ptrdiff_t(size_t(top + y) * width + left), kept.width,
+                    kept.pixels.begin() + std::ptrdiff_t(size_t(y) * kept.width));
+    return kept;
+}
+
 bool EncodeSprites(ChunkPayload& sprt, ChunkPayload* font, ChunkPayload* bgnd, ChunkPayload& tpag, ChunkPayload& txtr,
                    const std::vector<SpriteRecord>& sprites, const std::vector<FontRecord>& fonts,
                    const std::vector<BackgroundRecord>& backgrounds, const std::function<Label()>& newLabel,
@@ -224,6 +276,11 @@ bool EncodeSprites(ChunkPayload& sprt, ChunkPayload* font, ChunkPayload* bgnd, C
     // Place every distinct frame image; frameEntry[s][k] is the image index of frame k of sprite s.
     PagePacker packer;
     std::vector<FrameImage> images;
+    // An image placed whole: source and target are the whole frame.
+    auto placeWhole = [&](const std::vector<uint32_t>* pixels, uint32_t w, uint32_t h) {
+        images.push_back({pixels, w, h, packer.Place(w, h), 0, 0, w, h, 0, 0, w, h, w, h});
+    };
+    std::deque<std::vector<uint32_t>> keptPictures;   // the pictures of frames on pages of their own
     std::vector<std::vector<size_t>> frameEntry(sprites.size());
     std::vector<std::vector<const std::vector<uint32_t>*>> distinctFrames(sprites.size());
     for (size_t i = 0; i < sprites.size(); ++i) {
@@ -238,7 +295,15 @@ bool EncodeSprites(ChunkPayload& sprt, ChunkPayload* font, ChunkPayload* bgnd, C
                 continue;
             }
             const uint32_t w = uint32_t(s.width), h = uint32_t(s.height);
-            images.push_back({&s.frames[k], w, h, packer.Place(w, h)});
+            if (s.ownPages) {
+                KeptPicture kept = KeepOnOwnPage(s.frames[k], w, h);
+                keptPictures.push_back(std::move(kept.pixels));
+                images.push_back({&keptPictures.back(), kept.width, kept.height, packer.PlaceAlone(kept.width, kept.height),
+                                  kept.sourceX, kept.sourceY, kept.sourceWidth, kept.sourceHeight, kept.targetX,
+                                  kept.targetY, kept.targetWidth, kept.targetHeight, w, h});
+            } else {
+                placeWhole(&s.frames[k], w, h);
+            }
             distinctFrames[i].push_back(&s.frames[k]);
             frameEntry[i].push_back(images.size() - 1);
         }
@@ -247,16 +312,14 @@ bool EncodeSprites(ChunkPayload& sprt, ChunkPayload* font, ChunkPayload* bgnd, C
     std::vector<size_t> fontEntry(fonts.size());
     for (size_t f = 0; f < fonts.size(); ++f) {
         if (fonts[f].emptySlot) continue;
-        const uint32_t w = uint32_t(fonts[f].sheetWidth), h = uint32_t(fonts[f].sheetHeight);
-        images.push_back({&fonts[f].sheet, w, h, packer.Place(w, h)});
+        placeWhole(&fonts[f].sheet, uint32_t(fonts[f].sheetWidth), uint32_t(fonts[f].sheetHeight));
         fontEntry[f] = images.size() - 1;
     }
     // Each background's image is one more; backgroundEntry[b] is its image index.
     std::vector<size_t> backgroundEntry(backgrounds.size());
     for (size_t b = 0; b < backgrounds.size(); ++b) {
         if (backgrounds[b].emptySlot) continue;
-        const uint32_t w = uint32_t(backgrounds[b].width), h = uint32_t(backgrounds[b].height);
-        images.push_back({&backgrounds[b].pixels, w, h, packer.Place(w, h)});
+        placeWhole(&backgrounds[b].pixels, uint32_t(backgrounds[b].width), uint32_t(backgrounds[b].height));
         backgroundEntry[b] = images.size() - 1;
     }
     std::vector<Label> entryLabels;
@@ -317,14 +380,15 @@ bool EncodeSprites(ChunkPayload& sprt, ChunkPayload* font, ChunkPayload* bgnd, C
         EncodeBackgrounds(*bgnd, backgrounds, imageLabels);
     }
 
-    // TPAG: untrimmed images, source and target the same size.
+    // TPAG
     tpag.U32(uint32_t(images.size()));
     for (const Label& label : entryLabels) tpag.Ref(label);
     for (size_t n = 0; n < images.size(); ++n) {
         const FrameImage& image = images[n];
         tpag.Bind(entryLabels[n]);
-        for (uint32_t value : {image.at.x, image.at.y, image.width, image.height, 0u, 0u, image.width, image.height,
-                               image.width, image.height, image.at.page})
+        for (uint32_t value : {image.at.x + image.sourceX, image.at.y + image.sourceY, image.sourceWidth,
+                               image.sourceHeight, image.targetX, image.targetY, image.targetWidth, image.targetHeight,
+                               image.frameWidth, image.frameHeight, image.at.page})
             tpag.U16(uint16_t(value));
     }
 

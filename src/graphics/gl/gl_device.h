@@ -105,6 +105,8 @@ public:
     bool WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_t y, int32_t width, int32_t height,
                       const uint8_t* pixels, size_t pitch) override;
     void ReleaseTexture(uint32_t texture) override;
+    // Releases of large textures that waited for the drawing under way (see ReleaseTexture).
+    uint64_t ReleasesWaitedFor() const { return m_releasesWaitedFor; }
     void BindTexture(int32_t stage, uint32_t texture) override;
     void SetTextureStageBlend(bool modulate) override;
     int32_t MaxTextureSize() const override { return m_maxTextureSize; }
@@ -422,6 +424,7 @@ private:
     GLuint m_readFramebuffer = 0;   // textures that are not render targets are read through it
     GLuint m_copyFramebuffer = 0;   // and written through this one by copies
     uint64_t m_drawRound = 1;
+    uint64_t m_releasesWaitedFor = 0;
     uint64_t m_backBufferDrawnInRound = 0;
     int32_t m_maxTextureSize = 0;
     std::string m_renderer;   // GL's renderer name

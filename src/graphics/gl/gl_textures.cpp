@@ -12,6 +12,8 @@ namespace {
 constexpr GLenum kCompressedDxt1 = 0x83F1;
 constexpr GLenum kCompressedDxt3 = 0x83F2;
 constexpr GLenum kCompressedDxt5 = 0x83F3;
+// From this size up, a released texture's storage is let go at once (see ReleaseTexture).
+constexpr size_t kLargeTextureBytes = size_t(1) << 20;
 
 struct GlFormat {
     GLenum internalFormat = 0;
@@ -166,8 +168,18 @@ void GlGraphicsDevice::ReleaseTexture(uint32_t texture)
     if (texture == m_pendingCopy) MakePendingCopy();
     FreeRenderTarget(texture, found->second);
     GLuint name = found->second.name;
+    const size_t bytes = TextureFormat_ImageBytes(found->second.format, found->second.width, found->second.height);
     GS_GL(glDeleteTextures(1, &name));
     m_textures.erase(found);
+    // The software renderer keeps a deleted texture's storage until the frames it is still drawing
+    // are done, and a large one (a window-size surface, a page) would be held beside what is made
+    // next, a room's new pages or surfaces: the drawing under way is waited for, so it goes now.
+    if (bytes >= kLargeTextureBytes) {
+        GS_GL(glFinish());
+        ++m_drawRound;
+        MarkTargetsDrawn();
+        ++m_releasesWaitedFor;
+    }
     // GL unbinds a deleted texture from every unit.
     for (uint32_t& bound : m_boundTextures)
         if (bound == texture) bound = 0;

@@ -11,6 +11,7 @@
 #include "draw/sprite_table.h"
 #include "graphics/graphics_device.h"
 #include "graphics/texture_page_decodes.h"
+#include "graphics/texture_table.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/game_object.h"
 #include "runner/rooms/layer_records.h"
@@ -81,6 +82,9 @@ void AskForPages(CGameRoom& room, bool drawFollows)
     for (const RoomTile& tile : room.tiles)
         if (tile.visible) AddBackground(tile.backgroundIndex);
     if (Room_HasLayers(room)) AddLayerElements(room);
+    // These pages are about to be drawn: no page made before them lets them go.
+    for (int32_t page : g_pages)
+        if (const TextureTableEntry* entry = Texture_Entry(page)) GRTexture_ExpectUse(entry->texture);
     TexturePages_DecodeAhead(g_pages.data(), g_pages.size(), drawFollows);
 }
 

@@ -7,7 +7,8 @@
 class CGameRoom;
 
 // At the end of a room's start: the decodes asked for before end, then the pages of the room's first
-// draw are asked for, unless the room is left at once or drawing is off.
+// draw are asked for, unless the room is left at once or drawing is off. The pages asked for are
+// expected in the room's round of texture use (graphics/texture_objects.h).
 void Room_StartPageDecodes(CGameRoom& room);
 // Just before the frame's draw of the room.
 void Room_DecodePagesAhead(CGameRoom& room);

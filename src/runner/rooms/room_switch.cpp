@@ -17,6 +17,7 @@
 #include "draw/effects.h"
 #include "io/ext/extension_packages.h"
 #include "platform/process_exit.h"
+#include "graphics/texture_objects.h"
 #include "graphics/window_ops.h"
 #include "runner/load/game_options.h"
 #include "runner/load/object_model_service.h"
@@ -155,6 +156,9 @@ void Run_StartRoom(int32_t index, bool first)
         g_GameState.pendingRoomChange = kRoomChangeAbort;
         return;
     }
+    // A new round of texture use: the pages the rooms before drew with go as this room's pages are
+    // made, unless this room uses them.
+    GRTexture_StartUseRound();
     if (index >= static_cast<int32_t>(KeptRooms().size())) KeptRooms().resize(index + 1, nullptr);
     CGameRoom* room = KeptRooms()[index];
     const bool kept = room != nullptr;

@@ -197,21 +197,26 @@ TEST(LevelScreens, TheDeathScreenFadesInAndFallsAwayWhileTheLevelRestarts)
         Picture picture(any, 1920, 1080);
         Builtin_SetReal(died, var::image_alpha, 1);
         Cell_Set(Global_Cell(global::room_type), 0.0);
-        // Flat waves: the picture's place is checked, not the ripple its controller's random waves
-        // would give it.
-        for (int32_t wave : {slot::var_wave_amount, slot::var_wave_distortion, slot::var_wave_speed})
-            Target_SetReal(Var(died, slot::con), wave, 0);
+        // Flat waves (no amount, no speed, a distortion of 1: the lookups are not moved; a distortion
+        // of 0 would divide nothing by nothing and look up the page at no place at all): the
+        // picture's words are checked where they lie, from (1060, 540), not the ripple its
+        // controller's random waves would give it.
+        for (int32_t wave : {slot::var_wave_amount, slot::var_wave_speed}) Target_SetReal(Var(died, slot::con), wave, 0);
+        Target_SetReal(Var(died, slot::con), slot::var_wave_distortion, 1);
         picture.Draw([&] {
             Blank(any, 1920, 1080);
             Perform(died, kDraw, kDrawGui);
         });
-        game.Check(Span(picture, 560, false).first >= 0, "the try-again picture shows");
+        const auto words = Span(picture, 620, false);
+        game.Check(words.first >= 1060, "the try-again picture shows its words right of the middle: from " +
+                                            std::to_string(words.first));
+        game.CheckEqual(Span(picture, 530, false).first, -1, "nothing above the picture");
         Builtin_SetReal(died, var::image_alpha, 0);
         picture.Draw([&] {
             Blank(any, 1920, 1080);
             Perform(died, kDraw, kDrawGui);
         });
-        game.CheckEqual(Span(picture, 560, false).first, -1, "at image_alpha 0 nothing");
+        game.CheckEqual(Span(picture, 620, false).first, -1, "at image_alpha 0 nothing");
     });
 }
 
