@@ -109,7 +109,7 @@ inline void ContainerHarness_Run(const uint8_t* data, size_t size, void (*afterL
     // prototypes and "resource" object) and those kept for reuse.
     ObjectRuntime().DeleteRemainingObjects();
     if (keepBuiltinObjects) kept.Uninstall();
-    g_GameState.pendingRoomChange = kRoomChangeNone;
+    GameState_Get().pendingRoomChange = kRoomChangeNone;
     Error_ResetState();
     g_RunnerOptions = options;
 }

@@ -6,7 +6,7 @@
 
 #include "core/builtin_variables.h"
 #include "core/global_variables.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "core/script_object.h"
 #include "core/variable_names.h"
 
@@ -204,10 +204,10 @@ TEST_F(VariableNamesTest, SlotLookupUsesTheGlobalTableOnlyForTheGlobalObjectOuts
 
     EXPECT_EQ(Code_Variable_LookupSlot(*global, "shared"), 2);
     EXPECT_EQ(Code_Variable_LookupSlot(*other, "shared"), 0);
-    const bool saved = ObjectModelMode;
-    ObjectModelMode = true;
+    const bool saved = CoreSettings_Get().objectModelMode;
+    CoreSettings_Get().objectModelMode = true;
     EXPECT_EQ(Code_Variable_LookupSlot(*global, "shared"), 0);
-    ObjectModelMode = saved;
+    CoreSettings_Get().objectModelMode = saved;
 
     // Script objects find their named slots through the registry.
     EXPECT_EQ(global->FindSlotByName("shared"), global->GetSlot(2));

@@ -373,7 +373,7 @@ TEST_F(InstanceVariablesTest, FlagRowsSetByTheirOwnRule)
 // A current room with layers 7 (placed in the room) and 9 (made by the runner at a depth).
 class FakeLayers final : public RoomLayerService {
 public:
-    FakeLayers() : m_saved(g_GameState.currentRoom), m_wired(RoomLayers())
+    FakeLayers() : m_saved(GameState_Get().currentRoom), m_wired(RoomLayers())
     {
         GameState_SetCurrentRoom(&m_room);
         RoomLayers.Install(this);

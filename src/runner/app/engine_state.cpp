@@ -1,7 +1,7 @@
 #include "runner/app/engine_state.h"
 
 #include "audio/audio_state.h"
-#include "core/core_state.h"
+#include "core/core_pass.h"
 #include "draw/draw_area_state.h"
 #include "graphics/graphics_state.h"
 #include "io/io_state.h"
@@ -25,5 +25,5 @@ void Engine_ResetState()
     Graphics_ResetState();
     Services_ResetState();
     // Last: the areas above may still release values into the core.
-    Core_ResetState();
+    CorePass_End();
 }

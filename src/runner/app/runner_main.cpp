@@ -153,7 +153,7 @@ bool RunPass(const std::string& commandLine, const std::vector<std::string>& arg
     Run_MainLoop();
     Run_EndOfPass();
     // Read before the restart: going back to the game that started this one clears the error.
-    const bool endedByError = EndedByError;
+    const bool endedByError = ErrorState_Get().endedByError;
     next = Runner_PrepareRestart(Platform_ExecutablePath());
     Shutdown();
     GamePass_End();
