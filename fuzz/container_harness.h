@@ -97,7 +97,7 @@ inline void ContainerHarness_Run(const uint8_t* data, size_t size, void (*afterL
     ContainerHarness_EmptyBuiltinTable();
     // The name list too, which a runner keeps across passes: ids a later input is given must not
     // depend on the names earlier inputs brought.
-    VariableNames_ResetState();
+    VariableNames_Free();
     // The sprite, background, path, font, sound and shader tables hold names inside the game data
     // just freed: the next container's load (its resource object lists them) must not meet them.
     Draw_ResetState();

@@ -241,11 +241,10 @@ int32_t Code_Variable_FindName(const char* name)
     return -1;
 }
 
-void VariableNames_ResetState()
+void VariableNames_Free()
 {
     Code_Variable_FreeNameTables();
     FreeTable(g_VariableNames.nameList);
-    g_VariableNames.formatVersion = 0;
 }
 
 int32_t Code_Variable_NameCount() { return g_VariableNames.nameList.count; }
@@ -267,6 +266,7 @@ void Code_Variable_FreeNameTables()
     FreeTable(g_VariableNames.globalNames);
     FreeTable(g_VariableNames.instanceNames);
     FreeLocalTables(g_VariableNames.localTables, g_VariableNames.localTableCount);
+    Code_Variable_SetFormatVersion(0);
 }
 
 int32_t Code_Variable_SetName(const char* name, int32_t scope, int32_t slot)

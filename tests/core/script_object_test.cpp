@@ -36,7 +36,7 @@ protected:
         savedMode = CoreSettings_Get().objectModelMode;
         CoreSettings_Get().objectModelMode = false;
         ObjectRuntime.Install(nullptr);
-        VariableNames_ResetState();
+        VariableNames_Free();
     }
     void TearDown() override
     {
@@ -44,7 +44,7 @@ protected:
             QMObjectBase_Free(o);
         CoreSettings_Get().objectModelMode = savedMode;
         ObjectRuntime.Install(nullptr);
-        VariableNames_ResetState();
+        VariableNames_Free();
         ValueTest::TearDown();
     }
     QMObjectBase* Alloc(uint32_t slots, uint32_t kind, bool dense)

@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         ValueTest::SetUp();
-        VariableNames_ResetState();
+        VariableNames_Free();
         for (const char* name : kNames)
             Code_Variable_InternName(name);
         ConsoleLines().clear();
@@ -47,7 +47,7 @@ protected:
     void TearDown() override
     {
         TestConsoleSink_Install(nullptr);
-        VariableNames_ResetState();
+        VariableNames_Free();
         CoreSettings_Get().unsetVariablesAreErrors = false;
         ValueTest::TearDown();
     }

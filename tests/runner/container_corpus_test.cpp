@@ -173,7 +173,7 @@ TEST(ContainerCorpusTest, EachRunLeavesTheTablesOfANewProcess)
         {"first_name", Format14WithSpriteAndVariables({"first_name", "second_name"})},
         {"later_name", Format14WithSpriteAndVariables({"later_name"})},
     };
-    VariableNames_ResetState();
+    VariableNames_Free();
     Texture_FreeAll();
     Code_Function_FreeAll();
     LoadedTables first;

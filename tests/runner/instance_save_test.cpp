@@ -289,7 +289,7 @@ TEST_F(InstanceSaveTest, DamagedRecordsAreRefusedAndThePositionRestored)
 
 TEST_F(InstanceSaveTest, NamedVariablesTravelInTheObjectModel)
 {
-    VariableNames_ResetState();
+    VariableNames_Free();
     for (const char* name : {"lives", "health", "level", "score"})
         Code_Variable_InternName(name);   // "score" is id 100003
     CoreSettings_Get().objectModelMode = true;
@@ -310,7 +310,7 @@ TEST_F(InstanceSaveTest, NamedVariablesTravelInTheObjectModel)
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->value.real, 42.0);
     EXPECT_EQ(loaded->GetSlot(2)->real, -2.0);
-    VariableNames_ResetState();
+    VariableNames_Free();
 }
 
 }  // namespace

@@ -179,6 +179,8 @@ int Runner_Main(int argc, char** argv, const GameLinkRecord* compiledGame)
     } while (!arguments.empty());
     // Only the runner's own temporary folder goes, never the system's shared one.
     TempDirectory_Delete();
+    // The variable names outlive every pass; the last pass has ended.
+    VariableNames_Free();
     // A start-up that failed, or a fatal error that ended the last pass, is reported as a failure
     // to whoever started the process.
     return endedWell ? 0 : 1;
