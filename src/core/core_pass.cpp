@@ -1,5 +1,6 @@
 #include "core/core_pass.h"
 
+#include "core/builtin_variables_table.h"
 #include "core/constants.h"
 #include "core/constants_state.h"
 #include "core/core_settings.h"
@@ -20,6 +21,7 @@ void CorePass_MakeIfNone();
 }  // namespace
 
 constinit PassSlot<GameState> GameStatePass{CorePass_MakeIfNone};
+constinit PassSlot<BuiltinVariableTable> BuiltinVariablesPass{CorePass_MakeIfNone};
 constinit PassSlot<ErrorState> ErrorPass{CorePass_MakeIfNone};
 constinit PassSlot<RuntimeErrorState> RuntimeErrorPass{CorePass_MakeIfNone};
 constinit PassSlot<ConstantTable> ConstantsPass{CorePass_MakeIfNone};
@@ -31,6 +33,7 @@ namespace {
 
 struct CorePass {
     GameState game;
+    BuiltinVariableTable builtinVariables;
     ErrorState errors;
     RuntimeErrorState runtimeErrors;
     ConstantTable constants;
@@ -41,6 +44,7 @@ struct CorePass {
     CorePass()
     {
         GameStatePass.Bind(&game);
+        BuiltinVariablesPass.Bind(&builtinVariables);
         ErrorPass.Bind(&errors);
         RuntimeErrorPass.Bind(&runtimeErrors);
         ConstantsPass.Bind(&constants);
@@ -53,6 +57,7 @@ struct CorePass {
     ~CorePass()
     {
         GameStatePass.Bind(nullptr);
+        BuiltinVariablesPass.Bind(nullptr);
         ErrorPass.Bind(nullptr);
         RuntimeErrorPass.Bind(nullptr);
         ConstantsPass.Bind(nullptr);
@@ -81,6 +86,7 @@ void CorePass_End()
     // The values the state owns go back to the memory manager while the state still lives: freeing
     // the global object may read the settings (its named variables).
     Code_Constant_FreeAll();
+    BuiltinVariable_FreeAll();
     GlobalVar_ResetState();
     GameState_ReleaseCaptions();
     CorePass* ending = g_pass;

@@ -1,6 +1,7 @@
 // A new pass of the core starts from the state at process start, whatever the pass before left.
 #include <gtest/gtest.h>
 
+#include "core/builtin_variables.h"
 #include "core/constants.h"
 #include "core/core_pass.h"
 #include "core/core_settings.h"
@@ -11,6 +12,8 @@
 #include "core/runtime_error.h"
 
 namespace {
+
+bool ReadNothing(CInstance*, int32_t, ScriptValue*) { return false; }
 
 TEST(CorePassTest, NewPassStartsFromWhatTheProcessStartsWith)
 {
@@ -25,6 +28,7 @@ TEST(CorePassTest, NewPassStartsFromWhatTheProcessStartsWith)
     VM_SetErrorsCaught(true);
     VM_SetErrorPending(true);
     Code_Constant_DefineReal("core_pass_test_constant", 3);
+    BuiltinVariable_Register("core_pass_test_variable", ReadNothing, nullptr);
     GlobalVar_CreateObject(4);
     GlobalVar_ResetDeclared();
     InstanceRecordState_Get().variableCount = 9;
@@ -45,6 +49,8 @@ TEST(CorePassTest, NewPassStartsFromWhatTheProcessStartsWith)
     EXPECT_FALSE(VM_ErrorPending());
     EXPECT_EQ(Code_Constant_Count(), 0);
     EXPECT_EQ(Code_Constant_Find("core_pass_test_constant"), nullptr);
+    EXPECT_EQ(BuiltinVariable_Count(), 0);
+    EXPECT_EQ(BuiltinVariable_Find("core_pass_test_variable"), -1);
     EXPECT_EQ(GlobalVar_Object(), nullptr);
     EXPECT_EQ(GlobalVar_DeclaredCount(), 0);
     EXPECT_EQ(InstanceRecordState_Get().variableCount, 0);

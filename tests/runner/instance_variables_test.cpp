@@ -70,9 +70,8 @@ class InstanceVariablesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BuiltinVariable_FreeAll();
-        BuiltinVariables_RegisterInstance();
         GamePass_Begin();
+        BuiltinVariables_RegisterInstance();
     }
     void TearDown() override
     {
