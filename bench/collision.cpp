@@ -111,7 +111,7 @@ World& TheWorld()
         Code_Build().compiledEntries = kEntries;
         Code_Build().compiledEntryCount = 1;
         LoadState_Get().header.formatVersion = 15;
-        g_GameState.pendingRoomChange = kRoomChangeNone;
+        GameState_Get().pendingRoomChange = kRoomChangeNone;
         Object_Init();
         container_test::Chunk chunk;
         static container_test::ContainerBytes data = BuildObjects(chunk);

@@ -86,7 +86,7 @@ std::vector<CInstance*>& Instances()
         Code_Build().compiledEntries = kEntries;
         Code_Build().compiledEntryCount = 4;
         LoadState_Get().header.formatVersion = 15;
-        g_GameState.pendingRoomChange = kRoomChangeNone;
+        GameState_Get().pendingRoomChange = kRoomChangeNone;
         Object_Init();
         container_test::Chunk chunk;
         static container_test::ContainerBytes data = BuildObjects(chunk);

@@ -75,7 +75,7 @@ void LoadObjects()
     Code_Build().compiledEntries = kEntries;
     Code_Build().compiledEntryCount = 1;
     LoadState_Get().header.formatVersion = 15;
-    g_GameState.pendingRoomChange = kRoomChangeNone;
+    GameState_Get().pendingRoomChange = kRoomChangeNone;
     Object_Init();
     Rooms_Connect();   // instance making and the active list reach the room through its services
     container_test::Chunk chunk;

@@ -73,7 +73,7 @@ void CallNamed(CInstance* self, const char* name, const Arguments&... arguments)
 
 bool EnterRoom(int32_t room)
 {
-    g_GameState.pendingRoomChange = room;
+    GameState_Get().pendingRoomChange = room;
     for (int frame = 0; frame < 10 && RoomsState_Get().currentRoomIndex != room; ++frame) Run_FrameTick();
     return RoomsState_Get().currentRoomIndex == room;
 }
@@ -173,9 +173,9 @@ void BM_LevelFrame(benchmark::State& state)
         const int warm = WarmFrames(walls, enemies);
         empty = MedianFrame(Level(0, 0), warm, kTimedFrames, emptyInstances);
         level = MedianFrame(Level(walls, enemies), warm, kTimedFrames, levelInstances);
-        g_GameState.drawEnabled = 0;
+        GameState_Get().drawEnabled = 0;
         undrawn = MedianFrame(Level(walls, enemies), warm, kTimedFrames, undrawnInstances);
-        g_GameState.drawEnabled = 1;
+        GameState_Get().drawEnabled = 1;
         if (empty.wall <= 0.0 || level.wall <= 0.0) return state.SkipWithError("the level room was not entered");
         state.SetIterationTime(level.wall * 1e-9);
     }

@@ -121,7 +121,7 @@ void BM_RoomAgainstBatcher(benchmark::State& state)
     CGameRoom& room = scene.room;
     auto roomFrame = [] { Room_Draw(); };
     auto batcherFrame = [&] {
-        Surface_SetTarget(0, g_GameState.applicationSurface);
+        Surface_SetTarget(0, GameState_Get().applicationSurface);
         GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
         GR_D3D_Clear(uint32_t(room.colour) | 0xFF000000u, 1.0f, 0, 7);
         for (const RoomTile& tile : room.tiles)
@@ -133,7 +133,7 @@ void BM_RoomAgainstBatcher(benchmark::State& state)
         Surface_ResetTarget();
         GR_D3D_SetViewport(0, 0, kWidth, kHeight);
         GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
-        AppSurface_DrawToWindow(g_GameState.applicationSurface, 0, 0, kWidth, kHeight,
+        AppSurface_DrawToWindow(GameState_Get().applicationSurface, 0, 0, kWidth, kHeight,
                                 DeviceSetup_State().keepAspectRatio, true);
         GraphicsFlush();
     };

@@ -53,7 +53,7 @@ CInstance* Game()
         g_RunnerOptions.noAudio = true;
         if (!Runner_InitSubsystems() || !Runner_StartUp(CompiledGame_LinkRecord())) return nullptr;
         FrameTick_SetWaiting(false);
-        g_GameState.pendingRoomChange = game_room::room_intro;
+        GameState_Get().pendingRoomChange = game_room::room_intro;
         for (int frame = 0; frame < 10 && RoomsState_Get().currentRoomIndex != game_room::room_intro; ++frame)
             Run_FrameTick();
         for (CInstance* instance = RoomInstances_CurrentList()->first; instance; instance = instance->next)

@@ -39,7 +39,7 @@ std::vector<CInstance*>& Instances()
             made.push_back(instance);
         }
         RoomInstances.Install(&g_benchRoom);
-        g_GameState.currentRoom = reinterpret_cast<CGameRoom*>(&g_room);
+        GameState_Get().currentRoom = reinterpret_cast<CGameRoom*>(&g_room);
         return made;
     }();
     return instances;

@@ -98,7 +98,7 @@ inline void ContainerHarness_Run(const uint8_t* data, size_t size, void (*afterL
     ContainerHarness_EmptyBuiltinTable();
     // The name list too, which a runner keeps across passes: ids a later input is given must not
     // depend on the names earlier inputs brought.
-    VariableNames_ResetState();
+    VariableNames_Free();
     // The sprite, background, path, font, sound and shader tables hold names inside the game data
     // just freed: the next container's load (its resource object lists them) must not meet them.
     DrawPass_Begin();
@@ -110,7 +110,7 @@ inline void ContainerHarness_Run(const uint8_t* data, size_t size, void (*afterL
     // prototypes and "resource" object) and those kept for reuse.
     ObjectRuntime().DeleteRemainingObjects();
     if (keepBuiltinObjects) kept.Uninstall();
-    g_GameState.pendingRoomChange = kRoomChangeNone;
+    GameState_Get().pendingRoomChange = kRoomChangeNone;
     Error_ResetState();
     g_RunnerOptions = options;
 }

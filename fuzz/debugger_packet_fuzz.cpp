@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         at += chunk;
     }
     VMDebug_ResetState();
-    g_GameState.debuggerPaused = 0;
+    GameState_Get().debuggerPaused = 0;
     DataStructures_ResetState();
     return 0;
 }

@@ -32,7 +32,7 @@ double At(GameCode& code, int32_t array, double index) { return Cell_ElementReal
 // every point).
 bool Done(GameCode& code, double point)
 {
-    return ScriptValue_Compare(ScriptValue::MakeReal(point), code.Var(slot::completion_trail), MathEpsilon) <= 0;
+    return ScriptValue_Compare(ScriptValue::MakeReal(point), code.Var(slot::completion_trail), CoreSettings_Get().mathEpsilon) <= 0;
 }
 
 void DrawMarker(GameCode& code, double marker, double frame)

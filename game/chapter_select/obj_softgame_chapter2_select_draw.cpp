@@ -73,7 +73,7 @@ void DrawLattice(GameCode& code)
 // undefined, which lies past every number.
 bool Done(GameCode& code, double point)
 {
-    return ScriptValue_Compare(ScriptValue::MakeReal(point), code.Var(slot::completion_trail), MathEpsilon) <= 0;
+    return ScriptValue_Compare(ScriptValue::MakeReal(point), code.Var(slot::completion_trail), CoreSettings_Get().mathEpsilon) <= 0;
 }
 
 void DrawTrail(GameCode& code)

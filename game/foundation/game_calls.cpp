@@ -95,10 +95,10 @@ double Game_ListReal(CInstance* self, CInstance* other, const ScriptValue& list,
     return Game_Call(self, other, game_function::ds_list_find_value, list, index).Real();
 }
 
-bool Real_IsZero(double value) { return std::fabs(value) <= MathEpsilon; }
-bool Real_Equal(double left, double right) { return std::fabs(left - right) <= MathEpsilon; }
-bool Real_Less(double left, double right) { return left - right < -MathEpsilon; }
-bool Real_Above(double left, double right) { return left - right > MathEpsilon; }
+bool Real_IsZero(double value) { return std::fabs(value) <= CoreSettings_Get().mathEpsilon; }
+bool Real_Equal(double left, double right) { return std::fabs(left - right) <= CoreSettings_Get().mathEpsilon; }
+bool Real_Less(double left, double right) { return left - right < -CoreSettings_Get().mathEpsilon; }
+bool Real_Above(double left, double right) { return left - right > CoreSettings_Get().mathEpsilon; }
 
 int32_t Element2(double row, double column)
 {
@@ -116,7 +116,7 @@ bool Cell_TextIs(const ScriptValue& cell, const char* text)
     return held != nullptr && std::strcmp(held, text) == 0;
 }
 
-bool Cell_Equal(const ScriptValue& left, const ScriptValue& right) { return ScriptValue_Compare(left, right, MathEpsilon) == 0; }
+bool Cell_Equal(const ScriptValue& left, const ScriptValue& right) { return ScriptValue_Compare(left, right, CoreSettings_Get().mathEpsilon) == 0; }
 
 void Cell_Set(ScriptValue& cell, double value) { cell.SetReal(value); }
 void Cell_Set(ScriptValue& cell, const char* text) { ScriptValue_SetString(cell, text); }

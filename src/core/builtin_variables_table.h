@@ -3,10 +3,16 @@
 #include <cstdint>
 
 #include "core/builtin_variables.h"
+#include "core/name_store.h"
+#include "core/pass_slot.h"
 
-// The rows in use are the first `count`; BuiltinVariable_FreeAll empties the table again.
+// The rows in use are the first `count`; BuiltinVariable_FreeAll empties the table again. Each pass
+// of the restart loop has its own (core/core_pass.h): the registrars fill it at the pass's start.
 struct BuiltinVariableTable {
     BuiltinVariable rows[kBuiltinVariableCapacity];
     int32_t count = 0;
+    // The rows' names: some 250 made at every start of a game.
+    NameStore names;
 };
-extern BuiltinVariableTable g_BuiltinVariables;
+extern constinit PassSlot<BuiltinVariableTable> BuiltinVariablesPass;
+inline BuiltinVariableTable& BuiltinVariableTable_Get() { return BuiltinVariablesPass.Get(); }

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/constants_state.h"
 #include "core/constants_table.h"
 #include "core/memory_manager.h"
-#include "core/name_store.h"
 #include "core/text_routines.h"
 #include "platform/message_box.h"
 
@@ -15,20 +15,8 @@ namespace {
 
 NullConstantService g_nullService;
 
-// The table: `count` names and their values, in the order they were defined, in storage for
-// `capacity` of each.
-struct ConstantTable {
-    char** names = nullptr;
-    ScriptValue* values = nullptr;
-    int32_t count = 0;
-    int32_t capacity = 0;
-};
-
 // The storage doubles when full, so defining n constants copies the table about twice, not n times.
 constexpr int32_t kFirstConstantCapacity = 512;
-ConstantTable g_Constants;
-// The names' texts: each start of a game defines some 400 constants.
-constinit NameStore g_constantNames;
 
 char ToLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -61,19 +49,20 @@ void Code_Constant_Init()
 
 void Code_Constant_Define(const char* name, const ScriptValue& value)
 {
+    ConstantTable& table = ConstantTable_Get();
     if (name == nullptr)
         name = "";
-    const size_t count = static_cast<size_t>(g_Constants.count) + 1;
-    if (g_Constants.count == g_Constants.capacity) {
-        const int32_t capacity = std::max(kFirstConstantCapacity, 2 * g_Constants.capacity);
-        MemoryManager::ResizeBlockRef(g_Constants.names, sizeof(char*) * size_t(capacity), __FILE__, __LINE__);
-        MemoryManager::ResizeBlockRef(g_Constants.values, sizeof(ScriptValue) * size_t(capacity), __FILE__, __LINE__);
-        g_Constants.capacity = capacity;
+    const size_t count = static_cast<size_t>(table.count) + 1;
+    if (table.count == table.capacity) {
+        const int32_t capacity = std::max(kFirstConstantCapacity, 2 * table.capacity);
+        MemoryManager::ResizeBlockRef(table.names, sizeof(char*) * size_t(capacity), __FILE__, __LINE__);
+        MemoryManager::ResizeBlockRef(table.values, sizeof(ScriptValue) * size_t(capacity), __FILE__, __LINE__);
+        table.capacity = capacity;
     }
-    g_Constants.names[g_Constants.count] = g_constantNames.Store(name);
+    table.names[table.count] = table.nameTexts.Store(name);
     // The table's cells move when it grows, so a copied array is held by count, never as its owner.
-    g_Constants.values[g_Constants.count] = value.RetainedCopy();
-    g_Constants.count = static_cast<int32_t>(count);
+    table.values[table.count] = value.RetainedCopy();
+    table.count = static_cast<int32_t>(count);
 }
 
 void Code_Constant_DefineReal(const char* name, double value) { Code_Constant_Define(name, ScriptValue::MakeReal(value)); }
@@ -119,17 +108,19 @@ bool Code_Constant_Prepare()
 
 const ScriptValue* Code_Constant_Find(const char* name)
 {
+    ConstantTable& table = ConstantTable_Get();
     if (name == nullptr)
         return nullptr;
-    for (int32_t i = g_Constants.count - 1; i >= 0; --i) {
-        if (EqualIgnoringCase(g_Constants.names[i], name))
-            return &g_Constants.values[i];
+    for (int32_t i = table.count - 1; i >= 0; --i) {
+        if (EqualIgnoringCase(table.names[i], name))
+            return &table.values[i];
     }
     return nullptr;
 }
 
 bool Code_Constant_ResolveName(const char* name, ScriptValue* out)
 {
+    ConstantTable& table = ConstantTable_Get();
     out->SetReal(-1.0);
     if (name == nullptr)
         return false;
@@ -140,9 +131,9 @@ bool Code_Constant_ResolveName(const char* name, ScriptValue* out)
             return true;
         }
     }
-    for (int32_t i = g_Constants.count - 1; i >= 0; --i) {
-        if (std::strcmp(g_Constants.names[i], name) == 0) {
-            out->Assign(g_Constants.values[i]);
+    for (int32_t i = table.count - 1; i >= 0; --i) {
+        if (std::strcmp(table.names[i], name) == 0) {
+            out->Assign(table.values[i]);
             return true;
         }
     }
@@ -151,15 +142,24 @@ bool Code_Constant_ResolveName(const char* name, ScriptValue* out)
 
 void Code_Constant_FreeAll()
 {
-    for (int32_t i = 0; i < g_Constants.count; ++i) g_Constants.values[i].Release();
-    g_constantNames.Clear();
-    MemFree(g_Constants.names);
-    MemFree(g_Constants.values);
-    g_Constants = ConstantTable{};
+    ConstantTable& table = ConstantTable_Get();
+    for (int32_t i = 0; i < table.count; ++i) table.values[i].Release();
+    table.nameTexts.Clear();
+    MemFree(table.names);
+    MemFree(table.values);
+    table = ConstantTable{};
 }
 
-int32_t Code_Constant_Count() { return g_Constants.count; }
+int32_t Code_Constant_Count() { return ConstantTable_Get().count; }
 
-const char* Code_Constant_NameAt(int32_t index) { return index >= 0 && index < g_Constants.count ? g_Constants.names[index] : nullptr; }
+const char* Code_Constant_NameAt(int32_t index)
+{
+    const ConstantTable& table = ConstantTable_Get();
+    return index >= 0 && index < table.count ? table.names[index] : nullptr;
+}
 
-const ScriptValue* Code_Constant_ValueAt(int32_t index) { return index >= 0 && index < g_Constants.count ? &g_Constants.values[index] : nullptr; }
+const ScriptValue* Code_Constant_ValueAt(int32_t index)
+{
+    const ConstantTable& table = ConstantTable_Get();
+    return index >= 0 && index < table.count ? &table.values[index] : nullptr;
+}

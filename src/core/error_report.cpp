@@ -13,24 +13,12 @@
 #include "platform/error_dialog.h"
 #include "platform/message_box.h"
 
-ErrorContext g_ErrorContext;
-bool EndedByError = false;
-
 namespace {
 
 constexpr size_t kHeadlineBufferSize = 32768;   // the headline is cut at 32,767 characters
 constexpr size_t kRuleLength = 92;
 constexpr size_t kDialogSeparatorLength = 43;
 constexpr const char* kTabAsBlanks = "       ";   // seven blanks
-
-// What the error built-ins and the error dialog read; EndedByError and g_ErrorContext stay beside
-// it, where the whole runner reads them.
-struct ErrorState {
-    std::string lastErrorText;
-    bool errorOccurred = false;
-    ErrorFormData errorForm;
-};
-ErrorState g_Errors;
 
 // The error-stream console cuts each output at its scratch size; long texts go in pieces so
 // that nothing of the headline or the call stack is lost.
@@ -86,30 +74,25 @@ void BuildCallStack(TErrStreamConsole& stack)
 
 }  // namespace
 
-ErrorFormData& Error_FormData() { return g_Errors.errorForm; }
+ErrorFormData& Error_FormData() { return ErrorState_Get().errorForm; }
 
-const std::string& Error_LastText() { return g_Errors.lastErrorText; }
+const std::string& Error_LastText() { return ErrorState_Get().lastErrorText; }
 
-void Error_SetLastText(std::string text) { g_Errors.lastErrorText = std::move(text); }
+void Error_SetLastText(std::string text) { ErrorState_Get().lastErrorText = std::move(text); }
 
-bool Error_Occurred() { return g_Errors.errorOccurred; }
+bool Error_Occurred() { return ErrorState_Get().errorOccurred; }
 
-void Error_SetOccurred(bool occurred) { g_Errors.errorOccurred = occurred; }
+void Error_SetOccurred(bool occurred) { ErrorState_Get().errorOccurred = occurred; }
 
-void Error_ResetState()
-{
-    EndedByError = false;
-    g_ErrorContext = ErrorContext{};
-    g_Errors = ErrorState{};
-}
+void Error_ResetState() { ErrorState_Get() = ErrorState{}; }
 
 void Error_ReportRuntime(const char* message, bool fatal)
 {
     // A report is made only to be shown and recorded; after an aborting error nothing is either.
-    if (EndedByError) return;
+    if (ErrorState_Get().endedByError) return;
     if (!message) message = "";
     const char* prefix = fatal ? "FATAL " : "";
-    const ErrorContext& context = g_ErrorContext;
+    const ErrorContext& context = ErrorState_Get().context;
 
     int32_t actionNumber = context.actionNumber + 1;
     RunningCodePosition position;
@@ -161,7 +144,7 @@ void Error_ReportRuntime(const char* message, bool fatal)
 
 void Error_Show(const char* text, bool abort)
 {
-    if (EndedByError) return;
+    if (ErrorState_Get().endedByError) return;
     if (!text) text = "";
     if (ErrorHosts().EveryErrorAborts()) abort = true;
 
@@ -179,12 +162,12 @@ void Error_Show(const char* text, bool abort)
     }
 
     ErrorHosts().ClearInput();
-    g_Errors.lastErrorText = text;
+    ErrorState_Get().lastErrorText = text;
     if (!DebuggerLinks().OwnsErrorOutput()) ReleaseConsole.Output("ERROR!!! :: %s\n", text);
-    g_Errors.errorOccurred = true;
+    ErrorState_Get().errorOccurred = true;
 
     if (abort) {
-        EndedByError = true;
+        ErrorState_Get().endedByError = true;
         ErrorHosts().SetPendingRoomChange(kRoomChangeAbort);
         ErrorHosts().PostQuit();
     }
@@ -222,14 +205,14 @@ bool Error_ShowBox(const char* text, bool canIgnore)
 {
     WindowModes().LeaveFullScreen();
     const std::string laidOut = Error_FormatDialogText(text);
-    g_Errors.errorForm.text = laidOut.c_str();
-    g_Errors.errorForm.canIgnore = canIgnore;
+    ErrorState_Get().errorForm.text = laidOut.c_str();
+    ErrorState_Get().errorForm.canIgnore = canIgnore;
 
     bool abort = false;
     if (DebuggerLinks().Connected())
-        DebuggerLinks().ShowError(g_Errors.errorForm.text);
+        DebuggerLinks().ShowError(ErrorState_Get().errorForm.text);
     else if (!g_RunnerOptions.headless)
-        abort = Platform_ShowErrorDialog(g_Errors.errorForm.text, canIgnore);
-    g_Errors.errorForm.text = nullptr;   // the laid-out text ends here
+        abort = Platform_ShowErrorDialog(ErrorState_Get().errorForm.text, canIgnore);
+    ErrorState_Get().errorForm.text = nullptr;   // the laid-out text ends here
     return abort;
 }

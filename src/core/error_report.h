@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/error_host_service.h"
+#include "core/pass_slot.h"
 // The pending room changes the error path asks for (kRoomChangeEndGame, kRoomChangeAbort).
 #include "core/pending_room_change.h"
 
@@ -26,7 +27,6 @@ struct ErrorContext {
     const char* shaderName = nullptr;
     bool fragmentShader = false;   // else vertex shader
 };
-extern ErrorContext g_ErrorContext;
 
 // The text and button choice of the error dialog being shown; the text is valid only while
 // the dialog is up.
@@ -36,8 +36,17 @@ struct ErrorFormData {
 };
 ErrorFormData& Error_FormData();
 
-// Set when an error aborted the game; while set, errors are neither shown nor recorded.
-extern bool EndedByError;
+// The error report's state for one pass.
+struct ErrorState {
+    ErrorContext context;
+    // Set when an error aborted the game; while set, errors are neither shown nor recorded.
+    bool endedByError = false;
+    std::string lastErrorText;   // error_last
+    bool errorOccurred = false;  // error_occurred
+    ErrorFormData errorForm;
+};
+extern constinit PassSlot<ErrorState> ErrorPass;
+inline ErrorState& ErrorState_Get() { return ErrorPass.Get(); }
 
 // The last error shown (error_last) and whether one was shown (error_occurred).
 const std::string& Error_LastText();
@@ -45,7 +54,7 @@ void Error_SetLastText(std::string text);
 bool Error_Occurred();
 void Error_SetOccurred(bool occurred);
 
-// Clears EndedByError, the last error, the error-occurred flag and the error context.
+// Clears the ended-by-error flag, the last error, the error-occurred flag and the error context.
 void Error_ResetState();
 
 // Builds the report of a runtime error (headline naming the event and object or timeline,
@@ -56,7 +65,7 @@ void Error_ReportRuntime(const char* message, bool fatal);
 
 // Shows (unless "-noerrors"; a headless run prints the text on standard error instead of showing
 // it), records and prints an error; with `abort`, or when
-// the user chooses Abort, ends the game: EndedByError, room change -400, quit posted.
+// the user chooses Abort, ends the game: the ended-by-error flag, room change -400, quit posted.
 void Error_Show(const char* text, bool abort);
 
 // Lays the text out for the dialog and shows it (or hands it to the remote debugger); answers

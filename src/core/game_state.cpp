@@ -6,9 +6,6 @@
 #include "core/global_variables.h"
 #include "core/object_runtime.h"
 
-GameState g_GameState;
-uint8_t RunState = 0;
-
 namespace {
 
 void ResetApplicationSurface(GameState& state)
@@ -25,30 +22,35 @@ void ResetApplicationSurface(GameState& state)
 
 }  // namespace
 
+void GameState_ReleaseCaptions()
+{
+    GameState& state = GameState_Get();
+    state.captionScore = CountedString_SafeRelease(state.captionScore);
+    state.captionLives = CountedString_SafeRelease(state.captionLives);
+    state.captionHealth = CountedString_SafeRelease(state.captionHealth);
+}
+
 void GameState_Init()
 {
-    // Strings left by a pass that ended without GameState_Free are released, not leaked.
-    CountedString_SafeRelease(g_GameState.captionScore);
-    CountedString_SafeRelease(g_GameState.captionLives);
-    CountedString_SafeRelease(g_GameState.captionHealth);
-    g_GameState = GameState{};
-    g_GameState.captionScore = new CountedString("Score: '");
-    g_GameState.captionLives = new CountedString("Lives: ");
-    g_GameState.captionHealth = new CountedString("Health: ");
-    RunState = 0;
+    // Strings left by a caller that did not free the state are released, not leaked.
+    GameState_ReleaseCaptions();
+    GameState& state = GameState_Get();
+    state = GameState{};
+    state.captionScore = new CountedString("Score: '");
+    state.captionLives = new CountedString("Lives: ");
+    state.captionHealth = new CountedString("Health: ");
 }
 
 void GameState_Free()
 {
-    g_GameState.captionScore = CountedString_SafeRelease(g_GameState.captionScore);
-    g_GameState.captionLives = CountedString_SafeRelease(g_GameState.captionLives);
-    g_GameState.captionHealth = CountedString_SafeRelease(g_GameState.captionHealth);
-    ResetApplicationSurface(g_GameState);
-    g_GameState.gameId = 0;
-    std::memset(g_GameState.gen8HeaderBytes, 0, sizeof(g_GameState.gen8HeaderBytes));
+    GameState_ReleaseCaptions();
+    GameState& state = GameState_Get();
+    ResetApplicationSurface(state);
+    state.gameId = 0;
+    std::memset(state.gen8HeaderBytes, 0, sizeof(state.gen8HeaderBytes));
     GlobalVar_FreeObject();
     ObjectRuntime().DeleteRemainingObjects();
 }
 
-void GameState_SetCurrentRoom(CGameRoom* room) { g_GameState.currentRoom = room; }
-CGameRoom* Room_Current() { return g_GameState.currentRoom; }
+void GameState_SetCurrentRoom(CGameRoom* room) { GameState_Get().currentRoom = room; }
+CGameRoom* Room_Current() { return GameState_Get().currentRoom; }

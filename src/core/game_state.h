@@ -3,9 +3,11 @@
 // score, lives and health, the caption's show flags, cursor sprite, room transition, current view,
 // step counter, draw switch, game id, run state, the application-surface settings, the current room
 // and the room change pending.
-// GameState_Init gives every value its start value at the start of each pass of the restart loop;
-// GameState_Free releases what the values own at the end of the pass.
+// Each pass of the restart loop owns one (core/core_pass.h); GameState_Init gives every value its
+// start value at the start of the pass; GameState_Free releases what the values own at its end.
 #include <cstdint>
+
+#include "core/pass_slot.h"
 
 struct CountedString;
 class CGameRoom;
@@ -51,19 +53,21 @@ struct GameState {
     CGameRoom* currentRoom = nullptr;
     // The room change asked for during the frame (core/pending_room_change.h): -1 none.
     int32_t pendingRoomChange = -1;
+    // 1 while the game runs; the main loop stops when it leaves 1.
+    uint8_t runState = 0;
 };
-extern GameState g_GameState;
+extern constinit PassSlot<GameState> GameStatePass;
+inline GameState& GameState_Get() { return GameStatePass.Get(); }
 
-// 1 while the game runs; the main loop stops when it leaves 1.
-extern uint8_t RunState;
-
-// Sets every value to its start value and makes the three caption strings (count 1 each).
-// RunState becomes 0.
+// Sets every value to its start value (the run state 0) and makes the three caption strings
+// (count 1 each).
 void GameState_Init();
 // Releases the caption strings; resets the application-surface values; clears the game id and the
 // GEN8 header bytes; frees the global object; last has the script-object runtime delete the script
 // objects still alive (ObjectRuntime().DeleteRemainingObjects).
 void GameState_Free();
+// Releases the three caption strings; each pointer becomes null.
+void GameState_ReleaseCaptions();
 void GameState_SetCurrentRoom(CGameRoom* room);
 // The playing copy of the current room (which room switching sets), null between games.
 CGameRoom* Room_Current();

@@ -1,4 +1,5 @@
 #include "core/global_variables.h"
+#include "core/global_variables_state.h"
 
 #include <cstring>
 
@@ -6,7 +7,7 @@
 #include "core/counted_array.h"
 #include "core/builtin_registry.h"
 #include "core/memory_manager.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "core/object_runtime.h"
 #include "core/runtime_error.h"
 #include "core/script_object.h"
@@ -20,13 +21,7 @@ namespace {
 constexpr int32_t kGameVariableBase = 100000;
 constexpr uint32_t kNewGlobalFlags = ValueFlag::Enumerable | ValueFlag::Configurable | ValueFlag::Writable;
 
-struct GlobalVariablesState {
-    QMObjectBase* globalObject = nullptr;
-    QMObjectBase* scopeHead = nullptr;
-    uint8_t* declared = nullptr;   // one flag per global slot
-    int32_t declaredCount = 0;
-};
-GlobalVariablesState g_Globals;
+GlobalVariablesState& Globals() { return GlobalVariablesPass.Get(); }
 
 bool UsesNamedList(const QMObjectBase& global) { return global.SlotCount() == 0 && global.m_variables != nullptr; }
 
@@ -60,33 +55,35 @@ bool GlobalVar_FunctionObjectOfName(const char* name, ScriptValue* out)
     return ObjectRuntime().MakeFunctionObject(handler, out);
 }
 
-QMObjectBase* GlobalVar_Object() { return g_Globals.globalObject; }
+QMObjectBase* GlobalVar_Object() { return Globals().globalObject; }
 
 QMObjectBase* GlobalVar_CreateObject(int32_t slotCount)
 {
-    if (g_Globals.globalObject == nullptr) {
-        g_Globals.globalObject = QMObjectBase_Alloc(static_cast<uint32_t>(slotCount > 0 ? slotCount : 0), ValueKind::Unset, true);
-        g_Globals.globalObject->m_nextScope = nullptr;
-        g_Globals.scopeHead = g_Globals.globalObject;
+    GlobalVariablesState& globals = Globals();
+    if (globals.globalObject == nullptr) {
+        globals.globalObject = QMObjectBase_Alloc(static_cast<uint32_t>(slotCount > 0 ? slotCount : 0), ValueKind::Unset, true);
+        globals.globalObject->m_nextScope = nullptr;
+        globals.scopeHead = globals.globalObject;
     }
-    return g_Globals.globalObject;
+    return globals.globalObject;
 }
 
 void GlobalVar_FreeObject()
 {
-    if (g_Globals.globalObject != nullptr)
-        QMObjectBase_Free(g_Globals.globalObject);
-    g_Globals.globalObject = nullptr;
-    g_Globals.scopeHead = nullptr;
+    GlobalVariablesState& globals = Globals();
+    if (globals.globalObject != nullptr)
+        QMObjectBase_Free(globals.globalObject);
+    globals.globalObject = nullptr;
+    globals.scopeHead = nullptr;
 }
 
-QMObjectBase* ScopeChain_Head() { return g_Globals.scopeHead; }
+QMObjectBase* ScopeChain_Head() { return Globals().scopeHead; }
 
-void ScopeChain_SetHead(QMObjectBase* scope) { g_Globals.scopeHead = scope; }
+void ScopeChain_SetHead(QMObjectBase* scope) { Globals().scopeHead = scope; }
 
 AccessResult GlobalVar_Get(int32_t id, int32_t packedIndex, ScriptValue* out)
 {
-    QMObjectBase* global = g_Globals.globalObject;
+    QMObjectBase* global = Globals().globalObject;
     if (global == nullptr) {
         VM_Error("Global variable %d read before the global object exists", id);
         return AccessResult::Failed();
@@ -101,7 +98,7 @@ AccessResult GlobalVar_Get(int32_t id, int32_t packedIndex, ScriptValue* out)
 
 AccessResult GlobalVar_Set(int32_t id, int32_t packedIndex, const ScriptValue* value)
 {
-    QMObjectBase* global = g_Globals.globalObject;
+    QMObjectBase* global = Globals().globalObject;
     if (global == nullptr) {
         VM_Error("Global variable %d written before the global object exists", id);
         return AccessResult::Failed();
@@ -119,7 +116,8 @@ AccessResult GlobalVar_Set(int32_t id, int32_t packedIndex, const ScriptValue* v
 bool GlobalVar_IsDeclared(int32_t id)
 {
     const int64_t k = static_cast<int64_t>(id) - kGameVariableBase;
-    return k >= 0 && k < g_Globals.declaredCount && g_Globals.declared[k] != 0;
+    const GlobalVariablesState& globals = Globals();
+    return k >= 0 && k < globals.declaredCount && globals.declared[k] != 0;
 }
 
 static void ResizeDeclared(int32_t count)
@@ -127,19 +125,21 @@ static void ResizeDeclared(int32_t count)
     GlobalVar_FreeDeclared();
     if (count <= 0)
         return;
-    g_Globals.declared = static_cast<uint8_t*>(MemAllocClear(static_cast<size_t>(count)));
-    g_Globals.declaredCount = count;
+    GlobalVariablesState& globals = Globals();
+    globals.declared = static_cast<uint8_t*>(MemAllocClear(static_cast<size_t>(count)));
+    globals.declaredCount = count;
 }
 
 void GlobalVar_ResetDeclared() { ResizeDeclared(kGlobalDeclaredFlagCount); }
 
-int32_t GlobalVar_DeclaredCount() { return g_Globals.declaredCount; }
+int32_t GlobalVar_DeclaredCount() { return Globals().declaredCount; }
 
 void GlobalVar_FreeDeclared()
 {
-    MemFree(g_Globals.declared);
-    g_Globals.declared = nullptr;
-    g_Globals.declaredCount = 0;
+    GlobalVariablesState& globals = Globals();
+    MemFree(globals.declared);
+    globals.declared = nullptr;
+    globals.declaredCount = 0;
 }
 
 void GlobalVar_ResetState()
@@ -150,21 +150,22 @@ void GlobalVar_ResetState()
 
 void GlobalVar_SaveToBuffer(CByteStream& stream)
 {
-    const int32_t count = g_Globals.globalObject != nullptr ? static_cast<int32_t>(g_Globals.globalObject->SlotCount()) : 0;
+    const GlobalVariablesState& globals = Globals();
+    const int32_t count = globals.globalObject != nullptr ? static_cast<int32_t>(globals.globalObject->SlotCount()) : 0;
     stream.WriteInt32(count);
     for (int32_t i = 0; i < count; ++i) {
-        const ScriptValue* cell = g_Globals.globalObject->PeekSlot(i);
+        const ScriptValue* cell = globals.globalObject->PeekSlot(i);
         ScriptValue_WriteToBuffer(cell != nullptr ? *cell : ScriptValue::MakeUnset(), stream);
     }
-    stream.WriteInt32(g_Globals.declaredCount);
-    for (int32_t i = 0; i < g_Globals.declaredCount; ++i)
-        stream.WriteInt32(g_Globals.declared[i] != 0 ? 1 : 0);
+    stream.WriteInt32(globals.declaredCount);
+    for (int32_t i = 0; i < globals.declaredCount; ++i)
+        stream.WriteInt32(globals.declared[i] != 0 ? 1 : 0);
 }
 
 bool GlobalVar_LoadFromBuffer(CByteStream& stream)
 {
     const int64_t start = stream.GetPosition();
-    const int32_t gameCount = g_Globals.globalObject != nullptr ? static_cast<int32_t>(g_Globals.globalObject->SlotCount()) : 0;
+    const int32_t gameCount = Globals().globalObject != nullptr ? static_cast<int32_t>(Globals().globalObject->SlotCount()) : 0;
     if (start < 0 || Remaining(stream) < 4)
         return false;
     const int32_t savedCount = stream.ReadInt32();
@@ -202,7 +203,7 @@ bool GlobalVar_LoadFromBuffer(CByteStream& stream)
     }
 
     for (int32_t i = 0; i < gameCount; ++i) {
-        ScriptValue* slot = g_Globals.globalObject->GetSlot(i);
+        ScriptValue* slot = Globals().globalObject->GetSlot(i);
         slot->Release();
         *slot = staged[i];  // the slot takes over the staged value's counts
         if (slot->Is(ValueKind::Array) && slot->arr != nullptr && slot->arr->owner == &staged[i])
@@ -211,6 +212,6 @@ bool GlobalVar_LoadFromBuffer(CByteStream& stream)
     MemFree(staged);
     ResizeDeclared(flagCount);
     for (int32_t i = 0; i < flagCount; ++i)
-        g_Globals.declared[i] = stream.ReadInt32() != 0 ? 1 : 0;
+        Globals().declared[i] = stream.ReadInt32() != 0 ? 1 : 0;
     return true;
 }

@@ -3,12 +3,12 @@
 // count each instance starts with (set as the game's code is loaded).
 #include <cstdint>
 
+#include "core/pass_slot.h"
+
 struct InstanceRecordState {
     int32_t variableCount = 0;
 };
 
-// Defined in the .cpp; the accessor is inline because event passes read it for every instance.
-extern InstanceRecordState g_InstanceRecordState;
-inline InstanceRecordState& InstanceRecordState_Get() { return g_InstanceRecordState; }
-// Back to the values at process start (no game loaded).
-void InstanceRecordState_Reset();
+// The accessor is inline because event passes read it for every instance.
+extern constinit PassSlot<InstanceRecordState> InstanceRecordPass;
+inline InstanceRecordState& InstanceRecordState_Get() { return InstanceRecordPass.Get(); }

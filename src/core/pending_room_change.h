@@ -13,8 +13,8 @@ constexpr int32_t kRoomChangeRestart = -200;
 // A fatal error ends the game after the frame.
 constexpr int32_t kRoomChangeAbort = -400;
 
-inline bool Room_ChangePending() { return g_GameState.pendingRoomChange != kRoomChangeNone; }
+inline bool Room_ChangePending() { return GameState_Get().pendingRoomChange != kRoomChangeNone; }
 
 // game_end and game_restart (the window's close ends a game launched by the player as game_end does).
-inline void Command_EndGame() { g_GameState.pendingRoomChange = kRoomChangeEndGame; }
-inline void Command_RestartGame() { g_GameState.pendingRoomChange = kRoomChangeRestart; }
+inline void Command_EndGame() { GameState_Get().pendingRoomChange = kRoomChangeEndGame; }
+inline void Command_RestartGame() { GameState_Get().pendingRoomChange = kRoomChangeRestart; }

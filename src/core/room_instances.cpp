@@ -29,12 +29,12 @@ const ServiceListing g_installedListed{RoomInstances};
 
 InstanceList* RoomInstances_CurrentList()
 {
-    CGameRoom* room = g_GameState.currentRoom;
+    CGameRoom* room = GameState_Get().currentRoom;
     return room != nullptr ? RoomInstances().ActiveList(room) : nullptr;
 }
 
 bool RoomInstances_CurrentPersistent()
 {
-    const CGameRoom* room = g_GameState.currentRoom;
+    const CGameRoom* room = GameState_Get().currentRoom;
     return room != nullptr && RoomInstances().Persistent(*room);
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-RuntimeErrorState g_state;
+RuntimeErrorState& State() { return RuntimeErrorPass.Get(); }
 
 // A message cut at the buffer's end must not end in half a UTF-8 character.
 void DropPartialCharacter(char* text, size_t length)
@@ -25,16 +25,16 @@ void DropPartialCharacter(char* text, size_t length)
 
 }  // namespace
 
-bool VM_ErrorsCaught() { return g_state.errorsCaught; }
-void VM_SetErrorsCaught(bool caught) { g_state.errorsCaught = caught; }
-bool VM_ErrorPending() { return g_state.errorPending; }
-void VM_SetErrorPending(bool pending) { g_state.errorPending = pending; }
-void RuntimeError_ResetState() { g_state = RuntimeErrorState{}; }
+bool VM_ErrorsCaught() { return State().errorsCaught; }
+void VM_SetErrorsCaught(bool caught) { State().errorsCaught = caught; }
+bool VM_ErrorPending() { return State().errorPending; }
+void VM_SetErrorPending(bool pending) { State().errorPending = pending; }
+void RuntimeError_ResetState() { State() = RuntimeErrorState{}; }
 
 void VM_Error(const char* format, ...)
 {
-    if (g_state.errorsCaught) {
-        g_state.errorPending = true;
+    if (State().errorsCaught) {
+        State().errorPending = true;
         return;
     }
 

@@ -5,6 +5,8 @@
 // an error only sets the pending flag.
 #include <cstddef>
 
+#include "core/pass_slot.h"
+
 // Messages are formatted into this many bytes, terminator included.
 constexpr size_t kRuntimeErrorMessageSize = 1024;
 
@@ -19,6 +21,7 @@ struct RuntimeErrorState {
     bool errorsCaught = false;
     bool errorPending = false;
 };
+extern constinit PassSlot<RuntimeErrorState> RuntimeErrorPass;
 bool VM_ErrorsCaught();
 void VM_SetErrorsCaught(bool caught);
 bool VM_ErrorPending();

@@ -4,7 +4,7 @@
 
 #include "core/gc_object_table.h"
 #include "core/memory_manager.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "core/object_runtime.h"
 #include "core/runtime_error.h"
 #include "core/script_value_pool.h"
@@ -64,7 +64,7 @@ void QMObjectBase::operator delete(void* block) { MemFree(block); }
 QMObjectBase::QMObjectBase(uint32_t slotCount, uint32_t initialKind)
     : m_initialKind(initialKind), m_slotCount(slotCount), m_slotCapacity(static_cast<int32_t>(slotCount))
 {
-    if (ObjectModelMode)
+    if (CoreSettings_Get().objectModelMode)
         m_variables = new CVariableList();
 }
 
@@ -236,7 +236,7 @@ int32_t QMObjectBase_PooledCount() { return s_pooledCount; }
 QMObjectBase* QMObjectBase_AllocFrameLocals(uint32_t slotCount)
 {
     QMObjectBase* object = g_FrameLocals.head;
-    if (object == nullptr || slotCount == 0 || ObjectModelMode)
+    if (object == nullptr || slotCount == 0 || CoreSettings_Get().objectModelMode)
         return QMObjectBase_Alloc(slotCount, ValueKind::Unset, true);
     g_FrameLocals.head = object->m_poolNext;
     object->m_poolNext = nullptr;
@@ -261,11 +261,11 @@ void QMObjectBase_FreeFrameLocals(QMObjectBase* object)
         return;
     // An object the shared list recycled from object-model code keeps its emptied named-variable map;
     // frame locals never use one, so it goes and the object can join the frame list.
-    if (!ObjectModelMode && object->m_variables != nullptr && object->m_variables->Count() == 0) {
+    if (!CoreSettings_Get().objectModelMode && object->m_variables != nullptr && object->m_variables->Count() == 0) {
         delete object->m_variables;
         object->m_variables = nullptr;
     }
-    if (ObjectModelMode || object->ObjectKind != ObjectKindCode::Ordinary || object->m_denseSlots == nullptr ||
+    if (CoreSettings_Get().objectModelMode || object->ObjectKind != ObjectKindCode::Ordinary || object->m_denseSlots == nullptr ||
         !object->m_denseRequested || object->m_slotMap != nullptr || object->m_variables != nullptr ||
         object->m_nextScope != nullptr) {
         QMObjectBase_Free(object);

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "core/gc_object_table.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "core/value.h"
 
 class CVariableList;
@@ -32,7 +32,7 @@ constexpr int32_t AccessorPair = 2;  // getter/setter pair of the object runtime
 class QMObjectBase : public CInstanceBase {
 public:
     // No dense slots, slot count and capacity `slotCount`, a new empty CVariableList in
-    // ObjectModelMode, stamps 0, not registered, ObjectKind 0, no slot map. Ordinary objects are
+    // the object model, stamps 0, not registered, ObjectKind 0, no slot map. Ordinary objects are
     // made with QMObjectBase_Alloc; derived classes (CInstance) register themselves.
     QMObjectBase(uint32_t slotCount, uint32_t initialKind);
     // Releases every slot (map cells go back to the pool), frees the dense array and the slot map,
@@ -57,7 +57,7 @@ public:
 
     // The cell of a named property: the variable slot of that name when the name registry knows
     // one below the slot count, else the object's named variable of that name (created on demand;
-    // ObjectModelMode objects only). Null when neither exists.
+    // object-model objects only). Null when neither exists.
     ScriptValue* FindSlotByName(const char* name);
     // False only when the object's "[[Extensible]]" property exists and is 0.
     bool IsExtensible() const;
@@ -99,7 +99,7 @@ public:
     void SetDenseCount(uint32_t count);
 
     // Public state, read and set by the runtime, the collector and derived classes.
-    CVariableList* m_variables = nullptr;  // named variables; ObjectModelMode objects only
+    CVariableList* m_variables = nullptr;  // named variables; object-model objects only
     uint32_t m_textVisitStamp = 0;         // text-form walks (value_text)
     uint32_t m_markStamp = 0;              // the collector generation that last marked the object
     int32_t m_gcIndex = -1;                // entry in the GCObjectTable, -1 when not registered
@@ -165,7 +165,7 @@ inline QMObjectBase* QMObjectBase_TakeFrameLocals(uint32_t slotCount)
 {
     QMObjectBase* const object = g_FrameLocals.head;
     if (object == nullptr || slotCount == 0 || object->m_slotCapacity < static_cast<int32_t>(slotCount) ||
-        ObjectModelMode) [[unlikely]]
+        CoreSettings_Get().objectModelMode) [[unlikely]]
         return QMObjectBase_AllocFrameLocals(slotCount);
     g_FrameLocals.head = object->m_poolNext;
     object->m_poolNext = nullptr;
@@ -177,7 +177,7 @@ inline QMObjectBase* QMObjectBase_TakeFrameLocals(uint32_t slotCount)
 
 inline void QMObjectBase_GiveFrameLocals(QMObjectBase* object)
 {
-    if (ObjectModelMode || object->ObjectKind != ObjectKindCode::Ordinary ||
+    if (CoreSettings_Get().objectModelMode || object->ObjectKind != ObjectKindCode::Ordinary ||
         object->m_denseSlots == nullptr || !object->m_denseRequested || object->m_slotMap != nullptr ||
         object->m_variables != nullptr || object->m_nextScope != nullptr ||
         object->m_initialKind != ValueKind::Unset) [[unlikely]] {

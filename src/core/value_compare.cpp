@@ -6,8 +6,6 @@
 #include "core/counted_string.h"
 #include "core/value_convert.h"
 
-double MathEpsilon = kDefaultMathEpsilon;
-
 namespace {
 
 int CompareWithin(double difference, double epsilon)

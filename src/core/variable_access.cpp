@@ -193,7 +193,7 @@ const char* ObjectName(int32_t objectIndex) { return ObjectInstances().ObjectNam
 
 AccessResult Variable_GetById(QMObjectBase* object, int32_t id, int32_t packedIndex, ScriptValue* out)
 {
-    const BuiltinVariableTable& table = g_BuiltinVariables;
+    const BuiltinVariableTable& table = BuiltinVariableTable_Get();
     if (static_cast<uint32_t>(id) < static_cast<uint32_t>(table.count)) {
         const BuiltinVariableGetter getter = table.rows[id].getter;
         return AccessResult::Of(getter != nullptr && getter(AsInstance(object), packedIndex, out));
@@ -210,7 +210,7 @@ AccessResult Variable_GetById(QMObjectBase* object, int32_t id, int32_t packedIn
 
 AccessResult Variable_SetById(QMObjectBase* object, int32_t id, int32_t packedIndex, const ScriptValue* value)
 {
-    const BuiltinVariableTable& table = g_BuiltinVariables;
+    const BuiltinVariableTable& table = BuiltinVariableTable_Get();
     if (static_cast<uint32_t>(id) < static_cast<uint32_t>(table.count)) {
         const BuiltinVariable& row = table.rows[id];
         if (!row.canSet || row.setter == nullptr)

@@ -13,7 +13,7 @@
 #include "core/value_hash.h"
 #include "core/value_serialise.h"
 #include "core/value_string.h"
-#include "core/variable_flags.h"
+#include "core/core_settings.h"
 #include "core/variable_names.h"
 
 namespace {
@@ -236,7 +236,7 @@ VariableListNode* CVariableList::FindByKey(const ScriptValue& key) const
 {
     const int32_t hash = static_cast<int32_t>(ScriptValue_Hash(key));
     for (VariableListNode* node = m_buckets[BucketOf(hash)]; node != nullptr; node = node->bucketNext) {
-        if (node->hash == hash && ScriptValue_Compare(node->key, key, MathEpsilon) == 0)
+        if (node->hash == hash && ScriptValue_Compare(node->key, key, CoreSettings_Get().mathEpsilon) == 0)
             return node;
     }
     return nullptr;
@@ -246,7 +246,7 @@ AccessResult CVariableList::GetValueById(int32_t id, int32_t packedIndex, Script
 {
     if (const VariableListNode* node = FindById(id))
         return ScriptValue_ReadIndexed(out, node->value, packedIndex);
-    if (UnsetVariablesAreErrors) {
+    if (CoreSettings_Get().unsetVariablesAreErrors) {
         out.SetReal(kUnsetVariableSentinel);
         return AccessResult::Failed();
     }

@@ -6,7 +6,7 @@
 #include "core/crc_hash.h"
 #include "core/global_variables.h"
 #include "core/memory_manager.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "core/variable_list.h"
 
 namespace {
@@ -241,11 +241,10 @@ int32_t Code_Variable_FindName(const char* name)
     return -1;
 }
 
-void VariableNames_ResetState()
+void VariableNames_Free()
 {
     Code_Variable_FreeNameTables();
     FreeTable(g_VariableNames.nameList);
-    g_VariableNames.formatVersion = 0;
 }
 
 int32_t Code_Variable_NameCount() { return g_VariableNames.nameList.count; }
@@ -267,6 +266,7 @@ void Code_Variable_FreeNameTables()
     FreeTable(g_VariableNames.globalNames);
     FreeTable(g_VariableNames.instanceNames);
     FreeLocalTables(g_VariableNames.localTables, g_VariableNames.localTableCount);
+    Code_Variable_SetFormatVersion(0);
 }
 
 int32_t Code_Variable_SetName(const char* name, int32_t scope, int32_t slot)
@@ -325,14 +325,14 @@ int32_t Code_Variable_InstanceSlotOf(const char* name) { return FirstSlotNamed(g
 
 int32_t Code_Variable_LookupSlot(const QMObjectBase& object, const char* name)
 {
-    if (&object == GlobalVar_Object() && !ObjectModelMode)
+    if (&object == GlobalVar_Object() && !CoreSettings_Get().objectModelMode)
         return Code_Variable_GlobalSlotOf(name);
     return Code_Variable_InstanceSlotOf(name);
 }
 
 int32_t Code_Variable_LookupSlot(const QMObjectBase& object, const HashedName& name)
 {
-    if (&object == GlobalVar_Object() && !ObjectModelMode)
+    if (&object == GlobalVar_Object() && !CoreSettings_Get().objectModelMode)
         return FirstSlotNamed(g_VariableNames.globalNames, name);
     return FirstSlotNamed(g_VariableNames.instanceNames, name);
 }

@@ -25,9 +25,9 @@ constexpr int32_t kScopeStatic = -12;
 constexpr int32_t kGameVariableIdBase = 100000;
 
 // Every table freed and the name list empty again, the format version 0: the registry at process
-// start. The name list lives for the whole process while the game runs (ids handed out stay valid
-// across passes of the restart loop), so only test fixtures call this.
-void VariableNames_ResetState();
+// start. The name list lives across the passes of the restart loop (a restart keeps it and appends
+// to it), so the process frees it after its last pass.
+void VariableNames_Free();
 
 // The built-in variable's row index for its name, else Code_Variable_InternName.
 int32_t Code_Variable_Intern(const char* name);
@@ -43,7 +43,8 @@ void Code_Variable_SetFormatVersion(int32_t version);
 // Replaces the global and instance name tables with tables of that many unnamed slots.
 void Code_Variable_InitNames(int32_t globalCount, int32_t instanceCount);
 // Frees the global, instance and local name tables that the bytecode chunks filled (the end of a
-// pass); the name list of Code_Variable_InternName stays.
+// pass) and puts the format version back to 0, so that the name list, which stays, names ids until
+// the next game's header sets the version again.
 void Code_Variable_FreeNameTables();
 // Records the name of a slot of a scope: scope -6 answers the built-in variable's row index (or -1);
 // -5 and -1 name the slot in the global or instance table (a slot outside the table is not

@@ -62,13 +62,13 @@ void Pause()
     Profiler_Get().SetPaused(true);
     g_VMDebug.stepLine = -1;
     g_VMDebug.stepSource = nullptr;
-    g_GameState.debuggerPaused = 1;
+    GameState_Get().debuggerPaused = 1;
 }
 
 void Resume()
 {
     Profiler_Get().SetPaused(false);
-    g_GameState.debuggerPaused = 0;
+    GameState_Get().debuggerPaused = 0;
     g_VMDebug.stepSource = nullptr;
     g_VMDebug.stepLine = -1;
     DebugGame().BringWindowToFront();
@@ -78,7 +78,7 @@ void Step(DebugRequest& request)
 {
     const int32_t mode = request.S32();
     VM_BeginStep(g_Interpreter.currentContext, mode);
-    g_GameState.debuggerPaused = 0;
+    GameState_Get().debuggerPaused = 0;
 }
 
 void SendPickedInstance()

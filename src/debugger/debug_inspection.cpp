@@ -88,7 +88,7 @@ void WriteSurfaces(DebugReply& reply, bool wanted)
     reply.S32(textures);
     if (textures <= 0)
         return;
-    reply.S32(g_GameState.applicationSurface);
+    reply.S32(GameState_Get().applicationSurface);
     reply.U32(static_cast<uint32_t>(Surfaces_State().table.size()));
     for (const auto& [id, surface] : Surfaces_State().table) reply.U32(static_cast<uint32_t>(id));
 }
@@ -198,7 +198,7 @@ void Debug_ReadStatus(DebugRequest& request, DebugReply& reply)
     DebugLinkState& s = DebugLink_State();
     const uint32_t echoed = request.U32();
     const int32_t flags = request.S32();
-    reply.U32(g_GameState.debuggerPaused ? 1u : 0u);
+    reply.U32(GameState_Get().debuggerPaused ? 1u : 0u);
     reply.U32(echoed);
     reply.S32(s.frameCount == 0 ? INT32_MIN : static_cast<int32_t>(s.frameRateSum / static_cast<float>(s.frameCount)));
     s.frameRateSum = 0.0f;
@@ -233,7 +233,7 @@ void Debug_ReadInstances(DebugRequest& request, DebugReply& reply)
 void Debug_ReadFrameState(DebugRequest& request, DebugReply& reply)
 {
     const int32_t flags = request.S32();
-    const bool paused = g_GameState.debuggerPaused != 0;
+    const bool paused = GameState_Get().debuggerPaused != 0;
     reply.U32(paused ? 1u : 0u);
     if (!paused) {
         if (flags & FrameFlag::Globals)

@@ -252,17 +252,17 @@ void DebugLink_Tick()
         return;
     g_VMDebug.lastServiceTime = Clock().Now();
     Serve(0);
-    if (s.waitForDebugger && !g_GameState.debuggerPaused) {
+    if (s.waitForDebugger && !GameState_Get().debuggerPaused) {
         // Released for the first time: the game enters its first room now.
         s.waitForDebugger = false;
         DebugGame().StartFirstRoom();
-        g_GameState.debuggerPaused = 0;
+        GameState_Get().debuggerPaused = 0;
     }
     if (s.pingActive)
         Ping();
-    if (g_GameState.debuggerPaused) {
+    if (GameState_Get().debuggerPaused) {
         PickInstance();
-        if (g_GameState.debuggerPaused)
+        if (GameState_Get().debuggerPaused)
             return;
     }
     s.frameRateSum += DebugGame().RealFrameRate();
@@ -276,14 +276,14 @@ void DebugLink_WaitWhilePaused()
     if (s.listenHandle == kNoSocket || !s.connected || s.serving)
         return;
     Profiler_Get().SetPaused(true);
-    g_GameState.debuggerPaused = 1;
+    GameState_Get().debuggerPaused = 1;
     for (;;) {
         PickInstance();
         g_VMDebug.lastServiceTime = Clock().Now();
         DebugGame().ProcessMessages();
         // A short wait on the sockets instead of spinning: the loop still answers at once.
         Serve(kPausedPollMs);
-        if (g_VMDebug.stepMode >= 0 || !g_GameState.debuggerPaused || !s.connected)
+        if (g_VMDebug.stepMode >= 0 || !GameState_Get().debuggerPaused || !s.connected)
             break;
     }
     Profiler_Get().SetPaused(false);
@@ -292,7 +292,7 @@ void DebugLink_WaitWhilePaused()
 void DebugLink_SetPaused(bool paused)
 {
     Profiler_Get().SetPaused(paused);
-    g_GameState.debuggerPaused = paused ? 1 : 0;
+    GameState_Get().debuggerPaused = paused ? 1 : 0;
     g_VMDebug.stepLine = -1;
     g_VMDebug.stepSource = nullptr;
     if (!paused)

@@ -220,9 +220,9 @@ void Shader_Apply()
         device.UseShaderProgram(0);
     } else if (shader->failed) {
         device.UseShaderProgram(0);
-        g_ErrorContext.eventType = kErrorEventShaderCompile;
-        g_ErrorContext.shaderName = shader->record.name;
-        g_ErrorContext.fragmentShader = shader->errorStage == 1;
+        ErrorState_Get().context.eventType = kErrorEventShaderCompile;
+        ErrorState_Get().context.shaderName = shader->record.name;
+        ErrorState_Get().context.fragmentShader = shader->errorStage == 1;
         Error_ReportRuntime(shader->error.c_str(), true);
     } else {
         device.UseShaderProgram(shader->program);

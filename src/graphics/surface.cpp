@@ -25,13 +25,13 @@ constexpr const char* kNoSurfaceMessage = "Trying to use non-existing surface.";
 
 bool HasDevice() { return Graphics_Device().IsInitialised(); }
 
-bool IsApplicationSurface(int32_t id) { return id == g_GameState.applicationSurface; }
+bool IsApplicationSurface(int32_t id) { return id == GameState_Get().applicationSurface; }
 
 void CacheApplicationSize(int32_t id, int32_t width, int32_t height)
 {
     if (!IsApplicationSurface(id)) return;
-    g_GameState.applicationSurfaceWidth = width;
-    g_GameState.applicationSurfaceHeight = height;
+    GameState_Get().applicationSurfaceWidth = width;
+    GameState_Get().applicationSurfaceHeight = height;
 }
 
 int32_t CreateWithKind(int32_t width, int32_t height, int32_t id, bool extra, int32_t kind)
@@ -74,9 +74,9 @@ void ApplyView(float x, float y, float width, float height, float angle)
 void Surfaces_ForgetApplicationSurface()
 {
     // Ids start again from 0: a remembered application surface id would name a later surface.
-    g_GameState.applicationSurface = kNoApplicationSurface;
-    g_GameState.applicationSurfaceWidth = -1;
-    g_GameState.applicationSurfaceHeight = -1;
+    GameState_Get().applicationSurface = kNoApplicationSurface;
+    GameState_Get().applicationSurfaceWidth = -1;
+    GameState_Get().applicationSurfaceHeight = -1;
 }
 
 int32_t Surface_Create(int32_t width, int32_t height, int32_t id)
@@ -131,14 +131,14 @@ bool Surface_Resize(int32_t id, int32_t width, int32_t height)
 
 int32_t Surface_GetWidth(int32_t id)
 {
-    if (IsApplicationSurface(id)) return g_GameState.applicationSurfaceWidth;
+    if (IsApplicationSurface(id)) return GameState_Get().applicationSurfaceWidth;
     const SurfaceRecord* record = Surface_Find(id);
     return record ? record->width : -1;
 }
 
 int32_t Surface_GetHeight(int32_t id)
 {
-    if (IsApplicationSurface(id)) return g_GameState.applicationSurfaceHeight;
+    if (IsApplicationSurface(id)) return GameState_Get().applicationSurfaceHeight;
     const SurfaceRecord* record = Surface_Find(id);
     return record ? record->height : -1;
 }
@@ -293,5 +293,5 @@ void Surface_FreeAll()
     for (const auto& [id, record] : Surfaces_State().table) ids.push_back(id);
     for (int32_t id : ids) Surface_FreeTexture(id);
     Surfaces_State().table.clear();
-    g_GameState.applicationSurface = kNoApplicationSurface;
+    GameState_Get().applicationSurface = kNoApplicationSurface;
 }

@@ -3,7 +3,7 @@
 // texture table under an id handed out from a counter that only grows. Drawing is redirected into
 // a surface with Surface_SetTarget, which saves the target, viewport and view on a stack (36 deep;
 // the device's own stack of targets holds 8), and Surface_ResetTarget goes back. The application
-// surface's id and cached size are the game state's (g_GameState).
+// surface's id and cached size are the game state's (GameState_Get()).
 //
 // Every drawer does nothing for an id without a surface unless it says otherwise. Angles are
 // degrees; colours are script colours (0x00BBGGRR) with an alpha of 0..1.

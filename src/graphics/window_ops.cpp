@@ -175,11 +175,11 @@ WindowRect Window_GetApplicationRect()
     WindowRect rect;
     rect.right = setup.backBufferWidth;
     rect.bottom = setup.backBufferHeight;
-    const bool surfaceInUse = g_GameState.applicationSurface != kNoApplicationSurface &&
-                              g_GameState.applicationSurfaceWidth > 0 && g_GameState.applicationSurfaceHeight > 0;
+    const bool surfaceInUse = GameState_Get().applicationSurface != kNoApplicationSurface &&
+                              GameState_Get().applicationSurfaceWidth > 0 && GameState_Get().applicationSurfaceHeight > 0;
     if (!setup.keepAspectRatio || !surfaceInUse) return rect;
-    const float a = static_cast<float>(g_GameState.applicationSurfaceWidth);
-    const float b = static_cast<float>(g_GameState.applicationSurfaceHeight);
+    const float a = static_cast<float>(GameState_Get().applicationSurfaceWidth);
+    const float b = static_cast<float>(GameState_Get().applicationSurfaceHeight);
     const float w = static_cast<float>(setup.backBufferWidth);
     const float h = static_cast<float>(setup.backBufferHeight);
     const float aspect = a / b;

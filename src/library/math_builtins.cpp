@@ -230,10 +230,10 @@ MATH_LIBRARY_HANDLER(math_set_epsilon)
 {
     const double e = Real(arguments, 0);
     if (e >= 0 && e < 1)
-        MathEpsilon = e == 0 ? 1e-11 : e;
+        CoreSettings_Get().mathEpsilon = e == 0 ? 1e-11 : e;
 }
 
-MATH_LIBRARY_HANDLER(math_get_epsilon) { result.SetReal(MathEpsilon); }
+MATH_LIBRARY_HANDLER(math_get_epsilon) { result.SetReal(CoreSettings_Get().mathEpsilon); }
 
 MATH_LIBRARY_HANDLER(angle_difference)
 {

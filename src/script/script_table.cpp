@@ -12,7 +12,7 @@
 #include "core/current_arguments.h"
 #include "core/error_report.h"
 #include "core/memory_manager.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "script/code.h"
 #include "script/runtime_strings.h"
 #include "script/vm_buffer.h"
@@ -283,7 +283,7 @@ bool Script_Prepare(const int32_t* globalInitialisers, int32_t globalInitialiser
         result.Release();
     }
 
-    if (ObjectModelMode) {
+    if (CoreSettings_Get().objectModelMode) {
         for (int32_t i = 0; i < g_table.count; ++i) {
             CScript* script = g_table.scripts[i];
             // A native build has no code objects: its scripts define nothing at start-up.

@@ -71,21 +71,21 @@ void MouseToGui(ScriptValue& result, CInstance*, CInstance*, int32_t, Args argum
 
 void SurfaceDrawEnable(ScriptValue&, CInstance*, CInstance*, int32_t, Args arguments)
 {
-    g_GameState.applicationSurfaceAutoDraw = Arg_GetReal(arguments, 0) > 0.5 ? 1 : 0;
+    GameState_Get().applicationSurfaceAutoDraw = Arg_GetReal(arguments, 0) > 0.5 ? 1 : 0;
 }
 
 void SurfaceEnable(ScriptValue&, CInstance*, CInstance*, int32_t, Args arguments)
 {
-    if (g_GameState.applicationSurfaceEnabled != 0) {
-        g_GameState.applicationSurfaceRestoreWidth = g_GameState.applicationSurfaceWidth;
-        g_GameState.applicationSurfaceRestoreHeight = g_GameState.applicationSurfaceHeight;
+    if (GameState_Get().applicationSurfaceEnabled != 0) {
+        GameState_Get().applicationSurfaceRestoreWidth = GameState_Get().applicationSurfaceWidth;
+        GameState_Get().applicationSurfaceRestoreHeight = GameState_Get().applicationSurfaceHeight;
     }
-    g_GameState.applicationSurfaceEnabled = Arg_GetReal(arguments, 0) > 0.5 ? 1 : 0;
+    GameState_Get().applicationSurfaceEnabled = Arg_GetReal(arguments, 0) > 0.5 ? 1 : 0;
 }
 
 void SurfaceIsEnabled(ScriptValue& result, CInstance*, CInstance*, int32_t, Args)
 {
-    result.SetReal(g_GameState.applicationSurfaceEnabled != 0 ? 1.0 : 0.0);
+    result.SetReal(GameState_Get().applicationSurfaceEnabled != 0 ? 1.0 : 0.0);
 }
 
 void GetPosition(ScriptValue& result, CInstance*, CInstance*, int32_t, Args)

@@ -155,7 +155,7 @@ protected:
 TEST_F(ErrorReportTest, ReportListsFramesInnermostFirstBetweenTheRules)
 {
     UseNames();
-    g_ErrorContext = ErrorContext{3, 0, 5, 1};
+    ErrorState_Get().context = ErrorContext{3, 0, 5, 1};
     ScriptTraceScope event("ksl_Object_obj_wall_Step_0");
     event.SetLine(4);
     {
@@ -209,7 +209,7 @@ TEST_F(ErrorReportTest, ReportOfADeepCallStackKeepsEveryFrameInOrder)
 TEST_F(ErrorReportTest, NonFatalHeadlineAndIgnoredDialogLeaveTheGameRunning)
 {
     UseNames();
-    g_ErrorContext = ErrorContext{3, 1, 5, 0};
+    ErrorState_Get().context = ErrorContext{3, 1, 5, 0};
     Recorder::dialogAnswer = false;   // Ignore
     Error_ReportRuntime("Data structure with index does not exist.", false);
     EXPECT_EQ(Error_LastText().rfind(kHashes + "\nERROR in\naction number 1\nof  Step Event1\nfor object obj_wall:\n\n\n"
@@ -220,7 +220,7 @@ TEST_F(ErrorReportTest, NonFatalHeadlineAndIgnoredDialogLeaveTheGameRunning)
     ASSERT_EQ(Recorder::dialogCanIgnore.size(), 1u);
     EXPECT_TRUE(Recorder::dialogCanIgnore[0]);
     EXPECT_TRUE(Error_Occurred());
-    EXPECT_FALSE(EndedByError);
+    EXPECT_FALSE(ErrorState_Get().endedByError);
     EXPECT_TRUE(Recorder::roomChanges.empty());
     EXPECT_EQ(Recorder::quits, 0);
     EXPECT_EQ(Recorder::inputClears, 1);
@@ -247,7 +247,7 @@ TEST_F(ErrorReportTest, HeadlineFormsOfTimelinesShadersAndUnknownNames)
     };
     for (const Case& c : cases) {
         Error_ResetState();
-        g_ErrorContext = c.context;
+        ErrorState_Get().context = c.context;
         Error_ReportRuntime("msg", c.fatal);
         EXPECT_EQ(Error_LastText(), kHashes + "\n" + c.headline + "\n" + kHashes + "\n" + kDashes + "\n");
     }
@@ -255,7 +255,7 @@ TEST_F(ErrorReportTest, HeadlineFormsOfTimelinesShadersAndUnknownNames)
 
 TEST_F(ErrorReportTest, DefaultNamesAreUndefinedAndAMissingMessageIsEmpty)
 {
-    g_ErrorContext = ErrorContext{0, 0, 1, 0};
+    ErrorState_Get().context = ErrorContext{0, 0, 1, 0};
     Error_ReportRuntime(nullptr, false);
     EXPECT_EQ(Error_LastText(), kHashes + "\nERROR in\naction number 1\nof <undefined>\nfor object <undefined>:\n\n\n\n" +
                                     kHashes + "\n" + kDashes + "\n");
@@ -264,7 +264,7 @@ TEST_F(ErrorReportTest, DefaultNamesAreUndefinedAndAMissingMessageIsEmpty)
 TEST_F(ErrorReportTest, RunningCodePositionLineAndObjectEventNumber)
 {
     UseNames();
-    g_ErrorContext = ErrorContext{4, 152, 5, 0};
+    ErrorState_Get().context = ErrorContext{4, 152, 5, 0};
     Recorder::codeRunning = true;
     Recorder::code = RunningCodePosition{"ksl_Object_obj_wall_Collision_152", true, 21, "ksl_Object_obj_wall_Collision_152",
                                          "    x = y / 0;"};
@@ -275,7 +275,7 @@ TEST_F(ErrorReportTest, RunningCodePositionLineAndObjectEventNumber)
                                     kDashes + "\n");
 
     Error_ResetState();
-    g_ErrorContext = ErrorContext{4, 152, 5, 0};
+    ErrorState_Get().context = ErrorContext{4, 152, 5, 0};
     Recorder::code = RunningCodePosition{"ksl_Script_scr_x", true, 3, "", "a"};
     Error_ReportRuntime("boom", false);
     EXPECT_NE(Error_LastText().find("action number 1\n"), std::string::npos);
@@ -306,7 +306,7 @@ TEST_F(ErrorReportTest, NoErrorsOptionSkipsTheDialogButStillRecordsPrintsAndEnds
     EXPECT_EQ(Error_LastText(), "fatal text");
     EXPECT_TRUE(Error_Occurred());
     EXPECT_EQ(Recorder::consoleLines, std::vector<std::string>{"ERROR!!! :: fatal text\n"});
-    EXPECT_TRUE(EndedByError);
+    EXPECT_TRUE(ErrorState_Get().endedByError);
     EXPECT_EQ(Recorder::roomChanges, std::vector<int32_t>{kRoomChangeAbort});
     EXPECT_EQ(Recorder::quits, 1);
 }
@@ -321,7 +321,7 @@ TEST_F(ErrorReportTest, HeadlessShowsNoDialogAndDoesNotTouchTheScreen)
     EXPECT_EQ(Recorder::fullScreenLeaves, 0);
     EXPECT_EQ(Recorder::inputClears, 1);
     EXPECT_EQ(Error_LastText(), "text");
-    EXPECT_FALSE(EndedByError);
+    EXPECT_FALSE(ErrorState_Get().endedByError);
 }
 
 TEST_F(ErrorReportTest, AbortChosenInTheDialogEndsTheGame)
@@ -333,7 +333,7 @@ TEST_F(ErrorReportTest, AbortChosenInTheDialogEndsTheGame)
     EXPECT_EQ(Recorder::dialogTexts[0], kDialogHead + "oops");
     EXPECT_EQ(Recorder::formTextsDuringDialog[0], kDialogHead + "oops");
     EXPECT_EQ(Error_FormData().text, nullptr);   // the laid-out text does not outlive the dialog
-    EXPECT_TRUE(EndedByError);
+    EXPECT_TRUE(ErrorState_Get().endedByError);
     EXPECT_EQ(Recorder::roomChanges, std::vector<int32_t>{kRoomChangeAbort});
     EXPECT_EQ(Recorder::quits, 1);
 }
@@ -344,7 +344,7 @@ TEST_F(ErrorReportTest, ASecondErrorAfterAnAbortIsIgnoredCompletely)
     Recorder::Reset();
     Error_Show("second", false);
     Error_ReportRuntime("third", true);
-    g_ErrorContext.eventType = kErrorEventTimelineMoment;
+    ErrorState_Get().context.eventType = kErrorEventTimelineMoment;
     Error_ReportRuntime("fourth", false);
     // Nothing would show the reports, so none was built: the host was asked for no name or position.
     EXPECT_EQ(Recorder::hostQuestions, 0);
@@ -362,7 +362,7 @@ TEST_F(ErrorReportTest, EveryErrorAbortsOptionRemovesIgnoreAndEndsTheGame)
     Error_Show("minor", false);
     ASSERT_EQ(Recorder::dialogCanIgnore.size(), 1u);
     EXPECT_FALSE(Recorder::dialogCanIgnore[0]);
-    EXPECT_TRUE(EndedByError);
+    EXPECT_TRUE(ErrorState_Get().endedByError);
     EXPECT_EQ(Recorder::roomChanges, std::vector<int32_t>{kRoomChangeAbort});
 }
 
@@ -372,7 +372,7 @@ TEST_F(ErrorReportTest, ConnectedDebuggerTakesTheTextInsteadOfTheDialog)
     Error_Show("a\tb", false);
     EXPECT_TRUE(Recorder::dialogTexts.empty());
     EXPECT_EQ(Recorder::debuggerTexts, std::vector<std::string>{kDialogHead + "a       b"});
-    EXPECT_FALSE(EndedByError);
+    EXPECT_FALSE(ErrorState_Get().endedByError);
     EXPECT_EQ(Error_FormData().text, nullptr);
 }
 

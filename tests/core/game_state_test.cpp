@@ -61,13 +61,13 @@ void ExpectStartValues(const GameState& s)
     EXPECT_EQ(s.pendingSurfaceResize, 0);
     EXPECT_EQ(s.pendingSurfaceTarget, nullptr);
     EXPECT_EQ(s.currentRoom, nullptr);
-    EXPECT_EQ(RunState, 0);
+    EXPECT_EQ(GameState_Get().runState, 0);
 }
 
 // Every value changed the way a game would change it during a pass.
 void PlayAPass()
 {
-    GameState& s = g_GameState;
+    GameState& s = GameState_Get();
     s.score = 1200;
     s.lives = 3;
     s.health = 42.5;
@@ -93,7 +93,7 @@ void PlayAPass()
     s.captionScore->Release();
     s.captionScore = caption;
     GameState_SetCurrentRoom(reinterpret_cast<CGameRoom*>(&s));
-    RunState = 1;
+    GameState_Get().runState = 1;
     // The game data made the global object.
     GlobalVar_CreateObject(40);
     GlobalVar_Object()->GetSlot(3)->SetReal(1);
@@ -129,26 +129,26 @@ TEST_F(GameStateTest, TwoPassesOfTheRestartLoopStartFreshAndLeakNothing)
         SCOPED_TRACE(pass);
         runtime = DeletionLog{};
         GameState_Init();
-        ExpectStartValues(g_GameState);
+        ExpectStartValues(GameState_Get());
         PlayAPass();
         GameState_Free();
 
-        EXPECT_EQ(g_GameState.captionScore, nullptr);
-        EXPECT_EQ(g_GameState.captionLives, nullptr);
-        EXPECT_EQ(g_GameState.captionHealth, nullptr);
+        EXPECT_EQ(GameState_Get().captionScore, nullptr);
+        EXPECT_EQ(GameState_Get().captionLives, nullptr);
+        EXPECT_EQ(GameState_Get().captionHealth, nullptr);
         EXPECT_EQ(GlobalVar_Object(), nullptr);
         EXPECT_EQ(runtime.deletions, 1);
         EXPECT_FALSE(runtime.globalObjectAtDeletion);  // freed before the runtime's objects
-        EXPECT_EQ(static_cast<uint32_t>(g_GameState.applicationSurface), 0xFEEEDEADu);
-        EXPECT_EQ(g_GameState.applicationSurfaceWidth, -1);
-        EXPECT_EQ(g_GameState.pendingSurfaceWidth, -1);
-        EXPECT_EQ(g_GameState.pendingSurfaceResize, 0);
-        EXPECT_EQ(g_GameState.pendingSurfaceTarget, nullptr);
-        EXPECT_EQ(g_GameState.applicationSurfaceAutoDraw, 1);
-        EXPECT_EQ(g_GameState.gameId, 0);
-        EXPECT_EQ(g_GameState.gen8HeaderBytes[5], 0);
+        EXPECT_EQ(static_cast<uint32_t>(GameState_Get().applicationSurface), 0xFEEEDEADu);
+        EXPECT_EQ(GameState_Get().applicationSurfaceWidth, -1);
+        EXPECT_EQ(GameState_Get().pendingSurfaceWidth, -1);
+        EXPECT_EQ(GameState_Get().pendingSurfaceResize, 0);
+        EXPECT_EQ(GameState_Get().pendingSurfaceTarget, nullptr);
+        EXPECT_EQ(GameState_Get().applicationSurfaceAutoDraw, 1);
+        EXPECT_EQ(GameState_Get().gameId, 0);
+        EXPECT_EQ(GameState_Get().gen8HeaderBytes[5], 0);
         // Only what the release names is reset; the game's own values wait for the next Init.
-        EXPECT_EQ(g_GameState.score, 1200);
+        EXPECT_EQ(GameState_Get().score, 1200);
         if (pass == 0)
             afterFirstPass = Allocated::Now();
     }

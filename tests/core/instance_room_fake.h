@@ -10,7 +10,7 @@ namespace instance_test {
 
 class FakeRoom final : public RoomInstanceService {
 public:
-    explicit FakeRoom(InstanceList& list) : m_list(&list), m_savedRoom(g_GameState.currentRoom)
+    explicit FakeRoom(InstanceList& list) : m_list(&list), m_savedRoom(GameState_Get().currentRoom)
     {
         RoomInstances.Install(this);
         Enter();
@@ -18,14 +18,14 @@ public:
     ~FakeRoom() override
     {
         RoomInstances.Install(nullptr);
-        g_GameState.currentRoom = m_savedRoom;
+        GameState_Get().currentRoom = m_savedRoom;
     }
     FakeRoom(const FakeRoom&) = delete;
     FakeRoom& operator=(const FakeRoom&) = delete;
 
     CGameRoom* Room() { return reinterpret_cast<CGameRoom*>(this); }
-    void Enter() { g_GameState.currentRoom = Room(); }
-    void Leave() { g_GameState.currentRoom = nullptr; }
+    void Enter() { GameState_Get().currentRoom = Room(); }
+    void Leave() { GameState_Get().currentRoom = nullptr; }
 
     InstanceList* ActiveList(CGameRoom* room) override { return room == Room() && listPresent ? m_list : nullptr; }
     bool Persistent(const CGameRoom&) override { return false; }

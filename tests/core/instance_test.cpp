@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/core_pass.h"
 #include "core/instance_record_state.h"
 #include "core/gc_object_table.h"
 #include "core/instance.h"
@@ -15,8 +16,8 @@ using instance_test::MakeInstance;
 
 class InstanceTest : public ::testing::Test {
 protected:
-    void SetUp() override { InstanceRecordState_Reset(); }
-    void TearDown() override { InstanceRecordState_Reset(); }
+    void SetUp() override { CorePass_Begin(); }
+    void TearDown() override { CorePass_Begin(); }
 };
 
 TEST_F(InstanceTest, NewInstanceWithoutObjectHasTheDefaults)

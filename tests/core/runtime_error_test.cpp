@@ -62,7 +62,7 @@ TEST_F(RuntimeErrorTest, CaughtModeOnlySetsThePendingFlag)
     EXPECT_TRUE(Seen::exits.empty());
     EXPECT_FALSE(Error_Occurred());
     EXPECT_EQ(Error_LastText(), "");
-    EXPECT_FALSE(EndedByError);
+    EXPECT_FALSE(ErrorState_Get().endedByError);
 }
 
 TEST_F(RuntimeErrorTest, FatalReportIsShownThenTheProcessEndsWithCode1)
@@ -81,7 +81,7 @@ TEST_F(RuntimeErrorTest, FatalReportIsShownThenTheProcessEndsWithCode1)
               std::string::npos);
     EXPECT_NE(report.find("called from - ksl_Script_level_controller_read_level (line 158)\n"), std::string::npos);
     ASSERT_EQ(dialogs.desktop.shown.size(), 1u);
-    EXPECT_TRUE(EndedByError);
+    EXPECT_TRUE(ErrorState_Get().endedByError);
     EXPECT_EQ(host->roomChanges, std::vector<int32_t>{kRoomChangeAbort});
     EXPECT_EQ(printed, "ERROR!!! :: " + report + "\n");
 }

@@ -9,7 +9,7 @@
 #include "core/counted_string.h"
 #include "core/gc_object_table.h"
 #include "core/memory_manager.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "core/runtime_error.h"
 #include "core/script_object.h"
 #include "core/script_value_pool.h"
@@ -33,18 +33,18 @@ protected:
     void SetUp() override
     {
         ValueTest::SetUp();
-        savedMode = ObjectModelMode;
-        ObjectModelMode = false;
+        savedMode = CoreSettings_Get().objectModelMode;
+        CoreSettings_Get().objectModelMode = false;
         ObjectRuntime.Install(nullptr);
-        VariableNames_ResetState();
+        VariableNames_Free();
     }
     void TearDown() override
     {
         for (QMObjectBase* o : made)
             QMObjectBase_Free(o);
-        ObjectModelMode = savedMode;
+        CoreSettings_Get().objectModelMode = savedMode;
         ObjectRuntime.Install(nullptr);
-        VariableNames_ResetState();
+        VariableNames_Free();
         ValueTest::TearDown();
     }
     QMObjectBase* Alloc(uint32_t slots, uint32_t kind, bool dense)
@@ -289,7 +289,7 @@ TEST_F(ScriptObjectTest, FreeingAnInstanceDeletesItInsteadOfPooling)
 
 TEST_F(ScriptObjectTest, MarkingReachesEveryObjectOnceAndSkipsTheRest)
 {
-    ObjectModelMode = true;
+    CoreSettings_Get().objectModelMode = true;
     QMObjectBase* root = Alloc(3, ValueKind::Unset, true);
     QMObjectBase* viaMap = NewMapObject(100, ValueKind::Unset);
     QMObjectBase* shared = Alloc(1, ValueKind::Unset, true);
@@ -394,13 +394,13 @@ TEST_F(ScriptObjectTest, FrameLocalsComeBackUnsetFromTheirOwnList)
         EXPECT_EQ(shared->str->refCount, 1) << road.road;
     }
     // In the object model every frame's locals are ordinary objects of the shared list.
-    ObjectModelMode = true;
+    CoreSettings_Get().objectModelMode = true;
     QMObjectBase* modelLocals = QMObjectBase_TakeFrameLocals(2);
     const int32_t pooled = QMObjectBase_PooledCount();
     QMObjectBase_GiveFrameLocals(modelLocals);
     EXPECT_EQ(QMObjectBase_PooledCount(), pooled + 1);
     EXPECT_NE(g_FrameLocals.head, modelLocals);
-    ObjectModelMode = false;
+    CoreSettings_Get().objectModelMode = false;
     QMObjectBase_DeletePooled();
 }
 
@@ -465,7 +465,7 @@ TEST_F(ScriptObjectTest, PoolHandsOutTheLastCellOfANewBlockFirstAndTakesCellsBac
 
 TEST_F(ScriptObjectTest, NamedSettersStoreKindPayloadAndFlags)
 {
-    ObjectModelMode = true;
+    CoreSettings_Get().objectModelMode = true;
     QMObjectBase* o = NewMapObject(4, ValueKind::Unset);
     QMObjectBase* other = Alloc(1, ValueKind::Unset, true);
     ASSERT_NE(o->m_variables, nullptr);
@@ -512,7 +512,7 @@ TEST_F(ScriptObjectTest, NamedSettersStoreKindPayloadAndFlags)
 
 TEST_F(ScriptObjectTest, NamesWithASlotGoToTheSlot)
 {
-    ObjectModelMode = true;
+    CoreSettings_Get().objectModelMode = true;
     Code_Variable_InitNames(0, 10);
     Code_Variable_SetName("speed", kScopeSelf, 2);
     Code_Variable_SetName("beyond", kScopeSelf, 9);  // a slot the object does not have
@@ -532,7 +532,7 @@ TEST_F(ScriptObjectTest, NamesWithASlotGoToTheSlot)
 
 TEST_F(ScriptObjectTest, NothingIsStoredOnAnObjectThatIsNotExtensible)
 {
-    ObjectModelMode = true;
+    CoreSettings_Get().objectModelMode = true;
     QMObjectBase* o = NewMapObject(1, ValueKind::Unset);
     o->SetPropertyReal("kept", 1.0, 7);
     EXPECT_TRUE(o->IsExtensible());  // every object, without an object runtime
@@ -561,7 +561,7 @@ TEST_F(ScriptObjectTest, WithoutNamedVariablesAnUnknownNameHasNoCell)
 
 TEST_F(ScriptObjectTest, FreedObjectInObjectModelModeHasItsNamedVariablesCleared)
 {
-    ObjectModelMode = true;
+    CoreSettings_Get().objectModelMode = true;
     QMObjectBase* o = NewMapObject(1, ValueKind::Unset);
     Forget(o);
     Held text("named");

@@ -135,8 +135,8 @@ TEST_F(ValueOperatorsTest, TwoValuesHoldingTheSameArrayAreNotEqual)
     Held a(ArrayOfOne());
     Held b;
     b->Assign(*a);
-    EXPECT_EQ(ScriptValue_Compare(*a, *b, MathEpsilon), 1);
-    EXPECT_EQ(MathEpsilon, 1e-10);
+    EXPECT_EQ(ScriptValue_Compare(*a, *b, CoreSettings_Get().mathEpsilon), 1);
+    EXPECT_EQ(CoreSettings_Get().mathEpsilon, 1e-10);
 }
 
 // ---- Arithmetic ----

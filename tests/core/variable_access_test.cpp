@@ -7,11 +7,10 @@
 
 #include "core/builtin_variables.h"
 #include "core/counted_array.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "core/script_object.h"
 #include "core/value_elements.h"
 #include "core/variable_access.h"
-#include "core/variable_flags.h"
 #include "core/variable_list.h"
 #include "variable_test_support.h"
 
@@ -149,10 +148,10 @@ TEST_F(VariableAccessTest, GameVariablesAreSlotsWithElementAccess)
 
 TEST_F(VariableAccessTest, ObjectsWithoutSlotsKeepVariablesInTheirNamedList)
 {
-    const bool savedMode = ObjectModelMode;
-    ObjectModelMode = true;  // gives new objects a named list
+    const bool savedMode = CoreSettings_Get().objectModelMode;
+    CoreSettings_Get().objectModelMode = true;  // gives new objects a named list
     auto* object = new QMObjectBase(0, ValueKind::Unset);
-    ObjectModelMode = savedMode;
+    CoreSettings_Get().objectModelMode = savedMode;
     ASSERT_NE(object->m_variables, nullptr);
 
     const ScriptValue value = Real(42);

@@ -13,7 +13,7 @@
 #include "core/crc_hash.h"
 #include "core/value_elements.h"
 #include "core/value_serialise.h"
-#include "core/variable_flags.h"
+#include "core/core_settings.h"
 #include "core/variable_list.h"
 #include "core/variable_names.h"
 #include "value_test_support.h"
@@ -37,18 +37,18 @@ protected:
     void SetUp() override
     {
         ValueTest::SetUp();
-        VariableNames_ResetState();
+        VariableNames_Free();
         for (const char* name : kNames)
             Code_Variable_InternName(name);
         ConsoleLines().clear();
         TestConsoleSink_Install([](const char* text) { ConsoleLines().push_back(text); });
-        UnsetVariablesAreErrors = false;
+        CoreSettings_Get().unsetVariablesAreErrors = false;
     }
     void TearDown() override
     {
         TestConsoleSink_Install(nullptr);
-        VariableNames_ResetState();
-        UnsetVariablesAreErrors = false;
+        VariableNames_Free();
+        CoreSettings_Get().unsetVariablesAreErrors = false;
         ValueTest::TearDown();
     }
 
@@ -179,7 +179,7 @@ TEST_F(VariableListTest, MissingIdReadsZeroOrTheSentinelWithTheOption)
         AccessFault fault;
     } cases[] = {{false, 0.0, AccessFault::None}, {true, 12345678.9, AccessFault::Failed}};
     for (const auto& c : cases) {
-        UnsetVariablesAreErrors = c.unsetIsError;
+        CoreSettings_Get().unsetVariablesAreErrors = c.unsetIsError;
         Held out("old content");
         EXPECT_EQ(list.GetValueById(kFirstId, NoArrayIndex, *out).fault, c.fault);
         EXPECT_EQ(out->Kind(), ValueKind::Real);

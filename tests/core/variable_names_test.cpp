@@ -6,7 +6,7 @@
 
 #include "core/builtin_variables.h"
 #include "core/global_variables.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "core/script_object.h"
 #include "core/variable_names.h"
 
@@ -25,12 +25,12 @@ protected:
         BuiltinVariable_FreeAll();
         for (const char* name : {"x", "y", "xprevious", "yprevious", "xstart", "ystart", "hspeed", "vspeed"})
             BuiltinVariable_Register(name, ReadZero, nullptr);
-        VariableNames_ResetState();
+        VariableNames_Free();
     }
     void TearDown() override
     {
         BuiltinVariable_FreeAll();
-        VariableNames_ResetState();
+        VariableNames_Free();
     }
 };
 
@@ -69,6 +69,20 @@ TEST_F(VariableNamesTest, NamingIdsBeforeFormatFifteen)
     EXPECT_STREQ(Code_Variable_NameOf("ksl_Script_x", kScopeLocal, id), "names_test_level_name");
     EXPECT_STREQ(Code_Variable_NameOf(nullptr, kScopeSelf, 100000 + Code_Variable_NameCount()),
                  "<unknown variable>");
+}
+
+TEST_F(VariableNamesTest, TheEndOfAPassLeavesTheNameListNamingIdsUntilTheNextHeader)
+{
+    const int32_t kept = Code_Variable_InternName("names_test_kept");
+    Code_Variable_SetFormatVersion(15);
+    Code_Variable_InitNames(2, 2);
+    Code_Variable_SetName("per_scope", kScopeSelf, kept - kGameVariableIdBase);
+    ASSERT_STREQ(Code_Variable_NameOf(nullptr, kScopeSelf, kept), "per_scope");
+
+    Code_Variable_FreeNameTables();
+
+    EXPECT_STREQ(Code_Variable_NameOf(nullptr, kScopeSelf, kept), "names_test_kept");
+    EXPECT_EQ(Code_Variable_FindName("names_test_kept"), kept) << "a restart keeps the name list";
 }
 
 TEST_F(VariableNamesTest, FormatFifteenNamesThroughThePerScopeTables)
@@ -204,10 +218,10 @@ TEST_F(VariableNamesTest, SlotLookupUsesTheGlobalTableOnlyForTheGlobalObjectOuts
 
     EXPECT_EQ(Code_Variable_LookupSlot(*global, "shared"), 2);
     EXPECT_EQ(Code_Variable_LookupSlot(*other, "shared"), 0);
-    const bool saved = ObjectModelMode;
-    ObjectModelMode = true;
+    const bool saved = CoreSettings_Get().objectModelMode;
+    CoreSettings_Get().objectModelMode = true;
     EXPECT_EQ(Code_Variable_LookupSlot(*global, "shared"), 0);
-    ObjectModelMode = saved;
+    CoreSettings_Get().objectModelMode = saved;
 
     // Script objects find their named slots through the registry.
     EXPECT_EQ(global->FindSlotByName("shared"), global->GetSlot(2));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_pass.h"
 #include "core/instance_record_state.h"
 #include "core/core_service_fakes.h"
 #include "core/error_report.h"
@@ -78,7 +79,7 @@ public:
             InstanceIdMap.Delete(instance->id);
             delete instance;
         }
-        InstanceRecordState_Reset();
+        CorePass_Begin();
         ObjectInstances.Install(nullptr);
         m_currentRoom.reset();
         s_world = nullptr;

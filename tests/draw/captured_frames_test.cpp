@@ -25,9 +25,9 @@ constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, k
 
 void ResetApplicationSurface()
 {
-    g_GameState.applicationSurface = kNoApplicationSurface;
-    g_GameState.applicationSurfaceWidth = -1;
-    g_GameState.applicationSurfaceHeight = -1;
+    GameState_Get().applicationSurface = kNoApplicationSurface;
+    GameState_Get().applicationSurfaceWidth = -1;
+    GameState_Get().applicationSurfaceHeight = -1;
 }
 
 class CapturedFramesTest : public pixel_test::GlDeviceTest {

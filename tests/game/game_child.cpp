@@ -72,7 +72,7 @@ void GameChild::RunFrames(int frames)
 
 bool GameChild::EnterRoom(int32_t room)
 {
-    g_GameState.pendingRoomChange = room;
+    GameState_Get().pendingRoomChange = room;
     for (int frame = 0; frame < 10 && CurrentRoom() != room; ++frame) Run_FrameTick();
     return CurrentRoom() == room;
 }
@@ -148,7 +148,7 @@ void ExpectInGameChild(const std::function<void(GameChild&)>& body, ChildOptions
                 std::_Exit(100);
             }
             FrameTick_SetWaiting(false);
-            g_GameState.drawEnabled = options.drawsFrames ? 1 : 0;
+            GameState_Get().drawEnabled = options.drawsFrames ? 1 : 0;
             GameChild child;
             g_runningChild = &child;
             body(child);

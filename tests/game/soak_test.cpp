@@ -134,9 +134,9 @@ TEST(Soak, EveryFamilyPlaysForThousandsOfFramesWithDeathsAndRestartsAndNoRuntime
             KeyHolds keys(seed, globals);
             int deaths = 0, restarts = 0, deadFor = 0, completeFor = 0, completions = 0;
             const int frames = Frames();
-            const bool drawing = g_GameState.drawEnabled != 0;
+            const bool drawing = GameState_Get().drawEnabled != 0;
             for (int frame = 0; frame < frames && !Error_Occurred(); ++frame) {
-                if (drawing) g_GameState.drawEnabled = frame % kDrawEvery == 0 ? 1 : 0;
+                if (drawing) GameState_Get().drawEnabled = frame % kDrawEvery == 0 ? 1 : 0;
                 keys.Step();
                 game.RunFrames(1);
                 for (size_t f = 0; f < std::size(families); ++f) seen[f] = seen[f] || game.CountOf(families[f]) > 0;

@@ -44,8 +44,8 @@ protected:
     void TearDown() override
     {
         GraphicsPass_Begin();
-        g_GameState.applicationSurface = kNoApplicationSurface;
-        g_GameState.applicationSurfaceWidth = g_GameState.applicationSurfaceHeight = -1;
+        GameState_Get().applicationSurface = kNoApplicationSurface;
+        GameState_Get().applicationSurfaceWidth = GameState_Get().applicationSurfaceHeight = -1;
     }
 };
 
@@ -67,9 +67,9 @@ TEST_F(GuiSpace, TheGuiSizeFillsTheApplicationRectangle)
     };
     for (const Case& c : cases) {
         DeviceSetup_State().keepAspectRatio = c.letterbox;
-        g_GameState.applicationSurface = 1;
-        g_GameState.applicationSurfaceWidth = 640;
-        g_GameState.applicationSurfaceHeight = 360;
+        GameState_Get().applicationSurface = 1;
+        GameState_Get().applicationSurfaceWidth = 640;
+        GameState_Get().applicationSurfaceHeight = 360;
         Gui_SetSize(c.guiWidth, c.guiHeight);
         const GuiView gui = GUI_BuildMatrices();
         EXPECT_EQ(gui.scaleX, c.scaleX) << c.what;
@@ -136,9 +136,9 @@ TEST_F(GuiSpace, ApplyingTheViewStoresTheVisibleGuiBoundsAndTheInverse)
 
     // Letter-boxed, the bars lie outside the GUI: the bounds reach beyond it.
     DeviceSetup_State().keepAspectRatio = true;
-    g_GameState.applicationSurface = 1;
-    g_GameState.applicationSurfaceWidth = 640;
-    g_GameState.applicationSurfaceHeight = 360;
+    GameState_Get().applicationSurface = 1;
+    GameState_Get().applicationSurfaceWidth = 640;
+    GameState_Get().applicationSurfaceHeight = 360;
     Gui_SetSize(640, 360);
     GUI_ApplyView();
     EXPECT_EQ(region.top, -60);

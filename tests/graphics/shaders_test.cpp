@@ -224,7 +224,7 @@ TEST_F(ShaderTest, AShaderThatDoesNotBuildIsReportedAsFatalWhenApplied)
         Use(0);
         EXPECT_NE(Error_LastText().find(c.headline), std::string::npos) << Error_LastText();
         EXPECT_NE(Error_LastText().find(shader.error), std::string::npos) << "the compiler's text follows";
-        EXPECT_TRUE(EndedByError) << c.texts.name;
+        EXPECT_TRUE(ErrorState_Get().endedByError) << c.texts.name;
         EXPECT_EQ(Device().ShaderProgramInUse(), 0u) << "no program of the shader is set";
     }
     EXPECT_EQ(Shader_Get(0)->error, "Invalid shader");

@@ -34,9 +34,9 @@ constexpr uint32_t kScriptRed = 0xFF0000FF;     // a clear colour: alpha on top,
 
 void ResetApplicationSurface()
 {
-    g_GameState.applicationSurface = kNoApplicationSurface;
-    g_GameState.applicationSurfaceWidth = -1;
-    g_GameState.applicationSurfaceHeight = -1;
+    GameState_Get().applicationSurface = kNoApplicationSurface;
+    GameState_Get().applicationSurfaceWidth = -1;
+    GameState_Get().applicationSurfaceHeight = -1;
 }
 
 // Runs a test with an error host that records, in a run that shows no dialogs.
@@ -178,7 +178,7 @@ TEST_F(SurfaceTest, TheNinthNestedTargetIsRefusedWithTheMessageAndEightResetsRet
     EXPECT_FALSE(Surface_SetTarget(0, id));
     EXPECT_EQ(Error_LastText(),
               "surface stack is full - ensure surface_reset_target() is called for each surface_set_target().");
-    EXPECT_FALSE(EndedByError) << "the message does not abort";
+    EXPECT_FALSE(ErrorState_Get().endedByError) << "the message does not abort";
     EXPECT_EQ(RenderTargets_State().depth, 8);
     EXPECT_EQ(Surfaces_State().stack.size(), 8u);
     for (int level = 1; level <= 8; ++level) ASSERT_TRUE(Surface_ResetTarget()) << "reset " << level;
@@ -289,13 +289,13 @@ TEST_F(SurfaceTest, TheDeviceResetFreesEverySurface)
     const int32_t first = Surface_Create(16, 16, -1);
     const int32_t second = Surface_Create(8, 8, -1);
     const int32_t texture = Surface_GetTexture(first);
-    g_GameState.applicationSurface = second;
+    GameState_Get().applicationSurface = second;
     ASSERT_TRUE(Surface_SetTarget(0, first));
     ASSERT_TRUE(GR_D3D_Reset());
     EXPECT_FALSE(Surface_Exists(first));
     EXPECT_FALSE(Surface_Exists(second));
     EXPECT_FALSE(Texture_Exists(texture));
-    EXPECT_EQ(g_GameState.applicationSurface, kNoApplicationSurface);
+    EXPECT_EQ(GameState_Get().applicationSurface, kNoApplicationSurface);
     EXPECT_EQ(pixel_test::Device().RenderTarget(0), 0u) << "drawing goes to the back buffer again";
     EXPECT_EQ(Surface_Create(4, 4, -1), 2);
 }
@@ -303,9 +303,9 @@ TEST_F(SurfaceTest, TheDeviceResetFreesEverySurface)
 TEST_F(SurfaceTest, TheApplicationSurfaceIsFreedOnlyWithForceAndKeepsItsCachedSize)
 {
     const int32_t id = Surface_Create(16, 16, -1);
-    g_GameState.applicationSurface = id;
+    GameState_Get().applicationSurface = id;
     ASSERT_EQ(Surface_Resize(id, 30, 20), true);
-    EXPECT_EQ(g_GameState.applicationSurfaceWidth, 30);
+    EXPECT_EQ(GameState_Get().applicationSurfaceWidth, 30);
     Surface_Free(id, false);
     EXPECT_TRUE(Surface_Exists(id));
     Surface_Free(id, true);

@@ -30,8 +30,8 @@ protected:
     {
         Graphics_Device.Install(nullptr);
         GraphicsPass_Begin();
-        g_GameState.applicationSurface = kNoApplicationSurface;
-        g_GameState.applicationSurfaceWidth = g_GameState.applicationSurfaceHeight = -1;
+        GameState_Get().applicationSurface = kNoApplicationSurface;
+        GameState_Get().applicationSurfaceWidth = GameState_Get().applicationSurfaceHeight = -1;
         MainWindow_SetCursor(-1);
         MainWindow_SetSizeLimits(-1, -1, -1, -1);
     }
@@ -42,9 +42,9 @@ protected:
     }
     static void ApplicationSurface(int32_t width, int32_t height)
     {
-        g_GameState.applicationSurface = 1;
-        g_GameState.applicationSurfaceWidth = width;
-        g_GameState.applicationSurfaceHeight = height;
+        GameState_Get().applicationSurface = 1;
+        GameState_Get().applicationSurfaceWidth = width;
+        GameState_Get().applicationSurfaceHeight = height;
     }
 
     NullGraphicsDevice device;
@@ -221,7 +221,7 @@ TEST_F(WindowOps, TheApplicationRectangleKeepsTheSurfaceShapeOnlyWithKeepAspectO
         if (c.surfaceWidth > 0) {
             ApplicationSurface(c.surfaceWidth, c.surfaceHeight);
         } else {
-            g_GameState.applicationSurface = kNoApplicationSurface;
+            GameState_Get().applicationSurface = kNoApplicationSurface;
         }
         const WindowRect r = Window_GetApplicationRect();
         EXPECT_EQ(r.left, c.expected.left) << c.what;

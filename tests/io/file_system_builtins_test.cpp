@@ -238,7 +238,7 @@ TEST_F(FileSystemBuiltinsTest, FileNamesSplitAndChangeAsTabled)
     ScriptValue_InitString(*noText, nullptr);
     for (const char* function : {"filename_path", "filename_dir"}) {
         Run(function, {*noText});
-        EXPECT_TRUE(EndedByError) << function;
+        EXPECT_TRUE(ErrorState_Get().endedByError) << function;
         EXPECT_EQ(Printed(std::string("null string passed to ") + function), 1) << function;
         Error_ResetState();
     }

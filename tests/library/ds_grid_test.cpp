@@ -1009,7 +1009,7 @@ TEST_F(GridTest, ResizeToNothingIsFatal)
 {
     const int32_t g = NewGrid(2, 2);
     Held(Call("ds_grid_resize", {Real(g), Real(0), Real(3)}));
-    EXPECT_TRUE(EndedByError);
+    EXPECT_TRUE(ErrorState_Get().endedByError);
     EXPECT_NE(Error_LastText().find("Error: Can not resize a grid with a dimension of <=0"), std::string::npos);
     EXPECT_EQ(GridAt(g).Width(), 2);
 }

@@ -197,11 +197,11 @@ TEST_F(MathBuiltins, EpsilonSetterAcceptsOnlyZeroToOne)
     EXPECT_TRUE(none->Is(ValueKind::Undefined));
     EXPECT_EQ(CallReal("math_get_epsilon", {}), 1e-11);
     Call("math_set_epsilon", {2});
-    EXPECT_EQ(MathEpsilon, 1e-11);
+    EXPECT_EQ(CoreSettings_Get().mathEpsilon, 1e-11);
     Call("math_set_epsilon", {-0.1});
-    EXPECT_EQ(MathEpsilon, 1e-11);
+    EXPECT_EQ(CoreSettings_Get().mathEpsilon, 1e-11);
     Call("math_set_epsilon", {0.25});
-    EXPECT_EQ(MathEpsilon, 0.25);
+    EXPECT_EQ(CoreSettings_Get().mathEpsilon, 0.25);
 }
 
 TEST_F(MathBuiltins, ConversionsReadStringsAndArraysWithoutChangingTheCaller)

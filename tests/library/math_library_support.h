@@ -65,7 +65,7 @@ protected:
         Math_RegisterBuiltins();
         ConsoleLines().clear();
         TestConsoleSink_Install([](const char* text) { ConsoleLines().emplace_back(text); });
-        savedEpsilon = MathEpsilon;
+        savedEpsilon = CoreSettings_Get().mathEpsilon;
         blocksBefore = value_test::BlocksInUse();
     }
     void TearDown() override
@@ -73,7 +73,7 @@ protected:
         EXPECT_EQ(value_test::BlocksInUse(), blocksBefore) << "script memory left behind";
         Code_Function_FreeAll();
         TestConsoleSink_Install(nullptr);
-        MathEpsilon = savedEpsilon;
+        CoreSettings_Get().mathEpsilon = savedEpsilon;
         Random_UseOldVersion(false);
         Random_SetSeed(0);
         ValueTest::TearDown();

@@ -71,7 +71,7 @@ void ExpectReportedOnlyInDebugMode(PhysicsAssertTest& t, const RefusalCase& c)
     g_RunnerOptions.physicsAssertHook = true;
     c.refuse(t);
     EXPECT_TRUE(PhysicsAssertTest::Reported(c.expression)) << c.expression << ": " << Error_LastText();
-    EXPECT_FALSE(EndedByError) << c.expression;
+    EXPECT_FALSE(ErrorState_Get().endedByError) << c.expression;
     // The world still steps.
     t.room.Frame();
     EXPECT_TRUE(BodyOf(t.ball).GetPosition().IsValid()) << c.expression;

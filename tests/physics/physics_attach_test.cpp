@@ -95,7 +95,7 @@ TEST_F(PhysicsAttachTest, AStretchedCircleIsReportedAndMadeAtScaleOne)
     CInstance* broken = Enter(2, 0.0f, 0.0f);
     EXPECT_NE(Error_LastText().find("Corrupt shape data for broken"), std::string::npos);
     EXPECT_EQ(broken->physicsBody, nullptr);
-    EXPECT_FALSE(EndedByError);
+    EXPECT_FALSE(ErrorState_Get().endedByError);
 }
 
 TEST_F(PhysicsAttachTest, AMirroredBoxKeepsItsWinding)

@@ -89,7 +89,7 @@ TEST_F(PhysicsBuiltinsTest, WorldRowsReportAMissingRoomOrWorld)
         GameState_SetCurrentRoom(c.room ? &room.world.room : nullptr);
         Call(c.name, {0, 0, 0, 0});
         EXPECT_TRUE(Says(c.message)) << c.name << ": " << Reported();
-        EXPECT_FALSE(EndedByError) << c.name;
+        EXPECT_FALSE(ErrorState_Get().endedByError) << c.name;
     }
     GameState_SetCurrentRoom(&room.world.room);
 }

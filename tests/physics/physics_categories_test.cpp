@@ -62,7 +62,7 @@ TEST_F(PhysicsCategoriesTest, AThirtyThirdObjectIsReportedAndCollidesWithNothing
         ASSERT_EQ(world.GetCollisionCategory(i), i);
     EXPECT_EQ(world.GetCollisionCategory(32), -1);
     EXPECT_NE(Error_LastText().find("Unable to assign a collision category for object o32."), std::string::npos);
-    EXPECT_FALSE(EndedByError);
+    EXPECT_FALSE(ErrorState_Get().endedByError);
 
     CInstance* lost = room.MakeBound(32, 10.0f, 10.0f, PhysicsRoom::Circle(1.0f, 1.0f));
     EXPECT_EQ(lost->physicsBody->categorySlot, -1);

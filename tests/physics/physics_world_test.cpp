@@ -157,7 +157,7 @@ TEST_F(PhysicsWorldTest, ADefinitionWithoutShapeEndsTheGameAndMakesNoBody)
     EXPECT_EQ(world.CreateBodyForInstance(*PhysicsFixture_Create(), *instance, 0.0f, 0.0f), -1);
     EXPECT_EQ(instance->physicsBody, nullptr);
     EXPECT_NE(Error_LastText().find("No fixture shape data present for ball"), std::string::npos);
-    EXPECT_TRUE(EndedByError);
+    EXPECT_TRUE(ErrorState_Get().endedByError);
 }
 
 TEST_F(PhysicsWorldTest, VelocityOnAStaticBodyMakesItKinematicOnlyWhenNotZero)

@@ -32,12 +32,12 @@ TEST_F(ActionBuiltinsTest, CountersAreSetOrAddedToByTheRelativeFlag)
     Call("action_set_score", {R(25)});
     Call("action_set_health", {R(-30.5)});
     Call("action_set_life", {R(2)});
-    EXPECT_EQ(g_GameState.score, 75);
-    EXPECT_EQ(g_GameState.health, 69.5);
-    EXPECT_EQ(g_GameState.lives, 5);
+    EXPECT_EQ(GameState_Get().score, 75);
+    EXPECT_EQ(GameState_Get().health, 69.5);
+    EXPECT_EQ(GameState_Get().lives, 5);
     SetRelative(false);
     Call("action_set_life", {R(1)});
-    EXPECT_EQ(g_GameState.lives, 1);
+    EXPECT_EQ(GameState_Get().lives, 1);
 
     struct Case {
         const char* name;
@@ -56,7 +56,7 @@ TEST_F(ActionBuiltinsTest, CountersAreSetOrAddedToByTheRelativeFlag)
 
 TEST_F(ActionBuiltinsTest, NoMoreEventsRunOnlyWhenACounterFallsFromAboveZero)
 {
-    g_GameState.lives = 1;
+    GameState_Get().lives = 1;
     SetRelative(true);
     Call("action_set_life", {R(-1)});
     EXPECT_EQ(noMoreLives, 1);

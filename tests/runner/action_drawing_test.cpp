@@ -58,16 +58,16 @@ protected:
         Draw_SetColour(0xFFFFFF);
         room.width = kWidth;
         room.height = kHeight;
-        previousRoom = g_GameState.currentRoom;
+        previousRoom = GameState_Get().currentRoom;
         GameState_SetCurrentRoom(&room);
     }
     void TearDown() override
     {
         GameState_SetCurrentRoom(previousRoom);
         ObjectsState_Get().actionRelative = 0;
-        g_GameState.lives = -1;
-        g_GameState.health = 100.0;
-        g_GameState.score = 0;
+        GameState_Get().lives = -1;
+        GameState_Get().health = 100.0;
+        GameState_Get().score = 0;
         HighScore_State() = HighScoreState{};
         SpriteTable_Reset();
         BackgroundTable_Reset();
@@ -237,7 +237,7 @@ TEST_F(ActionDrawing, BackgroundsDrawOnceOrTiledOverTheRoom)
 // Back colours: 0 hides the background, 4 is white; bar colours: 0 runs red-yellow-lime, 13 is lime.
 TEST_F(ActionDrawing, TheHealthBarTakesItsColoursFromTheTables)
 {
-    g_GameState.health = 50.0;
+    GameState_Get().health = 50.0;
     Call("action_draw_health", {2, 2, 42, 12, 4, 13});
     pixel_test::Frame frame = Drawn();
     EXPECT_TRUE(PixelIs(frame, 10, 7, kGreen));
@@ -248,7 +248,7 @@ TEST_F(ActionDrawing, TheHealthBarTakesItsColoursFromTheTables)
     EXPECT_TRUE(PixelIs(frame, 10, 7, kYellow)) << "half health: the middle colour";
     EXPECT_TRUE(PixelIs(frame, 35, 7, kClear)) << "no background";
     Clear();
-    g_GameState.health = 100.0;
+    GameState_Get().health = 100.0;
     Call("action_draw_health", {2, 2, 42, 12, 1, 1});
     frame = Drawn();
     EXPECT_TRUE(PixelIs(frame, 20, 7, kWhite)) << "full health: the maximum colour of table 1";
@@ -261,15 +261,15 @@ TEST_F(ActionDrawing, TheHealthBarTakesItsColoursFromTheTables)
 TEST_F(ActionDrawing, LivesAreDrawnAsOneImagePerLife)
 {
     const int32_t sprite = AddSprite({kRed, kBlue});
-    g_GameState.lives = 3;
+    GameState_Get().lives = 3;
     Call("action_draw_life_images", {2, 30, double(sprite)});
     pixel_test::Frame frame = Drawn();
     EXPECT_TRUE(RectIs(frame, 2, 30, 14, 34, kRed)) << "image 0 three times, side by side";
     EXPECT_TRUE(PixelIs(frame, 15, 31, kClear));
     Clear();
-    g_GameState.lives = 0;
+    GameState_Get().lives = 0;
     Call("action_draw_life_images", {2, 30, double(sprite)});
-    g_GameState.lives = 2;
+    GameState_Get().lives = 2;
     Call("action_draw_life_images", {2, 30, 77});
     EXPECT_FALSE(AnyDrawn(Drawn(), 0, 0, kWidth, kHeight));
     EXPECT_EQ(Error_LastText(), "");
@@ -277,7 +277,7 @@ TEST_F(ActionDrawing, LivesAreDrawnAsOneImagePerLife)
 
 TEST_F(ActionDrawing, CountersAndTextsAreDrawnAfterTheirCaptions)
 {
-    g_GameState.score = 42;
+    GameState_Get().score = 42;
     Call("action_draw_score", {ScriptValue::MakeReal(2), ScriptValue::MakeReal(2), Text("")});
     pixel_test::Frame frame = Drawn();
     const int32_t scoreOnly = RightmostDrawn(frame, 0, 12);
@@ -292,7 +292,7 @@ TEST_F(ActionDrawing, CountersAndTextsAreDrawnAfterTheirCaptions)
     EXPECT_TRUE(AnyDrawn(frame, 0, 0, 10, 10));
     EXPECT_TRUE(AnyDrawn(frame, 0, 12, 10, 24)) << "'#' starts a second line";
     Clear();
-    g_GameState.lives = 5;
+    GameState_Get().lives = 5;
     SetRelative(true);
     self.x = 30.0f;
     Call("action_draw_life", {ScriptValue::MakeReal(0), ScriptValue::MakeReal(30), ScriptValue::MakeReal(7)});

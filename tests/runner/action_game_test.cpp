@@ -195,15 +195,15 @@ TEST_F(ActionBuiltinsTest, CdActionsAnswerAsAMachineWithoutADrive)
 TEST_F(ActionBuiltinsTest, SetCaptionRaisesTheFlagAndCopiesTheTexts)
 {
     event_test::ErrorsReturn errorsReturn;   // the string getter's message is fatal
-    g_GameState.captionChanged = 0;
+    GameState_Get().captionChanged = 0;
     Call("action_set_caption", {R(0), Text("Points: "), R(1), Text("Ships: "), R(1), R(5)});
-    EXPECT_EQ(g_GameState.captionChanged, 1);
-    EXPECT_EQ(g_GameState.showScore, 0);
-    EXPECT_EQ(g_GameState.showLives, 1);
-    EXPECT_EQ(g_GameState.showHealth, 1);
-    EXPECT_STREQ(g_GameState.captionScore->text, "Points: ");
-    EXPECT_STREQ(g_GameState.captionLives->text, "Ships: ");
-    EXPECT_STREQ(g_GameState.captionHealth->text, "") << "a number reports and gives an empty caption";
+    EXPECT_EQ(GameState_Get().captionChanged, 1);
+    EXPECT_EQ(GameState_Get().showScore, 0);
+    EXPECT_EQ(GameState_Get().showLives, 1);
+    EXPECT_EQ(GameState_Get().showHealth, 1);
+    EXPECT_STREQ(GameState_Get().captionScore->text, "Points: ");
+    EXPECT_STREQ(GameState_Get().captionLives->text, "Ships: ");
+    EXPECT_STREQ(GameState_Get().captionHealth->text, "") << "a number reports and gives an empty caption";
     EXPECT_NE(Error_LastText(), "");
 }
 
@@ -211,9 +211,9 @@ TEST_F(ActionBuiltinsTest, SetCursorKeepsTheSpriteAndTheShowFlag)
 {
     const GameOptions options = GameOptions_Get();
     const WindowOpsState window = WindowOps_State();
-    const int32_t sprite = g_GameState.cursorSprite;
+    const int32_t sprite = GameState_Get().cursorSprite;
     Call("action_set_cursor", {R(3), R(0)});
-    EXPECT_EQ(g_GameState.cursorSprite, 3);
+    EXPECT_EQ(GameState_Get().cursorSprite, 3);
     EXPECT_FALSE(GameOptions_Get().Has(kOptionShowCursor));
     EXPECT_EQ(Window_GetCursor(), kCursorNone);
     Call("action_set_cursor", {R(-1), R(1)});
@@ -221,7 +221,7 @@ TEST_F(ActionBuiltinsTest, SetCursorKeepsTheSpriteAndTheShowFlag)
     EXPECT_EQ(Window_GetCursor(), kCursorDefault);
     GameOptions_Get() = options;
     WindowOps_State() = window;
-    g_GameState.cursorSprite = sprite;
+    GameState_Get().cursorSprite = sprite;
 }
 
 TEST_F(ActionBuiltinsTest, FullscreenSwitchesOnOffOrToggles)

@@ -238,9 +238,9 @@ TEST_F(ActionBuiltinsTest, TheRelativeFlagIsTheLowByteGivenToItsSetter)
 TEST_F(ActionBuiltinsTest, RoomActionsSetThePendingChange)
 {
     Call("action_end_game", {});
-    EXPECT_EQ(g_GameState.pendingRoomChange, -100);
+    EXPECT_EQ(GameState_Get().pendingRoomChange, -100);
     Call("action_restart_game", {});
-    EXPECT_EQ(g_GameState.pendingRoomChange, -200);
+    EXPECT_EQ(GameState_Get().pendingRoomChange, -200);
 }
 
 }  // namespace

@@ -33,18 +33,18 @@ protected:
         On(watcher, EventType::Other, 9, world.Bind([this](CInstance*, CInstance*) { ++noMoreHealth; }));
         ASSERT_TRUE(world.Load({watcher}));
         self = world.Make(0, 0.0f, 0.0f);
-        g_GameState.score = 0;
-        g_GameState.lives = 3;
-        g_GameState.health = 100.0;
+        GameState_Get().score = 0;
+        GameState_Get().lives = 3;
+        GameState_Get().health = 100.0;
         Error_ResetState();
     }
     void TearDown() override
     {
         result.SetUndefined();
         ObjectsState_Get().actionRelative = 0;
-        g_GameState.score = 0;
-        g_GameState.lives = -1;
-        g_GameState.health = 100.0;
+        GameState_Get().score = 0;
+        GameState_Get().lives = -1;
+        GameState_Get().health = 100.0;
         Code_Function_FreeAll();
         IO_ClearAll();
     }

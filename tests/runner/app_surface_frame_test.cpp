@@ -60,8 +60,8 @@ protected:
         Code_Function_FreeAll();
         TextureSurface_RegisterBuiltins();
         Error_ResetState();
-        g_GameState.applicationSurfaceEnabled = g_GameState.applicationSurfaceEnabledLastFrame = 1;
-        g_GameState.applicationSurfaceAutoDraw = 1;
+        GameState_Get().applicationSurfaceEnabled = GameState_Get().applicationSurfaceEnabledLastFrame = 1;
+        GameState_Get().applicationSurfaceAutoDraw = 1;
     }
     void TearDown() override
     {
@@ -69,10 +69,10 @@ protected:
         while (Surface_ResetTarget()) {
         }
         DeviceSetup_State().keepAspectRatio = false;
-        g_GameState.applicationSurfaceEnabled = g_GameState.applicationSurfaceEnabledLastFrame = 1;
-        g_GameState.applicationSurfaceRestoreWidth = g_GameState.applicationSurfaceRestoreHeight = -1;
-        g_GameState.pendingSurfaceResize = 0;
-        g_GameState.viewCurrent = 0;
+        GameState_Get().applicationSurfaceEnabled = GameState_Get().applicationSurfaceEnabledLastFrame = 1;
+        GameState_Get().applicationSurfaceRestoreWidth = GameState_Get().applicationSurfaceRestoreHeight = -1;
+        GameState_Get().pendingSurfaceResize = 0;
+        GameState_Get().viewCurrent = 0;
         Code_Function_FreeAll();
         Error_ResetState();
         pixel_test::Device().Quit();
@@ -112,7 +112,7 @@ protected:
     {
         ScriptValue result = ScriptValue::MakeUndefined();
         std::vector<ScriptValue> arguments =
-            builtin_test::Reals({double(g_GameState.applicationSurface), double(width), double(height)});
+            builtin_test::Reals({double(GameState_Get().applicationSurface), double(width), double(height)});
         builtin_test::CallByName(result, "surface_resize", nullptr, nullptr, arguments);
         EXPECT_EQ(builtin_test::RealResult(result, "surface_resize"), 1.0);
     }
@@ -134,11 +134,11 @@ TEST_F(AppSurfaceFrameTest, TheFirstFrameDrawsTheRoomIntoASurfaceOfTheWindowSize
                                Square(self->x, self->y, 0x0000FF);
                            }}}));
     world.Make(0, 10, 20);
-    EXPECT_EQ(g_GameState.applicationSurface, kNoApplicationSurface);
+    EXPECT_EQ(GameState_Get().applicationSurface, kNoApplicationSurface);
 
     Room_Draw();
     const pixel_test::Frame frame = Drawn();
-    const int32_t surface = g_GameState.applicationSurface;
+    const int32_t surface = GameState_Get().applicationSurface;
     ASSERT_TRUE(Surface_Exists(surface));
     EXPECT_EQ(targetDuringDraw, surface) << "the Draw event drew into the application surface";
     EXPECT_EQ(Surface_GetWidth(surface), kWidth);
@@ -149,7 +149,7 @@ TEST_F(AppSurfaceFrameTest, TheFirstFrameDrawsTheRoomIntoASurfaceOfTheWindowSize
     EXPECT_TRUE(pixel_test::PixelIs(frame, 63, 47, kGreen));
 
     Room_Draw();
-    EXPECT_EQ(g_GameState.applicationSurface, surface) << "the same surface serves every frame";
+    EXPECT_EQ(GameState_Get().applicationSurface, surface) << "the same surface serves every frame";
 }
 
 TEST_F(AppSurfaceFrameTest, SwitchedOffTheSurfaceIsFreedAtTheNextFrameAndTheRoomGoesToTheWindow)
@@ -161,41 +161,41 @@ TEST_F(AppSurfaceFrameTest, SwitchedOffTheSurfaceIsFreedAtTheNextFrameAndTheRoom
                            }}}));
     world.Make(0, 30, 4);
     Room_Draw();
-    const int32_t first = g_GameState.applicationSurface;
+    const int32_t first = GameState_Get().applicationSurface;
     ASSERT_TRUE(Surface_Exists(first));
 
     SetEnabled(0.5);   // strictly above 0.5 is on
-    EXPECT_EQ(g_GameState.applicationSurface, first) << "nothing changes before the next frame";
+    EXPECT_EQ(GameState_Get().applicationSurface, first) << "nothing changes before the next frame";
     Draw_Clear(0x000000);
     Room_Draw();
     const pixel_test::Frame frame = Drawn();
-    EXPECT_EQ(g_GameState.applicationSurface, kNoApplicationSurface);
+    EXPECT_EQ(GameState_Get().applicationSurface, kNoApplicationSurface);
     EXPECT_FALSE(Surface_Exists(first));
     EXPECT_EQ(targetDuringDraw, -1) << "the room was drawn straight into the window";
     EXPECT_TRUE(pixel_test::RectIs(frame, 30, 4, 36, 10, kRed));
     EXPECT_TRUE(pixel_test::PixelIs(frame, 63, 47, kGreen));
 
     Room_Draw();
-    EXPECT_EQ(g_GameState.applicationSurface, kNoApplicationSurface) << "it stays off";
+    EXPECT_EQ(GameState_Get().applicationSurface, kNoApplicationSurface) << "it stays off";
 }
 
 TEST_F(AppSurfaceFrameTest, SwitchedOnAgainANewSurfaceIsMadeAtTheSizeItHadBefore)
 {
     ASSERT_TRUE(LoadRoom({}));
     Room_Draw();
-    const int32_t first = g_GameState.applicationSurface;
+    const int32_t first = GameState_Get().applicationSurface;
     Resize(32, 16);
     Room_Draw();
-    EXPECT_EQ(g_GameState.applicationSurface, first);
+    EXPECT_EQ(GameState_Get().applicationSurface, first);
     EXPECT_EQ(Surface_GetWidth(first), 32);
     EXPECT_EQ(Surface_GetHeight(first), 16);
 
     SetEnabled(0);
     Room_Draw();
-    EXPECT_EQ(g_GameState.applicationSurfaceWidth, kWidth) << "without a surface the size is the window's";
+    EXPECT_EQ(GameState_Get().applicationSurfaceWidth, kWidth) << "without a surface the size is the window's";
     SetEnabled(1);
     Room_Draw();
-    const int32_t second = g_GameState.applicationSurface;
+    const int32_t second = GameState_Get().applicationSurface;
     ASSERT_TRUE(Surface_Exists(second));
     EXPECT_NE(second, first);
     EXPECT_EQ(Surface_GetWidth(second), 32);
@@ -211,11 +211,11 @@ TEST_F(AppSurfaceFrameTest, AResizedSurfaceIsLetterboxedAndItsPlaceReadBackByApp
     world.Make(0, 0, 0);
     Room_Draw();
     Resize(32, 32);
-    EXPECT_EQ(Surface_GetWidth(g_GameState.applicationSurface), kWidth) << "the resize waits for the next frame";
+    EXPECT_EQ(Surface_GetWidth(GameState_Get().applicationSurface), kWidth) << "the resize waits for the next frame";
     Draw_Clear(0x000000);
     Room_Draw();
     const pixel_test::Frame frame = Drawn();
-    EXPECT_EQ(Surface_GetWidth(g_GameState.applicationSurface), 32);
+    EXPECT_EQ(Surface_GetWidth(GameState_Get().applicationSurface), 32);
 
     // A square surface in a 64 x 48 window: 48 x 48 from x 8, bars on both sides.
     EXPECT_EQ(Rgb(frame, 7, 24), 0u) << "left bar";
@@ -359,7 +359,7 @@ TEST_F(AppSurfaceFrameTest, ATargetLeftSetAfterPostDrawSkipsTheCopyTheGuiAndTheC
     spare = Surface_Create(8, 8, -1);
     ASSERT_GE(spare, 0);
     Draw_Clear(0x000000);
-    g_GameState.viewCurrent = 5;
+    GameState_Get().viewCurrent = 5;
 
     Room_Draw();
     ASSERT_TRUE(Surface_ResetTarget());
@@ -370,7 +370,7 @@ TEST_F(AppSurfaceFrameTest, ATargetLeftSetAfterPostDrawSkipsTheCopyTheGuiAndTheC
     EXPECT_FALSE(guiRan);
     EXPECT_EQ(Rgb(frame, 12, 12), 0u) << "the room never reached the window";
     EXPECT_EQ(Rgb(frame, 40, 40), 0u);
-    EXPECT_EQ(g_GameState.viewCurrent, 0);
+    EXPECT_EQ(GameState_Get().viewCurrent, 0);
     EXPECT_EQ(RoomRender_State().portScaleX, 1.0f);
 
     // Balanced again, the next frame is whole.

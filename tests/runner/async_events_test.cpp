@@ -184,7 +184,7 @@ TEST_F(AsyncEvents, DeliveredWhileARoomChangeIsPendingAndNotToInstancesMadeDurin
     CInstance* doomed = world.Make(0);
     doomed->markedForDestruction = true;
 
-    g_GameState.pendingRoomChange = 4;   // a non-persistent instance in a non-persistent room
+    GameState_Get().pendingRoomChange = 4;   // a non-persistent instance in a non-persistent room
     Async_CreateMapEvent(FakeMaps::Make("id", 1), AsyncEvent::Dialog);
     Run_ProcessAsyncRequests();
     EXPECT_EQ(ran, std::vector<int32_t>{first->id});

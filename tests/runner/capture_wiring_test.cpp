@@ -23,7 +23,7 @@ protected:
     {
         Buffers_ResetState();
         GlDeviceTest::TearDown();
-        g_GameState.applicationSurface = kNoApplicationSurface;
+        GameState_Get().applicationSurface = kNoApplicationSurface;
     }
 };
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/instance_id_map.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "game_builtins_test_support.h"
 #include "runner/builtins/collision_builtins.h"
 #include "runner/builtins/deactivation_builtins.h"
@@ -80,9 +80,9 @@ TEST_F(CollisionBuiltins, InstanceFindCountsLiveInstancesFromZero)
     for (const Case& c : cases)
         EXPECT_EQ(Query("instance_find", wall, {Real(c.obj), Real(c.n)}), c.expected) << c.obj << " " << c.n;
 
-    ObjectModelMode = true;
+    CoreSettings_Get().objectModelMode = true;
     const ScriptValue found = GameWorld::Call("instance_find", nullptr, nullptr, {Real(0), Real(0)});
-    ObjectModelMode = false;
+    CoreSettings_Get().objectModelMode = false;
     ASSERT_TRUE(found.Is(ValueKind::Object));
     EXPECT_EQ(found.object, wall);
 }

@@ -173,7 +173,7 @@ TEST(ContainerCorpusTest, EachRunLeavesTheTablesOfANewProcess)
         {"first_name", Format14WithSpriteAndVariables({"first_name", "second_name"})},
         {"later_name", Format14WithSpriteAndVariables({"later_name"})},
     };
-    VariableNames_ResetState();
+    VariableNames_Free();
     Texture_FreeAll();
     Code_Function_FreeAll();
     LoadedTables first;
@@ -222,7 +222,7 @@ TEST(ContainerCorpusTest, HarnessKeepsRunningPastAnUnresolvedName)
         reported.clear();
         ContainerHarness_Run(bytes.data(), bytes.size(), [] { reported = Error_LastText(); });
         EXPECT_EQ(reported, "Error on load\nUnable to find function no_such_function\n");
-        EXPECT_FALSE(EndedByError) << "the harness puts the error state back";
+        EXPECT_FALSE(ErrorState_Get().endedByError) << "the harness puts the error state back";
         EXPECT_FALSE(g_RunnerOptions.launchedByPlayer);
         EXPECT_FALSE(g_RunnerOptions.exitGamePath.has_value());
     }

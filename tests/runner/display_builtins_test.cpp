@@ -57,8 +57,8 @@ protected:
     // Window positions map to the room through the back buffer's size.
     static void NoApplicationSurface()
     {
-        g_GameState.applicationSurface = kNoApplicationSurface;
-        g_GameState.applicationSurfaceWidth = g_GameState.applicationSurfaceHeight = -1;
+        GameState_Get().applicationSurface = kNoApplicationSurface;
+        GameState_Get().applicationSurfaceWidth = GameState_Get().applicationSurfaceHeight = -1;
     }
 
     // The real answer; undefined (a row without a result) gives NaN without failing.

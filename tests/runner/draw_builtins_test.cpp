@@ -64,7 +64,7 @@ protected:
         BackgroundTable_Reset();
         DrawPass_Begin();
         Error_ResetState();
-        g_GameState.drawEnabled = 1;
+        GameState_Get().drawEnabled = 1;
         Code_Function_FreeAll();
         pixel_test::GlDeviceTest::TearDown();
     }
@@ -147,9 +147,9 @@ TEST_F(DrawBuiltins, AScreenPixelIsReadWithItsAlphaOnlyByTheExtendedRow)
 TEST_F(DrawBuiltins, TheFlagsAreStoredForTheirReaders)
 {
     Call("draw_enable_drawevent", {0});
-    EXPECT_EQ(g_GameState.drawEnabled, 0);
+    EXPECT_EQ(GameState_Get().drawEnabled, 0);
     Call("draw_enable_drawevent", {0.6});
-    EXPECT_EQ(g_GameState.drawEnabled, 1);
+    EXPECT_EQ(GameState_Get().drawEnabled, 1);
     Call("draw_enable_swf_aa", {1});
     EXPECT_TRUE(DrawFlags_Get().vectorAntiAlias);
     Call("shader_enable_corner_id", {1});
@@ -274,14 +274,14 @@ TEST_F(DrawBuiltins, AUserPrimitiveDrawsItsVerticesWithATextureHandle)
     Call("draw_primitive_end", {});
     frame = Drawn();
     EXPECT_TRUE(PixelIs(frame, 35, 5, kBlue));
-    EXPECT_FALSE(EndedByError);
+    EXPECT_FALSE(ErrorState_Get().endedByError);
 }
 
 TEST_F(DrawBuiltins, ATextureHandleThatNamesNothingIsFatal)
 {
     Call("draw_primitive_begin_texture", {4, 77});
     EXPECT_TRUE(Reported("Illegal texture supplied."));
-    EXPECT_TRUE(EndedByError);
+    EXPECT_TRUE(ErrorState_Get().endedByError);
 }
 
 // Frames red, green, blue: a subimage below 0 takes the instance's image_index floored.
@@ -397,7 +397,7 @@ TEST_F(DrawBuiltins, EveryDrawingRowReportsAMissingImageAndDrawsNothing)
         Call(c.name, c.args);
         EXPECT_TRUE(Reported(c.message)) << c.name << " reported '" << Error_LastText() << "'";
     }
-    EXPECT_FALSE(EndedByError) << "the reports are not fatal";
+    EXPECT_FALSE(ErrorState_Get().endedByError) << "the reports are not fatal";
     EXPECT_TRUE(RectIs(Drawn(), 0, 0, kWidth, kHeight, kClear));
 }
 

@@ -313,7 +313,7 @@ TEST(EventDispatch, TheErrorContextNamesTheOwnerWhileTheHandlerRunsAndIsPutBack)
     CInstance* seenSelf = nullptr;
     CInstance* seenOther = nullptr;
     const int32_t code = world.Bind([&](CInstance* self, CInstance* other) {
-        seen = g_ErrorContext;
+        seen = ErrorState_Get().context;
         scriptsSee = Event_Current();
         seenSelf = self;
         seenOther = other;
@@ -324,9 +324,9 @@ TEST(EventDispatch, TheErrorContextNamesTheOwnerWhileTheHandlerRunsAndIsPutBack)
     CInstance* child = world.Make(1);
     CInstance* other = world.Make(0);
 
-    g_ErrorContext.objectIndex = 77;
-    g_ErrorContext.eventType = 5;
-    g_ErrorContext.eventNumber = 66;
+    ErrorState_Get().context.objectIndex = 77;
+    ErrorState_Get().context.eventType = 5;
+    ErrorState_Get().context.eventNumber = 66;
     PerformEvent(child, other, 1, EventType::Step, 2);
     EXPECT_EQ(seen.objectIndex, 0);   // the parent's handler, so the parent is named
     EXPECT_EQ(seen.eventType, EventType::Step);
@@ -336,9 +336,9 @@ TEST(EventDispatch, TheErrorContextNamesTheOwnerWhileTheHandlerRunsAndIsPutBack)
     EXPECT_EQ(scriptsSee.number, 2);
     EXPECT_EQ(seenSelf, child);
     EXPECT_EQ(seenOther, other);
-    EXPECT_EQ(g_ErrorContext.objectIndex, 77);
-    EXPECT_EQ(g_ErrorContext.eventType, 5);
-    EXPECT_EQ(g_ErrorContext.eventNumber, 66);
+    EXPECT_EQ(ErrorState_Get().context.objectIndex, 77);
+    EXPECT_EQ(ErrorState_Get().context.eventType, 5);
+    EXPECT_EQ(ErrorState_Get().context.eventNumber, 66);
     EXPECT_EQ(Event_NestingDepth(), 0);
 }
 
@@ -368,7 +368,7 @@ TEST(EventDispatch, ThirtyTwoNestedEventsRunAndTheThirtyThirdIsRefused)
     EXPECT_EQ(Event_NestingDepth(), 0);
     EXPECT_TRUE(console.Contains(std::string("ERROR!!! :: ")));
     EXPECT_TRUE(console.Contains(kEventNestingMessage));
-    EXPECT_EQ(g_GameState.pendingRoomChange, kRoomChangeAbort);   // a fatal error ends the game after the frame
+    EXPECT_EQ(GameState_Get().pendingRoomChange, kRoomChangeAbort);   // a fatal error ends the game after the frame
 }
 
 TEST(EventDispatch, ExecuteClearsTheRelativeFlagForTheRunAndRestoresIt)
@@ -408,7 +408,7 @@ TEST(EventDispatch, WhileARoomChangeIsPendingOnlyKeptInstancesGetCreateDestroyAl
     CInstance* kept = world.Make(0);
     kept->persistent = true;
 
-    g_GameState.pendingRoomChange = 3;
+    GameState_Get().pendingRoomChange = 3;
     for (int32_t type : types) {
         Event_Perform(plain, plain, type, 0);
         Event_Perform(kept, kept, type, 0);
@@ -425,7 +425,7 @@ TEST(EventDispatch, WhileARoomChangeIsPendingOnlyKeptInstancesGetCreateDestroyAl
     world.room.persistent = 1;
     Event_Perform(plain, plain, EventType::Alarm, 0);
     Event_Perform(plain, plain, EventType::Step, 0);
-    g_GameState.pendingRoomChange = kRoomChangeNone;
+    GameState_Get().pendingRoomChange = kRoomChangeNone;
     world.room.persistent = 0;
     Event_Perform(plain, plain, EventType::Step, 0);
     Event_Perform(nullptr, plain, EventType::Step, 0);
@@ -459,7 +459,7 @@ TEST(EventDispatch, PerformAllRunsOnLiveInstancesOfTheRoomAsSelfAndOther)
     EXPECT_EQ(ran, (std::vector<int32_t>{first->id, last->id}));
 
     ran.clear();
-    g_GameState.pendingRoomChange = 2;
+    GameState_Get().pendingRoomChange = 2;
     world.room.persistent = 1;
     Event_PerformAll(EventType::Other, 11);   // a change already pending: nothing at all
     EXPECT_TRUE(ran.empty());
@@ -471,7 +471,7 @@ TEST(EventDispatch, TimelineMomentsNameTheTimelineAndStepAndDoNotNest)
     ErrorContext seen;
     int depth = -1;
     const int32_t code = world.Bind([&](CInstance*, CInstance*) {
-        seen = g_ErrorContext;
+        seen = ErrorState_Get().context;
         depth = Event_NestingDepth();
     });
     container_writer::ContainerWriter writer;
@@ -485,19 +485,19 @@ TEST(EventDispatch, TimelineMomentsNameTheTimelineAndStepAndDoNotNest)
     ASSERT_TRUE(world.Load({Object("object")}));
     CInstance* instance = world.Make(0);
 
-    g_ErrorContext.eventType = EventType::Step;
+    ErrorState_Get().context.eventType = EventType::Step;
     Event_PerformTimelineMoment(instance, instance, 1, 1);
     EXPECT_EQ(seen.objectIndex, 1);
     EXPECT_EQ(seen.eventType, kErrorEventTimelineMoment);
     EXPECT_EQ(seen.eventNumber, 9);
     EXPECT_EQ(depth, 0);
-    EXPECT_EQ(g_ErrorContext.eventType, EventType::Step);
+    EXPECT_EQ(ErrorState_Get().context.eventType, EventType::Step);
 
     seen = ErrorContext{};
     Event_PerformTimelineMoment(instance, instance, 1, 2);   // no such moment
     Event_PerformTimelineMoment(instance, instance, 0, 0);   // no moments
     Event_PerformTimelineMoment(instance, instance, 5, 0);   // no such timeline
-    g_GameState.pendingRoomChange = 1;
+    GameState_Get().pendingRoomChange = 1;
     Event_PerformTimelineMoment(instance, instance, 1, 0);
     EXPECT_EQ(seen.eventType, 0);
     TimeLine_FreeAll();

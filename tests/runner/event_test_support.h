@@ -77,7 +77,7 @@ class EventWorld {
 public:
     explicit EventWorld(bool withCode = true)
         : m_build(Code_Build()), m_header(LoadState_Get().header), m_options(g_RunnerOptions),
-          m_room(g_GameState.currentRoom), m_context(g_ErrorContext)
+          m_room(GameState_Get().currentRoom), m_context(ErrorState_Get().context)
     {
         Handlers().assign(kEntryCount, nullptr);
         m_entries = MakeEntries(std::make_integer_sequence<int32_t, kEntryCount>{});
@@ -88,7 +88,7 @@ public:
         Error_ResetState();
         g_RunnerOptions.headless = true;
         LoadState_Get().header.formatVersion = 15;
-        g_GameState.pendingRoomChange = kRoomChangeNone;
+        GameState_Get().pendingRoomChange = kRoomChangeNone;
         Object_Init();
         GameState_SetCurrentRoom(&room);
     }
@@ -105,8 +105,8 @@ public:
         g_RunnerOptions = m_options;
         IO_ClearAll();
         GameState_SetCurrentRoom(m_room);
-        g_ErrorContext = m_context;
-        g_GameState.pendingRoomChange = kRoomChangeNone;
+        ErrorState_Get().context = m_context;
+        GameState_Get().pendingRoomChange = kRoomChangeNone;
         TestProcessExit_Install(nullptr);
         Error_ResetState();
     }

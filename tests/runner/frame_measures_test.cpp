@@ -40,7 +40,7 @@ public:
 
 class FrameMeasuresTest : public ::testing::Test {
 protected:
-    FrameMeasuresTest() : m_runState(RunState), m_previousMeasures(&FrameMeasures())
+    FrameMeasuresTest() : m_runState(GameState_Get().runState), m_previousMeasures(&FrameMeasures())
     {
         Clock.Install(&clock);
         FrameMeasures.Install(&FrameMeasures_Tick());
@@ -51,7 +51,7 @@ protected:
         EXPECT_TRUE(world.Load({record}));
         world.Make(0);
         world.room.speed = 30;
-        RunState = 1;
+        GameState_Get().runState = 1;
     }
     ~FrameMeasuresTest() override
     {
@@ -59,7 +59,7 @@ protected:
         FrameMeasures.Install(m_previousMeasures);
         Clock.Install(nullptr);
         Pause_ResetState();
-        RunState = m_runState;
+        GameState_Get().runState = m_runState;
     }
 
     TestClock clock;

@@ -117,20 +117,20 @@ public:
 
 class FrameTickPacing : public ::testing::Test {
 protected:
-    FrameTickPacing() : m_runState(RunState)
+    FrameTickPacing() : m_runState(GameState_Get().runState)
     {
         g_clock = 0;
         TestSleep_Install(FakeNow, FakeCoarseWait, FakePump);
         Clock.Install(&m_clock);
         EXPECT_TRUE(world.Load({event_test::Object("obj")}));
-        RunState = 1;
+        GameState_Get().runState = 1;
     }
     ~FrameTickPacing() override
     {
         TestSleep_Install(nullptr, nullptr, nullptr);
         runner_test::FreshFrameTick();
         Clock.Install(nullptr);
-        RunState = m_runState;
+        GameState_Get().runState = m_runState;
     }
     event_test::EventWorld world;
 
@@ -190,11 +190,11 @@ TEST_F(FrameTickPacing, StoppedGameReturns60WithoutAFrame)
     Graphics_Device.Install(&device);
     EXPECT_EQ(Run_FrameTick(), 30);
     EXPECT_EQ(device.framesBegun, 1);
-    RunState = 0;
-    const int32_t steps = g_GameState.stepCounter;
+    GameState_Get().runState = 0;
+    const int32_t steps = GameState_Get().stepCounter;
     EXPECT_EQ(Run_FrameTick(), 60);
     EXPECT_EQ(device.framesBegun, 1);
-    EXPECT_EQ(g_GameState.stepCounter, steps);
+    EXPECT_EQ(GameState_Get().stepCounter, steps);
     Graphics_Device.Install(nullptr);
 }
 

@@ -66,7 +66,7 @@ struct GameSnapshot {
     {
         GameSnapshot s;
         s.roomIndex = RoomsState_Get().currentRoomIndex;
-        s.pendingRoom = g_GameState.pendingRoomChange;
+        s.pendingRoom = GameState_Get().pendingRoomChange;
         if (CGameRoom* room = Room_Current()) {
             for (const InstanceList* list : {&room->activeInstances, &room->deactivatedInstances}) {
                 for (CInstance* i = list->first; i; i = i->next) {
@@ -81,11 +81,11 @@ struct GameSnapshot {
         }
         for (size_t i = 0; i < RoomsState_Get().keptRooms.size(); ++i)
             if (RoomsState_Get().keptRooms[i]) s.keptRooms.push_back(int32_t(i));
-        s.score = g_GameState.score;
-        s.lives = g_GameState.lives;
-        s.step = g_GameState.stepCounter;
-        s.health = g_GameState.health;
-        s.captionScore = g_GameState.captionScore && g_GameState.captionScore->text ? g_GameState.captionScore->text : "";
+        s.score = GameState_Get().score;
+        s.lives = GameState_Get().lives;
+        s.step = GameState_Get().stepCounter;
+        s.health = GameState_Get().health;
+        s.captionScore = GameState_Get().captionScore && GameState_Get().captionScore->text ? GameState_Get().captionScore->text : "";
         s.lastInstanceId = LoadState_Get().header.lastInstanceId;
         s.lastTileId = LoadState_Get().header.lastTileId;
         if (QMObjectBase* globals = GlobalVar_Object())
@@ -180,8 +180,8 @@ protected:
         Room_Current()->RemoveDestroyedInstances();
         Room_Current()->CreateInstance(50.0f, 60.0f, 1);
         Room_Current()->AddTile(RoomTile{});
-        g_GameState.score = 12345;
-        g_GameState.stepCounter = 77;
+        GameState_Get().score = 12345;
+        GameState_Get().stepCounter = 77;
         GlobalVar_Object()->GetSlot(0)->SetReal(-1);
     }
 
@@ -196,12 +196,12 @@ TEST_F(GameSaveTest, BufferRoundTripRestoresRoomsInstancesTilesIdsAndState)
     SwitchRoom(0);
     Instance_FindById(100002)->deactivated = true;
     Room_Current()->ApplyActivation();
-    g_GameState.score = 40;
-    g_GameState.lives = 3;
-    g_GameState.health = 62.5;
-    CountedString_SafeRelease(g_GameState.captionScore);
-    g_GameState.captionScore = new CountedString("Points: ");
-    g_GameState.pendingRoomChange = 1;   // a change asked for this frame
+    GameState_Get().score = 40;
+    GameState_Get().lives = 3;
+    GameState_Get().health = 62.5;
+    CountedString_SafeRelease(GameState_Get().captionScore);
+    GameState_Get().captionScore = new CountedString("Points: ");
+    GameState_Get().pendingRoomChange = 1;   // a change asked for this frame
     const GameSnapshot saved = GameSnapshot::Take();
     ASSERT_EQ(saved.instances.size(), 2u);
     ASSERT_EQ(saved.keptRooms, (std::vector<int32_t>{0, 1}));
@@ -209,18 +209,18 @@ TEST_F(GameSaveTest, BufferRoundTripRestoresRoomsInstancesTilesIdsAndState)
 
     const int32_t buffer = SaveNow();
     ChangeTheGame();
-    g_GameState.pendingRoomChange = kRoomChangeNone;
-    g_GameState.captionScore->Release();
-    g_GameState.captionScore = new CountedString("x");
+    GameState_Get().pendingRoomChange = kRoomChangeNone;
+    GameState_Get().captionScore->Release();
+    GameState_Get().captionScore = new CountedString("x");
     ASSERT_NE(GameSnapshot::Take(), saved);
 
     ASSERT_TRUE(GameSave().QueueLoadBuffer(buffer));
     EXPECT_NE(GameSnapshot::Take(), saved) << "nothing loads before the frame's start";
     GameSave().ApplyQueuedLoad();
     EXPECT_EQ(GameSnapshot::Take(), saved);
-    EXPECT_EQ(g_GameState.lives, 3);
-    EXPECT_EQ(g_GameState.health, 62.5);
-    EXPECT_EQ(std::string(g_GameState.captionScore->text), "Points: ");
+    EXPECT_EQ(GameState_Get().lives, 3);
+    EXPECT_EQ(GameState_Get().health, 62.5);
+    EXPECT_EQ(std::string(GameState_Get().captionScore->text), "Points: ");
 
     // Restored instances are in their objects' lists; new ids and tile ids carry on from the saved
     // counters.
@@ -260,7 +260,7 @@ TEST_F(GameSaveTest, DamagedOrForeignRecordsAreRefusedAndTheGameIsUntouched)
     PutWord(bytes, 0, 850);
     cases.push_back({"no mark", bytes});
     bytes = good;
-    PutWord(bytes, kGameIdOffset, g_GameState.gameId + 1);
+    PutWord(bytes, kGameIdOffset, GameState_Get().gameId + 1);
     cases.push_back({"another game", bytes});
     bytes = good;
     PutWord(bytes, 8, 5);
@@ -310,47 +310,47 @@ TEST_F(GameSaveTest, DamagedOrForeignRecordsAreRefusedAndTheGameIsUntouched)
 
 TEST_F(GameSaveTest, SecondQueuedBufferReplacesTheFirst)
 {
-    g_GameState.score = 1;
+    GameState_Get().score = 1;
     const int32_t first = SaveNow();
-    g_GameState.score = 2;
+    GameState_Get().score = 2;
     const int32_t second = SaveNow();
-    g_GameState.score = 3;
+    GameState_Get().score = 3;
     EXPECT_TRUE(GameSave().QueueLoadBuffer(first));
     EXPECT_TRUE(GameSave().QueueLoadBuffer(second));
     GameSave().ApplyQueuedLoad();
-    EXPECT_EQ(g_GameState.score, 2);
+    EXPECT_EQ(GameState_Get().score, 2);
 }
 
 TEST_F(GameSaveTest, TheFrameAppliesAQueuedLoadAtItsStart)
 {
-    g_GameState.score = 5;
+    GameState_Get().score = 5;
     const int32_t buffer = SaveNow();
-    const int32_t savedStep = g_GameState.stepCounter;
-    g_GameState.score = 9;
+    const int32_t savedStep = GameState_Get().stepCounter;
+    GameState_Get().score = 9;
     ASSERT_TRUE(GameSave().QueueLoadBuffer(buffer));
-    EXPECT_EQ(g_GameState.score, 9) << "nothing changes until the frame";
-    const bool drawEnabled = g_GameState.drawEnabled;
-    g_GameState.drawEnabled = false;
+    EXPECT_EQ(GameState_Get().score, 9) << "nothing changes until the frame";
+    const bool drawEnabled = GameState_Get().drawEnabled;
+    GameState_Get().drawEnabled = false;
     Run_Update();
-    g_GameState.drawEnabled = drawEnabled;
-    EXPECT_EQ(g_GameState.score, 5);
-    EXPECT_EQ(g_GameState.stepCounter, savedStep + 1) << "the loaded game then ran its frame";
+    GameState_Get().drawEnabled = drawEnabled;
+    EXPECT_EQ(GameState_Get().score, 5);
+    EXPECT_EQ(GameState_Get().stepCounter, savedStep + 1) << "the loaded game then ran its frame";
     Run_Update();
-    EXPECT_EQ(g_GameState.stepCounter, savedStep + 2) << "and the load is not applied again";
+    EXPECT_EQ(GameState_Get().stepCounter, savedStep + 2) << "and the load is not applied again";
 }
 
 TEST_F(GameSaveTest, RecordIsReadFromTheBufferPosition)
 {
-    g_GameState.score = 5;
+    GameState_Get().score = 5;
     const int32_t buffer = Buffer_Create(16, BufferType::Grow, 1);
     Buffer_Get(buffer)->Seek(0, 10);
     ASSERT_TRUE(GameSave().SaveToBuffer(buffer));
-    g_GameState.score = 6;
+    GameState_Get().score = 6;
     Buffer_Get(buffer)->Seek(0, 0);
     EXPECT_FALSE(GameSave_LoadFromBuffer(buffer)) << "ten zero bytes come first";
     Buffer_Get(buffer)->Seek(0, 10);
     EXPECT_TRUE(GameSave_LoadFromBuffer(buffer));
-    EXPECT_EQ(g_GameState.score, 5);
+    EXPECT_EQ(GameState_Get().score, 5);
     EXPECT_FALSE(GameSave().SaveToBuffer(buffer + 1));
 }
 
@@ -376,7 +376,7 @@ TEST_F(GameSaveTest, QueueWarnings)
 
 TEST_F(GameSaveTest, FileRoundTripThroughTheSaveAreaFreesItsBuffer)
 {
-    g_GameState.score = 31;
+    GameState_Get().score = 31;
     const GameSnapshot saved = GameSnapshot::Take();
     GameSave().SaveToFile("slot1.sav");
     ASSERT_TRUE(file_test::fs::exists(save / "slot1.sav"));
@@ -479,21 +479,21 @@ TEST_F(GameSaveTest, ARoomWithPhysicsEndsTheGameWithItsErrorAndIsWrittenAllTheSa
 {
     const std::vector<uint8_t> plain = Bytes(SaveNow());
     EXPECT_FALSE(Error_Occurred()) << "no error without physics";
-    EXPECT_EQ(g_GameState.pendingRoomChange, kRoomChangeNone);
+    EXPECT_EQ(GameState_Get().pendingRoomChange, kRoomChangeNone);
 
-    const uint8_t runState = RunState;
-    RunState = 1;
+    const uint8_t runState = GameState_Get().runState;
+    GameState_Get().runState = 1;
     Room_Current()->physicsEnabled = 1;
     const int32_t buffer = SaveNow();
     Room_Current()->physicsEnabled = 0;
-    EXPECT_EQ(RunState, 0) << "the quit is posted";
-    RunState = runState;
+    EXPECT_EQ(GameState_Get().runState, 0) << "the quit is posted";
+    GameState_Get().runState = runState;
     EXPECT_NE(Error_LastText().find("ERROR: game_save unavailable for rooms using physics"), std::string::npos)
         << Error_LastText();
-    EXPECT_TRUE(EndedByError) << "the error ends the game";
-    EXPECT_EQ(g_GameState.pendingRoomChange, kRoomChangeAbort) << "after the frame";
+    EXPECT_TRUE(ErrorState_Get().endedByError) << "the error ends the game";
+    EXPECT_EQ(GameState_Get().pendingRoomChange, kRoomChangeAbort) << "after the frame";
     EXPECT_EQ(Bytes(buffer), plain) << "the record is written whole";
-    g_GameState.pendingRoomChange = kRoomChangeNone;
+    GameState_Get().pendingRoomChange = kRoomChangeNone;
     Error_ResetState();
 }
 

@@ -138,7 +138,7 @@ TEST_F(GlobalVariablesTest, BothSpellingsOfTheBackgroundColourShareGetterAndSett
 
 TEST_F(GlobalVariablesTest, ReadOnlyRowsRefuseWritesAndKeepTheirValue)
 {
-    g_GameState.gameId = 77;
+    GameState_Get().gameId = 77;
     for (const char* name : {"game_id", "fps", "argument_count", "room_first", "instance_count", "os_type"}) {
         Held value(5.0);
         EXPECT_FALSE(Variable_SetById(nullptr, Id(name), kNoIndex, &value.v)) << name;
@@ -164,15 +164,15 @@ TEST_F(GlobalVariablesTest, IntegerRowsStoreTheNearestIntegerWithHalvesToEven)
         EXPECT_TRUE(Write(c.row, c.written)) << c.row << " := " << c.written;
         EXPECT_EQ(Read(c.row), c.readBack) << c.row << " := " << c.written;
     }
-    EXPECT_EQ(g_GameState.score, INT32_MIN);
-    EXPECT_EQ(g_GameState.cursorSprite, 2);
-    EXPECT_EQ(g_GameState.health, -0.25);
+    EXPECT_EQ(GameState_Get().score, INT32_MIN);
+    EXPECT_EQ(GameState_Get().cursorSprite, 2);
+    EXPECT_EQ(GameState_Get().health, -0.25);
 }
 
 TEST_F(GlobalVariablesTest, ScoreTakesStringsAsNumbers)
 {
     EXPECT_TRUE(WriteText("score", "12.5"));
-    EXPECT_EQ(g_GameState.score, 12);
+    EXPECT_EQ(GameState_Get().score, 12);
 }
 
 struct PerformedEvent {
@@ -197,7 +197,7 @@ TEST_F(GlobalVariablesTest, FallingToZeroRunsTheOtherEventOnce)
     auto object = event_test::Object("object");
     for (int32_t number : {6, 9})
         event_test::On(object, EventType::Other, number, world.Bind([number](CInstance*, CInstance*) {
-            g_performed.push_back({EventType::Other, number, g_GameState.lives, g_GameState.health});
+            g_performed.push_back({EventType::Other, number, GameState_Get().lives, GameState_Get().health});
         }));
     ASSERT_TRUE(world.Load({object}));
     world.Make(0);
@@ -221,7 +221,7 @@ TEST_F(GlobalVariablesTest, FallingToZeroRunsTheOtherEventOnce)
         EXPECT_EQ(g_performed[0].number, c.expectedEvent) << what;
         // The event sees the new value.
         if (c.expectedEvent == 6)
-            EXPECT_EQ(g_performed[0].livesSeen, g_GameState.lives) << what;
+            EXPECT_EQ(g_performed[0].livesSeen, GameState_Get().lives) << what;
         else
             EXPECT_EQ(g_performed[0].healthSeen, c.to) << what;
     }
@@ -240,7 +240,7 @@ TEST_F(GlobalVariablesTest, TransitionKindStaysZeroAndEachWriteSaysSo)
     const std::string message =
         "BUG: Room transitions don't function well - setting to 0 - look at Variable_BuiltIn SV_TransitionKind() .\n";
     EXPECT_EQ(g_consoleLines, (std::vector<std::string>{message, message}));
-    EXPECT_EQ(g_GameState.transitionKind, 0);
+    EXPECT_EQ(GameState_Get().transitionKind, 0);
 
     EXPECT_TRUE(Write("transition_steps", 9));
     EXPECT_EQ(Read("transition_steps"), 0.0);
@@ -256,12 +256,12 @@ TEST_F(GlobalVariablesTest, ShowFlagsAreSetWhenAtLeastOneAndShowScoreMarksTheCap
         ASSERT_TRUE(Write(c.row, c.written));
         EXPECT_EQ(Read(c.row), c.readBack) << c.row << " := " << c.written;
     }
-    g_GameState.captionChanged = 0;
+    GameState_Get().captionChanged = 0;
     Write("show_lives", 1);
     Write("show_health", 0);
-    EXPECT_EQ(g_GameState.captionChanged, 0);
+    EXPECT_EQ(GameState_Get().captionChanged, 0);
     Write("show_score", 0);
-    EXPECT_EQ(g_GameState.captionChanged, 1);
+    EXPECT_EQ(GameState_Get().captionChanged, 1);
 }
 
 TEST_F(GlobalVariablesTest, CaptionsShareTheRunnersString)
@@ -272,18 +272,18 @@ TEST_F(GlobalVariablesTest, CaptionsShareTheRunnersString)
     {
         Held out;
         ASSERT_TRUE(Variable_GetById(nullptr, Id("caption_lives"), kNoIndex, &out.v));
-        EXPECT_EQ(out->str, g_GameState.captionLives);
-        EXPECT_EQ(g_GameState.captionLives->refCount, 2);
+        EXPECT_EQ(out->str, GameState_Get().captionLives);
+        EXPECT_EQ(GameState_Get().captionLives->refCount, 2);
     }
     Held text("Points ");
     ASSERT_TRUE(Variable_SetById(nullptr, Id("caption_score"), kNoIndex, &text.v));
-    EXPECT_EQ(g_GameState.captionScore, text->str);
+    EXPECT_EQ(GameState_Get().captionScore, text->str);
     EXPECT_EQ(text->str->refCount, 2);
     EXPECT_EQ(ReadText("caption_score"), "Points ");
 
     // A value that is not a string has no string to share.
     EXPECT_TRUE(Write("caption_score", 4));
-    EXPECT_EQ(g_GameState.captionScore, text->str);
+    EXPECT_EQ(GameState_Get().captionScore, text->str);
 }
 
 TEST_F(GlobalVariablesTest, FixedValues)
@@ -314,11 +314,11 @@ TEST_F(GlobalVariablesTest, DebugModeIsTheClearBuildFlag)
 
 TEST_F(GlobalVariablesTest, GameStateRows)
 {
-    g_GameState.gameId = 4242;
-    g_GameState.applicationSurface = 3;
+    GameState_Get().gameId = 4242;
+    GameState_Get().applicationSurface = 3;
     EXPECT_EQ(Read("game_id"), 4242.0);
     EXPECT_EQ(Read("application_surface"), 3.0);
-    g_GameState.applicationSurface = kNoApplicationSurface;
+    GameState_Get().applicationSurface = kNoApplicationSurface;
     EXPECT_EQ(Read("application_surface"), static_cast<double>(kNoApplicationSurface));
     LoadState_Get().header.displayName = "Gel Shape";
     LoadState_Get().header.gameName = "gelshape";
@@ -582,16 +582,16 @@ TEST_F(GlobalVariablesTest, DateRowsFollowTheTimeZoneSwitch)
 
 TEST_F(GlobalVariablesTest, EventRowsReadTheEventBeingRun)
 {
-    const ErrorContext saved = g_ErrorContext;
-    g_ErrorContext.eventType = 7;
-    g_ErrorContext.eventNumber = 10;
-    g_ErrorContext.objectIndex = 42;
-    g_ErrorContext.actionNumber = 3;
+    const ErrorContext saved = ErrorState_Get().context;
+    ErrorState_Get().context.eventType = 7;
+    ErrorState_Get().context.eventNumber = 10;
+    ErrorState_Get().context.objectIndex = 42;
+    ErrorState_Get().context.actionNumber = 3;
     EXPECT_EQ(Read("event_type"), 7.0);
     EXPECT_EQ(Read("event_number"), 10.0);
     EXPECT_EQ(Read("event_object"), 42.0);
     EXPECT_EQ(Read("event_action"), 3.0);
-    g_ErrorContext = saved;
+    ErrorState_Get().context = saved;
 }
 
 // --- Directories ---

@@ -59,7 +59,7 @@ protected:
         GameState_Free();
         // The rows written here (cursor_sprite among them) are left as a pass starts them: a
         // later test drawing a room would otherwise draw the cursor sprite a row left set.
-        g_GameState = GameState{};
+        GameState_Get() = GameState{};
         BuiltinVariable_FreeAll();
         GameHeader_Reset();
         TestErrorHost_Remove();

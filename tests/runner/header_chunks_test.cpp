@@ -11,8 +11,7 @@
 #include "core/error_report.h"
 #include "core/game_state.h"
 #include "runner/instances/instance_bbox.h"
-#include "core/object_model_mode.h"
-#include "core/variable_flags.h"
+#include "core/core_settings.h"
 #include "graphics/graphics_device.h"
 #include "graphics/null/null_graphics_device.h"
 #include "runner/load/chunk_dispatch.h"
@@ -42,14 +41,14 @@ protected:
     {
         device.Init(DevicePresentation{.width = 640, .height = 480});
         Graphics_Device.Install(&device);
-        savedObjectModel = ObjectModelMode;
+        savedObjectModel = CoreSettings_Get().objectModelMode;
     }
     void TearDown() override
     {
         Graphics_Device.Install(nullptr);
-        ObjectModelMode = savedObjectModel;
+        CoreSettings_Get().objectModelMode = savedObjectModel;
         ObjectModel.Install(nullptr);
-        g_GameState = GameState{};
+        GameState_Get() = GameState{};
     }
 
     // The header scan and the load, as start-up runs them.
@@ -120,14 +119,14 @@ TEST_F(HeaderChunksTest, HeaderOfTheGamesFormatSetsEveryValue)
     EXPECT_EQ(h.gameName, "gelshape");
     EXPECT_EQ(h.displayName, "Gel Shape");
     EXPECT_EQ(h.gameId, 7777);
-    EXPECT_EQ(g_GameState.gameId, 7777);
+    EXPECT_EQ(GameState_Get().gameId, 7777);
     EXPECT_EQ(h.lastInstanceId, 100123);
     EXPECT_EQ(h.lastTileId, 10000456);
     EXPECT_EQ(h.majorVersion, 1u);
     EXPECT_EQ(h.windowWidth, 1024);
     EXPECT_EQ(h.windowHeight, 768);
-    EXPECT_EQ(g_GameState.applicationSurfaceWidth, 1024);
-    EXPECT_EQ(g_GameState.applicationSurfaceHeight, 768);
+    EXPECT_EQ(GameState_Get().applicationSurfaceWidth, 1024);
+    EXPECT_EQ(GameState_Get().applicationSurfaceHeight, 768);
     EXPECT_EQ(h.flags, 0x2000u);
     EXPECT_EQ(h.value104, 0x1122334455667788ull);
     EXPECT_EQ(h.featureSet, 0x5u);
@@ -136,11 +135,11 @@ TEST_F(HeaderChunksTest, HeaderOfTheGamesFormatSetsEveryValue)
     EXPECT_EQ(h.roomOrder, (std::vector<int32_t>{2, 0, 1}));
     EXPECT_TRUE(h.version15OrLater);
     EXPECT_TRUE(Code_Build().bytecodeFormat15);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(g_GameState.gen8HeaderBytes[i], 0xA0 + i);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(GameState_Get().gen8HeaderBytes[i], 0xA0 + i);
     // Major version 1: no layers, so the game speed is not there to be read.
     EXPECT_FALSE(LoadState_Get().layerModelActive);
     EXPECT_FALSE(h.hasGameSpeed);
-    EXPECT_FALSE(ObjectModelMode);
+    EXPECT_FALSE(CoreSettings_Get().objectModelMode);
     EXPECT_FALSE(g_RunnerOptions.steam);
 }
 
@@ -154,7 +153,7 @@ TEST_F(HeaderChunksTest, FormatVersionDecidesWhichFieldsAreReadAndWhereTheRoomOr
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.version));
         EXPECT_EQ(GEN8_RoomOrderOffset(c.version), c.roomOrderAt);
-        g_GameState = GameState{};
+        GameState_Get() = GameState{};
         Gen8Fields fields;
         fields.version = c.version;
         fields.roomOrder = {4, 3};
@@ -172,7 +171,7 @@ TEST_F(HeaderChunksTest, FormatVersionDecidesWhichFieldsAreReadAndWhereTheRoomOr
         const GameHeader& h = LoadState_Get().header;
         EXPECT_EQ(h.roomOrder, (std::vector<int32_t>{4, 3}));
         EXPECT_EQ(h.windowWidth, c.version >= 8 ? 1024 : 0);
-        EXPECT_EQ(g_GameState.applicationSurfaceWidth, c.version >= 8 ? 1024 : -1);
+        EXPECT_EQ(GameState_Get().applicationSurfaceWidth, c.version >= 8 ? 1024 : -1);
         EXPECT_EQ(h.displayName, c.version >= 10 ? "Gel Shape" : "");
         EXPECT_EQ(h.value104, c.version >= 11 ? 0x1122334455667788ull : 0u);
         EXPECT_EQ(h.featureSet, c.version >= 12 ? 0x5u : ~uint64_t(0)) << "all features below format 12";
@@ -216,7 +215,7 @@ TEST_F(HeaderChunksTest, FlagsSwitchSteamObjectModelAndInAWindowDropsFullScreen)
     ASSERT_TRUE(LoadHeader(fields));
     EXPECT_EQ(LoadState_Get().header.flags, fields.flags);
     EXPECT_TRUE(g_RunnerOptions.steam);
-    EXPECT_TRUE(ObjectModelMode);
+    EXPECT_TRUE(CoreSettings_Get().objectModelMode);
     EXPECT_EQ(objectModel.builtObjects, 1) << "the load makes the object model's built-in objects once";
     EXPECT_EQ(objectModel.resourceObjects, 1) << "and the resource object after the chunks";
 
@@ -226,7 +225,7 @@ TEST_F(HeaderChunksTest, FlagsSwitchSteamObjectModelAndInAWindowDropsFullScreen)
     ASSERT_TRUE(LoadHeader(fields));
     EXPECT_EQ(LoadState_Get().header.flags, 0u);
     EXPECT_FALSE(g_RunnerOptions.steam);
-    EXPECT_FALSE(ObjectModelMode);
+    EXPECT_FALSE(CoreSettings_Get().objectModelMode);
     EXPECT_EQ(objectModel.builtObjects + objectModel.resourceObjects, 2) << "a game without the object model asks for none";
 
     g_RunnerOptions.launchedByPlayer = true;
@@ -282,7 +281,7 @@ TEST_F(HeaderChunksTest, NewOptionsSetEveryValueTheConstantsAndWhatOtherLayersRe
     EXPECT_STREQ(o.constants[2].value, "99");
     EXPECT_FALSE(o.Has(kOptionShowCursor));
 
-    EXPECT_TRUE(UnsetVariablesAreErrors);
+    EXPECT_TRUE(CoreSettings_Get().unsetVariablesAreErrors);
     EXPECT_EQ(Box_ToCoordinate(2.7f), 2) << "the collision-tree option truncates box coordinates";
     Runner_Wire();
     EXPECT_TRUE(ErrorHosts().EveryErrorAborts());
@@ -291,7 +290,7 @@ TEST_F(HeaderChunksTest, NewOptionsSetEveryValueTheConstantsAndWhatOtherLayersRe
     EXPECT_STREQ(list[0].name, "VersionMajor");
 
     Option_SetDefaults();
-    EXPECT_FALSE(UnsetVariablesAreErrors);
+    EXPECT_FALSE(CoreSettings_Get().unsetVariablesAreErrors);
     EXPECT_EQ(Box_ToCoordinate(2.7f), 3);
     EXPECT_FALSE(ErrorHosts().EveryErrorAborts());
     EXPECT_EQ(Runner_Constants().GameConstants(list), 0);

@@ -64,7 +64,7 @@ protected:
         result.SetUndefined();
         Code_Function_FreeAll();
         HighScore_State() = HighScoreState{};
-        g_GameState.score = 0;
+        GameState_Get().score = 0;
         IO_ClearAll();
         FileTest::TearDown();
     }
@@ -214,7 +214,7 @@ TEST_F(HighScoreTest, ClearingUsesTheEmptyEntryNameAndCurrentScoreEntersAsDefaul
     EXPECT_EQ(HighScore_GetName(7), "---");
     EXPECT_EQ(HighScore_State().caption, "Best");
 
-    g_GameState.score = 70;
+    GameState_Get().score = 70;
     IO_MessageInput().keyHeld['X'] = 1;
     IO_FrameInput().keyHeld['X'] = 1;
     Call("highscore_add_current", {});

@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         g_RunnerOptions = RunnerOptions{};
-        savedRunState_ = RunState;
+        savedRunState_ = GameState_Get().runState;
         IO_FreeVirtualButtonTable();
         IO_Init();
         Code_Function_FreeAll();
@@ -55,7 +55,7 @@ protected:
         Code_Function_FreeAll();
         IO_Shutdown();
         for (int device = SDL_NumJoysticks() - 1; device >= 0; --device) SDL_JoystickDetachVirtual(device);
-        RunState = savedRunState_;
+        GameState_Get().runState = savedRunState_;
     }
 
     void Call(const char* name, std::initializer_list<double> arguments)
@@ -168,10 +168,10 @@ TEST_F(InputBuiltinsTest, WaitingPumpsUntilAKeyOrButtonComesOrAQuitIsRequested)
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);
         });
-        RunState = 1;
+        GameState_Get().runState = 1;
         Real("keyboard_wait", {});
         EXPECT_EQ(clock.pauses, 3);
-        EXPECT_EQ(RunState, 0);
+        EXPECT_EQ(GameState_Get().runState, 0);
     }
 }
 
@@ -237,18 +237,18 @@ protected:
     static void SetUpTestSuite() { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError(); }
     static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_JOYSTICK); }
 
-    JoystickPassTest() : m_runState(RunState)
+    JoystickPassTest() : m_runState(GameState_Get().runState)
     {
         g_log.clear();
         g_RunnerOptions = RunnerOptions{};
-        RunState = 0;
+        GameState_Get().runState = 0;
         Joystick_Reset();
     }
     ~JoystickPassTest() override
     {
         Run_EndOfPass();
         runner_test::FreshFrameTick();
-        RunState = m_runState;
+        GameState_Get().runState = m_runState;
         Platform_LegacyJoysticksClose();
         for (int device = SDL_NumJoysticks() - 1; device >= 0; --device) SDL_JoystickDetachVirtual(device);
         g_RunnerOptions = RunnerOptions{};

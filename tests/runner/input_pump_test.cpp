@@ -31,7 +31,7 @@ protected:
 
     void SetUp() override
     {
-        savedRunState_ = RunState;
+        savedRunState_ = GameState_Get().runState;
         g_RunnerOptions = RunnerOptions{};
         IO_FreeVirtualButtonTable();
         IO_ConnectWindowInput();
@@ -42,7 +42,7 @@ protected:
         IO_Shutdown();
         for (int device = SDL_NumJoysticks() - 1; device >= 0; --device) SDL_JoystickDetachVirtual(device);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        RunState = savedRunState_;
+        GameState_Get().runState = savedRunState_;
         g_RunnerOptions = RunnerOptions{};
     }
 
@@ -65,7 +65,7 @@ protected:
 TEST_F(InputPumpTest, TheStartUpAndTheMainLoopPumpQueuedInputIntoTheRecorders)
 {
     IO_Init();
-    RunState = 1;
+    GameState_Get().runState = 1;
 
     Push(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a);
     IO_ProcessMessages();
@@ -77,17 +77,17 @@ TEST_F(InputPumpTest, TheStartUpAndTheMainLoopPumpQueuedInputIntoTheRecorders)
     IO_Update();
     EXPECT_TRUE(IO_IsKeyReleased('A'));
     EXPECT_TRUE(IO_IsKeyDown('B'));
-    EXPECT_EQ(RunState, 1);
+    EXPECT_EQ(GameState_Get().runState, 1);
 }
 
 TEST_F(InputPumpTest, AQuitRequestEndsTheRunAndLeavesLaterEventsQueued)
 {
     IO_Init();
-    RunState = 1;
+    GameState_Get().runState = 1;
     Push(SDL_QUIT);
     Push(SDL_KEYDOWN, SDL_SCANCODE_C, SDLK_c);
     IO_ProcessMessages();
-    EXPECT_EQ(RunState, 0);
+    EXPECT_EQ(GameState_Get().runState, 0);
     EXPECT_FALSE(IO_MessageInput().keyHeld['C']);
     IO_ProcessMessages();
     EXPECT_TRUE(IO_MessageInput().keyHeld['C']);

@@ -9,7 +9,7 @@
 #include "core/instance_record_state.h"
 #include "core/error_report.h"
 #include "core/instance_id_map.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "game_builtins_test_support.h"
 #include "runner/instances/instance_layer_service.h"
 #include "runner/load/game_header.h"
@@ -103,7 +103,7 @@ TEST_F(InstanceBuiltins, AMissingObjectIsReportedAndTheIdCounterDoesNotMove)
     EXPECT_EQ(GameWorld::CallReal("instance_create_depth", nullptr, nullptr, {Real(0), Real(0), Real(5), Real(99)}),
               -1.0);
     EXPECT_TRUE(console.Contains("Creating instance for non-existing object: 99"));
-    EXPECT_FALSE(EndedByError);
+    EXPECT_FALSE(ErrorState_Get().endedByError);
     EXPECT_EQ(instance_create_typed(0.0f, 0.0f, 0), last + 1);
 }
 
@@ -115,10 +115,10 @@ TEST_F(InstanceBuiltins, TheDepthFormPlacesTheInstanceByItsDepthAndObjectModelGi
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->depth, -7.0f);   // the depth is read as an int32
 
-    ObjectModelMode = true;
+    CoreSettings_Get().objectModelMode = true;
     const ScriptValue result = GameWorld::Call("instance_create", nullptr, nullptr, {Real(0), Real(0), Real(0)});
     const ScriptValue missing = GameWorld::Call("instance_create", nullptr, nullptr, {Real(0), Real(0), Real(99)});
-    ObjectModelMode = false;
+    CoreSettings_Get().objectModelMode = false;
     ASSERT_TRUE(result.Is(ValueKind::Object));
     EXPECT_EQ(result.object, world.room.activeInstances.last);
     ASSERT_TRUE(missing.Is(ValueKind::Object));
@@ -177,7 +177,7 @@ TEST_F(InstanceBuiltins, ACopyHasANewIdSelfsStateAndRunsItsCreateEventOnlyWhenAs
 
 TEST_F(InstanceBuiltins, WhileARoomChangeIsPendingOnlyPersistentInstancesRunTheirCreateEvent)
 {
-    g_GameState.pendingRoomChange = 3;
+    GameState_Get().pendingRoomChange = 3;
     const int32_t plain = instance_create_typed(0.0f, 0.0f, 0);
     const int32_t ghost = instance_create_typed(0.0f, 0.0f, 2);
     EXPECT_NE(Instance_FindById(plain), nullptr);

@@ -84,8 +84,8 @@ TEST_F(InstanceCommands, CreatingAMissingObjectIsReportedAndMakesNothing)
     EXPECT_TRUE(console.Contains("Creating instance for non-existing object: -2"));
     EXPECT_EQ(world.room.activeInstances.count, 0);
     EXPECT_TRUE(ran.empty());
-    EXPECT_FALSE(EndedByError);
-    EXPECT_EQ(g_GameState.pendingRoomChange, kRoomChangeNone);
+    EXPECT_FALSE(ErrorState_Get().endedByError);
+    EXPECT_EQ(GameState_Get().pendingRoomChange, kRoomChangeNone);
 }
 
 TEST_F(InstanceCommands, DestroyingTwiceRunsTheDestroyEventOnce)
@@ -145,7 +145,7 @@ TEST_F(InstanceCommands, ChangingIntoAMissingObjectOrSettingAMissingSpriteIsRepo
     EXPECT_EQ(made->spriteIndex, -1);
     Command_SetSprite(made, 2);
     EXPECT_EQ(made->spriteIndex, 2);
-    EXPECT_FALSE(EndedByError);
+    EXPECT_FALSE(ErrorState_Get().endedByError);
 }
 
 // --- Room changes ---
@@ -183,19 +183,19 @@ TEST(RoomCommands, MovesAlongTheRoomOrderAndRefusesToLeaveIt)
         ConsoleCapture console;
         ASSERT_TRUE(world.LoadRooms({RoomRecord{}, RoomRecord{}, RoomRecord{}}, {2, 0, 1}));
         RoomsState_Get().currentRoomIndex = move.current;
-        g_GameState.transitionKind = 3;
+        GameState_Get().transitionKind = 3;
         move.command();
-        EXPECT_EQ(g_GameState.pendingRoomChange, move.pending) << move.what;
+        EXPECT_EQ(GameState_Get().pendingRoomChange, move.pending) << move.what;
         if (move.message != nullptr) {
             EXPECT_TRUE(console.Contains(move.message)) << move.what;
             EXPECT_NE(Error_LastText().find("FATAL"), std::string::npos) << move.what;
-            EXPECT_TRUE(EndedByError) << move.what;
+            EXPECT_TRUE(ErrorState_Get().endedByError) << move.what;
         } else {
             EXPECT_FALSE(Error_Occurred()) << move.what;
-            EXPECT_FALSE(EndedByError) << move.what;
+            EXPECT_FALSE(ErrorState_Get().endedByError) << move.what;
         }
         if (move.pending >= 0) {
-            EXPECT_EQ(g_GameState.transitionKind, 0) << move.what;
+            EXPECT_EQ(GameState_Get().transitionKind, 0) << move.what;
         }
     }
 }
@@ -213,7 +213,7 @@ TEST(RoomCommands, TheRoomVariableReadsTheIndexAndItsSetterAsksForTheRoom)
     EXPECT_EQ(read.real, 1.0);
     const ScriptValue written = ScriptValue::MakeReal(0);
     ASSERT_TRUE(row->setter(nullptr, NoArrayIndex, &written));
-    EXPECT_EQ(g_GameState.pendingRoomChange, 0);
+    EXPECT_EQ(GameState_Get().pendingRoomChange, 0);
     BuiltinVariable_FreeAll();
 }
 

@@ -4,7 +4,7 @@
 
 #include "core/game_state.h"
 #include "core/instance.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "instance_world.h"
 #include "runner/app/game_pass.h"
 #include "runner/load/object_model_service.h"
@@ -308,16 +308,16 @@ TEST_F(InstanceLifecycleTest, NewInstancesTakeTheEventPassAsStampAndTheObjectMod
         std::vector<int32_t> given;
     } model;
     ObjectModel.Install(&model);
-    const bool savedMode = ObjectModelMode;
+    const bool savedMode = CoreSettings_Get().objectModelMode;
     const int64_t firstPass = int64_t(EventPass_Counter());
     EventPass_Begin();
     EventPass_Begin();
 
-    ObjectModelMode = false;
+    CoreSettings_Get().objectModelMode = false;
     auto before = MakeInstance(0, 0, 100001);
-    ObjectModelMode = true;
+    CoreSettings_Get().objectModelMode = true;
     auto after = MakeInstance(0, 0, 100002);
-    ObjectModelMode = savedMode;
+    CoreSettings_Get().objectModelMode = savedMode;
     ObjectModel.Install(nullptr);
 
     EXPECT_EQ(before->creationStamp, firstPass + 2);

@@ -12,7 +12,7 @@
 #include "core/counted_array.h"
 #include "core/instance.h"
 #include "runner/instances/instance_save.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "core/runner_options.h"
 #include "core/slot_map.h"
 #include "core/value_serialise.h"
@@ -289,13 +289,13 @@ TEST_F(InstanceSaveTest, DamagedRecordsAreRefusedAndThePositionRestored)
 
 TEST_F(InstanceSaveTest, NamedVariablesTravelInTheObjectModel)
 {
-    VariableNames_ResetState();
+    VariableNames_Free();
     for (const char* name : {"lives", "health", "level", "score"})
         Code_Variable_InternName(name);   // "score" is id 100003
-    ObjectModelMode = true;
+    CoreSettings_Get().objectModelMode = true;
     auto original = MakeInstance(0, 0, 100001);
     auto loaded = MakeInstance(0, 0, 100002);
-    ObjectModelMode = false;
+    CoreSettings_Get().objectModelMode = false;
     ASSERT_NE(original->m_variables, nullptr);
     original->m_variables->SetValueById(100003, NoArrayIndex, ScriptValue::MakeReal(42));
     original->GetSlot(2)->SetReal(-2);
@@ -310,7 +310,7 @@ TEST_F(InstanceSaveTest, NamedVariablesTravelInTheObjectModel)
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->value.real, 42.0);
     EXPECT_EQ(loaded->GetSlot(2)->real, -2.0);
-    VariableNames_ResetState();
+    VariableNames_Free();
 }
 
 }  // namespace

@@ -70,9 +70,8 @@ class InstanceVariablesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BuiltinVariable_FreeAll();
-        BuiltinVariables_RegisterInstance();
         GamePass_Begin();
+        BuiltinVariables_RegisterInstance();
     }
     void TearDown() override
     {
@@ -373,7 +372,7 @@ TEST_F(InstanceVariablesTest, FlagRowsSetByTheirOwnRule)
 // A current room with layers 7 (placed in the room) and 9 (made by the runner at a depth).
 class FakeLayers final : public RoomLayerService {
 public:
-    FakeLayers() : m_saved(g_GameState.currentRoom), m_wired(RoomLayers())
+    FakeLayers() : m_saved(GameState_Get().currentRoom), m_wired(RoomLayers())
     {
         GameState_SetCurrentRoom(&m_room);
         RoomLayers.Install(this);

@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         g_RunnerOptions = RunnerOptions{};
-        savedRunState_ = RunState;
+        savedRunState_ = GameState_Get().runState;
         IO_FreeVirtualButtonTable();
         IO_Init();
         IO_ConnectWindowInput();
@@ -45,7 +45,7 @@ protected:
         Code_Function_FreeAll();
         IO_Shutdown();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        RunState = savedRunState_;
+        GameState_Get().runState = savedRunState_;
     }
 
     double Real(const char* name, std::initializer_list<double> arguments)

@@ -36,7 +36,7 @@ protected:
         Code_Function_FreeAll();
         Layer_RegisterBuiltins();
         Error_ResetState();
-        saved = g_GameState.currentRoom;
+        saved = GameState_Get().currentRoom;
         GameState_SetCurrentRoom(&room);
         LoadState_Get().layerModelActive = true;
     }

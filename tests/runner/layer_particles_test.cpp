@@ -32,7 +32,7 @@ class LayerParticlesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved = g_GameState.currentRoom;
+        saved = GameState_Get().currentRoom;
         GameState_SetCurrentRoom(&room);
         LoadState_Get().layerModelActive = true;
         CameraState_Get().cameraMode = true;
@@ -145,7 +145,7 @@ protected:
         Particle_CreateTextures();
         GR_D3D_SetTextureInterpolation(false);
         GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
-        saved = g_GameState.currentRoom;
+        saved = GameState_Get().currentRoom;
         GameState_SetCurrentRoom(&room);
         LoadState_Get().layerModelActive = true;
         CameraState_Get().cameraMode = true;

@@ -54,18 +54,18 @@ public:
 class MainLoopTest : public ::testing::Test {
 protected:
     MainLoopTest()
-        : m_runState(RunState), m_previousCollisions(&CollisionEvents())
+        : m_runState(GameState_Get().runState), m_previousCollisions(&CollisionEvents())
     {
         g_log.clear();
         CollisionEvents.Install(&m_collisions);
-        RunState = 0;
+        GameState_Get().runState = 0;
     }
     ~MainLoopTest() override
     {
         Run_EndOfPass();
         runner_test::FreshFrameTick();
         CollisionEvents.Install(m_previousCollisions);
-        RunState = m_runState;
+        GameState_Get().runState = m_runState;
     }
 
     int32_t Log(const std::string& text)
@@ -114,7 +114,7 @@ TEST_F(MainLoopTest, FramesRunTheirStagesInOrderUntilGameEnd)
     event_test::ObjectRecord b = FrameObject("b");
     On(a, EventType::Step, 0, world.Bind([](CInstance*, CInstance*) {
         g_log.push_back("a step");
-        if (g_GameState.stepCounter == 1) Command_EndGame();
+        if (GameState_Get().stepCounter == 1) Command_EndGame();
     }));
     On(b, EventType::Step, 0, world.Bind([](CInstance* self, CInstance*) {
         g_log.push_back("b step");
@@ -124,10 +124,10 @@ TEST_F(MainLoopTest, FramesRunTheirStagesInOrderUntilGameEnd)
     LoadRoom({1, 0});
 
     Run_Start();
-    EXPECT_EQ(RunState, 1);
+    EXPECT_EQ(GameState_Get().runState, 1);
     Run_MainLoop();
-    EXPECT_EQ(RunState, 0);
-    EXPECT_EQ(g_GameState.stepCounter, 1);   // the second frame stopped at its step stage
+    EXPECT_EQ(GameState_Get().runState, 0);
+    EXPECT_EQ(GameState_Get().stepCounter, 1);   // the second frame stopped at its step stage
     Run_EndOfPass();
     EXPECT_EQ(Room_Current(), nullptr);
 
@@ -148,20 +148,20 @@ TEST_F(MainLoopTest, GameRestartStartsTheGameAgainInsideTheLoop)
     On(a, EventType::Other, OtherEvent::GameStart, Log("game start"));
     On(a, EventType::Other, OtherEvent::GameEnd, Log("game end"));
     On(a, EventType::Step, 0, world.Bind([](CInstance*, CInstance*) {
-        g_log.push_back("step " + std::to_string(g_GameState.stepCounter));
+        g_log.push_back("step " + std::to_string(GameState_Get().stepCounter));
         if (g_log.size() == 3) Command_RestartGame();
         else if (g_log.size() > 6) Command_EndGame();
     }));
     ASSERT_TRUE(world.Load({a}));
     LoadRoom({0});
-    g_GameState.score = 7;
+    GameState_Get().score = 7;
 
     Run_Start();
-    g_GameState.score = 9;
+    GameState_Get().score = 9;
     Run_MainLoop();
     EXPECT_EQ(g_log, (std::vector<std::string>{"create", "game start", "step 0", "game end", "create",
                                                 "game start", "step 0"}));
-    EXPECT_EQ(g_GameState.score, 0);   // the restart reset the game values
+    EXPECT_EQ(GameState_Get().score, 0);   // the restart reset the game values
 }
 
 // The image advances before the begin step; passing the last image wraps it and sends the
@@ -176,7 +176,7 @@ TEST_F(MainLoopTest, AnimationWrapsAndSendsAnimationEndInTheSameFrame)
     }));
     On(a, EventType::Step, 1, world.Bind([](CInstance* self, CInstance*) {
         g_log.push_back("begin step " + std::to_string(self->id));
-        if (self->id == 100002 && g_GameState.stepCounter == 1) Command_EndGame();
+        if (self->id == 100002 && GameState_Get().stepCounter == 1) Command_EndGame();
     }));
     ASSERT_TRUE(world.Load({a}));
     RoomRecord room;

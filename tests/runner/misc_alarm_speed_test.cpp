@@ -123,7 +123,7 @@ TEST_F(GameSpeedTest, ANegativeSpeedIsShownAsAnErrorAndKeepsTheOldSpeed)
     SetSpeed(-1, 0);
     EXPECT_TRUE(console.Contains(std::string("ERROR!!! :: ") + kBackwardsMessage));
     EXPECT_EQ(GetSpeed(0), 45.0);
-    EXPECT_NE(g_GameState.pendingRoomChange, kRoomChangeAbort);   // shown without ending the game
+    EXPECT_NE(GameState_Get().pendingRoomChange, kRoomChangeAbort);   // shown without ending the game
 
     // NaN is not below 0 and not 0: it is stored as it comes.
     SetSpeed(std::numeric_limits<double>::quiet_NaN(), 0);

@@ -134,7 +134,7 @@ TEST(EventBuiltins, EventInheritedRunsEveryAncestorsHandlerOnceNearestFirstSkipp
     ran.clear();
     Event_Perform(lone, lone, EventType::Collision, 3);
     EXPECT_EQ(ran, std::vector<std::string>{"orphan"});
-    g_ErrorContext.objectIndex = 99;
+    ErrorState_Get().context.objectIndex = 99;
     Held result;
     Call(result, "event_inherited", instance, {});
     EXPECT_EQ(ran, std::vector<std::string>{"orphan"});
@@ -142,9 +142,9 @@ TEST(EventBuiltins, EventInheritedRunsEveryAncestorsHandlerOnceNearestFirstSkipp
     // Inside a timeline moment the record names timeline 2 (an object index here): nothing runs
     // and nothing is reported.
     ConsoleCapture console;
-    g_ErrorContext.objectIndex = 2;
-    g_ErrorContext.eventType = kErrorEventTimelineMoment;
-    g_ErrorContext.eventNumber = 0;
+    ErrorState_Get().context.objectIndex = 2;
+    ErrorState_Get().context.eventType = kErrorEventTimelineMoment;
+    ErrorState_Get().context.eventNumber = 0;
     Call(result, "event_inherited", instance, {});
     EXPECT_EQ(ran, std::vector<std::string>{"orphan"});
     EXPECT_EQ(console.Text(), "");
@@ -188,7 +188,7 @@ TEST(EventBuiltins, WhileARoomChangeIsPendingStepEventsWaitAndOtherEventsRunOnly
     CInstance* kept = world.Make(0);
     kept->persistent = true;
 
-    g_GameState.pendingRoomChange = 1;
+    GameState_Get().pendingRoomChange = 1;
     const ScriptValue step = Real(EventType::Step);
     const ScriptValue zero = Real(0);
     Held result;

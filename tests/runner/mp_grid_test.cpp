@@ -292,7 +292,7 @@ TEST_F(MotionGrids, CopyingIntoADataStructureGridNeedsBothGridsOfTheSameSize)
     Call("mp_grid_to_ds_grid", nullptr, {double(grid), double(narrow)});
     EXPECT_TRUE(LastErrorHas("Error, grid sizes do not match (mp_grid_to_ds_grid) "));
     EXPECT_EQ(g_DataStructures.gridPool.Get(narrow)->Cell(0, 0)->real, 5.0);
-    EXPECT_FALSE(EndedByError);
+    EXPECT_FALSE(ErrorState_Get().endedByError);
 
     Error_ResetState();
     Call("mp_grid_to_ds_grid", nullptr, {double(grid + 1), double(narrow)});

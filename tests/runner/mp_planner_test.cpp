@@ -249,7 +249,7 @@ TEST_F(MotionPlanning, APathBuiltInNamingNoPathReportsItAndChangesNothing)
         EXPECT_TRUE(LastErrorHas("Trying to assign to a non-existing path.")) << name;
     }
     EXPECT_EQ(PointsOf(path), (Points{{5, 5}}));
-    EXPECT_FALSE(EndedByError);
+    EXPECT_FALSE(ErrorState_Get().endedByError);
 }
 
 }  // namespace

@@ -419,11 +419,11 @@ TEST_F(ObjectTableTest, PrepareCompilesEveryObjectNamingItInTheErrorContext)
     ObjectSpec b;
     b.events = {{EventType::Draw, 64, 2}};
     Load({ObjectRecord(data, a), ObjectRecord(data, b)});
-    g_ErrorContext = ErrorContext{};
+    ErrorState_Get().context = ErrorContext{};
     EXPECT_TRUE(Object_Prepare());
-    EXPECT_EQ(g_ErrorContext.objectIndex, 1);
-    EXPECT_EQ(g_ErrorContext.eventType, EventType::Draw);
-    EXPECT_EQ(g_ErrorContext.eventNumber, 64);
+    EXPECT_EQ(ErrorState_Get().context.objectIndex, 1);
+    EXPECT_EQ(ErrorState_Get().context.eventType, EventType::Draw);
+    EXPECT_EQ(ErrorState_Get().context.eventNumber, 64);
 }
 
 // Each case damages one part of a valid one-object container.

@@ -26,7 +26,7 @@ protected:
         Draw_Clear(0x000000);
         IO_FreeVirtualButtonTable();
         IO_EnsureVirtualButtons();
-        g_GameState.applicationSurface = kNoApplicationSurface;
+        GameState_Get().applicationSurface = kNoApplicationSurface;
     }
     void TearDown() override
     {

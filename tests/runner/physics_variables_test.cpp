@@ -149,13 +149,13 @@ protected:
         BuiltinVariables_RegisterInstance();
         PhysicsAccess.Install(&access);
         room.speed = 30;
-        g_GameState.currentRoom = &room;
+        GameState_Get().currentRoom = &room;
         instance->physicsBody = AsPhysicsObject(body);
     }
     void TearDown() override
     {
         instance->physicsBody = nullptr;   // not ours to destroy
-        g_GameState.currentRoom = nullptr;
+        GameState_Get().currentRoom = nullptr;
         PhysicsAccess.Install(nullptr);
         LoadState_Get().layerModelActive = false;
         BuiltinVariable_FreeAll();
@@ -322,7 +322,7 @@ TEST_F(PhysicsVariablesTest, VelocitiesAndSpeedsFollowScaleAndFrameRate)
 
 TEST_F(PhysicsVariablesTest, SpeedRowsFailOutsideARoom)
 {
-    g_GameState.currentRoom = nullptr;
+    GameState_Get().currentRoom = nullptr;
     ScriptValue out = ScriptValue::MakeReal(9.0);
     EXPECT_FALSE(Row("phy_speed_x").getter(instance.get(), 0, &out));
     EXPECT_FALSE(Row("phy_speed").getter(instance.get(), 0, &out));

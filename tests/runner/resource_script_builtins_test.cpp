@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/current_arguments.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "core/script_object.h"
 #include "core/variable_list.h"
 #include "script/object/functions.h"
@@ -116,14 +116,14 @@ TEST_F(ScriptBuiltins, AMissingScriptIsReportedAndAnswersNothing)
 // arguments, and no script runs.
 TEST_F(ScriptBuiltins, AFunctionValueIsCalledWithTheOtherArguments)
 {
-    ObjectModelMode = true;
+    CoreSettings_Get().objectModelMode = true;
     QMObjectBase* function = JS_NewCppFunction(SumArguments, 0, false);
     ScriptValue value = ScriptValue::MakeUndefined();
     value.SetObject(function);
     EXPECT_EQ(Call("script_execute", {value, Real(4), Real(5)}), 9);
     EXPECT_EQ(g_seen.count, -1) << "no script ran";
     QMObjectBase_Free(function);
-    ObjectModelMode = false;
+    CoreSettings_Get().objectModelMode = false;
     // Objects of the object model keep named lists; none is left for later tests to reuse.
     QMObjectBase_DeletePooled();
     VariableListNode_DeletePooled();

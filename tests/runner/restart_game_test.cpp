@@ -37,17 +37,17 @@ protected:
     static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_JOYSTICK); }
 
     RestartGameTest()
-        : m_runState(RunState)
+        : m_runState(GameState_Get().runState)
     {
         g_log.clear();
         g_draws.clear();
-        RunState = 0;
+        GameState_Get().runState = 0;
     }
     ~RestartGameTest() override
     {
         Run_EndOfPass();
         runner_test::FreshFrameTick();
-        RunState = m_runState;
+        GameState_Get().runState = m_runState;
     }
 
     int32_t Log(const std::string& text)

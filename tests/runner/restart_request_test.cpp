@@ -21,14 +21,14 @@ protected:
     {
         saved_ = g_RunnerOptions;
         g_RunnerOptions = RunnerOptions{};
-        savedRoomChange_ = g_GameState.pendingRoomChange;
-        g_GameState.pendingRoomChange = kRoomChangeNone;
+        savedRoomChange_ = GameState_Get().pendingRoomChange;
+        GameState_Get().pendingRoomChange = kRoomChangeNone;
     }
     void TearDown() override
     {
         Runner_PrepareRestart("/opt/runner");   // drops a request a failed test left
         g_RunnerOptions = saved_;
-        g_GameState.pendingRoomChange = savedRoomChange_;
+        GameState_Get().pendingRoomChange = savedRoomChange_;
     }
     RunnerOptions saved_;
     int32_t savedRoomChange_ = kRoomChangeNone;
@@ -39,7 +39,7 @@ TEST_F(RestartRequestTest, ARequestWithAReturnPathComesBackThroughExit)
     g_RunnerOptions.gameDataPath = "/games/menu.win";
     const std::string next = "/games/other \"game\".win";
     Runner_RequestGame({next, std::string("/games/menu.win"), std::string("/saves/other")});
-    EXPECT_EQ(g_GameState.pendingRoomChange, kRoomChangeAbort);
+    EXPECT_EQ(GameState_Get().pendingRoomChange, kRoomChangeAbort);
 
     testing::internal::CaptureStdout();
     const Strings arguments = Runner_PrepareRestart("/opt/runner");

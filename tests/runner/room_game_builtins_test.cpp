@@ -68,32 +68,32 @@ TEST_F(RoomGameBuiltins, RoomChangesOnlySetThePendingRoomTheLastOneWinning)
     for (const Case& c : cases) {
         ConsoleCapture console;
         Error_ResetState();
-        g_GameState.pendingRoomChange = kRoomChangeNone;
-        g_GameState.transitionKind = 4;
+        GameState_Get().pendingRoomChange = kRoomChangeNone;
+        GameState_Get().transitionKind = 4;
         RoomsState_Get().currentRoomIndex = c.current;
         if (c.argument == c.argument)
             Call(c.name, {Real(c.argument)});
         else
             Call(c.name, {});
-        EXPECT_EQ(g_GameState.pendingRoomChange, c.pending) << c.name;
-        EXPECT_EQ(EndedByError, c.fatal != nullptr) << c.name;
+        EXPECT_EQ(GameState_Get().pendingRoomChange, c.pending) << c.name;
+        EXPECT_EQ(ErrorState_Get().endedByError, c.fatal != nullptr) << c.name;
         if (c.fatal != nullptr) {
             EXPECT_TRUE(console.Contains(c.fatal)) << c.name;
         }
         if (c.pending >= 0) {
-            EXPECT_EQ(g_GameState.transitionKind, 0) << c.name;
+            EXPECT_EQ(GameState_Get().transitionKind, 0) << c.name;
         }
     }
     Error_ResetState();
-    g_GameState.pendingRoomChange = kRoomChangeNone;
+    GameState_Get().pendingRoomChange = kRoomChangeNone;
     Call("game_end", {});
     Call("room_goto", {Real(2)});
-    EXPECT_EQ(g_GameState.pendingRoomChange, 2);
+    EXPECT_EQ(GameState_Get().pendingRoomChange, 2);
     game_end_typed();
-    EXPECT_EQ(g_GameState.pendingRoomChange, -100);
+    EXPECT_EQ(GameState_Get().pendingRoomChange, -100);
     RoomsState_Get().currentRoomIndex = 3;
     room_goto_next_typed();
-    EXPECT_EQ(g_GameState.pendingRoomChange, 4);
+    EXPECT_EQ(GameState_Get().pendingRoomChange, 4);
 }
 
 TEST_F(RoomGameBuiltins, NeighboursInTheOrderAndTheTransitionStubs)

@@ -48,7 +48,7 @@ protected:
         ViewCameras_FreeScriptInstance();
         WindowViews_State() = WindowViewState{};
         GraphicsPass_Begin();
-        g_GameState.viewCurrent = 0;
+        GameState_Get().viewCurrent = 0;
         LoadState_Get().layerModelActive = false;
     }
 
@@ -58,7 +58,7 @@ protected:
         event_test::ObjectRecord record = Object(name);
         for (int32_t number : numbers) {
             const int32_t code = world.Bind([this, number, name](CInstance*, CInstance*) {
-                log.push_back(name + ":" + std::to_string(number) + "@" + std::to_string(g_GameState.viewCurrent));
+                log.push_back(name + ":" + std::to_string(number) + "@" + std::to_string(GameState_Get().viewCurrent));
             });
             On(record, EventType::Draw, number, code);
         }
@@ -131,7 +131,7 @@ TEST_F(RoomRenderTest, EachVisibleViewDrawsTheRoomUnderItsOwnIndex)
     const std::vector<std::string> expected = {"a:76@0", "a:72@1", "a:0@1", "a:73@1",
                                                "a:72@3", "a:0@3", "a:73@3", "a:77@0"};
     EXPECT_EQ(log, expected);
-    EXPECT_EQ(g_GameState.viewCurrent, 0);
+    EXPECT_EQ(GameState_Get().viewCurrent, 0);
 }
 
 TEST_F(RoomRenderTest, WithViewsOnButNoneVisibleOnlyPreAndPostDrawRun)
@@ -470,14 +470,14 @@ TEST_F(RoomPixelsTest, TheCursorSpriteIsDrawnLastAtTheMouseInWindowPixels)
         uint32_t underMouse;
     };
     for (const Case& c : {Case{cursor, kRed}, Case{cursor + 1, kBlue}, Case{-1, kBlue}}) {
-        g_GameState.cursorSprite = c.sprite;
+        GameState_Get().cursorSprite = c.sprite;
         Room_Draw();
         const pixel_test::Frame frame = Drawn();
         EXPECT_TRUE(pixel_test::RectIs(frame, 29, 19, 33, 23, c.underMouse)) << "cursor sprite " << c.sprite;
         EXPECT_TRUE(pixel_test::PixelIs(frame, 33, 19, kBlue)) << "four window pixels wide, not scaled by the view";
         EXPECT_TRUE(pixel_test::PixelIs(frame, 28, 18, kBlue));
     }
-    g_GameState.cursorSprite = -1;
+    GameState_Get().cursorSprite = -1;
     IO_FrameInput().mouseX = IO_FrameInput().mouseY = 0;
     SpriteTable_Reset();
 }

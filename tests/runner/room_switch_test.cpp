@@ -255,7 +255,7 @@ TEST_F(RoomSwitchTest, RoomAskedForInTheFirstCreateFollowsAfterGameStart)
     mover.persistent = true;
     On(mover, EventType::Create, 0, world.Bind([](CInstance*, CInstance*) {
         g_log.push_back("create");
-        g_GameState.pendingRoomChange = 1;
+        GameState_Get().pendingRoomChange = 1;
     }));
     On(mover, EventType::Other, OtherEvent::GameStart, LogCode("game start"));
     On(mover, EventType::Other, OtherEvent::RoomStart, LogCode("room start"));
@@ -269,7 +269,7 @@ TEST_F(RoomSwitchTest, RoomAskedForInTheFirstCreateFollowsAfterGameStart)
 
     Run_StartGame();
     EXPECT_EQ(RoomsState_Get().currentRoomIndex, 1);
-    EXPECT_EQ(g_GameState.pendingRoomChange, kRoomChangeNone);
+    EXPECT_EQ(GameState_Get().pendingRoomChange, kRoomChangeNone);
     // A persistent instance still gets its other events while the change is pending: room start in
     // the first room, then in the room it asked for.
     EXPECT_EQ(g_log, (std::vector<std::string>{"create", "game start", "room start", "room start"}));

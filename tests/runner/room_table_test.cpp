@@ -446,12 +446,12 @@ TEST_F(RoomTableTest, FreeAllClearsTheTableTheCurrentRoomAndTheStepCounter)
     LoadState_Get().header.roomOrder = {0, 1};
     CGameRoom playing;
     GameState_SetCurrentRoom(&playing);
-    g_GameState.stepCounter = 55;
+    GameState_Get().stepCounter = 55;
     Room_FreeAll();
     EXPECT_EQ(Room_Count(), 0);
     EXPECT_TRUE(LoadState_Get().header.roomOrder.empty());
-    EXPECT_EQ(g_GameState.currentRoom, nullptr);
-    EXPECT_EQ(g_GameState.stepCounter, 0);
+    EXPECT_EQ(GameState_Get().currentRoom, nullptr);
+    EXPECT_EQ(GameState_Get().stepCounter, 0);
     EXPECT_EQ(Room_Add(), 0);
     EXPECT_STREQ(Room_GetName(0), "__newroom0");
 }

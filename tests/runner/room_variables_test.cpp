@@ -231,9 +231,9 @@ TEST_F(RoomVariablesTest, RoomIndexAndOrder)
     EXPECT_EQ(TakeError(), "Unexisting room number: 4");
     EXPECT_TRUE(Write("room", 5.5));
     EXPECT_EQ(TakeError(), "Unexisting room number: 6");
-    EXPECT_EQ(g_GameState.pendingRoomChange, kRoomChangeAbort);
+    EXPECT_EQ(GameState_Get().pendingRoomChange, kRoomChangeAbort);
     RoomsState_Get().currentRoomIndex = -1;
-    g_GameState.pendingRoomChange = kRoomChangeNone;
+    GameState_Get().pendingRoomChange = kRoomChangeNone;
 }
 
 TEST_F(RoomVariablesTest, InstanceCountAndIdsInListOrder)
@@ -287,7 +287,7 @@ TEST_F(RoomVariablesTest, BackgroundSizeIsThatOfTheSlotsAsset)
 
 TEST_F(RoomVariablesTest, ViewCurrentIsTheViewBeingDrawn)
 {
-    g_GameState.viewCurrent = 5;
+    GameState_Get().viewCurrent = 5;
     EXPECT_EQ(Read("view_current"), 5.0);
 }
 

@@ -239,7 +239,7 @@ TEST_F(SdlInputTest, TextUnitsBackspaceAndControlCharacters)
 
 TEST_F(SdlInputTest, AltF4EndsAGameLaunchedByAnotherAndClosesAnyOther)
 {
-    const int32_t pending = g_GameState.pendingRoomChange;
+    const int32_t pending = GameState_Get().pendingRoomChange;
     const bool launchedByPlayer = g_RunnerOptions.launchedByPlayer;
     SDL_Event altF4{};
     altF4.type = SDL_KEYDOWN;
@@ -251,15 +251,15 @@ TEST_F(SdlInputTest, AltF4EndsAGameLaunchedByAnotherAndClosesAnyOther)
     EXPECT_TRUE(Platform_PumpInputEvents());   // the quit the key asked for
     IO_Update();
     EXPECT_FALSE(IO_IsKeyDown(115));
-    EXPECT_EQ(g_GameState.pendingRoomChange, pending);
+    EXPECT_EQ(GameState_Get().pendingRoomChange, pending);
 
     g_RunnerOptions.launchedByPlayer = true;
     ASSERT_EQ(SDL_PushEvent(&altF4), 1);
     EXPECT_FALSE(Platform_PumpInputEvents());
     IO_Update();
     EXPECT_TRUE(IO_IsKeyPressed(115));
-    EXPECT_EQ(g_GameState.pendingRoomChange, kRoomChangeEndGame);
-    g_GameState.pendingRoomChange = pending;
+    EXPECT_EQ(GameState_Get().pendingRoomChange, kRoomChangeEndGame);
+    GameState_Get().pendingRoomChange = pending;
     // The options live for the process: a later test reading the header's flags would see this
     // game as launched by the player.
     g_RunnerOptions.launchedByPlayer = launchedByPlayer;

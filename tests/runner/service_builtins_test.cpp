@@ -343,16 +343,16 @@ TEST_F(ServiceBuiltinsTest, ApplicationSurfaceSwitchesAreStrictlyAboveAHalf)
         Call(ignored, "application_surface_enable", {&on});
         EXPECT_EQ(RealOf("application_surface_is_enabled"), c.expected) << c.on;
         Call(ignored, "application_surface_draw_enable", {&on});
-        EXPECT_EQ(g_GameState.applicationSurfaceAutoDraw, c.expected) << c.on;
+        EXPECT_EQ(GameState_Get().applicationSurfaceAutoDraw, c.expected) << c.on;
     }
     // Switching off while enabled keeps the size to take again.
     Value on(1.0), off(0.0), ignored;
     Call(ignored, "application_surface_enable", {&on});
-    g_GameState.applicationSurfaceWidth = 320;
-    g_GameState.applicationSurfaceHeight = 200;
+    GameState_Get().applicationSurfaceWidth = 320;
+    GameState_Get().applicationSurfaceHeight = 200;
     Call(ignored, "application_surface_enable", {&off});
-    EXPECT_EQ(g_GameState.applicationSurfaceRestoreWidth, 320);
-    EXPECT_EQ(g_GameState.applicationSurfaceRestoreHeight, 200);
+    EXPECT_EQ(GameState_Get().applicationSurfaceRestoreWidth, 320);
+    EXPECT_EQ(GameState_Get().applicationSurfaceRestoreHeight, 200);
 }
 
 TEST_F(ServiceBuiltinsTest, MouseToGuiScalesByTheGuiSizeOverTheShownWidth)
@@ -363,9 +363,9 @@ TEST_F(ServiceBuiltinsTest, MouseToGuiScalesByTheGuiSizeOverTheShownWidth)
     setup.backBufferWidth = 1280;
     setup.backBufferHeight = 720;
     setup.keepAspectRatio = true;
-    g_GameState.applicationSurface = 1;
-    g_GameState.applicationSurfaceWidth = 960;
-    g_GameState.applicationSurfaceHeight = 720;
+    GameState_Get().applicationSurface = 1;
+    GameState_Get().applicationSurfaceWidth = 960;
+    GameState_Get().applicationSurfaceHeight = 720;
     Value guiWidth(480.0), guiHeight(360.0), ignored;
     Call(ignored, "display_set_gui_size", {&guiWidth, &guiHeight});
     IO_FrameInput().mouseX = 800;
@@ -385,7 +385,7 @@ TEST_F(ServiceBuiltinsTest, MouseToGuiScalesByTheGuiSizeOverTheShownWidth)
     Call(result, "device_mouse_x_to_gui", {&outside});
     EXPECT_TRUE(result.v.Is(ValueKind::Undefined));
     setup.keepAspectRatio = false;
-    g_GameState.applicationSurface = kNoApplicationSurface;
+    GameState_Get().applicationSurface = kNoApplicationSurface;
 }
 
 TEST_F(ServiceBuiltinsTest, ADeactivationPausesTheGameForExactlyOneFrame)

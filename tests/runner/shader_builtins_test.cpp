@@ -245,7 +245,7 @@ TEST_F(ShaderBuiltinsTest, MisuseIsReportedAndChangesNothing)
         ScriptValue result = Call(c.builtin, c.arguments);
         result.Release();
         EXPECT_TRUE(Reported(c.message)) << c.builtin << " reported '" << Error_LastText() << "'";
-        EXPECT_FALSE(EndedByError) << c.builtin;
+        EXPECT_FALSE(ErrorState_Get().endedByError) << c.builtin;
     }
     EXPECT_EQ(Shaders_State().applied, -1);
     EXPECT_EQ(Real("shader_get_uniform", {ScriptValue::MakeReal(5), Text("colour")}), -1.0);

@@ -31,9 +31,9 @@ protected:
     }
     void TearDown() override
     {
-        g_GameState.applicationSurface = kNoApplicationSurface;
-        g_GameState.pendingSurfaceWidth = g_GameState.pendingSurfaceHeight = -1;
-        g_GameState.pendingSurfaceResize = 0;
+        GameState_Get().applicationSurface = kNoApplicationSurface;
+        GameState_Get().pendingSurfaceWidth = GameState_Get().pendingSurfaceHeight = -1;
+        GameState_Get().pendingSurfaceResize = 0;
         Error_ResetState();
         Code_Function_FreeAll();
         pixel_test::GlDeviceTest::TearDown();
@@ -110,11 +110,11 @@ TEST_F(SurfaceBuiltins, ResizingChecksItsLimitsAndDefersTheApplicationSurface)
     EXPECT_TRUE(Call("surface_resize", {id + 40, 8, 8}).Is(ValueKind::Undefined));
     EXPECT_TRUE(Reported("Surface does not exist"));
 
-    g_GameState.applicationSurface = int32_t(id) + 50;
+    GameState_Get().applicationSurface = int32_t(id) + 50;
     EXPECT_EQ(Real("surface_resize", {id + 50, 320, 200}), 1);
-    EXPECT_EQ(g_GameState.pendingSurfaceWidth, 320);
-    EXPECT_EQ(g_GameState.pendingSurfaceHeight, 200);
-    EXPECT_EQ(g_GameState.pendingSurfaceResize, 1);
+    EXPECT_EQ(GameState_Get().pendingSurfaceWidth, 320);
+    EXPECT_EQ(GameState_Get().pendingSurfaceHeight, 200);
+    EXPECT_EQ(GameState_Get().pendingSurfaceResize, 1);
 }
 
 TEST_F(SurfaceBuiltins, PixelsComeBackAsColoursWithTheirAlpha)

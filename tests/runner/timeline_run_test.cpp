@@ -24,7 +24,7 @@ protected:
     {
         ASSERT_TRUE(world.Load({Object("runner")}));
         momentCode = world.Bind([this](CInstance* self, CInstance*) {
-            ran.push_back(g_ErrorContext.eventNumber);
+            ran.push_back(ErrorState_Get().context.eventNumber);
             if (during)
                 during(*self);
         });
@@ -222,7 +222,7 @@ TEST_F(TimelineRun, NoMomentRunsWhileARoomChangeIsPending)
 {
     LoadTimelines({{0, 1}});
     CInstance* instance = Runner(0, 0, 2);
-    g_GameState.pendingRoomChange = 3;
+    GameState_Get().pendingRoomChange = 3;
     Timeline_Advance(*instance);
     EXPECT_TRUE(ran.empty());
     EXPECT_EQ(instance->timelinePosition, 2.0f);

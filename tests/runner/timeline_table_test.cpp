@@ -138,11 +138,11 @@ TEST_F(TimeLineTableTest, DeleteEmptiesTheSlotAndKeepsEveryOtherIndex)
 TEST_F(TimeLineTableTest, PrepareNamesEachTimelineInTheErrorContext)
 {
     LoadThree();
-    g_ErrorContext = ErrorContext{};
+    ErrorState_Get().context = ErrorContext{};
     EXPECT_TRUE(TimeLine_Prepare());
-    EXPECT_EQ(g_ErrorContext.eventType, kErrorEventTimelineMoment);
-    EXPECT_EQ(g_ErrorContext.objectIndex, 2);   // the last timeline
-    EXPECT_EQ(g_ErrorContext.eventNumber, 30);  // its last moment's step
+    EXPECT_EQ(ErrorState_Get().context.eventType, kErrorEventTimelineMoment);
+    EXPECT_EQ(ErrorState_Get().context.objectIndex, 2);   // the last timeline
+    EXPECT_EQ(ErrorState_Get().context.eventNumber, 30);  // its last moment's step
 }
 
 TEST_F(TimeLineTableTest, WithoutCodeObjectsMomentsHaveEmptyEvents)

@@ -44,7 +44,7 @@ TEST_F(UrlOpenTest, AFailedLaunchIsReportedAsANonFatalError)
 {
     EXPECT_EQ(Runner_OpenURLWith(Opener("exit 4").string(), "https://example.org"), 1);
     EXPECT_TRUE(Error_Occurred());
-    EXPECT_FALSE(EndedByError);
+    EXPECT_FALSE(ErrorState_Get().endedByError);
     EXPECT_TRUE(host_->roomChanges.empty());
     EXPECT_NE(Error_LastText().find("Could not launch openUrl"), std::string::npos);
 }

@@ -134,7 +134,7 @@ TEST_F(VertexBuiltinsTest, FormatMisuseIsReportedWithTheBuiltinsName)
         Real(c.builtin, c.arguments);
         if (*c.message) EXPECT_TRUE(Reported(c.message)) << c.builtin << " reported '" << Error_LastText() << "'";
         else EXPECT_EQ(Error_LastText(), "") << c.builtin;
-        EXPECT_FALSE(EndedByError) << "format errors are not fatal";
+        EXPECT_FALSE(ErrorState_Get().endedByError) << "format errors are not fatal";
     }
     for (int i = 1; i < 32; ++i) Real("vertex_format_add_position", {});
     Error_ResetState();

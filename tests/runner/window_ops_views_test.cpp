@@ -52,8 +52,8 @@ protected:
         GraphicsPass_Begin();
         WindowViews_State() = WindowViewState{};
         RoomRender_State() = RoomRenderState{};
-        g_GameState.applicationSurface = kNoApplicationSurface;
-        g_GameState.applicationSurfaceWidth = g_GameState.applicationSurfaceHeight = -1;
+        GameState_Get().applicationSurface = kNoApplicationSurface;
+        GameState_Get().applicationSurfaceWidth = GameState_Get().applicationSurfaceHeight = -1;
         previousRoom = Room_Current();
         GameState_SetCurrentRoom(&room);
         room.width = 640;
@@ -68,8 +68,8 @@ protected:
         GraphicsPass_Begin();
         LoadState_Get().layerModelActive = false;
         ViewCameras.Install(nullptr);
-        g_GameState.applicationSurface = kNoApplicationSurface;
-        g_GameState.applicationSurfaceWidth = g_GameState.applicationSurfaceHeight = -1;
+        GameState_Get().applicationSurface = kNoApplicationSurface;
+        GameState_Get().applicationSurfaceWidth = GameState_Get().applicationSurfaceHeight = -1;
         IO_FrameInput().mouseX = IO_FrameInput().mouseY = 0;
     }
     // No window is made: the back buffer is the window.
@@ -80,9 +80,9 @@ protected:
     }
     static void Surface(int32_t width, int32_t height)
     {
-        g_GameState.applicationSurface = 1;
-        g_GameState.applicationSurfaceWidth = width;
-        g_GameState.applicationSurfaceHeight = height;
+        GameState_Get().applicationSurface = 1;
+        GameState_Get().applicationSurfaceWidth = width;
+        GameState_Get().applicationSurfaceHeight = height;
     }
     // A visible room view drawn to the screen, entered in the table.
     void View(int32_t index, float portX, float portY, float portW, float portH, float viewX, float viewY, float viewW,

@@ -130,9 +130,9 @@ t.StoreText(a, kLeft, "2"); }});
         [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) { result.SetUndefined(); }, 0);
     lefts.push_back({"undefined", [undefinedId](VMCompareBranchTest&, Asm& a) { a.Call(undefinedId, 0).PopV(-7, kLeft); }});
 
-    const double savedEpsilon = MathEpsilon;
+    const double savedEpsilon = CoreSettings_Get().mathEpsilon;
     for (const double epsilon : {savedEpsilon, 0.25, -0.5}) {
-        MathEpsilon = epsilon;
+        CoreSettings_Get().mathEpsilon = epsilon;
         for (const uint32_t kind : kTypedKinds) {
             for (const Left& left : lefts) {
                 const bool answer = GeneralAnswer(left.store, kind);
@@ -151,7 +151,7 @@ t.StoreText(a, kLeft, "2"); }});
             }
         }
     }
-    MathEpsilon = savedEpsilon;
+    CoreSettings_Get().mathEpsilon = savedEpsilon;
     EXPECT_TRUE(errors.Texts().empty());
 }
 

@@ -787,7 +787,7 @@ TEST_F(VMDispatchTest, ABranchToAComparisonAnswersAsTheComparisonReachedDirectly
         {"text \"1\" != 2", [](VMDispatchTest& t, Asm& a) { t.StoreText(a, kFirst, "1"); }, false, VMCompare::NotEqual,
          VMOp::BranchTrue, true, 0},
     };
-    const double savedEpsilon = MathEpsilon;
+    const double savedEpsilon = CoreSettings_Get().mathEpsilon;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const bool throughBranch : {false, true}) {
@@ -810,11 +810,11 @@ TEST_F(VMDispatchTest, ABranchToAComparisonAnswersAsTheComparisonReachedDirectly
             a.PushD(20).Conv(VMType::Double, VMType::Variable).Ret();
             a.Patch(jump, a.Here());
             a.PushD(10).Conv(VMType::Double, VMType::Variable).Ret();
-            MathEpsilon = c.epsilon != 0 ? c.epsilon : savedEpsilon;
+            CoreSettings_Get().mathEpsilon = c.epsilon != 0 ? c.epsilon : savedEpsilon;
             errors.Clear();
             const uint32_t countBefore = g_Interpreter.branchCount;
             const ScriptValue result = Run(a);
-            MathEpsilon = savedEpsilon;
+            CoreSettings_Get().mathEpsilon = savedEpsilon;
             ASSERT_TRUE(result.Is(ValueKind::Real));
             EXPECT_EQ(result.real, c.taken ? 10.0 : 20.0);
             EXPECT_EQ(g_Interpreter.branchCount, countBefore + (throughBranch ? 2 : 1));

@@ -332,7 +332,7 @@ TEST_F(VMScriptCallTest, ReturnsOfAPushOrOfArithmeticGiveWhatTheirInstructionsGi
 // kind, a difference between the bounds, beyond them, and NaN.
 TEST_F(VMScriptCallTest, ComparisonsAtANegativeEpsilonAnswerAsTheHandlerDoes)
 {
-    const double savedEpsilon = MathEpsilon;
+    const double savedEpsilon = CoreSettings_Get().mathEpsilon;
     const double nan = std::nan("");
     for (const uint32_t kind : {VMCompare::Less, VMCompare::LessEqual, VMCompare::Equal, VMCompare::NotEqual,
                                 VMCompare::GreaterEqual, VMCompare::Greater}) {
@@ -343,9 +343,9 @@ TEST_F(VMScriptCallTest, ComparisonsAtANegativeEpsilonAnswerAsTheHandlerDoes)
             a.PushD(2).Conv(VMType::Double, VMType::Variable);
             a.Set(VMType::Variable, VMType::Variable, kind);
             RetAs(a, VMType::Bool);
-            MathEpsilon = -0.5;
+            CoreSettings_Get().mathEpsilon = -0.5;
             ScriptValue result = Run(a);
-            MathEpsilon = savedEpsilon;
+            CoreSettings_Get().mathEpsilon = savedEpsilon;
             EXPECT_EQ(result.real != 0, VM_CompareAnswer(kind, difference, -0.5));
         }
     }

@@ -35,10 +35,10 @@ TEST_F(VMStackTest, RealEqualityUsesTheEpsilon)
     a.Set(VMType::Double, VMType::Double, VMCompare::Equal);
     Asm exact = a;
     EXPECT_TRUE(RunBool(a));
-    const double saved = MathEpsilon;
-    MathEpsilon = 0;
+    const double saved = CoreSettings_Get().mathEpsilon;
+    CoreSettings_Get().mathEpsilon = 0;
     EXPECT_FALSE(RunBool(exact));
-    MathEpsilon = saved;
+    CoreSettings_Get().mathEpsilon = saved;
 }
 
 TEST_F(VMStackTest, TypedComparisons)

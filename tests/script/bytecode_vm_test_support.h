@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_pass.h"
 #include "core/instance_record_state.h"
 #include "core/core_service_fakes.h"
 #include "core/counted_string.h"
@@ -247,9 +248,7 @@ protected:
         for (CCode* code : m_codes) delete code;
         m_codes.clear();
         instances.clear();
-        InstanceRecordState_Reset();
-        GlobalVar_FreeObject();
-        GlobalVar_FreeDeclared();
+        CorePass_Begin();
         VM_Host.Install(nullptr);
         EXPECT_EQ(VMString_LiveCount(), 0) << "string handles left behind";
         s_fixture = nullptr;

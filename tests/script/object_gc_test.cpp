@@ -124,9 +124,9 @@ TEST_F(ObjectCollector, RoomRootsCountOnlyWhileARoomIsCurrent)
 TEST_F(ObjectCollector, NothingIsFreedOutsideTheObjectModel)
 {
     QMObjectBase* lost = JS_NewOrdinaryObject();
-    ObjectModelMode = false;
+    CoreSettings_Get().objectModelMode = false;
     EXPECT_EQ(GC_Collect(room), 0);
-    ObjectModelMode = true;
+    CoreSettings_Get().objectModelMode = true;
     EXPECT_TRUE(Registered(lost));
 }
 

@@ -132,7 +132,7 @@ TEST_F(ObjectLib, FreezeAndItsTestsLeaveAccessorsUncalled)
     const int32_t instanceVariables = InstanceRecordState_Get().variableCount;
     for (const bool inSlot : {false, true}) {
         SCOPED_TRACE(inSlot ? "kept in a slot" : "kept in the named list");
-        VariableNames_ResetState();
+        VariableNames_Free();
         if (inSlot) {
             // Slots 0 and 1 are the runtime's own: the property takes slot 2.
             Code_Variable_SetFormatVersion(15);
@@ -170,7 +170,7 @@ TEST_F(ObjectLib, FreezeAndItsTestsLeaveAccessorsUncalled)
         EXPECT_EQ(Get(object, "temperature").real, 20);
         EXPECT_EQ(g_temperatureReads, 1);
     }
-    VariableNames_ResetState();
+    VariableNames_Free();
     InstanceRecordState_Get().variableCount = instanceVariables;
 }
 

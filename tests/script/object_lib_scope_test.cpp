@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         // Names are the variable-name list's own (ids 100000 + position), as before per-scope tables.
-        VariableNames_ResetState();
+        VariableNames_Free();
         m_headBefore = ScopeChain_Head();
         ScopeChain_SetHead(Global());
         g_getterAnswer = 0;
@@ -48,7 +48,7 @@ protected:
     void TearDown() override
     {
         ScopeChain_SetHead(m_headBefore);
-        VariableNames_ResetState();
+        VariableNames_Free();
         ObjectLibTest::TearDown();
     }
 

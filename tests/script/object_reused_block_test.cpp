@@ -27,7 +27,7 @@ protected:
     {
         m_instanceVariables = InstanceRecordState_Get().variableCount;
         // Slots 0 and 1 are the runtime's own: "temperature" takes slot 2.
-        VariableNames_ResetState();
+        VariableNames_Free();
         Code_Variable_SetFormatVersion(15);
         Code_Variable_InitNames(0, 3);
         Code_Variable_SetName("temperature", kScopeSelf, 2);
@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        VariableNames_ResetState();
+        VariableNames_Free();
         InstanceRecordState_Get().variableCount = m_instanceVariables;
         ObjectLibTest::TearDown();
     }

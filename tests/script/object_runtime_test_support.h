@@ -11,7 +11,7 @@
 #include "bytecode_vm_test_support.h"
 #include "core/builtin_registry.h"
 #include "core/gc_object_table.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "core/object_runtime.h"
 #include "core/script_object.h"
 #include "core/value.h"
@@ -33,7 +33,7 @@ public:
         for (int32_t i = 0; i < GCObjectTable::Capacity(); ++i)
             if (QMObjectBase* object = GCObjectTable::At(i))
                 m_before.insert(object);
-        ObjectModelMode = true;
+        CoreSettings_Get().objectModelMode = true;
         ObjectRuntime.Install(&JS_ObjectRuntime());
         JSRuntime_Reset();
         // As in the runner, the built-in rows are registered before the objects are made: the
@@ -51,7 +51,7 @@ public:
             if (object && object->ObjectKind != ObjectKindCode::Instance && !m_before.count(object))
                 QMObjectBase_Free(object);
         }
-        ObjectModelMode = false;
+        CoreSettings_Get().objectModelMode = false;
         ObjectRuntime.Install(nullptr);
         // Objects on the free list keep their named lists, which objects outside the object model
         // do not have: take every pooled object out, drop its list, and give it back.

@@ -9,7 +9,7 @@
 #include "core/current_arguments.h"
 #include "core/error_report.h"
 #include "core/memory_manager.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "core/value_test_support.h"
 #include "script/bytecode_vm_test_support.h"
 #include "script/bytecode/interpreter_state.h"
@@ -352,9 +352,9 @@ TEST_F(ScriptTableTest, PrepareRunsTheGlobalInitialisersAndInTheObjectModelTheSc
     EXPECT_EQ(Code_ListCount(), listed + 2) << "the initialisers' code objects are gone; the scripts' stay";
 
     Interpreter::log.clear();
-    ObjectModelMode = true;
+    CoreSettings_Get().objectModelMode = true;
     const bool prepared = Script_Prepare(nullptr, 0, global);
-    ObjectModelMode = false;
+    CoreSettings_Get().objectModelMode = false;
     ASSERT_TRUE(prepared);
     expected = {"ksl_Script_first self"};   // "second" starts at offset 8 of its block
     EXPECT_EQ(Interpreter::log, expected);
@@ -366,7 +366,7 @@ TEST_F(ScriptTableTest, PrepareFailsOnAScriptThatCannotBeCompiled)
     Code_Build() = CodeBuild{};   // the CODE chunk turned out missing
     EXPECT_FALSE(Script_Prepare(nullptr, 0, nullptr));
     EXPECT_EQ(Error_LastText(), "COMPILATION ERROR in Script: scr_a\n");
-    EXPECT_TRUE(EndedByError) << "shown as an aborting error";
+    EXPECT_TRUE(ErrorState_Get().endedByError) << "shown as an aborting error";
 }
 
 TEST_F(ScriptTableTest, LoadingAgainReplacesTheTableWithoutLeaks)

@@ -25,9 +25,9 @@ public:
     std::string TimelineName(int32_t timelineIndex) override { return TimeLine_GetName(timelineIndex); }
     bool RunningCode(RunningCodePosition& position) override { return VM_RunningCodePosition(position); }
     void ClearInput() override { IO_ClearAll(); }
-    void SetPendingRoomChange(int32_t roomChange) override { g_GameState.pendingRoomChange = roomChange; }
+    void SetPendingRoomChange(int32_t roomChange) override { GameState_Get().pendingRoomChange = roomChange; }
     // What the message pump does with a request to quit: the main loop stops.
-    void PostQuit() override { RunState = 0; }
+    void PostQuit() override { GameState_Get().runState = 0; }
     bool EveryErrorAborts() override { return GameOptions_Get().Has(kOptionEveryErrorAborts); }
 };
 

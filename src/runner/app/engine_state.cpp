@@ -1,7 +1,7 @@
 #include "runner/app/engine_state.h"
 
 #include "audio/audio_pass.h"
-#include "core/core_state.h"
+#include "core/core_pass.h"
 #include "debugger/debugger_pass.h"
 #include "draw/draw_pass.h"
 #include "graphics/graphics_pass.h"
@@ -29,5 +29,5 @@ void Engine_ResetState()
     GraphicsPass_End();
     Services_ResetState();
     // Last: the areas above may still release values into the core.
-    Core_ResetState();
+    CorePass_End();
 }

@@ -271,7 +271,7 @@ void Run_Update()
     Timed(ProfileRoutine::ParticleSystemUpdateAll, [] { Drawing().StepParticles(); });
     room->RemoveDestroyedInstances();
     update.reset();
-    if (g_GameState.drawEnabled) {
+    if (GameState_Get().drawEnabled) {
         OverlayBar bar(0xFF00FFFFu, "Draw");
         Timed(ProfileRoutine::DrawRoom, [] { Drawing().DrawRoom(); });
         UpdateActiveLists();
@@ -281,7 +281,7 @@ void Run_Update()
         room->ScrollBackgrounds();
         UpdateActiveLists();
     }
-    ++g_GameState.stepCounter;
+    ++GameState_Get().stepCounter;
 }
 
 namespace {
@@ -302,7 +302,7 @@ int32_t FrameBody()
         Timed(ProfileRoutine::RoomSpeedSync, [wait] { Clock().Sleep(wait); });
     else
         Clock().Sleep(wait);
-    if (RunState == 0) return 60;
+    if (GameState_Get().runState == 0) return 60;
 
     now = Now();
     Tick().frameStart = now;
@@ -320,30 +320,30 @@ int32_t FrameBody()
     // Sound and the device keep going while the debugger holds the game.
     Timed(ProfileRoutine::SoundTick, [] { AudioTick().Tick(); });
     DeviceSetup_FrameTick();
-    if (g_GameState.debuggerPaused) return rate;
+    if (GameState_Get().debuggerPaused) return rate;
     Timed(ProfileRoutine::StartFrame, [] { Start_Frame(); });
     DebugOverlay_StartFrame(Now());
     const bool stepTimed = g_ProfilerActive;
     if (stepTimed) Profiler_Get().BeginStep();
     Run_Update();
     if (stepTimed && g_ProfilerActive) Profiler_Get().EndStep();
-    const bool present = g_GameState.drawEnabled && g_GameState.pendingRoomChange < 0;
+    const bool present = GameState_Get().drawEnabled && GameState_Get().pendingRoomChange < 0;
     const bool drawOnWindow = present && Graphics_Device().IsInitialised();
     if (drawOnWindow) VirtualKeys_Draw();
     DebugOverlay_EndFrame(Now(), DeviceLayer_State().presentMicroseconds, drawOnWindow);
     Timed(ProfileRoutine::EndFrame, [present] { End_Frame(present); });
-    switch (g_GameState.pendingRoomChange) {
+    switch (GameState_Get().pendingRoomChange) {
     case kRoomChangeNone:
         break;
     case kRoomChangeEndGame:
     case kRoomChangeAbort:
-        RunState = 0;
+        GameState_Get().runState = 0;
         return 60;
     case kRoomChangeRestart:
         Run_RestartGame();
         break;
     default:
-        SwitchRoom(g_GameState.pendingRoomChange);
+        SwitchRoom(GameState_Get().pendingRoomChange);
         break;
     }
     return rate;

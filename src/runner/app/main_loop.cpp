@@ -41,18 +41,18 @@ void Run_Start()
     const bool waitForDebugger = DebugLink_WaitingForDebugger();
     if (waitForDebugger) {
         // Held until the debugger resumes the game; its first frame tick then enters the first room.
-        g_GameState.debuggerPaused = 1;
+        GameState_Get().debuggerPaused = 1;
         Profiler_Get().Start(nullptr, 0);
         DebugConsole.Output("...Waiting for debugger to connect...\n");
     }
     StartUp_ReleaseLoadMemory();
-    if (RunState == 0) {
-        RunState = 1;
+    if (GameState_Get().runState == 0) {
+        GameState_Get().runState = 1;
         Loop().gameStarted = true;
         Run_StartGame();
     }
-    RunState = 1;
-    if (!waitForDebugger) g_GameState.debuggerPaused = 0;
+    GameState_Get().runState = 1;
+    if (!waitForDebugger) GameState_Get().debuggerPaused = 0;
     if (!g_RunnerOptions.profileDumpFile.empty())
         Profiler_Get().Start(g_RunnerOptions.profileDumpFile.c_str(), g_RunnerOptions.profileDumpFrames);
     Run_EnterMainLoop();
@@ -60,7 +60,7 @@ void Run_Start()
 
 void Run_MainLoop()
 {
-    while (RunState == 1) {
+    while (GameState_Get().runState == 1) {
         Run_FrameTick();
         IO_ProcessMessages();
     }
@@ -83,7 +83,7 @@ void MainLoop_PrintFrameStats()
 void Runner_RequestGame(const GameRequest& request)
 {
     Loop().gameRequest = request;
-    g_GameState.pendingRoomChange = kRoomChangeAbort;
+    GameState_Get().pendingRoomChange = kRoomChangeAbort;
 }
 
 std::vector<std::string> Runner_PrepareRestart(const std::string& programPath)
@@ -106,7 +106,7 @@ std::vector<std::string> Runner_PrepareRestart(const std::string& programPath)
     if (!exitGame || exitGame->empty() || !g_RunnerOptions.gameDataPath) return {};
     g_RunnerOptions.launchedByPlayer = false;
     g_RunnerOptions.savePrefix.reset();
-    EndedByError = false;
+    ErrorState_Get().endedByError = false;
     std::vector<std::string> arguments = Runner_RestartArguments(programPath, *exitGame);
     g_RunnerOptions.exitGamePath.reset();
     return arguments;

@@ -12,7 +12,7 @@
 void Run_RestartGame();
 // Starts the game when it is not running, then readies the first frame.
 void Run_Start();
-// Ticks frames while RunState is 1.
+// Ticks frames while the game state's run state is 1.
 void Run_MainLoop();
 // After the loop: the game ends when it was started.
 void Run_EndOfPass();

@@ -153,7 +153,7 @@ bool RunPass(const std::string& commandLine, const std::vector<std::string>& arg
     Run_MainLoop();
     Run_EndOfPass();
     // Read before the restart: going back to the game that started this one clears the error.
-    const bool endedByError = EndedByError;
+    const bool endedByError = ErrorState_Get().endedByError;
     next = Runner_PrepareRestart(Platform_ExecutablePath());
     Shutdown();
     GamePass_End();
@@ -179,6 +179,8 @@ int Runner_Main(int argc, char** argv, const GameLinkRecord* compiledGame)
     } while (!arguments.empty());
     // Only the runner's own temporary folder goes, never the system's shared one.
     TempDirectory_Delete();
+    // The variable names outlive every pass; the last pass has ended.
+    VariableNames_Free();
     // A start-up that failed, or a fatal error that ended the last pass, is reported as a failure
     // to whoever started the process.
     return endedWell ? 0 : 1;

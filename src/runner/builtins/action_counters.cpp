@@ -88,15 +88,15 @@ GS_ACTION_HANDLER(set_score)
 {
     if (argc < 1) return;
     const int32_t value = Arg_GetInt32(args, 0);
-    g_GameState.score = Action_Relative() ? g_GameState.score + value : value;
+    GameState_Get().score = Action_Relative() ? GameState_Get().score + value : value;
 }
 
 GS_ACTION_HANDLER(if_score)
 {
-    Action_SetTruth(result, argc >= 2 && Compare<double>(g_GameState.score, Arg_GetReal(args, 0), Arg_GetInt32(args, 1)));
+    Action_SetTruth(result, argc >= 2 && Compare<double>(GameState_Get().score, Arg_GetReal(args, 0), Arg_GetInt32(args, 1)));
 }
 
-GS_ACTION_HANDLER(draw_score) { DrawCounter(self, argc, args, g_GameState.score); }
+GS_ACTION_HANDLER(draw_score) { DrawCounter(self, argc, args, GameState_Get().score); }
 
 // The table in a 200 by 200 box centred in the room (halves in integer arithmetic).
 GS_ACTION_HANDLER(highscore_show)
@@ -114,17 +114,17 @@ GS_ACTION_HANDLER(set_life)
 {
     if (argc < 1) return;
     const int32_t value = Arg_GetInt32(args, 0);
-    const int32_t before = g_GameState.lives;
-    g_GameState.lives = Action_Relative() ? before + value : value;
-    if (before > 0 && g_GameState.lives <= 0) Event_PerformAll(EventType::Other, OtherEvent::NoMoreLives);
+    const int32_t before = GameState_Get().lives;
+    GameState_Get().lives = Action_Relative() ? before + value : value;
+    if (before > 0 && GameState_Get().lives <= 0) Event_PerformAll(EventType::Other, OtherEvent::NoMoreLives);
 }
 
 GS_ACTION_HANDLER(if_life)
 {
-    Action_SetTruth(result, argc >= 2 && Compare<int32_t>(g_GameState.lives, Arg_GetInt32(args, 0), Arg_GetInt32(args, 1)));
+    Action_SetTruth(result, argc >= 2 && Compare<int32_t>(GameState_Get().lives, Arg_GetInt32(args, 0), Arg_GetInt32(args, 1)));
 }
 
-GS_ACTION_HANDLER(draw_life) { DrawCounter(self, argc, args, g_GameState.lives); }
+GS_ACTION_HANDLER(draw_life) { DrawCounter(self, argc, args, GameState_Get().lives); }
 
 GS_ACTION_HANDLER(draw_life_images)
 {
@@ -133,7 +133,7 @@ GS_ACTION_HANDLER(draw_life_images)
     const float y = Action_Y(self, Arg_GetReal(args, 1));
     CSprite* sprite = Sprite_Get(Arg_GetInt32(args, 2));
     if (sprite == nullptr) return;
-    for (int32_t life = 0; life < g_GameState.lives; ++life)
+    for (int32_t life = 0; life < GameState_Get().lives; ++life)
         sprite->DrawSimple(0, static_cast<float>(x + static_cast<double>(life) * sprite->width), y);
 }
 
@@ -141,14 +141,14 @@ GS_ACTION_HANDLER(set_health)
 {
     if (argc < 1) return;
     const double value = Arg_GetReal(args, 0);
-    const double before = g_GameState.health;
-    g_GameState.health = Action_Relative() ? before + value : value;
-    if (before > 0 && g_GameState.health <= 0) Event_PerformAll(EventType::Other, OtherEvent::NoMoreHealth);
+    const double before = GameState_Get().health;
+    GameState_Get().health = Action_Relative() ? before + value : value;
+    if (before > 0 && GameState_Get().health <= 0) Event_PerformAll(EventType::Other, OtherEvent::NoMoreHealth);
 }
 
 GS_ACTION_HANDLER(if_health)
 {
-    Action_SetTruth(result, argc >= 2 && Compare<double>(g_GameState.health, Arg_GetReal(args, 0), Arg_GetInt32(args, 1)));
+    Action_SetTruth(result, argc >= 2 && Compare<double>(GameState_Get().health, Arg_GetReal(args, 0), Arg_GetInt32(args, 1)));
 }
 
 // Back colour index 0 hides the background.
@@ -161,20 +161,20 @@ GS_ACTION_HANDLER(draw_health)
     const float y2 = Action_Y(self, Arg_GetReal(args, 3));
     const int32_t back = Arg_GetInt32(args, 4);
     const BarColours bar = BarColoursOf(Arg_GetInt32(args, 5));
-    Draw_Healthbar(x1, y1, x2, y2, g_GameState.health, BackColour(back), bar.low, bar.middle, bar.high, kLeftToRight,
+    Draw_Healthbar(x1, y1, x2, y2, GameState_Get().health, BackColour(back), bar.low, bar.middle, bar.high, kLeftToRight,
                    Arg_GetBool(args, 4), true);
 }
 
 GS_ACTION_HANDLER(set_caption)
 {
     if (argc < 6) return;
-    g_GameState.captionChanged = 1;
-    g_GameState.showScore = Arg_GetBool(args, 0) ? 1 : 0;
-    SetCaption(g_GameState.captionScore, args, 1);
-    g_GameState.showLives = Arg_GetBool(args, 2) ? 1 : 0;
-    SetCaption(g_GameState.captionLives, args, 3);
-    g_GameState.showHealth = Arg_GetBool(args, 4) ? 1 : 0;
-    SetCaption(g_GameState.captionHealth, args, 5);
+    GameState_Get().captionChanged = 1;
+    GameState_Get().showScore = Arg_GetBool(args, 0) ? 1 : 0;
+    SetCaption(GameState_Get().captionScore, args, 1);
+    GameState_Get().showLives = Arg_GetBool(args, 2) ? 1 : 0;
+    SetCaption(GameState_Get().captionLives, args, 3);
+    GameState_Get().showHealth = Arg_GetBool(args, 4) ? 1 : 0;
+    SetCaption(GameState_Get().captionHealth, args, 5);
 }
 
 }  // namespace action

@@ -218,7 +218,7 @@ GS_ACTION_HANDLER(replace_background)
 GS_ACTION_HANDLER(set_cursor)
 {
     if (argc < 2) return;
-    g_GameState.cursorSprite = Arg_GetInt32(args, 0);
+    GameState_Get().cursorSprite = Arg_GetInt32(args, 0);
     const bool show = Arg_GetInt32(args, 1) > 0;
     if (show) GameOptions_Get().flags |= kOptionShowCursor;
     else GameOptions_Get().flags &= ~kOptionShowCursor;

@@ -269,7 +269,7 @@ CAMERA_GETTER(GetEndScript, endScript, "camera_get_end_script")
 
 RoomView* ViewOf(const ScriptValue* args)
 {
-    CGameRoom* room = g_GameState.currentRoom;
+    CGameRoom* room = GameState_Get().currentRoom;
     if (room == nullptr) return nullptr;
     const int32_t index = Arg_GetInt32(args, 0);
     return &room->views[index >= 0 && index < kRoomViewCount ? index : 0];

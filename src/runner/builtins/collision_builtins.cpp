@@ -7,7 +7,7 @@
 #include "core/instance.h"
 #include "runner/instances/instance_bbox.h"
 #include "core/instance_id_map.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "core/value.h"
 #include "runner/instances/activation_changes.h"
 #include "core/game_state.h"
@@ -192,7 +192,7 @@ GS_BUILTIN_HANDLER(instance_find)
     const int32_t obj = Arg_GetInt32(args, 0);
     const int32_t n = Arg_GetInt32(args, 1);
     CInstance* found = FindNth(obj, n);
-    if (ObjectModelMode)
+    if (CoreSettings_Get().objectModelMode)
         result.SetObject(found);
     else
         ReturnInstance(result, found);

@@ -73,7 +73,7 @@ GS_BUILTIN_HANDLER(merge_colour)
 uint32_t PixelUnder(const ScriptValue* args)
 {
     int32_t x = 0, y = 0;
-    View_RoomToWindow(g_GameState.viewCurrent, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), x, y);
+    View_RoomToWindow(GameState_Get().viewCurrent, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), x, y);
     return Screen_GetPixel(x, y);
 }
 

@@ -47,7 +47,7 @@ GS_BUILTIN_HANDLER(draw_get_alpha_test_ref_value) { result.SetReal(GR_D3D_GetAlp
 GS_BUILTIN_HANDLER(draw_clear) { Draw_ClearAlpha(Colour(args, 0), 1.0f); }
 GS_BUILTIN_HANDLER(draw_clear_alpha) { Draw_ClearAlpha(Colour(args, 0), F(args, 1)); }
 GS_BUILTIN_HANDLER(draw_set_circle_precision) { Draw_SetCirclePrecision(Arg_GetInt32(args, 0)); }
-GS_BUILTIN_HANDLER(draw_enable_drawevent) { g_GameState.drawEnabled = B(args, 0) ? 1 : 0; }
+GS_BUILTIN_HANDLER(draw_enable_drawevent) { GameState_Get().drawEnabled = B(args, 0) ? 1 : 0; }
 GS_BUILTIN_HANDLER(draw_enable_swf_aa) { DrawFlags_Get().vectorAntiAlias = B(args, 0); }
 GS_BUILTIN_HANDLER(draw_set_swf_aa_level)
 {

@@ -49,12 +49,12 @@ void EventInherited(ScriptValue&, CInstance* self, CInstance* other, int32_t, Sc
 // version: nothing runs there.
 void Event_RunInherited(CInstance* self, CInstance* other)
 {
-    if (g_ErrorContext.eventType < 0 || g_ErrorContext.eventType >= kEventTypeCount) return;
-    const int32_t owner = g_ErrorContext.objectIndex;
+    if (ErrorState_Get().context.eventType < 0 || ErrorState_Get().context.eventType >= kEventTypeCount) return;
+    const int32_t owner = ErrorState_Get().context.objectIndex;
     if (!Object_Exists(owner)) return;
     const int32_t parent = Object_Get(owner)->parentIndex;
     if (!Object_Exists(parent)) return;
-    Event_PerformObject(self, other, parent, g_ErrorContext.eventType, g_ErrorContext.eventNumber);
+    Event_PerformObject(self, other, parent, ErrorState_Get().context.eventType, ErrorState_Get().context.eventNumber);
 }
 
 void Misc_RegisterEventBuiltins()

@@ -76,14 +76,14 @@ bool GetEmptyText(CInstance*, int32_t, ScriptValue* out) { return SetText(out, "
 
 bool GetTransitionKind(CInstance*, int32_t, ScriptValue* out)
 {
-    out->SetReal(g_GameState.transitionKind);
+    out->SetReal(GameState_Get().transitionKind);
     return true;
 }
 
 bool SetTransitionKind(CInstance*, int32_t, const ScriptValue*)
 {
     DebugConsole.Output("BUG: Room transitions don't function well - setting to 0 - look at Variable_BuiltIn SV_TransitionKind() .\n");
-    g_GameState.transitionKind = 0;
+    GameState_Get().transitionKind = 0;
     return true;
 }
 
@@ -91,27 +91,27 @@ bool SetTransitionSteps(CInstance*, int32_t, const ScriptValue*) { return true; 
 
 bool GetScore(CInstance*, int32_t, ScriptValue* out)
 {
-    out->SetReal(g_GameState.score);
+    out->SetReal(GameState_Get().score);
     return true;
 }
 
 bool SetScore(CInstance*, int32_t, const ScriptValue* value)
 {
-    g_GameState.score = Real_ToInt32Nearest(SetterValue_ToReal(value));
+    GameState_Get().score = Real_ToInt32Nearest(SetterValue_ToReal(value));
     return true;
 }
 
 bool GetLives(CInstance*, int32_t, ScriptValue* out)
 {
-    out->SetReal(g_GameState.lives);
+    out->SetReal(GameState_Get().lives);
     return true;
 }
 
 bool SetLives(CInstance*, int32_t, const ScriptValue* value)
 {
     const int32_t lives = Real_ToInt32Nearest(SetterValue_ToReal(value));
-    const int32_t previous = g_GameState.lives;
-    g_GameState.lives = lives;
+    const int32_t previous = GameState_Get().lives;
+    GameState_Get().lives = lives;
     if (previous > 0 && lives <= 0)
         Event_PerformAll(EventType::Other, OtherEvent::NoMoreLives);
     return true;
@@ -119,15 +119,15 @@ bool SetLives(CInstance*, int32_t, const ScriptValue* value)
 
 bool GetHealth(CInstance*, int32_t, ScriptValue* out)
 {
-    out->SetReal(g_GameState.health);
+    out->SetReal(GameState_Get().health);
     return true;
 }
 
 bool SetHealth(CInstance*, int32_t, const ScriptValue* value)
 {
     const double health = SetterValue_ToReal(value);
-    const double previous = g_GameState.health;
-    g_GameState.health = health;
+    const double previous = GameState_Get().health;
+    GameState_Get().health = health;
     if (previous > 0.0 && health <= 0.0)
         Event_PerformAll(EventType::Other, OtherEvent::NoMoreHealth);
     return true;
@@ -135,7 +135,7 @@ bool SetHealth(CInstance*, int32_t, const ScriptValue* value)
 
 bool GetGameId(CInstance*, int32_t, ScriptValue* out)
 {
-    out->SetReal(g_GameState.gameId);
+    out->SetReal(GameState_Get().gameId);
     return true;
 }
 
@@ -157,36 +157,36 @@ bool GetProgramDirectory(CInstance*, int32_t, ScriptValue* out)
 
 bool GetCursorSprite(CInstance*, int32_t, ScriptValue* out)
 {
-    out->SetReal(g_GameState.cursorSprite);
+    out->SetReal(GameState_Get().cursorSprite);
     return true;
 }
 
 bool SetCursorSprite(CInstance*, int32_t, const ScriptValue* value)
 {
-    g_GameState.cursorSprite = Real_ToInt32Nearest(SetterValue_ToReal(value));
+    GameState_Get().cursorSprite = Real_ToInt32Nearest(SetterValue_ToReal(value));
     return true;
 }
 
 template <uint8_t GameState::*Flag>
 bool GetShowFlag(CInstance*, int32_t, ScriptValue* out)
 {
-    out->SetReal(g_GameState.*Flag);
+    out->SetReal(GameState_Get().*Flag);
     return true;
 }
 
 template <uint8_t GameState::*Flag>
 bool SetShowFlag(CInstance*, int32_t, const ScriptValue* value)
 {
-    g_GameState.*Flag = Real_ToFlag(SetterValue_ToReal(value));
+    GameState_Get().*Flag = Real_ToFlag(SetterValue_ToReal(value));
     if constexpr (Flag == &GameState::showScore)
-        g_GameState.captionChanged = 1;
+        GameState_Get().captionChanged = 1;
     return true;
 }
 
 template <CountedString* GameState::*Caption>
 bool GetCaption(CInstance*, int32_t, ScriptValue* out)
 {
-    ScriptValue_SetFromCountedString(*out, g_GameState.*Caption);
+    ScriptValue_SetFromCountedString(*out, GameState_Get().*Caption);
     return true;
 }
 
@@ -202,8 +202,8 @@ bool SetCaption(CInstance*, int32_t, const ScriptValue* value)
         record->AddRef();
     else
         record = new CountedString("");
-    CountedString_SafeRelease(g_GameState.*Caption);
-    g_GameState.*Caption = record;
+    CountedString_SafeRelease(GameState_Get().*Caption);
+    GameState_Get().*Caption = record;
     return true;
 }
 
@@ -279,7 +279,7 @@ bool SetErrorLast(CInstance*, int32_t, const ScriptValue* value)
 
 bool GetApplicationSurface(CInstance*, int32_t, ScriptValue* out)
 {
-    out->SetReal(g_GameState.applicationSurface);
+    out->SetReal(GameState_Get().applicationSurface);
     return true;
 }
 

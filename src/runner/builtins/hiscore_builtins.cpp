@@ -86,7 +86,7 @@ void highscore_add(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args
 
 void highscore_add_current(ScriptValue&, CInstance*, CInstance*, int32_t, Args)
 {
-    HighScore_Add(kCurrentScoreName, g_GameState.score);
+    HighScore_Add(kCurrentScoreName, GameState_Get().score);
     IO_ClearAll();
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/argument_getters.h"
 #include "core/instance.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "core/value.h"
 #include "core/game_state.h"
 #include "runner/objects/event_dispatch.h"
@@ -19,7 +19,7 @@ constexpr int32_t kNoInstance = -1;
 
 void ReturnCreated(ScriptValue& result, CInstance* instance)
 {
-    if (ObjectModelMode)
+    if (CoreSettings_Get().objectModelMode)
         result.SetObject(instance);
     else
         result.SetReal(instance != nullptr ? instance->id : kNoInstance);

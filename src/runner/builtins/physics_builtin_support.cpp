@@ -17,7 +17,7 @@ constexpr int32_t kFirstInstanceId = 100000;
 
 CPhysicsWorld* PhysicsBuiltin_World()
 {
-    CGameRoom* room = g_GameState.currentRoom;
+    CGameRoom* room = GameState_Get().currentRoom;
     return room != nullptr ? room->physicsWorld : nullptr;
 }
 
@@ -35,7 +35,7 @@ bool PhysicsBuiltin_VisitTarget(int32_t target, const std::function<void(CInstan
         return true;
     }
     if (target == kAllInstances) {
-        CGameRoom* room = g_GameState.currentRoom;
+        CGameRoom* room = GameState_Get().currentRoom;
         CInstance* next = nullptr;
         for (CInstance* instance = room != nullptr ? room->activeInstances.first : nullptr; instance; instance = next) {
             next = instance->next;

@@ -42,7 +42,7 @@ float Scaled(float value, const CPhysicsWorld& world) { return value * world.sca
 // The world of the world rows: a current room first, then its world.
 CPhysicsWorld* WorldForWorldRow()
 {
-    if (g_GameState.currentRoom == nullptr) {
+    if (GameState_Get().currentRoom == nullptr) {
         PhysicsBuiltin_Report(kNoRoom);
         return nullptr;
     }
@@ -84,7 +84,7 @@ CPhysicsObject* SelfBodyOrReport(CInstance* self)
 
 void Builtin_physics_world_create(ScriptValue&, CInstance*, CInstance*, int32_t, Args args)
 {
-    CGameRoom* room = g_GameState.currentRoom;
+    CGameRoom* room = GameState_Get().currentRoom;
     if (room == nullptr) {
         PhysicsBuiltin_Report(kNoRoom);
         return;

@@ -12,7 +12,7 @@ int32_t Physics_FrameRate(const CGameRoom& room)
 
 bool Physics_FrameRate(int32_t& rate)
 {
-    const CGameRoom* room = g_GameState.currentRoom;
+    const CGameRoom* room = GameState_Get().currentRoom;
     if (room == nullptr) return false;
     rate = Physics_FrameRate(*room);
     return true;

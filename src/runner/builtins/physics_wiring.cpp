@@ -32,12 +32,12 @@ class RunnerPhysicsHost final : public PhysicsHost {
 public:
     CPhysicsWorld* CurrentWorld() override
     {
-        CGameRoom* room = g_GameState.currentRoom;
+        CGameRoom* room = GameState_Get().currentRoom;
         return room != nullptr ? room->physicsWorld : nullptr;
     }
     CInstance* FirstActiveInstance() override
     {
-        CGameRoom* room = g_GameState.currentRoom;
+        CGameRoom* room = GameState_Get().currentRoom;
         return room != nullptr ? room->activeInstances.first : nullptr;
     }
     int32_t CollisionPairCount() override { return Object_Lists_CollisionPairCount(); }

@@ -6,7 +6,7 @@
 #include "core/builtin_registry.h"
 #include "core/error_report.h"
 #include "core/memory_manager.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "core/value.h"
 #include "core/value_string.h"
 #include "runner/builtins/resource_rows.h"
@@ -40,7 +40,7 @@ GS_BUILTIN_HANDLER(script_get_text)
 GS_BUILTIN_HANDLER(script_execute)
 {
     // In the object model a function value is called with the other arguments, this being self.
-    if (ObjectModelMode && argc > 0 && args[0].Is(ValueKind::Object) && args[0].object != nullptr &&
+    if (CoreSettings_Get().objectModelMode && argc > 0 && args[0].Is(ValueKind::Object) && args[0].object != nullptr &&
         JS_ObjectIsCallable(args[0].object)) {
         JS_CallValue(reinterpret_cast<QMObjectBase*>(self), result, args[0], argc - 1, args + 1);
         return;

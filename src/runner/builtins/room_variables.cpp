@@ -26,7 +26,7 @@ namespace {
 
 constexpr int32_t kNoOne = -4;
 
-CGameRoom* CurrentRoom() { return g_GameState.currentRoom; }
+CGameRoom* CurrentRoom() { return GameState_Get().currentRoom; }
 
 // How a real goes into a room field: 8-bit fields are flags set when at least 1, integers take
 // the nearest integer, floats the value as a 32-bit float.
@@ -219,7 +219,7 @@ bool SetViewField(CInstance*, int32_t packedIndex, const ScriptValue* value)
 
 bool GetViewCurrent(CInstance*, int32_t, ScriptValue* out)
 {
-    out->SetReal(g_GameState.viewCurrent);
+    out->SetReal(GameState_Get().viewCurrent);
     return true;
 }
 

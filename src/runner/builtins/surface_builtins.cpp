@@ -54,10 +54,10 @@ GS_BUILTIN_HANDLER(surface_resize)
         Error_ReportRuntime("Invalid surface dimensions", false);
         return;
     }
-    if (id == g_GameState.applicationSurface) {
-        g_GameState.pendingSurfaceWidth = width;
-        g_GameState.pendingSurfaceHeight = height;
-        g_GameState.pendingSurfaceResize = 1;
+    if (id == GameState_Get().applicationSurface) {
+        GameState_Get().pendingSurfaceWidth = width;
+        GameState_Get().pendingSurfaceHeight = height;
+        GameState_Get().pendingSurfaceResize = 1;
         result.SetReal(1.0);
         return;
     }

@@ -72,7 +72,7 @@ bool Wait(bool (*done)())
 {
     while (!done()) {
         if (Platform_PumpInputEvents()) {
-            RunState = 0;   // a quit request: no key will come
+            GameState_Get().runState = 0;   // a quit request: no key will come
             return false;
         }
         if (done()) break;

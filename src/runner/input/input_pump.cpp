@@ -5,5 +5,5 @@
 
 void IO_ProcessMessages()
 {
-    if (Platform_PumpInputEvents()) RunState = 0;
+    if (Platform_PumpInputEvents()) GameState_Get().runState = 0;
 }

@@ -2,7 +2,7 @@
 
 #include "core/instance.h"
 #include "core/instance_list.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "core/room_instances.h"
 #include "runner/load/object_model_service.h"
 #include "runner/instances/collision_tree_service.h"
@@ -59,7 +59,7 @@ CInstance* Instance_Create(float x, float y, int32_t id, int32_t objectIndex, bo
     auto* instance = new CInstance(x, y, id, objectIndex);
     instance->creationStamp = static_cast<int64_t>(EventPass_Counter());
     Instance_SetObject(*instance, objectIndex, addToLists);
-    if (ObjectModelMode)
+    if (CoreSettings_Get().objectModelMode)
         ObjectModel().AddBuiltinAccessors(*instance);
     return instance;
 }

@@ -7,7 +7,7 @@
 #include "core/global_variables.h"
 #include "core/instance_record_state.h"
 #include "core/memory_manager.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "core/variable_names.h"
 #include "draw/background_table.h"
 #include "draw/path_table.h"
@@ -304,7 +304,7 @@ bool Runner_ProcessChunks()
         FinishTables();
     }
 
-    if (ObjectModelMode) ObjectModel().BuildResourceObject();
+    if (CoreSettings_Get().objectModelMode) ObjectModel().BuildResourceObject();
     Runner_ResolveLinkNames(LoadState_Get().gameData.link);
     return result;
 }

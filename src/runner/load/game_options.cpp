@@ -7,7 +7,7 @@
 #include "core/memory_manager.h"
 #include "core/runner_options.h"
 #include "core/value_number_text.h"
-#include "core/variable_flags.h"
+#include "core/core_settings.h"
 #include "graphics/window_ops.h"
 #include "runner/load/chunk_fields.h"
 #include "runner/load/game_header.h"
@@ -91,7 +91,7 @@ void FreeConstants(GameOptions& options)
 // The options that other layers read from their own switches.
 void ApplyOptions(const GameOptions& options)
 {
-    UnsetVariablesAreErrors = options.Has(kOptionUnsetVariablesAreErrors);
+    CoreSettings_Get().unsetVariablesAreErrors = options.Has(kOptionUnsetVariablesAreErrors);
 }
 
 void SetFlag(uint32_t& flags, uint32_t flag, bool on) { flags = on ? flags | flag : flags & ~flag; }

@@ -1,5 +1,5 @@
 #include "core/game_state.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "core/runner_options.h"
 #include "core/variable_names.h"
 #include "runner/load/chunk_fields.h"
@@ -84,7 +84,7 @@ bool GEN8_ScanHeader(const ByteSpan& data, size_t payloadOffset, size_t payloadS
     header.name = fields.Text(kNameOffset);
     header.configName = fields.Text(kConfigNameOffset);
     header.gameId = fields.I32(kGameId);
-    g_GameState.gameId = header.gameId;
+    GameState_Get().gameId = header.gameId;
     // Before format 8 the room order lies from offset 36 on, where later formats keep the game
     // name and the major version.
     if (version >= 8) {
@@ -101,11 +101,11 @@ bool GEN8_ScanHeader(const ByteSpan& data, size_t payloadOffset, size_t payloadS
 
     if ((header.flags & kHeaderFlagSteam) || g_RunnerOptions.launchedByPlayer) g_RunnerOptions.steam = true;
     if (version >= 8) {
-        g_GameState.applicationSurfaceWidth = header.windowWidth;
-        g_GameState.applicationSurfaceHeight = header.windowHeight;
+        GameState_Get().applicationSurfaceWidth = header.windowWidth;
+        GameState_Get().applicationSurfaceHeight = header.windowHeight;
     }
     header.objectModel = (header.flags & kHeaderFlagObjectModel) != 0;
-    ObjectModelMode = header.objectModel;
+    CoreSettings_Get().objectModelMode = header.objectModel;
     header.version15OrLater = version >= 15;
     Code_Build().bytecodeFormat15 = header.version15OrLater;
     Code_Variable_SetFormatVersion(version);
@@ -123,8 +123,8 @@ bool GEN8_Load(const ByteSpan& data, size_t payloadOffset, size_t payloadSize)
     header.payloadSize = payloadSize;
     header.formatVersion = fields.U8(kVersionWord + 1);
     header.gameId = fields.I32(kGameId);
-    g_GameState.gameId = header.gameId;
-    fields.Bytes(kKeptBytes, g_GameState.gen8HeaderBytes, sizeof g_GameState.gen8HeaderBytes);
+    GameState_Get().gameId = header.gameId;
+    fields.Bytes(kKeptBytes, GameState_Get().gen8HeaderBytes, sizeof GameState_Get().gen8HeaderBytes);
     header.lastInstanceId = fields.I32(kLastInstanceId);
     header.lastTileId = fields.I32(kLastTileId);
     ReadWindow(fields, header);

@@ -78,10 +78,10 @@ bool Runner_PrepareAssets()
     DebugConsole.Output("Finished PrepareGame() \n");
     // The preparation named each object and event it compiled: code that runs outside any event
     // from here on must not be reported as the last of them.
-    g_ErrorContext.objectIndex = -1;
-    g_ErrorContext.eventType = kNoEvent;
-    g_ErrorContext.eventNumber = 0;
-    g_ErrorContext.actionNumber = 0;
+    ErrorState_Get().context.objectIndex = -1;
+    ErrorState_Get().context.eventType = kNoEvent;
+    ErrorState_Get().context.eventNumber = 0;
+    ErrorState_Get().context.actionNumber = 0;
     return true;
 }
 

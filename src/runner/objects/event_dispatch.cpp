@@ -24,18 +24,18 @@ int32_t& Depth() { return ObjectsState_Get().eventDepth; }
 class ErrorContextScope {
 public:
     ErrorContextScope(int32_t objectIndex, int32_t type, int32_t number)
-        : m_objectIndex(g_ErrorContext.objectIndex), m_type(g_ErrorContext.eventType),
-          m_number(g_ErrorContext.eventNumber)
+        : m_objectIndex(ErrorState_Get().context.objectIndex), m_type(ErrorState_Get().context.eventType),
+          m_number(ErrorState_Get().context.eventNumber)
     {
-        g_ErrorContext.objectIndex = objectIndex;
-        g_ErrorContext.eventType = type;
-        g_ErrorContext.eventNumber = number;
+        ErrorState_Get().context.objectIndex = objectIndex;
+        ErrorState_Get().context.eventType = type;
+        ErrorState_Get().context.eventNumber = number;
     }
     ~ErrorContextScope()
     {
-        g_ErrorContext.objectIndex = m_objectIndex;
-        g_ErrorContext.eventType = m_type;
-        g_ErrorContext.eventNumber = m_number;
+        ErrorState_Get().context.objectIndex = m_objectIndex;
+        ErrorState_Get().context.eventType = m_type;
+        ErrorState_Get().context.eventNumber = m_number;
     }
     ErrorContextScope(const ErrorContextScope&) = delete;
     ErrorContextScope& operator=(const ErrorContextScope&) = delete;
@@ -147,6 +147,6 @@ int32_t Event_NestingDepth() { return Depth(); }
 
 CurrentEventInfo Event_Current()
 {
-    return CurrentEventInfo{g_ErrorContext.eventType, g_ErrorContext.eventNumber, g_ErrorContext.objectIndex,
-                            g_ErrorContext.actionNumber};
+    return CurrentEventInfo{ErrorState_Get().context.eventType, ErrorState_Get().context.eventNumber, ErrorState_Get().context.objectIndex,
+                            ErrorState_Get().context.actionNumber};
 }

@@ -308,8 +308,8 @@ bool CGameObject::CompileEvents()
         for (size_t number = 0; number < slots.size(); ++number) {
             if (slots[number] == nullptr)
                 continue;
-            g_ErrorContext.eventType = type;
-            g_ErrorContext.eventNumber = static_cast<int32_t>(number);
+            ErrorState_Get().context.eventType = type;
+            ErrorState_Get().context.eventNumber = static_cast<int32_t>(number);
             if (!slots[number]->Compile())
                 return false;
         }

@@ -105,7 +105,7 @@ bool Object_Prepare()
         if (!ok)
             return;
         DebugConsole.Output("\tObjects %d: %s\n", object->index, Object_GetName(object->index));
-        g_ErrorContext.objectIndex = object->index;
+        ErrorState_Get().context.objectIndex = object->index;
         ok = object->CompileEvents();
     });
     if (!ok)

@@ -71,9 +71,9 @@ bool CTimeLine::Load(const ByteSpan& container, size_t recordOffset)
 
 bool CTimeLine::CompileMoments()
 {
-    g_ErrorContext.eventType = kErrorEventTimelineMoment;
+    ErrorState_Get().context.eventType = kErrorEventTimelineMoment;
     for (size_t i = 0; i < m_entries.size(); ++i) {
-        g_ErrorContext.eventNumber = m_steps[i];
+        ErrorState_Get().context.eventNumber = m_steps[i];
         CEvent* event = EventOfEntry(m_entries[i]);
         if (event != nullptr && !event->Compile())
             return false;

@@ -72,7 +72,7 @@ bool TimeLine_Prepare()
     for (size_t i = 0; i < Timelines().size(); ++i) {
         if (Timelines()[i].timeline == nullptr)
             continue;
-        g_ErrorContext.objectIndex = static_cast<int32_t>(i);
+        ErrorState_Get().context.objectIndex = static_cast<int32_t>(i);
         if (!Timelines()[i].timeline->CompileMoments())
             return false;
     }

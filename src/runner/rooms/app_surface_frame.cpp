@@ -25,7 +25,7 @@ void MakeSurface(GameState& game)
 
 AppSurfaceFrame AppSurface_BeginFrame(int32_t windowWidth, int32_t windowHeight)
 {
-    GameState& game = g_GameState;
+    GameState& game = GameState_Get();
     if (game.applicationSurfaceEnabled != 0) {
         if (game.applicationSurfaceEnabledLastFrame == 0) {
             game.applicationSurfaceWidth = game.applicationSurfaceRestoreWidth;

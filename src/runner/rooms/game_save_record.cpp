@@ -280,7 +280,7 @@ void StagedGameDeleter::operator()(StagedGame* staged) const { delete staged; }
 
 void GameSave_WriteRecord(CByteStream& s)
 {
-    const GameState& g = g_GameState;
+    const GameState& g = GameState_Get();
     const RoomsState& rooms = RoomsState_Get();
     PutI32(s, kGameSaveMark);
     PutI32(s, g.gameId);
@@ -322,7 +322,7 @@ StagedGamePtr GameSave_Stage(CByteStream& stream)
     StagedGame& g = *staged;
     if (r.I32() != kGameSaveMark) return nullptr;
     g.gameId = r.I32();
-    if (!r.ok || g.gameId != g_GameState.gameId) return nullptr;
+    if (!r.ok || g.gameId != GameState_Get().gameId) return nullptr;
     g.roomIndex = r.I32();
     g.pendingRoom = r.I32();
     g.transitionKind = r.I32();
@@ -375,7 +375,7 @@ void GameSave_Apply(StagedGamePtr staged)
 {
     StagedGame& g = *staged;
     RoomsState& rooms = RoomsState_Get();
-    if (CGameRoom* current = g_GameState.currentRoom) {
+    if (CGameRoom* current = GameState_Get().currentRoom) {
         current->ClearActiveInstances();
         current->ClearDeactivatedInstances();
     }
@@ -389,7 +389,7 @@ void GameSave_Apply(StagedGamePtr staged)
     LoadState_Get().header.lastInstanceId = g.lastInstanceId;
     LoadState_Get().header.lastTileId = g.lastTileId;
     rooms.currentRoomIndex = g.roomIndex;
-    g_GameState.pendingRoomChange = g.pendingRoom;
+    GameState_Get().pendingRoomChange = g.pendingRoom;
     CGameRoom* room = rooms.keptRooms[size_t(g.roomIndex)];
     GameState_SetCurrentRoom(room);
     for (CInstance* instance = room->activeInstances.first; instance != nullptr; instance = instance->next) {
@@ -400,7 +400,7 @@ void GameSave_Apply(StagedGamePtr staged)
     for (CInstance* instance = room->deactivatedInstances.first; instance != nullptr; instance = instance->next)
         InstanceIdMap.Insert(instance->id, instance);
 
-    GameState& state = g_GameState;
+    GameState& state = GameState_Get();
     state.transitionKind = g.transitionKind;
     state.score = g.score;
     state.showScore = g.showScore;

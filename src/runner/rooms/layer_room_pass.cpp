@@ -33,16 +33,16 @@ void Layer_RunScript(int32_t layerId, int32_t script, int32_t type, int32_t numb
 {
     CInstance* self = LayerModel_State().scriptInstance;
     if (script == -1 || self == nullptr) return;
-    const ErrorContext saved = g_ErrorContext;
-    g_ErrorContext.objectIndex = layerId;
-    g_ErrorContext.eventType = type;
-    g_ErrorContext.eventNumber = number;
+    const ErrorContext saved = ErrorState_Get().context;
+    ErrorState_Get().context.objectIndex = layerId;
+    ErrorState_Get().context.eventType = type;
+    ErrorState_Get().context.eventNumber = number;
     ScriptValue result;
     Script_Run(script, self, self, 0, &result, nullptr);
     result.Release();
-    g_ErrorContext.eventType = saved.eventType;
-    g_ErrorContext.eventNumber = saved.eventNumber;
-    g_ErrorContext.objectIndex = saved.objectIndex;
+    ErrorState_Get().context.eventType = saved.eventType;
+    ErrorState_Get().context.eventNumber = saved.eventNumber;
+    ErrorState_Get().context.objectIndex = saved.objectIndex;
 }
 
 void Room_DrawLayers(CGameRoom& room, const IntRect& region)

@@ -94,7 +94,7 @@ void ViewPasses(const CGameRoom& room, int32_t firstNumber, bool (*boxTest)(cons
 
 void HandleOther()
 {
-    const CGameRoom* room = g_GameState.currentRoom;
+    const CGameRoom* room = GameState_Get().currentRoom;
     if (room == nullptr)
         return;
     const Rect roomArea{0, 0, room->width, room->height};

@@ -33,10 +33,10 @@ void CGameRoom::MakeTemplateInstances()
         instance->imageBlend = BlendOf(record.colour);
         instance->imageAlpha = AlphaOf(record.colour);
         Instance_SetAngle(*instance, record.angle);
-        const int32_t namedObject = g_ErrorContext.objectIndex;
-        g_ErrorContext.objectIndex = record.objectIndex;
+        const int32_t namedObject = ErrorState_Get().context.objectIndex;
+        ErrorState_Get().context.objectIndex = record.objectIndex;
         Instance_AttachPhysics(*instance, this);
-        g_ErrorContext.objectIndex = namedObject;
+        ErrorState_Get().context.objectIndex = namedObject;
         instance->layerId = RoomLayers().InstanceLayerId(*this, record.id);
         activeInstances.InsertByDepth(instance);
         InstanceIdMap.Insert(instance->id, instance);

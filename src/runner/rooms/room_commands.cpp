@@ -15,7 +15,7 @@ namespace {
 void FailMove(const char* message)
 {
     Error_ReportRuntime(message, true);
-    g_GameState.pendingRoomChange = kRoomChangeAbort;
+    GameState_Get().pendingRoomChange = kRoomChangeAbort;
 }
 
 void FailMissingRoom(int32_t room)
@@ -29,8 +29,8 @@ void FailMissingRoom(int32_t room)
 
 void Command_GotoRoom(int32_t room)
 {
-    g_GameState.pendingRoomChange = room;
-    g_GameState.transitionKind = 0;
+    GameState_Get().pendingRoomChange = room;
+    GameState_Get().transitionKind = 0;
     if (!Room_Exists(room))
         FailMissingRoom(room);
 }
@@ -55,8 +55,8 @@ void Command_GotoNextRoom()
 
 void Command_RestartRoom()
 {
-    g_GameState.pendingRoomChange = RoomsState_Get().currentRoomIndex;
-    g_GameState.transitionKind = 0;
+    GameState_Get().pendingRoomChange = RoomsState_Get().currentRoomIndex;
+    GameState_Get().transitionKind = 0;
     if (!Room_Exists(RoomsState_Get().currentRoomIndex))
         FailMissingRoom(RoomsState_Get().currentRoomIndex);
 }

@@ -19,7 +19,7 @@ constexpr float kCursorDepth = 16000.0f;
 
 void Room_DrawCursor()
 {
-    CSprite* sprite = Sprite_Get(g_GameState.cursorSprite);
+    CSprite* sprite = Sprite_Get(GameState_Get().cursorSprite);
     if (sprite == nullptr) return;
     const DeviceSetupState& setup = DeviceSetup_State();
     Matrix view = Matrix_Identity();

@@ -73,7 +73,7 @@ bool DrawsItsSprite(const CInstance& instance)
 void AskForPages(CGameRoom& room, bool drawFollows)
 {
     GraphicsDevice& device = Graphics_Device();
-    if (!g_GameState.drawEnabled || !device.IsInitialised() || !device.KeepsTexturePixels()) return;
+    if (!GameState_Get().drawEnabled || !device.IsInitialised() || !device.KeepsTexturePixels()) return;
     g_pages.clear();
     for (const CInstance* instance = room.activeInstances.first; instance != nullptr; instance = instance->next)
         if (DrawsItsSprite(*instance)) AddSpriteFrame(instance->spriteIndex, instance->imageIndex);
@@ -93,7 +93,7 @@ void AskForPages(CGameRoom& room, bool drawFollows)
 void Room_StartPageDecodes(CGameRoom& room)
 {
     TexturePages_StopDecodes();
-    if (g_GameState.pendingRoomChange == kRoomChangeNone) AskForPages(room, false);
+    if (GameState_Get().pendingRoomChange == kRoomChangeNone) AskForPages(room, false);
 }
 
 void Room_DecodePagesAhead(CGameRoom& room) { AskForPages(room, true); }

@@ -201,10 +201,10 @@ bool AnyPostDrawHandler(CGameRoom& room)
 void ClearWindowBeforePostDraw(CGameRoom& room, bool intoSurface, bool keepAspect)
 {
     const DeviceSetupState& setup = DeviceSetup_State();
-    const bool copyReplaces = intoSurface && g_GameState.applicationSurfaceAutoDraw != 0 &&
+    const bool copyReplaces = intoSurface && GameState_Get().applicationSurfaceAutoDraw != 0 &&
                               Surfaces_State().stack.empty() &&
                               !AnyPostDrawHandler(room) &&
-                              AppSurface_CopyReplacesWindow(g_GameState.applicationSurface, 0, 0,
+                              AppSurface_CopyReplacesWindow(GameState_Get().applicationSurface, 0, 0,
                                                             setup.backBufferWidth, setup.backBufferHeight, keepAspect);
     if (copyReplaces) GR_D3D_Clear(Window_GetColour() & 0xFFFFFF, 1.0f, 0, kClearDepth | kClearStencil);
     else Draw_Clear(Window_GetColour());
@@ -236,20 +236,20 @@ void Room_Draw()
         !Room_PerformPreDrawEvent(*room, window, EventType::Draw, DrawEvent::PreDraw, clearWindow) && clearWindow;
     if (Camera_Mode()) transform.mode3D = mode3D;
 
-    const bool intoSurface = surface.enabled && Surface_SetTarget(0, g_GameState.applicationSurface);
+    const bool intoSurface = surface.enabled && Surface_SetTarget(0, GameState_Get().applicationSurface);
     Room_UpdateViews(*room, surface.width, surface.height);
     room->SortTiles();
 
     if (room->viewsEnabled) {
         if (room->clearWindow) Draw_Clear(Window_GetColour());
         for (int32_t i = 0; i < kRoomViewCount; ++i) {
-            g_GameState.viewCurrent = i;
+            GameState_Get().viewCurrent = i;
             if (room->views[i].visible) DrawView(*room, room->views[i]);
         }
-        g_GameState.viewCurrent = 0;
+        GameState_Get().viewCurrent = 0;
         GraphicsFlush();
     } else {
-        g_GameState.viewCurrent = 0;
+        GameState_Get().viewCurrent = 0;
         GraphicsFlush();
         GR_D3D_SetViewport(0, 0, surface.width, surface.height);
         View_ApplyRectangle(0.0f, 0.0f, float(room->width), float(room->height), 0.0f);
@@ -272,17 +272,17 @@ void Room_Draw()
         // A target the game left set would take the copy and the GUI: this frame ends here.
         Error_Show("Unbalanced surface stack. You MUST use surface_reset_target() for each set.", false);
         transform.mode3D = mode3DAfter;
-        g_GameState.viewCurrent = 0;
+        GameState_Get().viewCurrent = 0;
         return;
     }
-    if (g_GameState.applicationSurfaceAutoDraw != 0 && intoSurface)
-        AppSurface_DrawToWindow(g_GameState.applicationSurface, 0, 0, windowWidth, windowHeight,
+    if (GameState_Get().applicationSurfaceAutoDraw != 0 && intoSurface)
+        AppSurface_DrawToWindow(GameState_Get().applicationSurface, 0, 0, windowWidth, windowHeight,
                                 setup.keepAspectRatio, true);
     transform.mode3D = mode3DAfter;
     GR_D3D_SetDepth(0.0f, Camera_Mode());
     Room_DrawGuiPass(*room);
     Room_DrawCursor();
-    g_GameState.viewCurrent = 0;
+    GameState_Get().viewCurrent = 0;
 }
 
 void Room_DrawTheRoom(CGameRoom& room, const IntRect& region)

@@ -145,7 +145,7 @@ const ServiceListing g_headlessExitsListed{HeadlessExits};
 
 void Run_StartRoom(int32_t index, bool first)
 {
-    g_GameState.pendingRoomChange = kRoomChangeNone;
+    GameState_Get().pendingRoomChange = kRoomChangeNone;
     if (first) IO_ClearAll();
     if (Room_Get(index) == nullptr) {
         // No such room (a game without rooms): nothing to enter; a fatal error, and the game stops
@@ -153,7 +153,7 @@ void Run_StartRoom(int32_t index, bool first)
         char message[64];
         std::snprintf(message, sizeof message, "Unexisting room number: %d", index);
         Error_ReportRuntime(message, true);
-        g_GameState.pendingRoomChange = kRoomChangeAbort;
+        GameState_Get().pendingRoomChange = kRoomChangeAbort;
         return;
     }
     // A new round of texture use: the pages the rooms before drew with go as this room's pages are
@@ -198,15 +198,15 @@ void Run_EndRoom(bool ending)
     CGameRoom* room = Room_Current();
     if (!room) return;
     room->RemoveDestroyedInstances();
-    const int32_t pending = g_GameState.pendingRoomChange;
-    g_GameState.pendingRoomChange = kRoomChangeNone;
+    const int32_t pending = GameState_Get().pendingRoomChange;
+    GameState_Get().pendingRoomChange = kRoomChangeNone;
     PerformForAll(EventType::Other, OtherEvent::RoomEnd);
     room->RemoveDestroyedInstances();
     if (ending) {
         PerformForAll(EventType::Other, OtherEvent::GameEnd);
         room->RemoveDestroyedInstances();
     }
-    g_GameState.pendingRoomChange = pending;
+    GameState_Get().pendingRoomChange = pending;
 
     for (CInstance* carried : Carried()) Instance_Delete(carried);
     Carried().clear();
@@ -245,11 +245,11 @@ void SwitchRoom(int32_t index)
 void Run_StartGame()
 {
     Object_Lists_Build();
-    g_GameState.score = 0;
-    g_GameState.lives = -1;
-    g_GameState.cursorSprite = -1;
-    g_GameState.stepCounter = 0;
-    g_GameState.transitionKind = 0;
+    GameState_Get().score = 0;
+    GameState_Get().lives = -1;
+    GameState_Get().cursorSprite = -1;
+    GameState_Get().stepCounter = 0;
+    GameState_Get().transitionKind = 0;
     Extension_CallInitFunctions();
     Window_SetCursor(GameOptions_Get().Has(kOptionShowCursor) ? kCursorDefault : kCursorNone);
     GameSession().GameStart();
@@ -262,9 +262,9 @@ void Run_StartGame()
 void Run_EnterFirstRoom()
 {
     const int32_t firstRoom = LoadState_Get().header.roomOrder.empty() ? 0 : LoadState_Get().header.roomOrder.front();
-    g_GameState.pendingRoomChange = firstRoom;
+    GameState_Get().pendingRoomChange = firstRoom;
     Run_StartRoom(firstRoom, true);
-    if (g_GameState.pendingRoomChange >= 0) SwitchRoom(g_GameState.pendingRoomChange);
+    if (GameState_Get().pendingRoomChange >= 0) SwitchRoom(GameState_Get().pendingRoomChange);
 }
 
 void Run_EndGame()

@@ -177,7 +177,7 @@ void Room_FreeAll()
     EmptyRooms();
     LoadState_Get().header.roomOrder.clear();
     LoadState_Get().header.roomOrder.shrink_to_fit();
-    g_GameState.stepCounter = 0;
+    GameState_Get().stepCounter = 0;
 }
 
 int32_t Room_NewInstanceId()

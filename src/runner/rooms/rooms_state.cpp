@@ -21,5 +21,5 @@ void RoomsState_Release()
     state.keptRooms.clear();
     state.carried.clear();
     Room_FreeAll();
-    g_GameState.pendingRoomChange = kRoomChangeNone;
+    GameState_Get().pendingRoomChange = kRoomChangeNone;
 }

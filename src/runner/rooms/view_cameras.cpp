@@ -7,7 +7,7 @@
 #include "core/global_variables.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "core/value.h"
 #include "graphics/camera_manager.h"
 #include "runner/instances/instance_bbox.h"
@@ -24,7 +24,7 @@ std::unique_ptr<CInstance>& ScriptInstance() { return ViewCameraScriptPass.Get()
 
 CInstance* ScriptSelf()
 {
-    if (ObjectModelMode) return reinterpret_cast<CInstance*>(GlobalVar_Object());
+    if (CoreSettings_Get().objectModelMode) return reinterpret_cast<CInstance*>(GlobalVar_Object());
     return ScriptInstance().get();
 }
 
@@ -93,12 +93,12 @@ void ViewCamera_RunScript(const CViewCamera& camera, int32_t script)
     if (script == -1) return;
     CInstance* self = ScriptSelf();
     if (self == nullptr) return;
-    const int32_t previousObject = g_ErrorContext.objectIndex;
-    g_ErrorContext.objectIndex = camera.GetID();
+    const int32_t previousObject = ErrorState_Get().context.objectIndex;
+    ErrorState_Get().context.objectIndex = camera.GetID();
     ScriptValue result;
     Script_Run(script, self, self, 0, &result, nullptr);
     result.Release();
-    g_ErrorContext.objectIndex = previousObject;
+    ErrorState_Get().context.objectIndex = previousObject;
 }
 
 void ViewCamera_Update(CViewCamera& camera, const CGameRoom& room)

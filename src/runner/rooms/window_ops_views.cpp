@@ -27,12 +27,12 @@ const WindowViewEntry* ActiveEntry(int32_t index)
 // The application surface's size; the window's client size while there is none.
 float SurfaceWidth()
 {
-    return g_GameState.applicationSurfaceWidth > 0 ? float(g_GameState.applicationSurfaceWidth) : float(Window_GetWidth());
+    return GameState_Get().applicationSurfaceWidth > 0 ? float(GameState_Get().applicationSurfaceWidth) : float(Window_GetWidth());
 }
 
 float SurfaceHeight()
 {
-    return g_GameState.applicationSurfaceHeight > 0 ? float(g_GameState.applicationSurfaceHeight)
+    return GameState_Get().applicationSurfaceHeight > 0 ? float(GameState_Get().applicationSurfaceHeight)
                                                      : float(Window_GetHeight());
 }
 

@@ -12,7 +12,7 @@
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/interpreter_host.h"
 #include "script/bytecode/interpreter_state.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "script/bytecode/vm_call_support.h"
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_error.h"
@@ -127,7 +127,7 @@ VM_HANDLER(VM_DoCall)
 {
     int32_t argumentCount = static_cast<int32_t>(VM_ImmediateUnsigned(word));
     const uint32_t calleeType = VM_FirstType(word);
-    if (calleeType == VMType::Variable && ObjectModelMode)
+    if (calleeType == VMType::Variable && CoreSettings_Get().objectModelMode)
         return VM_CallFunctionValue(argumentCount, sp, context);
     if (calleeType == VMType::Variable) {
         // A function value outside the object model: nothing makes callable values there. The

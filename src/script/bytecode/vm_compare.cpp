@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/counted_string.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "core/value.h"
 #include "core/value_compare.h"
 #include "script/bytecode/opcodes.h"
@@ -83,27 +83,27 @@ bool Compare(uint32_t kind, const CompareOperand& left, const CompareOperand& ri
     case 0x30:
     case 0x04:
     case 0x40:
-        return VM_CompareAnswer(kind, VM_OperandReal(l) - VM_OperandReal(r), MathEpsilon);
+        return VM_CompareAnswer(kind, VM_OperandReal(l) - VM_OperandReal(r), CoreSettings_Get().mathEpsilon);
     case 0x22:
     case 0x24:
     case 0x42:
     case 0x44:
-        return VM_CompareAnswer(kind, static_cast<int32_t>(static_cast<uint32_t>(l.i32) - static_cast<uint32_t>(r.i32)), MathEpsilon);
+        return VM_CompareAnswer(kind, static_cast<int32_t>(static_cast<uint32_t>(l.i32) - static_cast<uint32_t>(r.i32)), CoreSettings_Get().mathEpsilon);
     case 0x23:
     case 0x32:
     case 0x33:
         return VM_CompareAnswer(kind,
                       static_cast<double>(static_cast<int64_t>(static_cast<uint64_t>(VM_OperandInt64(l)) -
                                                                static_cast<uint64_t>(VM_OperandInt64(r)))),
-                      MathEpsilon);
+                      CoreSettings_Get().mathEpsilon);
     case 0x46:
-        return VM_CompareAnswer(kind, l.i32 - (r.str && r.str->text ? 1.0 : 0.0), MathEpsilon);
+        return VM_CompareAnswer(kind, l.i32 - (r.str && r.str->text ? 1.0 : 0.0), CoreSettings_Get().mathEpsilon);
     case 0x64:
-        return VM_CompareAnswer(kind, (l.str && l.str->text ? 1.0 : 0.0) - r.i32, MathEpsilon);
+        return VM_CompareAnswer(kind, (l.str && l.str->text ? 1.0 : 0.0) - r.i32, CoreSettings_Get().mathEpsilon);
     case 0xFF:
         return VM_CompareAnswer(kind, static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(l.value.i32) -
                                                                       static_cast<uint32_t>(r.value.i32))),
-                      MathEpsilon);
+                      CoreSettings_Get().mathEpsilon);
     case 0x66:
         return VM_CompareAnswer(kind, CompareTexts(l.str, r.str), 0.0);
     default:
@@ -116,7 +116,7 @@ bool Compare(uint32_t kind, const CompareOperand& left, const CompareOperand& ri
 VM_HANDLER(VM_DoSet)
 {
     (void)operand;
-    if (ObjectModelMode && VM_CompareKind(word) >= VMCompare::ObjectLess)
+    if (CoreSettings_Get().objectModelMode && VM_CompareKind(word) >= VMCompare::ObjectLess)
         return VM_ObjectCompare(word, sp, context);
     if (VM_RealCompareFastPath(word, sp))
         return sp;

@@ -552,7 +552,7 @@ struct LoopCache {
         builtinTrace.previous = g_ScriptTraceHead;
         directCalls = VM_DirectCallsAllowed();
         directReturns = VM_DirectFramesAllowed();
-        functionCalls = directReturns && ObjectModelMode;
+        functionCalls = directReturns && CoreSettings_Get().objectModelMode;
         debuggerAsked = false;
     }
     // Whether function values may be called the direct way now.
@@ -588,7 +588,7 @@ struct LoopCache {
             return locals + slot;
         if (locals != nullptr || context->locals != nullptr || context->pendingLocals < 0)
             return nullptr;
-        if (context->pendingFunction != nullptr || ObjectModelMode) [[unlikely]] {
+        if (context->pendingFunction != nullptr || CoreSettings_Get().objectModelMode) [[unlikely]] {
             VM_MakePendingLocals(context);
             LoadFrame(context);
             return Local(slot);
@@ -1071,7 +1071,7 @@ convertDoubleToVariable:
     // The quick forms of the object model's property access; the handler takes everything else.
 pushObjectProperty: {
     const ScriptValue objectValue = VM_Load<ScriptValue>(sp);
-    if (!ObjectModelMode || !objectValue.Is(ValueKind::Object) || !objectValue.object) goto handler;
+    if (!CoreSettings_Get().objectModelMode || !objectValue.Is(ValueKind::Object) || !objectValue.object) goto handler;
     ScriptValue result = ScriptValue::MakeUnset();
     if (!JS_ReadOwnSlotProperty(objectValue.object, ip->detail, result)) goto handler;
     sp = VM_PushValue(sp + 16, result);
@@ -1082,7 +1082,7 @@ popObjectProperty: {
     // The object value on top, the value below it.
     const ScriptValue objectValue = VM_Load<ScriptValue>(sp);
     ScriptValue stored = VM_Load<ScriptValue>(sp + 16);
-    if (!ObjectModelMode || !objectValue.Is(ValueKind::Object) || !objectValue.object || stored.Is(ValueKind::Unset))
+    if (!CoreSettings_Get().objectModelMode || !objectValue.Is(ValueKind::Object) || !objectValue.object || stored.Is(ValueKind::Unset))
         goto handler;
     if (!JS_WriteOwnSlotProperty(objectValue.object, ip->detail, stored)) goto handler;
     stored.Release();
@@ -1148,7 +1148,7 @@ compareVariable: {
     if (VM_Load<uint32_t>(sp + offsetof(ScriptValue, kindWord)) != ValueKind::Real ||
         VM_Load<uint32_t>(left + offsetof(ScriptValue, kindWord)) != ValueKind::Real)
         goto handler;
-    const bool answer = CompareAnswer(ip->detail, VM_Load<double>(left) - VM_Load<double>(sp), MathEpsilon);
+    const bool answer = CompareAnswer(ip->detail, VM_Load<double>(left) - VM_Load<double>(sp), CoreSettings_Get().mathEpsilon);
     sp = VM_PushRaw<int32_t>(left + 16, answer ? 1 : 0);
     VM_NEXT();
 }
@@ -1157,7 +1157,7 @@ compareInt: {
     uint8_t* const left = sp + 4;
     if (VM_Load<uint32_t>(left + offsetof(ScriptValue, kindWord)) != ValueKind::Real)
         goto handler;
-    const bool answer = CompareAnswer(ip->detail, VM_Load<double>(left) - VM_Load<int32_t>(sp), MathEpsilon);
+    const bool answer = CompareAnswer(ip->detail, VM_Load<double>(left) - VM_Load<int32_t>(sp), CoreSettings_Get().mathEpsilon);
     sp = VM_PushRaw<int32_t>(left + 16, answer ? 1 : 0);
     VM_NEXT();
 }
@@ -1261,7 +1261,7 @@ pairCompareBranch: {
     if (!VM_BRANCH_INLINE() || !cache.PeekVariable(ip[0], left) || !cache.PeekReal(ip[1], right)) VM_SINGLE();
     ++g_Interpreter.branchCount;
     const double d = left - right;
-    const double epsilon = MathEpsilon;
+    const double epsilon = CoreSettings_Get().mathEpsilon;
     ip += 3;
     VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, pairCompareJumps, pairCompareGoesOn);
 pairCompareJumps:
@@ -1275,7 +1275,7 @@ pairCompareBranchConstant: {
     if (!VM_BRANCH_INLINE() || !cache.PeekVariable(ip[0], left)) VM_SINGLE();
     ++g_Interpreter.branchCount;
     const double d = left - ip[1].detail;
-    const double epsilon = MathEpsilon;
+    const double epsilon = CoreSettings_Get().mathEpsilon;
     ip += 3;
     VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, constantCompareJumps, constantCompareGoesOn);
 constantCompareJumps:
@@ -1294,7 +1294,7 @@ branchToCompare: {
         goto branch;
     g_Interpreter.branchCount += 2;
     const double d = left - right;
-    const double epsilon = MathEpsilon;
+    const double epsilon = CoreSettings_Get().mathEpsilon;
     ip = group + 3;
     VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, branchedCompareJumps, branchedCompareGoesOn);
 branchedCompareJumps:

@@ -23,7 +23,7 @@
 #include "script/bytecode/vm_handlers.h"
 #include "script/bytecode/vm_stack.h"
 #include "script/bytecode/vm_string_handles.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "script/bytecode/vm_with.h"
 #include "script/code.h"
 #include "script/object/exceptions.h"
@@ -57,7 +57,7 @@ void ReleaseArguments(ScriptValue* first, int32_t count)
 // Object-model mode: slot 0 of a frame's locals is the object the code runs for.
 void SetThisSlot(QMObjectBase* locals, QMObjectBase* thisObject)
 {
-    if (!ObjectModelMode || !locals || locals->SlotCount() == 0)
+    if (!CoreSettings_Get().objectModelMode || !locals || locals->SlotCount() == 0)
         return;
     ScriptValue* slot = locals->GetSlot(0);
     slot->SetObject(thisObject);
@@ -318,7 +318,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
     // first use (in the object model only where no `this` object is given and no debugger reads
     // the frames).
     if (!locals && !thisObject && EntersDirectly(*code, argumentCount, sp, context) &&
-        !(ObjectModelMode && VM_Host().DebuggerConnected()))
+        !(CoreSettings_Get().objectModelMode && VM_Host().DebuggerConnected()))
         return EnterDirectly(*code, argumentCount, sp, context);
 
     if (g_RunnerOptions.trace)
@@ -356,7 +356,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
     if (locals) {
         context->localsGiven = true;
         context->locals = locals;
-    } else if (ObjectModelMode && (thisObject || VM_Host().DebuggerConnected())) {
+    } else if (CoreSettings_Get().objectModelMode && (thisObject || VM_Host().DebuggerConnected())) {
         // Slot 0 holds the object the code runs for from the start; a debugger reads the locals
         // of every frame as they are.
         context->localsGiven = false;

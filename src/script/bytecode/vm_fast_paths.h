@@ -189,7 +189,7 @@ inline bool VM_RealCompareFastPath(uint32_t word, uint8_t*& sp)
     if (VM_Load<uint32_t>(left + offsetof(ScriptValue, kindWord)) != ValueKind::Real)
         return false;
     const uint32_t kind = VM_TypedCompareKind(VM_CompareKind(word));
-    const bool answer = kind != VMCompare::ObjectIn && VM_CompareAnswer(kind, VM_Load<double>(left) - right, MathEpsilon);
+    const bool answer = kind != VMCompare::ObjectIn && VM_CompareAnswer(kind, VM_Load<double>(left) - right, CoreSettings_Get().mathEpsilon);
     sp = VM_PushRaw<int32_t>(left + 16, answer ? 1 : 0);
     return true;
 }

@@ -10,7 +10,7 @@
 #include <new>
 
 #include "core/current_arguments.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "core/runner_options.h"
 #include "core/script_object.h"
 #include "core/value.h"
@@ -100,7 +100,7 @@ inline bool VM_DirectFramesAllowed()
 
 // The same for the dispatch loop's own calls, which the object model's calls do not take: those
 // go through VM_CallScript, which enters the direct way where the call gives no `this` object.
-inline bool VM_DirectCallsAllowed() { return VM_DirectFramesAllowed() && !ObjectModelMode; }
+inline bool VM_DirectCallsAllowed() { return VM_DirectFramesAllowed() && !CoreSettings_Get().objectModelMode; }
 
 // Whether `code` can be entered the direct way: it is prepared from the entry it starts at and
 // was not refused.

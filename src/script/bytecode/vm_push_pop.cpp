@@ -9,7 +9,7 @@
 #include "core/global_variables.h"
 #include "core/instance.h"
 #include "core/memory_manager.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "core/script_object.h"
 #include "core/value.h"
 #include "core/value_elements.h"
@@ -212,13 +212,13 @@ AccessResult ReadVariable(VMContext* context, const VariableReference& ref, Scri
     case VMInstance::Noone:
         return AccessResult::MissingTarget();
     case VMInstance::ObjectProperty:
-        if (!ObjectModelMode)
+        if (!CoreSettings_Get().objectModelMode)
             return AccessResult::Failed();
         // Properties are named by their instance-variable ids.
         VM_ReadObjectProperty({ref.code, ref.id, ref.index}, ref.objectValue, PropertyName(ref.id), slot, result);
         return AccessResult::Done();
     case VMInstance::ObjectKeyed:
-        if (!ObjectModelMode)
+        if (!CoreSettings_Get().objectModelMode)
             return AccessResult::Failed();
         VM_ReadObjectKeyed({ref.code, ref.id, ref.index}, ref.objectValue, ref.keyValue, result);
         return AccessResult::Done();
@@ -260,7 +260,7 @@ bool PlainPropertyOperand(uint32_t word, const uint32_t* operand)
     ScriptValue result = ScriptValue::MakeUnset();
     const AccessResult read = ReadVariable(context, ref, result);
 
-    if (result.Is(ValueKind::Unset) && !ObjectModelMode)
+    if (result.Is(ValueKind::Unset) && !CoreSettings_Get().objectModelMode)
         VM_ErrorInContext(context, "Variable %s.%s(%d, %d) not set before reading it.",
                           Variable_TargetObjectName(ShownCode(context, ref.code)), VariableName(context, ref.code, ref.id),
                           ref.id, ref.index);
@@ -287,7 +287,7 @@ bool PlainPropertyOperand(uint32_t word, const uint32_t* operand)
 // The quick read is tried before the general path, which is kept out of line.
 uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint32_t* operand, VMContext* context)
 {
-    if (ObjectModelMode && PlainPropertyOperand(word, operand)) {
+    if (CoreSettings_Get().objectModelMode && PlainPropertyOperand(word, operand)) {
         const ScriptValue objectValue = VM_Load<ScriptValue>(sp);
         const auto id = static_cast<int32_t>(*operand & kVMVarIdMask);
         ScriptValue result = ScriptValue::MakeUnset();
@@ -635,7 +635,7 @@ uint8_t* MoveElementDown(uint32_t word, uint8_t* sp, VMContext* context)
 
     AccessResult written = AccessResult::Done();
     QMObjectBase* const self = context->self;
-    if (ObjectModelMode && (ref.code == VMInstance::ObjectProperty || ref.code == VMInstance::ObjectKeyed)) {
+    if (CoreSettings_Get().objectModelMode && (ref.code == VMInstance::ObjectProperty || ref.code == VMInstance::ObjectKeyed)) {
         if (!deletion && value.Is(ValueKind::Unset)) {
             char message[512];
             std::snprintf(message, sizeof message, "Attempting to set variable %s to an invalid value",
@@ -726,7 +726,7 @@ uint8_t* MoveElementDown(uint32_t word, uint8_t* sp, VMContext* context)
 // The quick write is tried before the general path, which is kept out of line.
 VM_HANDLER(VM_Pop)
 {
-    if (VM_FirstType(word) == VMType::Variable && VM_SecondType(word) == VMType::Variable && ObjectModelMode &&
+    if (VM_FirstType(word) == VMType::Variable && VM_SecondType(word) == VMType::Variable && CoreSettings_Get().objectModelMode &&
         PlainPropertyOperand(word, operand)) {
         // pop.v.v: the object value on top, the value below it.
         const ScriptValue objectValue = VM_Load<ScriptValue>(sp);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "core/script_object.h"
 #include "core/value.h"
 #include "core/variable_list.h"

@@ -3,7 +3,7 @@
 #include "core/gc_object_table.h"
 #include "core/global_variables.h"
 #include "core/memory_manager.h"
-#include "core/object_model_mode.h"
+#include "core/core_settings.h"
 #include "core/script_object.h"
 #include "script/object/runtime_state.h"
 
@@ -35,7 +35,7 @@ void MarkRuntimeRoots(uint8_t* mark, int32_t length)
 
 int32_t GC_Collect(GCRoomRoots& roots)
 {
-    if (!ObjectModelMode)
+    if (!CoreSettings_Get().objectModelMode)
         return 0;
     ++GC_MarkGeneration;
     const int32_t length = GCObjectTable::Capacity();

@@ -186,7 +186,7 @@ CInstance* CameraWorld::FirstOf(int32_t object) const
     return nullptr;
 }
 
-int32_t CameraWorld::PendingRoom() const { return g_GameState.pendingRoomChange; }
+int32_t CameraWorld::PendingRoom() const { return GameState_Get().pendingRoomChange; }
 
 void CameraWorld::SetRoomSpeed(int speed) { m_world.room.speed = speed; }
 

@@ -60,9 +60,9 @@ void RunCase(GameChild& game, CInstance* runner, const Case& row)
     ScriptValue result = ScriptValue::MakeUndefined();
     ksl_Script_chapter3_next_level(runner, runner, result, 0, nullptr);
     rooms.currentRoomIndex = room;
-    game.CheckEqual(double(g_GameState.pendingRoomChange), double(row.destination), std::string(row.what) + ": the destination");
+    game.CheckEqual(double(GameState_Get().pendingRoomChange), double(row.destination), std::string(row.what) + ": the destination");
     game.CheckEqual(Global_Real(global::current_level), row.currentLevel, std::string(row.what) + ": current_level");
-    g_GameState.pendingRoomChange = kRoomChangeNone;
+    GameState_Get().pendingRoomChange = kRoomChangeNone;
 }
 
 TEST(ChapterThreeNextLevel, TheRuleTableItsExamplesAndDataOutsideTheCountRule)

@@ -256,7 +256,7 @@ TEST(PostProcess, TakesOverTheCopyDoublesTheSurfaceAndKeepsItsKeys)
         const double height = Global_Real(global::game_window_height);
         const double flash = RedFlash(game, globals);
         CInstance* post = Instance(Create(globals, 0, 0, obj::postprocess));
-        game.CheckEqual(int(g_GameState.applicationSurfaceAutoDraw), 0, "the runner's copy is off");
+        game.CheckEqual(int(GameState_Get().applicationSurfaceAutoDraw), 0, "the runner's copy is off");
         game.CheckEqual(Var(post, slot::fxaa_on), 1.0, "fxaa_on");
         game.CheckEqual(Var(post, slot::fxaa_strength), 4.0, "fxaa_strength");
         game.Check(Var(post, slot::sha_rubyTextureSize) >= 0, "the sharpening shader's uniform handle");
@@ -311,7 +311,7 @@ TEST(PostProcess, TakesOverTheCopyDoublesTheSurfaceAndKeepsItsKeys)
         Cell_Set(Global_Cell(global::game_window_width), width);
 
         CallNamed(post, "instance_destroy");
-        game.CheckEqual(int(g_GameState.applicationSurfaceAutoDraw), 1, "the copy is the runner's again");
+        game.CheckEqual(int(GameState_Get().applicationSurfaceAutoDraw), 1, "the copy is the runner's again");
         game.RunFrames(1);
         game.CheckEqual(CallNamed(globals, "surface_get_width", application).Real(), 2 * width, "the surface stays doubled");
         const double again = RedFlash(game, globals);

@@ -139,8 +139,8 @@ TEST(ColourChange, TheFadeToBlackStartsOnlyInTheScenesRoomAndLeavesForChapter3)
     RoomCodeWorld world(kSceneRoom, kCreates);
     CInstance* scene = MakeScene(world);
     ksl_Object_obj_color_changer_control_Alarm_4(scene, scene);
-    EXPECT_EQ(g_GameState.pendingRoomChange, game_room::room_softgame_chapter3);
-    g_GameState.pendingRoomChange = -1;
+    EXPECT_EQ(GameState_Get().pendingRoomChange, game_room::room_softgame_chapter3);
+    GameState_Get().pendingRoomChange = -1;
 }
 
 // Outside the hard game no surface was made: the end of the room has none to free.

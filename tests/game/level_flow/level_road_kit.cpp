@@ -44,13 +44,13 @@ PlatformAs::PlatformAs(double os) : m_row(BuiltinVariable_Find("os_type")), m_ge
 {
     if (m_row < 0) return;
     g_platform = os;
-    m_getter = g_BuiltinVariables.rows[m_row].getter;
-    g_BuiltinVariables.rows[m_row].getter = &GetPlatform;
+    m_getter = BuiltinVariableTable_Get().rows[m_row].getter;
+    BuiltinVariableTable_Get().rows[m_row].getter = &GetPlatform;
 }
 
 PlatformAs::~PlatformAs()
 {
-    if (m_row >= 0) g_BuiltinVariables.rows[m_row].getter = m_getter;
+    if (m_row >= 0) BuiltinVariableTable_Get().rows[m_row].getter = m_getter;
 }
 
 void WriteSaveFile(const std::string& name, const std::string* text)

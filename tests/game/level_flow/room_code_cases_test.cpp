@@ -108,9 +108,9 @@ TEST(RoomCodeHardGame, TutorialsAndTheBadMemoryAreLeftForTheNextRoom)
             Cell_Set(Global_Cell(global::current_level), 7.0);
             world.RunRoomCode(c.entry);
             const int32_t next = hard > 0.5 ? room_world::RoomIndex(c.room) + 1 : -1;
-            EXPECT_EQ(g_GameState.pendingRoomChange, next);
+            EXPECT_EQ(GameState_Get().pendingRoomChange, next);
             EXPECT_EQ(Global_Real(global::current_level), hard > 0.5 ? 8.0 : 7.0);
-            g_GameState.pendingRoomChange = -1;
+            GameState_Get().pendingRoomChange = -1;
         }
 }
 

@@ -86,11 +86,11 @@ TEST(LevelValues, CountsDecideTheSetUpAndTheNumberOfItems)
 TEST(LevelValues, TheCountTestFollowsTheRuntimeEpsilon)
 {
     LevelWorld world;
-    const double saved = MathEpsilon;
-    MathEpsilon = 0.01;
+    const double saved = CoreSettings_Get().mathEpsilon;
+    CoreSettings_Get().mathEpsilon = 0.01;
     // 0.005 is 0 within this epsilon; 2.005 reads two walls (2 equals 2.005 within it).
     world.Read(LevelText().Real("max wall", "max wall 0,0", 0.005).Real("max wall", "max wall 1,0", 2.005).Build());
-    MathEpsilon = saved;
+    CoreSettings_Get().mathEpsilon = saved;
     EXPECT_EQ(world.Layers(), std::vector<double>{1});
     EXPECT_EQ(world.created.size(), 2u);
 }

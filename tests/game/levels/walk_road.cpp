@@ -195,10 +195,10 @@ bool Road::PlayLevelRoom(int32_t here)
         m_game.CheckEqual(Global_Real(global::chapter3_unlocked), 1.0, "room_triangleprince opens chapter 3");
     if (kOwnEndings.count(here)) {
         // The fade that leads on from the electric fences' wins runs in its GUI draw event.
-        const auto drewBefore = g_GameState.drawEnabled;
-        if (kDrawnEndings.count(here)) g_GameState.drawEnabled = 1;
+        const auto drewBefore = GameState_Get().drawEnabled;
+        if (kDrawnEndings.count(here)) GameState_Get().drawEnabled = 1;
         const bool ledOn = level_play::PlayOn(m_game, kFramesPerScene);
-        g_GameState.drawEnabled = drewBefore;
+        GameState_Get().drawEnabled = drewBefore;
         return ledOn || Fail(name + ": its ending leads on from the room");
     }
     const bool chapterThree = int(Global_Real(global::current_chapter)) == 3;

@@ -174,11 +174,11 @@ void ChapterOneHubCoversTheScreen(GameChild& game, const std::string& fixture)
     if (!pause) return game.Check(false, "chapter 1: the pause control came along");
     for (const int32_t key : {27, 40, 40}) menu_test::Tap(game, pause, key);
     // Only the title room's frames are drawn, from its first.
-    g_GameState.drawEnabled = 1;
+    GameState_Get().drawEnabled = 1;
     menu_test::Tap(game, pause, 13);
     game.CheckEqual(game.CurrentRoom(), game_room::room_intro, "chapter 1: the title room");
     game.RunFrames(4 + 30);
-    g_GameState.drawEnabled = 0;
+    GameState_Get().drawEnabled = 0;
     CInstance* hub = game.Find(obj::obj_softmode_chapter_controller);
     if (!hub) return game.Check(false, "chapter 1: the passage opened the chapter hub");
     const double surface = Var(hub, slot::surf);

@@ -150,11 +150,11 @@ TEST(TitleRoad, LanguageChangedInOptionsIsSavedOnTheWayOutAndQuitEndsTheGame)
         }
         game.CheckEqual(Text(title, slot::currentPosition), Quoted("quit"), "the cursor on quit");
         game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
-        game.CheckEqual(int(RunState), 1, "running before the choice");
+        game.CheckEqual(int(GameState_Get().runState), 1, "running before the choice");
         game_test::CallNamed(title, "keyboard_key_press", kVkEnter);
         game.RunFrames(1);
-        game.CheckEqual(int(RunState), 0, "Enter on quit ends the game");
-        game.CheckEqual(g_GameState.pendingRoomChange, kRoomChangeEndGame, "as an end of the game");
+        game.CheckEqual(int(GameState_Get().runState), 0, "Enter on quit ends the game");
+        game.CheckEqual(GameState_Get().pendingRoomChange, kRoomChangeEndGame, "as an end of the game");
     });
 }
 

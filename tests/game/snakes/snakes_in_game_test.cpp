@@ -54,9 +54,9 @@ void APrincesPawnsLeaveWithIt(GameChild& game, CInstance* caller)
     Builtin_SetReal(hidden, game_variable::visible, 0);
     game_test::CallNamed(prince, "instance_destroy");
     // The pawns leave in their draw events: two frames are drawn, into the child's own surface.
-    g_GameState.drawEnabled = 1;
+    GameState_Get().drawEnabled = 1;
     game.RunFrames(2);
-    g_GameState.drawEnabled = 0;
+    GameState_Get().drawEnabled = 0;
     game.CheckEqual(Pawns(game), 1, "only the hidden pawn stays once its prince is gone");
     game.Check(!Error_Occurred(), "no runtime error with the prince's pawns: " + Error_LastText());
 }

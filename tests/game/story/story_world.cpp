@@ -244,9 +244,9 @@ CInstance* StoryWorld::FirstOf(int32_t object) const
     return nullptr;
 }
 
-int32_t StoryWorld::PendingRoom() const { return g_GameState.pendingRoomChange; }
+int32_t StoryWorld::PendingRoom() const { return GameState_Get().pendingRoomChange; }
 
-void StoryWorld::ClearPendingRoom() { g_GameState.pendingRoomChange = kRoomChangeNone; }
+void StoryWorld::ClearPendingRoom() { GameState_Get().pendingRoomChange = kRoomChangeNone; }
 
 void StoryWorld::SetRoomSpeed(int speed) { m_world.room.speed = speed; }
 

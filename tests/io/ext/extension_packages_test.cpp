@@ -170,7 +170,7 @@ TEST_F(ExtensionPackageTest, InitialisationRunsEachFilesFunctionFromItsOwnPackag
     EXPECT_FALSE(Extension_CallInitFunctions());
     EXPECT_EQ(CallsMade(), before + 1) << "the first package's function ran";
     EXPECT_EQ(Error_LastText(), "Could not locate initialization function start");
-    EXPECT_TRUE(EndedByError);
+    EXPECT_TRUE(ErrorState_Get().endedByError);
 
     Error_ResetState();
     EXPECT_TRUE(Extension_CallFinalFunctions());

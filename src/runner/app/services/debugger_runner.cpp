@@ -43,7 +43,7 @@ public:
     void ProcessMessages() override { IO_ProcessMessages(); }
     void BringWindowToFront() override { MainWindow_Raise(); }
     void SetFramePacing(bool on) override { FrameTick_SetWaiting(on); }
-    void RequestRestart() override { g_GameState.pendingRoomChange = kRoomChangeRestart; }
+    void RequestRestart() override { GameState_Get().pendingRoomChange = kRoomChangeRestart; }
     void StartFirstRoom() override { Run_EnterFirstRoom(); }
     float RealFrameRate() override { return DebugOverlay_State().realFps; }
     bool LeftButtonDown() override { return IO_IsMouseButtonDown(kLeftButton, 0); }

@@ -8,7 +8,7 @@ namespace {
 
 class TickFrameRate final : public FrameRateService {
 public:
-    int32_t FrameRate() override { return FrameTick_Pacing(g_GameState.currentRoom).rate; }
+    int32_t FrameRate() override { return FrameTick_Pacing(GameState_Get().currentRoom).rate; }
 };
 
 TickFrameRate g_rate;

@@ -237,9 +237,9 @@ void HardGameEndingIntoTheCredits(GameChild& game)
     // (the draw event takes it away; only these frames are drawn).
     SetVar(scene, slot::blackout, 1);
     SetVar(scene, slot::alpha, -0.09);
-    g_GameState.drawEnabled = 1;
+    GameState_Get().drawEnabled = 1;
     const int frames = RunWhileIn(game, kRoomHardgameEnding, 100);
-    g_GameState.drawEnabled = 0;
+    GameState_Get().drawEnabled = 0;
     game.CheckEqual(game.CurrentRoom(), room::room_brain_exploration_3, "room_brain_exploration_3");
     game.Check(frames >= 23 && frames <= 26, "the blackout's last 0.01: " + std::to_string(frames) + " frames");
     game.CheckEqual(game.CountOf(obj::obj_hardgame_ending), 0, "the scene ended with its room");

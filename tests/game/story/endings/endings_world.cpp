@@ -254,8 +254,8 @@ CInstance* EndingsWorld::FirstOf(int32_t object) const
     return nullptr;
 }
 
-int32_t EndingsWorld::PendingRoom() const { return g_GameState.pendingRoomChange; }
-void EndingsWorld::ClearPendingRoom() { g_GameState.pendingRoomChange = kRoomChangeNone; }
+int32_t EndingsWorld::PendingRoom() const { return GameState_Get().pendingRoomChange; }
+void EndingsWorld::ClearPendingRoom() { GameState_Get().pendingRoomChange = kRoomChangeNone; }
 void EndingsWorld::SetRoom(const std::string& name) { RoomsState_Get().currentRoomIndex = room_world::RoomIndex(name); }
 void EndingsWorld::SetRoomSpeed(int speed) { m_world.room.speed = speed; }
 

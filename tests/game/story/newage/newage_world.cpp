@@ -155,9 +155,9 @@ CInstance* NewAgeWorld::FirstOf(int32_t object) const
     return nullptr;
 }
 
-int32_t NewAgeWorld::PendingRoom() const { return g_GameState.pendingRoomChange; }
+int32_t NewAgeWorld::PendingRoom() const { return GameState_Get().pendingRoomChange; }
 
-void NewAgeWorld::ClearPendingRoom() { g_GameState.pendingRoomChange = kRoomChangeNone; }
+void NewAgeWorld::ClearPendingRoom() { GameState_Get().pendingRoomChange = kRoomChangeNone; }
 
 double Var(CInstance* instance, int32_t slot) { return Cell_Real(Self_Cell(instance, slot)); }
 double Element(CInstance* instance, int32_t slot, int index)

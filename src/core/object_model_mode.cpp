@@ -1,3 +1,0 @@
-#include "core/object_model_mode.h"
-
-bool ObjectModelMode = false;

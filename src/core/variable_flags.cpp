@@ -1,3 +1,0 @@
-#include "core/variable_flags.h"
-
-bool UnsetVariablesAreErrors = false;
