@@ -184,7 +184,7 @@ void Debug_WriteErrorText(DebugReply& reply)
 
 void Debug_WriteDsCounts(DebugReply& reply)
 {
-    const DataStructureState& d = g_DataStructures;
+    const DataStructureState& d = DataStructures_Get();
     reply.U32(static_cast<uint32_t>(d.listPool.Count()));
     reply.U32(static_cast<uint32_t>(d.stackPool.Count()));
     reply.U32(static_cast<uint32_t>(d.mapPool.Count()));

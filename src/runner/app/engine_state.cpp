@@ -6,7 +6,7 @@
 #include "draw/draw_pass.h"
 #include "graphics/graphics_pass.h"
 #include "io/io_state.h"
-#include "library/library_state.h"
+#include "library/library_pass.h"
 #include "script/script_state.h"
 #include "services/service_builtins.h"
 
@@ -21,7 +21,7 @@ void Engine_ResetState()
     // Before the library: a request may still hold a data-structure map, and the sockets' event
     // map is one.
     Io_ResetState();
-    Library_ResetState();
+    LibraryPass_End();
     // Before the graphics: the particle shapes' and effects' textures are the texture objects' to
     // release.
     DrawPass_End();

@@ -24,6 +24,7 @@
 #include "library/ds_map.h"
 #include "library/ds_native.h"
 #include "library/ds_state.h"
+#include "library/library_pass.h"
 #include "platform/dynamic_library.h"
 #include "services/steam/steam_builtins.h"
 #include "services/steam/steam_leaderboards.h"
@@ -71,7 +72,7 @@ protected:
     {
         SteamLink_ResetState();
         AsyncRequests_ResetState();
-        DataStructures_ResetState();
+        LibraryPass_Begin();
         AsyncMaps.Install(nullptr);
         Code_Function_FreeAll();
         SaveArea_ResetState();
