@@ -9,6 +9,7 @@
 #include "core/base64.h"
 #include "io/buffer_table.h"
 #include "io/file_test_support.h"
+#include "io/io_pass.h"
 #include "library/ds_map.h"
 #include "library/ds_map_secure.h"
 #include "library/ds_native.h"
@@ -30,7 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        Buffers_ResetState();
+        IoPass_Begin();
         Remove();
         BuiltinCallTest::TearDown();
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "io/io_pass.h"
 #include "io/save_area.h"
 #include "services/achievement_cache.h"
 
@@ -31,7 +32,7 @@ protected:
     void TearDown() override
     {
         Achievements_ResetState();
-        SaveArea_ResetState();
+        IoPass_Begin();
         fs::remove_all(root);
     }
 
@@ -103,7 +104,7 @@ TEST_F(AchievementCacheTest, AFileCutInsideAnEntryLoadsTheWholeEntriesBeforeIt)
 TEST_F(AchievementCacheTest, TheCacheHoldsAtMost2049Entries)
 {
     // Without a save area each save is refused at once, so the count alone is timed.
-    SaveArea_ResetState();
+    IoPass_Begin();
     for (int32_t i = 0; i < 2050; ++i) AddScore("s", i);
     const std::list<AchievementCacheEntry>& entries = Achievements_State().entries;
     ASSERT_EQ(entries.size(), 2049u);

@@ -5,7 +5,7 @@
 #include "debugger/debugger_pass.h"
 #include "draw/draw_pass.h"
 #include "graphics/graphics_pass.h"
-#include "io/io_state.h"
+#include "io/io_pass.h"
 #include "library/library_pass.h"
 #include "script/script_state.h"
 #include "services/service_builtins.h"
@@ -20,7 +20,7 @@ void Engine_ResetState()
     Script_ResetState();
     // Before the library: a request may still hold a data-structure map, and the sockets' event
     // map is one.
-    Io_ResetState();
+    IoPass_End();
     LibraryPass_End();
     // Before the graphics: the particle shapes' and effects' textures are the texture objects' to
     // release.

@@ -19,6 +19,7 @@
 #include "core/value_string.h"
 #include "fake_client/fake_steam_script.h"
 #include "io/async_request.h"
+#include "io/io_pass.h"
 #include "io/save_area.h"
 #include "library/ds_async_maps.h"
 #include "library/ds_map.h"
@@ -50,7 +51,7 @@ protected:
         s_log.clear();
         TestConsoleSink_Install([](const char* text) { s_log += text; });
         SteamLink_ResetState();
-        AsyncRequests_ResetState();
+        IoPass_Begin();
         AsyncMaps.Install(&DataStructures_AsyncMaps());
         std::string error;
         m_library = DynamicLibrary_Open((ProgramFolder() + "/libsteam_api.so").c_str(), error);
@@ -71,11 +72,10 @@ protected:
     void TearDown() override
     {
         SteamLink_ResetState();
-        AsyncRequests_ResetState();
+        IoPass_Begin();
         LibraryPass_Begin();
         AsyncMaps.Install(nullptr);
         Code_Function_FreeAll();
-        SaveArea_ResetState();
         std::filesystem::remove_all(root);
         if (fake != nullptr) *fake = FakeSteamScript{};
         if (m_library != nullptr) DynamicLibrary_Close(m_library);
