@@ -8,7 +8,7 @@
 #include "io/io_pass.h"
 #include "library/library_pass.h"
 #include "script/script_state.h"
-#include "services/service_builtins.h"
+#include "services/services_pass.h"
 
 // One reset per area; each area's own reset keeps the order its parts need.
 void Engine_ResetState()
@@ -27,7 +27,7 @@ void Engine_ResetState()
     DrawPass_End();
     AudioPass_End();
     GraphicsPass_End();
-    Services_ResetState();
+    ServicesPass_End();
     // Last: the areas above may still release values into the core.
     Core_ResetState();
 }
