@@ -7,6 +7,7 @@
 #include "graphics/graphics_pass.h"
 #include "io/io_pass.h"
 #include "library/library_pass.h"
+#include "physics/physics_pass.h"
 #include "script/script_state.h"
 #include "services/services_pass.h"
 
@@ -22,6 +23,8 @@ void Engine_ResetState()
     // map is one.
     IoPass_End();
     LibraryPass_End();
+    // After the game pass's rooms, whose worlds take their joints and bodies out of its tables.
+    PhysicsPass_End();
     // Before the graphics: the particle shapes' and effects' textures are the texture objects' to
     // release.
     DrawPass_End();
