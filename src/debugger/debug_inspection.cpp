@@ -246,7 +246,7 @@ void Debug_ReadFrameState(DebugRequest& request, DebugReply& reply)
     }
     reply.U32(Debug_MeasureHeap(reply));
     reply.U64(0);
-    if (VMContext* context = g_Interpreter.currentContext) {
+    if (VMContext* context = Interpreter_Get().currentContext) {
         reply.U64(CodeReference(context->codeObject));
         reply.U32(static_cast<uint32_t>(context->pc));
         reply.U32(InstanceId(context->self));

@@ -8,7 +8,7 @@
 #include "io/io_pass.h"
 #include "library/library_pass.h"
 #include "physics/physics_pass.h"
-#include "script/script_state.h"
+#include "script/script_pass.h"
 #include "services/services_pass.h"
 
 // One reset per area; each area's own reset keeps the order its parts need.
@@ -18,7 +18,7 @@ void Engine_ResetState()
     // references.
     DebuggerPass_End();
     // After the game pass's rooms and objects, which own code objects of their own.
-    Script_ResetState();
+    ScriptPass_End();
     // Before the library: a request may still hold a data-structure map, and the sockets' event
     // map is one.
     IoPass_End();
