@@ -5,6 +5,7 @@
 #include "services/profiler.h"
 #include "services/service_callbacks.h"
 #include "services/steam/steam_link.h"
+#include "services/steam/steam_state.h"
 #include "services/system_queries.h"
 
 namespace {
@@ -21,6 +22,7 @@ constinit PassSlot<AchievementState> AchievementsPass{ServicesPass_MakeIfNone};
 constinit PassSlot<ServiceCallbackState> ServiceCallbacksPass{ServicesPass_MakeIfNone};
 constinit PassSlot<DebugOverlayState> DebugOverlayPass{ServicesPass_MakeIfNone};
 constinit PassSlot<PauseState> PausePass{ServicesPass_MakeIfNone};
+constinit PassSlot<SteamState> SteamPass{ServicesPass_MakeIfNone};
 
 namespace {
 
@@ -29,6 +31,7 @@ struct ServicesPass {
     ServiceCallbackState callbacks;
     DebugOverlayState debugOverlay;
     PauseState pause;
+    SteamState steam;
 
     ServicesPass()
     {
@@ -36,6 +39,7 @@ struct ServicesPass {
         ServiceCallbacksPass.Bind(&callbacks);
         DebugOverlayPass.Bind(&debugOverlay);
         PausePass.Bind(&pause);
+        SteamPass.Bind(&steam);
     }
     ServicesPass(const ServicesPass&) = delete;
     ServicesPass& operator=(const ServicesPass&) = delete;
@@ -45,6 +49,7 @@ struct ServicesPass {
         ServiceCallbacksPass.Bind(nullptr);
         DebugOverlayPass.Bind(nullptr);
         PausePass.Bind(nullptr);
+        SteamPass.Bind(nullptr);
     }
 };
 
@@ -65,8 +70,8 @@ void ServicesPass_Begin()
 void ServicesPass_End()
 {
     Profiler_ResetState();
-    // The Steam link starts again in every pass's start-up: nothing of the last pass's link stays.
-    SteamLink_ResetState();
+    // The link's holders are the library's to unregister while it is open.
+    if (g_pass != nullptr) SteamLink_Close();
     ServicesPass* ending = g_pass;
     g_pass = nullptr;
     delete ending;

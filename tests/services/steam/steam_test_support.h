@@ -27,6 +27,7 @@
 #include "library/ds_state.h"
 #include "library/library_pass.h"
 #include "platform/dynamic_library.h"
+#include "services/services_pass.h"
 #include "services/steam/steam_builtins.h"
 #include "services/steam/steam_leaderboards.h"
 #include "services/steam/steam_link.h"
@@ -50,7 +51,7 @@ protected:
         g_RunnerOptions.headless = true;
         s_log.clear();
         TestConsoleSink_Install([](const char* text) { s_log += text; });
-        SteamLink_ResetState();
+        ServicesPass_Begin();
         IoPass_Begin();
         AsyncMaps.Install(&DataStructures_AsyncMaps());
         std::string error;
@@ -71,7 +72,7 @@ protected:
     }
     void TearDown() override
     {
-        SteamLink_ResetState();
+        ServicesPass_Begin();
         IoPass_Begin();
         LibraryPass_Begin();
         AsyncMaps.Install(nullptr);
