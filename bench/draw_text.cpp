@@ -19,6 +19,7 @@
 #include "graphics/graphics_pass.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/texture_table.h"
+#include "io/io_pass.h"
 #include "io/save_area.h"
 #include "support/bench_support.h"
 #include "support/gl_bench_device.h"
@@ -61,7 +62,7 @@ bool Start(benchmark::State& state, TextScene& scene)
 void Stop()
 {
     DrawPass_Begin();
-    SaveArea_ResetState();
+    IoPass_Begin();
     bench::StopGlDevice();
 }
 

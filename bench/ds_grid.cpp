@@ -163,9 +163,9 @@ void GridGetSet(benchmark::State& state, bool guarded)
     }
     bench::FailIfAllocatedSince(state, before);
     // Every cell was visited about equally often: the grid's sum is the number of writes.
-    if (SumOfCells(*g_DataStructures.gridPool.Get(grid)) != static_cast<double>(state.iterations()))
+    if (SumOfCells(*DataStructures_Get().gridPool.Get(grid)) != static_cast<double>(state.iterations()))
         state.SkipWithError("wrong cell values");
-    g_DataStructures.gridPool.Destroy(grid);
+    DataStructures_Get().gridPool.Destroy(grid);
     DataStructures_RebindGridHandlers(true);
     state.SetItemsProcessed(state.iterations());
 }
@@ -211,7 +211,7 @@ struct GridSweeps {
     __attribute__((noinline)) void CallsAndScriptReach(GridCalls& reach)
     {
         ScriptValue* const arguments = reach.arguments;
-        DsPool<CDS_Grid>& pool = g_DataStructures.gridPool;
+        DsPool<CDS_Grid>& pool = DataStructures_Get().gridPool;
         for (int32_t y = 0; y < kSide; ++y) {
             for (int32_t x = 0; x < kSide; ++x) {
                 arguments[1].real = x;
@@ -248,10 +248,10 @@ void BM_GridBuiltinsAgainstCallsAndClass(benchmark::State& state)
     bench::FailIfAllocatedSince(state, before);
     // Each sweep adds one to every cell: two untimed ones here and one in TimeInTurn.
     const double sweepCount = static_cast<double>(state.iterations()) + 2;
-    if (SumOfCells(*g_DataStructures.gridPool.Get(grid)) != sweepCount * kCells ||
+    if (SumOfCells(*DataStructures_Get().gridPool.Get(grid)) != sweepCount * kCells ||
         SumOfCells(*sweeps.classGrid) != sweepCount * kCells)
         state.SkipWithError("wrong cell values");
-    g_DataStructures.gridPool.Destroy(grid);
+    DataStructures_Get().gridPool.Destroy(grid);
     delete sweeps.classGrid;
 }
 
@@ -272,11 +272,11 @@ void BM_GridBuiltinsAgainstCallsAndScriptReach(benchmark::State& state)
         "reach_ns");
     bench::FailIfAllocatedSince(state, before);
     const double sweepCount = static_cast<double>(state.iterations()) + 2;
-    if (SumOfCells(*g_DataStructures.gridPool.Get(grid)) != sweepCount * kCells ||
-        SumOfCells(*g_DataStructures.gridPool.Get(reachGrid)) != sweepCount * kCells)
+    if (SumOfCells(*DataStructures_Get().gridPool.Get(grid)) != sweepCount * kCells ||
+        SumOfCells(*DataStructures_Get().gridPool.Get(reachGrid)) != sweepCount * kCells)
         state.SkipWithError("wrong cell values");
-    g_DataStructures.gridPool.Destroy(grid);
-    g_DataStructures.gridPool.Destroy(reachGrid);
+    DataStructures_Get().gridPool.Destroy(grid);
+    DataStructures_Get().gridPool.Destroy(reachGrid);
 }
 
 void BM_GridGetSetGuarded(benchmark::State& state) { GridGetSet(state, true); }
@@ -319,7 +319,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "note: the program could not be kept on one CPU\n");
     DsGrid_RegisterBuiltins();
     const int status = bench::RunBenchmarks(argc, argv, PrintRatios);
-    g_DataStructures.gridPool.DestroyAll();
+    DataStructures_Get().gridPool.DestroyAll();
     Code_Function_FreeAll();
     return status;
 }

@@ -239,7 +239,7 @@ void BM_DsMapFind(benchmark::State& state)
 // The map class's Find against unordered_map::find, every key once a side, in turn.
 void BM_MapFindAgainstUnordered(benchmark::State& state)
 {
-    const CDS_Map* map = g_DataStructures.mapPool.Get(static_cast<int32_t>(FilledMap().real));
+    const CDS_Map* map = DataStructures_Get().mapPool.Get(static_cast<int32_t>(FilledMap().real));
     const auto& stdMap = FilledStdMap();
     // The set rows change the values, each map's its own way: the sums are not compared.
     double sum = 0, stdSum = 0;
@@ -297,7 +297,7 @@ void BM_DsMapWalk(benchmark::State& state)
 // The map class's walk against unordered_map iteration, in turn.
 void BM_MapWalkAgainstUnordered(benchmark::State& state)
 {
-    const CDS_Map* map = g_DataStructures.mapPool.Get(static_cast<int32_t>(FilledMap().real));
+    const CDS_Map* map = DataStructures_Get().mapPool.Get(static_cast<int32_t>(FilledMap().real));
     const auto& stdMap = FilledStdMap();
     int visited = 0;
     double sum = 0;
@@ -517,8 +517,8 @@ int main(int argc, char** argv)
     const int status = bench::RunBenchmarks(argc, argv, PrintRatios);
     if (status != 0)
         return status;
-    g_DataStructures.listPool.DestroyAll();
-    g_DataStructures.mapPool.DestroyAll();
+    DataStructures_Get().listPool.DestroyAll();
+    DataStructures_Get().mapPool.DestroyAll();
     for (ScriptValue& key : KeyValues())
         key.Release();
     return 0;

@@ -15,6 +15,7 @@
 #include "io/file_state.h"
 #include "io/ini_builtins.h"
 #include "io/ini_file.h"
+#include "io/io_pass.h"
 #include "support/bench_support.h"
 
 GS_BENCH_COUNT_OPERATOR_NEW()
@@ -110,7 +111,7 @@ void BM_IniReadReal(benchmark::State& state)
     }
     bench::FailIfAllocatedSince(state, before);
     if (sum != expected) state.SkipWithError("wrong values");
-    Files_ResetState();
+    IoPass_Begin();
     state.SetItemsProcessed(int64_t(state.iterations()) * kLookups);
 }
 

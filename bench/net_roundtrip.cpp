@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "io/async_request.h"
+#include "io/io_pass.h"
 #include "io/net/net_wire.h"
 #include "io/net/network_event_service.h"
 #include "io/net/script_socket.h"
@@ -78,7 +79,7 @@ struct Pair {
     }
     ~Pair()
     {
-        Network_ResetState();
+        IoPass_Begin();
         echo.join();
         ::close(listener);
         NetworkEvents.Install(nullptr);

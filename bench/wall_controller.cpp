@@ -84,7 +84,7 @@ struct PlainReader {
     }
     static CDS_List* List(const wall_test::WallWorld& world, int32_t listSlot)
     {
-        return g_DataStructures.listPool.Get(int32_t(world.Var(listSlot)));
+        return DataStructures_Get().listPool.Get(int32_t(world.Var(listSlot)));
     }
 
     double Frame() const

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "library/library_pass.h"
 #include "src/core/game_state.h"
 #include "src/debugger/debug_commands.h"
 #include "src/debugger/debug_packet_reader.h"
@@ -51,6 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     VMDebug_ResetState();
     GameState_Get().debuggerPaused = 0;
-    DataStructures_ResetState();
+    LibraryPass_Begin();
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "library/ds_queue.h"
 #include "library/ds_stack.h"
 #include "library/ds_state.h"
+#include "library/library_pass.h"
 
 namespace {
 
@@ -121,6 +122,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     default: Base64(text.c_str()); break;
     }
     // Nested structures that marked elements made live in the pools: gone before the next input.
-    DataStructures_ResetState();
+    LibraryPass_Begin();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "library/library_pass.h"
 #include "src/library/ds_state.h"
 #include "src/library/json_text.h"
 
@@ -24,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // Adding the members to an existing map works the same way.
         if (DsMap_FromJSONText(encoded.c_str(), again) != -1) std::abort();
     }
-    DataStructures_ResetState();
+    LibraryPass_Begin();
     return 0;
 }

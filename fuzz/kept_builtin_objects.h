@@ -207,7 +207,7 @@ private:
         set.bareSlots = BareSlotCount();
         if (!NamesStayInLists(set, global)) return;
         ReadRegistry(set);
-        set.runtime = g_JSRuntime;
+        set.runtime = JSRuntime_Get();
         set.runtime.pendingException = ScriptValue::MakeUndefined();
         if (global.m_variables) {
             for (int32_t bucket = 0; bucket < kVariableListBuckets; ++bucket) {
@@ -317,16 +317,16 @@ private:
 
     void Reuse(const Set& set, QMObjectBase& global)
     {
-        const ScriptValue pending = g_JSRuntime.pendingException;
-        const bool thrown = g_JSRuntime.thrown, unwinding = g_JSRuntime.unwinding;
-        VMContext* catchingRun = g_JSRuntime.catchingRun;
-        VMContext* unwindStop = g_JSRuntime.unwindStop;
-        g_JSRuntime = set.runtime;
-        g_JSRuntime.pendingException = pending;
-        g_JSRuntime.thrown = thrown;
-        g_JSRuntime.unwinding = unwinding;
-        g_JSRuntime.catchingRun = catchingRun;
-        g_JSRuntime.unwindStop = unwindStop;
+        const ScriptValue pending = JSRuntime_Get().pendingException;
+        const bool thrown = JSRuntime_Get().thrown, unwinding = JSRuntime_Get().unwinding;
+        VMContext* catchingRun = JSRuntime_Get().catchingRun;
+        VMContext* unwindStop = JSRuntime_Get().unwindStop;
+        JSRuntime_Get() = set.runtime;
+        JSRuntime_Get().pendingException = pending;
+        JSRuntime_Get().thrown = thrown;
+        JSRuntime_Get().unwinding = unwinding;
+        JSRuntime_Get().catchingRun = catchingRun;
+        JSRuntime_Get().unwindStop = unwindStop;
         if (!global.m_variables) global.m_variables = new CVariableList();
         for (const Property& property : set.globals) {
             if (property.isGlobalItself) {
@@ -337,8 +337,8 @@ private:
                 global.SetPropertyValue(property.name.c_str(), property.value, property.value.flags);
             }
         }
-        global.m_nextScope = g_JSRuntime.globalSideObject;
-        if (g_JSRuntime.globalSideObject) g_JSRuntime.globalSideObject->m_nextScope = nullptr;
+        global.m_nextScope = JSRuntime_Get().globalSideObject;
+        if (JSRuntime_Get().globalSideObject) JSRuntime_Get().globalSideObject->m_nextScope = nullptr;
         ++m_reuses;
     }
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "io/io_pass.h"
 #include "src/core/runner_options.h"
 #include "src/io/net/frame_stream.h"
 #include "src/io/net/net_wire.h"
@@ -77,7 +78,7 @@ void FuzzStream(const uint8_t* data, size_t size)
 
 void FuzzDatagrams(const uint8_t* data, size_t size)
 {
-    Rely_ResetState();
+    IoPass_Begin();
     size_t at = 1;
     while (at < size) {
         const size_t count = std::min<size_t>(data[at], size - at - 1);

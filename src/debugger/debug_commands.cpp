@@ -60,8 +60,8 @@ void SetBreakpoints(DebugRequest& request)
 void Pause()
 {
     Profiler_Get().SetPaused(true);
-    g_VMDebug.stepLine = -1;
-    g_VMDebug.stepSource = nullptr;
+    VMDebug_State().stepLine = -1;
+    VMDebug_State().stepSource = nullptr;
     GameState_Get().debuggerPaused = 1;
 }
 
@@ -69,15 +69,15 @@ void Resume()
 {
     Profiler_Get().SetPaused(false);
     GameState_Get().debuggerPaused = 0;
-    g_VMDebug.stepSource = nullptr;
-    g_VMDebug.stepLine = -1;
+    VMDebug_State().stepSource = nullptr;
+    VMDebug_State().stepLine = -1;
     DebugGame().BringWindowToFront();
 }
 
 void Step(DebugRequest& request)
 {
     const int32_t mode = request.S32();
-    VM_BeginStep(g_Interpreter.currentContext, mode);
+    VM_BeginStep(Interpreter_Get().currentContext, mode);
     GameState_Get().debuggerPaused = 0;
 }
 

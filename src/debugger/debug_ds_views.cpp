@@ -93,7 +93,7 @@ void WriteGrid(DebugReply& reply, const CDS_Grid& grid, int32_t first)
 // The element an edit names, or null when the structure is missing or the place is out of range.
 ScriptValue* ElementAt(uint32_t kind, int32_t index, int32_t position, int32_t row)
 {
-    const DataStructureState& d = g_DataStructures;
+    const DataStructureState& d = DataStructures_Get();
     switch (kind) {
     case DebugDsKind::List:
         if (const CDS_List* list = d.listPool.Get(index))
@@ -143,7 +143,7 @@ int32_t Debug_WritePagedCount(DebugReply& reply, int32_t total, int32_t& first)
 
 void Debug_WriteDsPage(DebugReply& reply, uint32_t kind, int32_t index, int32_t first)
 {
-    const DataStructureState& d = g_DataStructures;
+    const DataStructureState& d = DataStructures_Get();
     switch (kind) {
     case DebugDsKind::List:
         if (const CDS_List* list = d.listPool.Get(index))

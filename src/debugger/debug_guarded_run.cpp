@@ -11,18 +11,18 @@ constexpr uint64_t kGuardedBudget = 1000000;
 }  // namespace
 
 DebugGuardedRun::DebugGuardedRun()
-    : m_wasCaught(VM_ErrorsCaught()), m_savedBudget(VM_Budget()), m_savedUnwindStop(g_JSRuntime.unwindStop)
+    : m_wasCaught(VM_ErrorsCaught()), m_savedBudget(VM_Budget()), m_savedUnwindStop(JSRuntime_Get().unwindStop)
 {
     VM_SetErrorsCaught(true);
     // The run the debugger interrupted, if any: the guarded code's throws stop short of it.
-    if (g_Interpreter.currentContext)
-        g_JSRuntime.unwindStop = g_Interpreter.currentContext;
+    if (Interpreter_Get().currentContext)
+        JSRuntime_Get().unwindStop = Interpreter_Get().currentContext;
     Begin();
 }
 
 DebugGuardedRun::~DebugGuardedRun()
 {
-    g_JSRuntime.unwindStop = m_savedUnwindStop;
+    JSRuntime_Get().unwindStop = m_savedUnwindStop;
     VM_Budget() = m_savedBudget;
     VM_SetErrorPending(false);
     VM_SetErrorsCaught(m_wasCaught);
@@ -31,7 +31,7 @@ DebugGuardedRun::~DebugGuardedRun()
 void DebugGuardedRun::Begin()
 {
     VM_SetErrorPending(false);
-    const uint64_t limit = g_Interpreter.budgetUsed + kGuardedBudget;
+    const uint64_t limit = Interpreter_Get().budgetUsed + kGuardedBudget;
     InterpreterBudget& budget = VM_Budget();
     budget = m_savedBudget;
     if (budget.branchesAndCalls == 0 || budget.branchesAndCalls > limit)
@@ -40,5 +40,5 @@ void DebugGuardedRun::Begin()
 
 bool DebugGuardedRun::Failed() const
 {
-    return VM_ErrorPending() || g_Interpreter.budgetUsed > VM_Budget().branchesAndCalls;
+    return VM_ErrorPending() || Interpreter_Get().budgetUsed > VM_Budget().branchesAndCalls;
 }

@@ -184,7 +184,7 @@ void Debug_WriteErrorText(DebugReply& reply)
 
 void Debug_WriteDsCounts(DebugReply& reply)
 {
-    const DataStructureState& d = g_DataStructures;
+    const DataStructureState& d = DataStructures_Get();
     reply.U32(static_cast<uint32_t>(d.listPool.Count()));
     reply.U32(static_cast<uint32_t>(d.stackPool.Count()));
     reply.U32(static_cast<uint32_t>(d.mapPool.Count()));
@@ -246,7 +246,7 @@ void Debug_ReadFrameState(DebugRequest& request, DebugReply& reply)
     }
     reply.U32(Debug_MeasureHeap(reply));
     reply.U64(0);
-    if (VMContext* context = g_Interpreter.currentContext) {
+    if (VMContext* context = Interpreter_Get().currentContext) {
         reply.U64(CodeReference(context->codeObject));
         reply.U32(static_cast<uint32_t>(context->pc));
         reply.U32(InstanceId(context->self));

@@ -250,7 +250,7 @@ void DebugLink_Tick()
     DebugLinkState& s = DebugLink_State();
     if (s.listenHandle == kNoSocket)
         return;
-    g_VMDebug.lastServiceTime = Clock().Now();
+    VMDebug_State().lastServiceTime = Clock().Now();
     Serve(0);
     if (s.waitForDebugger && !GameState_Get().debuggerPaused) {
         // Released for the first time: the game enters its first room now.
@@ -279,11 +279,11 @@ void DebugLink_WaitWhilePaused()
     GameState_Get().debuggerPaused = 1;
     for (;;) {
         PickInstance();
-        g_VMDebug.lastServiceTime = Clock().Now();
+        VMDebug_State().lastServiceTime = Clock().Now();
         DebugGame().ProcessMessages();
         // A short wait on the sockets instead of spinning: the loop still answers at once.
         Serve(kPausedPollMs);
-        if (g_VMDebug.stepMode >= 0 || !GameState_Get().debuggerPaused || !s.connected)
+        if (VMDebug_State().stepMode >= 0 || !GameState_Get().debuggerPaused || !s.connected)
             break;
     }
     Profiler_Get().SetPaused(false);
@@ -293,8 +293,8 @@ void DebugLink_SetPaused(bool paused)
 {
     Profiler_Get().SetPaused(paused);
     GameState_Get().debuggerPaused = paused ? 1 : 0;
-    g_VMDebug.stepLine = -1;
-    g_VMDebug.stepSource = nullptr;
+    VMDebug_State().stepLine = -1;
+    VMDebug_State().stepSource = nullptr;
     if (!paused)
         DebugGame().BringWindowToFront();
 }

@@ -128,7 +128,7 @@ void RunWatch(Watch& watch, CInstance* standBy, ScriptValue& result)
     DebugGuardedRun guard;
     bool failed = !watch.linkable || watch.size == 0;
     if (!failed) {
-        VMContext* current = g_Interpreter.currentContext;
+        VMContext* current = Interpreter_Get().currentContext;
         CInstance* self = current && current->self ? current->self : standBy;
         CInstance* other = current && current->other ? current->other : standBy;
         QMObjectBase* locals = current ? VM_FrameLocals(current) : nullptr;
@@ -137,7 +137,7 @@ void RunWatch(Watch& watch, CInstance* standBy, ScriptValue& result)
         // The buffer reads the watch's words in place; they outlive the run.
         code.bytecode = new VMBuffer(reinterpret_cast<uint8_t*>(watch.words.data()), static_cast<int32_t>(watch.size), 0, 0);
         VM_Execute(code, self, other, &result, locals, 0, nullptr, nullptr);
-        g_Interpreter.currentContext = current;
+        Interpreter_Get().currentContext = current;
         failed = guard.Failed();
     }
     if (failed) {

@@ -23,15 +23,11 @@ public:
 NullAsyncMaps g_nullMaps;
 
 // Guards the links, so that a producer on another thread may queue a map event while the main
-// thread walks; the walk itself holds no lock while events run.
+// thread walks; the walk itself holds no lock while events run. For the process: a lock holds no
+// data of a pass.
 std::mutex g_listLock;
 
-// The request list: the newest request first, and the id the next request takes.
-struct AsyncRequestList {
-    HTTP_REQ_CONTEXT* head = nullptr;
-    int32_t nextId = 0;
-};
-AsyncRequestList g_requests;
+AsyncRequestList& Requests() { return AsyncRequestsPass.Get(); }
 
 // A finished request that only carries a map to its event.
 class AsyncMapEvent : public HTTP_REQ_CONTEXT {
@@ -81,9 +77,9 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* requestUrl, AsyncResultCallback r
       url(requestUrl ? requestUrl : "")
 {
     std::lock_guard<std::mutex> lock(g_listLock);
-    id = g_requests.nextId++;
-    next = g_requests.head;
-    g_requests.head = this;
+    id = Requests().nextId++;
+    next = Requests().head;
+    Requests().head = this;
 }
 
 HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT() = default;
@@ -91,13 +87,13 @@ HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT() = default;
 HTTP_REQ_CONTEXT* AsyncRequest_Head()
 {
     std::lock_guard<std::mutex> lock(g_listLock);
-    return g_requests.head;
+    return Requests().head;
 }
 
 void AsyncRequest_Unlink(HTTP_REQ_CONTEXT* request)
 {
     std::lock_guard<std::mutex> lock(g_listLock);
-    for (HTTP_REQ_CONTEXT** link = &g_requests.head; *link != nullptr; link = &(*link)->next) {
+    for (HTTP_REQ_CONTEXT** link = &Requests().head; *link != nullptr; link = &(*link)->next) {
         if (*link == request) {
             *link = request->next;
             request->next = nullptr;
@@ -119,20 +115,13 @@ void AsyncRequest_DeleteAll()
 int32_t AsyncRequest_TakeId()
 {
     std::lock_guard<std::mutex> lock(g_listLock);
-    return g_requests.nextId++;
+    return Requests().nextId++;
 }
 
 int32_t AsyncRequest_NextId()
 {
     std::lock_guard<std::mutex> lock(g_listLock);
-    return g_requests.nextId;
-}
-
-void AsyncRequests_ResetState()
-{
-    AsyncRequest_DeleteAll();
-    std::lock_guard<std::mutex> lock(g_listLock);
-    g_requests = AsyncRequestList{};
+    return Requests().nextId;
 }
 
 bool AsyncMapService::InsertReal(int32_t, const char*, double)

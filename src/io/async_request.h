@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/pass_slot.h"
 #include "platform/service_slot.h"
 
 class HTTP_REQ_CONTEXT;
@@ -58,11 +59,17 @@ void AsyncRequest_Unlink(HTTP_REQ_CONTEXT* request);
 int32_t AsyncRequest_NextId();
 // Takes the next id for a request kept elsewhere (a Steam call): the counter moves on by one.
 int32_t AsyncRequest_TakeId();
-// Runs every request's clean-up and deletes it (the game ends).
+// Runs every request's clean-up and deletes it (the game ends); a map a request still holds is
+// destroyed through AsyncMaps.
 void AsyncRequest_DeleteAll();
-// The requests at process start: every request deleted as above (a map it still holds is
-// destroyed through AsyncMaps) and the request ids starting at 0 again.
-void AsyncRequests_ResetState();
+
+// The request list of a pass (io/io_pass.h): the newest request first, and the id the next
+// request takes (0 in a new pass).
+struct AsyncRequestList {
+    HTTP_REQ_CONTEXT* head = nullptr;
+    int32_t nextId = 0;
+};
+extern constinit PassSlot<AsyncRequestList> AsyncRequestsPass;
 
 // The data-structure maps the asynchronous results travel in. The wiring installs the data
 // structures' maps; the null service (nothing installed: a wiring mistake) makes no map, Create

@@ -16,7 +16,6 @@ namespace {
 
 using Args = ScriptValue*;
 
-AsyncSaveGroupState g_groups;
 
 constexpr const char* kMixed = "mixing async save and loads in the same group";
 
@@ -105,7 +104,7 @@ void buffer_async_group_begin(ScriptValue&, CInstance*, CInstance*, int32_t argc
 {
     if (!Given(argc, 1))
         return;
-    if (g_groups.groupOpen) {
+    if (AsyncSaveGroups_Get().groupOpen) {
         VM_Error("only one buffer group at a time");
         return;
     }
@@ -118,8 +117,8 @@ void buffer_async_group_begin(ScriptValue&, CInstance*, CInstance*, int32_t argc
             return;
         }
     }
-    g_groups.groupOpen = true;
-    g_groups.groupName = name;
+    AsyncSaveGroups_Get().groupOpen = true;
+    AsyncSaveGroups_Get().groupName = name;
 }
 
 void buffer_async_group_option(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
@@ -135,18 +134,18 @@ void buffer_async_group_option(ScriptValue& result, CInstance*, CInstance*, int3
         return std::string(text != nullptr ? text : "");
     };
     if (std::strcmp(option, "subtitle") == 0) {
-        g_groups.subtitle = textOf();
+        AsyncSaveGroups_Get().subtitle = textOf();
         result.SetReal(1);
     } else if (std::strcmp(option, "slottitle") == 0) {
-        g_groups.slotTitle = textOf();
+        AsyncSaveGroups_Get().slotTitle = textOf();
         result.SetReal(1);
     } else if (std::strcmp(option, "showdialog") == 0) {
-        g_groups.showDialog = Arg_GetBool(args, 1);
+        AsyncSaveGroups_Get().showDialog = Arg_GetBool(args, 1);
         result.SetReal(1);
     } else if (std::strcmp(option, "savepadindex") == 0) {
-        g_groups.savePadIndex = Arg_GetInt32(args, 1);
+        AsyncSaveGroups_Get().savePadIndex = Arg_GetInt32(args, 1);
     } else if (std::strcmp(option, "saveslotsize") == 0) {
-        g_groups.saveSlotSize = Arg_GetInt32(args, 1);
+        AsyncSaveGroups_Get().saveSlotSize = Arg_GetInt32(args, 1);
     } else if (std::strcmp(option, "temprloc") == 0) {
         // Group files are written and read inside the save area only: another place is refused.
         DebugConsole.Output("buffer_async_group_option: temprloc refused, group files stay in the save area\n");
@@ -160,7 +159,7 @@ void buffer_save_async(ScriptValue& result, CInstance*, CInstance*, int32_t argc
     result.SetReal(-1);
     if (!Given(argc, 4))
         return;
-    if (!g_groups.pendingLoads.empty()) {
+    if (!AsyncSaveGroups_Get().pendingLoads.empty()) {
         VM_Error("%s", kMixed);
         return;
     }
@@ -177,9 +176,9 @@ void buffer_save_async(ScriptValue& result, CInstance*, CInstance*, int32_t argc
     entry.offset = Arg_GetInt32(args, 2);
     entry.data = buffer->CopyOut(entry.offset, Arg_GetInt32(args, 3));
     entry.size = int32_t(entry.data.size());
-    g_groups.pendingSaves.insert(g_groups.pendingSaves.begin(), std::move(entry));
-    if (!g_groups.groupOpen)
-        result.SetReal(Buffer_SubmitAsyncGroup(true, std::move(g_groups.pendingSaves), "default"));
+    AsyncSaveGroups_Get().pendingSaves.insert(AsyncSaveGroups_Get().pendingSaves.begin(), std::move(entry));
+    if (!AsyncSaveGroups_Get().groupOpen)
+        result.SetReal(Buffer_SubmitAsyncGroup(true, std::move(AsyncSaveGroups_Get().pendingSaves), "default"));
 }
 
 void buffer_load_async(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
@@ -187,7 +186,7 @@ void buffer_load_async(ScriptValue& result, CInstance*, CInstance*, int32_t argc
     result.SetReal(-1);
     if (!Given(argc, 4))
         return;
-    if (!g_groups.pendingSaves.empty()) {
+    if (!AsyncSaveGroups_Get().pendingSaves.empty()) {
         VM_Error("%s", kMixed);
         return;
     }
@@ -204,26 +203,26 @@ void buffer_load_async(ScriptValue& result, CInstance*, CInstance*, int32_t argc
     entry.buffer = index;
     entry.offset = Arg_GetInt32(args, 2);
     entry.size = Arg_GetInt32(args, 3);
-    g_groups.pendingLoads.insert(g_groups.pendingLoads.begin(), std::move(entry));
-    if (!g_groups.groupOpen)
-        result.SetReal(Buffer_SubmitAsyncGroup(false, std::move(g_groups.pendingLoads), "default"));
+    AsyncSaveGroups_Get().pendingLoads.insert(AsyncSaveGroups_Get().pendingLoads.begin(), std::move(entry));
+    if (!AsyncSaveGroups_Get().groupOpen)
+        result.SetReal(Buffer_SubmitAsyncGroup(false, std::move(AsyncSaveGroups_Get().pendingLoads), "default"));
 }
 
 void buffer_async_group_end(ScriptValue& result, CInstance*, CInstance*, int32_t, Args)
 {
     result.SetReal(-1);
-    if (!g_groups.groupOpen) {
+    if (!AsyncSaveGroups_Get().groupOpen) {
         VM_Error("no matching buffer_group_begin");
         return;
     }
-    if (!g_groups.pendingLoads.empty())
-        result.SetReal(Buffer_SubmitAsyncGroup(false, std::move(g_groups.pendingLoads), g_groups.groupName));
-    else if (!g_groups.pendingSaves.empty())
-        result.SetReal(Buffer_SubmitAsyncGroup(true, std::move(g_groups.pendingSaves), g_groups.groupName));
+    if (!AsyncSaveGroups_Get().pendingLoads.empty())
+        result.SetReal(Buffer_SubmitAsyncGroup(false, std::move(AsyncSaveGroups_Get().pendingLoads), AsyncSaveGroups_Get().groupName));
+    else if (!AsyncSaveGroups_Get().pendingSaves.empty())
+        result.SetReal(Buffer_SubmitAsyncGroup(true, std::move(AsyncSaveGroups_Get().pendingSaves), AsyncSaveGroups_Get().groupName));
     else
         VM_Error("no content in group to save");
-    g_groups.groupOpen = false;
-    g_groups.groupName.clear();
+    AsyncSaveGroups_Get().groupOpen = false;
+    AsyncSaveGroups_Get().groupName.clear();
 }
 
 constexpr BuiltinRow kGroupRows[] = {
@@ -236,14 +235,11 @@ constexpr BuiltinRow kGroupRows[] = {
 
 }  // namespace
 
-AsyncSaveGroupState& AsyncSaveGroups_Get() { return g_groups; }
-
-void AsyncSaveGroups_ResetState() { g_groups = AsyncSaveGroupState{}; }
 
 int32_t Buffer_SubmitAsyncGroup(bool isSave, std::vector<BufferGroupEntry> entries, const std::string& groupName)
 {
-    g_groups.pendingSaves.clear();
-    g_groups.pendingLoads.clear();
+    AsyncSaveGroups_Get().pendingSaves.clear();
+    AsyncSaveGroups_Get().pendingLoads.clear();
     if (!isSave) {
         int32_t walked = 0;
         bool inBundle = false;

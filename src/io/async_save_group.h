@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "core/pass_slot.h"
+
 // One file of a group.
 struct BufferGroupEntry {
     std::string fileName;
@@ -37,9 +39,8 @@ struct AsyncSaveGroupState {
     int32_t saveSlotSize = -1;
 };
 
-AsyncSaveGroupState& AsyncSaveGroups_Get();
-// No group open, nothing pending, the options as at process start.
-void AsyncSaveGroups_ResetState();
+extern constinit PassSlot<AsyncSaveGroupState> AsyncSaveGroupsPass;   // io/io_pass.cpp
+inline AsyncSaveGroupState& AsyncSaveGroups_Get() { return AsyncSaveGroupsPass.Get(); }
 
 // Hands the entries (newest first) to a new request worked in the next asynchronous stage; answers
 // its id, or -1 when a load group mixes files of the game with files of the save area (a fatal

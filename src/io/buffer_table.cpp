@@ -4,22 +4,18 @@
 
 #include "core/error_report.h"
 #include "core/runtime_error.h"
-#include "io/async_save_group.h"
 
 namespace {
 
 constexpr int32_t kFirstCapacity = 32;
 
-struct BufferTable {
-    std::vector<IBuffer*> slots;
-};
-BufferTable g_buffers;
+BufferTable& Table() { return BuffersPass.Get(); }
 
 }  // namespace
 
 int32_t Buffer_NewSlot()
 {
-    std::vector<IBuffer*>& slots = g_buffers.slots;
+    std::vector<IBuffer*>& slots = Table().slots;
     for (size_t i = 0; i < slots.size(); ++i) {
         if (slots[i] == nullptr)
             return int32_t(i);
@@ -31,15 +27,15 @@ int32_t Buffer_NewSlot()
 
 IBuffer* Buffer_Get(int32_t index)
 {
-    if (index < 0 || size_t(index) >= g_buffers.slots.size())
+    if (index < 0 || size_t(index) >= Table().slots.size())
         return nullptr;
-    return g_buffers.slots[size_t(index)];
+    return Table().slots[size_t(index)];
 }
 
 int32_t Buffer_Adopt(IBuffer* buffer)
 {
     const int32_t index = Buffer_NewSlot();
-    g_buffers.slots[size_t(index)] = buffer;
+    Table().slots[size_t(index)] = buffer;
     return index;
 }
 
@@ -60,20 +56,18 @@ void Buffer_Free(int32_t index)
     IBuffer* buffer = Buffer_Get(index);
     if (buffer == nullptr)
         return;
-    g_buffers.slots[size_t(index)] = nullptr;
+    Table().slots[size_t(index)] = nullptr;
     delete buffer;
 }
 
-int32_t Buffer_TableCapacity() { return int32_t(g_buffers.slots.size()); }
+int32_t Buffer_TableCapacity() { return int32_t(Table().slots.size()); }
 
-void Buffers_ResetState()
+void Buffer_FreeAll()
 {
-    for (IBuffer*& buffer : g_buffers.slots) {
+    for (IBuffer*& buffer : Table().slots) {
         delete buffer;
         buffer = nullptr;
     }
-    g_buffers = BufferTable{};
-    AsyncSaveGroups_ResetState();
 }
 
 int32_t buffer_write_typed(int32_t index, int32_t code, const ScriptValue& value)

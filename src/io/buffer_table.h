@@ -4,6 +4,9 @@
 // reused once freed and the table never shrinks. Main thread only.
 #include <cstdint>
 
+#include <vector>
+
+#include "core/pass_slot.h"
 #include "core/value.h"
 #include "io/buffer.h"
 
@@ -20,8 +23,14 @@ int32_t Buffer_Adopt(IBuffer* buffer);
 void Buffer_Free(int32_t index);
 // The table's slot count (empty slots included).
 int32_t Buffer_TableCapacity();
-// Every buffer deleted, the table empty and no save group open, as at process start.
-void Buffers_ResetState();
+// Every buffer deleted (the end of a pass); the slots stay, empty.
+void Buffer_FreeAll();
+
+// The buffers of a pass (io/io_pass.h), by index.
+struct BufferTable {
+    std::vector<IBuffer*> slots;
+};
+extern constinit PassSlot<BufferTable> BuffersPass;
 
 // The write compiled code calls directly: Write's status, or "Illegal Buffer Index" reported and -1.
 int32_t buffer_write_typed(int32_t index, int32_t code, const ScriptValue& value);

@@ -2,7 +2,6 @@
 
 #include "io/binary_file_builtins.h"
 #include "io/file_name_builtins.h"
-#include "io/file_state.h"
 #include "io/file_system_builtins.h"
 #include "io/ini_builtins.h"
 #include "io/legacy_file_builtins.h"
@@ -13,7 +12,6 @@
 
 void File_RegisterBuiltins()
 {
-    Files_ResetState();
     Ini_RegisterBuiltins();
     BinaryFile_RegisterBuiltins();
     TextFile_RegisterBuiltins();

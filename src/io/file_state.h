@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/pass_slot.h"
 #include "io/ini_file.h"
 #include "io/load_save_file.h"
 
@@ -41,8 +42,8 @@ struct FilesState {
     bool searchActive = false;
 };
 
-FilesState& FilesState_Get();
-void Files_ResetState();
+extern constinit PassSlot<FilesState> FilesPass;   // io/io_pass.cpp
+inline FilesState& FilesState_Get() { return FilesPass.Get(); }
 // Closes every binary file still open, writing back those opened for writing (the end of a pass).
 // Open text files are not written.
 void File_CloseAllBinary();

@@ -8,15 +8,7 @@
 
 namespace {
 
-struct SaveAreaState {
-    std::string gameDirectory;
-    std::string saveRoot;
-    // Whole paths picked in the file choosers, newest first.
-    std::vector<std::string> allowedForReading;
-    std::vector<std::string> allowedForWriting;
-    std::vector<std::string> allowedFolders;   // absolute, normalised
-};
-SaveAreaState g_SaveArea;
+SaveAreaState& Area() { return SaveAreaPass.Get(); }
 
 std::string SafeFolderName(std::string name)
 {
@@ -87,8 +79,8 @@ constexpr int32_t kSweptFolderDepth = 4;
 
 void RemoveUnfinishedWrites()
 {
-    if (g_SaveArea.saveRoot.empty()) return;
-    if (const int32_t removed = Directory_RemoveWriteTemporaries(g_SaveArea.saveRoot, kSweptFolderDepth))
+    if (Area().saveRoot.empty()) return;
+    if (const int32_t removed = Directory_RemoveWriteTemporaries(Area().saveRoot, kSweptFolderDepth))
         DebugConsole.Output("Removed %d unfinished save file(s)\n", removed);
 }
 
@@ -96,27 +88,26 @@ void RemoveUnfinishedWrites()
 
 void SaveArea_SetGame(const std::string& gameDirectory, const std::string& gameName)
 {
-    g_SaveArea.gameDirectory = Normalised(gameDirectory);
+    Area().gameDirectory = Normalised(gameDirectory);
     const std::string folder = SafeFolderName(gameName);
-    g_SaveArea.saveRoot = folder.empty() ? std::string() : Normalised(DataHome() + "/" + folder);
+    Area().saveRoot = folder.empty() ? std::string() : Normalised(DataHome() + "/" + folder);
     RemoveUnfinishedWrites();
 }
 
 void SaveArea_SetSaveRoot(const std::string& root)
 {
-    g_SaveArea.saveRoot = root.empty() ? std::string() : Normalised(root);
+    Area().saveRoot = root.empty() ? std::string() : Normalised(root);
     RemoveUnfinishedWrites();
 }
 
-const std::string& SaveArea_Root() { return g_SaveArea.saveRoot; }
-const std::string& SaveArea_GameDirectory() { return g_SaveArea.gameDirectory; }
-void SaveArea_ResetState() { g_SaveArea = SaveAreaState{}; }
+const std::string& SaveArea_Root() { return Area().saveRoot; }
+const std::string& SaveArea_GameDirectory() { return Area().gameDirectory; }
 
 void SaveArea_AllowPath(const std::string& path, bool forWriting)
 {
     const std::string normal = Normalised(path);
     if (normal.empty() || normal[0] != '/') return;
-    std::vector<std::string>& list = forWriting ? g_SaveArea.allowedForWriting : g_SaveArea.allowedForReading;
+    std::vector<std::string>& list = forWriting ? Area().allowedForWriting : Area().allowedForReading;
     list.insert(list.begin(), normal);
 }
 
@@ -124,14 +115,14 @@ bool SaveArea_AllowFolder(const std::string& folder)
 {
     const std::string normal = Normalised(folder);
     if (normal.empty() || normal[0] != '/' || SaveArea_FolderAllowed(normal)) return false;
-    g_SaveArea.allowedFolders.push_back(normal);
+    Area().allowedFolders.push_back(normal);
     return true;
 }
 
 bool SaveArea_FolderAllowed(const std::string& path)
 {
     const std::string normal = Normalised(path);
-    for (const std::string& folder : g_SaveArea.allowedFolders)
+    for (const std::string& folder : Area().allowedFolders)
         if (!normal.empty() && Path_IsInside(folder, normal)) return true;
     return false;
 }
@@ -139,15 +130,15 @@ bool SaveArea_FolderAllowed(const std::string& path)
 std::string LoadSave_MapSavePath(const char* name)
 {
     if (!name || !*name) return {};
-    if (std::string picked = Allowed(g_SaveArea.allowedForWriting, name); !picked.empty()) return picked;
-    const std::string& root = g_SaveArea.saveRoot;
+    if (std::string picked = Allowed(Area().allowedForWriting, name); !picked.empty()) return picked;
+    const std::string& root = Area().saveRoot;
     std::string result = UnderRoot(root, name);
     if (result.empty() && IsAbsolute(name) && SaveArea_FolderAllowed(name)) return Normalised(name);
     if (result.empty() && IsAbsolute(name)) {
         // A path inside the game's folder is saved at the same place inside the save area.
-        const std::string inGame = UnderRoot(g_SaveArea.gameDirectory, name);
+        const std::string inGame = UnderRoot(Area().gameDirectory, name);
         if (!inGame.empty() && !root.empty()) {
-            const std::string rest = Path_RestAfter(g_SaveArea.gameDirectory, inGame);
+            const std::string rest = Path_RestAfter(Area().gameDirectory, inGame);
             result = rest.empty() ? std::string() : root + "/" + rest;
         }
     }
@@ -164,8 +155,8 @@ std::string LoadSave_MapSavePath(const char* name)
 std::string LoadSave_MapBundlePath(const char* name)
 {
     if (!name || !*name) return {};
-    if (std::string picked = Allowed(g_SaveArea.allowedForReading, name); !picked.empty()) return picked;
-    const std::string& root = g_SaveArea.gameDirectory;
+    if (std::string picked = Allowed(Area().allowedForReading, name); !picked.empty()) return picked;
+    const std::string& root = Area().gameDirectory;
     const std::string result = UnderRoot(root, name);
     if (result.empty() || result == root) return {};
     if (!File_IsRegular(result) && !File_IsDirectory(result)) {

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "core/pass_slot.h"
+
 class FileNameResolver;
 
 // Fixes the roots for a game: the folder of its data file and its name (the save area's folder).
@@ -35,8 +37,18 @@ const std::string& SaveArea_GameDirectory();
 bool SaveArea_AllowFolder(const std::string& folder);
 // True when the path lies inside an allowed folder (compared part by part).
 bool SaveArea_FolderAllowed(const std::string& path);
-// Back to no game: nothing maps, and no path is allowed outside the roots.
-void SaveArea_ResetState();
+
+// The save area of a pass (io/io_pass.h): a new pass has no game, so nothing maps, and no path is
+// allowed outside the roots.
+struct SaveAreaState {
+    std::string gameDirectory;
+    std::string saveRoot;
+    // Whole paths picked in the file choosers, newest first.
+    std::vector<std::string> allowedForReading;
+    std::vector<std::string> allowedForWriting;
+    std::vector<std::string> allowedFolders;   // absolute, normalised
+};
+extern constinit PassSlot<SaveAreaState> SaveAreaPass;
 
 // A file the player picked in a file chooser may be used where it is, outside both roots: an
 // absolute name equal to an allowed path maps to that path, for writing (save choosers) or for

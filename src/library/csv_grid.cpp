@@ -116,7 +116,7 @@ void CSV_SetGridCell(CDS_Grid* grid, int32_t column, int32_t row, const char* te
 
 bool CSV_FillGridRows(char** lines, int32_t count, int32_t gridIndex)
 {
-    CDS_Grid* grid = g_DataStructures.gridPool.Get(gridIndex);
+    CDS_Grid* grid = DataStructures_Get().gridPool.Get(gridIndex);
     if (lines == nullptr || grid == nullptr)
         return false;
     for (int32_t i = 0; i < count; ++i) {
@@ -153,7 +153,7 @@ int32_t CSV_LoadToGrid(const char* name)
         return -1;
     }
     const int32_t grid = DsGrid_Create(int32_t(width), int32_t(rows));
-    CDS_Grid* cells = g_DataStructures.gridPool.Get(grid);
+    CDS_Grid* cells = DataStructures_Get().gridPool.Get(grid);
     ForEachLine(text, [&](int64_t row, const char* line) { FillRow(cells, int32_t(row), line); });
     return grid;
 }

@@ -322,13 +322,13 @@ void date_set_timezone(ScriptValue& result, CInstance*, CInstance*, int32_t argc
 {
     if (argc < 1)
         return;
-    g_Date.useLocalTime = Arg_GetInt32(args, 0) == 0;
+    DateState_Get().useLocalTime = Arg_GetInt32(args, 0) == 0;
     result.SetReal(0.0);
 }
 
 void date_get_timezone(ScriptValue& result, CInstance*, CInstance*, int32_t, Args)
 {
-    result.SetReal(g_Date.useLocalTime ? 0.0 : 1.0);
+    result.SetReal(DateState_Get().useLocalTime ? 0.0 : 1.0);
 }
 
 }  // namespace

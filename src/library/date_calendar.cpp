@@ -7,8 +7,6 @@
 #include "platform/clock.h"
 #include "platform/local_time.h"
 
-DateState g_Date;
-
 namespace {
 
 // Composition refuses fields beyond this, so that every product and sum below stays far inside
@@ -164,7 +162,7 @@ bool Date_BreakDownLocal(int64_t seconds, std::tm& out)
 
 bool Date_BreakDown(int64_t seconds, std::tm& out)
 {
-    return g_Date.useLocalTime ? Date_BreakDownLocal(seconds, out) : Date_BreakDownUtc(seconds, out);
+    return DateState_Get().useLocalTime ? Date_BreakDownLocal(seconds, out) : Date_BreakDownUtc(seconds, out);
 }
 
 bool Date_ComposeUtc(const DateFields& fields, int64_t& seconds)
@@ -212,7 +210,7 @@ bool Date_ComposeLocal(const DateFields& fields, int64_t& seconds)
 
 bool Date_Compose(const DateFields& fields, int64_t& seconds)
 {
-    return g_Date.useLocalTime ? Date_ComposeLocal(fields, seconds) : Date_ComposeUtc(fields, seconds);
+    return DateState_Get().useLocalTime ? Date_ComposeLocal(fields, seconds) : Date_ComposeUtc(fields, seconds);
 }
 
 bool Date_FormatText(int64_t seconds, const char* format, char* out, size_t capacity)
@@ -221,7 +219,7 @@ bool Date_FormatText(int64_t seconds, const char* format, char* out, size_t capa
         out[0] = '\0';
     std::tm fields{};
     LocalZoneInfo zone;
-    if (g_Date.useLocalTime) {
+    if (DateState_Get().useLocalTime) {
         if (!BreakDownLocal(seconds, fields, zone))
             return false;
     } else {
@@ -234,8 +232,6 @@ bool Date_FormatText(int64_t seconds, const char* format, char* out, size_t capa
 }
 
 int64_t Date_NowSeconds() { return Clock().WallSeconds(); }
-
-void Date_ResetState() { g_Date = DateState{}; }
 
 void Date_GetCurrentTm(std::tm& out)
 {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "core/pass_slot.h"
 #include "platform/clock.h"
 
 constexpr double kDateTimeUnixEpoch = 25569.0;
@@ -61,7 +62,7 @@ struct DateFields {
 bool Date_BreakDownUtc(int64_t seconds, std::tm& out);
 // Local wall time of the instant; tm_isdst is 1 while daylight saving is in force.
 bool Date_BreakDownLocal(int64_t seconds, std::tm& out);
-// UTC or local by g_Date.useLocalTime.
+// UTC or local by DateState_Get().useLocalTime.
 bool Date_BreakDown(int64_t seconds, std::tm& out);
 
 bool Date_ComposeUtc(const DateFields& fields, int64_t& seconds);
@@ -69,10 +70,10 @@ bool Date_ComposeUtc(const DateFields& fields, int64_t& seconds);
 // is the first of the two instants; a time that they skip (when it starts) is read with the
 // offset in force before the change, so it lands as far past the change as it was meant past it.
 bool Date_ComposeLocal(const DateFields& fields, int64_t& seconds);
-// UTC or local by g_Date.useLocalTime.
+// UTC or local by DateState_Get().useLocalTime.
 bool Date_Compose(const DateFields& fields, int64_t& seconds);
 
-// Formats the break-down of the instant (by g_Date.useLocalTime) with a strftime format in the user's
+// Formats the break-down of the instant (by DateState_Get().useLocalTime) with a strftime format in the user's
 // default locale. False, with out empty, when the instant cannot be broken down.
 bool Date_FormatText(int64_t seconds, const char* format, char* out, size_t capacity);
 
@@ -84,10 +85,9 @@ struct DateState {
     // True (at start): break-downs and compositions use the local time zone; false: UTC.
     bool useLocalTime = true;
 };
-extern DateState g_Date;
-// The local time zone again.
-void Date_ResetState();
+extern constinit PassSlot<DateState> DatePass;   // library/library_pass.cpp
+inline DateState& DateState_Get() { return DatePass.Get(); }
 
-// The current broken-down time (by g_Date.useLocalTime), read by the current_* built-in variables.
+// The current broken-down time (by DateState_Get().useLocalTime), read by the current_* built-in variables.
 // All fields zero when the clock lies outside the calendar.
 void Date_GetCurrentTm(std::tm& out);

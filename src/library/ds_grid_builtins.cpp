@@ -25,7 +25,7 @@ namespace {
 
 using Args = ScriptValue*;
 
-CDS_Grid* LiveGrid(const ScriptValue* arguments) { return DS_ArgLive(g_DataStructures.gridPool, arguments, 0); }
+CDS_Grid* LiveGrid(const ScriptValue* arguments) { return DS_ArgLive(DataStructures_Get().gridPool, arguments, 0); }
 
 // Whole grid.
 
@@ -112,7 +112,7 @@ ScriptValue* GuardedCell(Args args)
     const int32_t index = CellArgument(args, 0);
     const int32_t x = CellArgument(args, 1);
     const int32_t y = CellArgument(args, 2);
-    CDS_Grid* grid = g_DataStructures.gridPool.Get(index);
+    CDS_Grid* grid = DataStructures_Get().gridPool.Get(index);
     if (grid == nullptr) {
         DS_ReportMissingIndex();
         return nullptr;
@@ -141,7 +141,7 @@ inline bool ThreeReals(int32_t argc, int32_t needed, Arguments args)
 // The grid a real index names, or the pool's empty stand-in grid when it names none here (NaN and
 // the infinities among them, which the general path reads as 0): no coordinate is inside the
 // stand-in, so such a call goes to the general path with no test of its own.
-inline CDS_Grid* GridOfReal(const ScriptValue& index) { return g_DataStructures.gridPool.GetByRealOrStandIn(index); }
+inline CDS_Grid* GridOfReal(const ScriptValue& index) { return DataStructures_Get().gridPool.GetByRealOrStandIn(index); }
 
 // True, with the cell that reals grid, x and y name, when the call is that. The coordinates are
 // truncated in 64 bits: a real that the getter reads as INT32_MIN (beyond the int32 range) or as 0
@@ -268,7 +268,7 @@ void ds_grid_get(ScriptValue& result, CInstance* self, CInstance* other, int32_t
 // checking x against the width, but a destroyed grid or a position outside the storage does nothing.
 ScriptValue* UncheckedCell(Args args)
 {
-    CDS_Grid* grid = g_DataStructures.gridPool.Get(CellArgument(args, 0));
+    CDS_Grid* grid = DataStructures_Get().gridPool.Get(CellArgument(args, 0));
     return grid != nullptr ? grid->CellAtPosition(CellArgument(args, 1), CellArgument(args, 2)) : nullptr;
 }
 
@@ -434,8 +434,8 @@ void OpGridRegion(int32_t op, int32_t argc, Args args)
 {
     if (!DS_HasArguments(argc, 8))
         return;
-    CDS_Grid* grid = g_DataStructures.gridPool.Get(DS_ArgIndex(args, 0));
-    CDS_Grid* source = g_DataStructures.gridPool.Get(DS_ArgIndex(args, 1));
+    CDS_Grid* grid = DataStructures_Get().gridPool.Get(DS_ArgIndex(args, 0));
+    CDS_Grid* source = DataStructures_Get().gridPool.Get(DS_ArgIndex(args, 1));
     if (grid == nullptr || source == nullptr) {
         DS_ReportMissingIndex();
         return;
@@ -618,7 +618,7 @@ void ds_grid_value_disk_y(ScriptValue& result, CInstance*, CInstance*, int32_t a
 
 }  // namespace
 
-int32_t DsGrid_Create(int32_t width, int32_t height) { return g_DataStructures.gridPool.Add(new CDS_Grid(width, height)); }
+int32_t DsGrid_Create(int32_t width, int32_t height) { return DataStructures_Get().gridPool.Add(new CDS_Grid(width, height)); }
 
 void DataStructures_RebindGridHandlers(bool guarded)
 {

@@ -14,7 +14,7 @@ namespace {
 
 using Args = ScriptValue*;
 
-CDS_List* LiveList(const ScriptValue* arguments, int position) { return DS_ArgLive(g_DataStructures.listPool, arguments, position); }
+CDS_List* LiveList(const ScriptValue* arguments, int position) { return DS_ArgLive(DataStructures_Get().listPool, arguments, position); }
 
 void ds_list_add(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
 {

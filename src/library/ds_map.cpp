@@ -110,7 +110,7 @@ inline uint32_t KeyHash(const ScriptValue& key)
 bool KeysEqual(const ScriptValue& held, const ScriptValue& key)
 {
     if (held.kindWord == ValueKind::Real && key.kindWord == ValueKind::Real) [[likely]]
-        return std::fabs(held.real - key.real) <= g_DataStructures.precision;
+        return std::fabs(held.real - key.real) <= DataStructures_Get().precision;
     if (held.Is(ValueKind::String) && key.Is(ValueKind::String)) {
         const CountedString* a = held.str;
         const CountedString* b = key.str;
@@ -120,7 +120,7 @@ bool KeysEqual(const ScriptValue& held, const ScriptValue& key)
     }
     // Two reals: DS_Compare's own test, without its dispatch over every pair of kinds.
     if (held.Is(ValueKind::Real) && key.Is(ValueKind::Real))
-        return std::fabs(held.real - key.real) <= g_DataStructures.precision;
+        return std::fabs(held.real - key.real) <= DataStructures_Get().precision;
     return DS_Compare(held, key) == 0;
 }
 
@@ -217,7 +217,7 @@ CDS_Map::Node* CDS_Map::Remembered(const ScriptValue& key) const
         return m_lastIsText && held.kindWord == ValueKind::String && held.str == key.str ? m_lastRealNode : nullptr;
     }
     if (m_lastIsText || key.kindWord != ValueKind::Real || std::bit_cast<uint64_t>(key.real) != m_lastRealBits ||
-        g_DataStructures.precision != m_lastRealPrecision)
+        DataStructures_Get().precision != m_lastRealPrecision)
         return nullptr;
     return m_lastRealNode;
 }
@@ -229,7 +229,7 @@ void CDS_Map::Remember(const ScriptValue& key, Node* node) const
     m_lastRealNode = node;
     m_lastIsText = key.kindWord == ValueKind::String;
     m_lastRealBits = m_lastIsText ? 0 : std::bit_cast<uint64_t>(key.real);
-    m_lastRealPrecision = g_DataStructures.precision;
+    m_lastRealPrecision = DataStructures_Get().precision;
 }
 
 int64_t CDS_Map::WholeSlot(const ScriptValue& key)
@@ -245,16 +245,16 @@ int64_t CDS_Map::WholeSlot(const ScriptValue& key)
 
 CDS_Map::Node* CDS_Map::WholeFound(int64_t slot) const
 {
-    if (slot >= static_cast<int64_t>(m_wholeSize) || g_DataStructures.precision != m_wholePrecision)
+    if (slot >= static_cast<int64_t>(m_wholeSize) || DataStructures_Get().precision != m_wholePrecision)
         return nullptr;
     return m_whole[slot];
 }
 
 void CDS_Map::KeepWhole(int64_t slot, Node* node) const
 {
-    if (g_DataStructures.precision != m_wholePrecision) {
+    if (DataStructures_Get().precision != m_wholePrecision) {
         ForgetAllWhole();
-        m_wholePrecision = g_DataStructures.precision;
+        m_wholePrecision = DataStructures_Get().precision;
     }
     if (slot >= static_cast<int64_t>(m_wholeSize)) {
         // Keys far beyond the entry count (sparse ids) stay with the index.

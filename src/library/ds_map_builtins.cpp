@@ -20,13 +20,13 @@ namespace {
 
 using Args = ScriptValue*;
 
-CDS_Map* LiveMap(const ScriptValue* arguments, int position) { return DS_ArgLive(g_DataStructures.mapPool, arguments, position); }
+CDS_Map* LiveMap(const ScriptValue* arguments, int position) { return DS_ArgLive(DataStructures_Get().mapPool, arguments, position); }
 
 void ds_map_create(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
 {
     const int32_t buckets = argc == 1 ? Arg_GetInt32(args, 0) : kDsMapDefaultBuckets;
-    const int32_t index = g_DataStructures.mapPool.NewIndex();
-    g_DataStructures.mapPool.Store(index, new CDS_Map(buckets));
+    const int32_t index = DataStructures_Get().mapPool.NewIndex();
+    DataStructures_Get().mapPool.Store(index, new CDS_Map(buckets));
     result.SetReal(index);
 }
 
@@ -75,9 +75,9 @@ struct NestedKind {
 };
 
 constexpr NestedKind kNestedList{kDsListMark, "Invalid list index for value",
-                                 [](int32_t index) { return g_DataStructures.listPool.IsLive(index); }};
+                                 [](int32_t index) { return DataStructures_Get().listPool.IsLive(index); }};
 constexpr NestedKind kNestedMap{kDsMapMark, "Invalid map index for value",
-                                [](int32_t index) { return g_DataStructures.mapPool.IsLive(index); }};
+                                [](int32_t index) { return DataStructures_Get().mapPool.IsLive(index); }};
 
 // The add and replace forms that store a nested structure: the value must be a plain real (no
 // mark on it yet) naming a live structure of the nested kind; it is stored marked.

@@ -11,7 +11,7 @@ namespace {
 
 CDS_Map* LiveMapOrReport(int32_t index)
 {
-    CDS_Map* map = g_DataStructures.mapPool.Get(index);
+    CDS_Map* map = DataStructures_Get().mapPool.Get(index);
     if (map == nullptr)
         DS_ReportMissingIndex();
     return map;
@@ -19,7 +19,7 @@ CDS_Map* LiveMapOrReport(int32_t index)
 
 CDS_List* LiveListOrReport(int32_t index)
 {
-    CDS_List* list = g_DataStructures.listPool.Get(index);
+    CDS_List* list = DataStructures_Get().listPool.Get(index);
     if (list == nullptr)
         DS_ReportMissingIndex();
     return list;
@@ -42,21 +42,21 @@ int32_t DsMap_CreateFromList(int32_t count, const DsMapEntry* entries)
     auto* map = new CDS_Map();
     for (int32_t i = 0; i < count; ++i)
         map->AddStringKey(entries[i].key, entries[i].real, entries[i].text);
-    return g_DataStructures.mapPool.Add(map);
+    return DataStructures_Get().mapPool.Add(map);
 }
 
-CDS_Map* DsMap_Get(int32_t index) { return g_DataStructures.mapPool.Get(index); }
+CDS_Map* DsMap_Get(int32_t index) { return DataStructures_Get().mapPool.Get(index); }
 
 void DsMap_Destroy(int32_t index)
 {
-    if (!g_DataStructures.mapPool.InRange(index)) {
+    if (!DataStructures_Get().mapPool.InRange(index)) {
         DS_ReportMissingIndex();
         return;
     }
-    g_DataStructures.mapPool.Destroy(index);
+    DataStructures_Get().mapPool.Destroy(index);
 }
 
-int32_t DsMap_Create() { return g_DataStructures.mapPool.Add(new CDS_Map()); }
+int32_t DsMap_Create() { return DataStructures_Get().mapPool.Add(new CDS_Map()); }
 
 void DsMap_Clear(int32_t index)
 {
@@ -94,7 +94,7 @@ void DsMap_AddList(int32_t index, const char* key, int32_t listIndex)
     CDS_Map* map = LiveMapOrReport(index);
     if (map == nullptr)
         return;
-    if (!g_DataStructures.listPool.IsLive(listIndex)) {
+    if (!DataStructures_Get().listPool.IsLive(listIndex)) {
         Error_ReportRuntime("Invalid list index for value", false);
         return;
     }
@@ -105,13 +105,13 @@ void DsMap_AddList(int32_t index, const char* key, int32_t listIndex)
 
 bool DsMap_InsertReal(int32_t index, const char* key, double value)
 {
-    CDS_Map* map = g_DataStructures.mapPool.Get(index);
+    CDS_Map* map = DataStructures_Get().mapPool.Get(index);
     return map != nullptr && map->AddStringKey(key, value, nullptr);
 }
 
 bool DsMap_InsertString(int32_t index, const char* key, const char* value)
 {
-    CDS_Map* map = g_DataStructures.mapPool.Get(index);
+    CDS_Map* map = DataStructures_Get().mapPool.Get(index);
     if (map == nullptr)
         return false;
     // A null text still makes a string value, as the built-in would store it.
@@ -122,11 +122,11 @@ bool DsMap_InsertString(int32_t index, const char* key, const char* value)
     return added;
 }
 
-int32_t DsList_Create() { return g_DataStructures.listPool.Add(new CDS_List()); }
+int32_t DsList_Create() { return DataStructures_Get().listPool.Add(new CDS_List()); }
 
 CDS_List* DsList_Find(const ScriptValue& index)
 {
-    DsPool<CDS_List>& pool = g_DataStructures.listPool;
+    DsPool<CDS_List>& pool = DataStructures_Get().listPool;
     if (index.kindWord != ValueKind::Real)
         return nullptr;   // converted (and reported) by the built-ins alone
     if (CDS_List* list = pool.GetByReal(index))

@@ -42,9 +42,9 @@ void DS_DestroyMarked(const ScriptValue& value)
         return;
     const int32_t index = Real_TruncateToInt32(value.real);
     if ((value.kindWord & kDsMapMark) != 0) {
-        if (CDS_Map* map = TakeFromPool(g_DataStructures.mapPool, index))
+        if (CDS_Map* map = TakeFromPool(DataStructures_Get().mapPool, index))
             Queue().push_back({map, nullptr});
-    } else if (CDS_List* list = TakeFromPool(g_DataStructures.listPool, index)) {
+    } else if (CDS_List* list = TakeFromPool(DataStructures_Get().listPool, index)) {
         Queue().push_back({nullptr, list});
     }
 }

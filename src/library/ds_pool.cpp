@@ -11,17 +11,15 @@
 #include "library/ds_state.h"
 #include "library/ds_value.h"
 
-DataStructureState g_DataStructures;
-
-void DataStructures_ResetState()
+void DataStructures_DestroyAll()
 {
-    g_DataStructures.listPool.DestroyAll();
-    g_DataStructures.mapPool.DestroyAll();
-    g_DataStructures.stackPool.DestroyAll();
-    g_DataStructures.queuePool.DestroyAll();
-    g_DataStructures.priorityPool.DestroyAll();
-    g_DataStructures.gridPool.DestroyAll();
-    g_DataStructures.precision = kDsDefaultPrecision;
+    DataStructureState& pools = DataStructures_Get();
+    pools.listPool.DestroyAll();
+    pools.mapPool.DestroyAll();
+    pools.stackPool.DestroyAll();
+    pools.queuePool.DestroyAll();
+    pools.priorityPool.DestroyAll();
+    pools.gridPool.DestroyAll();
 }
 
 const char* const kDsMissingIndexMessage = "Data structure with index does not exist.";
@@ -30,17 +28,17 @@ bool DsPool_IsLive(int32_t kind, int32_t index)
 {
     switch (kind) {
     case DsKind::Map:
-        return g_DataStructures.mapPool.IsLive(index);
+        return DataStructures_Get().mapPool.IsLive(index);
     case DsKind::List:
-        return g_DataStructures.listPool.IsLive(index);
+        return DataStructures_Get().listPool.IsLive(index);
     case DsKind::Stack:
-        return g_DataStructures.stackPool.IsLive(index);
+        return DataStructures_Get().stackPool.IsLive(index);
     case DsKind::Queue:
-        return g_DataStructures.queuePool.IsLive(index);
+        return DataStructures_Get().queuePool.IsLive(index);
     case DsKind::Grid:
-        return g_DataStructures.gridPool.IsLive(index);
+        return DataStructures_Get().gridPool.IsLive(index);
     case DsKind::Priority:
-        return g_DataStructures.priorityPool.IsLive(index);
+        return DataStructures_Get().priorityPool.IsLive(index);
     default:
         return false;
     }

@@ -14,7 +14,7 @@ namespace {
 
 using Args = ScriptValue*;
 
-CDS_Priority* LiveQueue(const ScriptValue* arguments) { return DS_ArgLive(g_DataStructures.priorityPool, arguments, 0); }
+CDS_Priority* LiveQueue(const ScriptValue* arguments) { return DS_ArgLive(DataStructures_Get().priorityPool, arguments, 0); }
 
 // queue, value, priority
 void ds_priority_add(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)

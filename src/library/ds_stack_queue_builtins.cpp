@@ -18,8 +18,8 @@ namespace {
 
 using Args = ScriptValue*;
 
-CDS_Stack* LiveStack(const ScriptValue* arguments) { return DS_ArgLive(g_DataStructures.stackPool, arguments, 0); }
-CDS_Queue* LiveQueue(const ScriptValue* arguments) { return DS_ArgLive(g_DataStructures.queuePool, arguments, 0); }
+CDS_Stack* LiveStack(const ScriptValue* arguments) { return DS_ArgLive(DataStructures_Get().stackPool, arguments, 0); }
+CDS_Queue* LiveQueue(const ScriptValue* arguments) { return DS_ArgLive(DataStructures_Get().queuePool, arguments, 0); }
 
 // Stacks.
 
@@ -62,7 +62,7 @@ int32_t NearestInteger(const ScriptValue& value)
 
 }  // namespace
 
-int32_t DsStack_Create() { return g_DataStructures.stackPool.Add(new CDS_Stack()); }
+int32_t DsStack_Create() { return DataStructures_Get().stackPool.Add(new CDS_Stack()); }
 
 void DsStack_RegisterBuiltins()
 {

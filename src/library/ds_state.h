@@ -1,6 +1,7 @@
 #pragma once
-// The data structures' mutable state: the six index pools (they live for the whole run) and the
-// comparison precision.
+// The data structures' mutable state for one game pass: the six index pools and the comparison
+// precision (owned by the library's pass, library/library_pass.h).
+#include "core/pass_slot.h"
 #include "library/ds_pool.h"
 #include "library/ds_value.h"
 
@@ -21,24 +22,25 @@ struct DataStructureState {
     // The epsilon of every data-structure comparison (ds_set_precision).
     double precision = kDsDefaultPrecision;
 };
-extern DataStructureState g_DataStructures;
+extern constinit PassSlot<DataStructureState> DataStructuresPass;
+inline DataStructureState& DataStructures_Get() { return DataStructuresPass.Get(); }
 
-// Destroys every structure (lists and maps first, so that what they mark goes with them), empties
-// the pools and puts the precision back.
-void DataStructures_ResetState();
+// Destroys every structure (lists and maps first, so that what they mark goes with them): what
+// they hold reaches into other areas' values, so the library's pass does it before it ends.
+void DataStructures_DestroyAll();
 
 // The pool of a structure kind, for code written once for every kind.
 template <typename T>
 DsPool<T>& DsPoolOf();
 template <>
-inline DsPool<CDS_Stack>& DsPoolOf<CDS_Stack>() { return g_DataStructures.stackPool; }
+inline DsPool<CDS_Stack>& DsPoolOf<CDS_Stack>() { return DataStructures_Get().stackPool; }
 template <>
-inline DsPool<CDS_Queue>& DsPoolOf<CDS_Queue>() { return g_DataStructures.queuePool; }
+inline DsPool<CDS_Queue>& DsPoolOf<CDS_Queue>() { return DataStructures_Get().queuePool; }
 template <>
-inline DsPool<CDS_List>& DsPoolOf<CDS_List>() { return g_DataStructures.listPool; }
+inline DsPool<CDS_List>& DsPoolOf<CDS_List>() { return DataStructures_Get().listPool; }
 template <>
-inline DsPool<CDS_Map>& DsPoolOf<CDS_Map>() { return g_DataStructures.mapPool; }
+inline DsPool<CDS_Map>& DsPoolOf<CDS_Map>() { return DataStructures_Get().mapPool; }
 template <>
-inline DsPool<CDS_Priority>& DsPoolOf<CDS_Priority>() { return g_DataStructures.priorityPool; }
+inline DsPool<CDS_Priority>& DsPoolOf<CDS_Priority>() { return DataStructures_Get().priorityPool; }
 template <>
-inline DsPool<CDS_Grid>& DsPoolOf<CDS_Grid>() { return g_DataStructures.gridPool; }
+inline DsPool<CDS_Grid>& DsPoolOf<CDS_Grid>() { return DataStructures_Get().gridPool; }

@@ -8,11 +8,11 @@
 #include "core/value_compare.h"
 #include "library/ds_state.h"
 
-void DS_SetPrecision(double x) { g_DataStructures.precision = std::fabs(x); }
+void DS_SetPrecision(double x) { DataStructures_Get().precision = std::fabs(x); }
 
 int DS_Compare(const ScriptValue& left, const ScriptValue& right)
 {
-    return ScriptValue_Compare(left, right, g_DataStructures.precision);
+    return ScriptValue_Compare(left, right, DataStructures_Get().precision);
 }
 
 namespace {

@@ -99,10 +99,10 @@ json_object* FromValue(const ScriptValue& value, Path& path)
         if (!(index >= 0 && index < 2147483648.0))
             return nullptr;
         if (value.kindWord & kDsMapMark) {
-            const CDS_Map* map = g_DataStructures.mapPool.Get(int32_t(index));
+            const CDS_Map* map = DataStructures_Get().mapPool.Get(int32_t(index));
             return map != nullptr && !OnPath(path, map) ? FromMap(*map, path) : nullptr;
         }
-        const CDS_List* list = g_DataStructures.listPool.Get(int32_t(index));
+        const CDS_List* list = DataStructures_Get().listPool.Get(int32_t(index));
         return list != nullptr && !OnPath(path, list) ? FromList(*list, path) : nullptr;
     }
     switch (value.Kind()) {
@@ -249,9 +249,9 @@ void ObjectToMap(const json_object* object, CDS_Map& map)
         // later one is destroyed rather than left without a holder.
         if (!map.Add(key, value) && DS_IsMarked(value)) {
             if (value.kindWord & kDsMapMark)
-                g_DataStructures.mapPool.Destroy(int32_t(value.real));
+                DataStructures_Get().mapPool.Destroy(int32_t(value.real));
             else
-                g_DataStructures.listPool.Destroy(int32_t(value.real));
+                DataStructures_Get().listPool.Destroy(int32_t(value.real));
         }
         key.Release();
         value.Release();
@@ -278,7 +278,7 @@ void ArrayToList(const json_object* array, CDS_List& list)
 int32_t ToNewMap(const json_object* object)
 {
     auto* map = new CDS_Map();
-    const int32_t index = g_DataStructures.mapPool.Add(map);
+    const int32_t index = DataStructures_Get().mapPool.Add(map);
     ObjectToMap(object, *map);
     return index;
 }
@@ -286,7 +286,7 @@ int32_t ToNewMap(const json_object* object)
 int32_t ToNewList(const json_object* array)
 {
     auto* list = new CDS_List();
-    const int32_t index = g_DataStructures.listPool.Add(list);
+    const int32_t index = DataStructures_Get().listPool.Add(list);
     ArrayToList(array, *list);
     return index;
 }
@@ -360,7 +360,7 @@ std::string Json_Text(const json_object* value)
 
 bool DsMap_ToJSONText(int32_t mapIndex, std::string& text)
 {
-    const CDS_Map* map = g_DataStructures.mapPool.Get(mapIndex);
+    const CDS_Map* map = DataStructures_Get().mapPool.Get(mapIndex);
     if (map == nullptr)
         return false;
     Path path;
@@ -392,7 +392,7 @@ int32_t DsMap_FromJSONText(const char* text, int32_t mapIndex)
     if (json_object_get_type(root) == json_type_object) {
         if (mapIndex < 0) {
             result = ToNewMap(root);
-        } else if (CDS_Map* map = g_DataStructures.mapPool.Get(mapIndex)) {
+        } else if (CDS_Map* map = DataStructures_Get().mapPool.Get(mapIndex)) {
             ObjectToMap(root, *map);
         }
     }

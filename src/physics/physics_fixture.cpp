@@ -16,12 +16,7 @@ constexpr int32_t kPolygonMostPoints = 8;
 constexpr int32_t kFirstPointCapacity = 8;
 constexpr float kConcaveLimit = -0.00001f;
 
-struct FixtureTable {
-    std::map<int32_t, std::unique_ptr<CPhysicsFixture>> byId;
-    int32_t lastId = 0;
-};
-
-FixtureTable g_fixtures;
+FixtureTable& Fixtures() { return PhysicsFixturesPass.Get(); }
 
 bool FinitePoint(const b2Vec2& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -253,20 +248,20 @@ const char* PhysicsShape_Refusal(const b2Shape& shape, bool massComputed)
 
 CPhysicsFixture* PhysicsFixture_Create()
 {
-    const int32_t id = ++g_fixtures.lastId;
+    const int32_t id = ++Fixtures().lastId;
     auto fixture = std::make_unique<CPhysicsFixture>(id);
     CPhysicsFixture* made = fixture.get();
-    g_fixtures.byId.emplace(id, std::move(fixture));
+    Fixtures().byId.emplace(id, std::move(fixture));
     return made;
 }
 
 CPhysicsFixture* PhysicsFixture_Find(int32_t id)
 {
-    auto found = g_fixtures.byId.find(id);
-    return found != g_fixtures.byId.end() ? found->second.get() : nullptr;
+    auto found = Fixtures().byId.find(id);
+    return found != Fixtures().byId.end() ? found->second.get() : nullptr;
 }
 
 bool PhysicsFixture_Delete(int32_t id)
 {
-    return g_fixtures.byId.erase(id) > 0;
+    return Fixtures().byId.erase(id) > 0;
 }

@@ -2,12 +2,16 @@
 // Fixture definitions: reusable descriptions of one fixture (shape and points in metres, material,
 // group, sensor) and of the body a first binding makes (damping, awake, kinematic). Scripts build
 // them step by step and bind them to instances as often as they like. They are numbered from 1 by
-// one counter, never reused, and live in one process-wide table until deleted.
+// one counter, never reused in a pass, and live in the pass's table (physics/physics_pass.h) until
+// deleted.
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
+
+#include "core/pass_slot.h"
 
 class CInstance;
 
@@ -76,6 +80,12 @@ bool PhysicsPolygon_EnclosesArea(const b2Vec2* points, int32_t count);
 // values that are not finite, and, where the body computes its mass from the shape (a density
 // above 0 on a dynamic body), a polygon without area (a box of a zero, negative or tiny side).
 const char* PhysicsShape_Refusal(const b2Shape& shape, bool massComputed);
+
+struct FixtureTable {
+    std::map<int32_t, std::unique_ptr<CPhysicsFixture>> byId;
+    int32_t lastId = 0;
+};
+extern constinit PassSlot<FixtureTable> PhysicsFixturesPass;
 
 CPhysicsFixture* PhysicsFixture_Create();
 CPhysicsFixture* PhysicsFixture_Find(int32_t id);

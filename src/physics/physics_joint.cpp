@@ -7,12 +7,7 @@
 
 namespace {
 
-struct JointTable {
-    std::map<int32_t, std::unique_ptr<CPhysicsJoint>> byId;
-    int32_t lastId = 0;
-};
-
-JointTable g_joints;
+JointTable& Joints() { return PhysicsJointsPass.Get(); }
 
 }  // namespace
 
@@ -20,22 +15,22 @@ CPhysicsJoint* PhysicsJoint_Create(CPhysicsWorld& world, const b2JointDef& def, 
 {
     b2Joint* joint = world.Engine().CreateJoint(&def);
     if (joint == nullptr) return nullptr;
-    const int32_t id = ++g_joints.lastId;
+    const int32_t id = ++Joints().lastId;
     auto record = std::make_unique<CPhysicsJoint>(CPhysicsJoint{&world, joint, id, kind});
     CPhysicsJoint* made = record.get();
-    g_joints.byId.emplace(id, std::move(record));
+    Joints().byId.emplace(id, std::move(record));
     return made;
 }
 
 CPhysicsJoint* PhysicsJoint_Find(int32_t id)
 {
-    auto found = g_joints.byId.find(id);
-    return found != g_joints.byId.end() ? found->second.get() : nullptr;
+    auto found = Joints().byId.find(id);
+    return found != Joints().byId.end() ? found->second.get() : nullptr;
 }
 
 CPhysicsJoint* PhysicsJoint_FindByEngineJoint(const b2Joint* joint)
 {
-    for (auto& [id, record] : g_joints.byId)
+    for (auto& [id, record] : Joints().byId)
         if (record->joint == joint) return record.get();
     return nullptr;
 }
@@ -66,14 +61,14 @@ void DeleteGearsOf(CPhysicsWorld& world, const b2Joint* coupled)
 
 bool PhysicsJoint_Delete(CPhysicsWorld& world, int32_t id)
 {
-    auto found = g_joints.byId.find(id);
-    if (found == g_joints.byId.end()) return false;
+    auto found = Joints().byId.find(id);
+    if (found == Joints().byId.end()) return false;
     b2Joint* joint = found->second->joint;
     if (joint->GetType() != e_gearJoint) {
         DeleteGearsOf(world, joint);
-        found = g_joints.byId.find(id);
+        found = Joints().byId.find(id);
     }
-    g_joints.byId.erase(found);
+    Joints().byId.erase(found);
     world.Engine().DestroyJoint(joint);
     return true;
 }
@@ -101,9 +96,9 @@ void PhysicsJoint_DeleteAll(CPhysicsWorld& world)
 
 void PhysicsJoint_ForgetWorld(const CPhysicsWorld& world)
 {
-    for (auto it = g_joints.byId.begin(); it != g_joints.byId.end();) {
+    for (auto it = Joints().byId.begin(); it != Joints().byId.end();) {
         if (it->second->world == &world)
-            it = g_joints.byId.erase(it);
+            it = Joints().byId.erase(it);
         else
             ++it;
     }

@@ -1,9 +1,13 @@
 #pragma once
-// Joints between the bodies of two instances, registered by id in one process-wide table. Ids
-// start at 1 and are never reused. A joint goes with either of its bodies and with its world.
+// Joints between the bodies of two instances, registered by id in the pass's table
+// (physics/physics_pass.h). Ids start at 1 and are never reused in a pass. A joint goes with either of its bodies and with its world.
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <map>
+#include <memory>
+
+#include "core/pass_slot.h"
 
 class CPhysicsWorld;
 
@@ -29,6 +33,12 @@ struct CPhysicsJoint {
     float frequency = 0.0f;
     float dampingRatio = 0.0f;
 };
+
+struct JointTable {
+    std::map<int32_t, std::unique_ptr<CPhysicsJoint>> byId;
+    int32_t lastId = 0;
+};
+extern constinit PassSlot<JointTable> PhysicsJointsPass;
 
 CPhysicsJoint* PhysicsJoint_Create(CPhysicsWorld& world, const b2JointDef& def, int32_t kind);
 CPhysicsJoint* PhysicsJoint_Find(int32_t id);

@@ -15,14 +15,10 @@
 
 namespace {
 
-// The worlds that exist, by address, with the serial each was made with: a body record whose world
-// has gone (or was replaced at the same address) never touches it.
-std::unordered_map<const CPhysicsWorld*, uint64_t>& LiveWorlds()
-{
-    static std::unordered_map<const CPhysicsWorld*, uint64_t> worlds;
-    return worlds;
-}
+std::unordered_map<const CPhysicsWorld*, uint64_t>& LiveWorlds() { return PhysicsWorldsPass.Get().serials; }
 
+// For the process, like the worlds' addresses: a world made in a later pass at a gone world's
+// address never takes a serial a stale record could hold.
 uint64_t g_lastSerial = 0;
 
 // (x, y) turned by angle a; a zero vector stays zero.

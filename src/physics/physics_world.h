@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
+#include "core/pass_slot.h"
 #include "physics/physics_contacts.h"
 #include "physics/physics_debug_draw.h"
 #include "physics/physics_particle_system.h"
@@ -157,6 +159,14 @@ private:
     std::unique_ptr<b2Shape> m_pendingShape;
     std::vector<ParticleGroup*> m_groupSlots;
 };
+
+// The worlds that exist in a pass (physics/physics_pass.h), by address, with the serial each was
+// made with: a body record whose world has gone (or was replaced at the same address) never
+// touches it.
+struct LivePhysicsWorlds {
+    std::unordered_map<const CPhysicsWorld*, uint64_t> serials;
+};
+extern constinit PassSlot<LivePhysicsWorlds> PhysicsWorldsPass;
 
 // The instance of a body, from its user data; null for a body of no instance.
 CInstance* Physics_BodyInstance(const b2Body* body);

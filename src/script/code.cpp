@@ -12,17 +12,7 @@
 
 namespace {
 
-// The code objects' state: the build of this run, the list of code objects that have a code index,
-// and the code-object table of rooms' and instances' creation code.
-struct CodeState {
-    CodeBuild build;
-    CCode* listHead = nullptr;
-    int32_t listCount = 0;
-    CCode** table = nullptr;   // memory-manager block; the code objects are owned
-    int32_t tableCount = 0;
-    int32_t tableCapacity = 0;
-};
-CodeState g_code;
+CodeState& State() { return CodePass.Get(); }
 
 void RunBytecode(CCode& code, CInstance* self, CInstance* other, ScriptValue* result)
 {
@@ -48,20 +38,20 @@ void RunCompiledEntry(const CompiledEntry& entry, CInstance* self, CInstance* ot
 
 }  // namespace
 
-CodeBuild& Code_Build() { return g_code.build; }
+CodeBuild& Code_Build() { return State().build; }
 
 CCode::CCode(int32_t codeIndex, int32_t flag) : index(codeIndex)
 {
-    if (g_code.build.Native()) {
-        compiledEntry = g_code.build.EntryAt(codeIndex);
+    if (State().build.Native()) {
+        compiledEntry = State().build.EntryAt(codeIndex);
         name = compiledEntry ? compiledEntry->name : nullptr;
-    } else if (codeIndex >= 0 && codeIndex < g_code.build.bytecodeEntryCount) {
+    } else if (codeIndex >= 0 && codeIndex < State().build.bytecodeEntryCount) {
         BytecodeEntryInfo info;
         if (BytecodeEntries().Describe(codeIndex, info)) {
             bytecode = new VMBuffer(info.bytecode, info.length, info.localsCount, info.argumentCount);
             name = info.name;
             sourceText = info.sourceText;
-            if (g_code.build.bytecodeFormat15) {
+            if (State().build.bytecodeFormat15) {
                 bytecodeOffset = info.blockOffset;
                 bytecode->entry = info.blockOffset;
                 localsCount = info.localsCount;
@@ -75,22 +65,22 @@ CCode::CCode(int32_t codeIndex, int32_t flag) : index(codeIndex)
     kind = flag == 1 ? CodeKind::Constructor : CodeKind::Ordinary;
 
     if (index >= 0) {
-        next = g_code.listHead;
-        if (g_code.listHead)
-            g_code.listHead->m_previous = this;
-        g_code.listHead = this;
+        next = State().listHead;
+        if (State().listHead)
+            State().listHead->m_previous = this;
+        State().listHead = this;
         m_listed = true;
-        ++g_code.listCount;
+        ++State().listCount;
     }
 }
 
 CCode::~CCode()
 {
     if (m_listed) {
-        (m_previous ? m_previous->next : g_code.listHead) = next;
+        (m_previous ? m_previous->next : State().listHead) = next;
         if (next)
             next->m_previous = m_previous;
-        --g_code.listCount;
+        --State().listCount;
     }
     constantValue.Release();
     delete bytecode;
@@ -100,46 +90,40 @@ CCode::~CCode()
 void* CCode::operator new(size_t size) { return MemAlloc(size); }
 void CCode::operator delete(void* block) { MemFree(block); }
 
-CCode* Code_ListHead() { return g_code.listHead; }
-int32_t Code_ListCount() { return g_code.listCount; }
+CCode* Code_ListHead() { return State().listHead; }
+int32_t Code_ListCount() { return State().listCount; }
 
 int32_t Code_AddCodeObject(int32_t codeIndex, int32_t flag)
 {
-    if (g_code.tableCount == g_code.tableCapacity) {
-        int32_t capacity = (g_code.tableCapacity * 3 + 1) / 2;
+    if (State().tableCount == State().tableCapacity) {
+        int32_t capacity = (State().tableCapacity * 3 + 1) / 2;
         if (capacity == 0)
-            capacity = g_code.build.Native() ? g_code.build.compiledEntryCount : g_code.build.bytecodeEntryCount;
+            capacity = State().build.Native() ? State().build.compiledEntryCount : State().build.bytecodeEntryCount;
         // Room for at least this entry, whatever the entry counts are.
-        capacity = std::max(capacity, g_code.tableCount + 1);
-        g_code.table = static_cast<CCode**>(MemResize(g_code.table, sizeof(CCode*) * static_cast<size_t>(capacity)));
-        g_code.tableCapacity = capacity;
+        capacity = std::max(capacity, State().tableCount + 1);
+        State().table = static_cast<CCode**>(MemResize(State().table, sizeof(CCode*) * static_cast<size_t>(capacity)));
+        State().tableCapacity = capacity;
     }
-    CCode* code = (g_code.build.HasCode() && codeIndex != -1) ? new CCode(codeIndex, flag) : nullptr;
-    g_code.table[g_code.tableCount] = code;
-    return g_code.tableCount++;
+    CCode* code = (State().build.HasCode() && codeIndex != -1) ? new CCode(codeIndex, flag) : nullptr;
+    State().table[State().tableCount] = code;
+    return State().tableCount++;
 }
 
 CCode* Code_GetCodeObject(int32_t tableIndex)
 {
-    return static_cast<uint32_t>(tableIndex) < static_cast<uint32_t>(g_code.tableCount) ? g_code.table[tableIndex] : nullptr;
+    return static_cast<uint32_t>(tableIndex) < static_cast<uint32_t>(State().tableCount) ? State().table[tableIndex] : nullptr;
 }
 
-int32_t Code_CodeObjectCount() { return g_code.tableCount; }
+int32_t Code_CodeObjectCount() { return State().tableCount; }
 
 void Code_DeleteCodeObjects()
 {
-    for (int32_t i = 0; i < g_code.tableCount; ++i)
-        delete g_code.table[i];
-    MemFree(g_code.table);
-    g_code.table = nullptr;
-    g_code.tableCount = 0;
-    g_code.tableCapacity = 0;
-}
-
-void Code_ResetState()
-{
-    Code_DeleteCodeObjects();
-    g_code.build = CodeBuild{};
+    for (int32_t i = 0; i < State().tableCount; ++i)
+        delete State().table[i];
+    MemFree(State().table);
+    State().table = nullptr;
+    State().tableCount = 0;
+    State().tableCapacity = 0;
 }
 
 // Every kind of code runs the same whatever the flag says.

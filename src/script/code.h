@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/pass_slot.h"
 #include "core/value.h"
 
 class CCode;
@@ -51,6 +52,18 @@ struct CodeBuild {
         return Native() && index >= 0 && index < compiledEntryCount ? &compiledEntries[index] : nullptr;
     }
 };
+// The code objects' state of a pass (script/script_pass.h): the build of this run, the list of code
+// objects that have a code index, and the code-object table of rooms' and instances' creation code.
+struct CodeState {
+    CodeBuild build;
+    CCode* listHead = nullptr;
+    int32_t listCount = 0;
+    CCode** table = nullptr;   // memory-manager block; the code objects are owned
+    int32_t tableCount = 0;
+    int32_t tableCapacity = 0;
+};
+extern constinit PassSlot<CodeState> CodePass;
+
 CodeBuild& Code_Build();
 
 namespace CodeKind {
@@ -109,10 +122,6 @@ CCode* Code_GetCodeObject(int32_t tableIndex);
 int32_t Code_CodeObjectCount();
 // Deletes every code object of the table and frees it.
 void Code_DeleteCodeObjects();
-
-// Back to no game: the code-object table deleted and an empty build. Code objects owned elsewhere
-// (by scripts, events, timelines) stay listed until their owners delete them.
-void Code_ResetState();
 
 // Runs a code object: nothing with "-oldexec" or for a null object or kind 0; a compiled entry is
 // called; bytecode runs on the interpreter, as one profiler section of the code index while the

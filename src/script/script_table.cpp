@@ -21,7 +21,7 @@ namespace {
 
 // The script table's state: one slot per script of the chunk (null for an empty slot) and a copy
 // of each script's name; both arrays and what they hold are owned.
-ScriptTableState& g_table = g_ScriptTable;
+ScriptTableState& Table() { return ScriptTablePass.Get(); }
 
 // One slot of the chunk, after every offset in it was checked.
 struct ScriptRecord {
@@ -191,47 +191,47 @@ bool Script_Load(const ByteSpan& gameData, size_t payloadOffset, size_t payloadS
     const size_t slots = records.size();
     if (slots == 0)
         return true;
-    g_table.scripts = static_cast<CScript**>(MemAllocClear(sizeof(CScript*) * slots));
-    g_table.names = static_cast<char**>(MemAllocClear(sizeof(char*) * slots));
-    g_table.count = static_cast<int32_t>(slots);
+    Table().scripts = static_cast<CScript**>(MemAllocClear(sizeof(CScript*) * slots));
+    Table().names = static_cast<char**>(MemAllocClear(sizeof(char*) * slots));
+    Table().count = static_cast<int32_t>(slots);
     for (size_t i = 0; i < slots; ++i) {
         const ScriptRecord& record = records[i];
         if (!record.present)
             continue;
         CScript* script = new CScript();
         script->Load(record.name, record.codeIndex, record.sourceText);
-        g_table.scripts[i] = script;
-        g_table.names[i] = String_Duplicate(record.name);
+        Table().scripts[i] = script;
+        Table().names[i] = String_Duplicate(record.name);
     }
     return true;
 }
 
 void Script_DeleteAll()
 {
-    for (int32_t i = 0; i < g_table.count; ++i) {
-        delete g_table.scripts[i];
-        MemFree(g_table.names[i]);
+    for (int32_t i = 0; i < Table().count; ++i) {
+        delete Table().scripts[i];
+        MemFree(Table().names[i]);
     }
-    MemFree(g_table.scripts);
-    MemFree(g_table.names);
-    g_table = ScriptTableState{};
+    MemFree(Table().scripts);
+    MemFree(Table().names);
+    Table() = ScriptTableState{};
 }
 
-int32_t Script_GetCount() { return g_table.count; }
+int32_t Script_GetCount() { return Table().count; }
 
 bool Script_Exists(int32_t index) { return Script_Get(index) != nullptr; }
 
 const char* Script_GetName(int32_t index)
 {
-    return Script_Get(index) != nullptr && g_table.names[index] != nullptr ? g_table.names[index] : "<undefined>";
+    return Script_Get(index) != nullptr && Table().names[index] != nullptr ? Table().names[index] : "<undefined>";
 }
 
 int32_t Script_Find(const char* name)
 {
     if (name == nullptr)
         return -1;
-    for (int32_t i = g_table.count - 1; i >= 0; --i)
-        if (g_table.scripts[i] != nullptr && g_table.names[i] != nullptr && std::strcmp(g_table.names[i], name) == 0)
+    for (int32_t i = Table().count - 1; i >= 0; --i)
+        if (Table().scripts[i] != nullptr && Table().names[i] != nullptr && std::strcmp(Table().names[i], name) == 0)
             return i;
     return -1;
 }
@@ -265,8 +265,8 @@ bool Script_Run(int32_t index, CInstance* self, CInstance* other, int32_t argume
 
 bool Script_Prepare(const int32_t* globalInitialisers, int32_t globalInitialiserCount, CInstance* globalObject)
 {
-    for (int32_t i = 0; i < g_table.count; ++i) {
-        CScript* script = g_table.scripts[i];
+    for (int32_t i = 0; i < Table().count; ++i) {
+        CScript* script = Table().scripts[i];
         if (script == nullptr || script->Compile())
             continue;
         char message[1024];
@@ -284,8 +284,8 @@ bool Script_Prepare(const int32_t* globalInitialisers, int32_t globalInitialiser
     }
 
     if (CoreSettings_Get().objectModelMode) {
-        for (int32_t i = 0; i < g_table.count; ++i) {
-            CScript* script = g_table.scripts[i];
+        for (int32_t i = 0; i < Table().count; ++i) {
+            CScript* script = Table().scripts[i];
             // A native build has no code objects: its scripts define nothing at start-up.
             if (script == nullptr || script->code == nullptr || script->code->bytecode == nullptr ||
                 script->code->bytecodeOffset != 0)

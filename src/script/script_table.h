@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/byte_span.h"
+#include "core/pass_slot.h"
 #include "core/value.h"
 
 class CByteStream;
@@ -53,13 +54,14 @@ bool Script_Load(const ByteSpan& gameData, size_t payloadOffset, size_t payloadS
 // Deletes every script with its name copy and frees the table: the table's reset.
 void Script_DeleteAll();
 
-// The table's slots (null where a slot is empty); read through Script_Get.
+// The table's slots (null where a slot is empty) of a pass (script/script_pass.h); read through
+// Script_Get.
 struct ScriptTableState {
     CScript** scripts = nullptr;
     char** names = nullptr;
     int32_t count = 0;
 };
-inline ScriptTableState g_ScriptTable;
+extern constinit PassSlot<ScriptTableState> ScriptTablePass;
 
 int32_t Script_GetCount();
 bool Script_Exists(int32_t index);
@@ -67,8 +69,8 @@ bool Script_Exists(int32_t index);
 // on every call.
 inline CScript* Script_Get(int32_t index)
 {
-    return static_cast<uint32_t>(index) < static_cast<uint32_t>(g_ScriptTable.count) ? g_ScriptTable.scripts[index]
-                                                                                       : nullptr;
+    const ScriptTableState& table = ScriptTablePass.Get();
+    return static_cast<uint32_t>(index) < static_cast<uint32_t>(table.count) ? table.scripts[index] : nullptr;
 }
 // The name, or "<undefined>" for an index out of range or an empty slot.
 const char* Script_GetName(int32_t index);

@@ -15,41 +15,27 @@ namespace {
 // one null slot.
 CInstance* const kEndSlot[1] = {nullptr};
 
-// One nesting level of the snapshot stack. Slot 0 is always null; the instances follow in
-// snapshot order.
-struct SnapshotBuffer {
-    CInstance** slots = nullptr;
-    int32_t capacity = 0;
-    int32_t count = 0;   // slots written, the null included
-};
-
-// The snapshot stack: its buffers are kept from block to block (memory-manager blocks).
-struct WithIteratorState {
-    SnapshotBuffer* levels = nullptr;
-    int32_t levelCapacity = 0;
-    int32_t depth = 0;   // levels in use
-};
-WithIteratorState g_with;
+WithIteratorState& State() { return WithIteratorPass.Get(); }
 
 // The buffer of the next level, emptied to its null slot.
 int32_t AcquireLevel()
 {
-    if (g_with.depth == g_with.levelCapacity) {
-        const int32_t grown = g_with.levelCapacity ? g_with.levelCapacity * 2 : 8;
-        MemoryManager::ResizeBlockRef(g_with.levels, sizeof(SnapshotBuffer) * static_cast<size_t>(grown), __FILE__,
+    if (State().depth == State().levelCapacity) {
+        const int32_t grown = State().levelCapacity ? State().levelCapacity * 2 : 8;
+        MemoryManager::ResizeBlockRef(State().levels, sizeof(SnapshotBuffer) * static_cast<size_t>(grown), __FILE__,
                                       __LINE__);
-        for (int32_t i = g_with.levelCapacity; i < grown; ++i)
-            g_with.levels[i] = SnapshotBuffer{};
-        g_with.levelCapacity = grown;
+        for (int32_t i = State().levelCapacity; i < grown; ++i)
+            State().levels[i] = SnapshotBuffer{};
+        State().levelCapacity = grown;
     }
-    SnapshotBuffer& buffer = g_with.levels[g_with.depth];
+    SnapshotBuffer& buffer = State().levels[State().depth];
     if (buffer.capacity == 0) {
         buffer.capacity = 64;
         buffer.slots = static_cast<CInstance**>(MemAlloc(sizeof(CInstance*) * 64));
     }
     buffer.slots[0] = nullptr;
     buffer.count = 1;
-    return g_with.depth++;
+    return State().depth++;
 }
 
 void Append(SnapshotBuffer& buffer, CInstance* instance)
@@ -162,14 +148,14 @@ int32_t WithIterator_Begin(WithIterator* iterator, CInstance** self, CInstance**
     }
 
     const int32_t level = AcquireLevel();
-    SnapshotBuffer& buffer = g_with.levels[level];
+    SnapshotBuffer& buffer = State().levels[level];
     if (target == WithTarget::All)
         GatherRoom(buffer);
     else
         GatherObject(buffer, target);
     const int32_t n = buffer.count - 1;
     if (n == 0) {
-        g_with.depth = level;
+        State().depth = level;
         return 0;
     }
     iterator->level = level;
@@ -183,8 +169,8 @@ void WithIterator_End(WithIterator* iterator, CInstance** self, CInstance** othe
 {
     // The levels above this one belong to blocks that were left without their end; their frames
     // are gone, so their buffers are free again too.
-    if (iterator->level >= 0 && iterator->level < g_with.depth)
-        g_with.depth = iterator->level;
+    if (iterator->level >= 0 && iterator->level < State().depth)
+        State().depth = iterator->level;
     iterator->level = -1;
     iterator->cursor = nullptr;
     *self = iterator->savedSelf;
@@ -203,10 +189,11 @@ const char* WithIterator_TargetError(int32_t target)
     }
 }
 
-void WithIterator_ResetState()
+void WithIterator_FreeBuffers()
 {
-    for (int32_t i = 0; i < g_with.levelCapacity; ++i)
-        MemFree(g_with.levels[i].slots);
-    MemFree(g_with.levels);
-    g_with = WithIteratorState{};
+    for (int32_t i = 0; i < State().levelCapacity; ++i)
+        MemFree(State().levels[i].slots);
+    MemFree(State().levels);
+    State().levels = nullptr;
+    State().levelCapacity = 0;
 }

@@ -18,6 +18,8 @@
 //     }
 #include <cstdint>
 
+#include "core/pass_slot.h"
+
 class CInstance;
 
 // Targets below the object indices.
@@ -74,8 +76,25 @@ void WithIterator_End(WithIterator* iterator, CInstance** self, CInstance** othe
 // any other target. Compiled code reports nothing for them.
 const char* WithIterator_TargetError(int32_t target);
 
-// Frees the snapshot buffers; no with-block may be running.
-void WithIterator_ResetState();
+// Frees the snapshot buffers (the end of a pass); no with-block may be running.
+void WithIterator_FreeBuffers();
+
+// One nesting level of the snapshot stack. Slot 0 is always null; the instances follow in
+// snapshot order.
+struct SnapshotBuffer {
+    CInstance** slots = nullptr;
+    int32_t capacity = 0;
+    int32_t count = 0;   // slots written, the null included
+};
+
+// The snapshot stack of a pass (script/script_pass.h): its buffers are kept from block to block
+// (memory-manager blocks).
+struct WithIteratorState {
+    SnapshotBuffer* levels = nullptr;
+    int32_t levelCapacity = 0;
+    int32_t depth = 0;   // levels in use
+};
+extern constinit PassSlot<WithIteratorState> WithIteratorPass;
 
 // A with-block as a scope: begins in the constructor, ends in the destructor.
 class WithBlock {

@@ -7,8 +7,6 @@
 
 namespace {
 
-AchievementState g_achievements;
-
 constexpr char kCacheFileSuffix[] = "achievementcache.dat";
 constexpr char kPlayerName[] = "player";
 
@@ -29,36 +27,33 @@ void WriteLittle32(std::vector<uint8_t>& out, uint32_t value)
 
 void StartBackOff()
 {
-    g_achievements.backOff = kAchievementBackOffFrames;
-    g_achievements.stepState = AchievementStep::BackOff;
+    Achievements_State().backOff = kAchievementBackOffFrames;
+    Achievements_State().stepState = AchievementStep::BackOff;
 }
 
 // Adds an entry unless the cache is full; the file is written by the caller. Loading appends
 // every entry of the file before a single write, if any.
 bool Append(int32_t kind, const char* name, const void* value)
 {
-    if (static_cast<int32_t>(g_achievements.entries.size()) > kAchievementCacheLimit) return false;
+    if (static_cast<int32_t>(Achievements_State().entries.size()) > kAchievementCacheLimit) return false;
     AchievementCacheEntry entry;
     entry.kind = kind;
     entry.name = name != nullptr ? name : "";
     std::memcpy(entry.value, value, 4);
-    g_achievements.entries.push_back(std::move(entry));
+    Achievements_State().entries.push_back(std::move(entry));
     return true;
 }
 
 }  // namespace
 
-AchievementState& Achievements_State() { return g_achievements; }
-
-void Achievements_ResetState() { g_achievements = AchievementState{}; }
-
 std::recursive_mutex& AchievementCache_Lock()
 {
+    // For the process: a lock holds no data of a pass.
     static std::recursive_mutex lock;
     return lock;
 }
 
-void Achievements_SetAvailable(bool available) { g_achievements.available = available; }
+void Achievements_SetAvailable(bool available) { Achievements_State().available = available; }
 
 const char* Platform_GetPlayerName() { return kPlayerName; }
 
@@ -67,7 +62,7 @@ std::string AchievementCache_FileName() { return std::string(Platform_GetPlayerN
 void AchievementCache_Load()
 {
     // Without a save area (a game without a name) there is no cache file.
-    if (!g_achievements.entries.empty() || SaveArea_Root().empty()) return;
+    if (!Achievements_State().entries.empty() || SaveArea_Root().empty()) return;
     std::vector<uint8_t> bytes;
     if (!LoadSave_ReadSaveFile(AchievementCache_FileName().c_str(), bytes)) return;
     // An entry cut short by the end of the file is left out with what follows it.
@@ -89,7 +84,7 @@ void AchievementCache_Load()
 void AchievementCache_Save()
 {
     std::vector<uint8_t> out;
-    for (const AchievementCacheEntry& entry : g_achievements.entries) {
+    for (const AchievementCacheEntry& entry : Achievements_State().entries) {
         WriteLittle32(out, static_cast<uint32_t>(entry.kind));
         out.insert(out.end(), entry.name.begin(), entry.name.end());
         out.push_back(0);
@@ -106,16 +101,16 @@ void AchievementCache_Add(int32_t kind, const char* name, const void* value)
 
 void AchievementCache_Remove(std::list<AchievementCacheEntry>::iterator entry)
 {
-    if (g_achievements.hasCurrent && g_achievements.current == entry) g_achievements.hasCurrent = false;
-    g_achievements.entries.erase(entry);
+    if (Achievements_State().hasCurrent && Achievements_State().current == entry) Achievements_State().hasCurrent = false;
+    Achievements_State().entries.erase(entry);
     AchievementCache_Save();
 }
 
 void AchievementCache_Step()
 {
-    if (!g_achievements.available || g_achievements.entries.empty()) return;
+    if (!Achievements_State().available || Achievements_State().entries.empty()) return;
     std::lock_guard<std::recursive_mutex> lock(AchievementCache_Lock());
-    AchievementState& a = g_achievements;
+    AchievementState& a = Achievements_State();
     switch (a.stepState) {
     case AchievementStep::Idle: {
         a.current = a.entries.begin();

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 
+#include "core/pass_slot.h"
+
 namespace AchievementKind {
 constexpr int32_t Score = 1;        // the value is a signed 32-bit integer
 constexpr int32_t Achievement = 2;  // kinds 2 and 3 carry a 32-bit float
@@ -40,9 +42,9 @@ struct AchievementState {
     bool hasCurrent = false;
     int32_t backOff = 0;
 };
-AchievementState& Achievements_State();
-// Empties the cache and the step without touching the file; achievements unavailable.
-void Achievements_ResetState();
+// A new pass (services/services_pass.h) has an empty cache and step, achievements unavailable.
+extern constinit PassSlot<AchievementState> AchievementsPass;
+inline AchievementState& Achievements_State() { return AchievementsPass.Get(); }
 // Guards the step; a platform whose posts finish on another thread sets the step state under it.
 std::recursive_mutex& AchievementCache_Lock();
 

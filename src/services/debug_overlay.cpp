@@ -20,8 +20,6 @@
 
 namespace {
 
-DebugOverlayState g_overlay;
-
 // Microseconds the full width of the bars stands for: a fifteenth of a second.
 constexpr float kTimeScale = 66666.664f;
 constexpr uint32_t kTotalColour = 0xFF000080u;
@@ -49,8 +47,8 @@ int32_t WindowHeight() { return DeviceSetup_State().backBufferHeight; }
 
 void CloseInnermost(int64_t now)
 {
-    if (g_overlay.openDepth <= 0) return;
-    g_overlay.bars[g_overlay.open[--g_overlay.openDepth]].end = now;
+    if (DebugOverlay_State().openDepth <= 0) return;
+    DebugOverlay_State().bars[DebugOverlay_State().open[--DebugOverlay_State().openDepth]].end = now;
 }
 
 void Quad16(BatchVertex16* v, float left, float top, float right, float bottom, float z, uint32_t colour)
@@ -68,14 +66,14 @@ void Quad16(BatchVertex16* v, float left, float top, float right, float bottom, 
 // All bars in one request, then the marks of each sixtieth of a second.
 void DrawTimingBars()
 {
-    const int32_t count = g_overlay.barCount;
+    const int32_t count = DebugOverlay_State().barCount;
     const float width = float(WindowWidth());
-    auto x = [width](int64_t t) { return float(t - g_overlay.frameStart) / kTimeScale * width; };
+    auto x = [width](int64_t t) { return float(t - DebugOverlay_State().frameStart) / kTimeScale * width; };
     if (count > 0) {
         auto* v = static_cast<BatchVertex16*>(Batch_AllocVerts(kBatchTriangles, kBatchNoTexture, 16, 6 * count));
         if (v == nullptr) return;
         for (int32_t i = 0; i < count; ++i) {
-            const TimingBar& bar = g_overlay.bars[i];
+            const TimingBar& bar = DebugOverlay_State().bars[i];
             Quad16(v + 6 * i, x(bar.start), 10.0f, x(bar.end), 20.0f, 0.5f, DeviceColour(bar.colour));
         }
     }
@@ -130,14 +128,14 @@ bool TapStep(const uint32_t* sequence, int32_t length, int32_t mx, int32_t my)
     const int32_t column = int32_t(float(mx) / float(width) * 10.0f);
     const int32_t row = int32_t(float(my) / float(height) * 10.0f);
     if (mx < 0 || my < 0 || column >= 10 || row >= 10) return false;
-    const uint32_t step = sequence[std::min(g_overlay.tapStep, length - 1)];
+    const uint32_t step = sequence[std::min(DebugOverlay_State().tapStep, length - 1)];
     const int32_t tolerance = int32_t(step >> 16 & 0xFF);
     if (std::abs(column - int32_t(step & 0xFF)) > tolerance || std::abs(row - int32_t(step >> 8 & 0xFF)) > tolerance) {
-        g_overlay.tapStep = 0;
+        DebugOverlay_State().tapStep = 0;
         return false;
     }
-    if (++g_overlay.tapStep < length) return false;
-    g_overlay.tapStep = 0;
+    if (++DebugOverlay_State().tapStep < length) return false;
+    DebugOverlay_State().tapStep = 0;
     return true;
 }
 
@@ -169,21 +167,21 @@ void HandleInput()
 
 void Measure(int64_t previousPresent)
 {
-    const TimingBar& total = g_overlay.bars[0];
-    const int64_t frameTime = previousPresent + (g_overlay.barCount > 0 ? total.end - total.start : 0);
-    g_overlay.realFps = frameTime > 0 ? float(1000000.0 / double(frameTime)) : 0.0f;
-    const int32_t whole = int32_t(g_overlay.realFps);
-    if (g_overlay.frameCount > 100) {
-        g_overlay.minFps = std::min(g_overlay.minFps, whole);
-        g_overlay.maxFps = std::max(g_overlay.maxFps, whole);
-        g_overlay.avgFps = int32_t((int64_t(g_overlay.avgFps) + whole) / 2);
+    const TimingBar& total = DebugOverlay_State().bars[0];
+    const int64_t frameTime = previousPresent + (DebugOverlay_State().barCount > 0 ? total.end - total.start : 0);
+    DebugOverlay_State().realFps = frameTime > 0 ? float(1000000.0 / double(frameTime)) : 0.0f;
+    const int32_t whole = int32_t(DebugOverlay_State().realFps);
+    if (DebugOverlay_State().frameCount > 100) {
+        DebugOverlay_State().minFps = std::min(DebugOverlay_State().minFps, whole);
+        DebugOverlay_State().maxFps = std::max(DebugOverlay_State().maxFps, whole);
+        DebugOverlay_State().avgFps = int32_t((int64_t(DebugOverlay_State().avgFps) + whole) / 2);
     }
-    ++g_overlay.frameCount;
-    g_overlay.textureChanges = int32_t(TextureObjects_State().textureChanges - g_overlay.textureChangesAtStart);
-    g_overlay.drawCalls = int32_t(Batcher_State().drawsThisFrame - g_overlay.drawCallsAtStart);
+    ++DebugOverlay_State().frameCount;
+    DebugOverlay_State().textureChanges = int32_t(TextureObjects_State().textureChanges - DebugOverlay_State().textureChangesAtStart);
+    DebugOverlay_State().drawCalls = int32_t(Batcher_State().drawsThisFrame - DebugOverlay_State().drawCallsAtStart);
 }
 
-// What BeginDraw changes, put back by EndDraw.
+// What BeginDraw changes, put back by EndDraw: scratch that holds nothing between frames.
 struct SavedDraw {
     int32_t viewport[4] = {};
     Matrix view, projection, world;
@@ -194,39 +192,37 @@ SavedDraw g_saved;
 
 }  // namespace
 
-DebugOverlayState& DebugOverlay_State() { return g_overlay; }
-void DebugOverlay_ResetState() { g_overlay = DebugOverlayState{}; }
 
 bool DebugOverlay_BarsShown() { return (Flags() & kOverlayBarsBit) != 0; }
 
 void DebugOverlay_StartFrame(int64_t now)
 {
-    g_overlay.openDepth = 0;
-    g_overlay.frameStarted = true;
-    g_overlay.frameStart = now;
-    g_overlay.barCount = 0;
-    g_overlay.textureChangesAtStart = TextureObjects_State().textureChanges;
-    g_overlay.drawCallsAtStart = Batcher_State().drawsThisFrame;
+    DebugOverlay_State().openDepth = 0;
+    DebugOverlay_State().frameStarted = true;
+    DebugOverlay_State().frameStart = now;
+    DebugOverlay_State().barCount = 0;
+    DebugOverlay_State().textureChangesAtStart = TextureObjects_State().textureChanges;
+    DebugOverlay_State().drawCallsAtStart = Batcher_State().drawsThisFrame;
     DebugOverlay_BeginTiming(kTotalColour, "Total", now);
 }
 
 void DebugOverlay_BeginTiming(uint32_t colour, const char* name, int64_t now)
 {
-    if (!g_overlay.frameStarted) DebugOverlay_StartFrame(now);
-    if (g_overlay.barCount >= kOverlayMaxBars) return;
+    if (!DebugOverlay_State().frameStarted) DebugOverlay_StartFrame(now);
+    if (DebugOverlay_State().barCount >= kOverlayMaxBars) return;
     // Deeper nesting than the stack holds keeps the bar; only its end is not recorded.
-    const int32_t index = g_overlay.barCount++;
-    if (g_overlay.openDepth < kOverlayMaxOpen) g_overlay.open[g_overlay.openDepth++] = index;
-    g_overlay.bars[index] = TimingBar{now, 0, colour, name};
+    const int32_t index = DebugOverlay_State().barCount++;
+    if (DebugOverlay_State().openDepth < kOverlayMaxOpen) DebugOverlay_State().open[DebugOverlay_State().openDepth++] = index;
+    DebugOverlay_State().bars[index] = TimingBar{now, 0, colour, name};
 }
 
 void DebugOverlay_EndTiming(int64_t now) { CloseInnermost(now); }
 
 void DebugOverlay_EndFrame(int64_t now, int64_t previousPresentMicroseconds, bool draw)
 {
-    if (!g_overlay.frameStarted) DebugOverlay_StartFrame(now);
+    if (!DebugOverlay_State().frameStarted) DebugOverlay_StartFrame(now);
     CloseInnermost(now);
-    g_overlay.openDepth = 0;
+    DebugOverlay_State().openDepth = 0;
     Measure(previousPresentMicroseconds);
     HandleInput();
     const uint32_t flags = Flags();
@@ -235,14 +231,14 @@ void DebugOverlay_EndFrame(int64_t now, int64_t previousPresentMicroseconds, boo
         DebugOverlay_BeginDraw();
         if (flags & kOverlayBarsBit) {
             DrawTimingBars();
-            DebugOverlay_PrintOutlined(0.0f, 0.0f, 0xFF000000u, kWhite, "%dfps\t\t(%d)(%d)", int(g_overlay.realFps),
-                                       int(g_overlay.textureChanges), int(g_overlay.drawCalls));
+            DebugOverlay_PrintOutlined(0.0f, 0.0f, 0xFF000000u, kWhite, "%dfps\t\t(%d)(%d)", int(DebugOverlay_State().realFps),
+                                       int(DebugOverlay_State().textureChanges), int(DebugOverlay_State().drawCalls));
         }
         if (flags & kOverlayPanelBit) DrawPanel();
         Audio_DrawDebugOverlays();
         DebugOverlay_EndDraw();
     }
-    g_overlay.frameStarted = false;
+    DebugOverlay_State().frameStarted = false;
 }
 
 void DebugOverlay_DumpFPS()
@@ -250,7 +246,7 @@ void DebugOverlay_DumpFPS()
     const char* rule = "---------------------------------------------------------------\n";
     DebugConsole.Output("%s", rule);
     DebugConsole.Output("minFPS, maxFPS, avgFPS\n");
-    DebugConsole.Output("%d, %d, %d\n", int(g_overlay.minFps), int(g_overlay.maxFps), int(g_overlay.avgFps));
+    DebugConsole.Output("%d, %d, %d\n", int(DebugOverlay_State().minFps), int(DebugOverlay_State().maxFps), int(DebugOverlay_State().avgFps));
     DebugConsole.Output("%s", rule);
 }
 

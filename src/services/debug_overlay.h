@@ -15,6 +15,8 @@
 // top-left.
 #include <cstdint>
 
+#include "core/pass_slot.h"
+
 constexpr uint32_t kOverlayPanelBit = 0x1;
 constexpr uint32_t kOverlayBarsBit = 0x2;
 constexpr uint32_t kOverlaySwitchesBit = 0x8;
@@ -48,8 +50,8 @@ struct DebugOverlayState {
     int32_t avgFps = 30;
     int32_t tapStep = 0;
 };
-DebugOverlayState& DebugOverlay_State();
-void DebugOverlay_ResetState();
+extern constinit PassSlot<DebugOverlayState> DebugOverlayPass;   // services/services_pass.cpp
+inline DebugOverlayState& DebugOverlay_State() { return DebugOverlayPass.Get(); }
 
 // The frame's start (the "Total" bar opens) and its end: "Total" closes, the frame is measured with
 // the previous frame's present time, taps are watched and, with `draw`, what the flags ask for is

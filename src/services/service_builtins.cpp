@@ -318,13 +318,3 @@ void Services_Step()
 }
 
 void Services_Shutdown() { AchievementCache_Save(); }
-
-void Services_ResetState()
-{
-    Achievements_ResetState();
-    Pause_ResetState();
-    ServiceCallbacks_ResetState();
-    Profiler_ResetState();
-    // The Steam link starts again in every pass's start-up: nothing of the last pass's link stays.
-    SteamLink_ResetState();
-}

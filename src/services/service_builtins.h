@@ -1,7 +1,7 @@
 #pragma once
 // The service layer's life in the runner: its start-up (locks, the achievement cache, the
-// platform's achievement set-up) and its rows of the built-in table, its step once per frame,
-// its shut-down, and its state reset.
+// platform's achievement set-up) and its rows of the built-in table, its step once per frame and
+// its shut-down (its state: services/services_pass.h).
 
 // Start-up steps, then the service rows in their fixed order.
 void Services_RegisterServiceBuiltins();
@@ -13,5 +13,3 @@ void Services_LoadAchievementCache();
 void Services_Step();
 // Saves the achievement cache.
 void Services_Shutdown();
-// Every area of the service layer back to its values at process start.
-void Services_ResetState();

@@ -13,8 +13,6 @@
 
 namespace {
 
-ServiceCallbackState g_callbacks;
-
 // The next value of the queue, owned by the caller.
 ScriptValue Take(int32_t queue)
 {
@@ -32,11 +30,9 @@ int32_t TruncatedCount(const ScriptValue& value)
 
 }  // namespace
 
-ServiceCallbackState& ServiceCallbacks_State() { return g_callbacks; }
-void ServiceCallbacks_ResetState() { g_callbacks = ServiceCallbackState{}; }
-
 std::recursive_mutex& ServiceCallbacks_Lock()
 {
+    // For the process: a lock holds no data of a pass.
     static std::recursive_mutex lock;
     return lock;
 }
@@ -44,7 +40,7 @@ std::recursive_mutex& ServiceCallbacks_Lock()
 void Services_DispatchCallbacks()
 {
     std::lock_guard<std::recursive_mutex> lock(ServiceCallbacks_Lock());
-    const int32_t queue = g_callbacks.queue;
+    const int32_t queue = ServiceCallbacks_State().queue;
     if (queue < 0) return;
     while (DsQueue_Size(queue) > 0) {
         ScriptValue index = Take(queue);

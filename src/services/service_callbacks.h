@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <mutex>
 
+#include "core/pass_slot.h"
+
 struct ServiceCallbackState {
     int32_t queue = -1;   // ds_queue index; below 0 there is no queue
 };
-ServiceCallbackState& ServiceCallbacks_State();
-void ServiceCallbacks_ResetState();
+extern constinit PassSlot<ServiceCallbackState> ServiceCallbacksPass;   // services/services_pass.cpp
+inline ServiceCallbackState& ServiceCallbacks_State() { return ServiceCallbacksPass.Get(); }
 // Held over a whole delivery, scripts included; taken again freely by the thread that holds it.
 std::recursive_mutex& ServiceCallbacks_Lock();
 

@@ -20,8 +20,6 @@ namespace {
 
 using Args = ScriptValue*;
 
-PauseState g_pause;
-
 constexpr int32_t kMouseDevices = 10;
 constexpr size_t kUrlPathLimit = 1018;
 constexpr char kFileScheme[] = "file:/";
@@ -45,7 +43,7 @@ void GetRegion(ScriptValue& result, CInstance*, CInstance*, int32_t, Args)
     ScriptValue_SetString(result, Platform_GetRegion().c_str());
 }
 
-void IsPaused(ScriptValue& result, CInstance*, CInstance*, int32_t, Args) { result.SetReal(g_pause.paused ? 1.0 : 0.0); }
+void IsPaused(ScriptValue& result, CInstance*, CInstance*, int32_t, Args) { result.SetReal(Pause_State().paused ? 1.0 : 0.0); }
 
 void IsNetworkConnected(ScriptValue& result, CInstance*, CInstance*, int32_t, Args)
 {
@@ -154,20 +152,18 @@ void UrlOpenLonger(ScriptValue& result, CInstance*, CInstance*, int32_t, Args ar
 
 }  // namespace
 
-PauseState& Pause_State() { return g_pause; }
-void Pause_ResetState() { g_pause = PauseState{}; }
 
-void Services_NotePauseEvent() { g_pause.registered = true; }
+void Services_NotePauseEvent() { Pause_State().registered = true; }
 
 void Services_UpdatePauseState()
 {
-    if (g_pause.registered) {
+    if (Pause_State().registered) {
         DebugConsole.Output("Pause event has been registered for this frame\n");
-        g_pause.paused = true;
-        g_pause.registered = false;
-    } else if (g_pause.paused) {
+        Pause_State().paused = true;
+        Pause_State().registered = false;
+    } else if (Pause_State().paused) {
         DebugConsole.Output("Pause event has been unregistered\n");
-        g_pause.paused = false;
+        Pause_State().paused = false;
     }
 }
 

@@ -5,13 +5,14 @@
 #include <cstdint>
 
 #include "core/builtin_registry.h"
+#include "core/pass_slot.h"
 
 struct PauseState {
     bool registered = false;   // the window lost activation since the last service step
     bool paused = false;       // what os_is_paused answers
 };
-PauseState& Pause_State();
-void Pause_ResetState();
+extern constinit PassSlot<PauseState> PausePass;   // services/services_pass.cpp
+inline PauseState& Pause_State() { return PausePass.Get(); }
 
 // The window lost activation to another program (or to nothing).
 void Services_NotePauseEvent();

@@ -14,6 +14,7 @@
 #include "library/ds_queue.h"
 #include "library/ds_stack.h"
 #include "library/ds_state.h"
+#include "library/library_pass.h"
 
 namespace {
 
@@ -47,21 +48,21 @@ private:
 
 class DebugDsViewsTest : public ::testing::Test {
 protected:
-    void SetUp() override { DataStructures_ResetState(); }
-    void TearDown() override { DataStructures_ResetState(); }
+    void SetUp() override { LibraryPass_Begin(); }
+    void TearDown() override { LibraryPass_Begin(); }
 
     int32_t List(int32_t size)
     {
         auto* list = new CDS_List();
         for (int32_t i = 0; i < size; ++i) list->Add(ScriptValue::MakeReal(i));
-        return g_DataStructures.listPool.Add(list);
+        return DataStructures_Get().listPool.Add(list);
     }
     int32_t Grid(int32_t width, int32_t height)
     {
         auto* grid = new CDS_Grid(width, height);
         for (int32_t x = 0; x < width; ++x)
             for (int32_t y = 0; y < height; ++y) grid->Cell(x, y)->SetReal(100 * x + y);
-        return g_DataStructures.gridPool.Add(grid);
+        return DataStructures_Get().gridPool.Add(grid);
     }
     const Bytes& Page(uint32_t kind, int32_t index, int32_t first)
     {
@@ -85,7 +86,7 @@ TEST_F(DebugDsViewsTest, ListPagesFollowTheRequestedFirstEntry)
         {120, -1, 0, 0}, {120, 100, 20, 100}, {120, 200, 0, 0}, {30, -5, 30, 0}, {120, 0, 50, 0}, {50, -1, 50, 0},
     };
     for (const Case& c : cases) {
-        DataStructures_ResetState();
+        LibraryPass_Begin();
         const int32_t index = List(c.size);
         Written w(Page(DebugDsKind::List, index, c.first));
         EXPECT_EQ(w.U32(), uint32_t(c.size));
@@ -106,7 +107,7 @@ TEST_F(DebugDsViewsTest, GridsAreSentWholeWhenSmallElseAColumnAtATime)
         {20, 20, -1, 20, 0}, {21, 20, -1, 0, 0}, {30, 20, -1, 0, 0}, {10, 10, 3, 1, 3}, {10, 10, 10, 0, 0},
     };
     for (const Case& c : cases) {
-        DataStructures_ResetState();
+        LibraryPass_Begin();
         const int32_t index = Grid(c.width, c.height);
         Written w(Page(DebugDsKind::Grid, index, c.first));
         EXPECT_EQ(w.U32(), uint32_t(c.width));
@@ -128,9 +129,9 @@ TEST_F(DebugDsViewsTest, StacksFromTheTopQueuesFromTheHeadPrioritiesWithTheirPri
         queue->Enqueue(ScriptValue::MakeReal(i));
         priority->Add(ScriptValue::MakeReal(i), ScriptValue::MakeReal(10 * i));
     }
-    const int32_t s = g_DataStructures.stackPool.Add(stack);
-    const int32_t q = g_DataStructures.queuePool.Add(queue);
-    const int32_t p = g_DataStructures.priorityPool.Add(priority);
+    const int32_t s = DataStructures_Get().stackPool.Add(stack);
+    const int32_t q = DataStructures_Get().queuePool.Add(queue);
+    const int32_t p = DataStructures_Get().priorityPool.Add(priority);
 
     Written ws(Page(DebugDsKind::Stack, s, 0));
     EXPECT_EQ(ws.U32(), 3u);
@@ -162,7 +163,7 @@ TEST_F(DebugDsViewsTest, MapsWalkInTheirOrderAfterSkippingFirstEntries)
 {
     auto* map = new CDS_Map();
     for (int i = 0; i < 5; ++i) map->Add(ScriptValue::MakeReal(i), ScriptValue::MakeReal(10 * i));
-    const int32_t m = g_DataStructures.mapPool.Add(map);
+    const int32_t m = DataStructures_Get().mapPool.Add(map);
     std::vector<double> walk;
     for (DsMapPair* pair = map->FindFirst(); pair; pair = map->FindNext(pair->key)) walk.push_back(pair->key.real);
     ASSERT_EQ(walk.size(), 5u);
@@ -179,7 +180,7 @@ TEST_F(DebugDsViewsTest, MapsWalkInTheirOrderAfterSkippingFirstEntries)
 TEST_F(DebugDsViewsTest, AMissingStructureWritesTheMarkerAlone)
 {
     const int32_t list = List(2);
-    g_DataStructures.listPool.Destroy(list);
+    DataStructures_Get().listPool.Destroy(list);
     for (uint32_t kind = 0; kind <= 5; ++kind) {
         for (int32_t index : {-1, 0, 7}) {
             Written w(Page(kind, index, 0));
@@ -218,8 +219,8 @@ TEST_F(DebugDsViewsTest, SettingAnElementReplacesItOnlyInsideTheStructure)
         stack->Push(ScriptValue::MakeReal(i));
         queue->Enqueue(ScriptValue::MakeReal(i));
     }
-    const int32_t s = g_DataStructures.stackPool.Add(stack);
-    const int32_t q = g_DataStructures.queuePool.Add(queue);
+    const int32_t s = DataStructures_Get().stackPool.Add(stack);
+    const int32_t q = DataStructures_Get().queuePool.Add(queue);
     const int32_t g = Grid(3, 2);
     struct Case {
         uint32_t kind;
@@ -247,8 +248,8 @@ TEST_F(DebugDsViewsTest, SettingAnElementReplacesItOnlyInsideTheStructure)
     EXPECT_EQ(stack->Top()->real, 99.0);
     EXPECT_EQ(stack->FromTop(1)->real, 2.0);
     EXPECT_EQ(queue->FromHead(2)->real, 99.0);
-    EXPECT_EQ(g_DataStructures.gridPool.Get(g)->Cell(2, 1)->real, 99.0);
-    EXPECT_EQ(g_DataStructures.gridPool.Get(g)->Cell(0, 1)->real, 1.0);
+    EXPECT_EQ(DataStructures_Get().gridPool.Get(g)->Cell(2, 1)->real, 99.0);
+    EXPECT_EQ(DataStructures_Get().gridPool.Get(g)->Cell(0, 1)->real, 1.0);
 }
 
 TEST_F(DebugDsViewsTest, SettingAStringElementCopiesTheText)
@@ -270,7 +271,7 @@ TEST_F(DebugDsViewsTest, SettingAStringElementCopiesTheText)
     Debug_SetDataStructureElement(payload, m_reply);
     Written w(m_reply.Finish());
     EXPECT_EQ(w.U32(), 1u);
-    const ScriptValue* item = g_DataStructures.listPool.Get(list)->GetItem(1);
+    const ScriptValue* item = DataStructures_Get().listPool.Get(list)->GetItem(1);
     ASSERT_TRUE(item->Is(ValueKind::String));
     EXPECT_STREQ(ScriptValue_GetText(*item), "abc");
 }

@@ -14,6 +14,7 @@
 #include "script/bytecode/vm_debug.h"
 #include "script/bytecode/vm_execute.h"
 #include "script/code.h"
+#include "script/script_pass.h"
 #include "script/vm_buffer.h"
 
 namespace {
@@ -49,7 +50,7 @@ public:
     void Tick() override { ++ticks; }
     void WaitWhilePaused() override
     {
-        const VMContext* context = g_Interpreter.currentContext;
+        const VMContext* context = Interpreter_Get().currentContext;
         stops.push_back(context ? context->pc : -1);
         if (onStop)
             onStop(context);
@@ -71,7 +72,7 @@ class VMDebugLoopTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InterpreterState_Reset();
+        ScriptPass_Begin();
         VMDebug_ResetState();
         VM_Host.Install(&host);
         VM_DebugLink.Install(&link);
@@ -91,7 +92,7 @@ protected:
         VM_DebugLink.Install(nullptr);
         Clock.Install(nullptr);
         VMDebug_ResetState();
-        InterpreterState_Reset();
+        ScriptPass_Begin();
     }
 
     // Runs the code with or without its source positions.
@@ -123,19 +124,19 @@ protected:
 TEST_F(VMDebugLoopTest, ABreakpointStopsBeforeItsInstructionEveryRun)
 {
     // The breakpoint is set on the buffer the run makes: set it from the first stop of a pending break.
-    g_VMDebug.pendingBreak = true;
+    VMDebug_State().pendingBreak = true;
     link.onStop = [this](const VMContext* context) {
         if (link.stops.size() == 1)
             VM_SetBreakpoint(context->buffer, 12);
     };
     Run(true);
     EXPECT_EQ(link.stops, (std::vector<int32_t>{0, 12}));
-    EXPECT_FALSE(g_VMDebug.pendingBreak);
+    EXPECT_FALSE(VMDebug_State().pendingBreak);
 }
 
 TEST_F(VMDebugLoopTest, SteppingIntoStopsAtTheFirstInstructionOfEachOtherLine)
 {
-    g_VMDebug.pendingBreak = true;
+    VMDebug_State().pendingBreak = true;
     link.onStop = [](const VMContext* context) { VM_BeginStep(context, VMStepMode::Into); };
     Run(true);
     // From the stop at 0 (line 1): line 2 starts at 12, line 3 at 24.
@@ -144,10 +145,10 @@ TEST_F(VMDebugLoopTest, SteppingIntoStopsAtTheFirstInstructionOfEachOtherLine)
 
 TEST_F(VMDebugLoopTest, CodeWithoutSourceNeverStopsForASteppingButForABreak)
 {
-    g_VMDebug.stepMode = VMStepMode::Into;
+    VMDebug_State().stepMode = VMStepMode::Into;
     Run(false);
     EXPECT_TRUE(link.stops.empty());
-    g_VMDebug.pendingBreak = true;
+    VMDebug_State().pendingBreak = true;
     Run(false);
     EXPECT_EQ(link.stops, (std::vector<int32_t>{0}));
 }
@@ -157,17 +158,17 @@ TEST_F(VMDebugLoopTest, TheBreakpointTableKeepsOneEntryPerAddressAndAtMost255)
     const VMBuffer* a = reinterpret_cast<const VMBuffer*>(&words);
     EXPECT_TRUE(VM_SetBreakpoint(a, 0));
     EXPECT_FALSE(VM_SetBreakpoint(a, 0));
-    EXPECT_EQ(g_VMDebug.breakpointCount, 1);
-    for (int32_t pc = 4; g_VMDebug.breakpointCount < kVMBreakpointCapacity; pc += 4) VM_SetBreakpoint(a, pc);
+    EXPECT_EQ(VMDebug_State().breakpointCount, 1);
+    for (int32_t pc = 4; VMDebug_State().breakpointCount < kVMBreakpointCapacity; pc += 4) VM_SetBreakpoint(a, pc);
     EXPECT_FALSE(VM_SetBreakpoint(a, 100000));
     EXPECT_FALSE(VM_HasBreakpoint(a, 100000));
     VM_ClearBreakpoint(a, 999999);
-    EXPECT_EQ(g_VMDebug.breakpointCount, kVMBreakpointCapacity);
+    EXPECT_EQ(VMDebug_State().breakpointCount, kVMBreakpointCapacity);
     VM_ClearBreakpoint(a, 0);
     EXPECT_FALSE(VM_HasBreakpoint(a, 0));
     EXPECT_TRUE(VM_SetBreakpoint(a, 100000));
     VM_ClearBreakpoints();
-    EXPECT_EQ(g_VMDebug.breakpointCount, 0);
+    EXPECT_EQ(VMDebug_State().breakpointCount, 0);
 }
 
 TEST_F(VMDebugLoopTest, TheTimeCheckServesTheDebuggerOnlyAfterHalfASecond)

@@ -20,6 +20,7 @@
 #include "graphics/pixel_test_kit.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/texture_table.h"
+#include "io/io_pass.h"
 #include "io/save_area.h"
 
 namespace {
@@ -64,7 +65,7 @@ protected:
     void TearDown() override
     {
         BackgroundTable_Reset();
-        SaveArea_ResetState();
+        IoPass_Begin();
         fs::remove_all(m_game);
         pixel_test::GlDeviceTest::TearDown();
     }

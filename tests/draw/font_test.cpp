@@ -21,6 +21,7 @@
 #include "graphics/device_layer.h"
 #include "graphics/pixel_test_kit.h"
 #include "graphics/primitive_batcher.h"
+#include "io/io_pass.h"
 #include "io/save_area.h"
 
 namespace {
@@ -63,7 +64,7 @@ protected:
     {
         DrawPass_Begin();
         SpriteTable_Reset();
-        SaveArea_ResetState();
+        IoPass_Begin();
     }
 };
 
@@ -228,7 +229,7 @@ protected:
     void TearDown() override
     {
         DrawPass_Begin();
-        SaveArea_ResetState();
+        IoPass_Begin();
         pixel_test::GlDeviceTest::TearDown();
     }
 };

@@ -12,6 +12,7 @@
 #include "draw/image_files.h"
 #include "draw/sprite_table.h"
 #include "draw_console_lines.h"
+#include "io/io_pass.h"
 #include "io/net/http_test_support.h"
 #include "io/net/local_http_server.h"
 
@@ -41,7 +42,7 @@ protected:
     }
     void TearDown() override
     {
-        Http_ResetState();
+        IoPass_Begin();
         SpriteTable_Reset();
         BackgroundTable_Reset();
     }

@@ -22,6 +22,7 @@
 #include "graphics/gpu_state_setters.h"
 #include "graphics/pixel_test_kit.h"
 #include "graphics/primitive_batcher.h"
+#include "io/io_pass.h"
 #include "io/save_area.h"
 
 namespace {
@@ -341,7 +342,7 @@ protected:
     void TearDown() override
     {
         SpriteTable_Reset();
-        SaveArea_ResetState();
+        IoPass_Begin();
         fs::remove_all(m_game);
         SkeletonTest::TearDown();
     }

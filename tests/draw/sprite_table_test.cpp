@@ -11,6 +11,7 @@
 #include "container_writer/png_image.h"
 #include "draw/sprite_table.h"
 #include "draw_test_support.h"
+#include "io/io_pass.h"
 #include "io/save_area.h"
 
 namespace {
@@ -38,7 +39,7 @@ protected:
     void TearDown() override
     {
         SpriteTable_Reset();
-        SaveArea_ResetState();
+        IoPass_Begin();
         fs::remove_all(m_game);
     }
 

@@ -25,6 +25,7 @@
 #include "graphics/pixel_test_kit.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/texture_drawing.h"
+#include "io/io_pass.h"
 #include "io/save_area.h"
 
 namespace {
@@ -264,7 +265,7 @@ protected:
     void TearDown() override
     {
         SpriteTable_Reset();
-        SaveArea_ResetState();
+        IoPass_Begin();
         fs::remove_all(m_game);
     }
     void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes)

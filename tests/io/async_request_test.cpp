@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "io/async_request.h"
+#include "io/io_pass.h"
 
 namespace {
 
@@ -28,10 +29,10 @@ class AsyncRequestTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AsyncRequests_ResetState();
+        IoPass_Begin();
         g_cleanUps = 0;
     }
-    void TearDown() override { AsyncRequests_ResetState(); }
+    void TearDown() override { IoPass_Begin(); }
 
     static HTTP_REQ_CONTEXT* NewRequest(const char* url)
     {
@@ -59,7 +60,7 @@ TEST_F(AsyncRequestTest, ResetDeletesEveryRequestAndItsMapAndRestartsTheIds)
     Async_CreateMapEvent(42, 62);   // never delivered: the reset destroys its map
     NewRequest("b");
 
-    AsyncRequests_ResetState();
+    IoPass_Begin();
 
     EXPECT_EQ(AsyncRequest_Head(), nullptr);
     EXPECT_EQ(g_cleanUps, 2);

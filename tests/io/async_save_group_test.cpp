@@ -15,6 +15,7 @@
 #include "io/buffer_builtins.h"
 #include "io/buffer_table.h"
 #include "io/file_test_support.h"
+#include "io/io_pass.h"
 
 namespace {
 
@@ -50,15 +51,13 @@ protected:
         ValueTest::SetUp();
         int32_t id = -1;
         if (!Code_Function_IdFromName("buffer_create", id)) Buffer_RegisterBuiltins();
-        AsyncRequests_ResetState();
-        Buffers_ResetState();
+        IoPass_Begin();
         AsyncMaps.Install(&maps);
         Make();
     }
     void TearDown() override
     {
-        AsyncRequests_ResetState();
-        Buffers_ResetState();
+        IoPass_Begin();
         AsyncMaps.Install(nullptr);
         Remove();
         ValueTest::TearDown();
@@ -255,7 +254,6 @@ TEST_F(AsyncSaveGroupTest, RequestIdsAreConsecutiveAcrossKinds)
 
 TEST_F(AsyncSaveGroupTest, GroupRulesAreFatal)
 {
-    const int32_t buffer = BufferWith("b");
     const struct {
         const char* what;
         void (*steps)(AsyncSaveGroupTest&, int32_t);
@@ -275,14 +273,16 @@ TEST_F(AsyncSaveGroupTest, GroupRulesAreFatal)
          "Group name should not contain whitespace or slash characters."},
     };
     for (const auto& c : cases) {
-        AsyncSaveGroups_ResetState();
+        // Each case in a pass of its own: no group left open by the last one.
+        IoPass_Begin();
+        SaveArea_SetGame(game.string(), "Game");
+        const int32_t buffer = BufferWith("b");
         value_test::RaisedMessages().clear();
         c.steps(*this, buffer);
         ASSERT_EQ(Raised().size(), 1u) << c.what;
         EXPECT_EQ(Raised()[0], c.message) << c.what;
     }
-    AsyncSaveGroups_ResetState();
-    AsyncRequests_ResetState();
+    IoPass_Begin();
 }
 
 TEST_F(AsyncSaveGroupTest, LoadingFromTheGamesFilesAndTheSaveAreaInOneGroupIsFatal)

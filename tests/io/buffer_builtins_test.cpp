@@ -10,6 +10,7 @@
 #include "io/buffer_builtins.h"
 #include "io/buffer_table.h"
 #include "io/file_test_support.h"
+#include "io/io_pass.h"
 
 namespace {
 
@@ -25,13 +26,13 @@ protected:
         ValueTest::SetUp();
         int32_t id = -1;
         if (!Code_Function_IdFromName("buffer_create", id)) Buffer_RegisterBuiltins();
-        Buffers_ResetState();
+        IoPass_Begin();
         Make();
         blocksBefore = value_test::BlocksInUse();
     }
     void TearDown() override
     {
-        Buffers_ResetState();
+        IoPass_Begin();
         Remove();
         EXPECT_EQ(value_test::BlocksInUse(), blocksBefore) << "memory left behind";
         ValueTest::TearDown();

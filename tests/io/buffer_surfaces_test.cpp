@@ -15,6 +15,7 @@
 #include "io/buffer_builtins.h"
 #include "io/buffer_surfaces.h"
 #include "io/buffer_table.h"
+#include "io/io_pass.h"
 
 namespace {
 
@@ -47,13 +48,13 @@ protected:
         ValueTest::SetUp();
         int32_t id = -1;
         if (!Code_Function_IdFromName("buffer_create", id)) Buffer_RegisterBuiltins();
-        Buffers_ResetState();
+        IoPass_Begin();
         BufferSurfaces.Install(&m_surface);
     }
     void TearDown() override
     {
         BufferSurfaces.Install(nullptr);
-        Buffers_ResetState();
+        IoPass_Begin();
         Error_ResetState();
         ValueTest::TearDown();
     }

@@ -18,6 +18,7 @@
 #include "io/buffer_builtins.h"
 #include "io/buffer_table.h"
 #include "io/buffer_vertex_buffers.h"
+#include "io/io_pass.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ protected:
         ValueTest::SetUp();
         int32_t id = -1;
         if (!Code_Function_IdFromName("buffer_create", id)) Buffer_RegisterBuiltins();
-        Buffers_ResetState();
+        IoPass_Begin();
         m_vertices.buffers[0] = Vertices(4, 3);    // 12 bytes
         StoredVertices frozen = Vertices(4, 3);
         frozen.frozen = true;
@@ -77,7 +78,7 @@ protected:
     void TearDown() override
     {
         BufferVertexBuffers.Install(nullptr);
-        Buffers_ResetState();
+        IoPass_Begin();
         Error_ResetState();
         ValueTest::TearDown();
     }
@@ -207,7 +208,7 @@ TEST_F(BufferVertexBuffersTest, CopiesLandAtTheOffsetGrowingOrWrappingAsTheDesti
         {"size 0 grows", BufferType::Fixed, 0, 0, 2, 1, {33, 34, 35, 36}},
     };
     for (const Case& c : cases) {
-        Buffers_ResetState();
+        IoPass_Begin();
         const int32_t destination = Buffer_Create(c.size, c.type, 1);
         if (c.size == 0) Buffer_Get(destination)->Resize(0);
         const Outcome out = Run("buffer_copy_from_vertex_buffer",
@@ -222,7 +223,7 @@ TEST_F(BufferVertexBuffersTest, CopiesLandAtTheOffsetGrowingOrWrappingAsTheDesti
         std::vector<double> args;
         const char* message;
     };
-    Buffers_ResetState();
+    IoPass_Begin();
     const int32_t destination = Buffer_Create(16, BufferType::Fixed, 1);
     const Refusal refusals[] = {
         {{7, 0, 1, double(destination), 0}, "Illegal Vertex Buffer Index"},

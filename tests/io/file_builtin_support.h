@@ -12,6 +12,7 @@
 #include "io/file_registrar.h"
 #include "io/file_state.h"
 #include "io/file_test_support.h"
+#include "io/io_pass.h"
 
 namespace file_test {
 
@@ -26,13 +27,13 @@ protected:
         ValueTest::SetUp();
         int32_t id = -1;
         if (!Code_Function_IdFromName("ini_open", id)) File_RegisterBuiltins();
-        Files_ResetState();
+        IoPass_Begin();
         Make();
         blocksBefore = value_test::BlocksInUse();
     }
     void TearDown() override
     {
-        Files_ResetState();
+        IoPass_Begin();
         Remove();
         EXPECT_EQ(value_test::BlocksInUse(), blocksBefore) << "script memory left behind";
         ValueTest::TearDown();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/core_service_fakes.h"
+#include "io/io_pass.h"
 #include "io/save_area.h"
 
 namespace file_test {
@@ -73,7 +74,7 @@ struct TestFolders {
     void Remove()
     {
         TestConsoleSink_Install(nullptr);
-        SaveArea_ResetState();
+        IoPass_Begin();
         if (hadXdg) setenv("XDG_DATA_HOME", previousXdg.c_str(), 1);
         else unsetenv("XDG_DATA_HOME");
         std::error_code ignored;

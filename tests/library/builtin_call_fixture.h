@@ -24,6 +24,7 @@
 #include "library/ds_stack.h"
 #include "library/ds_value.h"
 #include "library/ds_value_text.h"
+#include "library/library_pass.h"
 
 namespace ds_test {
 
@@ -61,7 +62,7 @@ protected:
     }
     void TearDown() override
     {
-        DataStructures_ResetState();
+        LibraryPass_Begin();
         TestConsoleSink_Install(nullptr);
         EXPECT_EQ(value_test::BlocksInUse(), blocksBefore) << "script memory left behind";
         ValueTest::TearDown();

@@ -33,7 +33,7 @@ protected:
     }
     static std::string Cell(int32_t index, int32_t x, int32_t y)
     {
-        const ScriptValue* cell = g_DataStructures.gridPool.Get(index)->Cell(x, y);
+        const ScriptValue* cell = DataStructures_Get().gridPool.Get(index)->Cell(x, y);
         EXPECT_TRUE(cell->Is(ValueKind::String)) << x << "," << y << " holds kind " << cell->Kind();
         return TextOf(*cell);
     }
@@ -66,7 +66,7 @@ TEST_F(CsvGridTest, QuotingOfOneLine)
             if (size_t(x) < c.cells.size())
                 EXPECT_EQ(Cell(g, x, 0), c.cells[size_t(x)]) << c.line << " column " << x;
             else
-                EXPECT_TRUE(g_DataStructures.gridPool.Get(g)->Cell(x, 0)->Is(ValueKind::Real)) << c.line << " column " << x;
+                EXPECT_TRUE(DataStructures_Get().gridPool.Get(g)->Cell(x, 0)->Is(ValueKind::Real)) << c.line << " column " << x;
         }
     }
 }
@@ -78,8 +78,8 @@ TEST_F(CsvGridTest, LinesBeyondTheGridAndEmptyLines)
     EXPECT_EQ(Cell(g, 0, 0), "a");
     EXPECT_EQ(Cell(g, 1, 0), "b");
     // The empty second line leaves its row as it was; the third line has no row.
-    EXPECT_TRUE(g_DataStructures.gridPool.Get(g)->Cell(0, 1)->Is(ValueKind::Real));
-    CDS_Grid& grid = *g_DataStructures.gridPool.Get(g);
+    EXPECT_TRUE(DataStructures_Get().gridPool.Get(g)->Cell(0, 1)->Is(ValueKind::Real));
+    CDS_Grid& grid = *DataStructures_Get().gridPool.Get(g);
     CSV_SetGridCell(&grid, 2, 0, "outside");
     CSV_SetGridCell(&grid, -1, 0, "outside");
     CSV_SetGridCell(&grid, 0, 2, "outside");
@@ -94,7 +94,7 @@ TEST_F(CsvGridTest, RefusesMissingLinesAndDeadGrids)
     EXPECT_FALSE(Fill("a", 7));
     EXPECT_FALSE(Fill("a", -1));
     const int32_t g = DsGrid_Create(1, 1);
-    g_DataStructures.gridPool.Destroy(g);
+    DataStructures_Get().gridPool.Destroy(g);
     EXPECT_FALSE(Fill("a", g));
 }
 
@@ -117,8 +117,8 @@ protected:
     static void ExpectSize(int32_t g, int32_t width, int32_t height, const char* what)
     {
         ASSERT_GE(g, 0) << what;
-        EXPECT_EQ(g_DataStructures.gridPool.Get(g)->Width(), width) << what;
-        EXPECT_EQ(g_DataStructures.gridPool.Get(g)->Height(), height) << what;
+        EXPECT_EQ(DataStructures_Get().gridPool.Get(g)->Width(), width) << what;
+        EXPECT_EQ(DataStructures_Get().gridPool.Get(g)->Height(), height) << what;
     }
 };
 
@@ -141,7 +141,7 @@ TEST_F(CsvLoadTest, GridSizeFromFirstLineAndLineCount)
         const int32_t g = CSV_LoadToGrid("t.csv");
         ExpectSize(g, c.width, c.height, c.text);
         if (g >= 0)
-            g_DataStructures.gridPool.Destroy(g);
+            DataStructures_Get().gridPool.Destroy(g);
     }
 }
 
@@ -159,7 +159,7 @@ TEST_F(CsvLoadTest, AGridTheFileCannotFillIsRefused)
             EXPECT_LT(largest.Bytes(), size_t(8) << 20);
         }
     }
-    EXPECT_EQ(g_DataStructures.gridPool.Count(), 0);
+    EXPECT_EQ(DataStructures_Get().gridPool.Count(), 0);
 
     std::string header = "a,b,c,d,e,f,g,h,i,j";
     for (int row = 0; row < 5000; ++row) header += "\nx";
@@ -190,7 +190,7 @@ TEST_F(CsvLoadTest, ATallFileOfEmptyLinesIsRefusedWithoutSizingItsGrid)
             EXPECT_LE(largest.Bytes(), 14 + kNewlines + 2);
         }
     }
-    EXPECT_EQ(g_DataStructures.gridPool.Count(), 0);
+    EXPECT_EQ(DataStructures_Get().gridPool.Count(), 0);
     std::filesystem::remove(save / "tall.csv");
 
     std::string filled = std::string(14, ',');
@@ -219,7 +219,7 @@ TEST_F(CsvLoadTest, LoadCsvFillsCellsFromTheSaveAreaFirst)
     EXPECT_EQ(Cell(g, 0, 1), "d");
     EXPECT_EQ(Cell(g, 1, 1), "e");
     EXPECT_EQ(Cell(g, 0, 2), "g");
-    EXPECT_TRUE(g_DataStructures.gridPool.Get(g)->Cell(1, 2)->Is(ValueKind::Real)) << "a short row keeps the initial value";
+    EXPECT_TRUE(DataStructures_Get().gridPool.Get(g)->Cell(1, 2)->Is(ValueKind::Real)) << "a short row keeps the initial value";
 }
 
 TEST_F(CsvLoadTest, MissingEmptyRefusedAndNonStringNamesGiveMinusOne)
@@ -231,7 +231,7 @@ TEST_F(CsvLoadTest, MissingEmptyRefusedAndNonStringNamesGiveMinusOne)
         Held name(text);
         EXPECT_EQ(CallReal("load_csv", {*name}), -1) << text;
     }
-    EXPECT_EQ(g_DataStructures.gridPool.Count(), 0) << "no grid is made for a refused file";
+    EXPECT_EQ(DataStructures_Get().gridPool.Count(), 0) << "no grid is made for a refused file";
     Error_ResetState();
     EXPECT_EQ(CallReal("load_csv", {Real(3)}), -1);
     EXPECT_NE(Error_LastText().find("load_csv - parameter should be a filename"), std::string::npos);

@@ -289,10 +289,10 @@ TEST_F(DateBuiltinsTest, TimeZoneSwitch)
 {
     EXPECT_EQ(R("date_set_timezone", {1}), 0);
     EXPECT_EQ(R("date_get_timezone", {}), 1);
-    EXPECT_FALSE(g_Date.useLocalTime);
+    EXPECT_FALSE(DateState_Get().useLocalTime);
     EXPECT_EQ(R("date_set_timezone", {0}), 0);
     EXPECT_EQ(R("date_get_timezone", {}), 0);
-    EXPECT_TRUE(g_Date.useLocalTime);
+    EXPECT_TRUE(DateState_Get().useLocalTime);
     R("date_set_timezone", {7});
     EXPECT_EQ(R("date_get_timezone", {}), 1);
     R("date_set_timezone", {0.7});  // read as an int32: 0
@@ -397,7 +397,7 @@ TEST_F(DateBuiltinsTest, TooFewArgumentsLeaveTheResultUndefined)
         Held result(Call(name, std::vector<ScriptValue>(count - 1, Real(2016))));
         EXPECT_TRUE(result->Is(ValueKind::Undefined)) << name;
     }
-    EXPECT_TRUE(g_Date.useLocalTime == false);
+    EXPECT_TRUE(DateState_Get().useLocalTime == false);
     EXPECT_TRUE(Raised().empty());
 }
 

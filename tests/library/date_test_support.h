@@ -18,6 +18,7 @@
 #include "core/value_test_support.h"
 #include "library/date_builtins.h"
 #include "library/date_calendar.h"
+#include "library/library_pass.h"
 
 namespace date_test {
 
@@ -81,17 +82,17 @@ protected:
         int32_t id = -1;
         if (!Code_Function_IdFromName("date_get_timezone", id))
             Date_RegisterBuiltins();
-        g_Date.useLocalTime = false;
+        DateState_Get().useLocalTime = false;
     }
     void TearDown() override
     {
         Clock.Install(nullptr);
-        Date_ResetState();
+        LibraryPass_Begin();
         ValueTest::TearDown();
     }
 
-    static void UseUtc() { g_Date.useLocalTime = false; }
-    static void UseLocal() { g_Date.useLocalTime = true; }
+    static void UseUtc() { DateState_Get().useLocalTime = false; }
+    static void UseLocal() { DateState_Get().useLocalTime = true; }
     static void SetNow(int64_t seconds)
     {
         FakeNow() = seconds;

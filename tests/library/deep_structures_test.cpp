@@ -14,6 +14,7 @@
 #include "library/ds_native.h"
 #include "library/ds_nested.h"
 #include "library/json_text.h"
+#include "library/library_pass.h"
 
 namespace {
 
@@ -26,17 +27,17 @@ protected:
     {
         int32_t first = -1, previous = -1;
         for (int32_t level = 0; level < depth; ++level) {
-            const int32_t index = g_DataStructures.listPool.Add(new CDS_List());
+            const int32_t index = DataStructures_Get().listPool.Add(new CDS_List());
             if (previous >= 0) {
                 ScriptValue marked = ScriptValue::MakeReal(index);
                 marked.kindWord |= kDsListMark;
-                g_DataStructures.listPool.Get(previous)->Add(marked);
+                DataStructures_Get().listPool.Get(previous)->Add(marked);
             } else {
                 first = index;
             }
             previous = index;
         }
-        g_DataStructures.listPool.Get(previous)->Add(ScriptValue::MakeReal(7));
+        DataStructures_Get().listPool.Get(previous)->Add(ScriptValue::MakeReal(7));
         return first;
     }
     static std::string JsonOf(const ScriptValue& value)
@@ -58,7 +59,7 @@ TEST_F(DeepStructuresTest, JsonOfADeepListChainStopsAtTheBound)
     EXPECT_EQ(text.find('7'), std::string::npos);
 
     // Within the bound everything is written.
-    DataStructures_ResetState();
+    LibraryPass_Begin();
     ScriptValue shallow = ScriptValue::MakeReal(ListChain(kMaxValueNesting));
     shallow.kindWord |= kDsListMark;
     const std::string whole = JsonOf(shallow);
@@ -71,7 +72,7 @@ TEST_F(DeepStructuresTest, JsonOfADeepArrayInAMapStopsAtTheBound)
     ScriptValue chain = ScriptValue::MakeReal(0);
     deep_values::MakeArrayChain(chain, kDeep);
     const int32_t map = DsMap_Create();
-    g_DataStructures.mapPool.Get(map)->Add(*Text("deep"), chain);
+    DataStructures_Get().mapPool.Get(map)->Add(*Text("deep"), chain);
     chain.Release();
     std::string text;
     ASSERT_TRUE(DsMap_ToJSONText(map, text));
@@ -82,10 +83,10 @@ TEST_F(DeepStructuresTest, JsonOfADeepArrayInAMapStopsAtTheBound)
 TEST_F(DeepStructuresTest, ADeepListChainIsDestroyedWithoutRecursion)
 {
     const int32_t first = ListChain(kDeep);
-    EXPECT_TRUE(g_DataStructures.listPool.Destroy(first));
+    EXPECT_TRUE(DataStructures_Get().listPool.Destroy(first));
     DS_FinishDestroying();
     for (const int32_t index : {first + 1, first + kDeep / 2, first + kDeep - 1})
-        EXPECT_FALSE(g_DataStructures.listPool.IsLive(index));
+        EXPECT_FALSE(DataStructures_Get().listPool.IsLive(index));
 }
 
 TEST_F(DeepStructuresTest, TheTextRecordOfADeepArrayReadsBackCutAtTheBound)

@@ -63,7 +63,7 @@ protected:
     {
         return static_cast<int32_t>(CallReal("ds_grid_create", {Real(width), Real(height)}));
     }
-    static CDS_Grid& GridAt(int32_t index) { return *g_DataStructures.gridPool.Get(index); }
+    static CDS_Grid& GridAt(int32_t index) { return *DataStructures_Get().gridPool.Get(index); }
 };
 
 // Storage and cell operations.

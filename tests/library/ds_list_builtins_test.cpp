@@ -43,10 +43,10 @@ TEST_F(DsListBuiltinsTest, MarkAsMapHidesTheMarkAndMakesTheListOwnTheMap)
     EXPECT_EQ(marked->kindWord, ValueKind::Real);
     EXPECT_EQ(marked->real, 4);
     EXPECT_EQ(Call("ds_list_find_value", {list, Real(0)})->kindWord, ValueKind::Real);
-    EXPECT_TRUE(DS_IsMarked(*g_DataStructures.listPool.Get(0)->GetItem(0)));
+    EXPECT_TRUE(DS_IsMarked(*DataStructures_Get().listPool.Get(0)->GetItem(0)));
 
     EXPECT_EQ(Call("ds_list_mark_as_list", {list, Real(3)})->kindWord, ValueKind::Undefined);
-    EXPECT_EQ(g_DataStructures.listPool.Get(0)->GetLength(), 1);
+    EXPECT_EQ(DataStructures_Get().listPool.Get(0)->GetLength(), 1);
 
     Call("ds_list_destroy", {list});
     EXPECT_TRUE(IsReal(*Call("ds_exists", {Real(4), Real(DsKind::Map)}), 0));
@@ -84,7 +84,7 @@ TEST_F(DsListBuiltinsTest, SettersRefusePositionsAtOrAboveTheLimitAndLeaveTheLis
                 EXPECT_EQ(answer->kindWord, ValueKind::Undefined) << position;
             }
             EXPECT_TRUE(IsReal(*Call("ds_list_size", {list}), 2)) << setter << " " << position;
-            EXPECT_EQ(g_DataStructures.listPool.Get(0)->GetCapacity(), 16) << setter << " " << position;
+            EXPECT_EQ(DataStructures_Get().listPool.Get(0)->GetCapacity(), 16) << setter << " " << position;
         }
         EXPECT_TRUE(IsReal(*Call("ds_list_find_value", {list, Real(1)}), 2)) << setter;
     }

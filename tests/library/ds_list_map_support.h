@@ -19,6 +19,7 @@
 #include "library/ds_state.h"
 #include "library/ds_registrars.h"
 #include "library/ds_value.h"
+#include "library/library_pass.h"
 #include "script/builtin_call.h"
 
 // A script value that gives back what it holds when it goes out of scope.
@@ -69,7 +70,7 @@ protected:
         g_RunnerOptions.headless = true;
         Error_ResetState();
         TestErrorHost_Install();
-        DataStructures_ResetState();
+        LibraryPass_Begin();
         s_lines.clear();
         TestConsoleSink_Install([](const char* text) { s_lines.emplace_back(text); });
         Code_Function_FreeAll();
@@ -77,7 +78,7 @@ protected:
     }
     void TearDown() override
     {
-        DataStructures_ResetState();
+        LibraryPass_Begin();
         Code_Function_FreeAll();
         TestConsoleSink_Install(nullptr);
         TestErrorHost_Remove();

@@ -229,11 +229,11 @@ TEST_F(DsListTest, StringCountsComeBackWhenValuesLeave)
 
 TEST_F(DsListTest, ClearDestroysMarkedStructuresAndDeleteDoesNot)
 {
-    const int32_t listIndex = g_DataStructures.listPool.Add(new CDS_List());
-    CDS_List* outer = g_DataStructures.listPool.Get(listIndex);
-    const int32_t kept = g_DataStructures.mapPool.Add(new CDS_Map());
-    const int32_t owned = g_DataStructures.mapPool.Add(new CDS_Map());
-    const int32_t ownedList = g_DataStructures.listPool.Add(new CDS_List());
+    const int32_t listIndex = DataStructures_Get().listPool.Add(new CDS_List());
+    CDS_List* outer = DataStructures_Get().listPool.Get(listIndex);
+    const int32_t kept = DataStructures_Get().mapPool.Add(new CDS_Map());
+    const int32_t owned = DataStructures_Get().mapPool.Add(new CDS_Map());
+    const int32_t ownedList = DataStructures_Get().listPool.Add(new CDS_List());
     outer->Add(*Real(kept));
     outer->GetItem(0)->kindWord |= kDsMapMark;
     outer->Add(*Real(owned));
@@ -244,75 +244,75 @@ TEST_F(DsListTest, ClearDestroysMarkedStructuresAndDeleteDoesNot)
     outer->GetItem(3)->kindWord |= kDsMapMark;
 
     outer->Delete(0);
-    EXPECT_TRUE(g_DataStructures.mapPool.IsLive(kept));
+    EXPECT_TRUE(DataStructures_Get().mapPool.IsLive(kept));
     outer->Clear();
-    EXPECT_FALSE(g_DataStructures.mapPool.IsLive(owned));
-    EXPECT_FALSE(g_DataStructures.listPool.IsLive(ownedList));
-    EXPECT_TRUE(g_DataStructures.mapPool.IsLive(kept));
-    EXPECT_TRUE(g_DataStructures.listPool.IsLive(listIndex));
+    EXPECT_FALSE(DataStructures_Get().mapPool.IsLive(owned));
+    EXPECT_FALSE(DataStructures_Get().listPool.IsLive(ownedList));
+    EXPECT_TRUE(DataStructures_Get().mapPool.IsLive(kept));
+    EXPECT_TRUE(DataStructures_Get().listPool.IsLive(listIndex));
     EXPECT_EQ(outer->GetLength(), 0);
-    EXPECT_EQ(g_DataStructures.mapPool.NewIndex(), owned);  // the freed index is reused
+    EXPECT_EQ(DataStructures_Get().mapPool.NewIndex(), owned);  // the freed index is reused
 }
 
 TEST_F(DsListTest, NestedChainsAndCyclesAreEachDestroyedOnce)
 {
     // a -> b -> map m -> list c, and c -> a closing a cycle.
-    const int32_t a = g_DataStructures.listPool.Add(new CDS_List());
-    const int32_t b = g_DataStructures.listPool.Add(new CDS_List());
-    const int32_t c = g_DataStructures.listPool.Add(new CDS_List());
-    const int32_t m = g_DataStructures.mapPool.Add(new CDS_Map());
+    const int32_t a = DataStructures_Get().listPool.Add(new CDS_List());
+    const int32_t b = DataStructures_Get().listPool.Add(new CDS_List());
+    const int32_t c = DataStructures_Get().listPool.Add(new CDS_List());
+    const int32_t m = DataStructures_Get().mapPool.Add(new CDS_Map());
     auto markAdd = [](CDS_List* list, int32_t index, uint32_t mark) {
         list->Add(*Real(index));
         list->GetItem(list->GetLength() - 1)->kindWord |= mark;
     };
-    markAdd(g_DataStructures.listPool.Get(a), b, kDsListMark);
-    markAdd(g_DataStructures.listPool.Get(b), m, kDsMapMark);
+    markAdd(DataStructures_Get().listPool.Get(a), b, kDsListMark);
+    markAdd(DataStructures_Get().listPool.Get(b), m, kDsMapMark);
     ScriptValue marked = ScriptValue::MakeReal(c);
     marked.kindWord = kDsListMark;
-    g_DataStructures.mapPool.Get(m)->Add(*Text("child"), marked);
-    markAdd(g_DataStructures.listPool.Get(c), a, kDsListMark);
+    DataStructures_Get().mapPool.Get(m)->Add(*Text("child"), marked);
+    markAdd(DataStructures_Get().listPool.Get(c), a, kDsListMark);
 
-    EXPECT_TRUE(g_DataStructures.listPool.Destroy(a));
+    EXPECT_TRUE(DataStructures_Get().listPool.Destroy(a));
     for (int32_t index : {a, b, c})
-        EXPECT_FALSE(g_DataStructures.listPool.IsLive(index)) << index;
-    EXPECT_FALSE(g_DataStructures.mapPool.IsLive(m));
+        EXPECT_FALSE(DataStructures_Get().listPool.IsLive(index)) << index;
+    EXPECT_FALSE(DataStructures_Get().mapPool.IsLive(m));
 }
 
 TEST_F(DsListTest, ListMarkedInsideItselfIsClearedNotDestroyed)
 {
-    const int32_t self = g_DataStructures.listPool.Add(new CDS_List());
-    CDS_List* list = g_DataStructures.listPool.Get(self);
+    const int32_t self = DataStructures_Get().listPool.Add(new CDS_List());
+    CDS_List* list = DataStructures_Get().listPool.Get(self);
     list->Add(*Real(self));
     list->GetItem(0)->kindWord |= kDsListMark;
     list->Clear();
-    ASSERT_TRUE(g_DataStructures.listPool.IsLive(self));
+    ASSERT_TRUE(DataStructures_Get().listPool.IsLive(self));
     EXPECT_EQ(list->GetLength(), 0);
 
     // Read from a text while marked: the clear that comes first must not delete the list.
     list->Add(*Real(self));
     list->GetItem(0)->kindWord |= kDsListMark;
     EXPECT_TRUE(list->ReadFromString("2E0100000100000000000000000000000000C03F", false));
-    ASSERT_TRUE(g_DataStructures.listPool.IsLive(self));
+    ASSERT_TRUE(DataStructures_Get().listPool.IsLive(self));
     EXPECT_TRUE(IsReal(*list->GetItem(0), 0.125));
 }
 
 TEST_F(DsListTest, CopiesNameTheSameNestedStructures)
 {
-    const int32_t source = g_DataStructures.listPool.Add(new CDS_List());
-    const int32_t copy = g_DataStructures.listPool.Add(new CDS_List());
-    const int32_t nested = g_DataStructures.mapPool.Add(new CDS_Map());
-    g_DataStructures.listPool.Get(source)->Add(*Real(nested));
-    g_DataStructures.listPool.Get(source)->GetItem(0)->kindWord |= kDsMapMark;
-    g_DataStructures.listPool.Get(copy)->Assign(g_DataStructures.listPool.Get(source));
-    EXPECT_TRUE(DS_IsMarked(*g_DataStructures.listPool.Get(copy)->GetItem(0)));
+    const int32_t source = DataStructures_Get().listPool.Add(new CDS_List());
+    const int32_t copy = DataStructures_Get().listPool.Add(new CDS_List());
+    const int32_t nested = DataStructures_Get().mapPool.Add(new CDS_Map());
+    DataStructures_Get().listPool.Get(source)->Add(*Real(nested));
+    DataStructures_Get().listPool.Get(source)->GetItem(0)->kindWord |= kDsMapMark;
+    DataStructures_Get().listPool.Get(copy)->Assign(DataStructures_Get().listPool.Get(source));
+    EXPECT_TRUE(DS_IsMarked(*DataStructures_Get().listPool.Get(copy)->GetItem(0)));
 
-    g_DataStructures.listPool.Destroy(source);
-    EXPECT_FALSE(g_DataStructures.mapPool.IsLive(nested));
+    DataStructures_Get().listPool.Destroy(source);
+    EXPECT_FALSE(DataStructures_Get().mapPool.IsLive(nested));
     // The copy still names the index; once it is reused, clearing the copy destroys the new map.
-    const int32_t reused = g_DataStructures.mapPool.Add(new CDS_Map());
+    const int32_t reused = DataStructures_Get().mapPool.Add(new CDS_Map());
     EXPECT_EQ(reused, nested);
-    g_DataStructures.listPool.Get(copy)->Clear();
-    EXPECT_FALSE(g_DataStructures.mapPool.IsLive(reused));
+    DataStructures_Get().listPool.Get(copy)->Clear();
+    EXPECT_FALSE(DataStructures_Get().mapPool.IsLive(reused));
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(DsMapBuiltinsTest, MapFormsWantALiveMapIndex)
     ForgetErrors();
     EXPECT_TRUE(IsReal(*Call("ds_map_replace_map", {map, Text("m"), inner}), 0));  // added, not replaced
     EXPECT_TRUE(IsReal(*Call("ds_map_find_value", {map, Text("m")}), 1));
-    EXPECT_TRUE(DS_IsMarked(g_DataStructures.mapPool.Get(0)->Find(*Text("m"))->value));
+    EXPECT_TRUE(DS_IsMarked(DataStructures_Get().mapPool.Get(0)->Find(*Text("m"))->value));
     EXPECT_TRUE(IsReal(*Call("ds_map_add_map", {map, Text("m"), inner}), 0));  // the key exists
     EXPECT_TRUE(IsReal(*Call("ds_map_replace_list", {map, Text("m"), lonelyList}), 1));
     EXPECT_FALSE(Reported());
@@ -110,10 +110,10 @@ TEST_F(DsMapBuiltinsTest, WalkingAMapKeyByKey)
 TEST_F(DsMapBuiltinsTest, CreateWithABucketCount)
 {
     const Held small = Call("ds_map_create", {Real(16)});
-    EXPECT_EQ(g_DataStructures.mapPool.Get(static_cast<int32_t>(small->real))->BucketCount(), 16);
+    EXPECT_EQ(DataStructures_Get().mapPool.Get(static_cast<int32_t>(small->real))->BucketCount(), 16);
     const Held fallback = Call("ds_map_create", {Real(0)});
-    EXPECT_EQ(g_DataStructures.mapPool.Get(static_cast<int32_t>(fallback->real))->BucketCount(), kDsMapDefaultBuckets);
-    EXPECT_EQ(g_DataStructures.mapPool.Get(0)->BucketCount(), kDsMapDefaultBuckets);
+    EXPECT_EQ(DataStructures_Get().mapPool.Get(static_cast<int32_t>(fallback->real))->BucketCount(), kDsMapDefaultBuckets);
+    EXPECT_EQ(DataStructures_Get().mapPool.Get(0)->BucketCount(), kDsMapDefaultBuckets);
 }
 
 TEST_F(DsMapBuiltinsTest, WriteReadAndCopy)

@@ -98,7 +98,7 @@ TEST_F(DsMapLookupTest, AKeyReadTwiceFindsItsFirstEntryThenItsSecond)
 // precision 1.6 they compare equal while 1e6 (and the int64 1000000) compare unequal to the asked key.
 TEST_F(DsMapLookupTest, ARepeatedRealKeyFollowsEveryChangeOfTheMap)
 {
-    const double defaultPrecision = g_DataStructures.precision;
+    const double defaultPrecision = DataStructures_Get().precision;
     const std::vector<double> reals = SameHashReals();   // 1e6, +0.93, +1.21, +2.43
     const double stored = reals[1], asked = reals[3];
     struct Step {
@@ -128,12 +128,12 @@ TEST_F(DsMapLookupTest, ARepeatedRealKeyFollowsEveryChangeOfTheMap)
          false, 0},
         {"the map read from a text", [](CDS_Map& map) { map.ReadFromString("0:401C000000000000:4051800000000000", false); },
          false, 0},
-        {"the precision narrowed", [](CDS_Map&) { g_DataStructures.precision = 0.25; }, false, 0},
+        {"the precision narrowed", [](CDS_Map&) { DataStructures_Get().precision = 0.25; }, false, 0},
         {"an entry of a nearer key added after it", [&](CDS_Map& map) { map.Add(*Real(reals[2]), *Real(40)); }, true, 10},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        g_DataStructures.precision = 1.6;
+        DataStructures_Get().precision = 1.6;
         CDS_Map map;
         ASSERT_TRUE(map.Add(*Real(stored), *Real(10)));
         ASSERT_NE(map.Find(*Real(asked)), nullptr);
@@ -144,7 +144,7 @@ TEST_F(DsMapLookupTest, ARepeatedRealKeyFollowsEveryChangeOfTheMap)
             EXPECT_TRUE(IsReal(pair->value, step.value));
         }
     }
-    g_DataStructures.precision = defaultPrecision;
+    DataStructures_Get().precision = defaultPrecision;
 }
 
 // The same for a text key: the entry found is remembered while its key is the very record asked
@@ -284,7 +284,7 @@ std::vector<double> SameHashRealsAround(double base)
 // equal to 8 and one below a does not.
 TEST_F(DsMapLookupTest, WholeNumberKeysFollowEveryChangeOfTheMap)
 {
-    const double defaultPrecision = g_DataStructures.precision;
+    const double defaultPrecision = DataStructures_Get().precision;
     const std::vector<double> reals = SameHashRealsAround(8);
     const double a = reals[1] - 8, b = reals[2] - 8, c = reals[3] - 8;
     ASSERT_TRUE(0 < a && a < b && b < c) << a << " " << b << " " << c;
@@ -351,13 +351,13 @@ TEST_F(DsMapLookupTest, WholeNumberKeysFollowEveryChangeOfTheMap)
              map.Add(*Real(reals[1]), *Real(10));
              map.Add(*Real(8), *Real(20));
          },
-         8, [&](CDS_Map&) { g_DataStructures.precision = wide; }, true, 10},
+         8, [&](CDS_Map&) { DataStructures_Get().precision = wide; }, true, 10},
         {"a whole key far beyond the entry count", defaultPrecision,
          [](CDS_Map& map) { map.Add(*Real(100000), *Real(5)); }, 100000, [](CDS_Map&) {}, true, 5},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        g_DataStructures.precision = step.precision;
+        DataStructures_Get().precision = step.precision;
         CDS_Map map;
         step.fill(map);
         // Asked twice: the second answer comes from the table.
@@ -372,7 +372,7 @@ TEST_F(DsMapLookupTest, WholeNumberKeysFollowEveryChangeOfTheMap)
             EXPECT_TRUE(IsReal(pair->value, step.value));
         }
     }
-    g_DataStructures.precision = defaultPrecision;
+    DataStructures_Get().precision = defaultPrecision;
 }
 
 // Whole-number keys (and a few halves between them) through long runs of adds, sets, replaces,

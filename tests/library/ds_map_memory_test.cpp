@@ -72,12 +72,12 @@ TEST_F(DsMapMemoryTest, JsonOfManyEmptyObjectsCostsWhatItsMapsHold)
     const int32_t map = DsMap_FromJSONText(text.c_str(), -1);
     ASSERT_GE(map, 0);
     EXPECT_LE((Allocated() - before) / kObjects, 400u);
-    const DsMapPair* member = g_DataStructures.mapPool.Get(map)->Find(*Text("l"));
+    const DsMapPair* member = DataStructures_Get().mapPool.Get(map)->Find(*Text("l"));
     ASSERT_NE(member, nullptr);
-    const CDS_List* list = g_DataStructures.listPool.Get(int32_t(member->value.real));
+    const CDS_List* list = DataStructures_Get().listPool.Get(int32_t(member->value.real));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetLength(), kObjects);
-    g_DataStructures.mapPool.Destroy(map);
+    DataStructures_Get().mapPool.Destroy(map);
 }
 
 }  // namespace

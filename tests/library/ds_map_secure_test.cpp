@@ -9,6 +9,7 @@
 #include "core/base64.h"
 #include "io/buffer_table.h"
 #include "io/file_test_support.h"
+#include "io/io_pass.h"
 #include "library/ds_map.h"
 #include "library/ds_map_secure.h"
 #include "library/ds_native.h"
@@ -30,7 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        Buffers_ResetState();
+        IoPass_Begin();
         Remove();
         BuiltinCallTest::TearDown();
     }
@@ -85,7 +86,7 @@ TEST_F(DsMapSecureTest, InfinitiesAndNaNAreSavedAndLoadedBack)
     ASSERT_EQ(SaveFile(map, "odd.dat"), 0);
     const int32_t loaded = LoadFile("odd.dat");
     ASSERT_GE(loaded, 0);
-    const CDS_Map& read = *g_DataStructures.mapPool.Get(loaded);
+    const CDS_Map& read = *DataStructures_Get().mapPool.Get(loaded);
     ASSERT_EQ(read.Size(), 3) << Json(loaded);
     EXPECT_EQ(read.Find(*Held("up"))->value.real, HUGE_VAL);
     EXPECT_EQ(read.Find(*Held("down"))->value.real, -HUGE_VAL);
@@ -120,7 +121,7 @@ TEST_F(DsMapSecureTest, AMissingMapSavesAnEmptyOne)
     EXPECT_EQ(bytes.substr(80), "eyB9AA==") << "\"{ }\" and its zero";
     const int32_t loaded = LoadFile("none.dat");
     ASSERT_GE(loaded, 0);
-    EXPECT_EQ(g_DataStructures.mapPool.Get(loaded)->Size(), 0);
+    EXPECT_EQ(DataStructures_Get().mapPool.Get(loaded)->Size(), 0);
     EXPECT_EQ(MissingIndexReports(), 0);
     EXPECT_EQ(SaveFile(77, "../outside.dat"), 0) << "a refused name still answers 0";
 }

@@ -296,25 +296,25 @@ TEST_F(DsMapTest, EventMapFromAListOfEntries)
 
 TEST_F(DsMapTest, ClearDestroysMarkedValuesAndAssignDoesNot)
 {
-    const int32_t mapIndex = g_DataStructures.mapPool.Add(new CDS_Map());
-    const int32_t nested = g_DataStructures.listPool.Add(new CDS_List());
+    const int32_t mapIndex = DataStructures_Get().mapPool.Add(new CDS_Map());
+    const int32_t nested = DataStructures_Get().listPool.Add(new CDS_List());
     DsMap_AddList(mapIndex, "child", nested);
-    CDS_Map* map = g_DataStructures.mapPool.Get(mapIndex);
+    CDS_Map* map = DataStructures_Get().mapPool.Get(mapIndex);
     EXPECT_TRUE(DS_IsMarked(map->Find(*Text("child"))->value));
 
     CDS_Map other;
     other.Add(*Text("x"), *Real(1));
     map->Assign(&other);
-    EXPECT_TRUE(g_DataStructures.listPool.IsLive(nested));
+    EXPECT_TRUE(DataStructures_Get().listPool.IsLive(nested));
     EXPECT_EQ(map->Size(), 1);
 
     DsMap_AddList(mapIndex, "child", nested);
     map->Delete(*Text("child"));
-    EXPECT_TRUE(g_DataStructures.listPool.IsLive(nested));
+    EXPECT_TRUE(DataStructures_Get().listPool.IsLive(nested));
 
     DsMap_AddList(mapIndex, "child", nested);
     map->Clear();
-    EXPECT_FALSE(g_DataStructures.listPool.IsLive(nested));
+    EXPECT_FALSE(DataStructures_Get().listPool.IsLive(nested));
     EXPECT_EQ(map->Size(), 0);
     EXPECT_FALSE(Reported());
 }
@@ -347,7 +347,7 @@ TEST_F(DsMapTest, NativeAddsCheckTheirIndices)
     const int32_t list = DsList_Create();
     DsList_AddInt64(list, 5);
     DsList_AddMap(list, index);
-    EXPECT_TRUE(DS_IsMarked(*g_DataStructures.listPool.Get(list)->GetItem(1)));
+    EXPECT_TRUE(DS_IsMarked(*DataStructures_Get().listPool.Get(list)->GetItem(1)));
     DsList_Clear(list);
     EXPECT_EQ(DsMap_Get(index), nullptr);
 }

@@ -21,7 +21,7 @@ TEST_F(DsPoolTest, LowestFreeIndexComesBackFirst)
     EXPECT_TRUE(IsReal(*Call("ds_list_create", {}), 1));
     EXPECT_TRUE(IsReal(*Call("ds_list_create", {}), 2));
     Call("ds_list_destroy", {Real(1)});
-    EXPECT_FALSE(g_DataStructures.listPool.IsLive(1));
+    EXPECT_FALSE(DataStructures_Get().listPool.IsLive(1));
     EXPECT_TRUE(IsReal(*Call("ds_list_create", {}), 1));
     EXPECT_TRUE(IsReal(*Call("ds_list_create", {}), 3));
     // Kinds have index spaces of their own.
@@ -303,10 +303,10 @@ TEST_F(DsPoolTest, PrecisionIsTheAbsoluteValueAndRulesEveryFind)
     Call("ds_list_add", {Real(0), Real(1)});
     EXPECT_TRUE(IsReal(*Call("ds_list_find_index", {Real(0), Real(1.4)}), -1));
     Call("ds_set_precision", {Real(-0.5)});
-    EXPECT_EQ(g_DataStructures.precision, 0.5);
+    EXPECT_EQ(DataStructures_Get().precision, 0.5);
     EXPECT_TRUE(IsReal(*Call("ds_list_find_index", {Real(0), Real(1.4)}), 0));
     Call("ds_set_precision", {Real(-0.01)});
-    EXPECT_EQ(g_DataStructures.precision, 0.01);
+    EXPECT_EQ(DataStructures_Get().precision, 0.01);
 }
 
 TEST_F(DsPoolTest, MissingArgumentsAreNotReadPastTheArray)

@@ -40,7 +40,7 @@ protected:
         Held argument(text);
         return int32_t(CallReal("json_decode", {*argument}));
     }
-    static CDS_Map& MapAt(int32_t index) { return *g_DataStructures.mapPool.Get(index); }
+    static CDS_Map& MapAt(int32_t index) { return *DataStructures_Get().mapPool.Get(index); }
     static const ScriptValue* Member(int32_t map, const char* key)
     {
         Held name(key);
@@ -65,7 +65,7 @@ TEST_F(JsonTextTest, EncodedLayout)
     EXPECT_EQ(Encode(one), "{ \"a\": 1.000000 }");
 
     const int32_t list = DsList_Create();
-    CDS_List& items = *g_DataStructures.listPool.Get(list);
+    CDS_List& items = *DataStructures_Get().listPool.Get(list);
     items.Add(Real(1));
     items.Add(Real(2));
     const int32_t nested = DsMap_Create();
@@ -124,7 +124,7 @@ TEST_F(JsonTextTest, DecodingBuildsNestedListsAndMapsAndSkipsNull)
     const ScriptValue* x = Member(map, "x");
     ASSERT_NE(x, nullptr);
     ASSERT_TRUE(x->kindWord & kDsListMark);
-    const CDS_List& list = *g_DataStructures.listPool.Get(int32_t(x->real));
+    const CDS_List& list = *DataStructures_Get().listPool.Get(int32_t(x->real));
     ASSERT_EQ(list.GetLength(), 2);
     EXPECT_EQ(list.GetItem(0)->real, 1);
     ASSERT_TRUE(list.GetItem(1)->kindWord & kDsMapMark);
@@ -132,9 +132,9 @@ TEST_F(JsonTextTest, DecodingBuildsNestedListsAndMapsAndSkipsNull)
     EXPECT_EQ(Member(inner, "y")->real, 1);
     EXPECT_TRUE(Member(inner, "y")->Is(ValueKind::Real)) << "booleans decode as reals";
     // Destroying the outer map takes the nested structures with it.
-    g_DataStructures.mapPool.Destroy(map);
+    DataStructures_Get().mapPool.Destroy(map);
     DS_FinishDestroying();
-    EXPECT_EQ(g_DataStructures.mapPool.Get(inner), nullptr);
+    EXPECT_EQ(DataStructures_Get().mapPool.Get(inner), nullptr);
 }
 
 TEST_F(JsonTextTest, BareValuesGoUnderTheKeyDefault)
@@ -143,7 +143,7 @@ TEST_F(JsonTextTest, BareValuesGoUnderTheKeyDefault)
     const ScriptValue* listValue = Member(array, "default");
     ASSERT_NE(listValue, nullptr);
     ASSERT_TRUE(listValue->kindWord & kDsListMark);
-    EXPECT_EQ(g_DataStructures.listPool.Get(int32_t(listValue->real))->GetLength(), 2);
+    EXPECT_EQ(DataStructures_Get().listPool.Get(int32_t(listValue->real))->GetLength(), 2);
 
     const struct {
         const char* text;
@@ -186,8 +186,8 @@ TEST_F(JsonTextTest, InfinitiesAndNaNSurviveARoundTrip)
     ASSERT_GE(source, 0);
     MapAt(source).Add(*Held("nan"), Real(std::nan("")));
     const int32_t list = int32_t(Member(source, "l")->real);
-    g_DataStructures.listPool.Get(list)->Add(Real(std::nan("")));
-    g_DataStructures.listPool.Get(list)->Add(Real(-HUGE_VAL));
+    DataStructures_Get().listPool.Get(list)->Add(Real(std::nan("")));
+    DataStructures_Get().listPool.Get(list)->Add(Real(-HUGE_VAL));
 
     const std::string text = Encode(source);
     const int32_t again = Decode(text.c_str());
@@ -198,7 +198,7 @@ TEST_F(JsonTextTest, InfinitiesAndNaNSurviveARoundTrip)
     EXPECT_EQ(Member(again, "big")->real, HUGE_VAL);
     EXPECT_EQ(Member(again, "small")->real, -HUGE_VAL);
     EXPECT_TRUE(std::isnan(Member(again, "nan")->real));
-    const CDS_List& items = *g_DataStructures.listPool.Get(int32_t(Member(again, "l")->real));
+    const CDS_List& items = *DataStructures_Get().listPool.Get(int32_t(Member(again, "l")->real));
     ASSERT_EQ(items.GetLength(), 3) << text;
     EXPECT_EQ(items.GetItem(0)->real, HUGE_VAL);
     EXPECT_TRUE(std::isnan(items.GetItem(1)->real));
@@ -244,10 +244,10 @@ int32_t NestedMaps(int depth)
         const int32_t inner = DsMap_Create();
         ScriptValue marked = Real(inner);
         marked.kindWord |= kDsMapMark;
-        g_DataStructures.mapPool.Get(last)->Add(*Held("a"), marked);
+        DataStructures_Get().mapPool.Get(last)->Add(*Held("a"), marked);
         last = inner;
     }
-    g_DataStructures.mapPool.Get(last)->Add(*Held("v"), Real(1));
+    DataStructures_Get().mapPool.Get(last)->Add(*Held("v"), Real(1));
     return root;
 }
 
@@ -267,8 +267,8 @@ TEST_F(JsonTextTest, EveryDepthTheEncoderWritesDecodesBack)
         if (const size_t cut = expected.find("{ \"a\": null }"); cut != std::string::npos) expected.replace(cut, 13, "{ }");
         EXPECT_EQ(expected.find("null"), std::string::npos) << depth;
         EXPECT_EQ(Encode(again), expected) << depth;
-        g_DataStructures.mapPool.Destroy(map);
-        g_DataStructures.mapPool.Destroy(again);
+        DataStructures_Get().mapPool.Destroy(map);
+        DataStructures_Get().mapPool.Destroy(again);
     }
 }
 

@@ -49,7 +49,7 @@ protected:
     void TearDown() override
     {
         for (int32_t buffer : buffers) Buffer_Free(buffer);
-        for (int32_t list : lists) g_DataStructures.listPool.Destroy(list);
+        for (int32_t list : lists) DataStructures_Get().listPool.Destroy(list);
         Error_ResetState();
     }
     int32_t Buffer(int32_t size, int32_t type = BufferType::Fixed)
@@ -61,7 +61,7 @@ protected:
     {
         auto* list = new CDS_List();
         for (double value : values) list->Add(ScriptValue::MakeReal(value));
-        lists.push_back(g_DataStructures.listPool.Add(list));
+        lists.push_back(DataStructures_Get().listPool.Add(list));
         return lists.back();
     }
     static double Peek(int32_t buffer, int32_t offset, int32_t code)

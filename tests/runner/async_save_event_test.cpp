@@ -10,6 +10,7 @@
 #include "io/async_save_group.h"
 #include "io/buffer_table.h"
 #include "io/file_test_support.h"
+#include "io/io_pass.h"
 #include "library/ds_async_maps.h"
 #include "library/ds_map.h"
 #include "library/ds_native.h"
@@ -26,14 +27,14 @@ class AsyncSaveEvent : public ::testing::Test, public file_test::TestFolders {
 protected:
     void SetUp() override
     {
-        Buffers_ResetState();
+        IoPass_Begin();
         // The maps the wiring installs (a test before this one may have swapped them).
         AsyncMaps.Install(&DataStructures_AsyncMaps());
         Make();
     }
     void TearDown() override
     {
-        Buffers_ResetState();
+        IoPass_Begin();
         Remove();
     }
 };

@@ -12,6 +12,7 @@
 #include "io/buffer.h"
 #include "io/buffer_table.h"
 #include "io/buffer_vertex_buffers.h"
+#include "io/io_pass.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ class BufferVertexWiringTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        Buffers_ResetState();
+        IoPass_Begin();
         GraphicsPass_Begin();
         Error_ResetState();
     }

@@ -14,6 +14,7 @@
 #include "io/buffer_surfaces.h"
 #include "io/buffer_table.h"
 #include "io/file_test_support.h"
+#include "io/io_pass.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class CaptureWiringTest : public pixel_test::GlDeviceTest {
 protected:
     void TearDown() override
     {
-        Buffers_ResetState();
+        IoPass_Begin();
         GlDeviceTest::TearDown();
         GameState_Get().applicationSurface = kNoApplicationSurface;
     }

@@ -32,7 +32,7 @@ class WorldText {
 public:
     std::string Take()
     {
-        const JSRuntimeState& runtime = g_JSRuntime;
+        const JSRuntimeState& runtime = JSRuntime_Get();
         // Kept objects that are not this run's wait in the table unreached.
         m_out = "objects " + std::to_string(GCObjectTable::Count() - ContainerHarness_KeptObjects().Waiting()) + "\n";
         Line("global", GlobalVar_Object());

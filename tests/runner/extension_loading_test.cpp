@@ -8,6 +8,7 @@
 #include "core/builtin_registry.h"
 #include "core/value.h"
 #include "io/ext/extension_packages.h"
+#include "io/io_pass.h"
 #include "runner/app/wiring.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/extension_loading.h"
@@ -56,7 +57,7 @@ TEST(ExtensionLoading, AnExtensionFunctionGetsItsCallIdAndTheInterpreterReachesI
 
     // A damaged chunk is refused.
     EXPECT_FALSE(Runner_GetChunkLoader("EXTN")(ByteSpan{bytes.data(), bytes.size()}, body, 4));
-    Ext_ResetState();
+    IoPass_Begin();
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "runner/input/input_pump.h"
 #include "services/debug_overlay.h"
 #include "services/profiler.h"
+#include "services/services_pass.h"
 #include "services/system_queries.h"
 #include "frame_tick_test_support.h"
 
@@ -58,7 +59,7 @@ protected:
         runner_test::FreshFrameTick();
         FrameMeasures.Install(m_previousMeasures);
         Clock.Install(nullptr);
-        Pause_ResetState();
+        ServicesPass_Begin();
         GameState_Get().runState = m_runState;
     }
 

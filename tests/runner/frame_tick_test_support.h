@@ -2,6 +2,7 @@
 #include "runner/app/frame_tick_state.h"
 #include "runner/load/frame_timer.h"
 #include "services/debug_overlay.h"
+#include "services/services_pass.h"
 
 namespace runner_test {
 
@@ -11,7 +12,7 @@ inline void FreshFrameTick()
 {
     FrameTickPass.Get() = FrameTickState{};
     Runner_FrameTimer() = CFrameTimer{};
-    DebugOverlay_ResetState();
+    ServicesPass_Begin();
 }
 
 }  // namespace runner_test

@@ -17,6 +17,7 @@
 #include "graphics/device_setup.h"
 #include "io/buffer_table.h"
 #include "io/file_test_support.h"
+#include "io/io_pass.h"
 #include "room_test_support.h"
 #include "runner/app/frame_tick.h"
 #include "runner/rooms/game_save_service.h"
@@ -144,7 +145,7 @@ protected:
         Run_EndGame();
         Run_FreeCarriedInstances();
         HeadlessExits.Install(nullptr);
-        Buffers_ResetState();
+        IoPass_Begin();
         GameSaveState_Get() = GameSaveState{};
         GlobalVar_ResetState();
         GameState_Free();

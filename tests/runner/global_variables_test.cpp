@@ -536,15 +536,15 @@ TEST_F(GlobalVariablesTest, CurrentTimeIsWholeMillisecondsOfTheRunnersClock)
 
 TEST_F(GlobalVariablesTest, DateRowsReadTheBrokenDownTime)
 {
-    const bool savedLocal = g_Date.useLocalTime;
+    const bool savedLocal = DateState_Get().useLocalTime;
     WallClockAt clock(1706745598);   // Wednesday 2024-01-31 23:59:58 UTC
-    g_Date.useLocalTime = false;
+    DateState_Get().useLocalTime = false;
     const std::pair<const char*, double> cases[] = {
         {"current_year", 2024}, {"current_month", 1},  {"current_day", 31},   {"current_weekday", 3},
         {"current_hour", 23},   {"current_minute", 59}, {"current_second", 58}};
     for (const auto& [name, value] : cases)
         EXPECT_EQ(Read(name), value) << name;
-    g_Date.useLocalTime = savedLocal;
+    DateState_Get().useLocalTime = savedLocal;
 }
 
 TEST_F(GlobalVariablesTest, DateRowsWithoutADateSettingReadTheLocalTime)
@@ -564,18 +564,18 @@ TEST_F(GlobalVariablesTest, DateRowsFollowTheTimeZoneSwitch)
 {
     const std::string savedTz = getenv("TZ") != nullptr ? getenv("TZ") : "";
     const bool hadTz = getenv("TZ") != nullptr;
-    const bool savedLocal = g_Date.useLocalTime;
+    const bool savedLocal = DateState_Get().useLocalTime;
     setenv("TZ", "IST-5:30", 1);
     tzset();
     WallClockAt clock(1456747200);   // 2016-02-29 12:00:00 UTC
-    g_Date.useLocalTime = false;
+    DateState_Get().useLocalTime = false;
     EXPECT_EQ(Read("current_hour"), 12.0);
     EXPECT_EQ(Read("current_minute"), 0.0);
-    g_Date.useLocalTime = true;
+    DateState_Get().useLocalTime = true;
     EXPECT_EQ(Read("current_hour"), 17.0);
     EXPECT_EQ(Read("current_minute"), 30.0);
     EXPECT_EQ(Read("current_day"), 29.0);
-    g_Date.useLocalTime = savedLocal;
+    DateState_Get().useLocalTime = savedLocal;
     if (hadTz) setenv("TZ", savedTz.c_str(), 1); else unsetenv("TZ");
     tzset();
 }

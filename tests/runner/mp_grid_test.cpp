@@ -23,7 +23,7 @@ class MotionGrids : public MotionWorld {
 protected:
     void TearDown() override
     {
-        g_DataStructures.gridPool.DestroyAll();
+        DataStructures_Get().gridPool.DestroyAll();
         GridDrawing.Install(nullptr);
         MotionWorld::TearDown();
     }
@@ -288,10 +288,10 @@ TEST_F(MotionGrids, CopyingIntoADataStructureGridNeedsBothGridsOfTheSameSize)
     const int32_t grid = NewGrid(0, 0, 10, 10, 4, 4);
     Call("mp_grid_add_cell", nullptr, {double(grid), 9, 3});
     const int32_t narrow = DsGrid_Create(8, 10);
-    g_DataStructures.gridPool.Get(narrow)->SetCell(0, 0, ScriptValue::MakeReal(5));
+    DataStructures_Get().gridPool.Get(narrow)->SetCell(0, 0, ScriptValue::MakeReal(5));
     Call("mp_grid_to_ds_grid", nullptr, {double(grid), double(narrow)});
     EXPECT_TRUE(LastErrorHas("Error, grid sizes do not match (mp_grid_to_ds_grid) "));
-    EXPECT_EQ(g_DataStructures.gridPool.Get(narrow)->Cell(0, 0)->real, 5.0);
+    EXPECT_EQ(DataStructures_Get().gridPool.Get(narrow)->Cell(0, 0)->real, 5.0);
     EXPECT_FALSE(ErrorState_Get().endedByError);
 
     Error_ResetState();
@@ -302,15 +302,15 @@ TEST_F(MotionGrids, CopyingIntoADataStructureGridNeedsBothGridsOfTheSameSize)
     EXPECT_TRUE(LastErrorHas("Invalid source or destination grid"));
 
     const int32_t same = DsGrid_Create(10, 10);
-    g_DataStructures.gridPool.Get(same)->SetCell(4, 4, ScriptValue::MakeReal(7));
+    DataStructures_Get().gridPool.Get(same)->SetCell(4, 4, ScriptValue::MakeReal(7));
     Error_ResetState();
     Call("mp_grid_to_ds_grid", nullptr, {double(grid)});   // registered with one argument: reads two
-    EXPECT_EQ(g_DataStructures.gridPool.Get(same)->Cell(4, 4)->real, 7.0);
+    EXPECT_EQ(DataStructures_Get().gridPool.Get(same)->Cell(4, 4)->real, 7.0);
     EXPECT_FALSE(Error_Occurred());
     Call("mp_grid_to_ds_grid", nullptr, {double(grid), double(same)});
-    EXPECT_EQ(g_DataStructures.gridPool.Get(same)->Cell(9, 3)->real, -1.0);
-    EXPECT_EQ(g_DataStructures.gridPool.Get(same)->Cell(4, 4)->real, 0.0);
-    EXPECT_EQ(g_DataStructures.gridPool.Get(same)->Cell(3, 9)->real, 0.0);
+    EXPECT_EQ(DataStructures_Get().gridPool.Get(same)->Cell(9, 3)->real, -1.0);
+    EXPECT_EQ(DataStructures_Get().gridPool.Get(same)->Cell(4, 4)->real, 0.0);
+    EXPECT_EQ(DataStructures_Get().gridPool.Get(same)->Cell(3, 9)->real, 0.0);
     EXPECT_FALSE(Error_Occurred());
 }
 

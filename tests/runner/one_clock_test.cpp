@@ -26,8 +26,8 @@ TEST_F(GlobalVariablesTest, EveryAreaReadsTheInstalledClock)
 {
     int32_t id = -1;
     if (!Code_Function_IdFromName("get_timer", id)) Services_RegisterServiceBuiltins();
-    const bool savedLocal = g_Date.useLocalTime;
-    g_Date.useLocalTime = false;
+    const bool savedLocal = DateState_Get().useLocalTime;
+    DateState_Get().useLocalTime = false;
     StoppedClock clock;
     Clock.Install(&clock);
 
@@ -41,7 +41,7 @@ TEST_F(GlobalVariablesTest, EveryAreaReadsTheInstalledClock)
     EXPECT_EQ(Network_Now(), 7250123);
 
     Clock.Install(nullptr);
-    g_Date.useLocalTime = savedLocal;
+    DateState_Get().useLocalTime = savedLocal;
     EXPECT_NE(Date_NowSeconds(), 1706745598);
 }
 

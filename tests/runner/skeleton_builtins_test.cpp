@@ -32,6 +32,7 @@
 #include "library/ds_map.h"
 #include "library/ds_native.h"
 #include "library/ds_state.h"
+#include "library/library_pass.h"
 #include "runner/builtins/draw_builtins.h"
 #include "runner/builtins/skeleton_builtins.h"
 #include "runner/instances/sprite_table_service.h"
@@ -88,7 +89,7 @@ protected:
         Draw_RegisterBuiltins();
         Skeleton_RegisterBuiltins();
         SpriteTable_Reset();
-        DataStructures_ResetState();
+        LibraryPass_Begin();
         DrawPass_Begin();
         Error_ResetState();
         Sprites.Install(&Sprites_Table());
@@ -115,7 +116,7 @@ protected:
     void TearDown() override
     {
         SpriteTable_Reset();
-        DataStructures_ResetState();
+        LibraryPass_Begin();
         DrawPass_Begin();
         Error_ResetState();
         Sprites.Install(nullptr);
@@ -178,7 +179,7 @@ protected:
     static std::vector<std::string> ListTexts(int32_t list)
     {
         std::vector<std::string> texts;
-        const CDS_List* items = g_DataStructures.listPool.Get(list);
+        const CDS_List* items = DataStructures_Get().listPool.Get(list);
         for (int32_t k = 0; k < items->GetLength(); ++k) {
             const char* text = ScriptValue_GetText(*items->GetItem(k));
             texts.push_back(text ? text : "<not text>");
@@ -252,7 +253,7 @@ TEST_F(SkeletonBuiltins, TheSpriteRowsRefuseSpritesThatAreNotSkeletons)
         EXPECT_EQ(Real(c.name, {double(kHero), 7.0}), -1);
         EXPECT_NE(Error_LastText().find("Data structure with index does not exist."), std::string::npos) << c.name;
     }
-    EXPECT_EQ(g_DataStructures.listPool.Get(list)->GetLength(), 0);
+    EXPECT_EQ(DataStructures_Get().listPool.Get(list)->GetLength(), 0);
     Error_ResetState();
     // The draw rows do nothing with them and still answer -1.
     for (double sprite : {double(kGem), 99.0}) {
@@ -430,7 +431,7 @@ TEST_F(SkeletonBuiltins, ListRowsAppendTheSkeletonsNamesAndSlotMaps)
     EXPECT_EQ(Real("skeleton_slot_data", {double(kHero), double(slots)}), -1);
     EXPECT_EQ(ListTexts(animations), (std::vector<std::string>{"wave", "slide"}));
     EXPECT_EQ(ListTexts(skins), (std::vector<std::string>{"default", "blue"}));
-    const CDS_List* maps = g_DataStructures.listPool.Get(slots);
+    const CDS_List* maps = DataStructures_Get().listPool.Get(slots);
     ASSERT_EQ(maps->GetLength(), 3);
     const struct {
         const char* name;

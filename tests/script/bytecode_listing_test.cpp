@@ -211,7 +211,7 @@ TEST(SourceLineTest, TheLineTextStopsAt255Bytes)
 TEST(SourceLineTest, TheRunningCodesPositionComesFromTheInnermostRun)
 {
     RunningCodePosition position;
-    ASSERT_EQ(g_Interpreter.currentContext, nullptr);
+    ASSERT_EQ(Interpreter_Get().currentContext, nullptr);
     EXPECT_FALSE(VM_RunningCodePosition(position)) << "no bytecode runs";
 
     const std::vector<uint8_t> table = Bytes({0, 0, 8, 14});
@@ -222,7 +222,7 @@ TEST(SourceLineTest, TheRunningCodesPositionComesFromTheInnermostRun)
     VMContext context;
     context.codeObject = &code;
     context.mark = 12;
-    g_Interpreter.currentContext = &context;
+    Interpreter_Get().currentContext = &context;
     EXPECT_TRUE(VM_RunningCodePosition(position));
     EXPECT_EQ(position.codeName, "ksl_Script_scr_move");
     EXPECT_TRUE(position.hasPositionTable);
@@ -235,7 +235,7 @@ TEST(SourceLineTest, TheRunningCodesPositionComesFromTheInnermostRun)
     EXPECT_TRUE(VM_RunningCodePosition(position));
     EXPECT_FALSE(position.hasPositionTable);
     EXPECT_EQ(position.codeName, "ksl_Script_scr_move");
-    g_Interpreter.currentContext = nullptr;
+    Interpreter_Get().currentContext = nullptr;
 }
 
 } // namespace

@@ -33,7 +33,7 @@ TEST_F(VMBoundsTest, RunawayRecursionEndsTheRunWithAnErrorNamingTheScript)
     EXPECT_NE(errors.Texts()[0].find("Stack overflow in entry0: script calls nested too deep"), std::string::npos)
         << errors.Texts()[0];
     EXPECT_TRUE(result.Is(ValueKind::Undefined)) << "the run ended before any ret";
-    EXPECT_EQ(g_Interpreter.currentContext, nullptr);
+    EXPECT_EQ(Interpreter_Get().currentContext, nullptr);
     // The fixture checks that every string argument of every frame was given back.
 }
 
@@ -60,7 +60,7 @@ TEST_F(VMBoundsTest, RunsNestedThroughABuiltInAreBounded)
     s_test = this;
     s_deepest = 0;
     const int32_t again = Code_Function_Register("vm_test_run_again", [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
-        s_deepest = std::max(s_deepest, g_Interpreter.nestedRuns);
+        s_deepest = std::max(s_deepest, Interpreter_Get().nestedRuns);
         s_test->Run(s_entry).Release();
         result.SetReal(1);
     }, 0);
@@ -72,7 +72,7 @@ TEST_F(VMBoundsTest, RunsNestedThroughABuiltInAreBounded)
     ASSERT_EQ(errors.Texts().size(), 1u);
     EXPECT_NE(errors.Texts()[0].find("Stack overflow in entry0: runs nested too deep"), std::string::npos)
         << errors.Texts()[0];
-    EXPECT_EQ(g_Interpreter.nestedRuns, 0);
+    EXPECT_EQ(Interpreter_Get().nestedRuns, 0);
 }
 
 // A program that runs code it cannot trust to end sets a budget of branches and calls: past it,
@@ -90,13 +90,13 @@ TEST_F(VMBoundsTest, ABudgetEndsEndlessLoopsAndRecursion)
     VM_Budget().branchesAndCalls = 1000;
     for (int32_t entry : {0, 1}) {
         SCOPED_TRACE(entry);
-        g_Interpreter.budgetUsed = 0;
+        Interpreter_Get().budgetUsed = 0;
         const ScriptValue result = Run(entry, {}, ScriptValue::MakeReal(-3));
         EXPECT_EQ(result.real, -3.0) << "no result";
-        EXPECT_EQ(g_Interpreter.budgetUsed, 1001u);
+        EXPECT_EQ(Interpreter_Get().budgetUsed, 1001u);
     }
     VM_Budget().branchesAndCalls = 0;
-    g_Interpreter.budgetUsed = 0;
+    Interpreter_Get().budgetUsed = 0;
     EXPECT_TRUE(errors.Texts().empty());
 }
 

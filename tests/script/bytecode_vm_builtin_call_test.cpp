@@ -388,7 +388,7 @@ TEST_F(VMBuiltinCallTest, ABuiltInThatEndsItsRunOrRunsCodeOfItsOwn)
     static CCode* nested = nullptr;
     const int32_t stopper = Code_Function_Register("vm_test_stopper", [](ScriptValue& result, CInstance*, CInstance*,
                                                                          int32_t, ScriptValue*) {
-        VM_StopRun(g_Interpreter.currentContext);
+        VM_StopRun(Interpreter_Get().currentContext);
         result.SetReal(1);
     }, 0);
     const int32_t inner = Code_Function_Register("vm_test_inner", [](ScriptValue& result, CInstance*, CInstance*,
@@ -441,7 +441,7 @@ TEST_F(VMBuiltinCallTest, ABuiltInThatEndsItsRunOrRunsCodeOfItsOwn)
         result.Release();
         EXPECT_EQ(trace, (std::vector<std::string>{"vm_test_inner:-1", "vm_test_outer:-1"}));
         EXPECT_EQ(g_ScriptTraceHead, nullptr);
-        EXPECT_EQ(g_Interpreter.currentContext, nullptr);
+        EXPECT_EQ(Interpreter_Get().currentContext, nullptr);
     }
     g_ProfilerActive = false;
     nested = nullptr;

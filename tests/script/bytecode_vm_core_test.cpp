@@ -393,12 +393,12 @@ TEST_F(VMCoreTest, NestedRunsChainTheirContexts)
     static VMContext* outerSeen = nullptr;
     static CCode* innerCode = nullptr;
     const int32_t run = Code_Function_Register("vm_test_nested_run", [](ScriptValue& result, CInstance* s, CInstance* o, int32_t, ScriptValue*) {
-        outerSeen = g_Interpreter.currentContext;
+        outerSeen = Interpreter_Get().currentContext;
         VM_Execute(*innerCode, s, o, &result, nullptr, 0, nullptr, nullptr);
     }, 0);
     const int32_t probe = Code_Function_Register("vm_test_context_probe", [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
-        innerOuter = g_Interpreter.currentContext->outer;
-        result.SetReal(outerSeen && outerSeen->inner == g_Interpreter.currentContext ? 1 : 0);
+        innerOuter = Interpreter_Get().currentContext->outer;
+        result.SetReal(outerSeen && outerSeen->inner == Interpreter_Get().currentContext ? 1 : 0);
     }, 0);
     Asm inner;
     inner.Call(probe, 0).Ret();
@@ -407,7 +407,7 @@ TEST_F(VMCoreTest, NestedRunsChainTheirContexts)
     outer.Call(run, 0).Ret();
     EXPECT_EQ(Run(outer).real, 1.0);
     EXPECT_EQ(innerOuter, outerSeen);
-    EXPECT_EQ(g_Interpreter.currentContext, nullptr);
+    EXPECT_EQ(Interpreter_Get().currentContext, nullptr);
     delete innerCode;
 }
 

@@ -370,11 +370,11 @@ TEST_F(VMDispatchTest, AComparisonOfTwoPushesBranchesAsItAnswers)
         a.PushD(20).Conv(VMType::Double, VMType::Variable).Ret();
         a.Patch(jump, a.Here());
         a.PushD(10).Conv(VMType::Double, VMType::Variable).Ret();
-        const uint32_t countBefore = g_Interpreter.branchCount;
+        const uint32_t countBefore = Interpreter_Get().branchCount;
         const ScriptValue result = Run(a);
         ASSERT_TRUE(result.Is(ValueKind::Real));
         EXPECT_EQ(result.real, c.taken ? 10.0 : 20.0);
-        EXPECT_EQ(g_Interpreter.branchCount, countBefore + 1);
+        EXPECT_EQ(Interpreter_Get().branchCount, countBefore + 1);
         EXPECT_TRUE(errors.Texts().empty());
     }
 }
@@ -410,13 +410,13 @@ TEST_F(VMDispatchTest, EveryBranchCountsTowardTheMessagePump)
         a.Branch(VMOp::Branch, top);
         a.Patch(exit, a.Here());
         a.PushLocal(kFirst).Ret();
-        g_Interpreter.branchCount = c.countBefore;
+        Interpreter_Get().branchCount = c.countBefore;
         const ScriptValue result = Run(a);
         EXPECT_EQ(result.real, 10.0);
-        EXPECT_EQ(g_Interpreter.branchCount, c.countBefore + 21);
+        EXPECT_EQ(Interpreter_Get().branchCount, c.countBefore + 21);
         EXPECT_EQ(host.messagePumps, c.pumps);
     }
-    g_Interpreter.branchCount = 0;
+    Interpreter_Get().branchCount = 0;
 }
 
 // argument0 to argument15 are read straight from the current arguments; rows of other names
@@ -590,7 +590,7 @@ TEST_F(VMDispatchTest, AReturnGivesTheCallerItsCodeAndItsPlaceInIt)
     names.clear();
     const int32_t note = Code_Function_Register("vm_test_note_running_code", [](ScriptValue& result, CInstance*, CInstance*,
                                                                                  int32_t, ScriptValue*) {
-        names.push_back(g_Interpreter.currentContext ? VM_CodeName(g_Interpreter.currentContext) : "?");
+        names.push_back(Interpreter_Get().currentContext ? VM_CodeName(Interpreter_Get().currentContext) : "?");
         result.SetReal(1);
     }, 0);
     // Script 0 notes its name and returns 7.
@@ -812,12 +812,12 @@ TEST_F(VMDispatchTest, ABranchToAComparisonAnswersAsTheComparisonReachedDirectly
             a.PushD(10).Conv(VMType::Double, VMType::Variable).Ret();
             CoreSettings_Get().mathEpsilon = c.epsilon != 0 ? c.epsilon : savedEpsilon;
             errors.Clear();
-            const uint32_t countBefore = g_Interpreter.branchCount;
+            const uint32_t countBefore = Interpreter_Get().branchCount;
             const ScriptValue result = Run(a);
             CoreSettings_Get().mathEpsilon = savedEpsilon;
             ASSERT_TRUE(result.Is(ValueKind::Real));
             EXPECT_EQ(result.real, c.taken ? 10.0 : 20.0);
-            EXPECT_EQ(g_Interpreter.branchCount, countBefore + (throughBranch ? 2 : 1));
+            EXPECT_EQ(Interpreter_Get().branchCount, countBefore + (throughBranch ? 2 : 1));
             EXPECT_TRUE(errors.Texts().empty()) << errors.Texts()[0];
         }
     }

@@ -27,6 +27,7 @@
 #include "script/bytecode/vm_execute.h"
 #include "script/bytecode/vm_string_handles.h"
 #include "script/code.h"
+#include "script/script_pass.h"
 #include "script/script_table.h"
 #include "script_test_support.h"
 
@@ -258,6 +259,12 @@ protected:
     {
         instances.push_back(std::make_unique<CInstance>(0.0f, 0.0f, id, -1));
         return instances.back().get();
+    }
+    // A new script pass (the program's path), with this fixture's build made again in it.
+    void BeginScriptPass()
+    {
+        ScriptPass_Begin();
+        script_test::CodeBuildScope::UseBytecode(static_cast<int32_t>(m_entries.size()), true, &VMFixture::Describe);
     }
 
     // Adds a code entry and answers its index (also the number of its script).

@@ -143,10 +143,10 @@ TEST_F(VMWithTest, TheTurnsOfAWithLoopPumpTheWindowsMessages)
     a.Branch(VMOp::PopEnv, a.Here());   // an empty body: the popenv loops on itself
     a.Exit();
     const int32_t entry = Add(a);
-    g_Interpreter.branchCount = 0xFFF - 1;
+    Interpreter_Get().branchCount = 0xFFF - 1;
     Run(entry);
     EXPECT_EQ(host.messagePumps, 1) << "two turns, the second one the 4096th branch";
-    g_Interpreter.branchCount = 0;
+    Interpreter_Get().branchCount = 0;
     Run(entry);
     EXPECT_EQ(host.messagePumps, 1);
 }

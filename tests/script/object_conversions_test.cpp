@@ -229,11 +229,11 @@ TEST_F(ObjectConversions, LooseEqualityThatCannotConvertRaisesTypeError)
     bare->SetPropertyNull("[[Prototype]]", 0);
     EXPECT_EQ(JS_Equals(payload, text, ObjectValue(bare)), JSResult::Failed);
     EXPECT_TRUE(errors.Has("Unable to find a handler for exception"));
-    ASSERT_TRUE(g_JSRuntime.pendingException.Is(ValueKind::Object));
+    ASSERT_TRUE(JSRuntime_Get().pendingException.Is(ValueKind::Object));
     ScriptValue message = ScriptValue::MakeUnset();
-    JS_Get(g_JSRuntime.pendingException.object, message, "message");
+    JS_Get(JSRuntime_Get().pendingException.object, message, "message");
     EXPECT_EQ(TextOf(message), "Failed to convert right-hand-side of == to a primitive.");
-    JS_Get(g_JSRuntime.pendingException.object, message, "name");
+    JS_Get(JSRuntime_Get().pendingException.object, message, "name");
     EXPECT_EQ(TextOf(message), "TypeError");
     text.Release();
 }

@@ -74,7 +74,7 @@ TEST_F(ObjectCollector, ReachableObjectsSurviveAndTheRestAreFreed)
     EXPECT_TRUE(Registered(kept));
     EXPECT_TRUE(Registered(nested));
     EXPECT_TRUE(Registered(inSlot));
-    EXPECT_TRUE(Registered(g_JSRuntime.objectPrototype));
+    EXPECT_TRUE(Registered(JSRuntime_Get().objectPrototype));
     EXPECT_FALSE(Registered(lost));
 }
 

@@ -30,19 +30,19 @@ protected:
         ScriptValue arguments[2] = {right, left};
         ScriptValue result = ScriptValue::MakeUndefined();
         JS_InstanceOf(result, nullptr, nullptr, 2, arguments);
-        if (g_JSRuntime.thrown) {
+        if (JSRuntime_Get().thrown) {
             std::string text = "<no error object>";
-            if (g_JSRuntime.pendingException.Is(ValueKind::Object)) {
+            if (JSRuntime_Get().pendingException.Is(ValueKind::Object)) {
                 ScriptValue name = ScriptValue::MakeUnset(), message = ScriptValue::MakeUnset();
-                JS_Get(g_JSRuntime.pendingException.object, name, "name");
-                JS_Get(g_JSRuntime.pendingException.object, message, "message");
+                JS_Get(JSRuntime_Get().pendingException.object, name, "name");
+                JS_Get(JSRuntime_Get().pendingException.object, message, "message");
                 text = TextOf(name) + ": " + TextOf(message);
             }
             // Outside a run nothing catches: the exception state goes back to normal here.
-            g_JSRuntime.pendingException.Release();
-            g_JSRuntime.pendingException = ScriptValue::MakeUndefined();
-            g_JSRuntime.thrown = false;
-            g_JSRuntime.unwinding = false;
+            JSRuntime_Get().pendingException.Release();
+            JSRuntime_Get().pendingException = ScriptValue::MakeUndefined();
+            JSRuntime_Get().thrown = false;
+            JSRuntime_Get().unwinding = false;
             return text;
         }
         EXPECT_TRUE(result.Is(ValueKind::Bool)) << result.Kind();

@@ -92,20 +92,20 @@ protected:
     // The "message" of the pending exception (an error object).
     static std::string PendingMessage()
     {
-        if (!g_JSRuntime.pendingException.Is(ValueKind::Object))
+        if (!JSRuntime_Get().pendingException.Is(ValueKind::Object))
             return "<no error object>";
         ScriptValue message = ScriptValue::MakeUnset();
-        JS_Get(g_JSRuntime.pendingException.object, message, "message");
+        JS_Get(JSRuntime_Get().pendingException.object, message, "message");
         return object_test::TextOf(message);
     }
 
     // Runs the side entry as the debugger runs a watch: throws stop at the run that called this.
     static void RunOnTheSide(ScriptValue&, CInstance*, CInstance*, int32_t, ScriptValue*)
     {
-        VMContext* const saved = g_JSRuntime.unwindStop;
-        g_JSRuntime.unwindStop = g_Interpreter.currentContext;
+        VMContext* const saved = JSRuntime_Get().unwindStop;
+        JSRuntime_Get().unwindStop = Interpreter_Get().currentContext;
         s_running->Run(s_sideEntry);
-        g_JSRuntime.unwindStop = saved;
+        JSRuntime_Get().unwindStop = saved;
     }
     static inline int32_t s_sideEntry = -1;
     static inline ObjectInterpreter* s_running = nullptr;
@@ -152,7 +152,7 @@ TEST_F(ObjectInterpreter, ReadsFollowThePrototypeAndMissingPropertiesAreUndefine
     CallNamed(main, "@@NewObject@@", 0);
     StoreLocal(main, 1);
     Str(main, "inherited");
-    g_JSRuntime.objectPrototype->SetPropertyValue("fromProto", ScriptValue::MakeReal(5), 7);
+    JSRuntime_Get().objectPrototype->SetPropertyValue("fromProto", ScriptValue::MakeReal(5), 7);
     LoadLocal(main, 1);
     GetProperty(main, "fromProto");
     LoadLocal(main, 1);
@@ -199,7 +199,7 @@ TEST_F(ObjectInterpreter, ComparisonsOfObjectModelCode)
 
 TEST_F(ObjectInterpreter, InLooksAlongTheChain)
 {
-    g_JSRuntime.objectPrototype->SetPropertyValue("shared", ScriptValue::MakeReal(1), 7);
+    JSRuntime_Get().objectPrototype->SetPropertyValue("shared", ScriptValue::MakeReal(1), 7);
     for (const char* name : {"shared", "absent"}) {
         Asm a;
         Str(a, name);
@@ -225,8 +225,8 @@ TEST_F(ObjectInterpreter, ThrowIsCaughtWithTheThrownValue)
     ScriptValue result = Run(Add(a));
     EXPECT_TRUE(errors.Texts().empty());
     EXPECT_EQ(TextOf(result), "boom");
-    EXPECT_FALSE(g_JSRuntime.thrown);
-    EXPECT_FALSE(g_JSRuntime.unwinding);
+    EXPECT_FALSE(JSRuntime_Get().thrown);
+    EXPECT_FALSE(JSRuntime_Get().unwinding);
 }
 
 TEST_F(ObjectInterpreter, ThrowInACalledScriptUnwindsItsFrame)
@@ -308,7 +308,7 @@ TEST_F(ObjectInterpreter, AThrowDoesNotUnwindPastTheRunThatStopsIt)
     ScriptValue result = Run(entry);
     EXPECT_TRUE(errors.Has("Unable to find a handler for exception inner"));
     EXPECT_EQ(TextOf(result), "after") << "the held script's catch block is not entered";
-    EXPECT_EQ(g_JSRuntime.unwindStop, nullptr);
+    EXPECT_EQ(JSRuntime_Get().unwindStop, nullptr);
 }
 
 TEST_F(ObjectInterpreter, UncaughtThrowIsARuntimeError)
@@ -319,7 +319,7 @@ TEST_F(ObjectInterpreter, UncaughtThrowIsARuntimeError)
     Real(a, 9).Ret();
     Run(Add(a));
     EXPECT_TRUE(errors.Has("Unable to find a handler for exception lost"));
-    EXPECT_FALSE(g_JSRuntime.unwinding);
+    EXPECT_FALSE(JSRuntime_Get().unwinding);
 }
 
 TEST_F(ObjectInterpreter, NewRunsTheConstructorAndIgnoresItsResult)
@@ -784,7 +784,7 @@ TEST_F(ObjectInterpreter, AFunctionValueCalledAgainFindsWhatItsFirstCallFound)
     const int32_t argumentsSeen = Code_Function_Register(
         "object_test_arguments_seen",
         [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
-            QMObjectBase* locals = VM_FrameLocals(g_Interpreter.currentContext);
+            QMObjectBase* locals = VM_FrameLocals(Interpreter_Get().currentContext);
             const ScriptValue* slot = locals ? locals->PeekSlot(0) : nullptr;
             result.SetReal(slot && slot->Is(ValueKind::Object) && slot->object &&
                            std::strcmp(JS_ClassOf(slot->object), "Arguments") == 0);
@@ -970,8 +970,8 @@ TEST_F(ObjectInterpreter, TheScopeChainLeadsFromTheGlobalObjectToItsSideObject)
     EXPECT_EQ(global.real, 6.0) << "the global object heads the chain";
 
     // A name the global object lacks is found past it, on its side object.
-    ASSERT_NE(g_JSRuntime.globalSideObject, nullptr);
-    g_JSRuntime.globalSideObject->SetPropertyReal("on_the_side", 7, 1);
+    ASSERT_NE(JSRuntime_Get().globalSideObject, nullptr);
+    JSRuntime_Get().globalSideObject->SetPropertyReal("on_the_side", 7, 1);
     Asm side;
     side.PushV(VMInstance::ScopeChain, Property("on_the_side")).Ret();
     const ScriptValue fromSide = Run(side);
@@ -1001,7 +1001,7 @@ bool g_probeSawArguments = false;
 void ProbeArgumentsSlot(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*)
 {
     ++g_probeCalls;
-    QMObjectBase* locals = g_Interpreter.currentContext ? VM_FrameLocals(g_Interpreter.currentContext) : nullptr;
+    QMObjectBase* locals = Interpreter_Get().currentContext ? VM_FrameLocals(Interpreter_Get().currentContext) : nullptr;
     const ScriptValue* slot = locals ? locals->PeekSlot(0) : nullptr;
     g_probeSawArguments = slot && slot->Is(ValueKind::Object) && slot->object &&
                           std::strcmp(JS_ClassOf(slot->object), "Arguments") == 0;
@@ -1111,7 +1111,7 @@ TEST_F(ArgumentsObjectUse, MadeExactlyForCodeThatCanSeeIt)
 bool g_probeFoundLocals = false;
 void ProbeLocalsMade(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*)
 {
-    g_probeFoundLocals = g_Interpreter.currentContext && g_Interpreter.currentContext->locals;
+    g_probeFoundLocals = Interpreter_Get().currentContext && Interpreter_Get().currentContext->locals;
     result.SetReal(0);
 }
 

@@ -88,7 +88,7 @@ TEST_F(ArrayLib, ElementWritesAndLength)
 TEST_F(ArrayLib, IsArray)
 {
     EXPECT_EQ(Static("Array", "isArray", {Array({})}).real, 1);
-    EXPECT_EQ(Static("Array", "isArray", {ObjectValue(g_JSRuntime.arrayPrototype)}).real, 0);
+    EXPECT_EQ(Static("Array", "isArray", {ObjectValue(JSRuntime_Get().arrayPrototype)}).real, 0);
     EXPECT_EQ(Static("Array", "isArray", {ScriptValue::MakeReal(1)}).real, 0);
 }
 
@@ -137,7 +137,7 @@ TEST_F(ArrayLib, PopPushShiftUnshift)
     EXPECT_EQ(Elements(texts), "a|b|c|d");
     Method(texts, "unshift", {Text("z")});
     EXPECT_EQ(Elements(texts), "z|a|b|c|d") << "every string stays readable at its new index";
-    CallWith(JS_NewOrdinaryObject(), Get(ObjectValue(g_JSRuntime.arrayPrototype), "unshift"), {ScriptValue::MakeReal(1)});
+    CallWith(JS_NewOrdinaryObject(), Get(ObjectValue(JSRuntime_Get().arrayPrototype), "unshift"), {ScriptValue::MakeReal(1)});
     EXPECT_EQ(Raised(), "TypeError: NoMessage");
 }
 
@@ -145,7 +145,7 @@ TEST_F(ArrayLib, PushOnAnArrayLikeObject)
 {
     QMObjectBase* object = JS_NewOrdinaryObject();
     object->SetPropertyReal("length", 1, 7);
-    ScriptValue push = Get(ObjectValue(g_JSRuntime.arrayPrototype), "push");
+    ScriptValue push = Get(ObjectValue(JSRuntime_Get().arrayPrototype), "push");
     EXPECT_EQ(CallWith(object, push, {ScriptValue::MakeReal(8)}).real, 2);
     EXPECT_EQ(Get(ObjectValue(object), "1").real, 8);
     EXPECT_EQ(Get(ObjectValue(object), "length").real, 2);

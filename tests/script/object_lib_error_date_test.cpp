@@ -22,7 +22,7 @@ TEST_F(ErrorDateLib, ErrorObjectsAndToString)
 {
     ScriptValue typeError = New("TypeError", {Text("bad value")});
     EXPECT_EQ(Str(Method(typeError, "toString")), "TypeError: bad value");
-    EXPECT_EQ(JS_PrototypeOf(typeError.object), g_JSRuntime.errorPrototypes[JSErrorKind::TypeError]);
+    EXPECT_EQ(JS_PrototypeOf(typeError.object), JSRuntime_Get().errorPrototypes[JSErrorKind::TypeError]);
     ScriptValue called = Call("RangeError", {Text("r")});
     EXPECT_EQ(JS_ClassOf(called.object), std::string("Error"));
     EXPECT_EQ(Str(Get(called, "name")), "RangeError");
@@ -35,7 +35,7 @@ TEST_F(ErrorDateLib, ErrorObjectsAndToString)
     ScriptValue syntax = New("SyntaxError");
     EXPECT_EQ(Str(Method(syntax, "toString")), "SyntaxError");
     // The derived prototypes lead to Error's.
-    EXPECT_EQ(JS_PrototypeOf(g_JSRuntime.errorPrototypes[JSErrorKind::URIError]), g_JSRuntime.errorPrototypes[JSErrorKind::Error]);
+    EXPECT_EQ(JS_PrototypeOf(JSRuntime_Get().errorPrototypes[JSErrorKind::URIError]), JSRuntime_Get().errorPrototypes[JSErrorKind::Error]);
     CallWith(JS_NewOrdinaryObject(), Get(syntax, "toString"), {});
     EXPECT_EQ(Raised(), "TypeError: NoMessage");
 }
@@ -43,9 +43,9 @@ TEST_F(ErrorDateLib, ErrorObjectsAndToString)
 TEST_F(ErrorDateLib, ErrorsRaisedByTheRuntimeAreOfTheseKinds)
 {
     Method(Array({}), "sort", {R(1)});
-    ASSERT_TRUE(g_JSRuntime.pendingException.Is(ValueKind::Object));
-    ScriptValue error = g_JSRuntime.pendingException;
-    EXPECT_EQ(JS_PrototypeOf(error.object), g_JSRuntime.errorPrototypes[JSErrorKind::TypeError]);
+    ASSERT_TRUE(JSRuntime_Get().pendingException.Is(ValueKind::Object));
+    ScriptValue error = JSRuntime_Get().pendingException;
+    EXPECT_EQ(JS_PrototypeOf(error.object), JSRuntime_Get().errorPrototypes[JSErrorKind::TypeError]);
     ScriptValue isError = object_test::CallBuiltin("@@instanceof@@", {GlobalValue("Error"), error});
     EXPECT_EQ(isError.real, 1);
     EXPECT_EQ(Raised(), "TypeError: Could not call comparison function from Array.prototype.sort");
@@ -60,7 +60,7 @@ TEST_F(ErrorDateLib, ISOText)
     EXPECT_EQ(ISO(-62135596800000), "0001-01-01T00:00:00.000Z");
     Method(New("Date", {R(NAN)}), "toISOString");
     EXPECT_EQ(Raised(), "RangeError: NoMessage");
-    CallWith(JS_NewOrdinaryObject(), Get(ObjectValue(g_JSRuntime.datePrototype), "toISOString"), {});
+    CallWith(JS_NewOrdinaryObject(), Get(ObjectValue(JSRuntime_Get().datePrototype), "toISOString"), {});
     EXPECT_EQ(Raised(), "RangeError: NoMessage");
 }
 
@@ -133,7 +133,7 @@ TEST_F(ErrorDateLib, RegExpExistsByNameOnly)
 {
     New("RegExp", {Text("a")});
     EXPECT_EQ(Raised(), "ReferenceError: unimplemented function");
-    Method(ObjectValue(g_JSRuntime.regExpPrototype), "test", {Text("a")});
+    Method(ObjectValue(JSRuntime_Get().regExpPrototype), "test", {Text("a")});
     EXPECT_EQ(Raised(), "ReferenceError: unimplemented function");
 }
 

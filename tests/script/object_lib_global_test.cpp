@@ -51,12 +51,12 @@ TEST_F(GlobalObjectLib, GlobalValuesAndInternalProperties)
     ScriptValue infinity = GlobalValue("Infinity");
     EXPECT_EQ(infinity.real, std::numeric_limits<double>::infinity());
     EXPECT_TRUE(GlobalValue("undefined").Is(ValueKind::Undefined));
-    EXPECT_EQ(JS_PrototypeOf(Global()), g_JSRuntime.objectPrototype);
+    EXPECT_EQ(JS_PrototypeOf(Global()), JSRuntime_Get().objectPrototype);
     ScriptValue self = GlobalValue("global");
     EXPECT_EQ(self.object, Global());
     ScriptValue side = GlobalValue("cl");
-    EXPECT_EQ(side.object, g_JSRuntime.globalSideObject);
-    EXPECT_EQ(JS_PrototypeOf(side.object), g_JSRuntime.objectPrototype);
+    EXPECT_EQ(side.object, JSRuntime_Get().globalSideObject);
+    EXPECT_EQ(JS_PrototypeOf(side.object), JSRuntime_Get().objectPrototype);
     // The constructors and objects of every family, each stored read-only and hidden.
     for (const char* name : {"Function", "Object", "Array", "String", "Math", "Boolean", "Error", "EvalError",
                              "RangeError", "ReferenceError", "SyntaxError", "TypeError", "URIError", "Number", "Date",
@@ -91,7 +91,7 @@ TEST_F(GlobalObjectLib, SideObjectHoldsRowsConstantsAndGlobalVariables)
     BuiltinVariable_Register("x", TestGetter, nullptr);
     JSRuntime_Reset();
     JS_InitBuiltinObjects();
-    QMObjectBase* side = g_JSRuntime.globalSideObject;
+    QMObjectBase* side = JSRuntime_Get().globalSideObject;
     ASSERT_NE(side, nullptr);
 
     EXPECT_EQ(JSLib_OwnNamed(side, "global"), nullptr) << "the constant named global stays off the side object";
@@ -105,7 +105,7 @@ TEST_F(GlobalObjectLib, SideObjectHoldsRowsConstantsAndGlobalVariables)
     ScriptValue length = ScriptValue::MakeUnset();
     JS_Get(newRow->object, length, "length");
     EXPECT_EQ(length.real, 1);
-    EXPECT_EQ(JS_PrototypeOf(newRow->object), g_JSRuntime.functionPrototype);
+    EXPECT_EQ(JS_PrototypeOf(newRow->object), JSRuntime_Get().functionPrototype);
 
     // score is a global built-in variable; x belongs to instances.
     ASSERT_NE(JSLib_OwnNamed(side, "score"), nullptr);
@@ -260,7 +260,7 @@ TEST_F(GlobalObjectLib, NewArrayLiteralHoldsItsElements)
     ScriptValue text = Text("b");
     ScriptValue array = object_test::CallBuiltin("@@NewArray@@", {ScriptValue::MakeReal(1), text});
     EXPECT_EQ(Elements(array), "1|b");
-    EXPECT_EQ(JS_PrototypeOf(array.object), g_JSRuntime.arrayPrototype);
+    EXPECT_EQ(JS_PrototypeOf(array.object), JSRuntime_Get().arrayPrototype);
     ScriptValue length = Get(array, "length");
     EXPECT_EQ(length.real, 2);
     EXPECT_EQ(JS_Array_Store(array.object)->GetSlot(1)->flags, 7u);

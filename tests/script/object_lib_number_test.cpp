@@ -44,7 +44,7 @@ TEST_F(NumberLib, RadixText)
     EXPECT_EQ(third.substr(0, 3), "0.1");
     Method(ObjectValue(JS_NewOrdinaryObject()), "toString");   // the Object prototype's toString: fine
     EXPECT_EQ(Raised(), "");
-    CallWith(JS_NewOrdinaryObject(), Get(ObjectValue(g_JSRuntime.numberPrototype), "toString"), {});
+    CallWith(JS_NewOrdinaryObject(), Get(ObjectValue(JSRuntime_Get().numberPrototype), "toString"), {});
     EXPECT_EQ(Raised(), "TypeError: Cannot use Number.prototype.toString on an object which is not of type Number.");
 }
 
@@ -90,7 +90,7 @@ TEST_F(NumberLib, ConstructorAndStatics)
     EXPECT_EQ(Get(number, "MAX_VALUE").real, 1.7976931348623157e308);
     EXPECT_EQ(Get(number, "MIN_VALUE").real, 5e-324);
     EXPECT_EQ(Get(number, "NEGATIVE_INFINITY").real, -kInf);
-    EXPECT_EQ(JS_PrototypeOf(number.object), g_JSRuntime.objectPrototype);
+    EXPECT_EQ(JS_PrototypeOf(number.object), JSRuntime_Get().objectPrototype);
     EXPECT_TRUE(Get(number, "call").Is(ValueKind::Unset)) << "the Function prototype is not inherited";
 }
 

@@ -27,10 +27,10 @@ protected:
 
 TEST_F(ObjectLib, GetPrototypeOf)
 {
-    ScriptValue prototype = Static("Object", "getPrototypeOf", {ObjectValue(g_JSRuntime.objectPrototype)});
+    ScriptValue prototype = Static("Object", "getPrototypeOf", {ObjectValue(JSRuntime_Get().objectPrototype)});
     EXPECT_TRUE(prototype.Is(ValueKind::Null));
     ScriptValue arrayPrototype = Static("Object", "getPrototypeOf", {Array({})});
-    EXPECT_EQ(arrayPrototype.object, g_JSRuntime.arrayPrototype);
+    EXPECT_EQ(arrayPrototype.object, JSRuntime_Get().arrayPrototype);
     Static("Object", "getPrototypeOf", {ScriptValue::MakeReal(1)});
     EXPECT_EQ(Raised(), "TypeError: NoMessage");
     Static("Object", "getPrototypeOf");
@@ -206,7 +206,7 @@ TEST_F(ObjectLib, PrototypeMethods)
     object.object->SetPropertyReal("hidden", 1, 6);
     EXPECT_EQ(Str(Method(object, "toString")), "[object Object]");
     EXPECT_EQ(Str(Method(Array({}), "toLocaleString")), "");
-    EXPECT_EQ(Str(CallWith(g_JSRuntime.arrayPrototype, Get(ObjectValue(g_JSRuntime.objectPrototype), "toString"), {})),
+    EXPECT_EQ(Str(CallWith(JSRuntime_Get().arrayPrototype, Get(ObjectValue(JSRuntime_Get().objectPrototype), "toString"), {})),
               "[object [[Array]]]");
     EXPECT_EQ(Method(object, "valueOf").object, object.object);
     EXPECT_TRUE(Truth(Method(object, "hasOwnProperty", {Text("a")})));
@@ -215,7 +215,7 @@ TEST_F(ObjectLib, PrototypeMethods)
     EXPECT_TRUE(enumerable.Is(ValueKind::Real));
     EXPECT_EQ(enumerable.real, 1);
     EXPECT_EQ(Method(object, "propertyIsEnumerable", {Text("hidden")}).real, 0);
-    ScriptValue prototype = ObjectValue(g_JSRuntime.objectPrototype);
+    ScriptValue prototype = ObjectValue(JSRuntime_Get().objectPrototype);
     EXPECT_TRUE(Truth(Method(prototype, "isPrototypeOf", {object})));
     EXPECT_FALSE(Truth(Method(prototype, "isPrototypeOf", {ScriptValue::MakeReal(1)})));
 }
@@ -253,7 +253,7 @@ TEST_F(ObjectLib, FunctionCallAndApply)
     Method(function, "apply", {thisObject, arrayLike});
     EXPECT_EQ(SeenSum, 9);
 
-    ScriptValue call = Get(ObjectValue(g_JSRuntime.functionPrototype), "call");
+    ScriptValue call = Get(ObjectValue(JSRuntime_Get().functionPrototype), "call");
     CallWith(thisObject.object, call, {});
     EXPECT_EQ(Raised(), "TypeError: Using Function.prototype.call on a non-callable object");
 }
@@ -265,7 +265,7 @@ TEST_F(ObjectLib, FunctionToStringAndConstructor)
     ScriptValue toString = Get(function, "toString");
     CallWith(JS_NewOrdinaryObject(), toString, {});
     EXPECT_EQ(Raised(), "TypeError: NoMessage");
-    CallWith(g_JSRuntime.functionPrototype, toString, {});
+    CallWith(JSRuntime_Get().functionPrototype, toString, {});
     EXPECT_EQ(Raised(), "TypeError: NoMessage");
     EXPECT_TRUE(Call("Function").Is(ValueKind::Undefined));
     EXPECT_TRUE(New("Function").Is(ValueKind::Undefined));

@@ -52,7 +52,7 @@ protected:
         ObjectLibTest::TearDown();
     }
 
-    static QMObjectBase* Side() { return g_JSRuntime.globalSideObject; }
+    static QMObjectBase* Side() { return JSRuntime_Get().globalSideObject; }
     // A scope with no slots at all, only a named list (as a call scope may be).
     static QMObjectBase* SlotlessScope()
     {

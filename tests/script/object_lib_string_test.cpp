@@ -42,7 +42,7 @@ TEST_F(StringLib, StringObjects)
     for (const char* name : {"0", "1", "2"}) EXPECT_NE(listed.find(name), std::string::npos) << listed;
     EXPECT_EQ(Str(Method(object, "toString")), "abc");
     EXPECT_EQ(Str(Method(object, "valueOf")), "abc");
-    Method(ObjectValue(g_JSRuntime.stringPrototype), "toString");
+    Method(ObjectValue(JSRuntime_Get().stringPrototype), "toString");
     EXPECT_EQ(Raised(), "TypeError: NoMessage");
 
     ScriptValue smiley = New("String", {Text(kSmiley)});

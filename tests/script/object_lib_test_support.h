@@ -51,7 +51,7 @@ private:
 inline void RaiseCaught(const char* message)
 {
     JS_ThrowTypeError(message);
-    g_JSRuntime.unwinding = true;
+    JSRuntime_Get().unwinding = true;
 }
 
 class ObjectLibTest : public ::testing::Test {
@@ -130,11 +130,11 @@ protected:
     static std::string Raised()
     {
         std::string text;
-        if (g_JSRuntime.thrown && g_JSRuntime.pendingException.Is(ValueKind::Object)) {
-            ScriptValue name = Get(g_JSRuntime.pendingException, "name");
-            ScriptValue message = Get(g_JSRuntime.pendingException, "message");
+        if (JSRuntime_Get().thrown && JSRuntime_Get().pendingException.Is(ValueKind::Object)) {
+            ScriptValue name = Get(JSRuntime_Get().pendingException, "name");
+            ScriptValue message = Get(JSRuntime_Get().pendingException, "message");
             text = TextOf(name) + ": " + TextOf(message);
-        } else if (g_JSRuntime.thrown) {
+        } else if (JSRuntime_Get().thrown) {
             text = "<thrown value>";
         }
         ClearRaised();
@@ -142,10 +142,10 @@ protected:
     }
     static void ClearRaised()
     {
-        g_JSRuntime.pendingException.Release();
-        g_JSRuntime.pendingException = ScriptValue::MakeUndefined();
-        g_JSRuntime.thrown = false;
-        g_JSRuntime.unwinding = false;
+        JSRuntime_Get().pendingException.Release();
+        JSRuntime_Get().pendingException = ScriptValue::MakeUndefined();
+        JSRuntime_Get().thrown = false;
+        JSRuntime_Get().unwinding = false;
     }
 
     // A new Array of the values (released afterwards).

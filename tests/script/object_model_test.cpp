@@ -43,14 +43,14 @@ protected:
 TEST_F(ObjectModel, NewObjectCarriesItsInternalProperties)
 {
     QMObjectBase* object = JS_NewOrdinaryObject();
-    EXPECT_EQ(JS_PrototypeOf(object), g_JSRuntime.objectPrototype);
+    EXPECT_EQ(JS_PrototypeOf(object), JSRuntime_Get().objectPrototype);
     EXPECT_STREQ(JS_ClassOf(object), "Object");
     EXPECT_TRUE(JS_IsExtensible(object));
-    EXPECT_STREQ(JS_ClassOf(g_JSRuntime.functionPrototype), "[[Function]]");
-    EXPECT_EQ(JS_PrototypeOf(g_JSRuntime.functionPrototype), g_JSRuntime.objectPrototype);
-    EXPECT_EQ(JS_PrototypeOf(g_JSRuntime.errorPrototypes[JSErrorKind::TypeError]), g_JSRuntime.errorPrototypes[JSErrorKind::Error]);
-    EXPECT_EQ(JS_PrototypeOf(g_JSRuntime.errorPrototypes[JSErrorKind::Error]), g_JSRuntime.objectPrototype);
-    EXPECT_EQ(JS_PrototypeOf(g_JSRuntime.objectPrototype), nullptr);
+    EXPECT_STREQ(JS_ClassOf(JSRuntime_Get().functionPrototype), "[[Function]]");
+    EXPECT_EQ(JS_PrototypeOf(JSRuntime_Get().functionPrototype), JSRuntime_Get().objectPrototype);
+    EXPECT_EQ(JS_PrototypeOf(JSRuntime_Get().errorPrototypes[JSErrorKind::TypeError]), JSRuntime_Get().errorPrototypes[JSErrorKind::Error]);
+    EXPECT_EQ(JS_PrototypeOf(JSRuntime_Get().errorPrototypes[JSErrorKind::Error]), JSRuntime_Get().objectPrototype);
+    EXPECT_EQ(JS_PrototypeOf(JSRuntime_Get().objectPrototype), nullptr);
 }
 
 TEST_F(ObjectModel, GetWalksThePrototypeChainAndStopsAtUndefined)
@@ -78,9 +78,9 @@ TEST_F(ObjectModel, PutRespectsWritableAndExtensible)
     EXPECT_EQ(JS_DefineOwnProperty(object, "fixed", readOnly, false), 1);
     JS_Put(object, ScriptValue::MakeReal(2), "fixed", false);
     EXPECT_EQ(Get(object, "fixed").real, 1.0);
-    EXPECT_FALSE(g_JSRuntime.thrown);
+    EXPECT_FALSE(JSRuntime_Get().thrown);
     JS_Put(object, ScriptValue::MakeReal(2), "fixed", true);
-    EXPECT_TRUE(g_JSRuntime.thrown);   // TypeError "NoMessage", reported as uncaught here
+    EXPECT_TRUE(JSRuntime_Get().thrown);   // TypeError "NoMessage", reported as uncaught here
     EXPECT_TRUE(errors.Has("Unable to find a handler for exception"));
 
     // A read-only inherited data property blocks the write as well.
@@ -101,8 +101,8 @@ TEST_F(ObjectModel, DefineWithoutExtensibleOnTheChainIsRefused)
 {
     // An object made outside JS_NewObject: no "[[Extensible]]" anywhere on its chain.
     QMObjectBase* bare = JS_NewBareObject();
-    bare->SetPropertyObject("[[Prototype]]", g_JSRuntime.objectPrototype, 0);
-    g_JSRuntime.objectPrototype->SetPropertyBool("[[Extensible]]", true, 0);
+    bare->SetPropertyObject("[[Prototype]]", JSRuntime_Get().objectPrototype, 0);
+    JSRuntime_Get().objectPrototype->SetPropertyBool("[[Extensible]]", true, 0);
     EXPECT_EQ(JS_DefaultDefineOwnProperty(bare, "x", Data(1, 7), false), 1);
     QMObjectBase* orphan = JS_NewBareObject();
     orphan->SetPropertyPointer("[[GetOwnProperty]]", reinterpret_cast<void*>(&JS_DefaultGetOwnProperty), 0);
@@ -137,9 +137,9 @@ TEST_F(ObjectModel, Delete)
     EXPECT_TRUE(Get(object, "gone").Is(ValueKind::Unset));
     EXPECT_TRUE(Delete(object, "never"));
     EXPECT_FALSE(Delete(object, "kept"));
-    EXPECT_FALSE(g_JSRuntime.thrown);
+    EXPECT_FALSE(JSRuntime_Get().thrown);
     EXPECT_FALSE(Delete(object, "kept", true));
-    EXPECT_TRUE(g_JSRuntime.thrown);
+    EXPECT_TRUE(JSRuntime_Get().thrown);
     EXPECT_EQ(Get(object, "kept").real, 1.0);
 }
 

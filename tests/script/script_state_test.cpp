@@ -9,7 +9,7 @@
 #include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/vari_chunk.h"
 #include "script/bytecode/vm_error.h"
-#include "script/script_state.h"
+#include "script/script_pass.h"
 
 using namespace vm_test;
 
@@ -26,8 +26,9 @@ TEST_F(ScriptStateTest, ResetEmptiesWhatTheGameFilledAndKeepsTheRegisteredBuilti
     Asm warm;
     warm.PushD(1).Conv(VMType::Double, VMType::Variable).Ret();
     ASSERT_EQ(Run(warm).real, 1.0);
-    // The spare stacks that earlier runs of this program left are not this game's.
-    InterpreterState_Reset();
+    // The spare stacks that earlier runs of this program left are not this game's: a new pass, with
+    // the fixture's build made again as a loaded game makes it.
+    BeginScriptPass();
     const uint64_t blocksBefore = value_test::BlocksInUse();
 
     // Scripts, the code-object table and the constant-string cache, as a loaded game fills them.
@@ -43,8 +44,8 @@ TEST_F(ScriptStateTest, ResetEmptiesWhatTheGameFilledAndKeepsTheRegisteredBuilti
     auto* held = new CountedString("held");
     held->AddRef();
     const uint32_t handle = VMString_Adopt(held);
-    g_Interpreter.branchCount = 77;
-    g_Interpreter.variableCounts = VariableCounts{3, 4, 5};
+    Interpreter_Get().branchCount = 77;
+    Interpreter_Get().variableCounts = VariableCounts{3, 4, 5};
     VM_SetPendingErrorText("caught");
     VM_SetListingEnabled(true);
     VM_SetErrorsCaught(true);
@@ -52,7 +53,7 @@ TEST_F(ScriptStateTest, ResetEmptiesWhatTheGameFilledAndKeepsTheRegisteredBuilti
     ASSERT_EQ(Script_GetCount(), 2);
     ASSERT_EQ(Code_CodeObjectCount(), 1);
 
-    Script_ResetState();
+    ScriptPass_Begin();
 
     EXPECT_EQ(Script_GetCount(), 0);
     EXPECT_EQ(Code_CodeObjectCount(), 0);
@@ -62,7 +63,7 @@ TEST_F(ScriptStateTest, ResetEmptiesWhatTheGameFilledAndKeepsTheRegisteredBuilti
     EXPECT_EQ(VMString_Get(handle), nullptr);
     EXPECT_EQ(held->refCount, 1) << "the handle's count was given back";
     held->Release();
-    EXPECT_EQ(g_Interpreter.branchCount, 0u);
+    EXPECT_EQ(Interpreter_Get().branchCount, 0u);
     EXPECT_EQ(VARI_Counts().locals, 0);
     EXPECT_EQ(VM_PendingErrorText(), nullptr);
     EXPECT_FALSE(VM_ListingEnabled());

@@ -283,7 +283,7 @@ struct Interpreter {
     static inline std::vector<std::string> log;
     static void Note(ScriptValue& result, CInstance* self, CInstance*, int32_t, ScriptValue*)
     {
-        const char* name = g_Interpreter.currentContext ? VM_CodeName(g_Interpreter.currentContext) : "?";
+        const char* name = Interpreter_Get().currentContext ? VM_CodeName(Interpreter_Get().currentContext) : "?";
         log.push_back(std::string(name) + (self ? " self" : " none"));
         result.SetReal(1);
     }

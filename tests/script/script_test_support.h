@@ -10,7 +10,7 @@
 #include "core/byte_span.h"
 #include "script/bytecode_entry_service.h"
 #include "script/code.h"
-#include "script/script_state.h"
+#include "script/script_pass.h"
 #include "script/script_table.h"
 
 namespace script_test {
@@ -77,12 +77,12 @@ class CodeBuildScope {
 public:
     CodeBuildScope()
     {
-        Script_ResetState();
+        ScriptPass_Begin();
         FunctionNames.Install(&Script_FunctionNames());
     }
     ~CodeBuildScope()
     {
-        Script_ResetState();
+        ScriptPass_Begin();
         BytecodeEntries.Install(nullptr);
         FunctionNames.Install(nullptr);
     }

@@ -1,3 +1,4 @@
+#include "script/script_pass.h"
 #include "script/with_iterator.h"
 
 #include <gtest/gtest.h>
@@ -91,7 +92,7 @@ protected:
 
     void SetUp() override
     {
-        WithIterator_ResetState();
+        ScriptPass_Begin();
         s_test = this;
         currentRoom.emplace(room);
         ObjectInstances.Install(&directory);
@@ -107,7 +108,7 @@ protected:
         currentRoom.reset();
         ObjectInstances.Install(nullptr);
         s_test = nullptr;
-        WithIterator_ResetState();
+        ScriptPass_Begin();
     }
 
     void AddObject(int32_t index, int32_t parent = -1) { objects[index].parent = parent; }
@@ -578,7 +579,7 @@ TEST_F(WithIteratorTest, ResetFreesTheSnapshotBuffersAndBlocksStillWorkAfterIt)
     const BlockCount empty = BlockCount::Take();
     EXPECT_EQ(nested(), 100 * 100);
     EXPECT_NE(BlockCount::Take(), empty) << "the two levels keep their buffers";
-    WithIterator_ResetState();
+    ScriptPass_Begin();
     EXPECT_EQ(BlockCount::Take(), empty);
     EXPECT_EQ(nested(), 100 * 100);
 }

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "io/io_pass.h"
 #include "io/save_area.h"
 #include "services/achievement_cache.h"
+#include "services/services_pass.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ class AchievementCacheTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Achievements_ResetState();
+        ServicesPass_Begin();
         root = fs::path(::testing::TempDir()) / ("achievement_cache_" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root);
@@ -30,8 +32,8 @@ protected:
     }
     void TearDown() override
     {
-        Achievements_ResetState();
-        SaveArea_ResetState();
+        ServicesPass_Begin();
+        IoPass_Begin();
         fs::remove_all(root);
     }
 
@@ -65,7 +67,7 @@ TEST_F(AchievementCacheTest, ALoadedFileKeepsItsOrderAndIsWrittenBackUnchanged)
     const std::vector<uint8_t> written = FileBytes();
     ASSERT_EQ(written.size(), (5 + 9) + (6 + 9) + (0 + 9));
 
-    Achievements_ResetState();
+    ServicesPass_Begin();
     AchievementCache_Load();
     const std::list<AchievementCacheEntry>& entries = Achievements_State().entries;
     ASSERT_EQ(entries.size(), 3u);
@@ -94,7 +96,7 @@ TEST_F(AchievementCacheTest, AFileCutInsideAnEntryLoadsTheWholeEntriesBeforeIt)
     bytes.insert(bytes.end(), cut.begin(), cut.end());
     std::ofstream(root / "playerachievementcache.dat", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    Achievements_ResetState();
+    ServicesPass_Begin();
     AchievementCache_Load();
     ASSERT_EQ(Achievements_State().entries.size(), 1u);
     EXPECT_EQ(Achievements_State().entries.front().name, "whole");
@@ -103,7 +105,7 @@ TEST_F(AchievementCacheTest, AFileCutInsideAnEntryLoadsTheWholeEntriesBeforeIt)
 TEST_F(AchievementCacheTest, TheCacheHoldsAtMost2049Entries)
 {
     // Without a save area each save is refused at once, so the count alone is timed.
-    SaveArea_ResetState();
+    IoPass_Begin();
     for (int32_t i = 0; i < 2050; ++i) AddScore("s", i);
     const std::list<AchievementCacheEntry>& entries = Achievements_State().entries;
     ASSERT_EQ(entries.size(), 2049u);

@@ -16,6 +16,7 @@
 #include "graphics/primitive_batcher.h"
 #include "services/debug_overlay.h"
 #include "services/service_host.h"
+#include "services/services_pass.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ protected:
     {
         m_options = g_RunnerOptions;
         g_RunnerOptions.debugOverlayFlags = 0;
-        DebugOverlay_ResetState();
+        ServicesPass_Begin();
         m_previousHost = &ServicesHost();
         ServicesHost.Install(&host);
         GraphicsPass_Begin();
@@ -77,7 +78,7 @@ protected:
         Graphics_Device.Install(nullptr);
         GraphicsPass_Begin();
         ServicesHost.Install(m_previousHost);
-        DebugOverlay_ResetState();
+        ServicesPass_Begin();
         g_RunnerOptions = m_options;
     }
 

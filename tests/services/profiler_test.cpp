@@ -13,6 +13,7 @@
 
 #include "core/clock.h"
 #include "core/console.h"
+#include "io/io_pass.h"
 #include "io/save_area.h"
 #include "services/profiler.h"
 
@@ -56,7 +57,7 @@ protected:
     {
         Clock.Install(nullptr);
         Profiler_ResetState();
-        SaveArea_ResetState();
+        IoPass_Begin();
         fs::remove_all(root);
     }
     static CProfiler& profiler() { return Profiler_Get(); }

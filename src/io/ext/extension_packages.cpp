@@ -24,14 +24,7 @@ constexpr int32_t kExtensionMaxFunctionId = 1 << 20;
 
 constexpr const char* kIgnoredPackage = "QumoGames";
 
-struct ExtensionState {
-    std::vector<std::unique_ptr<CExtensionPackage>> packages;
-    int32_t highestId = 0;
-    // Indexed by function id, 0 to the highest id.
-    std::vector<int32_t> dllIds;
-    std::vector<int32_t> callKinds;
-};
-ExtensionState g_extensions;
+ExtensionState& Extensions() { return ExtensionsPass.Get(); }
 
 // Reads the records of the chunk; every read is checked against the container.
 class RecordReader {
@@ -124,7 +117,7 @@ void BindFunction(const CExtensionFile& file, const CExtensionFunction& function
 {
     const size_t slot = size_t(function.id);
     if (file.kind == kExtensionFileUnbound) {
-        g_extensions.callKinds[slot] = kCallNothing;
+        Extensions().callKinds[slot] = kCallNothing;
         return;
     }
     if (file.kind != kExtensionFileLibrary) return;
@@ -132,16 +125,16 @@ void BindFunction(const CExtensionFile& file, const CExtensionFunction& function
     for (int32_t i = 0; i < kExtensionTypeSlots; ++i) strings[i] = function.ArgumentType(i) == kExtensionTypeString;
     const int32_t convention = function.kind == kFunctionKindCdecl ? 0 : 1;
     // A function that cannot be defined is silent here; its calls give real 0.
-    g_extensions.dllIds[slot] = DLL_Define(file.fileName.c_str(), function.externalName.c_str(), convention,
+    Extensions().dllIds[slot] = DLL_Define(file.fileName.c_str(), function.externalName.c_str(), convention,
                                            function.argumentCount, strings,
                                            function.returnType == kExtensionTypeString);
-    g_extensions.callKinds[slot] = kCallLibrary;
+    Extensions().callKinds[slot] = kCallLibrary;
 }
 
 // The initialisation or finalisation walk.
 bool CallFileFunctions(std::string CExtensionFile::*which, const char* missingMessage)
 {
-    for (const auto& package : g_extensions.packages) {
+    for (const auto& package : Extensions().packages) {
         if (!package) continue;
         for (const CExtensionFile& file : package->files) {
             const std::string& name = file.*which;
@@ -191,7 +184,7 @@ const CExtensionFunction* CExtensionPackage::FindFunction(const char* name) cons
 
 bool Extension_Load(const ByteSpan& gameData, size_t payloadOffset, size_t payloadSize, const char*& damage)
 {
-    Extensions_ResetState();
+    Extensions() = ExtensionState{};
     RecordReader in(gameData);
     damage = nullptr;
     const ByteSpan payload{gameData.data, payloadOffset + payloadSize <= gameData.size ? payloadOffset + payloadSize : 0};
@@ -200,10 +193,10 @@ bool Extension_Load(const ByteSpan& gameData, size_t payloadOffset, size_t paylo
         damage = "the package list is longer than its chunk";
         return false;
     }
-    g_extensions.packages.resize(count);
+    Extensions().packages.resize(count);
     for (uint32_t i = 0; i < count && !in.Damage(); ++i) {
         const uint32_t offset = in.Word(payloadOffset + 4 + 4 * size_t(i));
-        if (offset != 0) g_extensions.packages[i] = ReadPackage(in, offset);
+        if (offset != 0) Extensions().packages[i] = ReadPackage(in, offset);
     }
     damage = in.Damage();
     return damage == nullptr;
@@ -211,18 +204,18 @@ bool Extension_Load(const ByteSpan& gameData, size_t payloadOffset, size_t paylo
 
 bool Extension_Prepare()
 {
-    for (auto& package : g_extensions.packages)
+    for (auto& package : Extensions().packages)
         if (package && package->name == kIgnoredPackage) package.reset();
     int32_t highest = 0;
-    for (const auto& package : g_extensions.packages) {
+    for (const auto& package : Extensions().packages) {
         if (!package) continue;
         for (const CExtensionFile& file : package->files)
             for (const CExtensionFunction& function : file.functions) highest = std::max(highest, function.id);
     }
-    g_extensions.highestId = highest;
-    g_extensions.dllIds.assign(size_t(highest) + 1, -1);
-    g_extensions.callKinds.assign(size_t(highest) + 1, kCallLibrary);
-    for (const auto& package : g_extensions.packages) {
+    Extensions().highestId = highest;
+    Extensions().dllIds.assign(size_t(highest) + 1, -1);
+    Extensions().callKinds.assign(size_t(highest) + 1, kCallLibrary);
+    for (const auto& package : Extensions().packages) {
         if (!package) continue;
         for (const CExtensionFile& file : package->files)
             for (const CExtensionFunction& function : file.functions) BindFunction(file, function);
@@ -232,7 +225,7 @@ bool Extension_Prepare()
 
 int32_t Extension_FindFunction(const char* name)
 {
-    for (const auto& package : g_extensions.packages) {
+    for (const auto& package : Extensions().packages) {
         if (!package) continue;
         if (const CExtensionFunction* function = package->FindFunction(name)) return function->id;
     }
@@ -241,10 +234,10 @@ int32_t Extension_FindFunction(const char* name)
 
 bool Extension_Call(int32_t id, int32_t argumentCount, ScriptValue* arguments, ScriptValue& result)
 {
-    if (id < 0 || id > g_extensions.highestId || size_t(id) >= g_extensions.callKinds.size()) return false;
-    switch (g_extensions.callKinds[size_t(id)]) {
+    if (id < 0 || id > Extensions().highestId || size_t(id) >= Extensions().callKinds.size()) return false;
+    switch (Extensions().callKinds[size_t(id)]) {
     case kCallLibrary:
-        DLL_Call(g_extensions.dllIds[size_t(id)], argumentCount, arguments, result);
+        DLL_Call(Extensions().dllIds[size_t(id)], argumentCount, arguments, result);
         return true;
     case kCallNothing:
         return true;
@@ -263,14 +256,7 @@ bool Extension_CallFinalFunctions()
     return CallFileFunctions(&CExtensionFile::finalFunction, "Could not locate finalization function %s");
 }
 
-const std::vector<std::unique_ptr<CExtensionPackage>>& Extension_Packages() { return g_extensions.packages; }
+const std::vector<std::unique_ptr<CExtensionPackage>>& Extension_Packages() { return Extensions().packages; }
 
-int32_t Extension_HighestFunctionId() { return g_extensions.highestId; }
+int32_t Extension_HighestFunctionId() { return Extensions().highestId; }
 
-void Extensions_ResetState() { g_extensions = ExtensionState{}; }
-
-void Ext_ResetState()
-{
-    Extensions_ResetState();
-    ExternalFunctions_ResetState();
-}

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/byte_span.h"
+#include "core/pass_slot.h"
 
 struct ScriptValue;
 
@@ -87,8 +88,12 @@ bool Extension_CallFinalFunctions();
 const std::vector<std::unique_ptr<CExtensionPackage>>& Extension_Packages();
 int32_t Extension_HighestFunctionId();
 
-// Empties the packages and id tables (the state at process start).
-void Extensions_ResetState();
-
-// Both tables of this folder: the packages and the external functions.
-void Ext_ResetState();
+// The packages and id tables of a pass (io/io_pass.h).
+struct ExtensionState {
+    std::vector<std::unique_ptr<CExtensionPackage>> packages;
+    int32_t highestId = 0;
+    // Indexed by function id, 0 to the highest id.
+    std::vector<int32_t> dllIds;
+    std::vector<int32_t> callKinds;
+};
+extern constinit PassSlot<ExtensionState> ExtensionsPass;

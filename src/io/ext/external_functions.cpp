@@ -17,10 +17,10 @@
 #include "io/ext/library_path.h"
 #include "platform/dynamic_library.h"
 
-namespace {
+// Outside the unnamed namespace: the pass's function table (external_functions.h) names them.
 
 // A loaded library: a file opened by the loader or one of the runner's built-in libraries.
-struct Module {
+struct DllModule {
     void* library = nullptr;                  // from the loader; null for a built-in one
     const BuiltInLibrary* builtIn = nullptr;
 
@@ -33,7 +33,7 @@ struct Module {
 
 struct DllFunction {
     std::string path;
-    Module module;
+    DllModule module;
     std::string name;
     void* entry = nullptr;
     int32_t argumentCount = 0;
@@ -45,12 +45,9 @@ struct DllFunction {
     ffi_type* argumentTypes[kExternalMaxArguments] = {};
 };
 
-struct ExternalFunctionState {
-    std::vector<std::unique_ptr<DllFunction>> functions;
-    // One entry per time the loader opened a library; each is closed once.
-    std::vector<void*> openedLibraries;
-};
-ExternalFunctionState g_external;
+namespace {
+
+ExternalFunctionState& External() { return ExternalFunctionsPass.Get(); }
 
 bool PrepareCall(DllFunction& function)
 {
@@ -64,9 +61,9 @@ bool PrepareCall(DllFunction& function)
 }
 
 // The module of the last record defined from this path, when it is still loaded; else loads it.
-bool FindOrLoad(const std::string& path, const BuiltInLibrary* builtIn, Module& module)
+bool FindOrLoad(const std::string& path, const BuiltInLibrary* builtIn, DllModule& module)
 {
-    for (auto it = g_external.functions.rbegin(); it != g_external.functions.rend(); ++it) {
+    for (auto it = External().functions.rbegin(); it != External().functions.rend(); ++it) {
         if ((*it)->path != path) continue;
         if ((*it)->module.Loaded()) {
             module = (*it)->module;
@@ -75,7 +72,7 @@ bool FindOrLoad(const std::string& path, const BuiltInLibrary* builtIn, Module& 
         break;
     }
     if (builtIn) {
-        module = Module{nullptr, builtIn};
+        module = DllModule{nullptr, builtIn};
         return true;
     }
     std::string error;
@@ -84,23 +81,23 @@ bool FindOrLoad(const std::string& path, const BuiltInLibrary* builtIn, Module& 
         DebugConsole.Output("ERROR :: DLL_Define :: loading %s failed: %s\n", path.c_str(), error.c_str());
         return false;
     }
-    g_external.openedLibraries.push_back(library);
-    module = Module{library, nullptr};
+    External().openedLibraries.push_back(library);
+    module = DllModule{library, nullptr};
     return true;
 }
 
 // Whether any record holds this module.
-bool Referenced(const Module& module)
+bool Referenced(const DllModule& module)
 {
-    for (const auto& function : g_external.functions)
+    for (const auto& function : External().functions)
         if (function->module.library == module.library && function->module.builtIn == module.builtIn) return true;
     return false;
 }
 
 // Closes one opening of the module's library.
-void Unload(const Module& module)
+void Unload(const DllModule& module)
 {
-    std::vector<void*>& opened = g_external.openedLibraries;
+    std::vector<void*>& opened = External().openedLibraries;
     auto it = std::find(opened.begin(), opened.end(), module.library);
     if (!module.library || it == opened.end()) return;
     opened.erase(it);
@@ -163,7 +160,7 @@ int32_t DLL_Define(const char* file, const char* name, int32_t /*convention*/, i
     const BuiltInLibrary* builtIn = BuiltInLibrary_Find(file);
     const std::string path = builtIn ? std::string(file) : ExternalLibrary_Path(file);
     if (path.empty()) return -1;
-    Module module;
+    DllModule module;
     if (!FindOrLoad(path, builtIn, module)) return -1;
 
     auto function = std::make_unique<DllFunction>();
@@ -186,16 +183,16 @@ int32_t DLL_Define(const char* file, const char* name, int32_t /*convention*/, i
     void* entry = function->entry;
     // With external calls off nothing of the library runs, the hand-over included.
     const bool handOver = std::strstr(name, "RegisterCallbacks") != nullptr && !g_RunnerOptions.externalCallsOff;
-    g_external.functions.push_back(std::move(function));
+    External().functions.push_back(std::move(function));
     if (handOver) ExtensionCallbacks_HandOver(entry);
-    return static_cast<int32_t>(g_external.functions.size()) - 1;
+    return static_cast<int32_t>(External().functions.size()) - 1;
 }
 
 void DLL_Call(int32_t id, int32_t argumentCount, const ScriptValue* arguments, ScriptValue& result)
 {
     result.SetReal(0.0);
     if (id < 0 || id >= DLL_Count()) return;
-    DllFunction& function = *g_external.functions[size_t(id)];
+    DllFunction& function = *External().functions[size_t(id)];
     if (argumentCount != function.argumentCount || !function.module.Loaded()) return;
     if (g_RunnerOptions.externalCallsOff) return;
 
@@ -228,21 +225,24 @@ void DLL_Call(int32_t id, int32_t argumentCount, const ScriptValue* arguments, S
 void DLL_Free(const char* path)
 {
     if (!path) return;
-    Module freed;
-    for (const auto& function : g_external.functions) {
+    DllModule freed;
+    for (const auto& function : External().functions) {
         if (function->path != path || !function->module.Loaded()) continue;
         if (!freed.Loaded()) freed = function->module;
-        function->module = Module{};
+        function->module = DllModule{};
     }
     Unload(freed);
 }
 
-int32_t DLL_Count() { return static_cast<int32_t>(g_external.functions.size()); }
+int32_t DLL_Count() { return static_cast<int32_t>(External().functions.size()); }
 
-
-void ExternalFunctions_ResetState()
+void ExternalFunctions_UnloadAll()
 {
-    const std::vector<void*> opened = std::move(g_external.openedLibraries);
-    g_external = ExternalFunctionState{};
+    const std::vector<void*> opened = std::move(External().openedLibraries);
+    External().openedLibraries.clear();
+    External().functions.clear();
     for (void* library : opened) DynamicLibrary_Close(library);
 }
+
+ExternalFunctionState::ExternalFunctionState() = default;
+ExternalFunctionState::~ExternalFunctionState() = default;

@@ -5,6 +5,10 @@
 // index in the table. Records are never removed, so an id stays valid; freeing a library only
 // takes the module away from the records defined from it.
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/pass_slot.h"
 
 struct ScriptValue;
 
@@ -31,5 +35,19 @@ void DLL_Free(const char* path);
 
 int32_t DLL_Count();
 
-// Unloads every library and empties the table (the state at process start).
-void ExternalFunctions_ResetState();
+// Unloads every library and empties the table (the end of a pass).
+void ExternalFunctions_UnloadAll();
+
+struct DllFunction;
+// The functions a pass defined and the libraries it opened (io/io_pass.h).
+struct ExternalFunctionState {
+    ExternalFunctionState();
+    ExternalFunctionState(const ExternalFunctionState&) = delete;
+    ExternalFunctionState& operator=(const ExternalFunctionState&) = delete;
+    ~ExternalFunctionState();
+
+    std::vector<std::unique_ptr<DllFunction>> functions;
+    // One entry per time the loader opened a library; each is closed once.
+    std::vector<void*> openedLibraries;
+};
+extern constinit PassSlot<ExternalFunctionState> ExternalFunctionsPass;

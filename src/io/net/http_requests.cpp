@@ -23,13 +23,7 @@ constexpr int32_t WaitingFull = 10;
 constexpr size_t kFirstBlock = 0x20000;
 constexpr size_t kClaimedReserve = size_t(4) << 20;
 
-class HttpRequest;
-
-struct HttpModule {
-    std::vector<HttpRequest*> running;
-    int64_t bodyCap = kHttpDefaultBodyCap;
-};
-HttpModule g_http;
+HttpModule& Http() { return HttpPass.Get(); }
 
 const char* PlaceOf(HttpFailure failure)
 {
@@ -41,6 +35,9 @@ const char* PlaceOf(HttpFailure failure)
     }
 }
 
+}  // namespace
+
+// Outside the unnamed namespace: the pass's transfer list (http_requests.h) names it.
 class HttpRequest final : public HTTP_REQ_CONTEXT, private HttpTransferSink {
 public:
     HttpRequest(HttpTransferRequest request, int32_t waitingState, HttpCallbacks callbacks)
@@ -55,9 +52,9 @@ public:
     {
         stop.store(true);
         Platform_JoinThread(thread);
-        auto place = std::find(g_http.running.begin(), g_http.running.end(), this);
-        if (place != g_http.running.end())
-            g_http.running.erase(place);
+        auto place = std::find(Http().running.begin(), Http().running.end(), this);
+        if (place != Http().running.end())
+            Http().running.erase(place);
         if (headerMap >= 0)
             AsyncMaps().Destroy(headerMap);
     }
@@ -69,7 +66,7 @@ public:
     // that cannot be made ends the request at once.
     bool Start()
     {
-        if (static_cast<int32_t>(g_http.running.size()) >= kHttpMaxWorkers)
+        if (static_cast<int32_t>(Http().running.size()) >= kHttpMaxWorkers)
             return false;
         state.store(AsyncRequestState::New);
         const int error = Platform_StartThread(thread, Work, this);
@@ -80,7 +77,7 @@ public:
             delete this;
             return true;
         }
-        g_http.running.push_back(this);
+        Http().running.push_back(this);
         return true;
     }
 
@@ -192,11 +189,13 @@ private:
     std::string errorText;
     bool answered = false;
     bool oversized = false;
-    int64_t bodyCap = g_http.bodyCap;
+    int64_t bodyCap = Http().bodyCap;
     PlatformThreadHandle thread;
     std::atomic<bool> stop{false};
     std::atomic<bool> ended{false};
 };
+
+namespace {
 
 // The oldest active request waiting for a worker: the last one in the list (newest first).
 HttpRequest* OldestWaiting()
@@ -253,27 +252,25 @@ int32_t HTTP_Request(const std::string& url, const std::string& method, std::vec
 
 void HTTP_PollRequests()
 {
-    for (size_t i = 0; i < g_http.running.size();) {
-        HttpRequest* request = g_http.running[i];
+    for (size_t i = 0; i < Http().running.size();) {
+        HttpRequest* request = Http().running[i];
         if (!request->Ended()) {
             ++i;
             continue;
         }
         request->Collect();
-        g_http.running[i] = g_http.running.back();
-        g_http.running.pop_back();
+        Http().running[i] = Http().running.back();
+        Http().running.pop_back();
     }
-    while (static_cast<int32_t>(g_http.running.size()) < kHttpMaxWorkers) {
+    while (static_cast<int32_t>(Http().running.size()) < kHttpMaxWorkers) {
         HttpRequest* waiting = OldestWaiting();
         if (waiting == nullptr || !waiting->Start())
             break;
     }
 }
 
-int32_t Http_RunningCount() { return static_cast<int32_t>(g_http.running.size()); }
+int32_t Http_RunningCount() { return static_cast<int32_t>(Http().running.size()); }
 
-int64_t Http_BodyCap() { return g_http.bodyCap; }
+int64_t Http_BodyCap() { return Http().bodyCap; }
 
-void Http_SetBodyCap(int64_t bytes) { g_http.bodyCap = bytes; }
-
-void Http_ResetState() { g_http.bodyCap = kHttpDefaultBodyCap; }
+void Http_SetBodyCap(int64_t bytes) { Http().bodyCap = bytes; }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/pass_slot.h"
+
 constexpr int32_t kHttpMaxWorkers = 8;
 // The largest body a request keeps (256 MiB).
 constexpr int64_t kHttpDefaultBodyCap = int64_t(256) << 20;
@@ -49,5 +51,12 @@ int32_t Http_RunningCount();
 // The body cap in force; tests lower it.
 int64_t Http_BodyCap();
 void Http_SetBodyCap(int64_t bytes);
-// Back to the process start's cap. Running transfers end with their requests.
-void Http_ResetState();
+
+class HttpRequest;
+// The transfers of a pass (io/io_pass.h); they end with their requests, and a new pass has the
+// process start's cap.
+struct HttpModule {
+    std::vector<HttpRequest*> running;
+    int64_t bodyCap = kHttpDefaultBodyCap;
+};
+extern constinit PassSlot<HttpModule> HttpPass;

@@ -12,37 +12,9 @@
 
 namespace {
 
-constexpr uint32_t kRingSize = 255;
 constexpr uint32_t kFlushAt = 254;
 
-struct RelyPeer {
-    std::string address;
-    int32_t port;
-    int32_t socketIndex;
-    std::array<uint32_t, kRingSize> ring{};
-    uint32_t read = 0;
-    uint32_t write = 0;
-    int64_t lastFlush;
-
-    uint32_t Waiting() const { return write >= read ? write - read : write + kRingSize - read; }
-};
-
-struct RelyPending {
-    uint32_t number;
-    std::vector<uint8_t> packet;
-    std::string address;
-    int32_t port;
-    int32_t socketIndex;
-    int64_t sent;
-};
-
-struct RelyState {
-    uint32_t counter = 0;
-    std::list<RelyPeer> peers;        // oldest first
-    std::list<RelyPending> pending;   // least recently sent first
-};
-
-RelyState g_rely;
+RelyState& Rely() { return RelyPass.Get(); }
 
 // The packet's bytes through the entry's socket, unframed; the send's result.
 int64_t SendRaw(int32_t socketIndex, const std::string& host, int32_t port, const std::vector<uint8_t>& packet)
@@ -57,7 +29,7 @@ int64_t SendRaw(int32_t socketIndex, const std::string& host, int32_t port, cons
 int64_t SendNumbered(uint32_t kind, int32_t socketIndex, const std::string& host, int32_t port, const uint8_t* body,
                      size_t size)
 {
-    const uint32_t number = g_rely.counter++;
+    const uint32_t number = Rely().counter++;
     std::vector<uint8_t> packet(kRelyHeaderSize + size);
     Wire_WriteWord(packet.data() + 4, kind);
     Wire_WriteWord(packet.data() + 8, number);
@@ -65,7 +37,7 @@ int64_t SendNumbered(uint32_t kind, int32_t socketIndex, const std::string& host
         std::copy(body, body + size, packet.begin() + kRelyHeaderSize);
     Wire_WriteWord(packet.data(), CRC_HashBuffer(packet.data() + 4, static_cast<int64_t>(packet.size() - 4)));
     const int64_t sent = SendRaw(socketIndex, host, port, packet);
-    g_rely.pending.push_back({number, std::move(packet), host, port, socketIndex, Network_Now()});
+    Rely().pending.push_back({number, std::move(packet), host, port, socketIndex, Network_Now()});
     return sent;
 }
 
@@ -75,7 +47,7 @@ void FlushPeer(RelyPeer& peer)
     if (count == 0)
         return;
     std::vector<uint8_t> numbers(size_t(count) * 4);
-    for (uint32_t i = 0, at = peer.read; i < count; ++i, at = (at + 1) % kRingSize)
+    for (uint32_t i = 0, at = peer.read; i < count; ++i, at = (at + 1) % kRelyRingSize)
         Wire_WriteWord(numbers.data() + size_t(i) * 4, peer.ring[at]);
     SendNumbered(kRelyAck, peer.socketIndex, peer.address, peer.port, numbers.data(), numbers.size());
     peer.read = peer.write;
@@ -86,7 +58,7 @@ void FlushPeer(RelyPeer& peer)
 bool Record(int32_t socketIndex, const std::string& address, int32_t port, uint32_t number)
 {
     RelyPeer* peer = nullptr;
-    for (RelyPeer& known : g_rely.peers) {
+    for (RelyPeer& known : Rely().peers) {
         if (known.address == address && known.port == port && known.socketIndex == socketIndex) {
             peer = &known;
             break;
@@ -100,11 +72,11 @@ bool Record(int32_t socketIndex, const std::string& address, int32_t port, uint3
             }
         }
     } else {
-        g_rely.peers.push_back(RelyPeer{address, port, socketIndex, {}, 0, 0, Network_Now()});
-        peer = &g_rely.peers.back();
+        Rely().peers.push_back(RelyPeer{address, port, socketIndex, {}, 0, 0, Network_Now()});
+        peer = &Rely().peers.back();
     }
     peer->ring[peer->write] = number;
-    peer->write = (peer->write + 1) % kRingSize;
+    peer->write = (peer->write + 1) % kRelyRingSize;
     if (peer->Waiting() >= kFlushAt)
         FlushPeer(*peer);
     return true;
@@ -112,9 +84,9 @@ bool Record(int32_t socketIndex, const std::string& address, int32_t port, uint3
 
 void Acknowledge(uint32_t number)
 {
-    for (auto it = g_rely.pending.begin(); it != g_rely.pending.end(); ++it) {
+    for (auto it = Rely().pending.begin(); it != Rely().pending.end(); ++it) {
         if (it->number == number) {
-            g_rely.pending.erase(it);
+            Rely().pending.erase(it);
             return;
         }
     }
@@ -164,18 +136,16 @@ int32_t Rely_Receive(int32_t socketIndex, const uint8_t* datagram, size_t length
 void Rely_Tick()
 {
     const int64_t now = Network_Now();
-    for (RelyPeer& peer : g_rely.peers)
+    for (RelyPeer& peer : Rely().peers)
         if (now - peer.lastFlush > kRelyAckDelayMicros)
             FlushPeer(peer);
-    if (g_rely.pending.empty() || now - g_rely.pending.front().sent <= kRelyResendDelayMicros)
+    if (Rely().pending.empty() || now - Rely().pending.front().sent <= kRelyResendDelayMicros)
         return;
-    RelyPending resent = std::move(g_rely.pending.front());
-    g_rely.pending.pop_front();
+    RelyPending resent = std::move(Rely().pending.front());
+    Rely().pending.pop_front();
     SendRaw(resent.socketIndex, resent.address, resent.port, resent.packet);
     resent.sent = now;
-    g_rely.pending.push_back(std::move(resent));
+    Rely().pending.push_back(std::move(resent));
 }
 
-size_t Rely_PendingCount() { return g_rely.pending.size(); }
-
-void Rely_ResetState() { g_rely = RelyState{}; }
+size_t Rely_PendingCount() { return Rely().pending.size(); }

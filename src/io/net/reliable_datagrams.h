@@ -8,7 +8,12 @@
 // without a number), number, then the payload or the acknowledged numbers; 32-bit little-endian.
 #include <cstddef>
 #include <cstdint>
+#include <array>
+#include <list>
 #include <string>
+#include <vector>
+
+#include "core/pass_slot.h"
 
 constexpr uint32_t kRelyData = 1;
 constexpr uint32_t kRelyAck = 2;
@@ -29,5 +34,36 @@ void Rely_Tick();
 
 // Packets sent and not yet acknowledged.
 size_t Rely_PendingCount();
-// No peers, nothing pending, the numbers starting at 0 again.
-void Rely_ResetState();
+
+// Numbers a peer remembers having received.
+constexpr uint32_t kRelyRingSize = 255;
+
+struct RelyPeer {
+    std::string address;
+    int32_t port;
+    int32_t socketIndex;
+    std::array<uint32_t, kRelyRingSize> ring{};
+    uint32_t read = 0;
+    uint32_t write = 0;
+    int64_t lastFlush;
+
+    uint32_t Waiting() const { return write >= read ? write - read : write + kRelyRingSize - read; }
+};
+
+struct RelyPending {
+    uint32_t number;
+    std::vector<uint8_t> packet;
+    std::string address;
+    int32_t port;
+    int32_t socketIndex;
+    int64_t sent;
+};
+
+// The peers and unacknowledged packets of a pass (io/io_pass.h); a new pass numbers from 0.
+struct RelyState {
+    uint32_t counter = 0;
+    std::list<RelyPeer> peers;        // oldest first
+    std::list<RelyPending> pending;   // least recently sent first
+};
+
+extern constinit PassSlot<RelyState> RelyPass;

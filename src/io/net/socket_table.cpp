@@ -12,26 +12,16 @@
 
 namespace {
 
-struct SocketTable {
-    std::array<SocketEntry, kSocketTableSize> entries;
-    NetworkState state;
-    // How deep the stage (or a server's turn) runs: an entry destroyed by an event meanwhile is
-    // closed at once and freed when the outermost turn ends.
-    int32_t turnDepth = 0;
-    std::vector<std::unique_ptr<ScriptSocket>> buriedSockets;
-    std::vector<std::unique_ptr<SocketServer>> buriedServers;
-};
-
-SocketTable g_table;
+SocketTable& Table() { return SocketsPass.Get(); }
 
 class Turn {
 public:
-    Turn() { ++g_table.turnDepth; }
+    Turn() { ++Table().turnDepth; }
     ~Turn()
     {
-        if (--g_table.turnDepth == 0) {
-            g_table.buriedSockets.clear();
-            g_table.buriedServers.clear();
+        if (--Table().turnDepth == 0) {
+            Table().buriedSockets.clear();
+            Table().buriedServers.clear();
         }
     }
     Turn(const Turn&) = delete;
@@ -45,8 +35,8 @@ void Bury(std::unique_ptr<ScriptSocket> socket)
     socket->Close();
     socket->loginState = LoginState::Closed;
     socket->doomed = true;
-    if (g_table.turnDepth > 0)
-        g_table.buriedSockets.push_back(std::move(socket));
+    if (Table().turnDepth > 0)
+        Table().buriedSockets.push_back(std::move(socket));
 }
 
 void Bury(std::unique_ptr<SocketServer> server)
@@ -54,14 +44,14 @@ void Bury(std::unique_ptr<SocketServer> server)
     if (!server)
         return;
     server->Destroy();
-    if (g_table.turnDepth > 0)
-        g_table.buriedServers.push_back(std::move(server));
+    if (Table().turnDepth > 0)
+        Table().buriedServers.push_back(std::move(server));
 }
 
 // Empties the reused map, or makes it when there is none (a script may have destroyed it).
 int32_t PrepareEventMap(int32_t type)
 {
-    NetworkState& state = g_table.state;
+    NetworkState& state = Table().state;
     if (state.eventMap < 0 || !AsyncMaps().Clear(state.eventMap))
         state.eventMap = AsyncMaps().Create();
     AsyncMaps().AddReal(state.eventMap, "type", type);
@@ -77,14 +67,14 @@ void AddSenderOf(int32_t map, int32_t index)
 
 }  // namespace
 
-NetworkState& Network_State() { return g_table.state; }
+NetworkState& Network_State() { return Table().state; }
 
 int64_t Network_Now() { return Clock().Now(); }
 
 int32_t Network_NewSlot()
 {
     for (int32_t i = 0; i < kSocketTableSize; ++i) {
-        SocketEntry& entry = g_table.entries[i];
+        SocketEntry& entry = Table().entries[i];
         if (!entry.inUse) {
             entry.inUse = true;
             entry.serverClient = false;
@@ -98,7 +88,7 @@ SocketEntry* Network_Entry(int32_t index)
 {
     if (index < 0 || index >= kSocketTableSize)
         return nullptr;
-    return &g_table.entries[index];
+    return &Table().entries[index];
 }
 
 bool Network_Usable(int32_t index)
@@ -111,7 +101,7 @@ ScriptSocket* Network_SendingSocket(int32_t index)
 {
     if (!Network_Usable(index))
         return nullptr;
-    SocketEntry& entry = g_table.entries[index];
+    SocketEntry& entry = Table().entries[index];
     if (entry.socket)
         return entry.socket.get();
     return entry.server ? entry.server->Main() : nullptr;
@@ -120,7 +110,7 @@ ScriptSocket* Network_SendingSocket(int32_t index)
 int32_t Network_FreeSlotOf(ScriptSocket* socket)
 {
     for (int32_t i = 0; i < kSocketTableSize; ++i) {
-        SocketEntry& entry = g_table.entries[i];
+        SocketEntry& entry = Table().entries[i];
         if (entry.socket.get() == socket && socket != nullptr) {
             entry.inUse = false;
             entry.serverClient = false;
@@ -135,7 +125,7 @@ int32_t Network_FreeSlotOf(ScriptSocket* socket)
 void Network_ServeAllServers()
 {
     Turn turn;
-    for (SocketEntry& entry : g_table.entries)
+    for (SocketEntry& entry : Table().entries)
         if (entry.inUse && entry.server)
             entry.server->Process();
 }
@@ -144,19 +134,19 @@ void Network_DestroySocket(int32_t index)
 {
     if (!Network_Usable(index))
         return;
-    SocketEntry& entry = g_table.entries[index];
+    SocketEntry& entry = Table().entries[index];
     entry.inUse = false;
     entry.serverClient = false;
     if (SocketServer* server = entry.server.get()) {
         // Its clients stay open in their entries; the frame's poll reads them from now on.
-        for (SocketEntry& other : g_table.entries) {
+        for (SocketEntry& other : Table().entries) {
             if (other.serverClient && other.socket && server->RemoveClient(other.socket.get()))
                 other.serverClient = false;
         }
         Bury(std::move(entry.server));
     }
     if (ScriptSocket* socket = entry.socket.get()) {
-        for (SocketEntry& other : g_table.entries)
+        for (SocketEntry& other : Table().entries)
             if (other.server)
                 other.server->RemoveClient(socket);
         Bury(std::move(entry.socket));
@@ -172,7 +162,7 @@ void Network_DestroyAll()
 void Network_PollSockets()
 {
     Turn turn;
-    for (SocketEntry& entry : g_table.entries) {
+    for (SocketEntry& entry : Table().entries) {
         if (!entry.inUse)
             continue;
         if (entry.socket)
@@ -226,12 +216,12 @@ void Network_SendDataEvent(int32_t id, int32_t buffer, int32_t size)
     NetworkEvents().Perform(map);
 }
 
-void Network_ResetState()
+void Network_CloseAll()
 {
     Network_DestroyAll();
-    g_table.buriedSockets.clear();
-    g_table.buriedServers.clear();
-    g_table.turnDepth = 0;
-    g_table.state = NetworkState{};
-    Rely_ResetState();
+    Table().buriedSockets.clear();
+    Table().buriedServers.clear();
 }
+
+SocketTable::SocketTable() = default;
+SocketTable::~SocketTable() = default;

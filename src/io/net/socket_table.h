@@ -4,9 +4,13 @@
 // notes whether its socket is a client that a server accepted (then the server reads it, not the
 // frame's poll). The frame's network stage polls every entry in index order and reports what
 // happened as the "Networking" event (other event 68), sent at once with one reused map.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "core/pass_slot.h"
 
 class ScriptSocket;
 class SocketServer;
@@ -66,5 +70,23 @@ void Network_SendConnectEvent(int32_t serverId, int32_t clientId, int32_t port, 
 void Network_SendConnectResultEvent(int32_t index, bool succeeded);
 void Network_SendDataEvent(int32_t id, int32_t buffer, int32_t size);
 
-// Every entry destroyed, the configuration and the event map as at process start.
-void Network_ResetState();
+// Every entry destroyed and every buried socket and server freed (the end of a pass).
+void Network_CloseAll();
+
+// The sockets of a pass (io/io_pass.h); a new pass has the configuration and event map of process
+// start.
+struct SocketTable {
+    SocketTable();
+    SocketTable(const SocketTable&) = delete;
+    SocketTable& operator=(const SocketTable&) = delete;
+    ~SocketTable();
+
+    std::array<SocketEntry, kSocketTableSize> entries;
+    NetworkState state;
+    // How deep the stage (or a server's turn) runs: an entry destroyed by an event meanwhile is
+    // closed at once and freed when the outermost turn ends.
+    int32_t turnDepth = 0;
+    std::vector<std::unique_ptr<ScriptSocket>> buriedSockets;
+    std::vector<std::unique_ptr<SocketServer>> buriedServers;
+};
+extern constinit PassSlot<SocketTable> SocketsPass;

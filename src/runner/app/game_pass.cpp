@@ -26,7 +26,6 @@
 #include "runner/rooms/tile_maps.h"
 #include "runner/rooms/view_cameras.h"
 #include "runner/rooms/window_ops_views.h"
-#include "services/debug_overlay.h"
 
 namespace {
 
@@ -144,7 +143,6 @@ void MakePassIfNone()
 // the order the areas need.
 void ReleasePass()
 {
-    DebugOverlay_ResetState();
     IO_Shutdown();
     LoadState_Release();
     Option_Free();

@@ -90,7 +90,7 @@ void Builtin_physics_particle_delete_region_poly(ScriptValue&, CInstance*, CInst
 {
     CPhysicsWorld* world = World("physics_particle_delete_region_poly");
     if (world == nullptr) return;
-    const CDS_List* list = g_DataStructures.listPool.Get(Arg_GetInt32(args, 0));
+    const CDS_List* list = DataStructures_Get().listPool.Get(Arg_GetInt32(args, 0));
     if (list == nullptr) {
         DS_ReportMissingIndex();
         return;

@@ -348,7 +348,7 @@ CSkeletonSprite* ListTarget(const ScriptValue* args, const char* notSkeleton, CD
         Error_ReportRuntime(notSkeleton, false);
         return nullptr;
     }
-    list = DS_ArgLive(g_DataStructures.listPool, args, 1);
+    list = DS_ArgLive(DataStructures_Get().listPool, args, 1);
     return list ? skeleton : nullptr;
 }
 

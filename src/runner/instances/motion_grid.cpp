@@ -324,7 +324,7 @@ void Motion_Grid_Draw(int32_t id)
 void Motion_Grid_ToDsGrid(int32_t id, int32_t dsGridIndex)
 {
     const CGrid* grid = Motion_Grid_Get(id);
-    CDS_Grid* destination = g_DataStructures.gridPool.Get(dsGridIndex);
+    CDS_Grid* destination = DataStructures_Get().gridPool.Get(dsGridIndex);
     if (grid == nullptr || destination == nullptr) {
         Error_ReportRuntime("Invalid source or destination grid", false);
         return;

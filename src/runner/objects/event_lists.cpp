@@ -11,21 +11,12 @@
 
 namespace {
 
-// Per event type and number, the indices of the objects that have that event. Until first asked
-// for, the table is never touched, so a reset before any list is built costs nothing.
-struct EventListTable {
-    std::vector<int32_t> lists[kEventTypeCount][kEventListNumbers];
-    // Per type, the lists below this number may hold objects; those above it were never filled, and
-    // clearing leaves them untouched (the table is 72 KB: emptying every list reached all its pages).
-    int32_t filled[kEventTypeCount] = {};
-    bool used = false;
-};
-EventListTable g_eventLists;
+EventListTable& Table() { return ObjectsState_Get().eventLists; }
 
 std::vector<int32_t> (&Lists())[kEventTypeCount][kEventListNumbers]
 {
-    g_eventLists.used = true;
-    return g_eventLists.lists;
+    Table().used = true;
+    return Table().lists;
 }
 std::vector<CollisionPair>& Pairs() { return ObjectsState_Get().collisionPairs; }
 
@@ -47,15 +38,15 @@ constexpr int32_t kLastListedNumber[kEventTypeCount] = {
 
 void ClearType(int32_t type)
 {
-    for (int32_t number = 0; number < g_eventLists.filled[type]; ++number)
+    for (int32_t number = 0; number < Table().filled[type]; ++number)
         Lists()[type][number].clear();
-    g_eventLists.filled[type] = 0;
+    Table().filled[type] = 0;
 }
 
 void ListObject(int32_t type, int32_t number, int32_t object)
 {
     Lists()[type][number].push_back(object);
-    g_eventLists.filled[type] = std::max(g_eventLists.filled[type], number + 1);
+    Table().filled[type] = std::max(Table().filled[type], number + 1);
 }
 
 bool SomeObjectWithoutPhysics()
@@ -151,12 +142,12 @@ void Object_Lists_BuildCollisionPairs()
 
 void Object_Lists_Free()
 {
-    if (g_eventLists.used) {
+    if (Table().used) {
         for (int32_t type = 0; type < kEventTypeCount; ++type)
-            for (std::vector<int32_t>& list : g_eventLists.lists[type])
+            for (std::vector<int32_t>& list : Table().lists[type])
                 std::vector<int32_t>().swap(list);
-        std::fill(std::begin(g_eventLists.filled), std::end(g_eventLists.filled), 0);
-        g_eventLists.used = false;
+        std::fill(std::begin(Table().filled), std::end(Table().filled), 0);
+        Table().used = false;
     }
     std::vector<CollisionPair>().swap(Pairs());
 }
@@ -165,7 +156,7 @@ EventObjectList Object_Lists_Get(int32_t type, int32_t number)
 {
     if (type < 0 || type >= kEventTypeCount || number < 0 || number >= kEventListNumbers)
         return {};
-    const std::vector<int32_t>& list = g_eventLists.lists[type][number];
+    const std::vector<int32_t>& list = Table().lists[type][number];
     return EventObjectList{list.data(), static_cast<int32_t>(list.size())};
 }
 

@@ -8,10 +8,24 @@
 // keyboard, mouse, other, key press and key release 0..128, draw 0. Every other list is empty: a
 // key code above 128 raises no keyboard event, and collision events are found over the pairs.
 #include <cstdint>
+#include <vector>
+
+#include "core/event_numbers.h"
 
 class CGameObject;
 
 constexpr int32_t kEventListNumbers = 256;
+
+// Per event type and number, the indices of the objects that have that event (a member of the
+// objects' state, objects_state.h). Until first asked for, the table is never touched, so freeing
+// the lists before any list is built costs nothing.
+struct EventListTable {
+    std::vector<int32_t> lists[kEventTypeCount][kEventListNumbers];
+    // Per type, the lists below this number may hold objects; those above it were never filled, and
+    // clearing leaves them untouched (the table is 72 KB: emptying every list reached all its pages).
+    int32_t filled[kEventTypeCount] = {};
+    bool used = false;
+};
 
 struct EventObjectList {
     const int32_t* objects = nullptr;

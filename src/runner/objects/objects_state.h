@@ -26,9 +26,8 @@ struct ObjectsState {
     Hash<CGameObject>* objects = nullptr;   // the object table by index (object_table.h); owned
     int32_t objectCount = 0;                // one past the highest index loaded
     std::vector<TimeLineSlot> timelines;    // the timeline table (timeline_table.h)
-    // The object pairs with collision events (event_lists.h). The per-event lists live beside this
-    // state in event_lists.cpp: a table of 3,072 lists that this state's reset would otherwise
-    // touch in full; the reset frees them through Object_Lists_Free.
+    // The per-event object lists and the object pairs with collision events (event_lists.h).
+    EventListTable eventLists;
     std::vector<CollisionPair> collisionPairs;
 
     int32_t eventDepth = 0;          // events running inside one another

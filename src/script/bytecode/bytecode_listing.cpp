@@ -94,8 +94,8 @@ void AppendOperand(std::string& line, const char* codeName, uint32_t word, const
 
 }  // namespace
 
-bool VM_ListingEnabled() { return g_Interpreter.listingEnabled; }
-void VM_SetListingEnabled(bool enabled) { g_Interpreter.listingEnabled = enabled; }
+bool VM_ListingEnabled() { return Interpreter_Get().listingEnabled; }
+void VM_SetListingEnabled(bool enabled) { Interpreter_Get().listingEnabled = enabled; }
 
 const char* VM_MnemonicOf(uint32_t topByte)
 {

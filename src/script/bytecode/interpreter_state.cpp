@@ -5,15 +5,15 @@
 #include "script/bytecode/vm_execute.h"
 #include "script/bytecode/vm_string_handles.h"
 
-InterpreterState g_Interpreter;
-
+// Set by the program, not by a game: the passes leave it.
 InterpreterBudget g_InterpreterBudget;
 
-void InterpreterState_Reset()
+void InterpreterState_Release()
 {
-    CountedString_SafeRelease(g_Interpreter.pendingErrorText);
-    for (int32_t i = 0; i < g_Interpreter.spareStackCount; ++i) MemFree(g_Interpreter.spareStacks[i]);
-    g_Interpreter = InterpreterState{};
+    InterpreterState& interpreter = Interpreter_Get();
+    CountedString_SafeRelease(interpreter.pendingErrorText);
+    for (int32_t i = 0; i < interpreter.spareStackCount; ++i) MemFree(interpreter.spareStacks[i]);
+    interpreter.spareStackCount = 0;
     VM_FreeConstantStrings();
-    VMString_ResetState();
+    VMString_FreeAll();
 }

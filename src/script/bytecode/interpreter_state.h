@@ -4,6 +4,7 @@
 // switch. The string handles and the constant-string cache keep their own tables beside it.
 #include <cstdint>
 
+#include "core/pass_slot.h"
 #include "script/bytecode/vari_chunk.h"
 
 struct CountedString;
@@ -34,7 +35,9 @@ struct InterpreterState {
     // Lists each code object's bytecode when it starts running.
     bool listingEnabled = false;
 };
-extern InterpreterState g_Interpreter;
+// The pass's member (script/script_pass.h).
+extern constinit PassSlot<InterpreterState> InterpreterPass;
+inline InterpreterState& Interpreter_Get() { return InterpreterPass.Get(); }
 
 // A bound on the branches (with-loop turns included) and script calls that the code of one pass
 // may make, set by a program that runs code it cannot trust to end (the fuzz target): past it,
@@ -46,6 +49,6 @@ struct InterpreterBudget {
 extern InterpreterBudget g_InterpreterBudget;
 inline InterpreterBudget& VM_Budget() { return g_InterpreterBudget; }
 
-// Back to the values at process start, with the string handles and the constant-string cache
-// emptied. No run may be going on.
-void InterpreterState_Reset();
+// Frees what the interpreter's state holds (the caught error's text, the spare stacks) and empties
+// the string handles and the constant-string cache: the end of a pass. No run may be going on.
+void InterpreterState_Release();

@@ -129,7 +129,7 @@ std::string VM_GetSourceLineText(const SourcePair* pair, const char* text)
 
 bool VM_RunningCodePosition(RunningCodePosition& position)
 {
-    const VMContext* context = g_Interpreter.currentContext;
+    const VMContext* context = Interpreter_Get().currentContext;
     if (!context)
         return false;
     position = RunningCodePosition{};

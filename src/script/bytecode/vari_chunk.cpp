@@ -92,7 +92,7 @@ bool VARI_Load(WritableGameData gameData, ChunkRange variables, ChunkRange code,
 
     const ReferenceChainKind kind = format15 ? ReferenceChainKind::Variable : ReferenceChainKind::OldVariable;
     if (format15) {
-        g_Interpreter.variableCounts = counts;
+        Interpreter_Get().variableCounts = counts;
         Code_Variable_InitNames(counts.globals, counts.instances);
         DebugConsole.Output("got %d global variables\n", counts.globals);
         DebugConsole.Output("got %d instance variables\n", counts.instances);
@@ -112,4 +112,4 @@ bool VARI_Load(WritableGameData gameData, ChunkRange variables, ChunkRange code,
     return true;
 }
 
-const VariableCounts& VARI_Counts() { return g_Interpreter.variableCounts; }
+const VariableCounts& VARI_Counts() { return Interpreter_Get().variableCounts; }

@@ -97,7 +97,7 @@ uint8_t* CallBuiltinById(int32_t id, int32_t argumentCount, uint8_t* sp, VMConte
             std::memcpy(arguments, static_cast<void*>(padded), sizeof(ScriptValue) * static_cast<size_t>(argumentCount));
         CurrentBuiltin = previous;
     }
-    g_Interpreter.currentContext = context;
+    Interpreter_Get().currentContext = context;
     if (profiling)
         Profiler().End();
     if (JS_Unwinding()) {
@@ -167,7 +167,7 @@ VM_HANDLER(VM_DoCall)
         ScriptValue result = ScriptValue::MakeReal(0.0);
         VM_Host().CallExtension(id - kFunctionIdExtensionBase, argumentCount,
                                 reinterpret_cast<ScriptValue*>(arguments), &result);
-        g_Interpreter.currentContext = context;
+        Interpreter_Get().currentContext = context;
         return VM_ReplaceCallArguments(sp, arguments, argumentCount, result);
     }
     return CallBuiltinById(id, argumentCount, sp, context);

@@ -14,8 +14,6 @@
 #include "script/object/runtime_state.h"
 #include "script/vm_buffer.h"
 
-VMDebugState g_VMDebug;
-
 namespace {
 
 class NoDebugLink final : public VMDebugLink {
@@ -40,7 +38,7 @@ bool ValueOnTop(const VMContext* context)
 // half a second has passed since it was last served.
 void TimeCheck()
 {
-    VMDebugState& s = g_VMDebug;
+    VMDebugState& s = VMDebug_State();
     if (++s.instructionCounter <= static_cast<uint32_t>(kVMTimeCheckInstructions))
         return;
     s.instructionCounter = 0;
@@ -51,7 +49,7 @@ void TimeCheck()
 // Whether the step asks for a stop before the instruction at pc.
 bool StepStops(const VMContext* context, int32_t pc)
 {
-    const VMDebugState& s = g_VMDebug;
+    const VMDebugState& s = VMDebug_State();
     if (s.stepMode < 0)
         return false;
     const char* const source = VM_CodeSource(context);
@@ -70,14 +68,14 @@ bool StepStops(const VMContext* context, int32_t pc)
 // Holds the game before the instruction at pc: the step ends, and the place becomes the last stop.
 void Stop(VMContext* context, int32_t pc)
 {
-    VMDebugState& s = g_VMDebug;
+    VMDebugState& s = VMDebug_State();
     s.pendingBreak = false;
     s.stepMode = VMStepMode::None;
     s.stepSource = VM_CodeSource(context);
     s.stepLine = VM_DebugSourceLine(context, pc);
     context->mark = pc;
     context->pc = pc;
-    g_Interpreter.currentContext = context;
+    Interpreter_Get().currentContext = context;
     s.stopped = true;
     VM_DebugLink().WaitWhilePaused();
     s.stopped = false;
@@ -93,15 +91,15 @@ uint8_t* RunInstructions(VMContext* context, uint8_t* sp)
         if (!ip->handler)
             return sp;
         TimeCheck();
-        if (g_VMDebug.pendingBreak || StepStops(context, ip->pc) ||
-            (g_VMDebug.breakpointCount > 0 && VM_HasBreakpoint(context->buffer, ip->pc)))
+        if (VMDebug_State().pendingBreak || StepStops(context, ip->pc) ||
+            (VMDebug_State().breakpointCount > 0 && VM_HasBreakpoint(context->buffer, ip->pc)))
             Stop(context, ip->pc);
         context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
         context->mark = ip->pc;
         context->pc = ip->next;
-        g_Interpreter.currentContext = context;
+        Interpreter_Get().currentContext = context;
         sp = ip->handler(ip->word, sp, ip->operand, context);
-        g_Interpreter.currentContext = context;
+        Interpreter_Get().currentContext = context;
         if (JS_Unwinding()) [[unlikely]]
             sp = JS_TakeException(context, sp);
     }
@@ -112,12 +110,12 @@ uint8_t* RunInstructions(VMContext* context, uint8_t* sp)
 constinit ServiceSlot<VMDebugLink> VM_DebugLink{"VMDebugLink", g_noLink};
 const ServiceListing g_linkListed{VM_DebugLink};
 
-void VMDebug_ResetState() { g_VMDebug = VMDebugState{}; }
+void VMDebug_ResetState() { VMDebug_State() = VMDebugState{}; }
 
 bool VM_HasBreakpoint(const VMBuffer* buffer, int32_t pc)
 {
     for (int32_t i = 0; i < kVMBreakpointCapacity; ++i) {
-        const VMBreakpoint& b = g_VMDebug.breakpoints[i];
+        const VMBreakpoint& b = VMDebug_State().breakpoints[i];
         if (b.buffer == buffer && b.pc == pc && buffer)
             return true;
     }
@@ -128,11 +126,11 @@ bool VM_SetBreakpoint(const VMBuffer* buffer, int32_t pc)
 {
     if (!buffer || VM_HasBreakpoint(buffer, pc))
         return false;
-    for (VMBreakpoint& b : g_VMDebug.breakpoints) {
+    for (VMBreakpoint& b : VMDebug_State().breakpoints) {
         if (b.buffer == nullptr) {
             b.buffer = buffer;
             b.pc = pc;
-            ++g_VMDebug.breakpointCount;
+            ++VMDebug_State().breakpointCount;
             return true;
         }
     }
@@ -141,10 +139,10 @@ bool VM_SetBreakpoint(const VMBuffer* buffer, int32_t pc)
 
 void VM_ClearBreakpoint(const VMBuffer* buffer, int32_t pc)
 {
-    for (VMBreakpoint& b : g_VMDebug.breakpoints) {
+    for (VMBreakpoint& b : VMDebug_State().breakpoints) {
         if (b.buffer == buffer && b.pc == pc && buffer) {
             b = VMBreakpoint{};
-            --g_VMDebug.breakpointCount;
+            --VMDebug_State().breakpointCount;
             return;
         }
     }
@@ -152,8 +150,8 @@ void VM_ClearBreakpoint(const VMBuffer* buffer, int32_t pc)
 
 void VM_ClearBreakpoints()
 {
-    for (VMBreakpoint& b : g_VMDebug.breakpoints) b = VMBreakpoint{};
-    g_VMDebug.breakpointCount = 0;
+    for (VMBreakpoint& b : VMDebug_State().breakpoints) b = VMBreakpoint{};
+    VMDebug_State().breakpointCount = 0;
 }
 
 int32_t VM_DebugSourceLine(const VMContext* context, int32_t pc)
@@ -169,7 +167,7 @@ int32_t VM_DebugSourceLine(const VMContext* context, int32_t pc)
 
 void VM_BeginStep(const VMContext* context, int32_t mode)
 {
-    VMDebugState& s = g_VMDebug;
+    VMDebugState& s = VMDebug_State();
     if (context && context->codeObject) {
         s.stepLine = VM_DebugSourceLine(context, context->pc);
         s.stepSource = VM_CodeSource(context);
@@ -185,7 +183,7 @@ void VM_BeginStep(const VMContext* context, int32_t mode)
 void VM_ExecuteDebug(VMContext* context, ScriptValue* result, bool createdLocals)
 {
     (void)createdLocals;   // VM_Execute frees the locals a run made, whichever loop ran it
-    g_Interpreter.currentContext = context;
+    Interpreter_Get().currentContext = context;
     uint8_t* sp = VM_EmptyStack(context);
     const int32_t savedArgumentCount = g_CurrentScriptArguments.count;
     for (;;) {

@@ -10,6 +10,7 @@
 // the verified code and its decoded instructions stay as they were loaded.
 #include <cstdint>
 
+#include "core/pass_slot.h"
 #include "platform/service_slot.h"
 
 class VMBuffer;
@@ -58,7 +59,9 @@ struct VMDebugState {
     // The instruction the loop is stopped before (for the debugger's frame state).
     bool stopped = false;
 };
-extern VMDebugState g_VMDebug;
+// The pass's member (script/script_pass.h).
+extern constinit PassSlot<VMDebugState> VMDebugPass;
+inline VMDebugState& VMDebug_State() { return VMDebugPass.Get(); }
 
 // Empties the breakpoint table, zeroes the counter and clears the step state.
 void VMDebug_ResetState();

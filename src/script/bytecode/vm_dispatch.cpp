@@ -547,7 +547,7 @@ struct LoopCache {
         stackFloor = context->stackBlock + kVMStackHeadroom;
         stackEnd = context->stackBlock + context->stackSize;
         budget = runBudget;
-        runsStarted = g_Interpreter.runsStarted;
+        runsStarted = Interpreter_Get().runsStarted;
         outerBuiltin = CurrentBuiltin;
         builtinTrace.previous = g_ScriptTraceHead;
         directCalls = VM_DirectCallsAllowed();
@@ -716,7 +716,7 @@ template <int32_t kCount>
         ReleaseArguments<kCount>(sp, count);
     if (JS_Unwinding()) [[unlikely]] {
         // The exception moves the catching run's stack: the arguments go, and no result is left.
-        g_Interpreter.currentContext = context;
+        Interpreter_Get().currentContext = context;
         DropValue(result);
         sp = JS_TakeException(context, sp);
         return BuiltinCallEnd::Moved;
@@ -737,7 +737,7 @@ template <int32_t kCount>
     // a run, which the count of runs started, as the loop last read it, shows (a run started
     // earlier without the loop reading it again only costs one reading). Nothing turns the
     // profiler or the listing on while a run goes on, and a budget is set before its run starts.
-    if (context->handlerIndex != ip->nextIndex || g_Interpreter.runsStarted != cache.runsStarted) [[unlikely]]
+    if (context->handlerIndex != ip->nextIndex || Interpreter_Get().runsStarted != cache.runsStarted) [[unlikely]]
         return BuiltinCallEnd::Moved;
     return BuiltinCallEnd::Done;
 }
@@ -777,6 +777,8 @@ void VM_SelectForms(VMBuffer& buffer)
 
 uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
 {
+    // Read once: branches count on it without going through the pass's slot each time.
+    InterpreterState& interpreter = Interpreter_Get();
     static const void* const kForms[] = {
         &&end,        &&handler,      &&pushShort,      &&pushWord,        &&pushDouble,         &&pushLocal,
         &&pushArgument, &&popLocal,   &&arithmeticVariable, &&arithmeticInt, &&compareVariable,  &&compareInt,
@@ -805,9 +807,9 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
 #define VM_ROOM_FOR(bytes) (sp - cache.stackFloor >= (bytes))
     // A branch counts against the message pump and the budget: the handler takes the branches that
     // pump messages or count against a budget.
-#define VM_BRANCH_INLINE() (cache.budget == 0 && ((g_Interpreter.branchCount + 1) & 0xFFFu) != 0)
+#define VM_BRANCH_INLINE() (cache.budget == 0 && ((interpreter.branchCount + 1) & 0xFFFu) != 0)
     // The same for two branches in a row.
-#define VM_TWO_BRANCHES_INLINE() (cache.budget == 0 && ((g_Interpreter.branchCount + 2) & 0xFFFu) >= 2)
+#define VM_TWO_BRANCHES_INLINE() (cache.budget == 0 && ((interpreter.branchCount + 2) & 0xFFFu) >= 2)
 #define VM_NEXT()         \
     do {                  \
         inlineRun = ip++; \
@@ -1164,12 +1166,12 @@ compareInt: {
 
 branch:
     if (!VM_BRANCH_INLINE()) goto handler;
-    ++g_Interpreter.branchCount;
+    ++interpreter.branchCount;
     VM_JUMP_TO(ip->detail);
 
 branchTrue: {
     if (!VM_BRANCH_INLINE()) goto handler;
-    ++g_Interpreter.branchCount;
+    ++interpreter.branchCount;
     const int32_t condition = VM_Load<int32_t>(sp);
     sp += 4;
     if (condition != 0) VM_JUMP_TO(ip->detail);
@@ -1178,7 +1180,7 @@ branchTrue: {
 
 branchFalse: {
     if (!VM_BRANCH_INLINE()) goto handler;
-    ++g_Interpreter.branchCount;
+    ++interpreter.branchCount;
     const int32_t condition = VM_Load<int32_t>(sp);
     sp += 4;
     if (condition == 0) VM_JUMP_TO(ip->detail);
@@ -1259,7 +1261,7 @@ localConstantArithmeticStore: {
 pairCompareBranch: {
     double left, right;
     if (!VM_BRANCH_INLINE() || !cache.PeekVariable(ip[0], left) || !cache.PeekReal(ip[1], right)) VM_SINGLE();
-    ++g_Interpreter.branchCount;
+    ++interpreter.branchCount;
     const double d = left - right;
     const double epsilon = CoreSettings_Get().mathEpsilon;
     ip += 3;
@@ -1273,7 +1275,7 @@ pairCompareGoesOn:
 pairCompareBranchConstant: {
     double left;
     if (!VM_BRANCH_INLINE() || !cache.PeekVariable(ip[0], left)) VM_SINGLE();
-    ++g_Interpreter.branchCount;
+    ++interpreter.branchCount;
     const double d = left - ip[1].detail;
     const double epsilon = CoreSettings_Get().mathEpsilon;
     ip += 3;
@@ -1292,7 +1294,7 @@ branchToCompare: {
     double left, right;
     if (!VM_TWO_BRANCHES_INLINE() || !cache.PeekVariable(group[0], left) || !cache.PeekReal(group[1], right))
         goto branch;
-    g_Interpreter.branchCount += 2;
+    interpreter.branchCount += 2;
     const double d = left - right;
     const double epsilon = CoreSettings_Get().mathEpsilon;
     ip = group + 3;
@@ -1342,7 +1344,7 @@ afterBuiltin:
     inlineRun = nullptr;
     goto* kForms[ip->form];
 afterBuiltinMoved:
-    g_Interpreter.currentContext = context;
+    interpreter.currentContext = context;
     ip = context->instructions + context->handlerIndex;
     inlineRun = nullptr;
     cache.Load(context, budget);

@@ -8,12 +8,12 @@
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_execute.h"
 
-CountedString* VM_PendingErrorText() { return g_Interpreter.pendingErrorText; }
+CountedString* VM_PendingErrorText() { return Interpreter_Get().pendingErrorText; }
 
 void VM_SetPendingErrorText(const char* text)
 {
-    CountedString_SafeRelease(g_Interpreter.pendingErrorText);
-    g_Interpreter.pendingErrorText = text ? new CountedString(text) : nullptr;
+    CountedString_SafeRelease(Interpreter_Get().pendingErrorText);
+    Interpreter_Get().pendingErrorText = text ? new CountedString(text) : nullptr;
 }
 
 void VM_ErrorInContext(VMContext* context, const char* format, ...)

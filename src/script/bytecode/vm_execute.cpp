@@ -40,7 +40,7 @@ void SwitchToCode(VMContext* context, const CCode& code)
 {
     VM_TakeCode(context, code);
     context->pc = code.bytecodeOffset;
-    if (g_Interpreter.listingEnabled) VM_ListBuffer(VM_CodeName(context), *code.bytecode, DebugConsole);
+    if (Interpreter_Get().listingEnabled) VM_ListBuffer(VM_CodeName(context), *code.bytecode, DebugConsole);
 }
 
 void ReleaseArguments(ScriptValue* first, int32_t count)
@@ -69,7 +69,7 @@ void SetThisSlot(QMObjectBase* locals, QMObjectBase* thisObject)
 // cleared when the frame is made.
 uint8_t* TakeStack(int32_t& size)
 {
-    InterpreterState& s = g_Interpreter;
+    InterpreterState& s = Interpreter_Get();
     for (int32_t i = s.spareStackCount - 1; i >= 0; --i) {
         if (s.spareStackSizes[i] < size)
             continue;
@@ -86,7 +86,7 @@ uint8_t* TakeStack(int32_t& size)
 // Keeps a finished run's block for the next run; blocks grown past a megabyte go.
 void KeepStack(uint8_t* block, int32_t size)
 {
-    InterpreterState& s = g_Interpreter;
+    InterpreterState& s = Interpreter_Get();
     if (s.spareStackCount == InterpreterState::kSpareStacks || size > (1 << 20)) {
         MemFree(block);
         return;
@@ -407,7 +407,7 @@ uint8_t* VM_ReturnFromFrame(VMContext* context)
 
 void VM_Run(VMContext* context, ScriptValue* result)
 {
-    g_Interpreter.currentContext = context;
+    Interpreter_Get().currentContext = context;
     uint8_t* sp = VM_EmptyStack(context);
     const int32_t savedArgumentCount = g_CurrentScriptArguments.count;
 
@@ -440,13 +440,13 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
         DebugConsole.Output("script = %s\n", code.name ? code.name : "");
     if (argumentCount < 0 || !arguments)
         argumentCount = 0;
-    if (g_Interpreter.nestedRuns >= kVMMaxNestedRuns) {
-        VM_ErrorInContext(g_Interpreter.currentContext, "Stack overflow in %s: runs nested too deep",
+    if (Interpreter_Get().nestedRuns >= kVMMaxNestedRuns) {
+        VM_ErrorInContext(Interpreter_Get().currentContext, "Stack overflow in %s: runs nested too deep",
                           code.name ? code.name : "");
         return;
     }
-    ++g_Interpreter.nestedRuns;
-    ++g_Interpreter.runsStarted;
+    ++Interpreter_Get().nestedRuns;
+    ++Interpreter_Get().runsStarted;
 
     VMContext context;
     // The arguments are copied to the top of the block; a run with very many of them gets a block
@@ -477,12 +477,12 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
     SwitchToCode(&context, code);
     context.depth = 0;
 
-    VMContext* const outer = g_Interpreter.currentContext;
+    VMContext* const outer = Interpreter_Get().currentContext;
     if (outer)
         outer->inner = &context;
     context.outer = outer;
     context.inner = nullptr;
-    g_Interpreter.currentContext = &context;
+    Interpreter_Get().currentContext = &context;
 
     VM_EnterBuffer(&context);
 
@@ -526,13 +526,13 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
 
     if (outer)
         outer->inner = nullptr;
-    g_Interpreter.currentContext = outer;
+    Interpreter_Get().currentContext = outer;
     g_CurrentScriptArguments = savedArguments;
 
     KeepStack(context.stackBlock, context.stackSize);
     if (!context.localsGiven && context.locals)
         QMObjectBase_FreeFrameLocals(context.locals);
-    --g_Interpreter.nestedRuns;
+    --Interpreter_Get().nestedRuns;
 }
 
 void VM_Install() { Code_Build().scriptExecuteByInterpreter = true; }

@@ -3,6 +3,7 @@
 // the calls and returns between script frames within a run.
 #include <cstdint>
 
+#include "core/pass_slot.h"
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/vm_context.h"
 
@@ -65,6 +66,20 @@ void VM_StopRun(VMContext* context);
 
 // Frees the cached records of the container's string table (when the game data goes).
 void VM_FreeConstantStrings();
+
+struct CountedString;
+// The cached records of the container's string table, for a pass (script/script_pass.h): a push of
+// a string constant takes one more count of its entry's record instead of copying the text each
+// time.
+struct ConstantStringEntry {
+    const char* source;
+    CountedString* record;
+};
+struct ConstantStringCache {
+    ConstantStringEntry* entries = nullptr;   // memory-manager block; one count of each record owned
+    int32_t capacity = 0;
+};
+extern constinit PassSlot<ConstantStringCache> ConstantStringsPass;
 // add of the container's string constant `index` to a string variable that alone holds its text,
 // with the sum stored back in the same variable: the text grows in place (the same text, length
 // and kind as a new record would hold). False, with nothing changed, where the variable is not

@@ -109,7 +109,7 @@ VM_HANDLER(VM_DoPushShort)
 
 bool VM_CountBranch(VMContext* context)
 {
-    if ((++g_Interpreter.branchCount & 0xFFFu) == 0) {
+    if ((++Interpreter_Get().branchCount & 0xFFFu) == 0) {
         VM_Host().ProcessMessages();
     }
     return VM_CountAgainstBudget(context);
@@ -118,7 +118,7 @@ bool VM_CountBranch(VMContext* context)
 bool VM_CountAgainstBudget(VMContext* context)
 {
     const uint64_t budget = VM_Budget().branchesAndCalls;
-    if (budget == 0 || ++g_Interpreter.budgetUsed <= budget)
+    if (budget == 0 || ++Interpreter_Get().budgetUsed <= budget)
         return true;
     VM_StopRun(context);
     return false;

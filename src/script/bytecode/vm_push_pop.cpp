@@ -20,6 +20,7 @@
 #include "script/bytecode/interpreter_host.h"
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_error.h"
+#include "script/bytecode/vm_execute.h"
 #include "script/bytecode/vm_object_ops.h"
 #include "script/bytecode/vm_opcode_handlers.h"
 #include "script/bytecode/vm_stack.h"
@@ -298,31 +299,21 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint32_t* operand, VMCon
     return PushVariableGeneral(word, sp, operand, context);
 }
 
-// The cached records of the container's string table: a push of a string constant takes one more
-// count of its entry's record instead of copying the text each time.
-struct ConstantStringEntry {
-    const char* source;
-    CountedString* record;
-};
-struct ConstantStringCache {
-    ConstantStringEntry* entries = nullptr;   // memory-manager block; one count of each record owned
-    int32_t capacity = 0;
-};
-ConstantStringCache g_constantStrings;
+ConstantStringCache& Constants() { return ConstantStringsPass.Get(); }
 
 CountedString* ConstantString(int32_t index)
 {
     const char* text = index >= 0 ? VM_Host().ConstantString(uint32_t(index)) : nullptr;
     if (!text)
         return nullptr;
-    if (index >= g_constantStrings.capacity) {
-        int32_t capacity = g_constantStrings.capacity == 0 ? 256 : g_constantStrings.capacity;
+    if (index >= Constants().capacity) {
+        int32_t capacity = Constants().capacity == 0 ? 256 : Constants().capacity;
         while (capacity <= index) capacity *= 2;
-        MemoryManager::ResizeBlockRef(g_constantStrings.entries, sizeof(ConstantStringEntry) * capacity, __FILE__, __LINE__);
-        for (int32_t i = g_constantStrings.capacity; i < capacity; ++i) g_constantStrings.entries[i] = {nullptr, nullptr};
-        g_constantStrings.capacity = capacity;
+        MemoryManager::ResizeBlockRef(Constants().entries, sizeof(ConstantStringEntry) * capacity, __FILE__, __LINE__);
+        for (int32_t i = Constants().capacity; i < capacity; ++i) Constants().entries[i] = {nullptr, nullptr};
+        Constants().capacity = capacity;
     }
-    ConstantStringEntry& entry = g_constantStrings.entries[index];
+    ConstantStringEntry& entry = Constants().entries[index];
     if (entry.source != text || !entry.record) {
         // First use, or the string table of another container.
         CountedString_SafeRelease(entry.record);
@@ -350,9 +341,10 @@ bool VM_AppendConstantInPlace(ScriptValue& variable, int32_t index)
 
 void VM_FreeConstantStrings()
 {
-    for (int32_t i = 0; i < g_constantStrings.capacity; ++i) CountedString_SafeRelease(g_constantStrings.entries[i].record);
-    MemFree(g_constantStrings.entries);
-    g_constantStrings = ConstantStringCache{};
+    for (int32_t i = 0; i < Constants().capacity; ++i) CountedString_SafeRelease(Constants().entries[i].record);
+    MemFree(Constants().entries);
+    Constants().entries = nullptr;
+    Constants().capacity = 0;
 }
 
 VM_HANDLER(VM_Push)

@@ -9,40 +9,28 @@ constexpr uint32_t kIndexBits = 24;
 constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
 constexpr uint32_t kNoFreeSlot = 0;
 
-struct Slot {
-    CountedString* record;
-    uint32_t generation;   // 1-255, raised each time the slot is freed
-    uint32_t nextFree;     // index of the next free slot, 0 for none
-};
+using Slot = StringHandleSlot;
 
-// The table of string records. Slot 0 is never handed out, so that handle 0 means the null string.
-struct StringHandleState {
-    Slot* slots = nullptr;   // memory-manager block
-    uint32_t capacity = 0;
-    uint32_t firstFree = kNoFreeSlot;
-    uint32_t used = 1;
-    int32_t live = 0;
-};
-StringHandleState g_strings;
+StringHandleState& Strings() { return StringHandlesPass.Get(); }
 
 bool Grow()
 {
-    const uint32_t capacity = g_strings.capacity == 0 ? 256 : g_strings.capacity * 2;
+    const uint32_t capacity = Strings().capacity == 0 ? 256 : Strings().capacity * 2;
     if (capacity > kIndexMask + 1)
         return false;
-    MemoryManager::ResizeBlockRef(g_strings.slots, capacity * sizeof(Slot), __FILE__, __LINE__);
-    for (uint32_t i = g_strings.capacity; i < capacity; ++i)
-        g_strings.slots[i] = Slot{nullptr, 1, kNoFreeSlot};
-    g_strings.capacity = capacity;
+    MemoryManager::ResizeBlockRef(Strings().slots, capacity * sizeof(Slot), __FILE__, __LINE__);
+    for (uint32_t i = Strings().capacity; i < capacity; ++i)
+        Strings().slots[i] = Slot{nullptr, 1, kNoFreeSlot};
+    Strings().capacity = capacity;
     return true;
 }
 
 Slot* Find(uint32_t handle)
 {
     const uint32_t index = handle & kIndexMask;
-    if (index == 0 || index >= g_strings.used)
+    if (index == 0 || index >= Strings().used)
         return nullptr;
-    Slot& slot = g_strings.slots[index];
+    Slot& slot = Strings().slots[index];
     if (slot.record == nullptr || slot.generation != handle >> kIndexBits)
         return nullptr;
     return &slot;
@@ -52,9 +40,9 @@ void Free(Slot* slot)
 {
     slot->record = nullptr;
     slot->generation = slot->generation == 255 ? 1 : slot->generation + 1;
-    slot->nextFree = g_strings.firstFree;
-    g_strings.firstFree = static_cast<uint32_t>(slot - g_strings.slots);
-    --g_strings.live;
+    slot->nextFree = Strings().firstFree;
+    Strings().firstFree = static_cast<uint32_t>(slot - Strings().slots);
+    --Strings().live;
 }
 
 }  // namespace
@@ -63,21 +51,21 @@ uint32_t VMString_Adopt(CountedString* record)
 {
     if (record == nullptr)
         return kVMNullString;
-    uint32_t index = g_strings.firstFree;
+    uint32_t index = Strings().firstFree;
     if (index != kNoFreeSlot) {
-        g_strings.firstFree = g_strings.slots[index].nextFree;
+        Strings().firstFree = Strings().slots[index].nextFree;
     } else {
-        if (g_strings.used >= g_strings.capacity && !Grow()) {
+        if (Strings().used >= Strings().capacity && !Grow()) {
             // Sixteen million live strings on the VM stack: the string reads as null.
             record->Release();
             return kVMNullString;
         }
-        index = g_strings.used++;
+        index = Strings().used++;
     }
-    Slot& slot = g_strings.slots[index];
+    Slot& slot = Strings().slots[index];
     slot.record = record;
     slot.nextFree = kNoFreeSlot;
-    ++g_strings.live;
+    ++Strings().live;
     return (slot.generation << kIndexBits) | index;
 }
 
@@ -109,12 +97,16 @@ const char* VMString_Text(uint32_t handle)
     return record ? record->text : nullptr;
 }
 
-int32_t VMString_LiveCount() { return g_strings.live; }
+int32_t VMString_LiveCount() { return Strings().live; }
 
-void VMString_ResetState()
+void VMString_FreeAll()
 {
-    for (uint32_t i = 1; i < g_strings.used; ++i)
-        CountedString_SafeRelease(g_strings.slots[i].record);
-    MemFree(g_strings.slots);
-    g_strings = StringHandleState{};
+    for (uint32_t i = 1; i < Strings().used; ++i)
+        CountedString_SafeRelease(Strings().slots[i].record);
+    MemFree(Strings().slots);
+    Strings().slots = nullptr;
+    Strings().capacity = 0;
+    Strings().used = 1;
+    Strings().firstFree = 0;
+    Strings().live = 0;
 }

@@ -7,6 +7,8 @@
 // handles cost no allocation.
 #include <cstdint>
 
+#include "core/pass_slot.h"
+
 struct CountedString;
 
 constexpr uint32_t kVMNullString = 0;
@@ -23,5 +25,24 @@ void VMString_Release(uint32_t handle);
 const char* VMString_Text(uint32_t handle);
 // Handles in use (tests and leak checks).
 int32_t VMString_LiveCount();
-// Releases every record still held and frees the table: every handle reads as the null string.
-void VMString_ResetState();
+// Releases every record still held and frees the table (the end of a pass): every handle reads as
+// the null string.
+void VMString_FreeAll();
+
+struct CountedString;
+struct StringHandleSlot {
+    CountedString* record;
+    uint32_t generation;   // 1-255, raised each time the slot is freed
+    uint32_t nextFree;     // index of the next free slot, 0 for none
+};
+
+// The table of string records of a pass (script/script_pass.h). Slot 0 is never handed out, so
+// that handle 0 means the null string.
+struct StringHandleState {
+    StringHandleSlot* slots = nullptr;   // memory-manager block
+    uint32_t capacity = 0;
+    uint32_t firstFree = 0;   // none
+    uint32_t used = 1;
+    int32_t live = 0;
+};
+extern constinit PassSlot<StringHandleState> StringHandlesPass;

@@ -29,7 +29,7 @@ void Raise(int32_t kind, const char* message)
     ScriptValue text = ScriptValue::MakeUndefined();
     ScriptValue_SetString(text, message);
     ScriptValue error = ScriptValue::MakeUndefined();
-    JS_NewErrorObject(kJSErrorKindNames[kind], g_JSRuntime.errorPrototypes[kind], error, 1, &text);
+    JS_NewErrorObject(kJSErrorKindNames[kind], JSRuntime_Get().errorPrototypes[kind], error, 1, &text);
     JS_Throw(error);
     text.Release();
     error.Release();
@@ -37,7 +37,7 @@ void Raise(int32_t kind, const char* message)
 
 void TryHook(ScriptValue&, CInstance*, CInstance*, int32_t count, ScriptValue* arguments)
 {
-    VMFrame* frame = FrameOf(g_Interpreter.currentContext);
+    VMFrame* frame = FrameOf(Interpreter_Get().currentContext);
     if (!frame || count < 2)
         return;
     auto* record = new (MemAlloc(sizeof(TryRecord))) TryRecord{static_cast<TryRecord*>(frame->tryRecord),
@@ -47,7 +47,7 @@ void TryHook(ScriptValue&, CInstance*, CInstance*, int32_t count, ScriptValue* a
 
 void TryUnhook(ScriptValue&, CInstance*, CInstance*, int32_t, ScriptValue*)
 {
-    VMFrame* frame = FrameOf(g_Interpreter.currentContext);
+    VMFrame* frame = FrameOf(Interpreter_Get().currentContext);
     if (!frame || !frame->tryRecord)
         return;
     auto* record = static_cast<TryRecord*>(frame->tryRecord);
@@ -62,17 +62,17 @@ void Throw(ScriptValue&, CInstance*, CInstance*, int32_t count, ScriptValue* arg
 
 void FinishCatch(ScriptValue&, CInstance*, CInstance*, int32_t, ScriptValue*)
 {
-    g_JSRuntime.thrown = false;
-    g_JSRuntime.catchingRun = nullptr;
+    JSRuntime_Get().thrown = false;
+    JSRuntime_Get().catchingRun = nullptr;
 }
 
 void FinishFinally(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*)
 {
-    if (!g_JSRuntime.thrown)
+    if (!JSRuntime_Get().thrown)
         return;
     // The exception was not caught by a catch block: it goes on to the next enclosing try block.
     JS_FindExceptionHandler();
-    result.Assign(g_JSRuntime.pendingException);
+    result.Assign(JSRuntime_Get().pendingException);
 }
 
 void ReportError(ScriptValue&, CInstance*, CInstance*, int32_t count, ScriptValue* arguments)
@@ -87,17 +87,17 @@ void JS_Throw(const ScriptValue& value)
 {
     ScriptValue copy;
     copy.InitCopy(value);
-    g_JSRuntime.pendingException.Release();
-    g_JSRuntime.pendingException = copy;
-    g_JSRuntime.thrown = true;
+    JSRuntime_Get().pendingException.Release();
+    JSRuntime_Get().pendingException = copy;
+    JSRuntime_Get().thrown = true;
     JS_FindExceptionHandler();
 }
 
 void JS_FindExceptionHandler()
 {
-    for (VMContext* run = g_Interpreter.currentContext; run && run != g_JSRuntime.unwindStop; run = run->outer) {
+    for (VMContext* run = Interpreter_Get().currentContext; run && run != JSRuntime_Get().unwindStop; run = run->outer) {
         while (run->depth > 0 && FrameOf(run) && !FrameOf(run)->tryRecord) VM_ReturnFromFrame(run);
-        g_JSRuntime.unwinding = true;
+        JSRuntime_Get().unwinding = true;
         VMFrame* frame = FrameOf(run);
         auto* record = frame ? static_cast<TryRecord*>(frame->tryRecord) : nullptr;
         if (!record)
@@ -111,13 +111,13 @@ void JS_FindExceptionHandler()
         frame->tryRecord = record->previous;
         MemFree(record);
         VM_Jump(run, target);
-        g_JSRuntime.catchingRun = run;
+        JSRuntime_Get().catchingRun = run;
         return;
     }
-    g_JSRuntime.unwinding = false;
-    g_JSRuntime.catchingRun = nullptr;
+    JSRuntime_Get().unwinding = false;
+    JSRuntime_Get().catchingRun = nullptr;
     ScriptValue text = ScriptValue::MakeUndefined();
-    JS_ToString(text, g_JSRuntime.pendingException);
+    JS_ToString(text, JSRuntime_Get().pendingException);
     const char* shown = ScriptValue_GetText(text);
     VM_Error("Unable to find a handler for exception %s", shown ? shown : "");
     text.Release();
@@ -125,16 +125,16 @@ void JS_FindExceptionHandler()
 
 uint8_t* JS_TakeException(VMContext* context, uint8_t* sp)
 {
-    if (g_JSRuntime.catchingRun != context) {
+    if (JSRuntime_Get().catchingRun != context) {
         // The thrower has returned from every frame of this run: it ends here.
         VM_StopRun(context);
         (void)sp;
         return VM_EmptyStack(context);
     }
-    g_JSRuntime.unwinding = false;
+    JSRuntime_Get().unwinding = false;
     uint8_t* at = VM_EmptyStack(context) - 16;
     ScriptValue copy;
-    copy.InitCopy(g_JSRuntime.pendingException);
+    copy.InitCopy(JSRuntime_Get().pendingException);
     VM_Store(at, copy);
     return at;
 }
@@ -166,8 +166,8 @@ void JS_NewErrorObject(const char* name, QMObjectBase* prototype, ScriptValue& r
     error->SetPropertyString("name", name, 0);
     QMObjectBase* constructorHolder = JS_NewBareObject();
     constructorHolder->SetPropertyObject("constructor", error, 6);
-    if (g_JSRuntime.objectPrototype)
-        constructorHolder->SetPropertyObject("[[Prototype]]", g_JSRuntime.objectPrototype, 0);
+    if (JSRuntime_Get().objectPrototype)
+        constructorHolder->SetPropertyObject("[[Prototype]]", JSRuntime_Get().objectPrototype, 0);
     else
         constructorHolder->SetPropertyNull("[[Prototype]]", 0);
     ScriptValue* slot = error->GetSlot(0);

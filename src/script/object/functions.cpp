@@ -34,8 +34,8 @@ void* OwnPointer(const QMObjectBase* object, const HashedName& name, bool* prese
 
 void SetFunctionBasics(QMObjectBase* function)
 {
-    if (g_JSRuntime.functionPrototype)
-        function->SetPropertyObject("[[Prototype]]", g_JSRuntime.functionPrototype, 0);
+    if (JSRuntime_Get().functionPrototype)
+        function->SetPropertyObject("[[Prototype]]", JSRuntime_Get().functionPrototype, 0);
     else
         function->SetPropertyNull("[[Prototype]]", 0);
     function->SetPropertyString("[[Class]]", "Function", 0);
@@ -142,7 +142,7 @@ void JS_ScriptRef(ScriptValue& result, CInstance*, CInstance*, int32_t argumentC
     SetFunctionBasics(function);
     function->SetPropertyPointer("[[Call_Cpp]]", nullptr, 0);
     function->SetPropertyPointer("[[HasInstance]]", reinterpret_cast<void*>(&JS_DefaultHasInstance), 0);
-    VMContext* run = g_Interpreter.currentContext;
+    VMContext* run = Interpreter_Get().currentContext;
     QMObjectBase* scope = run ? VM_FrameLocals(run) : nullptr;
     if (scope) {
         function->SetPropertyObject("[[Scope]]", scope, 0);
@@ -160,8 +160,8 @@ void JS_ScriptRef(ScriptValue& result, CInstance*, CInstance*, int32_t argumentC
 
     QMObjectBase* prototype = JS_NewBareObject();
     prototype->SetPropertyObject("constructor", function, 6);
-    if (g_JSRuntime.objectPrototype)
-        prototype->SetPropertyObject("[[Prototype]]", g_JSRuntime.objectPrototype, 0);
+    if (JSRuntime_Get().objectPrototype)
+        prototype->SetPropertyObject("[[Prototype]]", JSRuntime_Get().objectPrototype, 0);
     else
         prototype->SetPropertyNull("[[Prototype]]", 0);
     ScriptValue* slot = function->GetSlot(0);

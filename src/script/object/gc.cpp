@@ -17,7 +17,7 @@ void MarkObject(QMObjectBase* object, uint8_t* mark, int32_t length)
 
 void MarkRuntimeRoots(uint8_t* mark, int32_t length)
 {
-    const JSRuntimeState& state = g_JSRuntime;
+    const JSRuntimeState& state = JSRuntime_Get();
     MarkObject(state.objectPrototype, mark, length);
     MarkObject(state.functionPrototype, mark, length);
     MarkObject(state.booleanPrototype, mark, length);

@@ -131,8 +131,8 @@ QMObjectBase* JS_NewBareObject()
 QMObjectBase* JS_NewOrdinaryObject()
 {
     QMObjectBase* object = JS_NewBareObject();
-    if (g_JSRuntime.objectPrototype)
-        object->SetPropertyObject("[[Prototype]]", g_JSRuntime.objectPrototype, 0);
+    if (JSRuntime_Get().objectPrototype)
+        object->SetPropertyObject("[[Prototype]]", JSRuntime_Get().objectPrototype, 0);
     else
         object->SetPropertyNull("[[Prototype]]", 0);
     object->SetPropertyString("[[Class]]", "Object", 0);

@@ -4,6 +4,7 @@
 // Reset in one step at each pass of the restart loop and by test fixtures.
 #include <cstdint>
 
+#include "core/pass_slot.h"
 #include "core/value.h"
 
 class QMObjectBase;
@@ -49,11 +50,13 @@ struct JSRuntimeState {
     // debugger's watches and reads) looks for handlers only in the runs it started itself.
     VMContext* unwindStop = nullptr;
 };
-extern JSRuntimeState g_JSRuntime;
+// The pass's member (script/script_pass.h).
+extern constinit PassSlot<JSRuntimeState> JSRuntimePass;
+inline JSRuntimeState& JSRuntime_Get() { return JSRuntimePass.Get(); }
 
 // Releases the pending exception and forgets the prototypes (the objects themselves belong to the
 // collector's table and go with it).
 void JSRuntime_Reset();
 
 // Whether an exception is on its way to a handler: native code that sees it returns at once.
-inline bool JS_Unwinding() { return g_JSRuntime.unwinding; }
+inline bool JS_Unwinding() { return JSRuntime_Get().unwinding; }

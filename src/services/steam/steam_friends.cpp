@@ -7,9 +7,9 @@
 #include "core/console.h"
 #include "library/ds_native.h"
 #include "services/steam/steam_link.h"
+#include "services/steam/steam_state.h"
 
-namespace {
-
+// Outside the unnamed namespace: the pass's Steam state (steam_state.h) holds it.
 class CSteamFriendsCallbacks {
 public:
     void OnGameOverlayActivated(const GameOverlayActivated_t& record)
@@ -23,7 +23,9 @@ public:
     bool overlayActive = false;
 };
 
-std::unique_ptr<CSteamFriendsCallbacks> g_friends;
+namespace {
+
+CSteamFriendsCallbacks*& FriendCallbacks() { return SteamPass.Get().friends; }
 
 constexpr const char* kOverlayDialogs[] = {"Friends",  "Community",         "Players",
                                            "Settings", "OfficialGameGroup", "Achievements"};
@@ -32,8 +34,12 @@ ISteamFriends& Friends() { return *SteamServices().friends; }
 
 }  // namespace
 
-void Steam_Friends_Init() { g_friends = std::make_unique<CSteamFriendsCallbacks>(); }
-void Steam_Friends_Shutdown() { g_friends.reset(); }
+void Steam_Friends_Init() { FriendCallbacks() = new CSteamFriendsCallbacks(); }
+void Steam_Friends_Shutdown()
+{
+    delete FriendCallbacks();
+    FriendCallbacks() = nullptr;
+}
 
 double Steam_ActivateOverlay(int32_t dialog)
 {
@@ -66,7 +72,7 @@ double Steam_ActivateOverlayStore(double appId)
 
 double Steam_IsOverlayEnabled() { return SteamServices().utils->IsOverlayEnabled() ? 1.0 : 0.0; }
 
-double Steam_IsOverlayActivated() { return g_friends->overlayActive ? 1.0 : 0.0; }
+double Steam_IsOverlayActivated() { return FriendCallbacks()->overlayActive ? 1.0 : 0.0; }
 
 const char* Steam_GetPersonaName() { return Friends().GetPersonaName(); }
 

@@ -13,6 +13,7 @@
 #include "io/buffer_table.h"
 #include "library/ds_native.h"
 #include "services/steam/steam_link.h"
+#include "services/steam/steam_state.h"
 
 namespace {
 
@@ -23,12 +24,8 @@ constexpr int32_t kMaxDetailBytes = 256;
 constexpr int32_t kKeepBetter = 1;
 constexpr int32_t kForceUpdate = 2;
 
-struct Board {
-    SteamLeaderboard_t handle = 0;
-    std::string name;
-    bool found = false;
-    bool createRequested = false;
-};
+using Board = SteamBoard;
+using PendingRequest = SteamBoardRequest;
 
 // A download in flight: an asynchronous request record whose completion builds the event map.
 class LeaderboardDownload final : public HTTP_REQ_CONTEXT {
@@ -57,24 +54,7 @@ private:
     static int32_t MakeDownloadMap(HTTP_REQ_CONTEXT* request, void*, int32_t* mapIndex);
 };
 
-struct PendingRequest {
-    std::string name;
-    bool isPost = false;
-    int32_t kind = 0;
-    int32_t score = 0;
-    int32_t start = 0;
-    int32_t end = 0;
-    int32_t download = -1;   // the download record's request id
-    int32_t postId = 0;
-    std::vector<int32_t> details;
-};
-
-struct LeaderboardState {
-    std::vector<Board> boards;
-    std::vector<PendingRequest> pending;   // newest first
-    int32_t nextPostId = 1;
-};
-LeaderboardState g_boards;
+LeaderboardState& Boards() { return SteamPass.Get().boards; }
 
 ISteamUserStats& Stats() { return *SteamServices().userStats; }
 bool LoggedOn() { return SteamServices().user->BLoggedOn(); }
@@ -83,7 +63,7 @@ std::string BoardName(SteamLeaderboard_t board) { return Cut(Stats().GetLeaderbo
 
 Board* FindBoard(const std::string& name)
 {
-    for (Board& board : g_boards.boards)
+    for (Board& board : Boards().boards)
         if (board.name == name) return &board;
     return nullptr;
 }
@@ -134,8 +114,8 @@ private:
         }
         DebugConsole.Output("Failed to find leaderboard \"%s\"\n", m_name.c_str());
         DropPending(m_name);
-        *board = g_boards.boards.back();
-        g_boards.boards.pop_back();
+        *board = Boards().boards.back();
+        Boards().boards.pop_back();
         return true;
     }
 
@@ -277,17 +257,17 @@ void FlushPending()
 {
     std::vector<PendingRequest> waiting;
     std::vector<PendingRequest> ready;
-    for (PendingRequest& request : g_boards.pending) {
+    for (PendingRequest& request : Boards().pending) {
         const Board* board = FindBoard(request.name);
         (board != nullptr && board->found ? ready : waiting).push_back(std::move(request));
     }
-    g_boards.pending = std::move(waiting);
+    Boards().pending = std::move(waiting);
     for (const PendingRequest& request : ready) SendPending(request, FindBoard(request.name)->handle);
 }
 
 void DropPending(const std::string& name)
 {
-    std::erase_if(g_boards.pending, [&](const PendingRequest& request) {
+    std::erase_if(Boards().pending, [&](const PendingRequest& request) {
         if (request.name != name) return false;
         if (!request.isPost)
             if (LeaderboardDownload* download = FindDownload(request.download)) download->Finish(-1);
@@ -302,7 +282,7 @@ bool Find(const std::string& name, SteamLeaderboard_t& handle)
         handle = board->handle;
         return board->found;
     }
-    g_boards.boards.push_back(Board{0, name, false, false});
+    Boards().boards.push_back(Board{0, name, false, false});
     new FindHandler(name, false, 0, 0);
     return false;
 }
@@ -312,7 +292,7 @@ bool FindOrCreate(const std::string& name, int32_t sort, int32_t display)
     Board* board = FindBoard(name);
     if (board != nullptr && (board->found || board->createRequested)) return board->found;
     if (board != nullptr) board->createRequested = true;
-    else g_boards.boards.push_back(Board{0, name, false, true});
+    else Boards().boards.push_back(Board{0, name, false, true});
     new FindHandler(name, true, sort, display);
     return false;
 }
@@ -351,7 +331,7 @@ double Download(const char* name, int32_t kind, int32_t start, int32_t end)
         new DownloadHandler(id, Stats().DownloadLeaderboardEntries(handle, kind, start, end));
     } else {
         PendingRequest request{board, false, kind, 0, start, end, id, 0, {}};
-        g_boards.pending.insert(g_boards.pending.begin(), std::move(request));
+        Boards().pending.insert(Boards().pending.begin(), std::move(request));
     }
     return id;
 }
@@ -360,15 +340,15 @@ double Download(const char* name, int32_t kind, int32_t start, int32_t end)
 
 void Leaderboards_Init()
 {
-    g_boards.boards.clear();
-    g_boards.boards.reserve(64);
-    g_boards.pending.clear();
+    Boards().boards.clear();
+    Boards().boards.reserve(64);
+    Boards().pending.clear();
 }
 
 void Leaderboards_Shutdown()
 {
-    g_boards.boards.clear();
-    g_boards.pending.clear();
+    Boards().boards.clear();
+    Boards().pending.clear();
 }
 
 double Steam_CreateLeaderboard(const char* name, int32_t sortMethod, int32_t displayType)
@@ -389,14 +369,14 @@ double Steam_UploadScore(const char* name, int32_t score, int32_t buffer, bool f
     }
     std::vector<int32_t> details = Details(buffer);
     const std::string board = Cut(name);
-    const int32_t postId = g_boards.nextPostId++;
+    const int32_t postId = Boards().nextPostId++;
     SteamLeaderboard_t handle = 0;
     if (Find(board, handle)) {
         new UploadHandler(postId, Stats().UploadLeaderboardScore(handle, force ? kForceUpdate : kKeepBetter, score,
                                                                  details.data(), int32_t(details.size())));
     } else {
         PendingRequest request{board, true, 0, score, 0, 0, -1, postId, std::move(details)};
-        g_boards.pending.insert(g_boards.pending.begin(), std::move(request));
+        Boards().pending.insert(Boards().pending.begin(), std::move(request));
     }
     return postId;
 }

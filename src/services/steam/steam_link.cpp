@@ -10,32 +10,22 @@
 #include "platform/dynamic_library.h"
 #include "services/steam/steam_friends.h"
 #include "services/steam/steam_remote_storage.h"
+#include "services/steam/steam_state.h"
 #include "services/steam/steam_ugc.h"
 #include "services/steam/steam_user_stats.h"
 
 namespace {
 
-struct SteamLinkState {
-    bool initialised = false;
-    bool enabled = false;
-    bool startFailed = false;
-    const char* errorText = nullptr;
-    void* library = nullptr;
-    bool entryPointMissing = false;
-    SteamEntryPoints api{};
-    SteamInterfaces interfaces{};
-    SteamAwaitedCall* awaited = nullptr;
-};
-SteamLinkState g_link;
+SteamLinkState& Link() { return SteamPass.Get().link; }
 
 // Looks one entry point up; a missing one is logged and remembered, and the look-up goes on.
 template <class Fn>
 void Look(const char* name, Fn& slot)
 {
-    void* symbol = DynamicLibrary_Symbol(g_link.library, name);
+    void* symbol = DynamicLibrary_Symbol(Link().library, name);
     if (symbol == nullptr) {
         DebugConsole.Output("ERROR: Failed to find function %s error %d\n", name, errno);
-        g_link.entryPointMissing = true;
+        Link().entryPointMissing = true;
     }
     slot = reinterpret_cast<Fn>(symbol);
 }
@@ -44,13 +34,13 @@ bool LoadSteamLib(const std::string& folder)
 {
     const std::string path = folder + "/" + kSteamLibraryName;
     std::string reason;
-    g_link.library = DynamicLibrary_Open(path.c_str(), reason);
-    if (g_link.library == nullptr) {
+    Link().library = DynamicLibrary_Open(path.c_str(), reason);
+    if (Link().library == nullptr) {
         DebugConsole.Output("ERROR: Failed to load %s error %d\n", kSteamLibraryName, errno);
-        g_link.errorText = "Error loading libsteam_api.so";
+        Link().errorText = "Error loading libsteam_api.so";
         return false;
     }
-    SteamEntryPoints& api = g_link.api;
+    SteamEntryPoints& api = Link().api;
     Look("SteamAPI_Init", api.init);
     Look("SteamAPI_InitSafe", api.initSafe);
     Look("SteamClient", api.client);
@@ -62,8 +52,8 @@ bool LoadSteamLib(const std::string& folder)
     Look("SteamAPI_UnregisterCallback", api.unregisterCallback);
     Look("SteamAPI_RegisterCallResult", api.registerCallResult);
     Look("SteamAPI_UnregisterCallResult", api.unregisterCallResult);
-    if (g_link.entryPointMissing) {
-        g_link.errorText = "Failed to find steam api functions";
+    if (Link().entryPointMissing) {
+        Link().errorText = "Failed to find steam api functions";
         return false;
     }
     return true;
@@ -72,17 +62,17 @@ bool LoadSteamLib(const std::string& folder)
 // The library closed, and with it every entry point and interface forgotten.
 void UnloadSteamLib()
 {
-    if (g_link.library != nullptr) DynamicLibrary_Close(g_link.library);
-    g_link.library = nullptr;
-    g_link.entryPointMissing = false;
-    g_link.api = SteamEntryPoints{};
-    g_link.interfaces = SteamInterfaces{};
+    if (Link().library != nullptr) DynamicLibrary_Close(Link().library);
+    Link().library = nullptr;
+    Link().entryPointMissing = false;
+    Link().api = SteamEntryPoints{};
+    Link().interfaces = SteamInterfaces{};
 }
 
 // Stores each interface as it arrives; false at the first one that is missing.
 bool Steam_InitInterfaces(SteamInterfaces& set)
 {
-    const SteamEntryPoints& api = g_link.api;
+    const SteamEntryPoints& api = Link().api;
     if (api.client() == nullptr) return false;
     const HSteamUser user = api.getUser();
     const HSteamPipe pipe = api.getPipe();
@@ -117,17 +107,17 @@ void Steam_WarningHook(int32_t, const char* text) { DebugConsole.Output("%s", te
 bool StartApi()
 {
     DebugConsole.Output("Steam - SteamAPI_InitSafe\n");
-    if (!g_link.api.initSafe()) {
+    if (!Link().api.initSafe()) {
         DebugConsole.Output("SteamAPI_InitSafe() failed\n");
-        g_link.errorText = "SteamAPI_InitSafe() returned false";
+        Link().errorText = "SteamAPI_InitSafe() returned false";
         return false;
     }
-    if (!Steam_InitInterfaces(g_link.interfaces)) {
-        g_link.api.shutdown();
+    if (!Steam_InitInterfaces(Link().interfaces)) {
+        Link().api.shutdown();
         return false;
     }
     DebugConsole.Output("Steam - SteamClient()->SetWarningMessageHook()\n");
-    g_link.api.client()->SetWarningMessageHook(Steam_WarningHook);
+    Link().api.client()->SetWarningMessageHook(Steam_WarningHook);
     DebugConsole.Output("Steam - Steam_UserStats_Init()\n");
     Steam_UserStats_Init();
     DebugConsole.Output("Steam - Steam_RemoteStorage_Init()\n");
@@ -138,7 +128,7 @@ bool StartApi()
     Steam_Friends_Init();
     DebugConsole.Output("Steam - Steam_UGC_Init()\n");
     Steam_UGC_Init();
-    g_link.initialised = true;
+    Link().initialised = true;
     DebugConsole.Output("g_bSteamInitialised being set to true");
     return true;
 }
@@ -161,23 +151,23 @@ void WriteAppIdFile(int32_t appId, const std::string& folder)
 
 void Steam_EndAwaitedCalls()
 {
-    while (g_link.awaited != nullptr) delete g_link.awaited;
+    while (Link().awaited != nullptr) delete Link().awaited;
 }
 
 void Steam_Init(int32_t appId, const std::string& libraryFolder)
 {
-    if (g_link.initialised || g_link.startFailed) {
+    if (Link().initialised || Link().startFailed) {
         DebugConsole.Output("Steam already initialised\n");
         return;
     }
     if (appId == 0) return;
-    g_link.enabled = true;
+    Link().enabled = true;
     // The id comes from the game file: its negation is taken in 64 bits, where INT32_MIN has one.
     if (appId < 0) DebugConsole.Output("Steam being initialised with appId %lld\n", -static_cast<long long>(appId));
     else WriteAppIdFile(appId, libraryFolder);
     DebugConsole.Output("Steam_Init\n");
     if (!LoadSteamLib(libraryFolder)) {
-        DebugConsole.Output("Failed LoadSteamLib() call: %s\n", g_link.errorText);
+        DebugConsole.Output("Failed LoadSteamLib() call: %s\n", Link().errorText);
     } else {
         const bool started = StartApi();
         DebugConsole.Output("Steam_Init\n");
@@ -186,24 +176,24 @@ void Steam_Init(int32_t appId, const std::string& libraryFolder)
             return;
         }
     }
-    g_link.startFailed = true;
-    if (g_link.errorText != nullptr) DebugConsole.Output("SteamInit failed: %s\n", g_link.errorText);
+    Link().startFailed = true;
+    if (Link().errorText != nullptr) DebugConsole.Output("SteamInit failed: %s\n", Link().errorText);
     else DebugConsole.Output("SteamInit failed with no msg\n");
     UnloadSteamLib();
 }
 
-bool Steam_IsInitialised() { return g_link.initialised; }
+bool Steam_IsInitialised() { return Link().initialised; }
 
 void StoreStats()
 {
-    if (!g_link.initialised) return;
-    g_link.api.runCallbacks();
+    if (!Link().initialised) return;
+    Link().api.runCallbacks();
     Steam_UserStats_StoreChanged();
 }
 
 void Steam_Shutdown()
 {
-    if (!g_link.initialised) return;
+    if (!Link().initialised) return;
     DebugConsole.Output("Steam_Shutdown\n");
     Steam_UserStats_Shutdown();
     Steam_RemoteStorage_Shutdown();
@@ -212,20 +202,19 @@ void Steam_Shutdown()
     Steam_UGC_Shutdown();
     // Requests Steam never answered release their calls while the library can still take them.
     Steam_EndAwaitedCalls();
-    g_link.api.shutdown();
-    g_link.initialised = false;
+    Link().api.shutdown();
+    Link().initialised = false;
     UnloadSteamLib();
 }
 
-void SteamLink_ResetState()
+void SteamLink_Close()
 {
     Steam_Shutdown();
     UnloadSteamLib();
-    g_link = SteamLinkState{};
 }
 
-const SteamEntryPoints& SteamApi() { return g_link.api; }
-const SteamInterfaces& SteamServices() { return g_link.interfaces; }
+const SteamEntryPoints& SteamApi() { return Link().api; }
+const SteamInterfaces& SteamServices() { return Link().interfaces; }
 
 int32_t Steam_TakeRequestId() { return AsyncRequest_TakeId(); }
 
@@ -236,16 +225,16 @@ std::string Steam_FieldText(const char* field, size_t size) { return std::string
 SteamAwaitedCall::SteamAwaitedCall(int32_t callbackId)
 {
     m_iCallback = callbackId;
-    m_next = g_link.awaited;
+    m_next = Link().awaited;
     if (m_next != nullptr) m_next->m_previous = this;
-    g_link.awaited = this;
+    Link().awaited = this;
 }
 
 SteamAwaitedCall::~SteamAwaitedCall()
 {
     if (m_attached != 0) SteamApi().unregisterCallResult(this, m_attached);
     if (m_previous != nullptr) m_previous->m_next = m_next;
-    else g_link.awaited = m_next;
+    else Link().awaited = m_next;
     if (m_next != nullptr) m_next->m_previous = m_previous;
 }
 

@@ -57,8 +57,9 @@ bool Steam_IsInitialised();
 void StoreStats();
 // Stops the services, ends every awaited call, shuts the API down and closes the library.
 void Steam_Shutdown();
-// Shut down and back to no link, a failed start forgotten too: each pass's start.
-void SteamLink_ResetState();
+// Shut down and the library closed: the end of a pass (services/services_pass.h); the next pass
+// starts with no link, a failed start forgotten too.
+void SteamLink_Close();
 
 // The entry points and interfaces of the link that is up.
 const SteamEntryPoints& SteamApi();

@@ -9,27 +9,19 @@
 #include "io/save_area.h"
 #include "platform/file_system.h"
 #include "services/steam/steam_link.h"
+#include "services/steam/steam_state.h"
 
 namespace {
 
 constexpr int32_t kAllPlatforms = -1;
 
+}  // namespace
+
+// Outside the unnamed namespace: the pass's Steam state (steam_state.h) holds them.
 class PublishResult final : public SteamCall<RemoteStoragePublishFileResult_t> {
     // Stays attached to the next publish; the service frees it at shutdown.
     bool OnResult(const RemoteStoragePublishFileResult_t& record, bool ioFailure) override;
 };
-
-struct PublishState {
-    bool inProgress = false;
-    bool shareFailed = false;
-    int32_t pendingShares = 0;
-    std::string file;
-    std::string preview;
-    std::string title;
-    std::string description;
-    PublishResult* holder = nullptr;
-};
-PublishState g_publish;
 
 class ScreenshotCallbacks {
 public:
@@ -38,18 +30,26 @@ public:
     SteamCallback<ScreenshotCallbacks, ScreenshotRequested_t> holder{this, &ScreenshotCallbacks::OnScreenshotRequested};
     bool requested = false;
 };
-std::unique_ptr<ScreenshotCallbacks> g_screenshots;
+
+namespace {
+
+PublishState& Publish() { return SteamPass.Get().publish; }
+ScreenshotCallbacks*& Screenshots() { return SteamPass.Get().screenshots; }
 
 ISteamRemoteStorage& Storage() { return *SteamServices().remoteStorage; }
 const char* Text(const char* text) { return text != nullptr ? text : ""; }
+
+}  // namespace
 
 bool PublishResult::OnResult(const RemoteStoragePublishFileResult_t& record, bool ioFailure)
 {
     if (record.m_eResult == kSteamResultOK && !ioFailure) DebugConsole.Output("workshop publish success\n");
     else DebugConsole.Output("Error publishing to workshop - error code %d\n", record.m_eResult);
-    g_publish.inProgress = false;
+    Publish().inProgress = false;
     return false;
 }
+
+namespace {
 
 void PublishShared(bool ioFailure, int32_t result)
 {
@@ -58,16 +58,16 @@ void PublishShared(bool ioFailure, int32_t result)
     } else {
         if (ioFailure) DebugConsole.Output("File share failed: IO Failure\n");
         else DebugConsole.Output("File share failed with error: %d\n", result);
-        g_publish.shareFailed = true;
+        Publish().shareFailed = true;
     }
-    if (--g_publish.pendingShares > 0) return;
-    if (g_publish.shareFailed) {
-        g_publish.inProgress = false;
+    if (--Publish().pendingShares > 0) return;
+    if (Publish().shareFailed) {
+        Publish().inProgress = false;
         return;
     }
-    g_publish.holder->Attach(Storage().PublishWorkshopFile(
-        g_publish.file.c_str(), g_publish.preview.c_str(), SteamServices().utils->GetAppID(), g_publish.title.c_str(),
-        g_publish.description.c_str(), 0, nullptr, 0));
+    Publish().holder->Attach(Storage().PublishWorkshopFile(
+        Publish().file.c_str(), Publish().preview.c_str(), SteamServices().utils->GetAppID(), Publish().title.c_str(),
+        Publish().description.c_str(), 0, nullptr, 0));
 }
 
 void PlainShared(bool ioFailure, int32_t result)
@@ -95,23 +95,27 @@ private:
 
 void Steam_RemoteStorage_Init()
 {
-    g_publish.holder = new PublishResult();
-    g_publish.inProgress = false;
+    Publish().holder = new PublishResult();
+    Publish().inProgress = false;
 }
 
 void Steam_RemoteStorage_Shutdown()
 {
-    delete g_publish.holder;
-    g_publish = PublishState{};
+    delete Publish().holder;
+    Publish() = PublishState{};
 }
 
 void Steam_Screenshots_Init()
 {
-    g_screenshots = std::make_unique<ScreenshotCallbacks>();
+    Screenshots() = new ScreenshotCallbacks();
     SteamServices().screenshots->HookScreenshots(true);
 }
 
-void Steam_Screenshots_Shutdown() { g_screenshots.reset(); }
+void Steam_Screenshots_Shutdown()
+{
+    delete Screenshots();
+    Screenshots() = nullptr;
+}
 
 double Steam_IsCloudEnabledForApp() { return Storage().IsCloudEnabledForApp() ? 1.0 : 0.0; }
 double Steam_IsCloudEnabledForAccount() { return Storage().IsCloudEnabledForAccount() ? 1.0 : 0.0; }
@@ -204,7 +208,7 @@ double Steam_PublishWorkshopFile(const char* file, const char* preview, const ch
 {
     file = Text(file);
     preview = Text(preview);
-    if (g_publish.inProgress) {
+    if (Publish().inProgress) {
         DebugConsole.Output("Workshop publish already in progress...\n");
         return 0.0;
     }
@@ -220,13 +224,13 @@ double Steam_PublishWorkshopFile(const char* file, const char* preview, const ch
         return 0.0;
     }
     DebugConsole.Output("workshop publish - uploading to cloud...\n");
-    g_publish.pendingShares = *preview != '\0' ? 2 : 1;
-    g_publish.inProgress = true;
-    g_publish.shareFailed = false;
-    g_publish.file = file;
-    g_publish.preview = preview;
-    g_publish.title = Text(title);
-    g_publish.description = Text(description);
+    Publish().pendingShares = *preview != '\0' ? 2 : 1;
+    Publish().inProgress = true;
+    Publish().shareFailed = false;
+    Publish().file = file;
+    Publish().preview = preview;
+    Publish().title = Text(title);
+    Publish().description = Text(description);
     new FileShareHandler(file, PublishShared);
     if (*preview != '\0') new FileShareHandler(preview, PublishShared);
     return 1.0;
@@ -234,8 +238,8 @@ double Steam_PublishWorkshopFile(const char* file, const char* preview, const ch
 
 double Steam_IsScreenshotRequested()
 {
-    if (!g_screenshots->requested) return 0.0;
-    g_screenshots->requested = false;
+    if (!Screenshots()->requested) return 0.0;
+    Screenshots()->requested = false;
     return 1.0;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/file_paths.h"
 #include "platform/file_system.h"
 #include "services/steam/steam_link.h"
+#include "services/steam/steam_state.h"
 
 namespace {
 
@@ -65,6 +66,9 @@ int32_t Notification(const char* type, PublishedFileId_t item)
     return map;
 }
 
+}  // namespace
+
+// Outside the unnamed namespace: the pass's Steam state (steam_state.h) holds it.
 class CUGCCallbacks {
 public:
     void OnSubscribed(const RemoteStoragePublishedFileSubscribed_t& record)
@@ -92,7 +96,9 @@ public:
         this, &CUGCCallbacks::OnUnsubscribed};
     SteamCallback<CUGCCallbacks, ItemInstalled_t> installed{this, &CUGCCallbacks::OnInstalled};
 };
-std::unique_ptr<CUGCCallbacks> g_ugc;
+
+namespace {
+
 
 void AddDetailsToMap(int32_t map, const SteamUGCDetails_t& d)
 {
@@ -242,7 +248,7 @@ bool IsFile(const std::string& path) { return !path.empty() && File_IsRegular(pa
 
 void Steam_UGC_Init()
 {
-    g_ugc = std::make_unique<CUGCCallbacks>();
+    SteamPass.Get().ugc = new CUGCCallbacks();
     if (SteamServices().user->BLoggedOn())
         DebugConsole.Output("Logged in steam user id %ld\n", long(uint32_t(SteamServices().user->GetSteamID())));
     const uint32_t count = Ugc().GetNumSubscribedItems();
@@ -253,7 +259,11 @@ void Steam_UGC_Init()
     for (uint32_t i = 0; i < written; ++i) WhitelistItem(items[i]);
 }
 
-void Steam_UGC_Shutdown() { g_ugc.reset(); }
+void Steam_UGC_Shutdown()
+{
+    delete SteamPass.Get().ugc;
+    SteamPass.Get().ugc = nullptr;
+}
 
 double Steam_UGC_Download(int64_t file, const char* destination)
 {

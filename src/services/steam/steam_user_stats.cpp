@@ -5,9 +5,9 @@
 #include "core/console.h"
 #include "services/steam/steam_leaderboards.h"
 #include "services/steam/steam_link.h"
+#include "services/steam/steam_state.h"
 
-namespace {
-
+// Outside the unnamed namespace: the pass's Steam state (steam_state.h) holds it.
 class UserStatCallbacks {
 public:
     void OnUserStatsStored(const UserStatsStored_t& record);
@@ -21,21 +21,20 @@ public:
     SteamCallback<UserStatCallbacks, UserStatsReceived_t> received{this, &UserStatCallbacks::OnUserStatsReceived};
 };
 
-struct UserStatsState {
-    bool received = false;
-    bool changed = false;
-    std::unique_ptr<UserStatCallbacks> callbacks;
-};
-UserStatsState g_stats;
+namespace {
+
+UserStatsState& StatsState() { return SteamPass.Get().stats; }
 
 bool ForThisGame(uint64_t gameId) { return gameId == uint64_t{SteamServices().utils->GetAppID()}; }
+
+}  // namespace
 
 void UserStatCallbacks::OnUserStatsReceived(const UserStatsReceived_t& record)
 {
     if (!ForThisGame(record.m_nGameID)) return;
     if (record.m_eResult == kSteamResultOK) {
         DebugConsole.Output("Received stats and achievements from Steam\n");
-        g_stats.received = true;
+        StatsState().received = true;
     } else {
         DebugConsole.Output("RequestStats - failed: %d\n", record.m_eResult);
     }
@@ -55,20 +54,22 @@ void UserStatCallbacks::OnUserAchievementStored(const UserAchievementStored_t& r
     DebugConsole.Output("achievement store SUCCESS\n");
 }
 
+namespace {
+
 ISteamUserStats& Stats() { return *SteamServices().userStats; }
 
 // A change: 1 when Steam took it (the set is then marked changed), else 0.
 double Changed(bool accepted)
 {
-    if (accepted) g_stats.changed = true;
+    if (accepted) StatsState().changed = true;
     return accepted ? 1.0 : 0.0;
 }
 
 double Reset(bool achievementsToo)
 {
-    if (!g_stats.received) return 0.0;
+    if (!StatsState().received) return 0.0;
     Stats().ResetAllStats(achievementsToo);
-    g_stats.changed = true;
+    StatsState().changed = true;
     return 1.0;
 }
 
@@ -76,74 +77,75 @@ double Reset(bool achievementsToo)
 
 void Steam_UserStats_Init()
 {
-    g_stats.callbacks = std::make_unique<UserStatCallbacks>();
+    StatsState().callbacks = new UserStatCallbacks();
     Leaderboards_Init();
-    g_stats.received = false;
-    g_stats.changed = false;
+    StatsState().received = false;
+    StatsState().changed = false;
     Stats().RequestCurrentStats();
 }
 
 void Steam_UserStats_Shutdown()
 {
-    g_stats.callbacks.reset();
+    delete StatsState().callbacks;
+    StatsState().callbacks = nullptr;
     Leaderboards_Shutdown();
-    g_stats = UserStatsState{};
+    StatsState() = UserStatsState{};
 }
 
 void Steam_UserStats_StoreChanged()
 {
-    if (!g_stats.received || !g_stats.changed) return;
+    if (!StatsState().received || !StatsState().changed) return;
     DebugConsole.Output("StoreStats called\n");
-    g_stats.changed = !Stats().StoreStats();
+    StatsState().changed = !Stats().StoreStats();
 }
 
 double Steam_SetAchievement(const char* name)
 {
-    if (!g_stats.received) return 0.0;
+    if (!StatsState().received) return 0.0;
     return Changed(Stats().SetAchievement(name));
 }
 
 double Steam_GetAchievement(const char* name)
 {
-    if (!g_stats.received) return 0.0;
+    if (!StatsState().received) return 0.0;
     bool achieved = false;
     return Stats().GetAchievement(name, &achieved) && achieved ? 1.0 : 0.0;
 }
 
 double Steam_ClearAchievement(const char* name)
 {
-    if (!g_stats.received) return 0.0;
+    if (!StatsState().received) return 0.0;
     return Changed(Stats().ClearAchievement(name));
 }
 
 double Steam_SetStatInt(const char* name, int32_t value)
 {
-    if (!g_stats.received) return 0.0;
+    if (!StatsState().received) return 0.0;
     return Changed(Stats().SetStat(name, value));
 }
 
 double Steam_SetStatFloat(const char* name, double value)
 {
-    if (!g_stats.received) return 0.0;
+    if (!StatsState().received) return 0.0;
     return Changed(Stats().SetStat(name, static_cast<float>(value)));
 }
 
 double Steam_SetStatAvgRate(const char* name, double count, double length)
 {
-    if (!g_stats.received) return 0.0;
+    if (!StatsState().received) return 0.0;
     return Changed(Stats().UpdateAvgRateStat(name, static_cast<float>(count), length));
 }
 
 double Steam_GetStatInt(const char* name)
 {
-    if (!g_stats.received) return 0.0;
+    if (!StatsState().received) return 0.0;
     int32_t value = 0;
     return Stats().GetStat(name, &value) ? value : 0.0;
 }
 
 double Steam_GetStatFloat(const char* name)
 {
-    if (!g_stats.received) return 0.0;
+    if (!StatsState().received) return 0.0;
     float value = 0.0f;
     return Stats().GetStat(name, &value) ? value : 0.0;
 }
@@ -151,4 +153,4 @@ double Steam_GetStatFloat(const char* name)
 double Steam_GetStatAvgRate(const char* name) { return Steam_GetStatFloat(name); }
 double Steam_ResetAllStats() { return Reset(false); }
 double Steam_ResetAllStatsAchievements() { return Reset(true); }
-double Steam_StatsReady() { return g_stats.received ? 1.0 : 0.0; }
+double Steam_StatsReady() { return StatsState().received ? 1.0 : 0.0; }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/dynamic_library.h"
+#include "services/services_pass.h"
 #include "services/steam/fake_client/fake_steam_script.h"
 #include "services/steam/steam_link.h"
 
@@ -23,7 +24,7 @@ inline FakeSteamScript* StartStandInSteam(std::string& error)
     }
     FakeSteamScript* script = scriptOf();
     *script = FakeSteamScript{};
-    SteamLink_ResetState();
+    ServicesPass_Begin();
     Steam_Init(int32_t(script->appId), GS_STEAM_CLIENT_FOLDER);
     if (!Steam_IsInitialised()) {
         error = "the link did not start on the stand-in";

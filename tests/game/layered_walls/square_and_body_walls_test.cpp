@@ -46,7 +46,7 @@ void LayeredSquareWallBreaksUpAsItIsMadeAndItsMarkStaysOncePerPlace(GameChild& g
         CheckEffects(game, before, {row.expectedParticles, 1, 1, 0, 0, 0}, what);
         game.CheckEqual(CountOf(obj::obj_wall32_multi), 0, what + ": no wall stays");
         CInstance* gone = Instance_FindById(int32_t(id));
-        game.Check(gone && g_DataStructures.listPool.Get(int32_t(Var(gone, slot::wall_list))) == nullptr, what + ": its list is freed");
+        game.Check(gone && DataStructures_Get().listPool.Get(int32_t(Var(gone, slot::wall_list))) == nullptr, what + ": its list is freed");
         CInstance* flash = Newest(obj::obj_flashWall);
         game.Check(flash && Builtin_Real(flash, game_variable::x) == 116 && Builtin_Real(flash, game_variable::y) == 216,
                    what + ": flash at the centre");

@@ -63,7 +63,7 @@ void ExpectReportedLine(const EntryCase& c, int32_t list, int line)
     LevelWorld world;
     CInstance* controller = Command_CreateInstance(game_object::obj_wall_controller, 0.0f, 0.0f);
     ASSERT_NE(controller, nullptr);
-    g_DataStructures.listPool.Destroy(int32_t(controller->GetSlot(list)->real));
+    DataStructures_Get().listPool.Destroy(int32_t(controller->GetSlot(list)->real));
     for (int layer : {0, 1})
         ScriptValue_WriteIndexed(*world.levelController->GetSlot(instance_slot::current_wall),
                                  ScriptValue::MakeReal(game_object::obj_wall_controller), ArrayIndex_Pack(0, layer));

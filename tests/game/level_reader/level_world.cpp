@@ -66,7 +66,7 @@ void SetElement(ScriptValue& array, int index, double value)
 std::vector<double> ListValues(double index)
 {
     std::vector<double> values;
-    CDS_List* list = g_DataStructures.listPool.Get(static_cast<int32_t>(index));
+    CDS_List* list = DataStructures_Get().listPool.Get(static_cast<int32_t>(index));
     if (list == nullptr) return values;
     for (int32_t i = 0; i < list->GetLength(); ++i)
         values.push_back(ScriptValue_ToReal(list->GetItem(i)));
@@ -172,7 +172,7 @@ void LevelWorld::Reset()
         Command_DestroyInstance(instance);
     Room_Current()->RemoveDestroyedInstances();
     Command_ResetDestroyedCount();
-    g_DataStructures.listPool.Destroy(m_wallList);
+    DataStructures_Get().listPool.Destroy(m_wallList);
     created.clear();
     Populate();
 }
@@ -212,7 +212,7 @@ RecordListLengths LevelWorld::ListLengthsOf(int layer) const
     records.num = ScriptValue_ToReal(records.controller->GetSlot(slot::num));
     for (const Named& list : kLists) {
         const CDS_List* values =
-            g_DataStructures.listPool.Get(static_cast<int32_t>(ScriptValue_ToReal(records.controller->GetSlot(list.slot))));
+            DataStructures_Get().listPool.Get(static_cast<int32_t>(ScriptValue_ToReal(records.controller->GetSlot(list.slot))));
         records.lengths.push_back(values == nullptr ? -1 : values->GetLength());
     }
     return records;

@@ -166,7 +166,7 @@ CInstance* InRoom(double id)
 
 void ListAdd(double list, double value)
 {
-    g_DataStructures.listPool.Get(Real_TruncateToInt32(list))->Add(ScriptValue::MakeReal(value));
+    DataStructures_Get().listPool.Get(Real_TruncateToInt32(list))->Add(ScriptValue::MakeReal(value));
 }
 
 void FillList(double list, const std::vector<double>& values)
@@ -320,7 +320,7 @@ CInstance* BodyWorld::WallController(const std::vector<Wall>& walls)
 std::vector<double> BodyWorld::List(double index)
 {
     std::vector<double> values;
-    CDS_List* list = g_DataStructures.listPool.Get(static_cast<int32_t>(index));
+    CDS_List* list = DataStructures_Get().listPool.Get(static_cast<int32_t>(index));
     if (list == nullptr) return values;
     for (int32_t i = 0; i < list->GetLength(); ++i) values.push_back(ScriptValue_ToReal(list->GetItem(i)));
     return values;

@@ -95,7 +95,7 @@ void RunWith(GameScriptEntry script, CInstance* self, const std::vector<double>&
 std::vector<double> ListValues(double index)
 {
     std::vector<double> values;
-    if (CDS_List* list = g_DataStructures.listPool.Get(Real_TruncateToInt32(index)))
+    if (CDS_List* list = DataStructures_Get().listPool.Get(Real_TruncateToInt32(index)))
         for (int32_t n = 0; n < list->GetLength(); ++n) values.push_back(Cell_Real(*list->GetItem(n)));
     return values;
 }

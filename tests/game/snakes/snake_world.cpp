@@ -242,8 +242,8 @@ double At(CInstance* instance, int32_t slot, int n) { return Cell_ElementReal(Se
 int LiveQueues()
 {
     int live = 0;
-    for (int32_t n = 0; n < g_DataStructures.queuePool.Count(); ++n)
-        if (g_DataStructures.queuePool.IsLive(n)) ++live;
+    for (int32_t n = 0; n < DataStructures_Get().queuePool.Count(); ++n)
+        if (DataStructures_Get().queuePool.IsLive(n)) ++live;
     return live;
 }
 

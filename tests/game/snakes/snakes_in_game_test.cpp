@@ -101,7 +101,7 @@ void AThreeSnakeFromTheLevel(GameChild& game)
     int live = 0;
     for (int i = 0; i < 24; ++i)
         for (int32_t queues : {slot::prev_x, slot::prev_y})
-            live += g_DataStructures.queuePool.IsLive(int32_t(Element_(snake, queues, i)));
+            live += DataStructures_Get().queuePool.IsLive(int32_t(Element_(snake, queues, i)));
     game.CheckEqual(live, 48, "live history queues");
     game.Check(!Error_Occurred(), "no runtime error with the three-snake: " + Error_LastText());
     APrincesPawnsLeaveWithIt(game, snake);

@@ -1,3 +1,4 @@
+#include "io/io_pass.h"
 #include "languages_world.h"
 
 #include <unistd.h>
@@ -47,7 +48,7 @@ LanguagesWorldGuard::LanguagesWorldGuard()
 
 LanguagesWorldGuard::~LanguagesWorldGuard()
 {
-    SaveArea_ResetState();
+    IoPass_Begin();
     Code_Function_FreeAll();
     BuiltinVariable_FreeAll();
     GamePass_Begin();

@@ -22,7 +22,7 @@ namespace slot = instance_slot;
 
 bool IsEmptyList(const ScriptValue& cell)
 {
-    const CDS_List* list = g_DataStructures.listPool.Get(static_cast<int32_t>(Cell_Real(cell)));
+    const CDS_List* list = DataStructures_Get().listPool.Get(static_cast<int32_t>(Cell_Real(cell)));
     return list != nullptr && list->GetLength() == 0;
 }
 
@@ -134,8 +134,8 @@ TEST(WallControllerCreate, NotesAHardBodyThatAlreadyExists)
 int LiveLists()
 {
     int live = 0;
-    for (int32_t index = 0; index < g_DataStructures.listPool.Count(); ++index)
-        live += g_DataStructures.listPool.IsLive(index) ? 1 : 0;
+    for (int32_t index = 0; index < DataStructures_Get().listPool.Count(); ++index)
+        live += DataStructures_Get().listPool.IsLive(index) ? 1 : 0;
     return live;
 }
 

@@ -72,7 +72,7 @@ void IsPlaying(ScriptValue& result, CInstance*, CInstance*, int32_t count, Scrip
 
 double ListIndex(CInstance* controller, int32_t listSlot) { return Cell_Real(Self_Cell(controller, listSlot)); }
 
-CDS_List* ListOf(double index) { return g_DataStructures.listPool.Get(static_cast<int32_t>(index)); }
+CDS_List* ListOf(double index) { return DataStructures_Get().listPool.Get(static_cast<int32_t>(index)); }
 
 std::vector<double> Values(double index)
 {

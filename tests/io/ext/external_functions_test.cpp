@@ -18,6 +18,7 @@
 #include "io/async_request.h"
 #include "io/ext/external_functions.h"
 #include "io/ext/external_test_support.h"
+#include "io/io_pass.h"
 
 namespace {
 
@@ -356,7 +357,7 @@ struct RecordingMaps final : AsyncMapService {
 TEST_F(ExternalTest, RegisterCallbacksReceivesTheEntryPointsThatRaiseMapEvents)
 {
     RecordingMaps maps;
-    AsyncRequests_ResetState();
+    IoPass_Begin();
     const bool reals[1] = {false};
     const int32_t raise = DLL_Define(TestLibrary(), "raise_event", 0, 1, reals, false);
     ScriptValue eventNumber = ScriptValue::MakeReal(70);
@@ -382,7 +383,7 @@ TEST_F(ExternalTest, RegisterCallbacksReceivesTheEntryPointsThatRaiseMapEvents)
     int32_t delivered = -1;
     EXPECT_EQ(event->resultCallback(event, event->userData, &delivered), 70);
     EXPECT_EQ(delivered, map);
-    AsyncRequests_ResetState();
+    IoPass_Begin();
 }
 
 TEST_F(ExternalTest, TheHandOverDoesNotRunWithExternalCallsOff)

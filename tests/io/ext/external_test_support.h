@@ -22,12 +22,6 @@ protected:
         FileBuiltinTest::SetUp();
         int32_t id = -1;
         if (!Code_Function_IdFromName("external_define", id)) External_RegisterBuiltins();
-        Ext_ResetState();
-    }
-    void TearDown() override
-    {
-        Ext_ResetState();
-        FileBuiltinTest::TearDown();
     }
 
     // Calls the built-in with an argument list of any length (the test keeps ownership of the

@@ -8,6 +8,7 @@
 #include "core/allocation_watch.h"
 #include "io/buffer_table.h"
 #include "io/file_builtin_support.h"
+#include "io/io_pass.h"
 #include "io/net/http_requests.h"
 #include "io/net/http_test_support.h"
 #include "io/net/local_http_server.h"
@@ -22,16 +23,11 @@ protected:
     void SetUp() override
     {
         FileBuiltinTest::SetUp();
-        AsyncRequests_ResetState();
-        Http_ResetState();
-        Buffers_ResetState();
     }
     void TearDown() override
     {
         server.Stop();
-        AsyncRequests_ResetState();
-        Http_ResetState();
-        Buffers_ResetState();
+        IoPass_Begin();
         EXPECT_TRUE(maps.live.empty()) << "a map outlived its request";
         FileBuiltinTest::TearDown();
     }
@@ -362,7 +358,7 @@ TEST_F(HttpRequests, ResettingStopsARequestWhoseAnswerNeverComes)
 {
     Get(server.Url("/hold/77"));
     ASSERT_TRUE(server.WaitForRequests(1));
-    AsyncRequests_ResetState();
+    IoPass_Begin();
     EXPECT_EQ(AsyncRequest_Head(), nullptr);
     EXPECT_EQ(Http_RunningCount(), 0);
 }

@@ -167,15 +167,7 @@ protected:
         int32_t id = -1;
         if (!Code_Function_IdFromName("network_create_socket", id))
             Network_RegisterBuiltins();
-        Network_ResetState();
-        Buffers_ResetState();
         Error_ResetState();
-    }
-    void TearDown() override
-    {
-        Network_ResetState();
-        Buffers_ResetState();
-        FileBuiltinTest::TearDown();
     }
 
     // Frames of the network stage (a millisecond apart, at most 5 s) until `done` holds.

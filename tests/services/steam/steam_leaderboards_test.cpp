@@ -1,5 +1,6 @@
 // Leaderboards: the find queue, posts with and without data, downloads into their entries text.
 #include "io/buffer_table.h"
+#include "io/io_pass.h"
 #include "steam_test_support.h"
 
 namespace {
@@ -16,7 +17,7 @@ protected:
     }
     void TearDown() override
     {
-        Buffers_ResetState();
+        IoPass_Begin();
         SteamTest::TearDown();
     }
     // Answers the find of the board that the given call started.

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "services/services_pass.h"
 #include "steam_test_support.h"
 
 namespace {
@@ -123,7 +124,7 @@ TEST_F(SteamTest, AMissingInterfaceShutsTheApiDownWithoutAMessage)
 {
     for (const char* version : {"SteamUser018", "SteamUtils007", "STEAMUGC_INTERFACE_VERSION007",
                                 "STEAMVIDEO_INTERFACE_V001"}) {
-        SteamLink_ResetState();
+        ServicesPass_Begin();
         *fake = FakeSteamScript{};
         fake->missingVersion = version;
         ClearLog();
@@ -133,7 +134,7 @@ TEST_F(SteamTest, AMissingInterfaceShutsTheApiDownWithoutAMessage)
         EXPECT_TRUE(Logged("Steam_Init\nSteamInit failed with no msg\n")) << version;
         EXPECT_FALSE(Logged("Steam - Steam_UserStats_Init()")) << version;
     }
-    SteamLink_ResetState();
+    ServicesPass_Begin();
     *fake = FakeSteamScript{};
     fake->clientMissing = true;
     Start();

@@ -19,12 +19,15 @@
 #include "core/value_string.h"
 #include "fake_client/fake_steam_script.h"
 #include "io/async_request.h"
+#include "io/io_pass.h"
 #include "io/save_area.h"
 #include "library/ds_async_maps.h"
 #include "library/ds_map.h"
 #include "library/ds_native.h"
 #include "library/ds_state.h"
+#include "library/library_pass.h"
 #include "platform/dynamic_library.h"
+#include "services/services_pass.h"
 #include "services/steam/steam_builtins.h"
 #include "services/steam/steam_leaderboards.h"
 #include "services/steam/steam_link.h"
@@ -48,8 +51,8 @@ protected:
         g_RunnerOptions.headless = true;
         s_log.clear();
         TestConsoleSink_Install([](const char* text) { s_log += text; });
-        SteamLink_ResetState();
-        AsyncRequests_ResetState();
+        ServicesPass_Begin();
+        IoPass_Begin();
         AsyncMaps.Install(&DataStructures_AsyncMaps());
         std::string error;
         m_library = DynamicLibrary_Open((ProgramFolder() + "/libsteam_api.so").c_str(), error);
@@ -69,12 +72,11 @@ protected:
     }
     void TearDown() override
     {
-        SteamLink_ResetState();
-        AsyncRequests_ResetState();
-        DataStructures_ResetState();
+        ServicesPass_Begin();
+        IoPass_Begin();
+        LibraryPass_Begin();
         AsyncMaps.Install(nullptr);
         Code_Function_FreeAll();
-        SaveArea_ResetState();
         std::filesystem::remove_all(root);
         if (fake != nullptr) *fake = FakeSteamScript{};
         if (m_library != nullptr) DynamicLibrary_Close(m_library);

@@ -6,6 +6,7 @@
 #include "core/value_elements.h"
 #include "library/ds_list.h"
 #include "library/ds_state.h"
+#include "services/services_pass.h"
 #include "steam_test_support.h"
 
 namespace {
@@ -238,7 +239,7 @@ TEST_F(UgcTest, NotificationsForThisGameWhitelistAndQueueEvents)
 
 TEST_F(UgcTest, StartingTheLinkWhitelistsSubscribedItems)
 {
-    SteamLink_ResetState();
+    ServicesPass_Begin();
     *fake = FakeSteamScript{};
     const std::filesystem::path folder = root / "workshop" / "sub";
     fake->subscribed = {31};

@@ -73,8 +73,8 @@ bool WithinCellLimit(uint64_t n) { return n <= kArrayCellLimit; }
 QMObjectBase* JS_Array_New(uint32_t n)
 {
     QMObjectBase* array = JS_NewOrdinaryObject();
-    if (g_JSRuntime.arrayPrototype)
-        array->SetPropertyObject("[[Prototype]]", g_JSRuntime.arrayPrototype, 0);
+    if (JSRuntime_Get().arrayPrototype)
+        array->SetPropertyObject("[[Prototype]]", JSRuntime_Get().arrayPrototype, 0);
     array->SetPropertyString("[[Class]]", "Array", 0);
     array->SetPropertyBool("[[Extensible]]", true, 0);
     array->SetPropertyPointer("[[GetOwnProperty]]", reinterpret_cast<void*>(&JS_Array_GetOwnProperty), 0);
@@ -82,8 +82,8 @@ QMObjectBase* JS_Array_New(uint32_t n)
     array->SetPropertyObject("length", NewAccessorFromNatives(LengthGetter, LengthSetter), 6);
     QMObjectBase* holder = JS_NewBareObject();
     holder->SetPropertyObject("constructor", array, 6);
-    if (g_JSRuntime.objectPrototype)
-        holder->SetPropertyObject("[[Prototype]]", g_JSRuntime.objectPrototype, 0);
+    if (JSRuntime_Get().objectPrototype)
+        holder->SetPropertyObject("[[Prototype]]", JSRuntime_Get().objectPrototype, 0);
     ScriptValue* slot0 = array->GetSlot(0);
     slot0->SetObject(holder);
     QMObjectBase* store = QMObjectBase_Alloc(0, ValueKind::Unset, false);
@@ -281,8 +281,8 @@ int32_t JS_Array_DefineOwnProperty(QMObjectBase* object, const char* name, const
 
 void JS_InitArray()
 {
-    QMObjectBase* prototype = JSLib_NewPrototype("[[Array]]", g_JSRuntime.objectPrototype);
-    g_JSRuntime.arrayPrototype = prototype;
+    QMObjectBase* prototype = JSLib_NewPrototype("[[Array]]", JSRuntime_Get().objectPrototype);
+    JSRuntime_Get().arrayPrototype = prototype;
     JS_Array_AddAccessMethods(prototype);
     JS_Array_AddStoreMethods(prototype);
     QMObjectBase* constructor = JSLib_NewConstructor(JS_Array_Construct, JS_Array_Construct, 0, prototype, 0, 0);

@@ -95,8 +95,8 @@ double CurrentTime() { return static_cast<double>(Clock().WallSeconds()) * 1000.
 QMObjectBase* NewDate(double time)
 {
     QMObjectBase* date = JS_NewOrdinaryObject();
-    if (g_JSRuntime.datePrototype)
-        date->SetPropertyObject("[[Prototype]]", g_JSRuntime.datePrototype, 0);
+    if (JSRuntime_Get().datePrototype)
+        date->SetPropertyObject("[[Prototype]]", JSRuntime_Get().datePrototype, 0);
     date->SetPropertyString("[[Class]]", "Date", 0);
     date->SetPropertyBool("[[Extensible]]", true, 0);
     date->SetPropertyReal("[[PrimitiveValue]]", std::isnan(time) ? JS_NaN() : time, 0);
@@ -261,8 +261,8 @@ void JS_Date_ISOText(double t, char* out, int32_t capacity)
 
 void JS_InitDate()
 {
-    QMObjectBase* prototype = JSLib_NewPrototype("Date", g_JSRuntime.objectPrototype);
-    g_JSRuntime.datePrototype = prototype;
+    QMObjectBase* prototype = JSLib_NewPrototype("Date", JSRuntime_Get().objectPrototype);
+    JSRuntime_Get().datePrototype = prototype;
     static constexpr const char* kUnimplemented[] = {
         "toString",       "toDateString",      "toTimeString",       "toLocaleString",  "toLocaleDateString",
         "toLocaleTimeString", "valueOf",       "getTime",            "getFullYear",     "getUTCFullYear",

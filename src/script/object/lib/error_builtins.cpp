@@ -20,7 +20,7 @@ template <int32_t Kind>
 void ErrorHandler(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments)
 {
     const bool text = count > 0 && arguments[0].Is(ValueKind::String);
-    JS_NewErrorObject(kJSErrorKindNames[Kind], g_JSRuntime.errorPrototypes[Kind], result, text ? 1 : 0, arguments);
+    JS_NewErrorObject(kJSErrorKindNames[Kind], JSRuntime_Get().errorPrototypes[Kind], result, text ? 1 : 0, arguments);
 }
 
 // The text of [[Get]] of the property; a failed conversion counts as the empty text.
@@ -60,7 +60,7 @@ QMObjectBase* MakeErrorConstructor(int32_t kind, BuiltinHandler handler, QMObjec
     prototype->SetPropertyString("name", kJSErrorKindNames[kind], 0);
     prototype->SetPropertyString("message", "", 0);
     JSLib_AddMethod(prototype, "toString", ErrorToString, 0, 0);
-    g_JSRuntime.errorPrototypes[kind] = prototype;
+    JSRuntime_Get().errorPrototypes[kind] = prototype;
     return JSLib_NewConstructor(handler, handler, 0, prototype, 6, 0);
 }
 
@@ -74,8 +74,8 @@ void JS_InitError()
         ErrorHandler<JSErrorKind::SyntaxError>, ErrorHandler<JSErrorKind::TypeError>,
         ErrorHandler<JSErrorKind::URIError>};
     QMObjectBase* constructors[JSErrorKind::Count];
-    constructors[JSErrorKind::Error] = MakeErrorConstructor(JSErrorKind::Error, handlers[0], g_JSRuntime.objectPrototype);
+    constructors[JSErrorKind::Error] = MakeErrorConstructor(JSErrorKind::Error, handlers[0], JSRuntime_Get().objectPrototype);
     for (int32_t kind = 1; kind < JSErrorKind::Count; ++kind)
-        constructors[kind] = MakeErrorConstructor(kind, handlers[kind], g_JSRuntime.errorPrototypes[JSErrorKind::Error]);
+        constructors[kind] = MakeErrorConstructor(kind, handlers[kind], JSRuntime_Get().errorPrototypes[JSErrorKind::Error]);
     for (int32_t kind = 0; kind < JSErrorKind::Count; ++kind) JSLib_SetGlobal(kJSErrorKindNames[kind], constructors[kind]);
 }

@@ -153,7 +153,7 @@ void JS_RegisterBuiltins()
 
 void JS_InitFunction()
 {
-    JSRuntimeState& state = g_JSRuntime;
+    JSRuntimeState& state = JSRuntime_Get();
     QMObjectBase* prototype = JSLib_NewPrototype("[[Function]]", nullptr);
     JSLib_AddMethod(prototype, "toString", JS_Function_ToString, 0, JSFlags::Method);
     JSLib_AddMethod(prototype, "apply", JS_Function_Apply, 1, JSFlags::Method);
@@ -187,7 +187,7 @@ void JS_InitGlobals()
     global->SetPropertyPointer("[[Delete]]", reinterpret_cast<void*>(&JS_DefaultDelete), 0);
     global->SetPropertyPointer("[[DefineOwnProperty]]", reinterpret_cast<void*>(&JS_DefaultDefineOwnProperty), 0);
     QMObjectBase* side = MakeGlobalSideObject();
-    g_JSRuntime.globalSideObject = side;
+    JSRuntime_Get().globalSideObject = side;
     global->SetPropertyObject("cl", side, JSFlags::Listed);
     global->SetPropertyObject("global", global, JSFlags::Listed);
     // Names the global object lacks are looked up on the side object next.

@@ -124,8 +124,8 @@ std::string JSJsonConvertersAbsent::Text(const json_object*)
 
 void JS_InitRegExp()
 {
-    QMObjectBase* prototype = JSLib_NewPrototype("RegExp", g_JSRuntime.objectPrototype);
-    g_JSRuntime.regExpPrototype = prototype;
+    QMObjectBase* prototype = JSLib_NewPrototype("RegExp", JSRuntime_Get().objectPrototype);
+    JSRuntime_Get().regExpPrototype = prototype;
     for (const char* name : {"toString", "exec", "test"}) JSLib_AddMethod(prototype, name, JS_Unimplemented, 0, 6);
     QMObjectBase* constructor = JSLib_NewConstructor(JS_Unimplemented, JS_Unimplemented, 0, prototype, 6, 0);
     JSLib_SetGlobal("RegExp", constructor);

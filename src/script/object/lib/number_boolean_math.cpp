@@ -369,8 +369,8 @@ QMObjectBase* JS_Number_NewObject(double value)
 {
     QMObjectBase* object = JS_NewOrdinaryObject();
     object->SetPropertyString("[[Class]]", "Number", 0);
-    if (g_JSRuntime.numberPrototype)
-        object->SetPropertyObject("[[Prototype]]", g_JSRuntime.numberPrototype, 0);
+    if (JSRuntime_Get().numberPrototype)
+        object->SetPropertyObject("[[Prototype]]", JSRuntime_Get().numberPrototype, 0);
     object->SetPropertyBool("[[Extensible]]", true, 0);
     object->SetPropertyReal("[[PrimitiveValue]]", value, 0);
     return object;
@@ -379,15 +379,15 @@ QMObjectBase* JS_Number_NewObject(double value)
 QMObjectBase* JS_Boolean_NewObject(bool value)
 {
     QMObjectBase* object = JS_NewOrdinaryObject();
-    if (g_JSRuntime.booleanPrototype)
-        object->SetPropertyObject("[[Prototype]]", g_JSRuntime.booleanPrototype, 0);
+    if (JSRuntime_Get().booleanPrototype)
+        object->SetPropertyObject("[[Prototype]]", JSRuntime_Get().booleanPrototype, 0);
     object->SetPropertyString("[[Class]]", "Boolean", 0);
     object->SetPropertyBool("[[Extensible]]", true, 0);
     object->SetPropertyReal("[[PrimitiveValue]]", value ? 1 : 0, 0);
     QMObjectBase* holder = JS_NewBareObject();
     holder->SetPropertyObject("constructor", object, 6);
-    if (g_JSRuntime.objectPrototype)
-        holder->SetPropertyObject("[[Prototype]]", g_JSRuntime.objectPrototype, 0);
+    if (JSRuntime_Get().objectPrototype)
+        holder->SetPropertyObject("[[Prototype]]", JSRuntime_Get().objectPrototype, 0);
     ScriptValue* slot = object->GetSlot(0);
     slot->SetObject(holder);
     slot->flags = 6;
@@ -442,9 +442,9 @@ void JS_InitMath()
 
 void JS_InitBoolean()
 {
-    QMObjectBase* prototype = JSLib_NewPrototype("Boolean", g_JSRuntime.objectPrototype);
+    QMObjectBase* prototype = JSLib_NewPrototype("Boolean", JSRuntime_Get().objectPrototype);
     prototype->SetPropertyBool("[[PrimitiveValue]]", false, 0);
-    g_JSRuntime.booleanPrototype = prototype;
+    JSRuntime_Get().booleanPrototype = prototype;
     JSLib_AddMethod(prototype, "toString", BooleanToString, 0, 0);
     JSLib_AddMethod(prototype, "valueOf", BooleanValueOf, 0, 0);
     QMObjectBase* constructor = JSLib_NewConstructor(BooleanCall, BooleanConstruct, 0, prototype, 6, 0);
@@ -453,9 +453,9 @@ void JS_InitBoolean()
 
 void JS_InitNumber()
 {
-    QMObjectBase* prototype = JSLib_NewPrototype("Number", g_JSRuntime.objectPrototype);
+    QMObjectBase* prototype = JSLib_NewPrototype("Number", JSRuntime_Get().objectPrototype);
     prototype->SetPropertyReal("[[PrimitiveValue]]", 0, 0);
-    g_JSRuntime.numberPrototype = prototype;
+    JSRuntime_Get().numberPrototype = prototype;
     const struct {
         const char* name;
         BuiltinHandler handler;
@@ -470,7 +470,7 @@ void JS_InitNumber()
     constructor->SetPropertyReal("NaN", JS_NaN(), 0);
     constructor->SetPropertyReal("NEGATIVE_INFINITY", -kInfinity, 0);
     constructor->SetPropertyReal("POSITIVE_INFINITY", kInfinity, 0);
-    if (g_JSRuntime.objectPrototype)
-        constructor->SetPropertyObject("[[Prototype]]", g_JSRuntime.objectPrototype, 0);
+    if (JSRuntime_Get().objectPrototype)
+        constructor->SetPropertyObject("[[Prototype]]", JSRuntime_Get().objectPrototype, 0);
     JSLib_SetGlobal("Number", constructor);
 }

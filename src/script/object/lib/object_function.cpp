@@ -512,7 +512,7 @@ void JS_Function_Apply(ScriptValue& result, CInstance* self, CInstance*, int32_t
 
 void JS_InitObject()
 {
-    JSRuntimeState& state = g_JSRuntime;
+    JSRuntimeState& state = JSRuntime_Get();
     QMObjectBase* prototype = JS_NewOrdinaryObject();
     prototype->SetPropertyNull("[[Prototype]]", JSFlags::Method);
     prototype->SetPropertyString("[[Class]]", "Object", 0);

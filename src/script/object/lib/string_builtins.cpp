@@ -430,8 +430,8 @@ QMObjectBase* JS_String_NewObject(const char* text)
 {
     QMObjectBase* object = JS_NewOrdinaryObject();
     object->SetPropertyString("[[Class]]", "String", 0);
-    if (g_JSRuntime.stringPrototype)
-        object->SetPropertyObject("[[Prototype]]", g_JSRuntime.stringPrototype, 0);
+    if (JSRuntime_Get().stringPrototype)
+        object->SetPropertyObject("[[Prototype]]", JSRuntime_Get().stringPrototype, 0);
     object->SetPropertyBool("[[Extensible]]", true, 0);
     object->SetPropertyPointer("[[GetOwnProperty]]", reinterpret_cast<void*>(&JS_String_GetOwnProperty), 0);
     object->SetPropertyString("[[PrimitiveValue]]", text, 0);
@@ -518,10 +518,10 @@ void JS_String_GetOwnProperty(QMObjectBase* object, ScriptValue& out, const char
 
 void JS_InitString()
 {
-    QMObjectBase* prototype = JSLib_NewPrototype("[[String]]", g_JSRuntime.objectPrototype);
+    QMObjectBase* prototype = JSLib_NewPrototype("[[String]]", JSRuntime_Get().objectPrototype);
     prototype->SetPropertyReal("length", 0, 0);
     prototype->SetPropertyString("[[PrimitiveValue]]", "", 0);
-    g_JSRuntime.stringPrototype = prototype;
+    JSRuntime_Get().stringPrototype = prototype;
     const struct {
         const char* name;
         BuiltinHandler handler;
