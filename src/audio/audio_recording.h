@@ -14,7 +14,7 @@ constexpr int32_t kRecordingRingSamples = 32000;
 // data_format of the recorder information map (signed 16-bit samples).
 constexpr int32_t kRecordingDataFormat = 4;
 
-class AudioCaptureDevice;
+struct AudioCaptureDevice;
 
 struct AudioRecorder {
     int32_t sampleRate = kRecordingSampleRate;
