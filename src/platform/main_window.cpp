@@ -131,6 +131,10 @@ bool MainWindow_Create(const MainWindowRequest& request)
     Sdl().GetDisplayUsableBounds(0, &usable);
     const int32_t width = std::max(1, std::min(request.width, usable.w));
     const int32_t height = std::max(1, std::min(request.height, usable.h));
+    // The window's framebuffer only receives the graphics device's finished picture (a colour blit):
+    // depth and stencil there would be a window-size buffer nothing reads (8 MB at 1920 x 1080).
+    Sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    Sdl().GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (request.borderless) flags |= SDL_WINDOW_BORDERLESS;
     else if (request.sizeable) flags |= SDL_WINDOW_RESIZABLE;
