@@ -30,7 +30,8 @@ int32_t TextureFormat_PixelBytes(TextureFormat format)
     case TextureFormat::Argb4444:
     case TextureFormat::Rgb565:
     case TextureFormat::Argb1555:
-    case TextureFormat::R16F: return 2;
+    case TextureFormat::R16F:
+    case TextureFormat::GreyAlpha88: return 2;
     case TextureFormat::Argb8888:
     case TextureFormat::Xrgb8888:
     case TextureFormat::R32F:

@@ -23,6 +23,9 @@ enum class TextureFormat : uint8_t {
     R32F,
     Depth32,
     Depth24Stencil8,
+    // Device storage only, never asked for by kind: a grey picture's grey level and alpha, two bytes
+    // a pixel, read as (grey, grey, grey, alpha). Written as two bytes a pixel in that order.
+    GreyAlpha88,
 };
 
 enum TextureKind : int32_t {

@@ -65,14 +65,51 @@ void ReleaseDeviceTexture(GRTexture& o)
     if (DeviceTextureLive(o)) Graphics_Device().ReleaseTexture(o.deviceTexture);
     o.deviceTexture = 0;
     o.deviceEpoch = 0;
+    o.deviceGrey = false;
+}
+
+// A grey image whose pixels are only in its source is kept on the device as grey and alpha.
+bool KeptGreyOnDevice(const GRTexture& o)
+{
+    return o.greySource && o.pixels.empty() && !o.renderTarget && o.format == TextureFormat::Argb8888 &&
+           o.levels == 1 && Graphics_Device().KeepsTexturePixels();
 }
 
 bool MakeDeviceTexture(GRTexture& o)
 {
     GraphicsDevice& device = Graphics_Device();
-    o.deviceTexture = device.CreateTexture(o.width, o.height, o.levels, o.format, o.renderTarget);
+    o.deviceGrey = KeptGreyOnDevice(o);
+    const TextureFormat format = o.deviceGrey ? TextureFormat::GreyAlpha88 : o.format;
+    o.deviceTexture = device.CreateTexture(o.width, o.height, o.levels, format, o.renderTarget);
     o.deviceEpoch = o.deviceTexture != 0 ? device.Epoch() : 0;
     return o.deviceTexture != 0;
+}
+
+// Writes `rows` rows of 32-bit grey pixels (`pitch` bytes apart) into a grey-and-alpha device
+// texture at (x, y), a block of pairs at a time.
+bool WriteGreyRows(const GRTexture& o, int32_t x, int32_t y, int32_t width, int32_t rows, const uint8_t* pixels,
+                   size_t pitch)
+{
+    constexpr size_t kBlockPixels = 65536;
+    const int32_t blockRows = int32_t(std::max<size_t>(1, kBlockPixels / size_t(width)));
+    std::vector<uint8_t> pairs(size_t(width) * size_t(std::min(blockRows, rows)) * 2);
+    bool written = true;
+    for (int32_t first = 0; first < rows; first += blockRows) {
+        const int32_t count = std::min(blockRows, rows - first);
+        uint8_t* pair = pairs.data();
+        for (int32_t row = first; row < first + count; ++row) {
+            const uint8_t* pixel = pixels + size_t(row) * pitch;
+            // Blue, green, red, alpha in memory: blue stands for the grey level.
+            for (int32_t column = 0; column < width; ++column, pixel += 4, pair += 2) {
+                pair[0] = pixel[0];
+                pair[1] = pixel[3];
+            }
+        }
+        written = Graphics_Device().WriteTexture(o.deviceTexture, 0, x, y + first, width, count, pairs.data(),
+                                                 size_t(width) * 2) &&
+                  written;
+    }
+    return written;
 }
 
 // Writes a rectangle of a level from `pixels`, laid out as the memory copy is (every level).
@@ -83,6 +120,7 @@ bool WriteLevelFrom(const GRTexture& o, const uint8_t* pixels, int32_t level, in
     const size_t pitch = TextureFormat_RowBytes(o.format, LevelSide(o.width, level));
     const size_t offset = LevelOffset(o, level) + size_t(TextureFormat_Rows(o.format, y + 1) - 1) * pitch +
                           TextureFormat_RowBytes(o.format, x + 1) - TextureFormat_RowBytes(o.format, 1);
+    if (o.deviceGrey) return WriteGreyRows(o, x, y, width, height, pixels + offset, pitch);
     return Graphics_Device().WriteTexture(o.deviceTexture, level, x, y, width, height, pixels + offset, pitch);
 }
 
@@ -321,8 +359,11 @@ bool WriteStrip(void* context, int firstRow, int rows, const uint32_t* pixels)
     GRTexture& o = *static_cast<GRTexture*>(context);
     if (firstRow == 0 && !MakeDeviceTexture(o)) return false;
     ++TextureObjects_State().pixelChanges;
-    Graphics_Device().WriteTexture(o.deviceTexture, 0, 0, firstRow, o.width, rows, reinterpret_cast<const uint8_t*>(pixels),
-                                   size_t(o.width) * 4);
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(pixels);
+    if (o.deviceGrey)
+        WriteGreyRows(o, 0, firstRow, o.width, rows, bytes, size_t(o.width) * 4);
+    else
+        Graphics_Device().WriteTexture(o.deviceTexture, 0, 0, firstRow, o.width, rows, bytes, size_t(o.width) * 4);
     return true;
 }
 
@@ -414,6 +455,12 @@ void TakeCopyFromSource(GRTexture& o)
     o.pixels = image.TakeWords();
     o.source.clear();
     o.copyInSource = false;
+    // Pixels written from now on need not be grey: the device texture is made again in 32 bits.
+    o.greySource = false;
+    if (o.deviceGrey && DeviceTextureLive(o)) {
+        ReleaseDeviceTexture(o);
+        if (MakeDeviceTextureOrSay(o)) WriteAllLevels(o, CopyBytes(o));
+    }
 }
 
 }  // namespace
@@ -514,6 +561,7 @@ GRTextureHandle GRTexture_CreateFromImage(const uint8_t* data, size_t size, Text
         KeepImage(o.source, data, size, keeping);
         o.sourceScale = 1;
         o.copyInSource = true;
+        o.greySource = Png_IsGrey(data, size);
         FillInfo(info, o);
         return texture;
     }
@@ -534,6 +582,7 @@ GRTextureHandle GRTexture_CreateFromImage(const uint8_t* data, size_t size, Text
         o.levels = levels;
         o.flags = PoolFlag(false);
         KeepImage(o.source, data, size, keeping);
+        o.greySource = IsPng(data, size) && Png_IsGrey(data, size);
         FillInfo(info, o);
         return texture;
     }

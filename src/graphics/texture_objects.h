@@ -57,6 +57,11 @@ struct GRTexture {
     bool copyInSource = false;
     // Its image did not decode: it has no device texture, and none is made for it.
     bool imageUnreadable = false;
+    // Its image is grey: while the memory copy is in the source, the device texture keeps only grey
+    // and alpha (half the bytes of 32-bit pixels), read as the same pixels.
+    bool greySource = false;
+    // The device texture keeps grey and alpha (TextureFormat::GreyAlpha88) instead of `format`.
+    bool deviceGrey = false;
     // The last round of use (see GRTexture_StartUseRound) in which it was bound, expected or made.
     uint64_t usedInRound = 0;
 };

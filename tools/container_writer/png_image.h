@@ -1,6 +1,7 @@
 #pragma once
-// Encodes 32-bit pixels (bytes R, G, B, A in memory) as a PNG file image: 8-bit RGBA, no
-// interlacing, every row with filter 0, compressed with zlib.
+// Encodes 32-bit pixels (bytes R, G, B, A in memory) as a PNG file image: 8-bit RGBA, or 8-bit grey
+// and alpha when red, green and blue are equal in every pixel; no interlacing, every row with filter
+// 0, compressed with zlib.
 #include <cstdint>
 #include <vector>
 

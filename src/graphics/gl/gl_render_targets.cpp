@@ -130,13 +130,26 @@ bool GlGraphicsDevice::ReadTexture(uint32_t texture, int32_t x, int32_t y, int32
     const auto found = m_textures.find(texture);
     if (!m_initialised || !out || found == m_textures.end()) return false;
     GlTexture& t = found->second;
-    if ((t.format != TextureFormat::Argb8888 && t.format != TextureFormat::Xrgb8888) || x < 0 || y < 0 ||
+    const bool grey = t.format == TextureFormat::GreyAlpha88;
+    if ((t.format != TextureFormat::Argb8888 && t.format != TextureFormat::Xrgb8888 && !grey) || x < 0 || y < 0 ||
         width < 1 || height < 1 || x > t.width - width || y > t.height - height)
         return false;
     FinishDrawnInThisRound(t.drawnInRound);
     GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, ReadableFramebuffer(texture, t)));
-    GS_GL(glPixelStorei(GL_PACK_ALIGNMENT, 4));
-    GS_GL(glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out));
+    if (grey) {
+        // A framebuffer read does not swizzle: grey and alpha are read and spread over the four.
+        const size_t count = size_t(width) * size_t(height);
+        std::vector<uint8_t> pairs(count * 2);
+        GS_GL(glPixelStorei(GL_PACK_ALIGNMENT, 1));
+        GS_GL(glReadPixels(x, y, width, height, GL_RG, GL_UNSIGNED_BYTE, pairs.data()));
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t level = pairs[2 * i];
+            out[i] = uint32_t(pairs[2 * i + 1]) << 24 | level << 16 | level << 8 | level;
+        }
+    } else {
+        GS_GL(glPixelStorei(GL_PACK_ALIGNMENT, 4));
+        GS_GL(glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out));
+    }
     BindTargets();
     return true;
 }
@@ -148,9 +161,17 @@ bool GlGraphicsDevice::CopyTexture(uint32_t destination, int32_t dx, int32_t dy,
     if (!m_initialised || to == m_textures.end() || from == m_textures.end()) return false;
     GlTexture &d = to->second, &s = from->second;
     auto colour = [](const GlTexture& t) { return t.format == TextureFormat::Argb8888 || t.format == TextureFormat::Xrgb8888; };
-    if (!colour(d) || !colour(s) || width < 1 || height < 1 || dx < 0 || dy < 0 || sx < 0 || sy < 0 ||
-        dx > d.width - width || dy > d.height - height || sx > s.width - width || sy > s.height - height)
+    const bool greySource = s.format == TextureFormat::GreyAlpha88;
+    if (!colour(d) || (!colour(s) && !greySource) || width < 1 || height < 1 || dx < 0 || dy < 0 || sx < 0 ||
+        sy < 0 || dx > d.width - width || dy > d.height - height || sx > s.width - width || sy > s.height - height)
         return false;
+    if (greySource) {
+        // A blit would copy grey and alpha into red and green: the pixels go through memory instead.
+        std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+        return ReadTexture(source, sx, sy, width, height, pixels.data()) &&
+               WriteTexture(destination, 0, dx, dy, width, height, reinterpret_cast<const uint8_t*>(pixels.data()),
+                            size_t(width) * 4);
+    }
     if (destination == m_pendingCopy) MakePendingCopy();
     const GLuint read = ReadableFramebuffer(source, s);
     GLuint draw = d.framebuffer;

@@ -36,6 +36,7 @@ GlFormat GlFormatOf(TextureFormat format)
     case TextureFormat::R32F: return {GL_R32F, GL_RED, GL_FLOAT};
     case TextureFormat::Depth32: return {GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT};
     case TextureFormat::Depth24Stencil8: return {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8};
+    case TextureFormat::GreyAlpha88: return {GL_RG8, GL_RG, GL_UNSIGNED_BYTE};
     case TextureFormat::None: break;
     }
     return {};
@@ -86,6 +87,12 @@ uint32_t GlGraphicsDevice::CreateTexture(int32_t width, int32_t height, int32_t 
     if (format == TextureFormat::R16F || format == TextureFormat::R32F) {
         GS_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE));
         GS_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE));
+    }
+    // Grey and alpha read as (grey, grey, grey, alpha).
+    if (format == TextureFormat::GreyAlpha88) {
+        GS_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_RED));
+        GS_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED));
+        GS_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_GREEN));
     }
     GS_GL(glBindTexture(GL_TEXTURE_2D, GlName(m_boundTextures[0])));
     m_textures[texture] = GlTexture{width, height, levels, format, false, 0, {}};

@@ -311,6 +311,15 @@ size_t Png_ByteLength(const uint8_t* data, size_t size)
     return 0;
 }
 
+bool Png_IsGrey(const uint8_t* data, size_t size)
+{
+    // The signature, then IHDR's length and name, width, height and bit depth before the colour type.
+    constexpr size_t kColourTypeAt = 25;
+    if (size <= kColourTypeAt || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+    const uint8_t colourType = data[kColourTypeAt];
+    return colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA;
+}
+
 bool Png_GetSize(const uint8_t* data, size_t size, int scale, int& width, int& height)
 {
     width = height = -1;

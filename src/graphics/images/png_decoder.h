@@ -46,6 +46,10 @@ size_t Png_ByteLength(const uint8_t* data, size_t size);
 // Reads only the header: width / scale and height / scale. On failure both are -1 and the answer false.
 bool Png_GetSize(const uint8_t* data, size_t size, int scale, int& width, int& height);
 
+// Whether the header says the image is grey (with or without alpha): decoded, its red, green and
+// blue are then equal in every pixel.
+bool Png_IsGrey(const uint8_t* data, size_t size);
+
 // Halves the image in place with a 2x2 box filter (each channel summed and divided by 4).
 void Png_HalveImage(DecodedImage& image);
 // The same on `width` x `height` pixels at `pixels`; the halved image is packed at its start and
