@@ -3,6 +3,7 @@
 // change's countdown to a reset of the device at the new size.
 #include <gtest/gtest.h>
 
+#include <GL/glcorearb.h>
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
 
@@ -73,6 +74,25 @@ TEST_F(GlWindowTest, TheDeviceDrawsWithTheWindowsContextAndPresentsToIt)
     ASSERT_TRUE(End_Frame(true));
     EXPECT_EQ(Device().FramesPresented(), presented + 1);
     EXPECT_TRUE(SDL_GetWindowFlags(MainWindow_Sdl()) & SDL_WINDOW_SHOWN);
+}
+
+TEST_F(GlWindowTest, TheWindowsFramebufferHasNoDepthOrStencilBuffer)
+{
+    // The device draws in its own buffers and only copies its picture to the window.
+    auto bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+    auto getInteger = reinterpret_cast<PFNGLGETINTEGERVPROC>(SDL_GL_GetProcAddress("glGetIntegerv"));
+    auto getAttachment = reinterpret_cast<PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC>(
+        SDL_GL_GetProcAddress("glGetFramebufferAttachmentParameteriv"));
+    ASSERT_TRUE(bindFramebuffer && getInteger && getAttachment);
+    GLint bound = 0;
+    getInteger(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    GLint depth = -1, stencil = -1;
+    getAttachment(GL_DRAW_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depth);
+    getAttachment(GL_DRAW_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &stencil);
+    bindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(bound));
+    EXPECT_EQ(depth, GL_NONE);
+    EXPECT_EQ(stencil, GL_NONE);
 }
 
 TEST_F(GlWindowTest, AWindowResizedByTheUserResetsTheDeviceTenFramesLater)
