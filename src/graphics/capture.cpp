@@ -111,6 +111,8 @@ void GRTexture_CopyRect(GRTextureHandle destination, int32_t dx, int32_t dy, GRT
 {
     GraphicsDevice& device = Graphics_Device();
     if (!device.IsInitialised()) return;
+    // A destination kept as grey and alpha takes 32 bits first: what is copied need not be grey.
+    if (const GRTexture* kept = Ready(destination); kept && kept->deviceGrey) GRTexture_Pixels(destination);
     const GRTexture* to = Ready(destination);
     const GRTexture* from = Ready(source);
     if (!to || !from) return;

@@ -122,6 +122,24 @@ TEST_F(GreyPagePictures, AGreyPageIsKeptAsGreyAndAlphaAndDrawsAsIn32Bits)
     GRTexture_CopyRect(Texture_GetDeviceTexture(target), 0, 0, greyTexture, 0, 0, kPageWidth, kPageHeight);
     EXPECT_EQ(GRTexture_ReadPixels(Texture_GetDeviceTexture(target), 0, 0, kPageWidth, kPageHeight), argb);
 
+    // Colour copied into a grey page: it keeps 32 bits from then on.
+    const int32_t copiedInto = Texture_CreateFromImage(png.data(), png.size(), false);
+    const std::vector<uint32_t> reds(4, 0xFFFF0000);
+    const int32_t redBlock = Texture_CreateFromPixels(2, 2, reinterpret_cast<const uint8_t*>(reds.data()), 16);
+    ASSERT_GE(copiedInto, 0);
+    ASSERT_GE(redBlock, 0);
+    const GRTextureHandle copiedTexture = Texture_GetDeviceTexture(copiedInto);
+    GR_D3D_SetTexture(0, copiedTexture);
+    ASSERT_TRUE(GRTexture_Get(copiedTexture)->deviceGrey);
+    GRTexture_CopyRect(copiedTexture, 3, 4, Texture_GetDeviceTexture(redBlock), 0, 0, 2, 2);
+    EXPECT_FALSE(GRTexture_Get(copiedTexture)->deviceGrey);
+    std::vector<uint32_t> withReds = argb;
+    for (int y = 4; y < 6; ++y)
+        for (int x = 3; x < 5; ++x) withReds[size_t(y * kPageWidth + x)] = 0xFFFF0000;
+    EXPECT_EQ(GRTexture_ReadPixels(copiedTexture, 0, 0, kPageWidth, kPageHeight), withReds);
+    Texture_Free(redBlock);
+    Texture_Free(copiedInto);
+
     // A pixel of colour written into it: the device keeps 32 bits from then on, every other pixel kept.
     const uint32_t red = 0xFFFF0000;
     GRTexture_WritePixels(&red, greyTexture, 7, 5, 1, 1);
