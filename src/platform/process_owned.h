@@ -11,7 +11,8 @@
 template <class T>
 struct ProcessOwned {
     std::once_flag made;
-    std::unique_ptr<T> object;
+    // Deleted by the function chosen where it was made, so a holder may name T without its definition.
+    std::unique_ptr<T, void (*)(T*)> object{nullptr, nullptr};
 };
 
 // The object, made by `make` (returning std::unique_ptr<T>) on the first call from any thread;
@@ -20,7 +21,8 @@ template <class T, class Make>
 T& ProcessOwned_Get(ProcessOwned<T>& owned, Make make, void (*release)())
 {
     std::call_once(owned.made, [&] {
-        owned.object = make();
+        std::unique_ptr<T> made = make();
+        owned.object = std::unique_ptr<T, void (*)(T*)>(made.release(), [](T* object) { delete object; });
         std::atexit(release);
     });
     return *owned.object;
