@@ -57,11 +57,11 @@ void BM_RedundantStatesThroughTheCache(benchmark::State& state)
 {
     if (!bench::StartGlDevice(state, 640, 480)) return;
     CachedStates();
-    const uint64_t callsBefore = g_GlCalls.calls;
+    const uint64_t callsBefore = GlCalls().calls;
     const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
     for (auto _ : state) CachedStates();
     bench::FailIfAllocatedSince(state, before);
-    if (g_GlCalls.calls != callsBefore) state.SkipWithError("the cache sent a state that had not changed");
+    if (GlCalls().calls != callsBefore) state.SkipWithError("the cache sent a state that had not changed");
     bench::StopGlDevice();
 }
 BENCHMARK(BM_RedundantStatesThroughTheCache);

@@ -83,7 +83,7 @@ struct FrameSide {
     template <typename WholeFrame>
     double TimeWhole(WholeFrame&& wholeFrame)
     {
-        const uint64_t drawsBefore = g_GlCalls.draws;
+        const uint64_t drawsBefore = GlCalls().draws;
         const double processCpuStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         const double cpuStart = ThreadCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
@@ -93,7 +93,7 @@ struct FrameSide {
         cpuSeconds.push_back(ThreadCpuSeconds() - cpuStart);
         processCpuSeconds.push_back(CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processCpuStart);
         wallSeconds.push_back(wall);
-        draws += g_GlCalls.draws - drawsBefore;
+        draws += GlCalls().draws - drawsBefore;
         return wall;
     }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "audio/audio_process.h"
 #include "audio/audio_state.h"
 #include "audio/audio_sound.h"
 #include "audio/audio_system.h"
@@ -582,6 +583,7 @@ void OggStreams::Shutdown()
 
 OggStreams& Ogg_Streams()
 {
-    static OggStreams streams;
-    return streams;
+    return ProcessOwned_Get(
+        AudioProcess_Get().streams, [] { return std::make_unique<OggStreams>(); },
+        [] { AudioProcess_Get().streams.object.reset(); });
 }

@@ -19,24 +19,25 @@
 
 namespace {
 
-DebugReply g_reply;
+DebugReply& Reply() { return DebugLinkBuffersPass.Get().reply; }
 
 void ReadCommands(uint32_t command, DebugRequest& request)
 {
     Debug_ForgetHeapFigure();
-    g_reply.Begin(command);
+    DebugReply& reply = Reply();
+    reply.Begin(command);
     if (command == DebugCommand::Batch) {
         const uint32_t count = request.Count(4);
-        g_reply.U32(count);
+        reply.U32(count);
         for (uint32_t i = 0; i < count; ++i) {
             const int32_t sub = request.S32();
-            g_reply.U32(static_cast<uint32_t>(sub));
-            Debug_ReadCommand(static_cast<uint32_t>(sub), request, g_reply);
+            reply.U32(static_cast<uint32_t>(sub));
+            Debug_ReadCommand(static_cast<uint32_t>(sub), request, reply);
         }
     } else {
-        Debug_ReadCommand(command, request, g_reply);
+        Debug_ReadCommand(command, request, reply);
     }
-    DebugLink_Send(g_reply.Finish());
+    DebugLink_Send(reply.Finish());
 }
 
 void SetBreakpoints(DebugRequest& request)
@@ -83,14 +84,15 @@ void Step(DebugRequest& request)
 
 void SendPickedInstance()
 {
-    g_reply.Begin(DebugCommand::PickedInstance);
-    g_reply.U32(static_cast<uint32_t>(DebugLink_State().pickedInstance));
-    DebugLink_Send(g_reply.Finish());
+    DebugReply& reply = Reply();
+    reply.Begin(DebugCommand::PickedInstance);
+    reply.U32(static_cast<uint32_t>(DebugLink_State().pickedInstance));
+    DebugLink_Send(reply.Finish());
 }
 
 }  // namespace
 
-DebugReply& Debug_ReplyBuffer() { return g_reply; }
+DebugReply& Debug_ReplyBuffer() { return Reply(); }
 
 bool Debug_ReadCommand(uint32_t command, DebugRequest& request, DebugReply& reply)
 {
@@ -140,8 +142,8 @@ void Debug_ProcessPacket(const uint8_t* bytes, size_t length)
     const uint32_t command = request.U32();
     switch (command) {
     case DebugCommand::GameStructure:
-        Debug_SendGameStructure(g_reply);
-        DebugLink_Send(g_reply.Finish());
+        Debug_SendGameStructure(Reply());
+        DebugLink_Send(Reply().Finish());
         return;
     case DebugCommand::Pause:
         Pause();

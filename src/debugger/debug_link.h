@@ -12,6 +12,7 @@
 #include "core/pass_slot.h"
 #include "core/thread.h"
 #include "debugger/debug_packet_reader.h"
+#include "debugger/debug_wire.h"
 
 struct DebugLinkSettings {
     int32_t port = -1;                  // -1: no link
@@ -51,12 +52,14 @@ extern constinit PassSlot<DebugLinkState> DebugLinkPass;
 inline DebugLinkState& DebugLink_State() { return DebugLinkPass.Get(); }
 
 // The parts of the link that are not plain values: the packet reader, the login bytes gathered so
-// far, the receive block, and the thread that serves the connection while a modal dialog holds
-// the main thread (none outside a dialog).
+// far, the receive block, the reply being written (its capacity kept between requests), and the
+// thread that serves the connection while a modal dialog holds the main thread (none outside a
+// dialog).
 struct DebugLinkBuffers {
     DebugPacketReader reader;
     std::vector<uint8_t> login;
     std::vector<uint8_t> receive;
+    DebugReply reply;
     std::unique_ptr<CThread> keepAlive;
 };
 extern constinit PassSlot<DebugLinkBuffers> DebugLinkBuffersPass;

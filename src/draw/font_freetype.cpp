@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/console.h"
+#include "draw/draw_process.h"
 #include "draw/font.h"
 #include "draw/font_glyph_cache.h"
 #include "draw/freetype_pixels.h"
@@ -22,7 +23,7 @@ constexpr int32_t kCacheStartSide = 512;
 // The process's FreeType library, made on first need; a failure is printed once each time it is asked.
 FT_Library Library()
 {
-    static FT_Library library = nullptr;
+    FT_Library& library = DrawProcess_Get().freeType;
     if (!library) {
         if (const FT_Error error = FT_Init_FreeType(&library); error != 0) {
             DebugConsole.Output("Error while initialising FreeType %d\n", int(error));

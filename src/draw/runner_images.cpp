@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "draw/draw_process.h"
 #include "draw/font_builtin.h"
 #include "draw/particle_shapes.h"
 #include "draw/particle_types.h"
@@ -111,12 +112,12 @@ std::vector<uint8_t> MakeImage(int32_t index)
 
 ByteSpan RunnerImages_Image(int32_t index)
 {
-    static std::array<std::vector<uint8_t>, kRunnerImageCount> images;
-    static std::array<std::once_flag, kRunnerImageCount> made;
     if (index < 0 || index >= kRunnerImageCount) return {};
+    DrawProcess& process = DrawProcess_Get();
     const size_t at = size_t(index);
-    std::call_once(made[at], [at, index] { images[at] = MakeImage(index); });
-    return {images[at].data(), images[at].size()};
+    std::vector<uint8_t>& image = process.runnerImages[at];
+    std::call_once(process.runnerImagesMade[at], [&image, index] { image = MakeImage(index); });
+    return {image.data(), image.size()};
 }
 
 void RunnerImages_Register()

@@ -1,23 +1,16 @@
 #include "graphics/graphics_device.h"
 #include "platform/service_slot.h"
 
-#include "graphics/null/null_graphics_device.h"
+#include "graphics/graphics_process.h"
 
-namespace {
-uint64_t g_lastEpoch = 0;
-NullGraphicsDevice g_nullDevice;
-
-}  // namespace
-
-constinit ServiceSlot<GraphicsDevice> Graphics_Device{"GraphicsDevice", g_nullDevice};
+constinit ServiceSlot<GraphicsDevice> Graphics_Device{"GraphicsDevice", g_GraphicsProcess.nullDevice};
 const ServiceListing g_deviceListed{Graphics_Device};
 
-void GraphicsDevice::NewEpoch() { m_epoch = ++g_lastEpoch; }
+void GraphicsDevice::NewEpoch() { m_epoch = ++GraphicsProcess_Get().lastEpoch; }
 
 ShaderProgramBuild GraphicsDevice::BuildShaderProgram(const ShaderProgramSource&)
 {
-    static uint32_t lastProgram = 0;
     ShaderProgramBuild build;
-    build.program = ++lastProgram;
+    build.program = ++GraphicsProcess_Get().lastProgram;
     return build;
 }

@@ -3,13 +3,9 @@
 #include <cmath>
 
 #include "graphics/gpu_state_setters.h"
+#include "graphics/graphics_process.h"
 
 namespace {
-
-// The last version given. A version is never given twice in a process: a device that outlives a
-// pass (a test program keeps one) must not take a new pass's cache for the values it uploaded
-// from an earlier pass's.
-uint64_t g_lastVersion = 0;
 
 LightCache& Lights() { return LightsPass.Get(); }
 
@@ -35,7 +31,9 @@ void Set4(float (&out)[4], float a, float b, float c, float d)
 
 }  // namespace
 
-uint64_t Lights_NewVersion() { return ++g_lastVersion; }
+// A version is never given twice in a process: a device that outlives a pass (a test program keeps
+// one) must not take a new pass's cache for the values it uploaded from an earlier pass's.
+uint64_t Lights_NewVersion() { return ++GraphicsProcess_Get().lastLightVersion; }
 
 void Light_DefineAmbient(uint32_t colour)
 {

@@ -20,13 +20,6 @@ namespace {
 constexpr int32_t kRegisterValues = 4;
 constexpr int32_t kMatrixValues = 16;
 
-// Values taken from script arrays, kept between calls so a warm game allocates nothing.
-struct UniformArguments {
-    std::vector<float> floats;
-    std::vector<int32_t> ints;
-};
-UniformArguments g_arguments;
-
 void Report(const char* message) { Error_ReportRuntime(message, false); }
 
 // The shader an argument names; null with "Illegal shader handle" when it lies outside the table.
@@ -55,10 +48,21 @@ const CountedArrayRow* ArrayRowArg(const ScriptValue* args, int32_t index)
     return &value.arr->rows[0];
 }
 
-void ReadFloats(const CountedArrayRow& row, int32_t count)
+// The row's first `count` values as numbers, in the shaders' scratch (kept warm between calls).
+const float* ReadFloats(const CountedArrayRow& row, int32_t count)
 {
-    g_arguments.floats.resize(size_t(count));
-    for (int32_t i = 0; i < count; ++i) g_arguments.floats[size_t(i)] = float(ScriptValue_ToReal(&row.values[i]));
+    std::vector<float>& floats = Shaders_State().scratch.argumentFloats;
+    floats.resize(size_t(count));
+    for (int32_t i = 0; i < count; ++i) floats[size_t(i)] = float(ScriptValue_ToReal(&row.values[i]));
+    return floats.data();
+}
+
+const int32_t* ReadInts(const CountedArrayRow& row)
+{
+    std::vector<int32_t>& ints = Shaders_State().scratch.argumentInts;
+    ints.resize(size_t(row.length));
+    for (int32_t i = 0; i < row.length; ++i) ints[size_t(i)] = int32_t(ScriptValue_ToReal(&row.values[i]));
+    return ints.data();
 }
 
 GS_BUILTIN_HANDLER(shader_set)
@@ -137,9 +141,7 @@ GS_BUILTIN_HANDLER(shader_set_uniform_i_array)
     const CountedArrayRow* row = ArrayRowArg(args, 1);
     if (!row) return;
     Shader_ApplyPending();
-    g_arguments.ints.resize(size_t(row->length));
-    for (int32_t i = 0; i < row->length; ++i) g_arguments.ints[size_t(i)] = int32_t(ScriptValue_ToReal(&row->values[i]));
-    Shader_SetUniformIntArray(Arg_GetInt32(args, 0), row->length, g_arguments.ints.data());
+    Shader_SetUniformIntArray(Arg_GetInt32(args, 0), row->length, ReadInts(*row));
 }
 
 GS_BUILTIN_HANDLER(shader_set_uniform_f_array)
@@ -147,8 +149,7 @@ GS_BUILTIN_HANDLER(shader_set_uniform_f_array)
     const CountedArrayRow* row = ArrayRowArg(args, 1);
     if (!row) return;
     Shader_ApplyPending();
-    ReadFloats(*row, row->length);
-    Shader_SetUniformFloatArray(Arg_GetInt32(args, 0), row->length, g_arguments.floats.data());
+    Shader_SetUniformFloatArray(Arg_GetInt32(args, 0), row->length, ReadFloats(*row, row->length));
 }
 
 // The current world matrix.
@@ -174,8 +175,7 @@ GS_BUILTIN_HANDLER(shader_set_uniform_matrix_array)
     }
     Shader_ApplyPending();
     const int32_t count = length / kMatrixValues * kMatrixValues;
-    ReadFloats(value.arr->rows[0], count);
-    Shader_SetUniformMatrixArray(Arg_GetInt32(args, 0), count / kMatrixValues, g_arguments.floats.data());
+    Shader_SetUniformMatrixArray(Arg_GetInt32(args, 0), count / kMatrixValues, ReadFloats(value.arr->rows[0], count));
 }
 
 // A texture index, or a page entry standing for its page's texture.

@@ -11,13 +11,6 @@
 
 namespace {
 
-// Values in registers of four, as the setters gather them before the device takes them packed.
-struct UniformScratch {
-    std::vector<float> floatRegisters, floatPacked;
-    std::vector<int32_t> intRegisters, intPacked;
-};
-UniformScratch g_scratch;
-
 constexpr size_t kLookupKeyBytes = 1024;
 
 // The shader built from a record: an empty text builds nothing.
@@ -252,22 +245,26 @@ int32_t Shader_GetSamplerIndex(const CShader& shader, const char* name)
 
 bool Shader_SetUniformFloat(int32_t index, int32_t count, const float* values)
 {
-    return SetOne(index, count, values, g_scratch.floatRegisters, g_scratch.floatPacked);
+    ShaderState::UniformScratch& scratch = Shaders_State().scratch;
+    return SetOne(index, count, values, scratch.floatRegisters, scratch.floatPacked);
 }
 
 bool Shader_SetUniformInt(int32_t index, int32_t count, const int32_t* values)
 {
-    return SetOne(index, count, values, g_scratch.intRegisters, g_scratch.intPacked);
+    ShaderState::UniformScratch& scratch = Shaders_State().scratch;
+    return SetOne(index, count, values, scratch.intRegisters, scratch.intPacked);
 }
 
 bool Shader_SetUniformFloatArray(int32_t index, int32_t count, const float* values)
 {
-    return SetArray(index, count, values, g_scratch.floatRegisters, g_scratch.floatPacked);
+    ShaderState::UniformScratch& scratch = Shaders_State().scratch;
+    return SetArray(index, count, values, scratch.floatRegisters, scratch.floatPacked);
 }
 
 bool Shader_SetUniformIntArray(int32_t index, int32_t count, const int32_t* values)
 {
-    return SetArray(index, count, values, g_scratch.intRegisters, g_scratch.intPacked);
+    ShaderState::UniformScratch& scratch = Shaders_State().scratch;
+    return SetArray(index, count, values, scratch.intRegisters, scratch.intPacked);
 }
 
 // Each matrix is four registers of its rows: a 4 x 4 uniform takes them as they are (the GLSL text
@@ -276,6 +273,6 @@ bool Shader_SetUniformMatrixArray(int32_t index, int32_t count, const float* mat
 {
     const ShaderUniformInfo* uniform = AppliedUniform(index);
     if (!uniform || count < 1) return false;
-    UploadRegisters(*uniform, matrices, count * 4, g_scratch.floatPacked);
+    UploadRegisters(*uniform, matrices, count * 4, Shaders_State().scratch.floatPacked);
     return true;
 }

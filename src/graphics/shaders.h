@@ -51,6 +51,15 @@ struct ShaderState {
     std::vector<CShader> table;   // an empty slot keeps its place with index -1
     int32_t requested = -1;       // table indices, -1 none
     int32_t applied = -1;
+    // Scratch kept between calls so a warm game allocates nothing: uniform values in registers of
+    // four as the setters gather them before the device takes them packed, and the values the
+    // built-ins take from script arrays.
+    struct UniformScratch {
+        std::vector<float> floatRegisters, floatPacked;
+        std::vector<int32_t> intRegisters, intPacked;
+        std::vector<float> argumentFloats;
+        std::vector<int32_t> argumentInts;
+    } scratch;
 };
 extern constinit PassSlot<ShaderState> ShadersPass;
 inline ShaderState& Shaders_State() { return ShadersPass.Get(); }

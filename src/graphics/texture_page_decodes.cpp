@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "graphics/graphics_process.h"
 #include "graphics/images/png_decoder.h"
 #include "graphics/texture_table.h"
 
@@ -34,6 +35,9 @@ struct Job {
     bool dropAtNextAsk = false;
 };
 
+}  // namespace
+
+// Named outside the unnamed namespace: the graphics process holds the one the program uses.
 class PageDecoders {
 public:
     ~PageDecoders() { Stop(); }
@@ -296,10 +300,13 @@ private:
     PageDecodeStartHook m_startHook = nullptr;
 };
 
+namespace {
+
 PageDecoders& Decoders()
 {
-    static PageDecoders decoders;
-    return decoders;
+    return ProcessOwned_Get(
+        GraphicsProcess_Get().pageDecoders, [] { return std::make_unique<PageDecoders>(); },
+        [] { GraphicsProcess_Get().pageDecoders.object.reset(); });
 }
 
 }  // namespace

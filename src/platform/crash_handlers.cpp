@@ -6,19 +6,16 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/platform_process.h"
+
 #if !defined(GS_FUZZ_BUILD)
 namespace {
 
-const char* g_crashMessage = "";
-size_t g_crashMessageLength = 0;
-// A stack overflow leaves no room on the thread's own stack to run the handler, so it runs on
-// this one.
-alignas(16) char g_handlerStack[64 * 1024];
-
 void OnFatalSignal(int)
 {
-    // Only async-signal-safe calls here.
-    ssize_t ignored = write(STDOUT_FILENO, g_crashMessage, g_crashMessageLength);
+    // Only async-signal-safe calls here: the state is plain members of a static object.
+    const CrashHandlerState& crash = PlatformProcess_Get().crash;
+    ssize_t ignored = write(STDOUT_FILENO, crash.message, crash.messageLength);
     (void)ignored;
     _exit(1);
 }
@@ -32,13 +29,14 @@ void Platform_InstallCrashHandlers(const char* message)
     // The fuzzer's own handlers save the input that crashed; these would end the run without it.
     (void)message;
 #else
-    g_crashMessage = message ? message : "";
-    g_crashMessageLength = std::strlen(g_crashMessage);
+    CrashHandlerState& crash = PlatformProcess_Get().crash;
+    crash.message = message ? message : "";
+    crash.messageLength = std::strlen(crash.message);
 
     stack_t alternate;
     std::memset(&alternate, 0, sizeof alternate);
-    alternate.ss_sp = g_handlerStack;
-    alternate.ss_size = sizeof g_handlerStack;
+    alternate.ss_sp = crash.stack;
+    alternate.ss_size = sizeof crash.stack;
     sigaltstack(&alternate, nullptr);
 
     struct sigaction action;

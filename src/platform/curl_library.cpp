@@ -2,10 +2,9 @@
 
 #include "platform/dynamic_library.h"
 #include "platform/library_table.h"
+#include "platform/platform_process.h"
 
 namespace {
-
-LibraryTable<CurlLibrary> g_curl;
 
 bool LoadAndStart(CurlLibrary& library, std::string& error)
 {
@@ -31,4 +30,4 @@ bool CurlLibrary_Load(const char* soname, CurlLibrary& library, std::string& err
     });
 }
 
-const CurlLibrary* CurlLibrary_Get(std::string& error) { return LibraryTable_Get(g_curl, LoadAndStart, error); }
+const CurlLibrary* CurlLibrary_Get(std::string& error) { return LibraryTable_Get(PlatformProcess_Get().curl, LoadAndStart, error); }

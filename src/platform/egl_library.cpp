@@ -2,12 +2,7 @@
 
 #include "platform/dynamic_library.h"
 #include "platform/library_table.h"
-
-namespace {
-
-LibraryTable<EglLibrary> g_egl;
-
-}  // namespace
+#include "platform/platform_process.h"
 
 const char* EglLibrary_Name() { return GS_EGL_SONAME; }
 
@@ -25,6 +20,6 @@ bool EglLibrary_Load(const char* soname, EglLibrary& library, std::string& error
 const EglLibrary* EglLibrary_Get(std::string& error)
 {
     return LibraryTable_Get(
-        g_egl, [](EglLibrary& library, std::string& reason) { return EglLibrary_Load(GS_EGL_SONAME, library, reason); },
+        PlatformProcess_Get().egl, [](EglLibrary& library, std::string& reason) { return EglLibrary_Load(GS_EGL_SONAME, library, reason); },
         error);
 }

@@ -7,10 +7,11 @@
 #include <string>
 
 #include "platform/environment.h"
+#include "platform/platform_process.h"
 
 namespace {
 
-constexpr size_t kNameBufferBytes = 260;
+constexpr size_t kNameBufferBytes = kFileDialogNameBytes;
 
 class NoFileDialog final : public FileDialogService {
 public:
@@ -18,7 +19,6 @@ public:
 };
 
 NoFileDialog g_noDialog;
-char g_result[kNameBufferBytes];
 
 std::string CurrentDirectory()
 {
@@ -59,8 +59,9 @@ const char* AskForFile(bool save, const char* filter, const char* defaultName,
     }
     // A path that does not fit the buffer is refused rather than cut into another file's name.
     if (!picked || chosen.empty() || chosen.size() >= kNameBufferBytes) return nullptr;
-    std::memcpy(g_result, chosen.c_str(), chosen.size() + 1);
-    return g_result;
+    char* result = PlatformProcess_Get().fileDialogResult;
+    std::memcpy(result, chosen.c_str(), chosen.size() + 1);
+    return result;
 }
 
 }  // namespace

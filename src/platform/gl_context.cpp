@@ -5,34 +5,23 @@
 
 #include "platform/egl_library.h"
 #include "platform/main_window.h"
+#include "platform/platform_process.h"
 #include "platform/sdl_library.h"
 
 namespace {
 
-struct OffscreenContext {
-    EGLDisplay display = EGL_NO_DISPLAY;
-    EGLContext context = EGL_NO_CONTEXT;
-};
-
-struct GlContextState {
-    GlContextKind kind = GlContextKind::None;
-    const EglLibrary* egl = nullptr;   // set once the offscreen context has been made
-    SDL_GLContext windowContext = nullptr;
-    OffscreenContext offscreen;
-    std::string error;
-};
-GlContextState g_gl;
+GlContextState& Gl() { return PlatformProcess_Get().gl; }
 
 bool Fail(const std::string& why)
 {
-    g_gl.error = why;
+    Gl().error = why;
     return false;
 }
 
 // The surfaceless platform is asked for by name: the default display needs a display server.
 bool MakeOffscreen()
 {
-    OffscreenContext& o = g_gl.offscreen;
+    OffscreenContext& o = Gl().offscreen;
     std::string missing;
     const EglLibrary* egl = EglLibrary_Get(missing);
     if (egl == nullptr) return Fail("EGL could not be loaded: " + missing);
@@ -52,8 +41,8 @@ bool MakeOffscreen()
     }
     if (!egl->MakeCurrent(o.display, EGL_NO_SURFACE, EGL_NO_SURFACE, o.context))
         return Fail("the offscreen OpenGL context could not be made current");
-    g_gl.egl = egl;
-    g_gl.kind = GlContextKind::Offscreen;
+    Gl().egl = egl;
+    Gl().kind = GlContextKind::Offscreen;
     return true;
 }
 
@@ -62,14 +51,14 @@ bool MakeWindowContext(SDL_Window* window)
     Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     Sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    g_gl.windowContext = Sdl().GL_CreateContext(window);
-    if (!g_gl.windowContext) return Fail(std::string("the window's OpenGL context: ") + Sdl_Error());
-    if (Sdl().GL_MakeCurrent(window, g_gl.windowContext) != 0) {
-        Sdl().GL_DeleteContext(g_gl.windowContext);
-        g_gl.windowContext = nullptr;
+    Gl().windowContext = Sdl().GL_CreateContext(window);
+    if (!Gl().windowContext) return Fail(std::string("the window's OpenGL context: ") + Sdl_Error());
+    if (Sdl().GL_MakeCurrent(window, Gl().windowContext) != 0) {
+        Sdl().GL_DeleteContext(Gl().windowContext);
+        Gl().windowContext = nullptr;
         return Fail(std::string("the window's OpenGL context: ") + Sdl_Error());
     }
-    g_gl.kind = GlContextKind::Window;
+    Gl().kind = GlContextKind::Window;
     return true;
 }
 
@@ -77,31 +66,31 @@ bool MakeWindowContext(SDL_Window* window)
 
 bool Platform_GlAcquire()
 {
-    if (g_gl.kind != GlContextKind::None) return true;
-    g_gl.error.clear();
+    if (Gl().kind != GlContextKind::None) return true;
+    Gl().error.clear();
     if (SDL_Window* window = MainWindow_Sdl()) return MakeWindowContext(window);
     return MakeOffscreen();
 }
 
 void Platform_GlRelease()
 {
-    if (g_gl.kind == GlContextKind::Window) {
+    if (Gl().kind == GlContextKind::Window) {
         Sdl().GL_MakeCurrent(MainWindow_Sdl(), nullptr);
-        Sdl().GL_DeleteContext(g_gl.windowContext);
-        g_gl.windowContext = nullptr;
+        Sdl().GL_DeleteContext(Gl().windowContext);
+        Gl().windowContext = nullptr;
     }
-    g_gl.kind = GlContextKind::None;
+    Gl().kind = GlContextKind::None;
 }
 
-GlContextKind Platform_GlKind() { return g_gl.kind; }
+GlContextKind Platform_GlKind() { return Gl().kind; }
 
-const std::string& Platform_GlError() { return g_gl.error; }
+const std::string& Platform_GlError() { return Gl().error; }
 
 void* Platform_GlProcAddress(const char* name)
 {
-    switch (g_gl.kind) {
+    switch (Gl().kind) {
     case GlContextKind::Window: return Sdl().GL_GetProcAddress(name);
-    case GlContextKind::Offscreen: return reinterpret_cast<void*>(g_gl.egl->GetProcAddress(name));
+    case GlContextKind::Offscreen: return reinterpret_cast<void*>(Gl().egl->GetProcAddress(name));
     case GlContextKind::None: break;
     }
     return nullptr;
@@ -109,11 +98,11 @@ void* Platform_GlProcAddress(const char* name)
 
 void Platform_GlSwap()
 {
-    if (g_gl.kind == GlContextKind::Window) Sdl().GL_SwapWindow(MainWindow_Sdl());
+    if (Gl().kind == GlContextKind::Window) Sdl().GL_SwapWindow(MainWindow_Sdl());
 }
 
 bool Platform_GlSetSwapInterval(int interval)
 {
-    if (g_gl.kind == GlContextKind::Window) return Sdl().GL_SetSwapInterval(interval) == 0;
+    if (Gl().kind == GlContextKind::Window) return Sdl().GL_SetSwapInterval(interval) == 0;
     return interval == 0;
 }

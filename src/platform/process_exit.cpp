@@ -5,10 +5,9 @@
 
 #include <cstdio>
 
+#include "platform/platform_process.h"
+
 namespace {
-constexpr int kMaxFlushes = 8;
-void (*g_flushes[kMaxFlushes])() = {};
-int g_flushCount = 0;
 volatile sig_atomic_t g_terminationRequested = 0;
 
 void NoteTermination(int) { g_terminationRequested = 1; }
@@ -16,14 +15,16 @@ void NoteTermination(int) { g_terminationRequested = 1; }
 
 void Platform_AddExitFlush(void (*flush)())
 {
-    for (int i = 0; i < g_flushCount; ++i)
-        if (g_flushes[i] == flush) return;
-    if (flush && g_flushCount < kMaxFlushes) g_flushes[g_flushCount++] = flush;
+    ExitFlushes& exit = PlatformProcess_Get().exitFlushes;
+    for (int i = 0; i < exit.count; ++i)
+        if (exit.flushes[i] == flush) return;
+    if (flush && exit.count < kMaxExitFlushes) exit.flushes[exit.count++] = flush;
 }
 
 void Platform_ExitProcess(int code)
 {
-    for (int i = 0; i < g_flushCount; ++i) g_flushes[i]();
+    const ExitFlushes& exit = PlatformProcess_Get().exitFlushes;
+    for (int i = 0; i < exit.count; ++i) exit.flushes[i]();
     std::fflush(nullptr);
     _exit(code);
 }

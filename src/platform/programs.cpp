@@ -9,15 +9,9 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/platform_process.h"
+
 extern char** environ;
-
-namespace {
-
-// Processes started without waiting; reaped when they are seen to have ended.
-std::mutex g_startedLock;
-std::vector<int> g_started;
-
-}  // namespace
 
 std::vector<std::string> Platform_SplitArguments(const std::string& text)
 {
@@ -53,8 +47,9 @@ bool Platform_StartProgram(const std::string& program, const std::vector<std::st
     pid_t child = 0;
     // A program that cannot be run is reported here: the spawn waits for the child's exec.
     if (posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
-    std::lock_guard<std::mutex> lock(g_startedLock);
-    g_started.push_back(child);
+    StartedPrograms& started = PlatformProcess_Get().started;
+    std::lock_guard<std::mutex> lock(started.lock);
+    started.pids.push_back(child);
     pid = child;
     return true;
 }
@@ -67,19 +62,21 @@ bool Platform_ProgramEnded(int pid)
         got = waitpid(pid, &status, WNOHANG);
     } while (got < 0 && errno == EINTR);
     if (got == 0) return false;
-    std::lock_guard<std::mutex> lock(g_startedLock);
-    g_started.erase(std::remove(g_started.begin(), g_started.end(), pid), g_started.end());
+    StartedPrograms& started = PlatformProcess_Get().started;
+    std::lock_guard<std::mutex> lock(started.lock);
+    started.pids.erase(std::remove(started.pids.begin(), started.pids.end(), pid), started.pids.end());
     return true;
 }
 
 void Platform_ReapEndedPrograms()
 {
-    std::vector<int> started;
+    std::vector<int> pids;
     {
-        std::lock_guard<std::mutex> lock(g_startedLock);
-        started = g_started;
+        StartedPrograms& started = PlatformProcess_Get().started;
+        std::lock_guard<std::mutex> lock(started.lock);
+        pids = started.pids;
     }
-    for (int pid : started) Platform_ProgramEnded(pid);
+    for (int pid : pids) Platform_ProgramEnded(pid);
 }
 
 std::string Platform_MakePrivateTempFolder(const std::string& prefix)

@@ -7,29 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/platform_process.h"
 #include "platform/sdl_hat_direction.h"
 
 namespace {
 
-struct Slot {
-    SDL_GameController* controller = nullptr;   // standard slots
-    SDL_Joystick* joystick = nullptr;           // generic slots
-    SDL_Joystick* Stick() const { return controller ? Sdl().GameControllerGetJoystick(controller) : joystick; }
-    bool Empty() const { return !controller && !joystick; }
-};
-
-// The pads' slots and SDL's game-controller support; at process start no slot and not started.
-// Platform_PadsClose puts it back there.
-struct PadState {
-    std::vector<Slot> slots;
-    int32_t standardCount = 0;
-    int32_t genericCount = 0;
-    std::vector<int32_t> freeGeneric;   // the back is handed out next
-    bool started = false;
-    bool available = false;
-    std::string libraryError;   // why SDL2 could not be loaded, until the runner takes it
-};
-PadState g_Pads;
+PadState& Pads() { return PlatformProcess_Get().pads; }
 
 // The standard layout's buttons in order; the triggers (10 and 11) are read from their axes.
 constexpr SDL_GameControllerButton kStandardButtons[kPadStandardButtons] = {
@@ -45,59 +28,59 @@ constexpr int kRightTriggerButton = 11;
 
 void CloseAllSlots()
 {
-    for (Slot& slot : g_Pads.slots) {
+    for (PadSlot& slot : Pads().slots) {
         if (slot.controller) Sdl().GameControllerClose(slot.controller);
         if (slot.joystick) Sdl().JoystickClose(slot.joystick);
-        slot = Slot{};
+        slot = PadSlot{};
     }
-    g_Pads.slots.clear();
-    g_Pads.freeGeneric.clear();
-    g_Pads.standardCount = g_Pads.genericCount = 0;
+    Pads().slots.clear();
+    Pads().freeGeneric.clear();
+    Pads().standardCount = Pads().genericCount = 0;
 }
 
 void ResetSlots(int32_t standardSlots, int32_t genericSlots)
 {
     CloseAllSlots();
-    g_Pads.standardCount = standardSlots;
-    g_Pads.genericCount = genericSlots;
-    g_Pads.slots.assign(static_cast<size_t>(standardSlots + genericSlots), Slot{});
-    g_Pads.freeGeneric.clear();
-    for (int32_t s = standardSlots + genericSlots - 1; s >= standardSlots; --s) g_Pads.freeGeneric.push_back(s);
+    Pads().standardCount = standardSlots;
+    Pads().genericCount = genericSlots;
+    Pads().slots.assign(static_cast<size_t>(standardSlots + genericSlots), PadSlot{});
+    Pads().freeGeneric.clear();
+    for (int32_t s = standardSlots + genericSlots - 1; s >= standardSlots; --s) Pads().freeGeneric.push_back(s);
 }
 
 bool IsOpen(SDL_JoystickID id)
 {
-    for (const Slot& slot : g_Pads.slots)
+    for (const PadSlot& slot : Pads().slots)
         if (!slot.Empty() && Sdl().JoystickInstanceID(slot.Stick()) == id) return true;
     return false;
 }
 
 void CloseSlot(int32_t index)
 {
-    Slot& slot = g_Pads.slots[index];
+    PadSlot& slot = Pads().slots[index];
     if (slot.controller) Sdl().GameControllerClose(slot.controller);
     if (slot.joystick) Sdl().JoystickClose(slot.joystick);
-    slot = Slot{};
-    if (index >= g_Pads.standardCount) g_Pads.freeGeneric.push_back(index);
+    slot = PadSlot{};
+    if (index >= Pads().standardCount) Pads().freeGeneric.push_back(index);
 }
 
 void Open(int device, bool scanStandard)
 {
     if (Sdl().IsGameController(device)) {
         if (!scanStandard) return;
-        for (int32_t s = 0; s < g_Pads.standardCount; ++s) {
-            if (g_Pads.slots[s].Empty()) {
-                g_Pads.slots[s].controller = Sdl().GameControllerOpen(device);
+        for (int32_t s = 0; s < Pads().standardCount; ++s) {
+            if (Pads().slots[s].Empty()) {
+                Pads().slots[s].controller = Sdl().GameControllerOpen(device);
                 return;
             }
         }
         return;   // every standard slot taken: the device is not visible
     }
-    if (g_Pads.freeGeneric.empty()) return;
+    if (Pads().freeGeneric.empty()) return;
     SDL_Joystick* joystick = Sdl().JoystickOpen(device);
     if (!joystick) return;
-    g_Pads.slots[g_Pads.freeGeneric.back()].joystick = joystick;
-    g_Pads.freeGeneric.pop_back();
+    Pads().slots[Pads().freeGeneric.back()].joystick = joystick;
+    Pads().freeGeneric.pop_back();
 }
 
 // -32768 .. 32767 to -1 .. 1, the bottom value clamped so both ends read a whole 1.
@@ -167,22 +150,22 @@ void ClearReading(PadReading& reading)
 
 bool Platform_PadsStart()
 {
-    if (!g_Pads.started) {
-        g_Pads.started = true;
+    if (!Pads().started) {
+        Pads().started = true;
         // SIGINT and SIGTERM keep ending the process: SDL would turn them into a quit event that a
         // busy or stuck game never reads.
         std::string error;
         if (const SdlLibrary* sdl = SdlLibrary_Get(error)) {
             sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-            g_Pads.available = sdl->InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+            Pads().available = sdl->InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
         } else {
-            g_Pads.libraryError = error;
+            Pads().libraryError = error;
         }
     }
-    return g_Pads.available;
+    return Pads().available;
 }
 
-std::string Platform_PadsTakeLibraryError() { return std::exchange(g_Pads.libraryError, std::string()); }
+std::string Platform_PadsTakeLibraryError() { return std::exchange(Pads().libraryError, std::string()); }
 
 void Platform_PadsPoll(PadReading* readings, int32_t standardSlots, int32_t genericSlots, bool scanStandard)
 {
@@ -191,13 +174,13 @@ void Platform_PadsPoll(PadReading* readings, int32_t standardSlots, int32_t gene
     const int32_t total = standardSlots + genericSlots;
     for (int32_t s = 0; s < total; ++s) ClearReading(readings[s]);
     if (!Platform_PadsStart()) return;
-    if (standardSlots != g_Pads.standardCount || genericSlots != g_Pads.genericCount ||
-        g_Pads.slots.size() != static_cast<size_t>(total))
+    if (standardSlots != Pads().standardCount || genericSlots != Pads().genericCount ||
+        Pads().slots.size() != static_cast<size_t>(total))
         ResetSlots(standardSlots, genericSlots);
 
     Sdl().GameControllerUpdate();   // also updates every joystick
     for (int32_t s = 0; s < total; ++s) {
-        const Slot& slot = g_Pads.slots[s];
+        const PadSlot& slot = Pads().slots[s];
         const bool gone = !slot.Empty() && (!Sdl().JoystickGetAttached(slot.Stick()) || (slot.controller && !scanStandard));
         if (gone) CloseSlot(s);
     }
@@ -207,7 +190,7 @@ void Platform_PadsPoll(PadReading* readings, int32_t standardSlots, int32_t gene
         if (id >= 0 && !IsOpen(id)) Open(device, scanStandard);
     }
     for (int32_t s = 0; s < total; ++s) {
-        const Slot& slot = g_Pads.slots[s];
+        const PadSlot& slot = Pads().slots[s];
         if (slot.Empty()) continue;
         readings[s].present = true;
         if (slot.controller) ReadStandard(slot.controller, readings[s]);
@@ -217,15 +200,15 @@ void Platform_PadsPoll(PadReading* readings, int32_t standardSlots, int32_t gene
 
 void Platform_PadsSetVibration(int32_t slot, float left, float right)
 {
-    if (slot < 0 || slot >= static_cast<int32_t>(g_Pads.slots.size()) || g_Pads.slots[slot].Empty()) return;
+    if (slot < 0 || slot >= static_cast<int32_t>(Pads().slots.size()) || Pads().slots[slot].Empty()) return;
     auto motor = [](float v) { return static_cast<Uint16>(std::clamp(v, 0.0f, 1.0f) * 65535.0f); };
     // No duration: the motors keep their speed until the next change, as the game expects.
-    Sdl().JoystickRumble(g_Pads.slots[slot].Stick(), motor(left), motor(right), 0);
+    Sdl().JoystickRumble(Pads().slots[slot].Stick(), motor(left), motor(right), 0);
 }
 
 void Platform_PadsClose()
 {
     CloseAllSlots();
-    if (g_Pads.available) Sdl().QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    g_Pads.started = g_Pads.available = false;
+    if (Pads().available) Sdl().QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    Pads().started = Pads().available = false;
 }

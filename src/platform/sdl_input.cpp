@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/gs_assert.h"
 #include "platform/main_window.h"
+#include "platform/platform_process.h"
 #include "platform/process_exit.h"
 
 namespace {
@@ -36,9 +37,7 @@ constexpr int32_t kLeftAlt = 164, kRightAlt = 165;
 constexpr int32_t kEnter = 13, kF4 = 115;
 
 // Set by a key that closes the window; the pump answers it as the desktop's request to quit.
-bool g_quitRequested = false;
-
-void RequestQuit() { g_quitRequested = true; }
+void RequestQuit() { PlatformProcess_Get().quitRequested = true; }
 
 // A modifier's generic code and its sided code; false for other keys.
 bool ModifierCodes(SDL_Scancode scancode, int32_t& generic, int32_t& sided)
@@ -261,8 +260,9 @@ bool Platform_PumpInputEvents()
     }
     // The window manager's frame can arrive without a window event of its own.
     MainWindow_FitOnceFramed();
-    const bool quit = g_quitRequested;
-    g_quitRequested = false;
+    bool& quitRequested = PlatformProcess_Get().quitRequested;
+    const bool quit = quitRequested;
+    quitRequested = false;
     return quit;
 }
 

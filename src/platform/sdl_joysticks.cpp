@@ -4,33 +4,28 @@
 
 #include <algorithm>
 
+#include "platform/platform_process.h"
 #include "platform/sdl_hat_direction.h"
 
 namespace {
 
-constexpr int32_t kSticks = 2;
-// The sticks opened for reading and whether SDL's joystick support was started for them; at
-// process start nothing is open. Platform_LegacyJoysticksClose puts it back there.
-struct OpenSticks {
-    SDL_Joystick* open[kSticks] = {};
-    bool started = false;
-};
-OpenSticks g_LegacyJoysticks;
+constexpr int32_t kSticks = kLegacyJoysticks;
+OpenSticks& Sticks() { return PlatformProcess_Get().legacyJoysticks; }
 
 // The stick opened on the device now listed at that place, or null; a device that moved or went
 // away is closed first.
 SDL_Joystick* Stick(int32_t stick)
 {
     if (stick < 0 || stick >= kSticks) return nullptr;
-    if (!g_LegacyJoysticks.started) {
+    if (!Sticks().started) {
         const SdlLibrary* sdl = Sdl_Load();
         if (!sdl) return nullptr;
         sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");   // as the pads do: signals end the process
         if (sdl->InitSubSystem(SDL_INIT_JOYSTICK) != 0) return nullptr;
-        g_LegacyJoysticks.started = true;
+        Sticks().started = true;
     }
     Sdl().JoystickUpdate();
-    SDL_Joystick*& open = g_LegacyJoysticks.open[stick];
+    SDL_Joystick*& open = Sticks().open[stick];
     const bool listed = stick < Sdl().NumJoysticks();
     const SDL_JoystickID id = listed ? Sdl().JoystickGetDeviceInstanceID(stick) : -1;
     if (open && (!Sdl().JoystickGetAttached(open) || Sdl().JoystickInstanceID(open) != id)) {
@@ -89,10 +84,10 @@ bool Platform_LegacyJoystickCaps(int32_t stick, LegacyJoystickCaps& caps)
 
 void Platform_LegacyJoysticksClose()
 {
-    for (SDL_Joystick*& open : g_LegacyJoysticks.open) {
+    for (SDL_Joystick*& open : Sticks().open) {
         if (open) Sdl().JoystickClose(open);
         open = nullptr;
     }
-    if (g_LegacyJoysticks.started) Sdl().QuitSubSystem(SDL_INIT_JOYSTICK);
-    g_LegacyJoysticks.started = false;
+    if (Sticks().started) Sdl().QuitSubSystem(SDL_INIT_JOYSTICK);
+    Sticks().started = false;
 }

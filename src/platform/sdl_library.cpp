@@ -6,13 +6,10 @@
 #include "platform/dynamic_library.h"
 #include "platform/gs_assert.h"
 #include "platform/library_table.h"
+#include "platform/platform_process.h"
 #include "platform/window_library.h"
 
 namespace {
-
-LibraryTable<SdlLibrary> g_sdl;
-// Set once the table is filled: readers that must not wait for a load in progress look here.
-std::atomic<const SdlLibrary*> g_loaded{nullptr};
 
 // A program linked with SDL2 (the tests are) has it from the start: its table costs no load.
 bool LinkedAtStart()
@@ -27,7 +24,7 @@ bool LinkedAtStart()
 bool LoadTable(SdlLibrary& library, std::string& error)
 {
     if (!SdlLibrary_Load(GS_SDL_SONAME, library, error)) return false;
-    g_loaded.store(&library, std::memory_order_release);
+    PlatformProcess_Get().sdlLoaded.store(&library, std::memory_order_release);
     return true;
 }
 
@@ -46,11 +43,11 @@ bool SdlLibrary_Load(const char* soname, SdlLibrary& library, std::string& error
     });
 }
 
-const SdlLibrary* SdlLibrary_Get(std::string& error) { return LibraryTable_Get(g_sdl, LoadTable, error); }
+const SdlLibrary* SdlLibrary_Get(std::string& error) { return LibraryTable_Get(PlatformProcess_Get().sdl, LoadTable, error); }
 
 const SdlLibrary* SdlLibrary_IfLoaded()
 {
-    if (const SdlLibrary* loaded = g_loaded.load(std::memory_order_acquire)) return loaded;
+    if (const SdlLibrary* loaded = PlatformProcess_Get().sdlLoaded.load(std::memory_order_acquire)) return loaded;
     if (!LinkedAtStart()) return nullptr;
     std::string error;
     return SdlLibrary_Get(error);
@@ -58,7 +55,7 @@ const SdlLibrary* SdlLibrary_IfLoaded()
 
 void WindowLibrary_LoadInBackground()
 {
-    if (g_loaded.load(std::memory_order_acquire)) return;
+    if (PlatformProcess_Get().sdlLoaded.load(std::memory_order_acquire)) return;
     // The thread only loads; whoever needs the library first waits in SdlLibrary_Get for the rest.
     std::thread([] {
         std::string error;

@@ -2,15 +2,13 @@
 
 #include <cstring>
 
+#include "platform/platform_process.h"
+
 namespace {
 
-// Filled during dynamic initialisation, before main; a function-local list is made on first use,
-// whichever translation unit's listing comes first.
-std::vector<const ServiceSlotBase*>& Listed()
-{
-    static std::vector<const ServiceSlotBase*> slots;
-    return slots;
-}
+// Filled during dynamic initialisation, before main: the process state is constant-initialised, so
+// the list is there whichever translation unit's listing comes first.
+std::vector<const ServiceSlotBase*>& Listed() { return PlatformProcess_Get().serviceSlots; }
 
 }  // namespace
 

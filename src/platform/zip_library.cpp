@@ -2,12 +2,7 @@
 
 #include "platform/dynamic_library.h"
 #include "platform/library_table.h"
-
-namespace {
-
-LibraryTable<ZipLibrary> g_zip;
-
-}  // namespace
+#include "platform/platform_process.h"
 
 const char* ZipLibrary_Name() { return GS_ZIP_SONAME; }
 
@@ -25,6 +20,6 @@ bool ZipLibrary_Load(const char* soname, ZipLibrary& library, std::string& error
 const ZipLibrary* ZipLibrary_Get(std::string& error)
 {
     return LibraryTable_Get(
-        g_zip, [](ZipLibrary& library, std::string& reason) { return ZipLibrary_Load(GS_ZIP_SONAME, library, reason); },
+        PlatformProcess_Get().zip, [](ZipLibrary& library, std::string& reason) { return ZipLibrary_Load(GS_ZIP_SONAME, library, reason); },
         error);
 }

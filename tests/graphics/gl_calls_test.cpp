@@ -29,13 +29,13 @@ void* FakeLookup(const char* name)
 
 // Every slot as it stands, so a test can check what changed and put the table back afterwards.
 struct TableCopy {
-#define GS_GL_COPY_SLOT(name, type) type name = gl_functions::name;
+#define GS_GL_COPY_SLOT(name, type) type name = GlFunctions_Get().name;
     GS_GL_FUNCTIONS(GS_GL_COPY_SLOT)
     GS_GL_OPTIONAL_FUNCTIONS(GS_GL_COPY_SLOT)
 #undef GS_GL_COPY_SLOT
     void Restore() const
     {
-#define GS_GL_RESTORE_SLOT(name, type) gl_functions::name = name;
+#define GS_GL_RESTORE_SLOT(name, type) GlFunctions_Get().name = name;
         GS_GL_FUNCTIONS(GS_GL_RESTORE_SLOT)
         GS_GL_OPTIONAL_FUNCTIONS(GS_GL_RESTORE_SLOT)
 #undef GS_GL_RESTORE_SLOT
@@ -59,7 +59,7 @@ TEST_F(GlCallsLoad, EverySlotTakesTheFunctionOfItsOwnName)
     ASSERT_TRUE(GlCalls_Load(FakeLookup, error)) << error;
     EXPECT_TRUE(error.empty()) << error;
 #define GS_EXPECT_OWN(name, type) \
-    EXPECT_EQ(reinterpret_cast<void*>(gl_functions::name), g_fake.given[#name]) << #name;
+    EXPECT_EQ(reinterpret_cast<void*>(GlFunctions_Get().name), g_fake.given[#name]) << #name;
     GS_GL_FUNCTIONS(GS_EXPECT_OWN)
     GS_GL_OPTIONAL_FUNCTIONS(GS_EXPECT_OWN)
 #undef GS_EXPECT_OWN
@@ -81,7 +81,7 @@ TEST_F(GlCallsLoad, AMissingFunctionIsNamedAndLeavesTheTableAsItWas)
         EXPECT_FALSE(GlCalls_Load(FakeLookup, error)) << missing;
         EXPECT_EQ(error, std::string("OpenGL has no function ") + missing);
 #define GS_EXPECT_KEPT(name, type) \
-        EXPECT_EQ(gl_functions::name, saved.name) << #name << " changed when " << missing << " was missing";
+        EXPECT_EQ(GlFunctions_Get().name, saved.name) << #name << " changed when " << missing << " was missing";
         GS_GL_FUNCTIONS(GS_EXPECT_KEPT)
         GS_GL_OPTIONAL_FUNCTIONS(GS_EXPECT_KEPT)
 #undef GS_EXPECT_KEPT
@@ -96,7 +96,7 @@ TEST_F(GlCallsLoad, AnOptionalFunctionTheContextLacksIsLeftNullAndTheRestAreLoad
         EXPECT_TRUE(GlCalls_Load(FakeLookup, error)) << missing;
         EXPECT_TRUE(error.empty()) << error;
 #define GS_EXPECT_OWN_OR_NULL(name, type)                                                         \
-        EXPECT_EQ(reinterpret_cast<void*>(gl_functions::name),                                    \
+        EXPECT_EQ(reinterpret_cast<void*>(GlFunctions_Get().name),                                    \
                   g_fake.missing == #name ? nullptr : g_fake.given[#name]) << #name << " with " << missing << " missing";
         GS_GL_FUNCTIONS(GS_EXPECT_OWN_OR_NULL)
         GS_GL_OPTIONAL_FUNCTIONS(GS_EXPECT_OWN_OR_NULL)

@@ -139,10 +139,10 @@ TEST_F(GlDeviceFrameTest, VerticesLostOnTheDeviceAreReportedAndNotDrawn)
     GR_D3D_Clear(0xFF000000, 1.0f, 0, 1);
     Error_ResetState();
     TestErrorHost_Install();
-    pixel_test_unmap::real = gl_functions::glUnmapBuffer;
-    gl_functions::glUnmapBuffer = LostUnmap;
+    pixel_test_unmap::real = GlFunctions_Get().glUnmapBuffer;
+    GlFunctions_Get().glUnmapBuffer = LostUnmap;
     FillRect(2, 1, 12, 6, kBlue);
-    gl_functions::glUnmapBuffer = pixel_test_unmap::real;
+    GlFunctions_Get().glUnmapBuffer = pixel_test_unmap::real;
     EXPECT_NE(Error_LastText().find("Error: Could not unlock vertex buffer"), std::string::npos) << Error_LastText();
     EXPECT_TRUE(RectIs(ReadFrame(), 2, 1, 12, 6, 0xFF000000)) << "the lost batch is not drawn";
     // The next batch is written to fresh storage and drawn.
@@ -187,9 +187,9 @@ TEST_F(GlDeviceFrameTest, AResetSendsEveryStateAgain)
 {
     GR_D3D_SetZWriteEnable(false);
     GraphicsFlush();
-    const uint64_t before = g_GlCalls.calls;
+    const uint64_t before = GlCalls().calls;
     ASSERT_TRUE(GR_D3D_Reset());
-    EXPECT_GT(g_GlCalls.calls - before, uint64_t(kRenderStateCount));
+    EXPECT_GT(GlCalls().calls - before, uint64_t(kRenderStateCount));
     GLboolean depthWrite = GL_TRUE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrite);
     EXPECT_EQ(depthWrite, GL_FALSE);

@@ -49,15 +49,15 @@ TEST_F(GlDrawRunsTest, ALongListIsDrawnInRunsOfWholePrimitivesAndAStripOrFanWhol
         {GL_TRIANGLE_FAN, 3, 5000, {{3, 5000}}},
         {GL_LINE_STRIP, 0, 5000, {{0, 5000}}},
     };
-    const PFNGLDRAWARRAYSPROC real = gl_functions::glDrawArrays;
-    gl_functions::glDrawArrays = RecordDraw;
+    const PFNGLDRAWARRAYSPROC real = GlFunctions_Get().glDrawArrays;
+    GlFunctions_Get().glDrawArrays = RecordDraw;
     for (const Case& c : cases) {
         g_calls.clear();
         const int32_t draws = GlDrawArraysInRuns(c.mode, c.first, c.count);
         EXPECT_EQ(g_calls, c.runs) << "mode " << c.mode << ", " << c.count << " vertices from " << c.first;
         EXPECT_EQ(draws, int32_t(c.runs.size())) << "mode " << c.mode << ", " << c.count << " vertices";
     }
-    gl_functions::glDrawArrays = real;
+    GlFunctions_Get().glDrawArrays = real;
 }
 
 // 400 quads of one draw (2,400 vertices, four runs), each a whole column of the frame, column q
@@ -75,13 +75,13 @@ TEST_F(GlDrawRunsTest, QuadsOverEachOtherAcrossRunsShowTheLastOneDrawn)
             vertices.push_back({x, y, 0, colour, 0, 0});
     }
     GraphicsFlush();
-    const uint64_t before = g_GlCalls.draws;
+    const uint64_t before = GlCalls().draws;
     g_calls.clear();
-    g_realDraw = gl_functions::glDrawArrays;
-    gl_functions::glDrawArrays = RecordAndDraw;
+    g_realDraw = GlFunctions_Get().glDrawArrays;
+    GlFunctions_Get().glDrawArrays = RecordAndDraw;
     Device().DrawPrimitives(GlPrimitive::Triangles, vertices.data(), int32_t(vertices.size()));
-    gl_functions::glDrawArrays = g_realDraw;
-    EXPECT_EQ(g_GlCalls.draws - before, 1u) << "one draw of the device";
+    GlFunctions_Get().glDrawArrays = g_realDraw;
+    EXPECT_EQ(GlCalls().draws - before, 1u) << "one draw of the device";
     EXPECT_EQ(g_calls.size(), 4u) << "in four runs";
     const pixel_test::Frame frame = ReadFrame();
     for (int x = 0; x < kWidth; ++x) {

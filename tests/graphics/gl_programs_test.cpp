@@ -224,16 +224,16 @@ TEST_F(GlProgramsTest, TheSameStatesKeepTheirProgramAndSendNothingAgain)
     SetStates(kCases[16]);
     Quad(0, kC, kD);
     const GLuint program = CurrentProgram();
-    const uint64_t before = g_GlCalls.calls;
+    const uint64_t before = GlCalls().calls;
     Quad(1, kC, kD);
-    const uint64_t again = g_GlCalls.calls - before;
+    const uint64_t again = GlCalls().calls - before;
     SetStates(kCases[0]);
     Quad(2, kC, kC);
     SetStates(kCases[16]);
-    const uint64_t back = g_GlCalls.calls;
+    const uint64_t back = GlCalls().calls;
     Quad(3, kC, kD);
     EXPECT_EQ(CurrentProgram(), program);
-    EXPECT_EQ(g_GlCalls.calls - back, again) << "its uniforms are as it left them";
+    EXPECT_EQ(GlCalls().calls - back, again) << "its uniforms are as it left them";
     EXPECT_EQ(Device().BuiltinPrograms().BuiltCount(), 3) << "textured, plain and the one of everything";
 }
 

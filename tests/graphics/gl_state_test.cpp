@@ -53,31 +53,31 @@ protected:
 TEST_F(GlStateTest, AStateSetToTheValueTheDeviceHoldsMakesNoGlCall)
 {
     GraphicsFlush();
-    uint64_t before = g_GlCalls.calls;
+    uint64_t before = GlCalls().calls;
     GR_D3D_SetZWriteEnable(true);
     GR_D3D_SetBlendMode(0);
     GR_D3D_SetTextureRepeat(false);
     GraphicsFlush();
-    EXPECT_EQ(g_GlCalls.calls, before);
+    EXPECT_EQ(GlCalls().calls, before);
 
     GR_D3D_SetZWriteEnable(false);
     GR_D3D_SetZWriteEnable(true);
     GraphicsFlush();
-    EXPECT_EQ(g_GlCalls.calls, before);
+    EXPECT_EQ(GlCalls().calls, before);
 
     GR_D3D_SetZWriteEnable(false);
     GraphicsFlush();
-    EXPECT_EQ(g_GlCalls.calls, before + 1);   // glDepthMask
+    EXPECT_EQ(GlCalls().calls, before + 1);   // glDepthMask
 
-    before = g_GlCalls.calls;
+    before = GlCalls().calls;
     GR_D3D_SetTextureRepeatExt(2, true);   // both addresses of stage 2
     GraphicsFlush();
-    EXPECT_EQ(g_GlCalls.calls, before + 2);   // glSamplerParameteri twice
+    EXPECT_EQ(GlCalls().calls, before + 2);   // glSamplerParameteri twice
 
-    before = g_GlCalls.calls;
+    before = GlCalls().calls;
     GR_D3D_SetAlphaTestRef(40);   // a uniform of the built-in program, uploaded when drawing
     GraphicsFlush();
-    EXPECT_EQ(g_GlCalls.calls, before);
+    EXPECT_EQ(GlCalls().calls, before);
 }
 
 TEST_F(GlStateTest, BlendFactorsReachGlTranslated)

@@ -61,13 +61,13 @@ protected:
     void SetUp() override
     {
         pixel_test::GlDeviceTest::SetUp();
-        counted::real = gl_functions::glVertexAttribPointer;
-        gl_functions::glVertexAttribPointer = counted::Pointer;
+        counted::real = GlFunctions_Get().glVertexAttribPointer;
+        GlFunctions_Get().glVertexAttribPointer = counted::Pointer;
         GR_D3D_Clear(kBlack, 1.0f, 0, 1);
     }
     void TearDown() override
     {
-        gl_functions::glVertexAttribPointer = counted::real;
+        GlFunctions_Get().glVertexAttribPointer = counted::real;
         for (uint32_t buffer : m_buffers) Device().ReleaseVertexBuffer(buffer);
         pixel_test::GlDeviceTest::TearDown();
     }

@@ -66,7 +66,7 @@ protected:
         pixel_test::GlDeviceTest::SetUp();
         GR_D3D_Clear(kBlack, 1.0f, 0, 1);
         GraphicsFlush();
-        m_drawsBefore = g_GlCalls.draws;
+        m_drawsBefore = GlCalls().draws;
     }
     void TearDown() override
     {
@@ -74,7 +74,7 @@ protected:
         g_RunnerOptions.noVertexBuffer = m_off;
         g_RunnerOptions.singleVertexBuffer = m_single;
     }
-    uint64_t DrawsSinceSetUp() const { return g_GlCalls.draws - m_drawsBefore; }
+    uint64_t DrawsSinceSetUp() const { return GlCalls().draws - m_drawsBefore; }
 
 private:
     uint64_t m_drawsBefore = 0;
@@ -142,7 +142,7 @@ TEST_P(BatcherTest, RequestsShareADrawCallOnlyWhileTypeTextureLayoutAndStatesSta
     };
     for (const Case& c : cases) {
         GraphicsFlush();
-        const uint64_t before = g_GlCalls.draws;
+        const uint64_t before = GlCalls().draws;
         for (const Request& r : c.requests) {
             GR_D3D_SetBlendMode(r.blendBefore);
             void* room = Batch_AllocVerts(r.primitive, r.texture, r.size, r.count);
@@ -151,7 +151,7 @@ TEST_P(BatcherTest, RequestsShareADrawCallOnlyWhileTypeTextureLayoutAndStatesSta
             std::memcpy(room, zeros.data(), zeros.size());
         }
         GraphicsFlush();
-        EXPECT_EQ(g_GlCalls.draws - before, c.draws) << c.what;
+        EXPECT_EQ(GlCalls().draws - before, c.draws) << c.what;
         GR_D3D_SetBlendMode(0);
     }
 }
@@ -294,13 +294,13 @@ TEST_P(BatcherTest, OnlyWholePrimitivesAreDrawnAndTrianglesAreCountedForTheFrame
         EXPECT_EQ(Batch_PrimitiveCount(c.primitive, c.vertices), c.primitives) << c.primitive;
         GraphicsFlush();
         const int64_t trianglesBefore = Batcher_State().trianglesThisFrame;
-        const uint64_t drawsBefore = g_GlCalls.draws;
+        const uint64_t drawsBefore = GlCalls().draws;
         auto* room = static_cast<BatchVertex16*>(Batch_AllocVerts(c.primitive, 1, 16, c.vertices));
         ASSERT_NE(room, nullptr);
         for (int32_t i = 0; i < c.vertices; ++i) room[i] = {float(i * 3), float(i % 2 * 5), 0, kRed};
         GraphicsFlush();
         EXPECT_EQ(Batcher_State().trianglesThisFrame - trianglesBefore, c.triangles) << c.primitive;
-        EXPECT_EQ(g_GlCalls.draws - drawsBefore, c.primitives > 0 ? 1u : 0u) << c.primitive;
+        EXPECT_EQ(GlCalls().draws - drawsBefore, c.primitives > 0 ? 1u : 0u) << c.primitive;
     }
     End_Frame(false);
     EXPECT_EQ(Batcher_State().trianglesThisFrame, 0);
@@ -330,9 +330,9 @@ TEST_F(BatcherArrayTest, TheArrayDoublesForALargeRequestAndAFullArrayStartsANewB
     ASSERT_NE(first, nullptr);
     for (int32_t i = 0; i < 24573; ++i) first[i] = {0, 0, 0, 0, 0, 0};
     WriteQuad(first + 24567, 24, 0, 0, 8, 8, kRed);
-    const uint64_t before = g_GlCalls.draws;
+    const uint64_t before = GlCalls().draws;
     Quad(1, 10, 0, 18, 8, kGreen);
-    EXPECT_EQ(g_GlCalls.draws - before, 1u) << "the full batch is drawn before the new one starts";
+    EXPECT_EQ(GlCalls().draws - before, 1u) << "the full batch is drawn before the new one starts";
     EXPECT_EQ(Batcher_State().arrayCount, 6);
     EXPECT_EQ(Batcher_State().arrayCapacity, 589824) << "the array never shrinks";
     GraphicsFlush();
@@ -415,11 +415,11 @@ TEST_P(BatcherTest, TexturedQuadsOfOneTextureAreOneDrawAndShowTheirTexels)
     ASSERT_NE(texture, kNoTexture);
     GR_D3D_SetTextureInterpolation(false);
     GraphicsFlush();
-    const uint64_t before = g_GlCalls.draws;
+    const uint64_t before = GlCalls().draws;
     TexelQuad(texture, 4, 4, 2, 2, 1, 1);
     TexelQuad(texture, 20, 10, 2, 2, 1, 1);
     GraphicsFlush();
-    EXPECT_EQ(g_GlCalls.draws - before, 1u);
+    EXPECT_EQ(GlCalls().draws - before, 1u);
     const pixel_test::Frame frame = ReadFrame();
     for (const auto& [x, y] : {std::pair{4, 4}, {20, 10}}) {
         EXPECT_TRUE(PixelIs(frame, x, y, kRed));
@@ -444,7 +444,7 @@ TEST_P(BatcherTest, UntexturedQuadsAmongTexturedOnesKeepTheirColourInTheTextured
         GR_D3D_Clear(kBlack, 1.0f, 0, 1);
         GR_D3D_SetTextureBlending(modulate);
         GraphicsFlush();
-        const uint64_t before = g_GlCalls.draws;
+        const uint64_t before = GlCalls().draws;
         Quad(kBatchNoTexture, 0, 0, 8, 8, kRed);
         TexelQuad(texture, 10, 0, 8, 8, 1, 1);
         void* room = Batch_AllocVerts(kBatchTriangles, kBatchNoTexture, 24, 12);
@@ -454,7 +454,7 @@ TEST_P(BatcherTest, UntexturedQuadsAmongTexturedOnesKeepTheirColourInTheTextured
         Batch_Unalloc(6);
         TexelQuad(texture, 40, 0, 8, 8, 1, 1);
         GraphicsFlush();
-        EXPECT_EQ(g_GlCalls.draws - before, modulate ? 1u : 4u);
+        EXPECT_EQ(GlCalls().draws - before, modulate ? 1u : 4u);
         const pixel_test::Frame frame = ReadFrame();
         EXPECT_TRUE(RectIs(frame, 0, 0, 8, 8, kRed));
         EXPECT_TRUE(RectIs(frame, 10, 0, 18, 8, kGreen));
@@ -516,7 +516,7 @@ TEST_P(BatcherTest, FramesOfManyLargeBatchesLandWhereTheirVerticesSay)
     constexpr int32_t kBatches = 24;   // 1.7 MB of vertices a frame
     for (int32_t frameIndex = 0; frameIndex < 8; ++frameIndex) {
         GR_D3D_Clear(kBlack, 1.0f, 0, 1);
-        const uint64_t before = g_GlCalls.draws;
+        const uint64_t before = GlCalls().draws;
         for (int32_t i = 0; i < kBatches; ++i) {
             GR_D3D_SetBlendMode(i % 2);
             auto* room = static_cast<BatchVertex24*>(Batch_AllocVerts(kBatchTriangles, 1, 24, kFiller + 6));
@@ -526,7 +526,7 @@ TEST_P(BatcherTest, FramesOfManyLargeBatchesLandWhereTheirVerticesSay)
             WriteQuad(room + kFiller, 24, float(i), float(frameIndex), float(i + 1), float(frameIndex + 1), colour);
         }
         GraphicsFlush();
-        EXPECT_EQ(g_GlCalls.draws - before, uint64_t(kBatches)) << "frame " << frameIndex;
+        EXPECT_EQ(GlCalls().draws - before, uint64_t(kBatches)) << "frame " << frameIndex;
         const pixel_test::Frame frame = ReadFrame();
         for (int32_t i = 0; i < kBatches; ++i)
             EXPECT_TRUE(PixelIs(frame, i, frameIndex, 0xFF000000 | uint32_t(i * 8 + frameIndex) << 16 | 0x40))

@@ -240,12 +240,12 @@ TEST_F(TextureDrawingTest, TiledTexturesCoverTheAreaFromTheRoundedStartOneDrawEa
 {
     const int32_t tile = Texture_CreateFromPixels(
         2, 2, reinterpret_cast<const uint8_t*>(std::vector<uint32_t>{kRed, kGreen, kBlue, kWhite}.data()), 16);
-    const uint64_t draws = g_GlCalls.draws;
+    const uint64_t draws = GlCalls().draws;
     EXPECT_TRUE(Texture_DrawTiled(tile, 0, 0, 1.4f, 0.6f, 1, 1, true, true, 0, 0, 6, 4, 0xFFFFFF, 1.0f));
     const pixel_test::Frame frame = Drawn();
     // Columns from -1 (1 rounded, less one period) and rows from -1 (1 rounded): -1, 1, 3, 5 across
     // and -1, 1, 3 down.
-    EXPECT_EQ(g_GlCalls.draws - draws, 12u);
+    EXPECT_EQ(GlCalls().draws - draws, 12u);
     EXPECT_TRUE(PixelIs(frame, 0, 0, kWhite));
     ExpectChecker(frame, 1, 1);
     ExpectChecker(frame, 5, 3);
@@ -301,14 +301,14 @@ TEST_F(TextureDrawingTest, TiledPagesPastTheBatcherLimitGoInSeveralRequests)
 {
     GR_D3D_SetView(0, 0, 300, 300, 0);
     TexturePageEntry pixel{2, 2, 1, 1, 0, 0, 1, 1, 1, 1, int16_t(page)};
-    const uint64_t draws = g_GlCalls.draws;
+    const uint64_t draws = GlCalls().draws;
     const int64_t triangles = Batcher_State().trianglesThisFrame;
     EXPECT_TRUE(TexturePage_DrawTiled(&pixel, 0, 0, 0, 0, 1, 1, true, true, 0xFFFFFF, 1.0f));
     GraphicsFlush();
     // 302 x 302 tiles of two triangles, in requests of at most 10,922 tiles (65,532 vertices): one
     // request alone would have been one draw.
     EXPECT_EQ(Batcher_State().trianglesThisFrame - triangles, 302 * 302 * 2);
-    EXPECT_GT(g_GlCalls.draws - draws, 1u);
+    EXPECT_GT(GlCalls().draws - draws, 1u);
 }
 
 TEST_F(TextureDrawingTest, CornerIdsMarkEachCornerAndTheTiledDrawerStartsBottomLeft)

@@ -885,15 +885,15 @@ TEST_F(TextureObjectTest, TheStageBlendReachesGlOnlyWhenItChanges)
     const GRTextureHandle texture = GRTexture_CreateFromPixels(kSixColours.data(), 3, 2, nullptr);
     DrawTexels(texture, 0, 0, 1, 1, 4, 2);
     GR_D3D_SetTextureStageBlend(true);   // as it was
-    uint64_t before = g_GlCalls.calls;
+    uint64_t before = GlCalls().calls;
     DrawTexels(texture, 0, 0, 1, 1, 4, 2);
-    const uint64_t unchanged = g_GlCalls.calls - before;
+    const uint64_t unchanged = GlCalls().calls - before;
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     EXPECT_EQ(GLuint(current), Device().BuiltinPrograms().Program(kGlProgramTextured));
-    before = g_GlCalls.calls;
+    before = GlCalls().calls;
     DrawTexels(texture, 0, 0, 1, 1, 4, 2);
-    EXPECT_EQ(g_GlCalls.calls - before, unchanged) << "a draw with nothing changed costs the same";
+    EXPECT_EQ(GlCalls().calls - before, unchanged) << "a draw with nothing changed costs the same";
     // The texture alone is a program of its own: the change reaches GL as that program in use.
     GR_D3D_SetTextureStageBlend(false);
     DrawTexels(texture, 0, 0, 1, 1, 4, 2);
@@ -903,15 +903,15 @@ TEST_F(TextureObjectTest, TheStageBlendReachesGlOnlyWhenItChanges)
     EXPECT_EQ(GLuint(current), alone);
     // Both programs built and holding their uniforms, going back and forth sends nothing more.
     GR_D3D_SetTextureStageBlend(true);
-    before = g_GlCalls.calls;
+    before = GlCalls().calls;
     DrawTexels(texture, 0, 0, 1, 1, 4, 2);
-    EXPECT_EQ(g_GlCalls.calls - before, unchanged) << "back to the modulating program";
+    EXPECT_EQ(GlCalls().calls - before, unchanged) << "back to the modulating program";
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     EXPECT_EQ(GLuint(current), Device().BuiltinPrograms().Program(kGlProgramTextured));
     GR_D3D_SetTextureStageBlend(false);
-    before = g_GlCalls.calls;
+    before = GlCalls().calls;
     DrawTexels(texture, 0, 0, 1, 1, 4, 2);
-    EXPECT_EQ(g_GlCalls.calls - before, unchanged) << "and to the texture alone";
+    EXPECT_EQ(GlCalls().calls - before, unchanged) << "and to the texture alone";
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     EXPECT_EQ(GLuint(current), alone);
 }

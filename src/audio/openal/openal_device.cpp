@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "audio/audio_process.h"
 #include "audio/audio_system.h"
 #include "audio/openal/openal_backend.h"
 #include "audio/openal/openal_calls.h"
@@ -210,6 +211,7 @@ void OpenAlAudioDevice::StopHardware()
 
 OpenAlAudioDevice& OpenAl_Device()
 {
-    static OpenAlAudioDevice device;
-    return device;
+    return ProcessOwned_Get(
+        AudioProcess_Get().device, [] { return std::make_unique<OpenAlAudioDevice>(); },
+        [] { AudioProcess_Get().device.object.reset(); });
 }

@@ -31,9 +31,13 @@ OpenAlLibrary StandIns()
     return standIns;
 }
 
-LibraryTable<OpenAlLibrary> g_table;
-// Set once the table is settled (loaded or stand-ins): every call after the first reads only this.
-std::atomic<const OpenAlLibrary*> g_settled{nullptr};
+// Loaded once per process, like every library the platform opens by name.
+struct OpenAlTables {
+    LibraryTable<OpenAlLibrary> loaded;
+    // Set once the table is settled (loaded or stand-ins): every call after the first reads only this.
+    std::atomic<const OpenAlLibrary*> settled{nullptr};
+};
+OpenAlTables g_tables;
 
 bool LoadTable(OpenAlLibrary& library, std::string& error)
 {
@@ -43,10 +47,10 @@ bool LoadTable(OpenAlLibrary& library, std::string& error)
 const OpenAlLibrary& Settle()
 {
     std::string error;
-    const OpenAlLibrary* loaded = LibraryTable_Get(g_table, LoadTable, error);
+    const OpenAlLibrary* loaded = LibraryTable_Get(g_tables.loaded, LoadTable, error);
     static const OpenAlLibrary standIns = StandIns();
     const OpenAlLibrary* settled = loaded != nullptr ? loaded : &standIns;
-    g_settled.store(settled, std::memory_order_release);
+    g_tables.settled.store(settled, std::memory_order_release);
     return *settled;
 }
 
@@ -80,13 +84,13 @@ bool OpenAlLibrary_Load(const char* openAlName, const char* alutName, OpenAlLibr
 
 const OpenAlLibrary& OpenAl()
 {
-    if (const OpenAlLibrary* settled = g_settled.load(std::memory_order_acquire)) return *settled;
+    if (const OpenAlLibrary* settled = g_tables.settled.load(std::memory_order_acquire)) return *settled;
     return Settle();
 }
 
 std::string OpenAlLibrary_Error()
 {
     std::string error;
-    if (LibraryTable_Get(g_table, LoadTable, error) == nullptr) return error;
+    if (LibraryTable_Get(g_tables.loaded, LoadTable, error) == nullptr) return error;
     return {};
 }

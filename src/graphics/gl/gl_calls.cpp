@@ -4,8 +4,6 @@
 
 #include "platform/gs_assert.h"
 
-GlCallCounter g_GlCalls;
-
 bool GlCalls_Load(GlProcLookup lookup, std::string& error)
 {
     // Everything is looked up before anything is stored, so a context that lacks a function leaves
@@ -25,10 +23,10 @@ bool GlCalls_Load(GlProcLookup lookup, std::string& error)
     }
     GS_GL_FUNCTIONS(GS_GL_FIND)
 #undef GS_GL_FIND
-#define GS_GL_STORE(name, type) gl_functions::name = reinterpret_cast<type>(found[index_##name]);
+#define GS_GL_STORE(name, type) GlFunctions_Get().name = reinterpret_cast<type>(found[index_##name]);
     GS_GL_FUNCTIONS(GS_GL_STORE)
 #undef GS_GL_STORE
-#define GS_GL_STORE_OPTIONAL(name, type) gl_functions::name = reinterpret_cast<type>(lookup(#name));
+#define GS_GL_STORE_OPTIONAL(name, type) GlFunctions_Get().name = reinterpret_cast<type>(lookup(#name));
     GS_GL_OPTIONAL_FUNCTIONS(GS_GL_STORE_OPTIONAL)
 #undef GS_GL_STORE_OPTIONAL
     return true;

@@ -609,7 +609,7 @@ int64_t GlGraphicsDevice::Stream(const void* vertices, int64_t bytes, int32_t st
     const GLbitfield access =
         GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | (m_streamInvalidate ? GL_MAP_INVALIDATE_BUFFER_BIT : 0);
     void* target = glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(place), GLsizeiptr(bytes), access);
-    ++g_GlCalls.calls;
+    ++GlCalls().calls;
     GlCalls_Check("glMapBufferRange", __FILE__, __LINE__);
     if (!target) return -1;
     std::memcpy(target, vertices, size_t(bytes));
@@ -643,7 +643,7 @@ void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const
     if (UseProgramForDraw()) {
         GS_GL(glBindVertexArray(m_layouts[layout->slot]));
         GlDrawArraysInRuns(mode, GLint(place / vertexSize), count);
-        ++g_GlCalls.draws;
+        ++GlCalls().draws;
     }
     if (intoPicture) AfterPictureDraw();
 }

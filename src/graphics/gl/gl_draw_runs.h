@@ -11,5 +11,5 @@
 constexpr GLsizei kGlDrawRunVertices = 768;
 
 // Draws `count` vertices from `first` as glDrawArrays(mode, first, count) does; answers the
-// number of glDrawArrays calls made (the device still counts one draw in g_GlCalls.draws).
+// number of glDrawArrays calls made (the device still counts one draw in GlCalls().draws).
 int32_t GlDrawArraysInRuns(GLenum mode, GLint first, GLsizei count);

@@ -21,12 +21,13 @@ bool Drawable(int32_t primitive, const DeviceVertexLayout& layout, int32_t count
 }
 
 // The batcher's own layouts as element lists: x, y, z, colour (16 bytes); with u, v (24 bytes);
-// x, y, z, normal, colour, u, v (36 bytes).
-const DeviceVertexLayout* BatchLayout(int32_t vertexSize)
-{
-    static VertexElement elements[9];
-    static DeviceVertexLayout layouts[3];
-    static const bool made = [] {
+// x, y, z, normal, colour, u, v (36 bytes). Made in place: the layouts point into the elements.
+struct BatchLayouts {
+    VertexElement elements[9];
+    DeviceVertexLayout layouts[3];
+
+    BatchLayouts()
+    {
         const auto element = [](int32_t offset, int32_t type, VertexUsage usage) {
             VertexElement e;
             e.offset = offset;
@@ -46,10 +47,13 @@ const DeviceVertexLayout* BatchLayout(int32_t vertexSize)
         layouts[0] = {16, &elements[0], 2};
         layouts[1] = {24, &elements[2], 3};
         layouts[2] = {36, &elements[5], 4};
-        return true;
-    }();
-    (void)made;
-    for (const DeviceVertexLayout& layout : layouts)
+    }
+};
+
+const DeviceVertexLayout* BatchLayout(int32_t vertexSize)
+{
+    static const BatchLayouts batch;
+    for (const DeviceVertexLayout& layout : batch.layouts)
         if (layout.stride == vertexSize) return &layout;
     return nullptr;
 }
@@ -125,7 +129,7 @@ void GlGraphicsDevice::DrawLayoutVertices(int32_t primitive, const DeviceVertexL
     if (!UseProgramForDraw()) return;
     BindLayout(m_streamBuffer, layout, 0);
     GlDrawArraysInRuns(PrimitiveMode(primitive), GLint(place / layout.stride), count);
-    ++g_GlCalls.draws;
+    ++GlCalls().draws;
 }
 
 uint32_t GlGraphicsDevice::CreateVertexBuffer(const void* bytes, size_t size, bool dynamic)
@@ -164,7 +168,7 @@ void* GlGraphicsDevice::LockVertexBuffer(uint32_t buffer, size_t offset, size_t 
     if (lock == VertexBufferLock::Discard) access |= GL_MAP_INVALIDATE_BUFFER_BIT;
     if (lock == VertexBufferLock::NoOverwrite) access |= GL_MAP_UNSYNCHRONIZED_BIT;
     void* bytes = glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(size), access);
-    ++g_GlCalls.calls;
+    ++GlCalls().calls;
     GlCalls_Check("glMapBufferRange", __FILE__, __LINE__);
     return bytes;
 }
@@ -204,7 +208,7 @@ void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLay
             BindLayout(buffer, layout, offset);
             GlDrawArraysInRuns(PrimitiveMode(primitive), 0, count);
         }
-        ++g_GlCalls.draws;
+        ++GlCalls().draws;
     }
     if (intoPicture) AfterPictureDraw();
 }

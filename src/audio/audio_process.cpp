@@ -1,0 +1,3 @@
+#include "audio/audio_process.h"
+
+AudioProcess g_AudioProcess;

@@ -1,0 +1,3 @@
+#include "graphics/graphics_process.h"
+
+GraphicsProcess g_GraphicsProcess;
