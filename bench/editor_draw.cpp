@@ -25,7 +25,11 @@
 // The same layer of the game's own wall pictures (their sizes, origins and shapes: most 64 pixels
 // over cells of 32, many with clear parts, up to 320 pixels square) has little that can be left
 // out: every group's walls are drawn over each other and over their neighbours (seconds a frame).
-// None may allocate once warm.
+// Each frame draws as the room does, into a surface standing for the application surface, cleared
+// with the room's colour; a layer drawn the same as in the frame before over the same pixels is not
+// drawn again: the picture it left is put back by one copy (graphics/kept_pixels.h), so a still
+// frame of any editor costs its draw event's visit of the layer and a copy. Warm frames: the first,
+// the one whose picture is kept and the first put back. None may allocate once warm.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -49,6 +53,7 @@
 #include "graphics/device_setup.h"
 #include "graphics/graphics_pass.h"
 #include "graphics/primitive_batcher.h"
+#include "graphics/surface.h"
 #include "graphics/texture_table.h"
 #include "support/bench_support.h"
 #include "support/gl_bench_device.h"
@@ -216,25 +221,35 @@ double ProcessCpuSeconds()
 
 void EmptyDraw(CInstance* self, CInstance* other) { GameCode code(self, other, "empty draw"); }
 
-// Also reports the draws and triangles handed to the device in a frame of the draw event.
+// The level editor room's colour, as the room clears its application surface with it.
+constexpr uint32_t kRoomColour = 0xFF808040u;   // 64, 128, 128 as 0xAABBGGRR
+
+// Each frame draws as the room does: into a surface of the room's size standing for the
+// application surface, cleared with the room's colour. Also reports the draws and triangles
+// handed to the device in a frame of the draw event.
 template <typename DrawFrame>
 void TimeFrames(benchmark::State& state, DrawFrame drawFrame)
 {
+    const int32_t surface = Surface_Create(kWidth, kHeight, -1);
     int64_t draws = 0, triangles = 0;
     const auto counted = [&] {
+        Surface_SetTarget(0, surface);
+        GR_D3D_Clear(kRoomColour, 1.0f, 0, 7);
         const int64_t before = Batcher_State().drawsThisFrame, trianglesBefore = Batcher_State().trianglesThisFrame;
         drawFrame();
         GraphicsFlush();
         draws = Batcher_State().drawsThisFrame - before;
         triangles = Batcher_State().trianglesThisFrame - trianglesBefore;
+        Surface_ResetTarget();
     };
-    bench::DrawFrames(2, counted);
+    bench::DrawFrames(3, counted);
     const double cpuBefore = ProcessCpuSeconds();
     bench::TimeGlFrames(state, counted);
     state.counters["draws"] = double(draws);
     state.counters["triangles"] = double(triangles);
     // The rasteriser's threads included: on a busy machine the wall time also holds their waits.
     state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpuBefore) * 1000.0 / double(std::max<int64_t>(state.iterations(), 1));
+    Surface_Free(surface, true);
 }
 
 void BM_TriangleEditorDraw(benchmark::State& state)

@@ -12,6 +12,7 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
+#include "graphics/kept_pixels.h"
 
 namespace editor_holders {
 
@@ -128,6 +129,20 @@ bool Held(GameCode& code, int32_t button);
 
 // The walls' colour of the palette in force (the global wallColor).
 inline double WallColour() { return Global_Real(global_slot::first_colour + palette::wallColor); }
+
+// The editors' blocks of drawing whose pictures are kept from frame to frame (graphics/kept_pixels.h).
+constexpr int32_t kWallsBlock = 0;
+constexpr int32_t kTrianglesBlock = 1;
+constexpr int32_t kRotatedTrianglesBlock = 2;
+
+// Mixes a variable's value into a kept picture's key without reading it as the game does (an unset
+// one is an error there, given where the game reads it); false when it holds no real.
+inline bool MixRealCell(uint64_t& key, const ScriptValue& cell)
+{
+    if (!cell.Is(ValueKind::Real)) return false;
+    key = KeptPixels_MixDouble(key, cell.real);
+    return true;
+}
 
 // Key codes and mouse buttons the editors read.
 namespace key {

@@ -22,6 +22,7 @@
 #include "game/foundation/instance_slots.h"
 #include "graphics/draw_state.h"
 #include "graphics/gpu_state_cache.h"
+#include "graphics/kept_pixels.h"
 #include "graphics/pixel_cover.h"
 #include "graphics/texture_opacity.h"
 
@@ -92,6 +93,7 @@ public:
             PlaceNumbers();
         }
         if (m_made && SameAsMade(known, map)) return;
+        ++m_generation;
         m_walls.swap(m_read);
         m_made = true;
         m_known = known;
@@ -117,6 +119,8 @@ public:
     }
     // The n-th placed wall the layer draws; null past the last.
     const Wall* At(size_t n) const { return n < m_walls.size() ? &m_walls[n] : nullptr; }
+    // Changes each time the plan is made again.
+    uint64_t Generation() const { return m_generation; }
 
 private:
     static int32_t WallOrder(size_t n) { return int32_t(2 * n + 1); }
@@ -257,6 +261,7 @@ private:
     PixelTouch m_touch;
     // The plan as made, and what it was made from.
     bool m_made = false, m_known = false;
+    uint64_t m_generation = 0;
     PixelMap m_map;
     std::vector<Wall> m_walls;
     std::vector<Wall> m_read;   // the layer as this frame reads it
@@ -270,14 +275,28 @@ WallPlan& TheWallPlan()
     return plan;
 }
 
-void DrawWalls(GameCode& code)
+// A frame's drawing kept from frame to frame (graphics/kept_pixels.h): the layer's walls and,
+// while the editor is active, its grid and panel after them.
+enum class Kept { None, PutBack, Drawing };
+
+Kept DrawWalls(GameCode& code, bool keyed, uint64_t restKey, bool anythingElse)
 {
+    Kept kept = Kept::None;
     const double layers = code.Real(slot::max_layers), groups = code.Real(slot::max_groups);
     const double rows = code.Real(slot::num_of_rect_high), columns = code.Real(slot::num_of_rect_wide);
     CountLoop(code, slot::k, layers, [&](double k) {
         if (!Real_Equal(k, Global_Real(global::editor_currentlayer))) return;
         WallPlan& plan = TheWallPlan();
         plan.Make(code, k, groups, rows, columns);
+        // Walls drawn the same as in the frame before over the same pixels are not drawn again:
+        // the picture they and the grid and panel after them left is put back and the loops only
+        // set what they set. What they follow from: the plan, the font and alignment, what the grid
+        // and panel follow from (`restKey`) and the drawing states.
+        const TextState& text = TextState_Get();
+        uint64_t key = KeptPixels_Mix(KeptPixels_Mix(KeptPixels_StateKey(), plan.Generation()), restKey);
+        for (const int32_t setting : {text.font, text.horizontal, text.vertical}) key = KeptPixels_Mix(key, uint32_t(setting));
+        if (keyed && (plan.At(0) || anythingElse)) kept = KeptPixels_Begin(kWallsBlock, key) ? Kept::PutBack : Kept::Drawing;
+        const bool drawing = kept != Kept::PutBack;
         const uint32_t blending = GpuStates().GetRenderState(kRsAlphaBlending);
         size_t placed = 0;
         CountLoop(code, slot::g, groups, [&](double g) {
@@ -287,13 +306,13 @@ void DrawWalls(GameCode& code)
                     const WallPlan::Wall* wall = plan.At(placed);
                     if (!wall || wall->g != g || wall->row != row || wall->column != column) return;
                     ++placed;
-                    if (!wall->covered) {
+                    if (drawing && !wall->covered) {
                         GpuStates().SetRenderState(kRsAlphaBlending, wall->unblended ? 0 : blending);
                         code.Call(fn::draw_sprite, wall->image, 0, wall->x, wall->y);
                     }
                     code.Call(fn::draw_set_font, game_font::font_arial10);
                     code.Call(fn::draw_set_colour, c_white);
-                    if (wall->numberHidden || wall->numberDeferred) return;
+                    if (!drawing || wall->numberHidden || wall->numberDeferred) return;
                     GpuStates().SetRenderState(kRsAlphaBlending, blending);
                     HeldValue scratch;
                     code.Call(fn::draw_text, wall->x, wall->y, GroupNumberText(g, scratch));
@@ -301,25 +320,37 @@ void DrawWalls(GameCode& code)
             });
         });
         GpuStates().SetRenderState(kRsAlphaBlending, blending);
+        if (!drawing) return;
         for (size_t n = 0; const WallPlan::Wall* wall = plan.At(n); ++n) {
             if (!wall->numberDeferred) continue;
             HeldValue scratch;
             code.Call(fn::draw_text, wall->x, wall->y, GroupNumberText(wall->g, scratch));
         }
     });
+    return kept;
 }
 
-void DrawGrid(GameCode& code)
+// With `drawing` off the loops run and draw nothing (their picture was put back).
+void DrawGrid(GameCode& code, bool drawing)
 {
     code.Call(fn::draw_set_colour, WallColour());
     const double side = code.Real(slot::side_length);
     const double columns = code.Real(slot::num_of_rect_wide);
     CountLoop(code, slot::i, code.Real(slot::num_of_rect_high), [&](double row) {
         CountLoop(code, slot::j, columns, [&](double column) {
-            code.Call(fn::draw_line, column * side, 0, column * side, code.BuiltinReal(var::room_height));
+            if (drawing) code.Call(fn::draw_line, column * side, 0, column * side, code.BuiltinReal(var::room_height));
         });
-        code.Call(fn::draw_line, 0, row * side, code.BuiltinReal(var::room_width), row * side);
+        if (drawing) code.Call(fn::draw_line, 0, row * side, code.BuiltinReal(var::room_width), row * side);
     });
+}
+
+uint64_t GridKey(GameCode& code)
+{
+    uint64_t key = 2;
+    for (const double value : {code.Real(slot::side_length), code.Real(slot::num_of_rect_wide), code.Real(slot::num_of_rect_high),
+                               code.BuiltinReal(var::room_width), code.BuiltinReal(var::room_height)})
+        key = KeptPixels_MixDouble(key, value);
+    return key;
 }
 
 // A sound's name after its label; with the audio system off only the label.
@@ -330,27 +361,47 @@ std::string SoundLine(GameCode& code, const char* label, double index)
     return std::string(label) + (name.Text() ? name.Text() : "");
 }
 
-void DrawPanel(GameCode& code)
+// What the panel follows from, in `key`: the view's corner and the current group's settings (the
+// sounds' names follow from their numbers); false when a variable it reads holds no real (the
+// frame is then drawn, and the variable read where the game reads it).
+bool PanelKey(GameCode& code, uint64_t& key)
+{
+    const Holder group(CurrentGroup(code));
+    key = KeptPixels_MixDouble(KeptPixels_MixDouble(3, code.BuiltinReal(var::view_xview, Element(0))),
+                               code.BuiltinReal(var::view_yview, Element(0)));
+    for (const int32_t setting : {slot::subgroup, slot::delay, slot::delay_sound, slot::delay_leadup, slot::delay_leadup_sound,
+                                  slot::animation_type})
+        key = KeptPixels_MixDouble(key, group.Real(setting));
+    key = KeptPixels_MixDouble(key, Target_Real(CurrentLayer(code), slot::room_type));
+    key = KeptPixels_Mix(key, EditorActive(code.Real(slot::enemy_editor)) ? 1 : 0);
+    return !Real_Equal(group.Real(slot::subgroup), 1.0) || MixRealCell(key, code.Var(slot::current_subgroup_master));
+}
+
+// With `drawing` off everything is read and set as when drawing, and no text drawn (the panel's
+// picture was put back).
+void DrawPanel(GameCode& code, bool drawing)
 {
     const Holder group(CurrentGroup(code));
     const double left = code.BuiltinReal(var::view_xview, Element(0)) + 25.0;
     const double top = code.BuiltinReal(var::view_yview, Element(0));
+    const auto text = [&](double y, const std::string& line) {
+        if (drawing) code.Call(fn::draw_text, left, top + y, line.c_str());
+    };
     if (Real_Equal(group.Real(slot::subgroup), 1.0)) {
         code.Call(fn::draw_set_colour, c_white);
-        code.Call(fn::draw_text, left, top + 40.0, "SUBGROUP ACTIVE");
-        code.Call(fn::draw_text, left, top + 55.0, ("MASTER GROUP: " + Game_NumberText(code.Real(slot::current_subgroup_master))).c_str());
+        text(40.0, "SUBGROUP ACTIVE");
+        text(55.0, "MASTER GROUP: " + Game_NumberText(code.Real(slot::current_subgroup_master)));
     }
-    code.Call(fn::draw_text, left, top + 70.0, ("DELAY: " + Game_NumberText(group.Real(slot::delay))).c_str());
-    code.Call(fn::draw_text, left, top + 85.0, SoundLine(code, "DELAY SOUND: ", group.Real(slot::delay_sound)).c_str());
-    code.Call(fn::draw_text, left, top + 100.0, ("LEAD UP: " + Game_NumberText(group.Real(slot::delay_leadup))).c_str());
-    code.Call(fn::draw_text, left, top + 115.0, SoundLine(code, "LEAD UP SOUND: ", group.Real(slot::delay_leadup_sound)).c_str());
-    code.Call(fn::draw_text, left, top + 130.0, ("ANIM TYPE: " + Game_NumberText(group.Real(slot::animation_type))).c_str());
-    code.Call(fn::draw_text, left, top + 145.0,
-              ("ROOM TYPE: " + Game_NumberText(Target_Real(CurrentLayer(code), slot::room_type))).c_str());
+    text(70.0, "DELAY: " + Game_NumberText(group.Real(slot::delay)));
+    text(85.0, SoundLine(code, "DELAY SOUND: ", group.Real(slot::delay_sound)));
+    text(100.0, "LEAD UP: " + Game_NumberText(group.Real(slot::delay_leadup)));
+    text(115.0, SoundLine(code, "LEAD UP SOUND: ", group.Real(slot::delay_leadup_sound)));
+    text(130.0, "ANIM TYPE: " + Game_NumberText(group.Real(slot::animation_type)));
+    text(145.0, "ROOM TYPE: " + Game_NumberText(Target_Real(CurrentLayer(code), slot::room_type)));
     if (EditorActive(code.Real(slot::enemy_editor))) {
         code.Call(fn::draw_set_colour, c_white);
         code.Call(fn::draw_set_font, game_font::font_arial16);
-        code.Call(fn::draw_text, left, top + 25.0, "enemy editor active");
+        text(25.0, "enemy editor active");
     }
 }
 
@@ -363,11 +414,23 @@ void ksl_Object_obj_rectangle_editor_Draw_0(CInstance* self, CInstance* other)
     code.Call(fn::draw_set_alpha, 1);
     code.Call(fn::draw_set_colour, WallColour());
     code.Line(2);
-    DrawWalls(code);
+    uint64_t restKey = 1;
+    bool keyed = MixRealCell(restKey, code.Var(slot::active));
+    const bool active = keyed && code.True(slot::active);
+    if (active) {
+        uint64_t panelKey = 0;
+        keyed = MixRealCell(restKey, code.Var(slot::grid)) && PanelKey(code, panelKey);
+        restKey = KeptPixels_Mix(restKey, panelKey);
+        if (keyed && code.True(slot::grid)) restKey = KeptPixels_Mix(restKey, GridKey(code));
+    }
+    const Kept kept = DrawWalls(code, keyed, restKey, active);
+    const bool drawing = kept != Kept::PutBack;
     code.Line(3);
-    if (!code.True(slot::active)) return;
-    code.Line(4);
-    if (code.True(slot::grid)) DrawGrid(code);
-    code.Line(5);
-    DrawPanel(code);
+    if (code.True(slot::active)) {
+        code.Line(4);
+        if (code.True(slot::grid)) DrawGrid(code, drawing);
+        code.Line(5);
+        DrawPanel(code, drawing);
+    }
+    if (kept == Kept::Drawing) KeptPixels_End(kWallsBlock);
 }

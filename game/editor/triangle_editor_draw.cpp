@@ -19,6 +19,7 @@
 #include "game/foundation/instance_slots.h"
 #include "graphics/draw_state.h"
 #include "graphics/gpu_state_cache.h"
+#include "graphics/kept_pixels.h"
 #include "graphics/pixel_cover.h"
 
 namespace triangle_editor {
@@ -233,6 +234,7 @@ public:
         }
         const bool opaque = Draw_GetAlpha() == 1.0f;
         if (m_made && SameAsMade(known, map, offsets, opaque)) return;
+        ++m_generation;
         m_placed.swap(m_read);
         m_boxes.swap(m_readBoxes);
         m_made = true;
@@ -267,6 +269,11 @@ public:
     const Placed* At(size_t n) const { return n < m_placed.size() ? &m_placed[n] : nullptr; }
     // True when the layer is drawn by DrawPasses rather than in turn.
     bool InPasses() const { return !m_passOrder.empty(); }
+    // Changes each time the plan is made again.
+    uint64_t Generation() const { return m_generation; }
+    // Whether the last thing DrawPasses draws is a number (which leaves the draw colour white)
+    // rather than a triangle (the wall colour).
+    bool EndsWithNumber() const { return !m_passOrder.empty() && (m_passOrder.back() & 1) != 0; }
 
     void DrawPasses(GameCode& code, const Kind* const (&kinds)[2], const Offsets (&offsets)[2]) const
     {
@@ -372,6 +379,7 @@ private:
     PixelPasses m_passes;
     // The plan as made, and what it was made from.
     bool m_made = false, m_known = false, m_opaque = false;
+    uint64_t m_generation = 0;
     PixelMap m_map;
     Offsets m_offsets[2] = {};
     std::vector<Placed> m_placed;
@@ -390,8 +398,32 @@ LayerPlan& TheLayerPlan(const Twin& twin)
     return plans[twin.rotated ? 1 : 0];
 }
 
-void DrawTriangles(GameCode& code, const Twin& twin)
+// A frame's drawing kept from frame to frame (graphics/kept_pixels.h): the layer's passes and,
+// while the editor is active with its grid on, the grid and the subgroup note after them.
+enum class Kept { None, PutBack, Drawing };
+
+// The passes of a layer drawn the same as in the frame before over the same pixels are not drawn
+// again: the picture they and the grid and note after them left is put back, and the draw colour
+// is left as their last draw leaves it. What they follow from: the plan, the wall colour, the font
+// and alignment, what the grid and note follow from (`restKey`) and the drawing states.
+Kept DrawPassesKept(GameCode& code, const Twin& twin, const LayerPlan& plan, const Kind* const (&kinds)[2],
+                    const Offsets (&offsets)[2], uint64_t restKey)
 {
+    const TextState& text = TextState_Get();
+    uint64_t key = KeptPixels_Mix(KeptPixels_StateKey(), plan.Generation());
+    key = KeptPixels_MixDouble(KeptPixels_Mix(key, restKey), WallColour());
+    for (const int32_t setting : {text.font, text.horizontal, text.vertical}) key = KeptPixels_Mix(key, uint32_t(setting));
+    if (KeptPixels_Begin(twin.rotated ? kRotatedTrianglesBlock : kTrianglesBlock, key)) {
+        code.Call(fn::draw_set_colour, plan.EndsWithNumber() ? kWhite : WallColour());
+        return Kept::PutBack;
+    }
+    plan.DrawPasses(code, kinds, offsets);
+    return Kept::Drawing;
+}
+
+Kept DrawTriangles(GameCode& code, const Twin& twin, bool keyed, uint64_t restKey)
+{
+    Kept kept = Kept::None;
     const double layers = code.Real(slot::max_layers), groups = code.Real(slot::max_groups);
     const double rows = code.Real(slot::num_of_triangles_high), columns = code.Real(slot::num_of_triangles_wide);
     const Kind* kinds[2] = {&twin.drawFirst, &twin.drawSecond};
@@ -431,23 +463,49 @@ void DrawTriangles(GameCode& code, const Twin& twin)
                 });
             });
         });
-        if (inPasses) plan.DrawPasses(code, kinds, offsets);
+        if (inPasses && keyed) kept = DrawPassesKept(code, twin, plan, kinds, offsets, restKey);
+        else if (inPasses) plan.DrawPasses(code, kinds, offsets);
     });
+    return kept;
 }
 
-void DrawGrid(GameCode& code, const Twin& twin)
+// With `drawing` off the loop runs and draws nothing (its picture was put back).
+void DrawGrid(GameCode& code, const Twin& twin, bool drawing)
 {
     if (twin.rotated) {
         CountLoop(code, slot::j, code.Real(slot::num_of_triangles_wide), [&](double column) {
             const double x = code.Real(slot::xx_size) * column;
-            code.Call(fn::draw_line, x, 0, x, code.BuiltinReal(var::room_height));
+            if (drawing) code.Call(fn::draw_line, x, 0, x, code.BuiltinReal(var::room_height));
         });
         return;
     }
     CountLoop(code, slot::i, code.Real(slot::num_of_triangles_high), [&](double row) {
         const double y = code.Real(slot::qm_size) * row;
-        code.Call(fn::draw_line, 0, y, code.BuiltinReal(var::room_width), y);
+        if (drawing) code.Call(fn::draw_line, 0, y, code.BuiltinReal(var::room_width), y);
     });
+}
+
+bool GridShown(GameCode& code)
+{
+    return Real_TruncateToInt32(code.Real(slot::grid)) > 0 && Real_TruncateToInt32(code.Real(slot::active)) > 0;
+}
+
+bool NoteShown(GameCode& code) { return Real_Equal(Holder(CurrentGroup(code)).Real(slot::subgroup), 1.0); }
+
+// What the grid and the subgroup note follow from, in `key`; false when a variable they read holds
+// no real (the frame is then drawn, and the variable read where the game reads it).
+bool GridAndNoteKey(GameCode& code, const Twin& twin, uint64_t& key)
+{
+    key = 1;
+    if (!MixRealCell(key, code.Var(slot::grid)) || !MixRealCell(key, code.Var(slot::active))) return false;
+    if (!GridShown(code)) return true;
+    for (const int32_t read : {twin.rotated ? slot::num_of_triangles_wide : slot::num_of_triangles_high,
+                               twin.rotated ? slot::xx_size : slot::qm_size})
+        if (!MixRealCell(key, code.Var(read))) return false;
+    key = KeptPixels_MixDouble(key, code.BuiltinReal(twin.rotated ? var::room_height : var::room_width));
+    if (!NoteShown(code)) return true;
+    key += 1;
+    return MixRealCell(key, code.Var(slot::current_subgroup_master));
 }
 
 }  // namespace
@@ -460,17 +518,22 @@ void Draw(GameCode& code, const Twin& twin)
     code.Call(fn::draw_set_blend_mode, 0);
     code.Call(fn::draw_set_font, game_font::font_arial10);
     code.Line(2);
-    DrawTriangles(code, twin);
+    uint64_t restKey = 0;
+    const bool keyed = GridAndNoteKey(code, twin, restKey);
+    const Kept kept = DrawTriangles(code, twin, keyed, restKey);
+    const bool drawing = kept != Kept::PutBack;
     code.Line(3);
-    if (Real_TruncateToInt32(code.Real(slot::grid)) > 0 && Real_TruncateToInt32(code.Real(slot::active)) > 0) {
-        DrawGrid(code, twin);
+    if (GridShown(code)) {
+        DrawGrid(code, twin, drawing);
         code.Line(4);
         code.Call(fn::draw_set_colour, kWhite);
-        if (Real_Equal(Holder(CurrentGroup(code)).Real(slot::subgroup), 1.0)) {
-            code.Call(fn::draw_text, 25, 40, "SUBGROUP ACTIVE");
-            code.Call(fn::draw_text, 25, 55, ("MASTER GROUP: " + Game_NumberText(code.Real(slot::current_subgroup_master))).c_str());
+        if (NoteShown(code)) {
+            if (drawing) code.Call(fn::draw_text, 25, 40, "SUBGROUP ACTIVE");
+            const std::string master = "MASTER GROUP: " + Game_NumberText(code.Real(slot::current_subgroup_master));
+            if (drawing) code.Call(fn::draw_text, 25, 55, master.c_str());
         }
     }
+    if (kept == Kept::Drawing) KeptPixels_End(twin.rotated ? kRotatedTrianglesBlock : kTrianglesBlock);
     code.Line(5);
     if (twin.rotated) code.Call(fn::draw_set_blend_mode, Real_TruncateToInt32(Global_Real(global::global_blend_mode)));
 }

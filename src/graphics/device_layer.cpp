@@ -8,6 +8,7 @@
 #include "graphics/gpu_state_cache.h"
 #include "graphics/gpu_state_setters.h"
 #include "graphics/graphics_device.h"
+#include "graphics/kept_pixels.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/shaders.h"
 #include "graphics/surface_render_targets.h"
@@ -213,8 +214,12 @@ void GR_D3D_Clear(uint32_t colour, float depth, uint32_t, uint32_t flags)
     GraphicsDevice& device = Graphics_Device();
     if (!device.IsInitialised() || flags == 0 || !device.InScene()) return;
     Shader_ApplyPending();
-    if (g_RunnerOptions.manualClears) DrawClear(SwapRedBlue(colour), depth, flags);
-    else device.Clear(SwapRedBlue(colour), 1.0f, 0, flags & 7);
+    if (g_RunnerOptions.manualClears) {
+        DrawClear(SwapRedBlue(colour), depth, flags);
+        return;
+    }
+    device.Clear(SwapRedBlue(colour), 1.0f, 0, flags & 7);
+    KeptPixels_NoteClear(SwapRedBlue(colour), flags);
 }
 
 bool Start_Frame()

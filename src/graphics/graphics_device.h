@@ -173,6 +173,9 @@ public:
     // painted by a triangle exactly when its centre lies inside (graphics/pixel_cover.h). 0 when
     // that is not known, the current target is multisampled or a program of the game's own is set.
     virtual int32_t PlacesVerticesToSubpixelBits() const { return 0; }
+    // A count that moves whenever the device may have changed the pixels of any target or texture
+    // (draws, clears, copies, uploads); false when the device keeps no such count.
+    virtual bool PixelWrites(uint64_t&) const { return false; }
 
     // Texture storage on the device. A device texture is a number the device gives out (0 is none),
     // valid while the device lives: it is gone once the device quits, and an epoch other than the

@@ -9,6 +9,7 @@
 #include "graphics/gpu_state_cache.h"
 #include "graphics/gpu_state_setters.h"
 #include "graphics/gui_pass.h"
+#include "graphics/kept_pixels.h"
 #include "graphics/lights.h"
 #include "graphics/matrix_builtins.h"
 #include "graphics/model_3d.h"
@@ -57,6 +58,7 @@ constinit PassSlot<TextureTableState> TextureTablePass{GraphicsPass_MakeIfNone};
 constinit PassSlot<TextureHandleState> TextureHandlesPass{GraphicsPass_MakeIfNone};
 constinit PassSlot<TextureObjectState> TextureObjectsPass{GraphicsPass_MakeIfNone};
 constinit PassSlot<TextureOpacityCache> TextureOpacityPass{GraphicsPass_MakeIfNone};
+constinit PassSlot<KeptPixelsState> KeptPixelsPass{GraphicsPass_MakeIfNone};
 constinit PassSlot<UserPrimitiveState> UserPrimitivePass{GraphicsPass_MakeIfNone};
 constinit PassSlot<ModelState> ModelsPass{GraphicsPass_MakeIfNone};
 constinit PassSlot<Primitive3DState> Primitive3DPass{GraphicsPass_MakeIfNone};
@@ -88,6 +90,7 @@ struct GraphicsPass {
     TextureHandleState textureHandles;
     TextureObjectState textureObjects;
     TextureOpacityCache textureOpacity;
+    KeptPixelsState keptPixels;
     UserPrimitiveState userPrimitive;
     ModelState models;
     Primitive3DState primitive3D;
@@ -118,6 +121,7 @@ struct GraphicsPass {
         TextureHandlesPass.Bind(&textureHandles);
         TextureObjectsPass.Bind(&textureObjects);
         TextureOpacityPass.Bind(&textureOpacity);
+        KeptPixelsPass.Bind(&keptPixels);
         UserPrimitivePass.Bind(&userPrimitive);
         ModelsPass.Bind(&models);
         Primitive3DPass.Bind(&primitive3D);
@@ -164,6 +168,7 @@ struct GraphicsPass {
         TextureHandlesPass.Bind(nullptr);
         TextureObjectsPass.Bind(nullptr);
         TextureOpacityPass.Bind(nullptr);
+        KeptPixelsPass.Bind(nullptr);
         UserPrimitivePass.Bind(nullptr);
         ModelsPass.Bind(nullptr);
         Primitive3DPass.Bind(nullptr);

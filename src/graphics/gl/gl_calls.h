@@ -8,6 +8,7 @@
 // device) never loads the GL libraries. Each function's name refers to its pointer in the table, so
 // calls read as plain GL calls.
 #include <string>
+#include <string_view>
 
 #include "graphics/gl/gl_function_list.h"
 #include "graphics/graphics_process.h"
@@ -30,6 +31,17 @@ inline GlCallCounter& GlCalls() { return g_GraphicsProcess.glCalls; }
 using GlProcLookup = void* (*)(const char* name);
 bool GlCalls_Load(GlProcLookup lookup, std::string& error);
 
+// Whether a GL call, as written in GS_GL, may change pixels: draws, clears, blits and texture
+// uploads.
+constexpr bool GlCall_WritesPixels(std::string_view call)
+{
+    for (const std::string_view name : {"glDrawArrays(", "glDrawElements(", "glClear(", "glBlitFramebuffer(", "glTexImage2D(",
+                                        "glTexSubImage2D(", "glCompressedTexSubImage2D(", "glCopyTexSubImage2D(",
+                                        "glGenerateMipmap("})
+        if (call.starts_with(name)) return true;
+    return false;
+}
+
 // In test builds a GL error aborts with the call that raised it; elsewhere nothing is checked.
 #if defined(GS_SANITIZE)
 void GlCalls_Check(const char* call, const char* file, int line);
@@ -40,6 +52,8 @@ inline void GlCalls_Check(const char*, const char*, int) {}
 #define GS_GL(call)                                 \
     do {                                            \
         ++GlCalls().calls;                          \
+        if constexpr (GlCall_WritesPixels(#call))   \
+            ++GlCalls().pixelWrites;                \
         call;                                       \
         GlCalls_Check(#call, __FILE__, __LINE__);   \
     } while (0)

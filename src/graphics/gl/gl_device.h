@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphics/gl/gl_builtin_program.h"
+#include "graphics/gl/gl_calls.h"
 #include "graphics/gl/gl_lights.h"
 #include "graphics/gpu_state_cache.h"
 #include "graphics/graphics_device.h"
@@ -147,6 +148,11 @@ public:
     int32_t PlacesVerticesToSubpixelBits() const override
     {
         return m_initialised && !m_userRecord && !BackBufferDrawsMultisampled() ? m_subpixelBits : 0;
+    }
+    bool PixelWrites(uint64_t& count) const override
+    {
+        count = GlCalls().pixelWrites;
+        return m_initialised;
     }
     size_t VertexBufferCount() const { return m_vertexBuffers.size(); }
     int64_t StreamCapacity() const { return m_streamCapacity; }

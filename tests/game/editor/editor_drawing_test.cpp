@@ -18,6 +18,7 @@
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/menus/menu_test_kit.h"
+#include "graphics/device_layer.h"
 #include "graphics/gpu_state_cache.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/texture_table.h"
@@ -154,6 +155,14 @@ struct DrawnKind {
     bool apexFirst;
 };
 
+// Each twin's two kinds in its drawing order.
+constexpr DrawnKind kUpDownKinds[2] = {
+    {slot::triangle_pointdown_xx, slot::triangle_pointdown_qm, slot::triangle_pointdown_active, {63.44f, 116.56f}, 1.0, true},
+    {slot::triangle_pointup_xx, slot::triangle_pointup_qm, slot::triangle_pointup_active, {296.56f, 243.44f}, 1.0, true}};
+constexpr DrawnKind kLeftRightKinds[2] = {
+    {slot::triangle_left_xx, slot::triangle_left_qm, slot::triangle_left_active, {26.56f, 333.44f}, 1.0, false},
+    {slot::triangle_right_xx, slot::triangle_right_qm, slot::triangle_right_active, {26.56f, 333.44f}, -1.0, true}};
+
 void DrawEveryTriangle(CInstance* editor, const DrawnKind (&kinds)[2])
 {
     using game_test::CallNamed;
@@ -193,6 +202,59 @@ int DifferingPixels(const Picture& one, const Picture& other, int width, int hei
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) differing += a.At(x, y) != b.At(x, y) ? 1 : 0;
     return differing;
+}
+
+// The draw calls handed to the device by `draw` and a flush after it.
+template <typename DrawEvent>
+int64_t DrawsOf(DrawEvent draw)
+{
+    const int64_t before = Batcher_State().drawsThisFrame;
+    draw();
+    GraphicsFlush();
+    return Batcher_State().drawsThisFrame - before;
+}
+
+// Runs the drawing inside a frame, as the room draws: a clear there is done (outside one it is
+// not, and a new surface's pixels are not known), so the pixels under the editors are known.
+template <typename Drawing>
+void InFrame(Drawing drawing)
+{
+    Start_Frame();
+    drawing();
+    End_Frame(false);
+}
+
+// The editor's draw event over a fresh clear twice, as the room draws frame after frame: the
+// second hands the device no drawing (the picture the first left is put back) and gives the
+// picture of drawing every wall or triangle and number in turn.
+template <typename DrawEvent, typename DrawReference>
+void DrawnAgainIsPutBack(GameChild& game, CInstance* editor, const std::string& name, DrawEvent drawEvent, DrawReference reference)
+{
+    constexpr int kWidthShown = 1400, kHeightShown = 800;
+    const auto aligned = [&] {
+        game_test::CallNamed(editor, "draw_set_halign", 0);
+        game_test::CallNamed(editor, "draw_set_valign", 0);
+    };
+    Picture first(editor, kWidthShown, kHeightShown), second(editor, kWidthShown, kHeightShown),
+        expected(editor, kWidthShown, kHeightShown);
+    int64_t firstDraws = 0, secondDraws = -1;
+    InFrame([&] {
+        first.Draw([&] {
+            aligned();
+            firstDraws = DrawsOf(drawEvent);
+        });
+        second.Draw([&] {
+            aligned();
+            secondDraws = DrawsOf(drawEvent);
+        });
+    });
+    expected.Draw([&] {
+        aligned();
+        reference();
+    });
+    game.Check(firstDraws > 0, name + " drawn the first time");
+    game.CheckEqual(secondDraws, int64_t(0), name + " put back the second time");
+    game.CheckEqual(DifferingPixels(second, expected, kWidthShown, kHeightShown), 0, name + " put back: pixels unlike every item drawn");
 }
 
 // Groups drawn over each other: a triangle that a later group draws again in the same place is
@@ -312,6 +374,7 @@ void FullLayerGivesThePictureOfEveryNumberDrawn(GameChild& game, CInstance* edit
         // Triangles and numbers in passes of their own: more draws than one mixed batch, some tens at most.
         game.Check(drawnDraws > 4 && drawnDraws < 100, label + ": drawn in passes (" + std::to_string(drawnDraws) + " draws)");
     }
+    DrawnAgainIsPutBack(game, editor, name, draw, [&] { DrawEveryTriangle(editor, kinds); });
     SetCell(last, kinds[0].xx, 5, 4, movedX);
     setAll(0.0);
 }
@@ -453,6 +516,9 @@ void FullWallLayerGivesThePictureOfEveryWallDrawn(GameChild& game, CInstance* ed
                    label + ": numbers drawn after the walls (" + std::to_string(drawnDraws) + " of " +
                        std::to_string(expectedDraws) + " draws)");
     }
+    game_test::CallNamed(editor, "texture_set_interpolation", 0);
+    DrawnAgainIsPutBack(
+        game, editor, "full wall layer", [&] { ksl_Object_obj_rectangle_editor_Draw_0(editor, editor); }, [&] { DrawEveryWall(editor); });
     game_test::CallNamed(editor, "texture_set_interpolation", filtering ? 1 : 0);
     SetCell(last, slot::xx, 5, 4, movedX);
     for (int g : used)
@@ -512,16 +578,74 @@ void TrianglesGridAndNoteOfTheTriangleEditors(GameChild& game)
     SetVar(rotated, slot::active, 0.0);
     SetGlobal(global::global_blend_mode, 0.0);
 
-    const DrawnKind upDown[2] = {
-        {slot::triangle_pointdown_xx, slot::triangle_pointdown_qm, slot::triangle_pointdown_active, {63.44f, 116.56f}, 1.0, true},
-        {slot::triangle_pointup_xx, slot::triangle_pointup_qm, slot::triangle_pointup_active, {296.56f, 243.44f}, 1.0, true}};
-    const DrawnKind leftRight[2] = {
-        {slot::triangle_left_xx, slot::triangle_left_qm, slot::triangle_left_active, {26.56f, 333.44f}, 1.0, false},
-        {slot::triangle_right_xx, slot::triangle_right_qm, slot::triangle_right_active, {26.56f, 333.44f}, -1.0, true}};
+    const DrawnKind(&upDown)[2] = kUpDownKinds;
+    const DrawnKind(&leftRight)[2] = kLeftRightKinds;
     OverlappingGroupsGiveThePictureOfEveryTriangleDrawn(game, vertical, upDown, "up/down editor");
     OverlappingGroupsGiveThePictureOfEveryTriangleDrawn(game, rotated, leftRight, "rotated editor");
     FullLayerGivesThePictureOfEveryNumberDrawn(game, vertical, upDown, "full up/down layer");
     FullLayerGivesThePictureOfEveryNumberDrawn(game, rotated, leftRight, "full rotated layer");
+}
+
+// The wall editor and the two triangle editors drawn one after another over a fresh clear, as
+// the room draws them frame after frame, the up/down editor active with its grid and subgroup note:
+// a frame like the one before hands the device no drawing (all three pictures are put back, each
+// over the one before it); with a wall moved the walls are drawn again and, over their new pixels,
+// both triangle editors too. Each picture is that of the same events drawn over pixels not known
+// (after a point drawn off the surface), which draw everything.
+void EditorsDrawnInTurnAreKeptTogether(GameChild& game)
+{
+    SaveFolder folder("editor_drawing_kept");
+    if (!EnterEditor(game)) return;
+    const Editors editors = FindEditors(game);
+    CInstance *walls = editors.rectangle, *upDown = editors.triangle, *rotated = editors.rotated;
+    if (!walls || !upDown || !rotated) return;
+    for (int column = 2; column < 8; ++column) {
+        PlaceWall(walls, 0, 1, column, 3, column % 3);
+        SetCell(GroupOf(upDown, 0, 2), slot::triangle_pointup_active, column, 4, 1.0);
+        SetCell(GroupOf(rotated, 0, 3), slot::triangle_left_active, column, 5, 1.0);
+    }
+    SetVar(upDown, slot::active, 1.0);
+    SetVar(upDown, slot::grid, 1.0);
+    Target_SetReal(GroupOf(upDown, 0, 0), slot::subgroup, 1.0);
+    SetVar(upDown, slot::current_subgroup_master, 3.0);
+    constexpr int kWidthShown = 1400, kHeightShown = 800;
+    const auto frame = [&](Picture& picture, int64_t (&draws)[3], bool overUnknown) {
+        InFrame([&] {
+            picture.Draw([&] {
+            game_test::CallNamed(walls, "draw_set_halign", 0);
+            game_test::CallNamed(walls, "draw_set_valign", 0);
+            if (overUnknown) game_test::CallNamed(walls, "draw_point", -5, -5);
+            draws[0] = DrawsOf([&] { ksl_Object_obj_rectangle_editor_Draw_0(walls, walls); });
+            draws[1] = DrawsOf([&] { ksl_Object_obj_triangle_editor_Draw_0(upDown, upDown); });
+            draws[2] = DrawsOf([&] { ksl_Object_obj_triangle_editor_90rotate_Draw_0(rotated, rotated); });
+            });
+        });
+    };
+    Picture first(walls, kWidthShown, kHeightShown), again(walls, kWidthShown, kHeightShown), expected(walls, kWidthShown, kHeightShown);
+    int64_t firstDraws[3] = {}, againDraws[3] = {-1, -1, -1}, expectedDraws[3] = {};
+    // The first frame also makes the textures its pictures are drawn from (which leaves what lies
+    // under the editors unknown), the second keeps what they draw.
+    frame(first, firstDraws, false);
+    frame(first, firstDraws, false);
+    frame(again, againDraws, false);
+    frame(expected, expectedDraws, true);
+    const char* names[3] = {"walls", "up/down triangles", "rotated triangles"};
+    for (int n = 0; n < 3; ++n) {
+        game.Check(firstDraws[n] > 0 && expectedDraws[n] > 0, std::string(names[n]) + " drawn in the second frame and over unknown pixels");
+        game.CheckEqual(againDraws[n], int64_t(0), std::string(names[n]) + " put back in the frame after");
+    }
+    game.Check(again.Lit({25, 40, 200, 66}) > 0, "the subgroup note put back");
+    game.CheckEqual(DifferingPixels(again, expected, kWidthShown, kHeightShown), 0, "three editors put back: pixels unlike drawing them");
+    const double movedX = CellOf(GroupOf(walls, 0, 1), slot::xx, 4, 3);
+    SetCell(GroupOf(walls, 0, 1), slot::xx, 4, 3, movedX + 5.0);
+    int64_t movedDraws[3] = {};
+    frame(again, movedDraws, false);
+    frame(expected, expectedDraws, true);
+    for (int n = 0; n < 3; ++n) game.Check(movedDraws[n] > 0, std::string(names[n]) + " drawn again over the moved wall");
+    game.CheckEqual(DifferingPixels(again, expected, kWidthShown, kHeightShown), 0, "a wall moved: pixels unlike drawing them");
+    SetCell(GroupOf(walls, 0, 1), slot::xx, 4, 3, movedX);
+    Target_SetReal(GroupOf(upDown, 0, 0), slot::subgroup, 0.0);
+    SetVar(upDown, slot::active, 0.0);
 }
 
 // One game started for all of them: each part enters the editor room afresh.
@@ -530,6 +654,7 @@ TEST(EditorDrawing, WallsAndTriangles)
     ExpectInGameChild([](GameChild& game) {
         WallsGridAndPanelOfTheWallEditor(game);
         TrianglesGridAndNoteOfTheTriangleEditors(game);
+        EditorsDrawnInTurnAreKeptTogether(game);
     });
 }
 

@@ -1,0 +1,167 @@
+#include "graphics/kept_pixels.h"
+
+#include <cstring>
+
+#include "graphics/device_layer.h"
+#include "graphics/draw_state.h"
+#include "graphics/gpu_state_cache.h"
+#include "graphics/graphics_device.h"
+#include "graphics/shaders.h"
+#include "graphics/surface_render_targets.h"
+#include "graphics/texture_formats.h"
+
+namespace {
+
+// The current target when it is a render target alone on slot 0; none otherwise.
+GRTextureHandle LoneRenderTarget()
+{
+    const RenderTargetSet& targets = RenderTargets_State().current;
+    for (int32_t slot = 1; slot < kRenderTargetSlots; ++slot)
+        if (targets.slots[slot] != kNoTexture) return kNoTexture;
+    return targets.slots[0];
+}
+
+bool DeviceWrites(uint64_t& count)
+{
+    GraphicsDevice& device = Graphics_Device();
+    return device.IsInitialised() && device.PixelWrites(count);
+}
+
+// The whole of one render target's texture into another's of the same size. A device copy between
+// render targets: the texture objects' pixel-change count, which only textures read for their
+// opacity follow, is left as it is.
+bool CopyWhole(GRTextureHandle destination, GRTextureHandle source)
+{
+    GRTexture_EnsureCreated(destination);
+    GRTexture_EnsureCreated(source);
+    const GRTexture* to = GRTexture_Get(destination);
+    const GRTexture* from = GRTexture_Get(source);
+    GraphicsDevice& device = Graphics_Device();
+    const uint64_t epoch = device.Epoch();
+    if (!to || !from || !to->renderTarget || !from->renderTarget || to->deviceEpoch != epoch || from->deviceEpoch != epoch ||
+        to->width != from->width || to->height != from->height)
+        return false;
+    return device.CopyTexture(to->deviceTexture, 0, 0, from->deviceTexture, 0, 0, to->width, to->height);
+}
+
+uint64_t MixFloats(uint64_t key, const float* values, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &values[i], sizeof(bits));
+        key = KeptPixels_Mix(key, bits);
+    }
+    return key;
+}
+
+}  // namespace
+
+uint64_t KeptPixels_Mix(uint64_t key, uint64_t value)
+{
+    // splitmix64's finaliser over the running key and the value.
+    uint64_t z = key ^ (value + 0x9E3779B97F4A7C15ull + (key << 6) + (key >> 2));
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+uint64_t KeptPixels_MixDouble(uint64_t key, double value)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return KeptPixels_Mix(key, bits);
+}
+
+uint64_t KeptPixels_StateKey()
+{
+    const GPUStateCache& states = GpuStates();
+    uint64_t key = 0x5EED;
+    for (int32_t index = 0; index < kRenderStateCount; ++index) key = KeptPixels_Mix(key, states.GetRenderState(index));
+    for (int32_t stage = 0; stage < kSamplerStageCount; ++stage)
+        for (int32_t kind = 0; kind < 4; ++kind) key = KeptPixels_Mix(key, states.GetSamplerState(stage, kind));
+    const DeviceLayerState& layer = DeviceLayer_State();
+    for (int32_t which = kMatrixView; which <= kMatrixWorld; ++which) key = MixFloats(key, layer.matrices[which].m, 16);
+    for (const int32_t side : layer.viewport) key = KeptPixels_Mix(key, uint32_t(side));
+    key = KeptPixels_Mix(key, layer.halfPixel ? 1 : 0);
+    const ShaderState& shaders = Shaders_State();
+    key = KeptPixels_Mix(key, uint32_t(shaders.requested));
+    key = KeptPixels_Mix(key, uint32_t(shaders.applied));
+    const DrawState& draw = DrawState_Get();
+    key = KeptPixels_Mix(key, draw.colour);
+    key = KeptPixels_Mix(key, uint32_t(draw.alpha));
+    const float offsets[2] = {draw.offsetX, draw.offsetY};
+    key = MixFloats(key, offsets, 2);
+    return KeptPixels_Mix(key, uint32_t(draw.circlePrecision));
+}
+
+void KeptPixels_NoteClear(uint32_t colour, uint32_t flags)
+{
+    KeptPixelsState& kept = KeptPixels_State();
+    kept.known = false;
+    const GRTextureHandle target = LoneRenderTarget();
+    const GRTexture* texture = GRTexture_Get(target);
+    const int32_t* viewport = DeviceLayer_State().viewport;
+    if (!(flags & 1) || !texture || viewport[0] > 0 || viewport[1] > 0 || viewport[0] + viewport[2] < texture->width ||
+        viewport[1] + viewport[3] < texture->height || !DeviceWrites(kept.writes))
+        return;
+    kept.known = true;
+    kept.target = target;
+    kept.content = KeptPixels_Mix(KeptPixels_Mix(KeptPixels_Mix(0xC1EA4, colour), uint32_t(texture->width)), uint32_t(texture->height));
+}
+
+bool KeptPixels_Begin(int32_t block, uint64_t key)
+{
+    KeptPixelsState& kept = KeptPixels_State();
+    if (block < 0 || block >= kKeptPixelsBlocks) return false;
+    GraphicsFlush();
+    uint64_t writes = 0;
+    const GRTextureHandle target = LoneRenderTarget();
+    const GPUStateCache& states = GpuStates();
+    kept.open = block;
+    kept.openKey = key;
+    kept.openUnder = kept.content;
+    kept.openKnown = kept.known && target == kept.target && DeviceWrites(writes) && writes == kept.writes &&
+                     states.GetRenderState(kRsDepthTest) == 0 && states.GetRenderState(kRsStencilTest) == 0;
+    kept.known = false;
+    if (!kept.openKnown) return false;
+    const KeptPixelsState::Kept& picture = kept.blocks[size_t(block)];
+    const GRTexture* from = GRTexture_Get(picture.texture);
+    const GRTexture* to = GRTexture_Get(target);
+    if (!picture.valid || picture.under != kept.openUnder || picture.key != key || !from || !to ||
+        picture.deviceEpoch != Graphics_Device().Epoch() || picture.width != to->width || picture.height != to->height)
+        return false;
+    if (!CopyWhole(target, picture.texture)) return false;
+    kept.open = -1;
+    kept.content = KeptPixels_Mix(kept.openUnder, key);
+    kept.known = DeviceWrites(kept.writes);
+    return true;
+}
+
+void KeptPixels_End(int32_t block)
+{
+    KeptPixelsState& kept = KeptPixels_State();
+    if (block != kept.open) return;
+    kept.open = -1;
+    kept.known = false;
+    const GRTextureHandle target = LoneRenderTarget();
+    const GRTexture* to = GRTexture_Get(target);
+    if (!kept.openKnown || target != kept.target || !to) return;
+    const int32_t width = to->width, height = to->height;
+    GraphicsFlush();
+    KeptPixelsState::Kept& picture = kept.blocks[size_t(block)];
+    picture.valid = false;
+    const uint64_t epoch = Graphics_Device().Epoch();
+    if (!GRTexture_Get(picture.texture) || picture.width != width || picture.height != height) {
+        if (GRTexture_Get(picture.texture)) GRTexture_Free(picture.texture);
+        picture.texture = GRTexture_Create(width, height, kTextureCreateRenderTarget, kTextureKindArgb);
+        picture.width = width;
+        picture.height = height;
+    }
+    if (!CopyWhole(picture.texture, target)) return;
+    picture.deviceEpoch = epoch;
+    picture.under = kept.openUnder;
+    picture.key = kept.openKey;
+    picture.valid = true;
+    kept.content = KeptPixels_Mix(kept.openUnder, kept.openKey);
+    kept.known = DeviceWrites(kept.writes);
+}

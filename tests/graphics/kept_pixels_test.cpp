@@ -1,0 +1,133 @@
+// Kept pictures of blocks of drawing: put back only over the very pixels they were drawn over and
+// with the same key, and then bit for bit what drawing them gives; anything else drawn, another
+// clear, part of the target cleared or depth testing on leaves the blocks to be drawn.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/game_state.h"
+#include "graphics/device_layer.h"
+#include "graphics/gpu_state_cache.h"
+#include "graphics/kept_pixels.h"
+#include "graphics/pixel_test_kit.h"
+#include "graphics/primitive_batcher.h"
+#include "graphics/surface.h"
+#include "graphics/texture_table.h"
+#include "graphics/user_primitive.h"
+
+namespace {
+
+constexpr int32_t kSide = 40;
+
+class KeptPixelsTest : public pixel_test::GlDeviceTest {
+protected:
+    void SetUp() override
+    {
+        GlDeviceTest::SetUp();
+        GameState_Get().applicationSurface = kNoApplicationSurface;
+    }
+};
+
+// A triangle at half alpha, blended over what lies under it: what it leaves depends on that.
+void DrawTriangle(uint32_t colour, float shift)
+{
+    GpuStates().SetRenderState(kRsAlphaBlending, 1);
+    Draw_PrimitiveBegin(kBatchTriangles, -1);
+    UserPrimitiveState& p = UserPrimitive_State();
+    const float x[3] = {2.0f + shift, 36.0f, 4.0f + shift}, y[3] = {3.0f, 10.0f + shift, 37.0f};
+    for (int i = 0; i < 3; ++i) p.vertices[p.count++] = BatchVertex24{x[i], y[i], 0.0f, colour, 0.0f, 0.0f};
+    Draw_PrimitiveEnd();
+}
+
+struct Frame {
+    uint32_t clear = 0xFF204060u;
+    bool drawnBefore = false;      // a triangle outside any block between the clear and the blocks
+    uint64_t keys[2] = {1, 2};     // block 0 draws a red triangle, block 1 a green one over it
+    int32_t clearedWidth = kSide;  // the viewport's width at the clear
+    bool depthTest = false;
+};
+
+pixel_test::Frame ReadSurface(int32_t surface)
+{
+    const GRTexture* texture = GRTexture_Get(Texture_GetDeviceTexture(Surface_GetTexture(surface)));
+    pixel_test::Frame frame{kSide, kSide, std::vector<uint32_t>(size_t(kSide) * kSide)};
+    EXPECT_NE(texture, nullptr);
+    if (texture) {
+        EXPECT_TRUE(pixel_test::Device().ReadTexture(texture->deviceTexture, 0, 0, kSide, kSide, frame.pixels.data()));
+    }
+    return frame;
+}
+
+// Draws the frame into the surface, in blocks or not; answers which blocks were put back.
+std::vector<bool> Draw(int32_t surface, const Frame& frame, bool inBlocks)
+{
+    Surface_SetTarget(0, surface);
+    GR_D3D_SetViewport(0, 0, frame.clearedWidth, kSide);
+    GR_D3D_Clear(frame.clear, 1.0f, 0, 7);
+    GR_D3D_SetViewport(0, 0, kSide, kSide);
+    GpuStates().SetRenderState(kRsDepthTest, frame.depthTest ? 1 : 0);
+    if (frame.drawnBefore) DrawTriangle(0x80FFFFFFu, 9.0f);
+    std::vector<bool> restored;
+    for (int32_t block = 0; block < 2; ++block) {
+        const bool back = inBlocks && KeptPixels_Begin(block, frame.keys[block]);
+        restored.push_back(back);
+        if (back) continue;
+        DrawTriangle(block == 0 ? 0x80FF0000u + uint32_t(frame.keys[0] % 7) : 0x8000FF00u + uint32_t(frame.keys[1] % 7),
+                     float(block) * 5.0f);
+        if (inBlocks) KeptPixels_End(block);
+    }
+    GraphicsFlush();
+    GpuStates().SetRenderState(kRsDepthTest, 0);
+    Surface_ResetTarget();
+    return restored;
+}
+
+int Differing(const pixel_test::Frame& a, const pixel_test::Frame& b)
+{
+    int differing = 0;
+    for (size_t n = 0; n < a.pixels.size(); ++n) differing += a.pixels[n] != b.pixels[n] ? 1 : 0;
+    return differing;
+}
+
+TEST_F(KeptPixelsTest, BlocksArePutBackOnlyOverThePixelsTheyWereDrawnOverAndGiveThePictureDrawingGives)
+{
+    struct Case {
+        const char* name;
+        Frame frame;
+        bool anotherSurface;
+        bool restored[2];
+    };
+    const Case cases[] = {
+        {"the same frame again", Frame{}, false, {true, true}},
+        {"into another surface of the same size", Frame{}, true, {true, true}},
+        {"another clear colour", Frame{.clear = 0xFF204061u}, false, {false, false}},
+        {"drawing before the blocks", Frame{.drawnBefore = true}, false, {false, false}},
+        {"the first block's key changed", Frame{.keys = {3, 2}}, false, {false, false}},
+        {"the second block's key changed", Frame{.keys = {1, 4}}, false, {true, false}},
+        {"part of the target cleared", Frame{.clearedWidth = kSide - 1}, false, {false, false}},
+        {"depth testing on", Frame{.depthTest = true}, false, {false, false}},
+    };
+    const int32_t surface = Surface_Create(kSide, kSide, -1), other = Surface_Create(kSide, kSide, -1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Two frames as the first keep the blocks' pictures (the first may have begun over pixels
+        // a case before left unknown).
+        Draw(surface, Frame{}, true);
+        Draw(surface, Frame{}, true);
+        const int32_t target = c.anotherSurface ? other : surface;
+        const std::vector<bool> restored = Draw(target, c.frame, true);
+        const pixel_test::Frame kept = ReadSurface(target);
+        EXPECT_EQ(restored[0], c.restored[0]);
+        EXPECT_EQ(restored[1], c.restored[1]);
+        Draw(target, c.frame, false);
+        const pixel_test::Frame drawn = ReadSurface(target);
+        EXPECT_NE(drawn.At(8, 20), drawn.At(39, 0)) << "the triangles were drawn";
+        EXPECT_EQ(Differing(kept, drawn), 0);
+    }
+    Surface_Free(surface, false);
+    Surface_Free(other, false);
+}
+
+}  // namespace
