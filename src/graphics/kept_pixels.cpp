@@ -131,6 +131,7 @@ bool KeptPixels_Begin(int32_t block, uint64_t key)
         picture.deviceEpoch != Graphics_Device().Epoch() || picture.width != to->width || picture.height != to->height)
         return false;
     if (!CopyWhole(target, picture.texture)) return false;
+    ++kept.putBack;
     kept.open = -1;
     kept.content = KeptPixels_Mix(kept.openUnder, key);
     kept.known = DeviceWrites(kept.writes);

@@ -33,6 +33,7 @@ struct KeptPixelsState {
         bool valid = false;
     };
     Kept blocks[kKeptPixelsBlocks];
+    uint64_t putBack = 0;   // blocks put back so far
     // The block begun and drawing, -1 for none, with what it began over.
     int32_t open = -1;
     bool openKnown = false;

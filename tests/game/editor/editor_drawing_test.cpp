@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/counted_array.h"
+#include "core/game_state.h"
 #include "core/instance.h"
 #include "draw/sprite.h"
 #include "draw/sprite_table.h"
@@ -20,6 +21,7 @@
 #include "game/menus/menu_test_kit.h"
 #include "graphics/device_layer.h"
 #include "graphics/gpu_state_cache.h"
+#include "graphics/kept_pixels.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/texture_table.h"
 #include "editor_test_kit.h"
@@ -644,6 +646,15 @@ void EditorsDrawnInTurnAreKeptTogether(GameChild& game)
     for (int n = 0; n < 3; ++n) game.Check(movedDraws[n] > 0, std::string(names[n]) + " drawn again over the moved wall");
     game.CheckEqual(DifferingPixels(again, expected, kWidthShown, kHeightShown), 0, "a wall moved: pixels unlike drawing them");
     SetCell(GroupOf(walls, 0, 1), slot::xx, 4, 3, movedX);
+
+    // The room's own frames: its clear and the three editors' draw events, each put back frame
+    // after frame once the first frames have drawn and kept them.
+    GameState_Get().drawEnabled = 1;
+    game.RunFrames(2);
+    const uint64_t before = KeptPixels_State().putBack;
+    game.RunFrames(1);
+    game.CheckEqual(KeptPixels_State().putBack - before, uint64_t(3), "the room's frame put back the three editors' pictures");
+    GameState_Get().drawEnabled = 0;
     Target_SetReal(GroupOf(upDown, 0, 0), slot::subgroup, 0.0);
     SetVar(upDown, slot::active, 0.0);
 }
