@@ -228,17 +228,16 @@ void InFrame(Drawing drawing)
 
 // The editor's draw event over a fresh clear twice, as the room draws frame after frame: the
 // second hands the device no drawing (the picture the first left is put back) and gives the
-// picture of drawing every wall or triangle and number in turn.
-template <typename DrawEvent, typename DrawReference>
-void DrawnAgainIsPutBack(GameChild& game, CInstance* editor, const std::string& name, DrawEvent drawEvent, DrawReference reference)
+// first's picture, which the first drew.
+template <typename DrawEvent>
+void DrawnAgainIsPutBack(GameChild& game, CInstance* editor, const std::string& name, DrawEvent drawEvent)
 {
     constexpr int kWidthShown = 1400, kHeightShown = 800;
     const auto aligned = [&] {
         game_test::CallNamed(editor, "draw_set_halign", 0);
         game_test::CallNamed(editor, "draw_set_valign", 0);
     };
-    Picture first(editor, kWidthShown, kHeightShown), second(editor, kWidthShown, kHeightShown),
-        expected(editor, kWidthShown, kHeightShown);
+    Picture first(editor, kWidthShown, kHeightShown), second(editor, kWidthShown, kHeightShown);
     int64_t firstDraws = 0, secondDraws = -1;
     InFrame([&] {
         first.Draw([&] {
@@ -250,13 +249,10 @@ void DrawnAgainIsPutBack(GameChild& game, CInstance* editor, const std::string& 
             secondDraws = DrawsOf(drawEvent);
         });
     });
-    expected.Draw([&] {
-        aligned();
-        reference();
-    });
     game.Check(firstDraws > 0, name + " drawn the first time");
     game.CheckEqual(secondDraws, int64_t(0), name + " put back the second time");
-    game.CheckEqual(DifferingPixels(second, expected, kWidthShown, kHeightShown), 0, name + " put back: pixels unlike every item drawn");
+    game.Check(second.Lit({0, 0, kWidthShown, kHeightShown}) > 0, name + " put back: something shows");
+    game.CheckEqual(DifferingPixels(second, first, kWidthShown, kHeightShown), 0, name + " put back: pixels unlike drawing it");
 }
 
 // Groups drawn over each other: a triangle that a later group draws again in the same place is
@@ -353,13 +349,17 @@ void FullLayerGivesThePictureOfEveryNumberDrawn(GameChild& game, CInstance* edit
         if (drawing == 1) SetCell(last, kinds[0].xx, 5, 4, movedX + 0.74);
         Picture drawn(editor, kWidthShown, kHeightShown), expected(editor, kWidthShown, kHeightShown);
         int64_t drawnTriangles = 0, expectedTriangles = 0, drawnDraws = 0;
-        drawn.Draw([&] {
-            setUp();
-            const int64_t before = Batcher_State().trianglesThisFrame, drawsBefore = Batcher_State().drawsThisFrame;
-            draw();
-            GraphicsFlush();
-            drawnTriangles = Batcher_State().trianglesThisFrame - before;
-            drawnDraws = Batcher_State().drawsThisFrame - drawsBefore;
+        // Inside a frame, as the room draws: a picture kept from the drawing before is put back
+        // only if nothing it follows from changed.
+        InFrame([&] {
+            drawn.Draw([&] {
+                setUp();
+                const int64_t before = Batcher_State().trianglesThisFrame, drawsBefore = Batcher_State().drawsThisFrame;
+                draw();
+                GraphicsFlush();
+                drawnTriangles = Batcher_State().trianglesThisFrame - before;
+                drawnDraws = Batcher_State().drawsThisFrame - drawsBefore;
+            });
         });
         expected.Draw([&] {
             setUp();
@@ -376,7 +376,7 @@ void FullLayerGivesThePictureOfEveryNumberDrawn(GameChild& game, CInstance* edit
         // Triangles and numbers in passes of their own: more draws than one mixed batch, some tens at most.
         game.Check(drawnDraws > 4 && drawnDraws < 100, label + ": drawn in passes (" + std::to_string(drawnDraws) + " draws)");
     }
-    DrawnAgainIsPutBack(game, editor, name, draw, [&] { DrawEveryTriangle(editor, kinds); });
+    DrawnAgainIsPutBack(game, editor, name, draw);
     SetCell(last, kinds[0].xx, 5, 4, movedX);
     setAll(0.0);
 }
@@ -492,13 +492,15 @@ void FullWallLayerGivesThePictureOfEveryWallDrawn(GameChild& game, CInstance* ed
         if (pass.changed) SetCell(last, slot::xx, 5, 4, movedX + 0.74);
         Picture drawn(editor, kWidthShown, kHeightShown), expected(editor, kWidthShown, kHeightShown);
         int64_t drawnTriangles = 0, expectedTriangles = 0, drawnDraws = 0, expectedDraws = 0;
-        drawn.Draw([&] {
-            setUp();
-            const int64_t before = Batcher_State().trianglesThisFrame, drawsBefore = Batcher_State().drawsThisFrame;
-            ksl_Object_obj_rectangle_editor_Draw_0(editor, editor);
-            GraphicsFlush();
-            drawnTriangles = Batcher_State().trianglesThisFrame - before;
-            drawnDraws = Batcher_State().drawsThisFrame - drawsBefore;
+        InFrame([&] {
+            drawn.Draw([&] {
+                setUp();
+                const int64_t before = Batcher_State().trianglesThisFrame, drawsBefore = Batcher_State().drawsThisFrame;
+                ksl_Object_obj_rectangle_editor_Draw_0(editor, editor);
+                GraphicsFlush();
+                drawnTriangles = Batcher_State().trianglesThisFrame - before;
+                drawnDraws = Batcher_State().drawsThisFrame - drawsBefore;
+            });
         });
         expected.Draw([&] {
             setUp();
@@ -519,8 +521,7 @@ void FullWallLayerGivesThePictureOfEveryWallDrawn(GameChild& game, CInstance* ed
                        std::to_string(expectedDraws) + " draws)");
     }
     game_test::CallNamed(editor, "texture_set_interpolation", 0);
-    DrawnAgainIsPutBack(
-        game, editor, "full wall layer", [&] { ksl_Object_obj_rectangle_editor_Draw_0(editor, editor); }, [&] { DrawEveryWall(editor); });
+    DrawnAgainIsPutBack(game, editor, "full wall layer", [&] { ksl_Object_obj_rectangle_editor_Draw_0(editor, editor); });
     game_test::CallNamed(editor, "texture_set_interpolation", filtering ? 1 : 0);
     SetCell(last, slot::xx, 5, 4, movedX);
     for (int g : used)
