@@ -4,11 +4,11 @@
 // "path type K,G". Only groups with a path are written.
 #include <string>
 
+#include "core/value_number_text.h"
 #include "game/editor/editor_holders.h"
 #include "game/editor/path_editor.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
-#include "core/value_number_text.h"
 #include "io/ini_builtins.h"
 #include "library/ds_list.h"
 #include "library/ds_native.h"
