@@ -4,11 +4,14 @@
 // "path type K,G". Only groups with a path are written.
 #include <string>
 
+#include "core/value_number_text.h"
 #include "game/editor/editor_holders.h"
 #include "game/editor/path_editor.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
 #include "io/ini_builtins.h"
+#include "library/ds_list.h"
+#include "library/ds_native.h"
 
 namespace path_editor {
 
@@ -45,6 +48,25 @@ void Write(GameCode& code, const std::string& section, const char* key, double v
 
 double ListSize(GameCode& code, double list) { return code.Call(fn::ds_list_size, list).Real(); }
 
+// A group's list of point coordinates, found once for all the points a load adds to it; a list id
+// that names no live list (or a game without ds_list_add) takes ds_list_add's own answer each time.
+class PointList {
+public:
+    explicit PointList(double id)
+        : m_id(ScriptValue::MakeReal(id)), m_list(fn::ds_list_add.id >= 0 ? DsList_Find(m_id) : nullptr)
+    {
+    }
+    void Add(GameCode& code, double value) const
+    {
+        if (m_list != nullptr) m_list->AddReal(value);
+        else code.ListAdd(m_id, value);
+    }
+
+private:
+    ScriptValue m_id;
+    CDS_List* m_list;
+};
+
 }  // namespace
 
 void Load(GameCode& code)
@@ -71,14 +93,16 @@ void Read(GameCode& code)
             group.Set(slot::path_type, ReadReal(code, sections.type, "0"));
             code.Set(slot::max_path, code.Call(fn::ini_read_real, kCountSection, sections.count.c_str(), 0).value);
             if (Real_Above(code.Real(slot::max_path), 0.0)) group.Set(slot::origin, 1.0);
-            const ScriptValue xs = ScriptValue::MakeReal(group.Real(slot::path_point_x));
-            const ScriptValue ys = ScriptValue::MakeReal(group.Real(slot::path_point_y));
-            // The count stops at kMaxPathPoints: a hand-edited count of 1e9 reads that many. The
-            // points go straight into live lists (ds_list_add's own answer for anything else).
-            for (double i = 0.0; Real_Less(i, code.Real(slot::max_path)) && i < kMaxPathPoints; i += 1.0) {
-                const std::string key = Game_NumberText(i);
-                code.ListAdd(xs, ReadReal(code, sections.x, key.c_str()));
-                code.ListAdd(ys, ReadReal(code, sections.y, key.c_str()));
+            const PointList xs(group.Real(slot::path_point_x)), ys(group.Real(slot::path_point_y));
+            // The count stops at kMaxPathPoints: a hand-edited count of 1e9 reads that many. Reading
+            // points changes neither the count, the lists nor the file, so each is looked up once.
+            const double count = code.Real(slot::max_path);
+            const IniSectionReader xText(sections.x.c_str()), yText(sections.y.c_str());
+            char key[kNumberTextCapacity];
+            for (double i = 0.0; Real_Less(i, count) && i < kMaxPathPoints; i += 1.0) {
+                Number_FormatReal(i, key);
+                xs.Add(code, xText.ReadReal(key, 0.0));
+                ys.Add(code, yText.ReadReal(key, 0.0));
             }
         }
     }

@@ -146,6 +146,20 @@ double ini_read_real_typed(const char* section, const char* key, double fallback
     return found ? Number_ParseRealPrefix(found->value.data()) : fallback;
 }
 
+IniSectionReader::IniSectionReader(const char* section)
+    : m_section(section), m_file(OpenFile()), m_found(m_file && section ? m_file->FindSection(section) : -1)
+{
+}
+
+double IniSectionReader::ReadReal(const char* key, double fallback) const
+{
+    // Without a file each read is reported, as ini_read_real_typed reports it.
+    if (m_file == nullptr) return ini_read_real_typed(m_section, key, fallback);
+    if (m_section == nullptr || key == nullptr) return fallback;
+    const std::optional<IniKeyView> found = m_file->FindKeyIn(m_found, key);
+    return found ? Number_ParseRealPrefix(found->value.data()) : fallback;
+}
+
 void ini_close_typed()
 {
     std::unique_ptr<IniFile>& open = FilesState_Get().openIni;

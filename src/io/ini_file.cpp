@@ -556,8 +556,13 @@ bool IniFile::HasSection(std::string_view section) const { return FindSectionInd
 
 std::optional<IniKeyView> IniFile::FindKey(std::string_view section, std::string_view key) const
 {
-    const int64_t sectionIndex = FindSectionIndex(section);
-    const int64_t position = sectionIndex >= 0 ? FindKeyIndex(uint32_t(sectionIndex), key) : -1;
+    return FindKeyIn(FindSectionIndex(section), key);
+}
+
+std::optional<IniKeyView> IniFile::FindKeyIn(int64_t section, std::string_view key) const
+{
+    const bool held = section >= 0 && size_t(section) < m_sections.size();
+    const int64_t position = held ? FindKeyIndex(uint32_t(section), key) : -1;
     if (position < 0) return std::nullopt;
     const Key& found = m_keys[size_t(position)];
     return IniKeyView{NameOf(found), ValueOf(found)};

@@ -61,6 +61,11 @@ public:
 
     bool HasSection(std::string_view section) const;
     std::optional<IniKeyView> FindKey(std::string_view section, std::string_view key) const;
+    // The section a lookup by name finds, or -1: a reader of many keys of one section finds it
+    // once and reads them with FindKeyIn. It names that section until the file is next changed.
+    int64_t FindSection(std::string_view section) const { return FindSectionIndex(section); }
+    // FindKey in the section FindSection answered (-1 holds no keys).
+    std::optional<IniKeyView> FindKeyIn(int64_t section, std::string_view key) const;
     // The value text, or `fallback` when the key is absent.
     std::string ReadString(std::string_view section, std::string_view key, std::string_view fallback) const;
     // The value read as a decimal integer (blanks and a sign first, up to the first non-digit,

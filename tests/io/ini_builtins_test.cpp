@@ -79,6 +79,39 @@ TEST_F(IniBuiltinsTest, ReadsConvertValuesAndDefaults)
     EXPECT_TRUE(Raised().empty());
 }
 
+// A section reader answers every key as ini_read_real_typed does, the section found once: the last
+// occurrence of a repeated section, fallbacks for absent keys and sections, values read by prefix,
+// and without an open file each read reported.
+TEST_F(IniBuiltinsTest, ASectionReaderReadsWhatTheTypedReadReads)
+{
+    Text text("[p]\n0=1.5\n1=-7x\n1=8\n2=abc\n[q]\n0=4\n[p]\n0=32\n3= 2e3\n[empty]\n[]\n=9\n");
+    Run("ini_open_from_string", {text});
+    const char* const sections[] = {"p", "q", "empty", "", "absent", nullptr};
+    const char* const keys[] = {"0", "1", "2", "3", "4", "", nullptr};
+    int found = 0;
+    for (const char* section : sections) {
+        const IniSectionReader reader(section);
+        for (const char* key : keys)
+            for (double fallback : {0.0, -1.5}) {
+                const double expected = ini_read_real_typed(section, key, fallback);
+                EXPECT_EQ(reader.ReadReal(key, fallback), expected)
+                    << (section ? section : "(null)") << " / " << (key ? key : "(null)") << " / " << fallback;
+                found += expected != fallback ? 1 : 0;
+            }
+    }
+    EXPECT_EQ(found, 2 * 4) << "found: the later [p]'s 0 and 3, q's 0 and the unnamed section's unnamed key, at both fallbacks";
+    EXPECT_EQ(IniSectionReader("p").ReadReal("0", 0), 32);
+    EXPECT_EQ(IniSectionReader("p").ReadReal("1", 5), 5) << "keys of the earlier [p] are not found";
+    EXPECT_TRUE(Raised().empty());
+    EXPECT_EQ(Printed("Trying to read from undefined INI file"), 0);
+
+    ini_close_typed();
+    const IniSectionReader closed("p");
+    EXPECT_EQ(closed.ReadReal("0", 6), 6);
+    EXPECT_EQ(closed.ReadReal("1", 7), 7);
+    EXPECT_EQ(Printed("Trying to read from undefined INI file"), 2) << "each read without a file is reported";
+}
+
 TEST_F(IniBuiltinsTest, ClosingReturnsTheTextAndWritesOnlyChangedNamedFiles)
 {
     Text name("progress.ini"), s("s"), k("k"), other("other.ini");

@@ -27,6 +27,8 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
+#include "library/ds_list.h"
+#include "library/ds_native.h"
 #include "runner/app/builtin_registrars.h"
 #include "runner/app/game_pass.h"
 #include "runner/app/wiring.h"
@@ -116,6 +118,25 @@ double ListSize(CInstance* any, double list)
 {
     GameCode code(any, any, "editor_kit::ListSize");
     return code.Call(game_function::ds_list_size, list).Real();
+}
+
+// Whether `count` values hold the same bytes, compared word by word. The reset compares every row
+// of the world's cell arrays after each input (half a megabyte in the fuzz world): memcmp there
+// checked both whole ranges for the address sanitizer and handed each call to the fuzzer, and so
+// did this loop's loads when checked one by one. The rows are the world's own, live while it does.
+__attribute__((no_sanitize_address)) bool SameBytes(const ScriptValue* left, const ScriptValue* right, size_t count)
+{
+    static_assert(sizeof(ScriptValue) % sizeof(uint64_t) == 0);
+    const size_t words = count * (sizeof(ScriptValue) / sizeof(uint64_t));
+    const auto* a = reinterpret_cast<const unsigned char*>(left);
+    const auto* b = reinterpret_cast<const unsigned char*>(right);
+    for (size_t word = 0; word < words; ++word) {
+        uint64_t x, y;
+        std::memcpy(&x, a + word * sizeof x, sizeof x);
+        std::memcpy(&y, b + word * sizeof y, sizeof y);
+        if (x != y) return false;
+    }
+    return true;
 }
 
 void AppendValue(std::string& text, const ScriptValue& value)
@@ -259,10 +280,11 @@ void EditorWorld::Reset()
     // The path editor's groups start with empty point lists; the palette is read whole by every load.
     {
         GameCode code(paths, paths, "editor_kit::Reset");
-        for (CInstance* group : m_pathGroups) {
-            code.Call(game_function::ds_list_clear, Self_Real(group, slot::path_point_x));
-            code.Call(game_function::ds_list_clear, Self_Real(group, slot::path_point_y));
-        }
+        for (CInstance* group : m_pathGroups)
+            for (int32_t points : {slot::path_point_x, slot::path_point_y}) {
+                const CDS_List* list = DsList_Find(Self_Cell(group, points));
+                if (list == nullptr || list->GetLength() > 0) code.Call(game_function::ds_list_clear, Self_Real(group, points));
+            }
     }
     // Loading only switches cells on (and gives walls their types): a row whose bytes are those of
     // the row the create event made is passed over whole.
@@ -271,11 +293,10 @@ void EditorWorld::Reset()
         if (!array.Is(ValueKind::Array) || array.arr == nullptr) continue;
         for (int32_t column = 0; column < array.arr->rowCount; ++column) {
             const CountedArrayRow& row = array.arr->rows[column];
-            if (size_t(row.length) <= m_emptyRow.size() &&
-                std::memcmp(row.values, m_emptyRow.data(), sizeof(ScriptValue) * size_t(row.length)) == 0)
+            if (size_t(row.length) <= m_emptyRow.size() && SameBytes(row.values, m_emptyRow.data(), size_t(row.length)))
                 continue;
             for (int32_t element = 0; element < row.length; ++element)
-                if (std::memcmp(&row.values[element], m_emptyRow.data(), sizeof(ScriptValue)) != 0)
+                if (!SameBytes(&row.values[element], m_emptyRow.data(), 1))
                     Cell_SetElement(array, ArrayIndex_Pack(column, element), 0.0);
         }
     }
