@@ -165,12 +165,14 @@ void GamePass_Begin()
 
 void GamePass_End()
 {
-    // Reading the pass's state makes a pass when none lives, so the releases always find one.
-    ReleasePass();
     GamePass*& living = RunnerProcess_Get().gamePass;
-    GamePass* ending = living;
-    living = nullptr;
-    delete ending;
+    if (living != nullptr) {
+        ReleasePass();
+        GamePass* ending = living;
+        living = nullptr;
+        delete ending;
+    }
+    // The areas below end the passes of their own that live, made alongside this one or alone.
     Engine_ResetState();
 }
 

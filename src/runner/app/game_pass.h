@@ -10,6 +10,6 @@
 // restart loop sets up; tests run it to start from the state a pass starts from.
 void GamePass_Begin();
 // Ends the pass that lives, if any: what it holds is released in the order the areas need and its
-// state destroyed; then the areas whose state is not the pass's are put back to their state at
-// process start. The program runs it once a pass has shut down.
+// state destroyed; then the passes of the areas below that live end too (Engine_ResetState). The
+// program runs it once a pass has shut down.
 void GamePass_End();
