@@ -56,6 +56,7 @@ struct RunnerProcess {
     // freed at exit give their records back), and the next layer element id: ids are never reused
     // in a run.
     LayerPools* layerPools = nullptr;
+    bool layerPoolsReady = false;   // LayerPools_Init has run
     int32_t nextElementId = 0;
     // The layer model's services, made on first use and never destroyed: rooms still being freed
     // at exit reach them.

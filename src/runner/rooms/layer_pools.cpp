@@ -16,20 +16,26 @@ LayerPools& Layer_Pools()
     return *pools;
 }
 
+bool LayerPools_Ready() { return RunnerProcess_Get().layerPoolsReady; }
+
 void LayerPools_Init()
 {
-    LayerPools& pools = Layer_Pools();
-    pools.layers.Prime();
-    pools.backgrounds.Prime();
-    pools.instances.Prime();
-    pools.oldTilemaps.Prime();
-    pools.sprites.Prime();
-    pools.tilemaps.Prime();
-    pools.particles.Prime();
-    pools.tiles.Prime();
-    pools.tileBlocks.Prime();
-    if (LayerModel_State().scriptInstance != nullptr) Instance_Delete(LayerModel_State().scriptInstance);
-    LayerModel_State().scriptInstance = nullptr;
+    RunnerProcess& process = RunnerProcess_Get();
+    if (!process.layerPoolsReady) {
+        LayerPools& pools = Layer_Pools();
+        pools.layers.Prime();
+        pools.backgrounds.Prime();
+        pools.instances.Prime();
+        pools.oldTilemaps.Prime();
+        pools.sprites.Prime();
+        pools.tilemaps.Prime();
+        pools.particles.Prime();
+        pools.tiles.Prime();
+        pools.tileBlocks.Prime();
+        if (LayerModel_State().scriptInstance != nullptr) Instance_Delete(LayerModel_State().scriptInstance);
+        LayerModel_State().scriptInstance = nullptr;
+        process.layerPoolsReady = true;
+    }
     Tilemap_SetGlobalMask(kDefaultGlobalTileMask);
 }
 
