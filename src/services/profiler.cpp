@@ -110,7 +110,7 @@ void CProfiler::Start(const char* dumpFile, int32_t intervalSeconds)
     m_interval = intervalSeconds;
     m_stack.clear();
     m_stack.reserve(kStackGrowth);
-    g_ProfilerActive = false;
+    Profiler_SetActive(false);
     AddRoot();
     m_samples.clear();
     if (m_streaming) m_samples.reserve(kStartSamples);
@@ -124,23 +124,23 @@ void CProfiler::Start(const char* dumpFile, int32_t intervalSeconds)
 void CProfiler::SetEnabled(bool enabled)
 {
     m_enabled = enabled;
-    if (!enabled) g_ProfilerActive = false;
+    if (!enabled) Profiler_SetActive(false);
 }
 
 void CProfiler::SetPaused(bool paused)
 {
     m_paused = paused;
-    if (paused) g_ProfilerActive = false;
+    if (paused) Profiler_SetActive(false);
 }
 
 void CProfiler::FrameBegin()
 {
     if (!m_enabled || m_paused || !m_started) {
-        g_ProfilerActive = false;
+        Profiler_SetActive(false);
         m_frameStart = 0;
         return;
     }
-    g_ProfilerActive = true;
+    Profiler_SetActive(true);
     m_inFrame = true;
     m_previousOverhead = m_overhead;
     m_overhead = 0;
@@ -215,7 +215,7 @@ void CProfiler::EndStep()
 void CProfiler::FrameEnd()
 {
     m_inFrame = false;
-    if (!g_ProfilerActive) return;
+    if (!Profiler_Active()) return;
     m_frameCount += 1;
     const uint64_t d = Clock() - m_overhead - m_frameStart;
     m_frameTime += d;
@@ -363,7 +363,7 @@ void CProfiler::Free()
 {
     if (!m_started) return;
     m_started = m_enabled = false;
-    g_ProfilerActive = false;
+    Profiler_SetActive(false);
     m_stack = {};
     m_nodes = {};
     m_samples = {};
@@ -377,5 +377,5 @@ void Profiler_ResetState()
 {
     g_profiler.Free();
     g_profiler = CProfiler{};
-    g_ProfilerActive = false;
+    Profiler_SetActive(false);
 }
