@@ -1,4 +1,5 @@
 #include "services/profiler.h"
+#include "services/services_process.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -72,8 +73,6 @@ void WriteLine(std::FILE* file, const char* format, ...)
 }
 
 bool HasDirectory(const std::string& name) { return name.find('/') != std::string::npos || name.find('\\') != std::string::npos; }
-
-CProfiler g_profiler;
 
 }  // namespace
 
@@ -371,11 +370,12 @@ void CProfiler::Free()
     m_dumpFile.clear();
 }
 
-CProfiler& Profiler_Get() { return g_profiler; }
+CProfiler& Profiler_Get() { return ServicesProcess_Get().profiler; }
 
 void Profiler_ResetState()
 {
-    g_profiler.Free();
-    g_profiler = CProfiler{};
+    CProfiler& profiler = Profiler_Get();
+    profiler.Free();
+    profiler = CProfiler{};
     Profiler_SetActive(false);
 }
