@@ -83,16 +83,18 @@ void ScriptPass_Begin()
 void ScriptPass_End()
 {
     ScriptPass*& living = ScriptProcess_Get().pass;
-    if (living != nullptr) {
-        // Scripts own code objects: they go before the code-object table.
-        Script_DeleteAll();
-        Code_DeleteCodeObjects();
-        WithIterator_FreeBuffers();
-        InterpreterState_Release();
-        living->runtime.pendingException.Release();
-        ScriptPass* ending = living;
-        living = nullptr;
-        delete ending;
-    }
+    if (living == nullptr)
+        return;
+    // Scripts own code objects: they go before the code-object table.
+    Script_DeleteAll();
+    Code_DeleteCodeObjects();
+    WithIterator_FreeBuffers();
+    InterpreterState_Release();
+    living->runtime.pendingException.Release();
+    ScriptPass* ending = living;
+    living = nullptr;
+    delete ending;
+    // The runtime errors' flags are the core's (core code raises them too); the code that set
+    // them ran in this pass. None is put back when no pass lived, so no core pass is made for it.
     RuntimeError_ResetState();
 }
