@@ -41,7 +41,7 @@ void BareFrame(std::vector<float>& values)
 
 void BM_FrameWithSectionsOff(benchmark::State& state)
 {
-    g_ProfilerActive = false;
+    Profiler_SetActive(false);
     std::vector<float> instrumented(kStageWork, 1.0f), bare(kStageWork, 1.0f);
     InstrumentedFrame(instrumented);
     BareFrame(bare);

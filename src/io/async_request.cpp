@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "io/buffer_table.h"
+#include "io/io_process.h"
 #include "platform/gs_assert.h"
 
 namespace {
@@ -23,9 +24,8 @@ public:
 NullAsyncMaps g_nullMaps;
 
 // Guards the links, so that a producer on another thread may queue a map event while the main
-// thread walks; the walk itself holds no lock while events run. For the process: a lock holds no
-// data of a pass.
-std::mutex g_listLock;
+// thread walks; the walk itself holds no lock while events run.
+std::mutex& ListLock() { return IoProcess_Get().requestListLock; }
 
 AsyncRequestList& Requests() { return AsyncRequestsPass.Get(); }
 
@@ -76,7 +76,7 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* requestUrl, AsyncResultCallback r
     : resultCallback(result), cleanUpCallback(cleanUp), pollCallback(poll), userData(user),
       url(requestUrl ? requestUrl : "")
 {
-    std::lock_guard<std::mutex> lock(g_listLock);
+    std::lock_guard<std::mutex> lock(ListLock());
     id = Requests().nextId++;
     next = Requests().head;
     Requests().head = this;
@@ -86,13 +86,13 @@ HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT() = default;
 
 HTTP_REQ_CONTEXT* AsyncRequest_Head()
 {
-    std::lock_guard<std::mutex> lock(g_listLock);
+    std::lock_guard<std::mutex> lock(ListLock());
     return Requests().head;
 }
 
 void AsyncRequest_Unlink(HTTP_REQ_CONTEXT* request)
 {
-    std::lock_guard<std::mutex> lock(g_listLock);
+    std::lock_guard<std::mutex> lock(ListLock());
     for (HTTP_REQ_CONTEXT** link = &Requests().head; *link != nullptr; link = &(*link)->next) {
         if (*link == request) {
             *link = request->next;
@@ -114,13 +114,13 @@ void AsyncRequest_DeleteAll()
 
 int32_t AsyncRequest_TakeId()
 {
-    std::lock_guard<std::mutex> lock(g_listLock);
+    std::lock_guard<std::mutex> lock(ListLock());
     return Requests().nextId++;
 }
 
 int32_t AsyncRequest_NextId()
 {
-    std::lock_guard<std::mutex> lock(g_listLock);
+    std::lock_guard<std::mutex> lock(ListLock());
     return Requests().nextId;
 }
 

@@ -6,15 +6,13 @@
 #include "io/ext/extension_packages.h"
 #include "io/ext/external_functions.h"
 #include "io/file_state.h"
+#include "io/io_process.h"
 #include "io/net/http_requests.h"
 #include "io/net/reliable_datagrams.h"
 #include "io/net/socket_table.h"
 #include "io/save_area.h"
 
 namespace {
-
-struct IoPass;
-IoPass* g_pass = nullptr;   // the pass that lives; null between passes
 
 // A slot read with no pass living makes one (test programs and tools that begin no pass).
 void IoPass_MakeIfNone();
@@ -31,8 +29,6 @@ constinit PassSlot<HttpModule> HttpPass{IoPass_MakeIfNone};
 constinit PassSlot<RelyState> RelyPass{IoPass_MakeIfNone};
 constinit PassSlot<SocketTable> SocketsPass{IoPass_MakeIfNone};
 constinit PassSlot<SaveAreaState> SaveAreaPass{IoPass_MakeIfNone};
-
-namespace {
 
 struct IoPass {
     AsyncRequestList requests;
@@ -76,10 +72,13 @@ struct IoPass {
     }
 };
 
+namespace {
+
 void IoPass_MakeIfNone()
 {
-    if (g_pass == nullptr)
-        g_pass = new IoPass;
+    IoPass*& living = IoProcess_Get().pass;
+    if (living == nullptr)
+        living = new IoPass;
 }
 
 }  // namespace
@@ -92,14 +91,15 @@ void IoPass_Begin()
 
 void IoPass_End()
 {
-    if (g_pass == nullptr)
+    IoPass*& living = IoProcess_Get().pass;
+    if (living == nullptr)
         return;
     // A request's clean-up may free a buffer or stop a transfer: requests go first.
     AsyncRequest_DeleteAll();
     Network_CloseAll();
     Buffer_FreeAll();
     ExternalFunctions_UnloadAll();
-    IoPass* ending = g_pass;
-    g_pass = nullptr;
+    IoPass* ending = living;
+    living = nullptr;
     delete ending;
 }

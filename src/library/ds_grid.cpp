@@ -127,7 +127,7 @@ void SortRows(std::vector<int32_t>& order, Less less)
 }  // namespace
 
 // Never given storage: only the pool's memory of its last real index holds it (ds_pool.h).
-constinit CDS_Grid g_EmptyGridStandIn{CDS_Grid::Empty{}};
+constinit const CDS_Grid g_EmptyGridStandIn{CDS_Grid::Empty{}};
 
 void* CDS_Grid::operator new(size_t size) { return MemAlloc(size); }
 void CDS_Grid::operator delete(void* block) { MemFree(block); }

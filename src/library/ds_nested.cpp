@@ -10,20 +10,7 @@
 
 namespace {
 
-struct Condemned {
-    CDS_Map* map;
-    CDS_List* list;
-};
-
-// Structures taken out of their pools and waiting to be deleted; reused, so a warm clear
-// allocates nothing.
-std::vector<Condemned>& Queue()
-{
-    static std::vector<Condemned> queue;
-    return queue;
-}
-
-bool g_finishing = false;
+std::vector<DsCondemned>& Queue() { return DataStructures_Get().condemned; }
 
 template <typename T>
 T* TakeFromPool(DsPool<T>& pool, int32_t index)
@@ -51,15 +38,15 @@ void DS_DestroyMarked(const ScriptValue& value)
 
 void DS_FinishDestroying()
 {
-    if (g_finishing)
+    DataStructureState& state = DataStructures_Get();
+    if (state.finishingDestruction)
         return;
-    g_finishing = true;
-    std::vector<Condemned>& queue = Queue();
-    while (!queue.empty()) {
-        const Condemned next = queue.back();
-        queue.pop_back();
+    state.finishingDestruction = true;
+    while (!state.condemned.empty()) {
+        const DsCondemned next = state.condemned.back();
+        state.condemned.pop_back();
         delete next.map;
         delete next.list;
     }
-    g_finishing = false;
+    state.finishingDestruction = false;
 }

@@ -75,11 +75,12 @@ constexpr T* DsPoolStandIn()
     return nullptr;
 }
 class CDS_Grid;
-extern CDS_Grid g_EmptyGridStandIn;   // ds_grid.cpp
+extern const CDS_Grid g_EmptyGridStandIn;   // ds_grid.cpp
 template <>
 constexpr CDS_Grid* DsPoolStandIn<CDS_Grid>()
 {
-    return &g_EmptyGridStandIn;
+    // Never written (see above): the pool only hands it to code that tests coordinates first.
+    return const_cast<CDS_Grid*>(&g_EmptyGridStandIn);
 }
 
 template <typename T>

@@ -1,6 +1,8 @@
 #pragma once
 // The data structures' mutable state for one game pass: the six index pools and the comparison
 // precision (owned by the library's pass, library/library_pass.h).
+#include <vector>
+
 #include "core/pass_slot.h"
 #include "library/ds_pool.h"
 #include "library/ds_value.h"
@@ -12,6 +14,12 @@ class CDS_Map;
 class CDS_Priority;
 class CDS_Grid;
 
+// A list or map taken out of its pool and waiting to be deleted (ds_nested.h).
+struct DsCondemned {
+    CDS_Map* map;
+    CDS_List* list;
+};
+
 struct DataStructureState {
     DsPool<CDS_Stack> stackPool;
     DsPool<CDS_Queue> queuePool;
@@ -21,6 +29,10 @@ struct DataStructureState {
     DsPool<CDS_Grid> gridPool;
     // The epsilon of every data-structure comparison (ds_set_precision).
     double precision = kDsDefaultPrecision;
+    // The structures waiting to be deleted, kept warm so that a warm clear allocates nothing, and
+    // whether they are being deleted now (a deletion that marks more adds to the queue instead).
+    std::vector<DsCondemned> condemned;
+    bool finishingDestruction = false;
 };
 extern constinit PassSlot<DataStructureState> DataStructuresPass;
 inline DataStructureState& DataStructures_Get() { return DataStructuresPass.Get(); }

@@ -2,12 +2,10 @@
 
 #include "physics/physics_fixture.h"
 #include "physics/physics_joint.h"
+#include "physics/physics_process.h"
 #include "physics/physics_world.h"
 
 namespace {
-
-struct PhysicsPass;
-PhysicsPass* g_pass = nullptr;   // the pass that lives; null between passes
 
 // A slot read with no pass living makes one (test programs and tools that begin no pass).
 void PhysicsPass_MakeIfNone();
@@ -17,8 +15,6 @@ void PhysicsPass_MakeIfNone();
 constinit PassSlot<FixtureTable> PhysicsFixturesPass{PhysicsPass_MakeIfNone};
 constinit PassSlot<JointTable> PhysicsJointsPass{PhysicsPass_MakeIfNone};
 constinit PassSlot<LivePhysicsWorlds> PhysicsWorldsPass{PhysicsPass_MakeIfNone};
-
-namespace {
 
 struct PhysicsPass {
     FixtureTable fixtures;
@@ -41,10 +37,13 @@ struct PhysicsPass {
     }
 };
 
+namespace {
+
 void PhysicsPass_MakeIfNone()
 {
-    if (g_pass == nullptr)
-        g_pass = new PhysicsPass;
+    PhysicsPass*& living = PhysicsProcess_Get().pass;
+    if (living == nullptr)
+        living = new PhysicsPass;
 }
 
 }  // namespace
@@ -57,7 +56,8 @@ void PhysicsPass_Begin()
 
 void PhysicsPass_End()
 {
-    PhysicsPass* ending = g_pass;
-    g_pass = nullptr;
+    PhysicsPass*& living = PhysicsProcess_Get().pass;
+    PhysicsPass* ending = living;
+    living = nullptr;
     delete ending;
 }

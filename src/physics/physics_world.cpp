@@ -11,15 +11,12 @@
 #include "physics/physics_host.h"
 #include "physics/physics_joint.h"
 #include "physics/physics_object.h"
+#include "physics/physics_process.h"
 #include "physics/physics_units.h"
 
 namespace {
 
 std::unordered_map<const CPhysicsWorld*, uint64_t>& LiveWorlds() { return PhysicsWorldsPass.Get().serials; }
-
-// For the process, like the worlds' addresses: a world made in a later pass at a gone world's
-// address never takes a serial a stale record could hold.
-uint64_t g_lastSerial = 0;
 
 // (x, y) turned by angle a; a zero vector stays zero.
 void RotateVector(float x, float y, float a, float& rx, float& ry)
@@ -90,7 +87,7 @@ void CPhysicsWorld::Init()
     m_engine->SetDebugDraw(m_debugRender.get());
     for (PhysicsCollisionCategory& slot : m_categories)
         slot = PhysicsCollisionCategory{};
-    m_serial = ++g_lastSerial;
+    m_serial = ++PhysicsProcess_Get().lastWorldSerial;
     LiveWorlds()[this] = m_serial;
 }
 

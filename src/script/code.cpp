@@ -16,7 +16,7 @@ CodeState& State() { return CodePass.Get(); }
 
 void RunBytecode(CCode& code, CInstance* self, CInstance* other, ScriptValue* result)
 {
-    const bool profiling = g_ProfilerActive;
+    const bool profiling = Profiler_Active();
     if (profiling)
         Profiler().Begin(ProfileCategory::Code, code.index);
     VM_Execute(code, self, other, result, nullptr, 0, nullptr, nullptr);

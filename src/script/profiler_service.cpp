@@ -1,8 +1,6 @@
 #include "script/profiler_service.h"
 #include "platform/service_slot.h"
 
-bool g_ProfilerActive = false;
-
 namespace {
 
 class NeverRecording final : public ProfilerService {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/service_slot.h"
+#include "script/script_process.h"
 
 namespace ProfileCategory {
 constexpr int32_t Builtin = 0;   // the section's id is the function id
@@ -14,7 +15,8 @@ constexpr int32_t Code = 1;      // the section's id is the code index
 // Whether the profiler records now. The installed profiler keeps it (set for a frame while it is
 // enabled and not paused); running code reads it on every call, one predictable load rather than a
 // virtual call.
-extern bool g_ProfilerActive;
+inline bool Profiler_Active() { return ScriptProcess_Get().profilerActive; }
+inline void Profiler_SetActive(bool active) { ScriptProcess_Get().profilerActive = active; }
 
 class ProfilerService {
 public:

@@ -7,13 +7,11 @@
 #include "script/bytecode/vm_string_handles.h"
 #include "script/code.h"
 #include "script/object/runtime_state.h"
+#include "script/script_process.h"
 #include "script/script_table.h"
 #include "script/with_iterator.h"
 
 namespace {
-
-struct ScriptPass;
-ScriptPass* g_pass = nullptr;   // the pass that lives; null between passes
 
 // A slot read with no pass living makes one (test programs and tools that begin no pass).
 void ScriptPass_MakeIfNone();
@@ -28,8 +26,6 @@ constinit PassSlot<StringHandleState> StringHandlesPass{ScriptPass_MakeIfNone};
 constinit PassSlot<ConstantStringCache> ConstantStringsPass{ScriptPass_MakeIfNone};
 constinit PassSlot<VMDebugState> VMDebugPass{ScriptPass_MakeIfNone};
 constinit PassSlot<JSRuntimeState> JSRuntimePass{ScriptPass_MakeIfNone};
-
-namespace {
 
 struct ScriptPass {
     CodeState code;
@@ -67,10 +63,13 @@ struct ScriptPass {
     }
 };
 
+namespace {
+
 void ScriptPass_MakeIfNone()
 {
-    if (g_pass == nullptr)
-        g_pass = new ScriptPass;
+    ScriptPass*& living = ScriptProcess_Get().pass;
+    if (living == nullptr)
+        living = new ScriptPass;
 }
 
 }  // namespace
@@ -83,16 +82,19 @@ void ScriptPass_Begin()
 
 void ScriptPass_End()
 {
-    if (g_pass != nullptr) {
-        // Scripts own code objects: they go before the code-object table.
-        Script_DeleteAll();
-        Code_DeleteCodeObjects();
-        WithIterator_FreeBuffers();
-        InterpreterState_Release();
-        g_pass->runtime.pendingException.Release();
-        ScriptPass* ending = g_pass;
-        g_pass = nullptr;
-        delete ending;
-    }
+    ScriptPass*& living = ScriptProcess_Get().pass;
+    if (living == nullptr)
+        return;
+    // Scripts own code objects: they go before the code-object table.
+    Script_DeleteAll();
+    Code_DeleteCodeObjects();
+    WithIterator_FreeBuffers();
+    InterpreterState_Release();
+    living->runtime.pendingException.Release();
+    ScriptPass* ending = living;
+    living = nullptr;
+    delete ending;
+    // The runtime errors' flags are the core's (core code raises them too); the code that set
+    // them ran in this pass. None is put back when no pass lived, so no core pass is made for it.
     RuntimeError_ResetState();
 }

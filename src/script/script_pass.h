@@ -8,7 +8,7 @@
 
 // Ends the living pass, if any, and makes a fresh one.
 void ScriptPass_Begin();
-// Deletes the scripts and code objects, frees the snapshot buffers, the interpreter's blocks and
-// texts and the pending exception, puts the runtime errors' flags back, then destroys the pass's
-// state. No code may be running.
+// When a pass lives: deletes the scripts and code objects, frees the snapshot buffers, the
+// interpreter's blocks and texts and the pending exception, destroys the pass's state and puts the
+// runtime errors' flags back. No code may be running.
 void ScriptPass_End();

@@ -1,4 +1,5 @@
 #include "services/achievement_cache.h"
+#include "services/services_process.h"
 
 #include <cstring>
 #include <vector>
@@ -48,9 +49,7 @@ bool Append(int32_t kind, const char* name, const void* value)
 
 std::recursive_mutex& AchievementCache_Lock()
 {
-    // For the process: a lock holds no data of a pass.
-    static std::recursive_mutex lock;
-    return lock;
+    return ServicesProcess_Get().achievementLock;
 }
 
 void Achievements_SetAvailable(bool available) { Achievements_State().available = available; }

@@ -181,15 +181,6 @@ void Measure(int64_t previousPresent)
     DebugOverlay_State().drawCalls = int32_t(Batcher_State().drawsThisFrame - DebugOverlay_State().drawCallsAtStart);
 }
 
-// What BeginDraw changes, put back by EndDraw: scratch that holds nothing between frames.
-struct SavedDraw {
-    int32_t viewport[4] = {};
-    Matrix view, projection, world;
-    float shiftX = 0.0f, shiftY = 0.0f;
-    int32_t depth = 0;
-};
-SavedDraw g_saved;
-
 }  // namespace
 
 
@@ -254,13 +245,14 @@ void DebugOverlay_BeginDraw()
 {
     GraphicsFlush();
     const DeviceLayerState& layer = DeviceLayer_State();
-    std::copy(layer.viewport, layer.viewport + 4, g_saved.viewport);
-    GR_D3D_GetMatrix(kMatrixView, g_saved.view);
-    GR_D3D_GetMatrix(kMatrixProjection, g_saved.projection);
-    GR_D3D_GetMatrix(kMatrixWorld, g_saved.world);
-    g_saved.shiftX = layer.projectionShiftX;
-    g_saved.shiftY = layer.projectionShiftY;
-    g_saved.depth = GpuStates().Depth();
+    OverlaySavedDraw& saved = DebugOverlay_State().saved;
+    std::copy(layer.viewport, layer.viewport + 4, saved.viewport);
+    GR_D3D_GetMatrix(kMatrixView, saved.view);
+    GR_D3D_GetMatrix(kMatrixProjection, saved.projection);
+    GR_D3D_GetMatrix(kMatrixWorld, saved.world);
+    saved.shiftX = layer.projectionShiftX;
+    saved.shiftY = layer.projectionShiftY;
+    saved.depth = GpuStates().Depth();
     GpuStates().Push();
     for (RenderStateIndex off : {kRsDepthTest, kRsCullMode, kRsLighting, kRsFog}) GpuStates().SetRenderState(off, 0);
     GpuStates().SetRenderState(kRsAlphaBlending, 1);
@@ -273,14 +265,15 @@ void DebugOverlay_BeginDraw()
 void DebugOverlay_EndDraw()
 {
     GraphicsFlush();
-    if (GpuStates().Depth() > g_saved.depth) GpuStates().Pop();
-    GR_D3D_SetViewport(g_saved.viewport[0], g_saved.viewport[1], g_saved.viewport[2], g_saved.viewport[3]);
-    Matrix projection = g_saved.projection;
-    projection.At(3, 0) -= g_saved.shiftX;
-    projection.At(3, 1) -= g_saved.shiftY;
-    GR_D3D_SetMatrix(kMatrixView, g_saved.view);
+    const OverlaySavedDraw& saved = DebugOverlay_State().saved;
+    if (GpuStates().Depth() > saved.depth) GpuStates().Pop();
+    GR_D3D_SetViewport(saved.viewport[0], saved.viewport[1], saved.viewport[2], saved.viewport[3]);
+    Matrix projection = saved.projection;
+    projection.At(3, 0) -= saved.shiftX;
+    projection.At(3, 1) -= saved.shiftY;
+    GR_D3D_SetMatrix(kMatrixView, saved.view);
     GR_D3D_SetMatrix(kMatrixProjection, projection);
-    GR_D3D_SetMatrix(kMatrixWorld, g_saved.world);
+    GR_D3D_SetMatrix(kMatrixWorld, saved.world);
     GraphicsFlush();
 }
 

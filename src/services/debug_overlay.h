@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "core/pass_slot.h"
+#include "graphics/matrix.h"
 
 constexpr uint32_t kOverlayPanelBit = 0x1;
 constexpr uint32_t kOverlayBarsBit = 0x2;
@@ -29,6 +30,14 @@ struct TimingBar {
     int64_t end = 0;   // 0 while open
     uint32_t colour = 0;
     const char* name = nullptr;
+};
+
+// What DebugOverlay_BeginDraw changes, put back by DebugOverlay_EndDraw.
+struct OverlaySavedDraw {
+    int32_t viewport[4] = {};
+    Matrix view, projection, world;
+    float shiftX = 0.0f, shiftY = 0.0f;
+    int32_t depth = 0;
 };
 
 struct DebugOverlayState {
@@ -49,6 +58,7 @@ struct DebugOverlayState {
     int32_t maxFps = -2147483647 - 1;
     int32_t avgFps = 30;
     int32_t tapStep = 0;
+    OverlaySavedDraw saved;   // from BeginDraw to EndDraw
 };
 extern constinit PassSlot<DebugOverlayState> DebugOverlayPass;   // services/services_pass.cpp
 inline DebugOverlayState& DebugOverlay_State() { return DebugOverlayPass.Get(); }

@@ -1,4 +1,5 @@
 #include "services/profiler.h"
+#include "services/services_process.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -73,8 +74,6 @@ void WriteLine(std::FILE* file, const char* format, ...)
 
 bool HasDirectory(const std::string& name) { return name.find('/') != std::string::npos || name.find('\\') != std::string::npos; }
 
-CProfiler g_profiler;
-
 }  // namespace
 
 const char* ProfileRoutine_Name(int32_t id)
@@ -110,7 +109,7 @@ void CProfiler::Start(const char* dumpFile, int32_t intervalSeconds)
     m_interval = intervalSeconds;
     m_stack.clear();
     m_stack.reserve(kStackGrowth);
-    g_ProfilerActive = false;
+    Profiler_SetActive(false);
     AddRoot();
     m_samples.clear();
     if (m_streaming) m_samples.reserve(kStartSamples);
@@ -124,23 +123,23 @@ void CProfiler::Start(const char* dumpFile, int32_t intervalSeconds)
 void CProfiler::SetEnabled(bool enabled)
 {
     m_enabled = enabled;
-    if (!enabled) g_ProfilerActive = false;
+    if (!enabled) Profiler_SetActive(false);
 }
 
 void CProfiler::SetPaused(bool paused)
 {
     m_paused = paused;
-    if (paused) g_ProfilerActive = false;
+    if (paused) Profiler_SetActive(false);
 }
 
 void CProfiler::FrameBegin()
 {
     if (!m_enabled || m_paused || !m_started) {
-        g_ProfilerActive = false;
+        Profiler_SetActive(false);
         m_frameStart = 0;
         return;
     }
-    g_ProfilerActive = true;
+    Profiler_SetActive(true);
     m_inFrame = true;
     m_previousOverhead = m_overhead;
     m_overhead = 0;
@@ -215,7 +214,7 @@ void CProfiler::EndStep()
 void CProfiler::FrameEnd()
 {
     m_inFrame = false;
-    if (!g_ProfilerActive) return;
+    if (!Profiler_Active()) return;
     m_frameCount += 1;
     const uint64_t d = Clock() - m_overhead - m_frameStart;
     m_frameTime += d;
@@ -363,7 +362,7 @@ void CProfiler::Free()
 {
     if (!m_started) return;
     m_started = m_enabled = false;
-    g_ProfilerActive = false;
+    Profiler_SetActive(false);
     m_stack = {};
     m_nodes = {};
     m_samples = {};
@@ -371,11 +370,12 @@ void CProfiler::Free()
     m_dumpFile.clear();
 }
 
-CProfiler& Profiler_Get() { return g_profiler; }
+CProfiler& Profiler_Get() { return ServicesProcess_Get().profiler; }
 
 void Profiler_ResetState()
 {
-    g_profiler.Free();
-    g_profiler = CProfiler{};
-    g_ProfilerActive = false;
+    CProfiler& profiler = Profiler_Get();
+    profiler.Free();
+    profiler = CProfiler{};
+    Profiler_SetActive(false);
 }

@@ -56,7 +56,7 @@ struct ProfileNode {
     uint32_t frameTime = 0;   // streaming: time in the current frame, cleared when sampled
 };
 
-// g_ProfilerActive (profiler_service.h) is set for a frame by FrameBegin while the profiler is
+// Profiler_Active() (profiler_service.h) is true for a frame by FrameBegin while the profiler is
 // enabled and not paused.
 
 class CProfiler final : public ProfilerService {
@@ -71,7 +71,7 @@ public:
     void FrameEnd();
     void Begin(int32_t category, int32_t id) override;
     void End() override;
-    bool Recording() const { return g_ProfilerActive; }
+    bool Recording() const { return Profiler_Active(); }
     void BeginStep();
     void EndStep();
     void Dump();
@@ -139,13 +139,13 @@ void Profiler_ResetState();
 // Opens a routine's section while the profiler records and closes it when the scope ends.
 class ProfileScope {
 public:
-    explicit ProfileScope(ProfileRoutine routine) : m_open(g_ProfilerActive)
+    explicit ProfileScope(ProfileRoutine routine) : m_open(Profiler_Active())
     {
         if (m_open) Profiler_Get().Begin(ProfileCategory::Routine, static_cast<int32_t>(routine));
     }
     ~ProfileScope()
     {
-        if (m_open && g_ProfilerActive) Profiler_Get().End();
+        if (m_open && Profiler_Active()) Profiler_Get().End();
     }
     ProfileScope(const ProfileScope&) = delete;
     ProfileScope& operator=(const ProfileScope&) = delete;

@@ -1,4 +1,5 @@
 #include "services/service_callbacks.h"
+#include "services/services_process.h"
 
 #include <cmath>
 #include <vector>
@@ -32,9 +33,7 @@ int32_t TruncatedCount(const ScriptValue& value)
 
 std::recursive_mutex& ServiceCallbacks_Lock()
 {
-    // For the process: a lock holds no data of a pass.
-    static std::recursive_mutex lock;
-    return lock;
+    return ServicesProcess_Get().callbackLock;
 }
 
 void Services_DispatchCallbacks()

@@ -4,14 +4,12 @@
 #include "services/debug_overlay.h"
 #include "services/profiler.h"
 #include "services/service_callbacks.h"
+#include "services/services_process.h"
 #include "services/steam/steam_link.h"
 #include "services/steam/steam_state.h"
 #include "services/system_queries.h"
 
 namespace {
-
-struct ServicesPass;
-ServicesPass* g_pass = nullptr;   // the pass that lives; null between passes
 
 // A slot read with no pass living makes one (test programs and tools that begin no pass).
 void ServicesPass_MakeIfNone();
@@ -23,8 +21,6 @@ constinit PassSlot<ServiceCallbackState> ServiceCallbacksPass{ServicesPass_MakeI
 constinit PassSlot<DebugOverlayState> DebugOverlayPass{ServicesPass_MakeIfNone};
 constinit PassSlot<PauseState> PausePass{ServicesPass_MakeIfNone};
 constinit PassSlot<SteamState> SteamPass{ServicesPass_MakeIfNone};
-
-namespace {
 
 struct ServicesPass {
     AchievementState achievements;
@@ -53,10 +49,13 @@ struct ServicesPass {
     }
 };
 
+namespace {
+
 void ServicesPass_MakeIfNone()
 {
-    if (g_pass == nullptr)
-        g_pass = new ServicesPass;
+    ServicesPass*& living = ServicesProcess_Get().pass;
+    if (living == nullptr)
+        living = new ServicesPass;
 }
 
 }  // namespace
@@ -71,8 +70,9 @@ void ServicesPass_End()
 {
     Profiler_ResetState();
     // The link's holders are the library's to unregister while it is open.
-    if (g_pass != nullptr) SteamLink_Close();
-    ServicesPass* ending = g_pass;
-    g_pass = nullptr;
+    ServicesPass*& living = ServicesProcess_Get().pass;
+    if (living != nullptr) SteamLink_Close();
+    ServicesPass* ending = living;
+    living = nullptr;
     delete ending;
 }

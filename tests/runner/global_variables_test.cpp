@@ -323,8 +323,8 @@ TEST_F(GlobalVariablesTest, GameStateRows)
     LoadState_Get().header.displayName = "Gel Shape";
     LoadState_Get().header.gameName = "gelshape";
     struct FakeDirectories final : GameDirectoryService {
-        const char* TempDirectory() override { return "/tmp/run/"; }
-        const char* SaveIdPrefix() override { return "prefix/"; }
+        std::string TempDirectory() override { return "/tmp/run/"; }
+        std::string SaveIdPrefix() override { return "prefix/"; }
     } directories;
     GameDirectoryService& wired = GameDirectories();
     GameDirectories.Install(nullptr);

@@ -9,7 +9,9 @@
 #include "core/byte_span.h"
 #include "runner/load/load_state.h"
 #include "runner/rooms/layer_model.h"
+#include "runner/rooms/layer_pools.h"
 #include "runner/rooms/room.h"
+#include "runner/rooms/tile_maps.h"
 #include "runner_test_support.h"
 
 namespace {
@@ -115,6 +117,7 @@ protected:
         Layer_DestroyAll(&copy);
         LayerModel_ResetState();
         LoadState_Get().layerModelActive = false;
+        Tilemap_SetGlobalMask(kDefaultGlobalTileMask);
     }
     std::vector<CRoomLayer*> Order(CGameRoom& r)
     {
@@ -181,6 +184,20 @@ TEST_F(LayerLoadingTest, EveryLayerTypeLoadsItsElementsInOrderWithFreshElementId
     EXPECT_EQ(map->map.tileSet, 6);
     EXPECT_EQ(std::vector<uint32_t>(map->map.cells.begin(), map->map.cells.end()), (std::vector<uint32_t>{0x10000005u, 3u}));
     EXPECT_EQ(map->map.mask, 0x7FFFFFFFu);
+}
+
+// The pools are made by the first layer load of the process, which also puts the global tile mask
+// back; a later room's layers leave the mask the game has set since.
+TEST_F(LayerLoadingTest, ALaterLayerLoadKeepsTheGlobalTileMaskTheGameSet)
+{
+    LayerPools_Init();   // what the first layer load of the process runs
+    ASSERT_TRUE(LayerPools_Ready());
+    EXPECT_EQ(Tilemap_GetGlobalMask(), kDefaultGlobalTileMask);
+    Tilemap_SetGlobalMask(0xFFu);
+    Sample sample;
+    ASSERT_TRUE(Layer_LoadRoomLayers(&room, sample.w.Span(), sample.list));
+    EXPECT_EQ(room.layers.count, 4);
+    EXPECT_EQ(Tilemap_GetGlobalMask(), 0xFFu);
 }
 
 TEST_F(LayerLoadingTest, ACopyKeepsLayerAndElementIdsAndIsNeverDynamic)

@@ -209,7 +209,7 @@ TEST_F(VMBuiltinCallTest, CallsRunByTheLoopAndByTheHandlerSeeAndLeaveTheSame)
 
     std::vector<std::string> errorsByWay[2];
     for (const bool general : {false, true}) {
-        g_ProfilerActive = general;   // the null profiler is installed: nothing is recorded
+        Profiler_SetActive(general);   // the null profiler is installed: nothing is recorded
         for (size_t i = 0; i < std::size(cases); ++i) {
             const Case& c = cases[i];
             SCOPED_TRACE(std::string(c.name) + (general ? ", by the handler" : ", by the loop"));
@@ -241,7 +241,7 @@ TEST_F(VMBuiltinCallTest, CallsRunByTheLoopAndByTheHandlerSeeAndLeaveTheSame)
             EXPECT_EQ(BlocksInUse(), blocks) << "the arguments' and results' texts are given back";
         }
     }
-    g_ProfilerActive = false;
+    Profiler_SetActive(false);
     EXPECT_EQ(errorsByWay[0], errorsByWay[1]);
     ASSERT_EQ(errorsByWay[0].size(), 1u);
     EXPECT_NE(errorsByWay[0][0].find("a wrong kind where a number is read: "), std::string::npos) << errorsByWay[0][0];
@@ -282,11 +282,11 @@ TEST_F(VMBuiltinCallTest, ACallRunsTheRowTheTableHoldsWhenItRuns)
     a.Call(late, 1).Ret();
     CCode code(Add(a), 0);
     const auto run = [&](bool general) {
-        g_ProfilerActive = general;
+        Profiler_SetActive(general);
         running = nullptr;
         ScriptValue result = ScriptValue::MakeUndefined();
         VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
-        g_ProfilerActive = false;
+        Profiler_SetActive(false);
         const std::string text = ValueText(result);
         result.Release();
         return text;
@@ -358,12 +358,12 @@ TEST_F(VMBuiltinCallTest, AWrongArgumentCountIsReportedByTheCallThatMadeIt)
     std::vector<std::string> reports[2];
     for (const bool general : {false, true}) {
         SCOPED_TRACE(general ? "by the handler" : "by the loop");
-        g_ProfilerActive = general;
+        Profiler_SetActive(general);
         calls = 0;
         errors.Clear();
         ScriptValue result = ScriptValue::MakeUndefined();
         VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
-        g_ProfilerActive = false;
+        Profiler_SetActive(false);
         EXPECT_EQ(ValueText(result), "r12.000000");
         result.Release();
         EXPECT_EQ(calls, 5);
@@ -428,7 +428,7 @@ TEST_F(VMBuiltinCallTest, ABuiltInThatEndsItsRunOrRunsCodeOfItsOwn)
 
     for (const bool general : {false, true}) {
         SCOPED_TRACE(general ? "by the handler" : "by the loop");
-        g_ProfilerActive = general;
+        Profiler_SetActive(general);
         ScriptValue result = ScriptValue::MakeReal(-1);
         VM_Execute(stopping, self, other, &result, nullptr, 0, nullptr, nullptr);
         EXPECT_NE(result.real, 8) << "the run went on after the built-in ended it";
@@ -443,7 +443,7 @@ TEST_F(VMBuiltinCallTest, ABuiltInThatEndsItsRunOrRunsCodeOfItsOwn)
         EXPECT_EQ(g_ScriptTraceHead, nullptr);
         EXPECT_EQ(Interpreter_Get().currentContext, nullptr);
     }
-    g_ProfilerActive = false;
+    Profiler_SetActive(false);
     nested = nullptr;
     EXPECT_TRUE(errors.Texts().empty());
 }
@@ -463,7 +463,7 @@ TEST_F(VMBuiltinCallTest, EachArgumentCountGivesBackWhatItsArgumentsAndResultHol
         ScriptValue_SetString(result, joined.c_str());
     }, 0);
     for (const bool general : {false, true}) {
-        g_ProfilerActive = general;
+        Profiler_SetActive(general);
         for (int32_t count = 0; count <= 5; ++count) {
             for (int32_t text = -1; text < count; ++text) {
                 for (const bool keep : {true, false}) {
@@ -500,7 +500,7 @@ TEST_F(VMBuiltinCallTest, EachArgumentCountGivesBackWhatItsArgumentsAndResultHol
             }
         }
     }
-    g_ProfilerActive = false;
+    Profiler_SetActive(false);
     EXPECT_TRUE(errors.Texts().empty());
 }
 
@@ -517,7 +517,7 @@ TEST_F(VMBuiltinCallTest, EachArgumentCountGivesBackTheCountOfATextAVariableHold
     }, 0);
     const int32_t local = 100000;
     for (const bool general : {false, true}) {
-        g_ProfilerActive = general;
+        Profiler_SetActive(general);
         for (int32_t count = 1; count <= 5; ++count) {
             for (int32_t text = 0; text < count; ++text) {
                 SCOPED_TRACE(std::to_string(count) + " arguments, the local's text at " + std::to_string(text) +
@@ -552,7 +552,7 @@ TEST_F(VMBuiltinCallTest, EachArgumentCountGivesBackTheCountOfATextAVariableHold
             }
         }
     }
-    g_ProfilerActive = false;
+    Profiler_SetActive(false);
     EXPECT_TRUE(errors.Texts().empty());
 }
 
@@ -612,7 +612,7 @@ TEST_F(VMBuiltinCallTest, EachCallNamesItselfAndPutsBackTheRunningBuiltInAndTheT
     };
     for (const bool general : {false, true}) {
         SCOPED_TRACE(general ? "by the handler" : "by the loop");
-        g_ProfilerActive = general;
+        Profiler_SetActive(general);
         seen.clear();
         // As when a built-in's handler starts the run.
         CurrentBuiltin = hostRow;
@@ -627,7 +627,7 @@ TEST_F(VMBuiltinCallTest, EachCallNamesItselfAndPutsBackTheRunningBuiltInAndTheT
         CurrentBuiltin = nullptr;
         g_ScriptTraceHead = nullptr;
     }
-    g_ProfilerActive = false;
+    Profiler_SetActive(false);
     nested = nullptr;
     EXPECT_TRUE(errors.Texts().empty());
 }

@@ -514,11 +514,11 @@ public:
     NotingProfiler()
     {
         Profiler.Install(this);
-        g_ProfilerActive = true;
+        Profiler_SetActive(true);
     }
     ~NotingProfiler() override
     {
-        g_ProfilerActive = false;
+        Profiler_SetActive(false);
         Profiler.Install(nullptr);
     }
     void Begin(int32_t category, int32_t id) override
@@ -557,7 +557,7 @@ TEST_F(VMCoreTest, RunsAndCallsAreProfilerSectionsWhileItRecords)
                                                "begin 0 " + std::to_string(seven), "end", "end", "end"};
     EXPECT_EQ(profiler.log, expected);
 
-    g_ProfilerActive = false;
+    Profiler_SetActive(false);
     profiler.log.clear();
     result.SetUndefined();
     EXPECT_TRUE(Code_Run(self, other, &code, &result, 0));

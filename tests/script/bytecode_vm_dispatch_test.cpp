@@ -554,7 +554,7 @@ TEST_F(VMDispatchTest, ScriptCallsTakenInlineAndTheGeneralWayGiveTheSameResults)
     MakeScripts();
 
     for (const bool general : {false, true}) {
-        g_ProfilerActive = general;   // the null profiler is installed: nothing is recorded
+        Profiler_SetActive(general);   // the null profiler is installed: nothing is recorded
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (general ? ", the general way" : ", inline"));
             CCode code(c.entry, 0);
@@ -578,7 +578,7 @@ TEST_F(VMDispatchTest, ScriptCallsTakenInlineAndTheGeneralWayGiveTheSameResults)
             EXPECT_EQ(BlocksInUse(), blocks) << "the texts passed and returned are all given back";
         }
     }
-    g_ProfilerActive = false;
+    Profiler_SetActive(false);
     BuiltinVariable_FreeAll();
     EXPECT_TRUE(errors.Texts().empty());
 }
@@ -613,7 +613,7 @@ TEST_F(VMDispatchTest, AReturnGivesTheCallerItsCodeAndItsPlaceInIt)
     };
     const Case cases[] = {{1, {"entry0", "entry1"}}, {2, {"entry0"}}};
     for (const bool general : {false, true}) {
-        g_ProfilerActive = general;   // the null profiler is installed: nothing is recorded
+        Profiler_SetActive(general);   // the null profiler is installed: nothing is recorded
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string("entry ") + std::to_string(c.entry) + (general ? ", the general way" : ", inline"));
             names.clear();
@@ -623,7 +623,7 @@ TEST_F(VMDispatchTest, AReturnGivesTheCallerItsCodeAndItsPlaceInIt)
             EXPECT_EQ(names, c.names);
         }
     }
-    g_ProfilerActive = false;
+    Profiler_SetActive(false);
     EXPECT_TRUE(errors.Texts().empty());
 }
 

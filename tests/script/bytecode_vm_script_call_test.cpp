@@ -48,10 +48,10 @@ public:
     {
         std::vector<std::string> ways;
         for (const bool general : {false, true}) {
-            g_ProfilerActive = general;   // the null profiler is installed: nothing is recorded
+            Profiler_SetActive(general);   // the null profiler is installed: nothing is recorded
             errors.Clear();
             ScriptValue result = Run(entry, arguments);
-            g_ProfilerActive = false;
+            Profiler_SetActive(false);
             std::string seen = Text(result);
             result.Release();
             for (const std::string& text : errors.Texts()) seen += "|" + text;
@@ -85,10 +85,10 @@ TEST_F(VMScriptCallTest, ACallEntersTheCodeTheScriptHasWhenItRuns)
         load(firstEntry);
         for (const bool general : {false, true, false}) {
             SCOPED_TRACE("script0 runs entry " + std::to_string(firstEntry) + (general ? ", by the handler" : ", by the loop"));
-            g_ProfilerActive = general;
+            Profiler_SetActive(general);
             ScriptValue result = ScriptValue::MakeUndefined();
             VM_Execute(callerCode, self, other, &result, nullptr, 0, nullptr, nullptr);
-            g_ProfilerActive = false;
+            Profiler_SetActive(false);
             EXPECT_EQ(Text(result), firstEntry == 0 ? "r10.000000" : "r20.000000");
         }
     }

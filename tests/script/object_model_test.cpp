@@ -255,7 +255,7 @@ TEST_F(ObjectModel, GlobalBuiltinVariableNames)
 class FakeAssets final : public JSAssetNames {
 public:
     int32_t Count(int32_t kind) override { return kind == JSAssetKind::Sprite ? 3 : kind == JSAssetKind::Room ? 1 : 0; }
-    const char* Name(int32_t kind, int32_t index) override
+    const char* Name(int32_t kind, int32_t index, std::string&) override
     {
         if (kind == JSAssetKind::Sprite)
             return index == 1 ? nullptr : index == 0 ? "spr_a" : "spr_c";

@@ -296,7 +296,7 @@ int32_t FrameBody()
     pacing.waits = pacing.waits && Tick().waits;
     const int32_t rate = pacing.rate;
     // The profiler's own cost in the last frame is not the game's.
-    const int64_t overhead = g_ProfilerActive ? static_cast<int64_t>(Profiler_Get().PreviousOverhead()) : 0;
+    const int64_t overhead = Profiler_Active() ? static_cast<int64_t>(Profiler_Get().PreviousOverhead()) : 0;
     const int64_t wait = pacing.waits ? FrameTick_Wait(now - Tick().frameStart - overhead, rate) : 0;
     if (pacing.waits)
         Timed(ProfileRoutine::RoomSpeedSync, [wait] { Clock().Sleep(wait); });
@@ -323,10 +323,10 @@ int32_t FrameBody()
     if (GameState_Get().debuggerPaused) return rate;
     Timed(ProfileRoutine::StartFrame, [] { Start_Frame(); });
     DebugOverlay_StartFrame(Now());
-    const bool stepTimed = g_ProfilerActive;
+    const bool stepTimed = Profiler_Active();
     if (stepTimed) Profiler_Get().BeginStep();
     Run_Update();
-    if (stepTimed && g_ProfilerActive) Profiler_Get().EndStep();
+    if (stepTimed && Profiler_Active()) Profiler_Get().EndStep();
     const bool present = GameState_Get().drawEnabled && GameState_Get().pendingRoomChange < 0;
     const bool drawOnWindow = present && Graphics_Device().IsInitialised();
     if (drawOnWindow) VirtualKeys_Draw();

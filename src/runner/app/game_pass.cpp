@@ -16,6 +16,7 @@
 #include "runner/instances/motion_grid.h"
 #include "runner/load/game_options.h"
 #include "runner/load/load_state.h"
+#include "runner/load/runner_process.h"
 #include "runner/load/frame_timer.h"
 #include "runner/objects/objects_state.h"
 #include "runner/rooms/game_save.h"
@@ -28,9 +29,6 @@
 #include "runner/rooms/window_ops_views.h"
 
 namespace {
-
-struct GamePass;
-GamePass* g_pass = nullptr;   // the pass that lives; null between passes
 
 // Made when a slot is read with no pass living; the program and tests begin passes explicitly.
 void MakePassIfNone();
@@ -57,8 +55,6 @@ constinit PassSlot<HighScoreState> HighScorePass{MakePassIfNone};
 constinit PassSlot<SplashSettings> SplashPass{MakePassIfNone};
 constinit PassSlot<ActionParticleState> ActionParticlesPass{MakePassIfNone};
 constinit PassSlot<WindowViewState> WindowViewsPass{MakePassIfNone};
-
-namespace {
 
 struct GamePass {
     FrameTickState frameTick;
@@ -132,10 +128,13 @@ struct GamePass {
     }
 };
 
+namespace {
+
 void MakePassIfNone()
 {
-    if (g_pass != nullptr) return;
-    g_pass = new GamePass;
+    GamePass*& living = RunnerProcess_Get().gamePass;
+    if (living != nullptr) return;
+    living = new GamePass;
     InstancesState_Begin();
 }
 
@@ -166,11 +165,14 @@ void GamePass_Begin()
 
 void GamePass_End()
 {
-    // Reading the pass's state makes a pass when none lives, so the releases always find one.
-    ReleasePass();
-    GamePass* ending = g_pass;
-    g_pass = nullptr;
-    delete ending;
+    GamePass*& living = RunnerProcess_Get().gamePass;
+    if (living != nullptr) {
+        ReleasePass();
+        GamePass* ending = living;
+        living = nullptr;
+        delete ending;
+    }
+    // The areas below end the passes of their own that live, made alongside this one or alone.
     Engine_ResetState();
 }
 

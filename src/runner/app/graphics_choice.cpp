@@ -8,6 +8,7 @@
 #include "runner/app/services/display_device.h"
 #include "runner/app/services/window_focus_service.h"
 #include "runner/input/display_service.h"
+#include "runner/load/runner_process.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ public:
     void LeaveFullScreen() override { Window_LeaveFullScreen(); }
 };
 
-GlGraphicsDevice g_glDevice;
 MainWindowFocus g_focus;
 MainWindowModes g_modes;
 
@@ -34,7 +34,10 @@ WindowFocusService& WindowFocus_MainWindow() { return g_focus; }
 void Runner_ChooseGraphicsDevice()
 {
     if (g_RunnerOptions.headless) return;
-    Graphics_Device.Install(&g_glDevice);
+    // One device for the process: a later pass of the restart loop installs the same one.
+    GraphicsDevice*& device = RunnerProcess_Get().glDevice;
+    if (device == nullptr) device = new GlGraphicsDevice;
+    Graphics_Device.Install(device);
     WindowFocus.Install(&g_focus);
     WindowModes.Install(&g_modes);
     Display.Install(&Display_GraphicsDevice());

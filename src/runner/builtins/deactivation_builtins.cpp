@@ -11,28 +11,18 @@
 #include "runner/builtins/instance_targets.h"
 #include "runner/objects/game_object.h"
 #include "runner/instances/instance_queries.h"
+#include "runner/instances/instances_state.h"
 #include "runner/objects/object_table.h"
 #include "runner/rooms/room.h"
 
 namespace {
 
-// InstanceScratchList: the instances of one collection, reused from call to call so that a warm
-// collection allocates nothing.
-std::vector<CInstance*>& Scratch()
-{
-    static std::vector<CInstance*> list = [] {
-        std::vector<CInstance*> v;
-        v.reserve(32);
-        return v;
-    }();
-    return list;
-}
-
 // Both lists are walked: an instance switched earlier in this stage is still in its old list.
 template <typename Wanted>
 std::vector<CInstance*>& Collect(Wanted wanted)
 {
-    std::vector<CInstance*>& scratch = Scratch();
+    // Kept in the pass from call to call, so that a warm collection allocates nothing.
+    std::vector<CInstance*>& scratch = InstancesState_Get().collected;
     scratch.clear();
     CGameRoom* room = Room_Current();
     if (room == nullptr)

@@ -5,8 +5,8 @@ namespace {
 
 class NoGameDirectories final : public GameDirectoryService {
 public:
-    const char* TempDirectory() override { return ""; }
-    const char* SaveIdPrefix() override { return ""; }
+    std::string TempDirectory() override { return {}; }
+    std::string SaveIdPrefix() override { return {}; }
 };
 
 NoGameDirectories g_noDirectories;

@@ -141,12 +141,12 @@ bool GetGameId(CInstance*, int32_t, ScriptValue* out)
 
 bool GetDisplayName(CInstance*, int32_t, ScriptValue* out) { return SetText(out, LoadState_Get().header.displayName.c_str()); }
 bool GetProjectName(CInstance*, int32_t, ScriptValue* out) { return SetText(out, LoadState_Get().header.gameName.c_str()); }
-bool GetSaveId(CInstance*, int32_t, ScriptValue* out) { return SetText(out, GameDirectories().SaveIdPrefix()); }
+bool GetSaveId(CInstance*, int32_t, ScriptValue* out) { return SetText(out, GameDirectories().SaveIdPrefix().c_str()); }
 
 // --- Directories ---
 
 bool GetWorkingDirectory(CInstance*, int32_t, ScriptValue* out) { return SetText(out, Variable_WorkingDirectory()); }
-bool GetTempDirectory(CInstance*, int32_t, ScriptValue* out) { return SetText(out, GameDirectories().TempDirectory()); }
+bool GetTempDirectory(CInstance*, int32_t, ScriptValue* out) { return SetText(out, GameDirectories().TempDirectory().c_str()); }
 
 bool GetProgramDirectory(CInstance*, int32_t, ScriptValue* out)
 {

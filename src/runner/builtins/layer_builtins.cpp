@@ -65,17 +65,10 @@ void LayerBuiltin_DeleteElement(CGameRoom* room, const ScriptValue* args, int in
 
 namespace {
 
-// The ids as a new one-row array of reals, reusing one scratch list.
+// The ids as a new one-row array of reals.
 void SetIdArray(ScriptValue& result, const std::vector<double>& ids)
 {
     ScriptValue_SetRealArray(result, ids.data(), int32_t(ids.size()));
-}
-
-std::vector<double>& Scratch()
-{
-    static std::vector<double> ids;
-    ids.clear();
-    return ids;
 }
 
 // Layers as a whole.
@@ -153,7 +146,7 @@ GS_BUILTIN_HANDLER(layer_get_all)
     if (argc != 0) return LayerBuiltin_Error("layer_get_all() - doesn't take any arguments");
     CGameRoom* room = LayerBuiltin_Room();
     if (room == nullptr) return;
-    std::vector<double>& ids = Scratch();
+    std::vector<double> ids;
     for (CRoomLayer* layer = room->layers.first; layer != nullptr; layer = layer->next)
         if (!layer->dynamic) ids.push_back(layer->id);
     SetIdArray(result, ids);
@@ -167,7 +160,7 @@ GS_BUILTIN_HANDLER(layer_get_all_elements)
     if (room == nullptr) return;
     CRoomLayer* layer = LayerBuiltin_Layer(room, args, 0);
     if (layer == nullptr) return LayerBuiltin_Console("layer_get_all_elements() - can't find specified layer\n");
-    std::vector<double>& ids = Scratch();
+    std::vector<double> ids;
     for (CLayerElement* element = layer->firstElement; element != nullptr; element = element->next)
         ids.push_back(element->id);
     SetIdArray(result, ids);

@@ -13,6 +13,7 @@
 #include "runner/builtins/layer_builtin_support.h"
 #include "core/game_state.h"
 #include "runner/rooms/layer_pools.h"
+#include "runner/rooms/tile_maps.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ GS_BUILTIN_HANDLER(tilemap_get_global_mask) { result.SetReal(Tilemap_GetGlobalMa
 // The tile set of a background, kept from call to call; null when the background has none.
 const TileSet* TileSetOf(int32_t backgroundIndex)
 {
-    static TileSet tileSet;
+    TileSet& tileSet = TileMapsPass.Get().read;
     return TileSet_FromBackground(backgroundIndex, tileSet) ? &tileSet : nullptr;
 }
 

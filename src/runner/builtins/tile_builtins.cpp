@@ -32,14 +32,6 @@ RoomTile* FindTileArg(const ScriptValue* args)
 // Depths arrive as reals and are compared as floats.
 float DepthArg(const ScriptValue* args, int index) { return static_cast<float>(Arg_GetReal(args, index)); }
 
-// The reals of the result arrays, reused from call to call.
-std::vector<double>& IdScratch()
-{
-    static std::vector<double> ids;
-    ids.clear();
-    return ids;
-}
-
 // A getter of one field: real 0 when the tile does not exist.
 template <typename Read>
 void GetField(ScriptValue& result, const ScriptValue* args, Read read)
@@ -192,7 +184,7 @@ GS_BUILTIN_HANDLER(tile_get_ids)
         Error_ReportRuntime("Incorrect argument count", false);
         return;
     }
-    std::vector<double>& ids = IdScratch();
+    std::vector<double> ids;
     for (const RoomTile& tile : room->tiles)
         ids.push_back(tile.id);
     ScriptValue_SetRealArray(result, ids.data(), static_cast<int32_t>(ids.size()));
@@ -204,7 +196,7 @@ GS_BUILTIN_HANDLER(tile_get_ids_at_depth)
     if (room == nullptr || room->tiles.empty())
         return;
     const float depth = DepthArg(args, 0);
-    std::vector<double>& ids = IdScratch();
+    std::vector<double> ids;
     for (const RoomTile& tile : room->tiles)
         if (tile.depth == depth)
             ids.push_back(tile.id);

@@ -7,6 +7,7 @@
 #include "platform/message_box.h"
 #include "platform/text_input_box.h"
 #include "runner/dialogs/dialog_queue.h"
+#include "runner/load/runner_process.h"
 
 #include <cstdio>
 #include <utility>
@@ -41,8 +42,7 @@ bool AskInTextBox(const DialogShown& dialog, DialogAnswer& answer)
     std::string whyNotShown;
     const TextInputBoxResult result = Platform_ShowTextInputBox(request, whyNotShown);
     if (result == TextInputBoxResult::NoFont || result == TextInputBoxResult::NotShown) {
-        static bool told = false;
-        if (!std::exchange(told, true))
+        if (!std::exchange(RunnerProcess_Get().toldTextBoxMissing, true))
             std::fprintf(stderr,
                          "The text input box cannot be shown (%s); a message box without an edit field stands in "
                          "for it.\n",

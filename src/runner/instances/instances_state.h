@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/pass_slot.h"
+#include "runner/instances/activation_changes.h"
+#include "runner/instances/cell_queue.h"
 
 class CGrid;
 class CInstance;
@@ -17,6 +19,12 @@ struct InstancesState {
     int32_t destroyedCount = 0;
     // The motion-planning grids by id (motion_grid.h): a destroyed grid leaves its slot empty.
     std::vector<std::unique_ptr<CGrid>> motionGrids;
+    // The queue every grid's path search uses, kept warm between searches.
+    CellQueue motionSearchQueue;
+    // The instances the deactivation built-ins switch, gathered anew by each call and kept warm.
+    std::vector<CInstance*> collected;
+    // The instances switched during the current stage (activation_changes.h).
+    ActivationChangedList activationChanged;
 };
 
 // The game pass's member; the accessor is inline because event passes read it for every instance.

@@ -23,9 +23,6 @@ constexpr float kPathPointSpeed = 100.0f;
 
 std::vector<std::unique_ptr<CGrid>>& Grids() { return InstancesState_Get().motionGrids; }
 
-// One queue shared by every grid's search.
-CellQueue g_searchQueue;
-
 // Integer division towards zero, in 64 bits so that no quotient overflows.
 int64_t CellOf(int64_t coordinate, int64_t origin, int64_t cellSize) { return (coordinate - origin) / cellSize; }
 
@@ -94,18 +91,19 @@ bool CellAt(const CGrid& grid, int32_t x, int32_t y, int32_t& h, int32_t& v)
 bool Flood(CGrid& grid, int64_t start, int64_t goal, bool allowDiagonal)
 {
     std::vector<int32_t>& cells = grid.cells;
-    g_searchQueue.Clear();
+    CellQueue& queue = InstancesState_Get().motionSearchQueue;
+    queue.Clear();
     cells[start] = 1;
-    g_searchQueue.Push(start);
+    queue.Push(start);
     const auto mark = [&](int32_t h, int32_t v, int32_t distance) {
         const int64_t index = grid.IndexOf(h, v);
         if (cells[index] == kGridCellFree) {
             cells[index] = distance;
-            g_searchQueue.Push(index);
+            queue.Push(index);
         }
     };
-    while (!g_searchQueue.Empty()) {
-        const int64_t cell = g_searchQueue.Pop();
+    while (!queue.Empty()) {
+        const int64_t cell = queue.Pop();
         if (cell == goal)
             return true;
         const auto h = static_cast<int32_t>(cell / grid.vcells);

@@ -9,10 +9,11 @@
 #include "runner/instances/instance_geometry.h"
 #include "runner/instances/instance_queries.h"
 #include "draw/motion_path.h"
+#include "runner/load/runner_process.h"
 
 namespace {
 
-PotentialSettings g_potential;
+PotentialSettings& Potential() { return RunnerProcess_Get().potential; }
 
 constexpr float kPathPointSpeed = 100.0f;
 constexpr int32_t kMaxStalledSteps = 100;
@@ -54,12 +55,12 @@ void StepOnto(CInstance& instance, float x, float y)
 // One potential direction: within the turning limit, free a look-ahead away and free one step away.
 bool TryDirection(CInstance& instance, float direction, float stepSize, int32_t object, bool checkAll)
 {
-    if (Motion_AngleDifference(direction, instance.direction) > g_potential.maxRotation)
+    if (Motion_AngleDifference(direction, instance.direction) > Potential().maxRotation)
         return false;
     const float c = std::cos(Radians(direction));
     const float s = std::sin(Radians(direction));
-    const float aheadX = instance.x + c * stepSize * g_potential.lookAhead;
-    const float aheadY = instance.y - s * stepSize * g_potential.lookAhead;
+    const float aheadX = instance.x + c * stepSize * Potential().lookAhead;
+    const float aheadY = instance.y - s * stepSize * Potential().lookAhead;
     if (!Motion_IsFree(instance, aheadX, aheadY, object, checkAll))
         return false;
     const float x = instance.x + c * stepSize;
@@ -104,13 +105,13 @@ void StartWalk(CMotionPath& path)
 
 void Motion_PotentialSettings(float maxRotation, float rotationStep, float lookAhead, bool rotateOnTheSpot)
 {
-    g_potential.maxRotation = AtLeastOne(maxRotation);
-    g_potential.rotationStep = AtLeastOne(rotationStep);
-    g_potential.lookAhead = AtLeastOne(lookAhead);
-    g_potential.rotateOnTheSpot = rotateOnTheSpot;
+    Potential().maxRotation = AtLeastOne(maxRotation);
+    Potential().rotationStep = AtLeastOne(rotationStep);
+    Potential().lookAhead = AtLeastOne(lookAhead);
+    Potential().rotateOnTheSpot = rotateOnTheSpot;
 }
 
-const PotentialSettings& Motion_GetPotentialSettings() { return g_potential; }
+const PotentialSettings& Motion_GetPotentialSettings() { return Potential(); }
 
 bool Motion_IsFree(CInstance& instance, float x, float y, int32_t object, bool checkAll)
 {
@@ -166,13 +167,13 @@ bool Motion_PotentialStep(CInstance& instance, float x, float y, float stepSize,
         return true;
     }
     const auto goal = static_cast<float>(Motion_PointDirection(instance.x, instance.y, x, y));
-    for (float turn = 0.0f; turn < 180.0f; turn += g_potential.rotationStep) {
+    for (float turn = 0.0f; turn < 180.0f; turn += Potential().rotationStep) {
         if (TryDirection(instance, goal - turn, stepSize, object, checkAll) ||
             TryDirection(instance, goal + turn, stepSize, object, checkAll))
             return false;
     }
-    if (g_potential.rotateOnTheSpot)
-        Instance_SetDirection(instance, instance.direction + g_potential.maxRotation);
+    if (Potential().rotateOnTheSpot)
+        Instance_SetDirection(instance, instance.direction + Potential().maxRotation);
     return false;
 }
 

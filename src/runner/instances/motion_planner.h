@@ -7,18 +7,13 @@
 // object index or instance id that must not be met (place_meeting), whatever `checkAll` says.
 #include <cstdint>
 
+#include "runner/load/runner_process.h"
+
 class CInstance;
 class CMotionPath;
 
-// The potential-field settings, process-wide: neither a game's restart nor another pass of the
-// restart loop puts them back. Each number is at least 1.
-struct PotentialSettings {
-    float maxRotation = 30.0f;    // degrees the direction may turn per step
-    float rotationStep = 10.0f;   // degrees between the directions tried
-    float lookAhead = 3.0f;       // steps ahead that must be free too
-    bool rotateOnTheSpot = true;  // turn by maxRotation when no direction is free
-};
-
+// The potential-field settings (PotentialSettings, runner_process.h) are process-wide: neither a
+// game's restart nor another pass of the restart loop puts them back.
 // mp_potential_settings: stores the four settings, numbers below 1 (and NaN) raised to 1.
 void Motion_PotentialSettings(float maxRotation, float rotationStep, float lookAhead, bool rotateOnTheSpot);
 const PotentialSettings& Motion_GetPotentialSettings();

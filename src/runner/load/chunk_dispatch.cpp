@@ -26,6 +26,7 @@
 #include "script/code.h"
 #include "script/script_table.h"
 #include "runner/load/load_state.h"
+#include "runner/load/runner_process.h"
 
 namespace {
 
@@ -36,13 +37,11 @@ enum class ChunkRole {
     NotRead,      // deliberately not read when loading
 };
 
-struct ChunkEntry {
+// A known tag, how the load treats it, and its loader before any table registers.
+struct ChunkTag {
     const char* tag;
     ChunkRole role;
     ChunkLoader loader;
-    // A registered table's steps around the walk (Runner_SetChunkTable).
-    ChunkTableStep empty = nullptr;
-    ChunkTableStep finish = nullptr;
 };
 
 bool LoadGen7(const ByteSpan& data, size_t offset, size_t size)
@@ -70,7 +69,7 @@ bool KeepGlobalInitialisers(const ByteSpan& data, size_t offset, size_t size)
     return true;
 }
 
-ChunkEntry g_table[] = {
+constexpr ChunkTag kTags[] = {
     {"GEN8", ChunkRole::Runner, GEN8_Load},
     {"GEN7", ChunkRole::Runner, LoadGen7},
     {"GENL", ChunkRole::Runner, LoadGen7},
@@ -105,14 +104,20 @@ ChunkEntry g_table[] = {
     {"STAT", ChunkRole::NotRead, nullptr},
 };
 
-ChunkEntry* FindEntry(const char* tag)
+static_assert(std::size(kTags) == kChunkTagCount);
+
+// The tag's place in kTags, or -1.
+int32_t FindTag(const char* tag)
 {
-    if (!tag) return nullptr;
-    for (ChunkEntry& entry : g_table) {
-        if (std::strncmp(entry.tag, tag, 4) == 0 && std::strlen(tag) == 4) return &entry;
+    if (!tag) return -1;
+    for (size_t i = 0; i < kChunkTagCount; ++i) {
+        if (std::strncmp(kTags[i].tag, tag, 4) == 0 && std::strlen(tag) == 4) return int32_t(i);
     }
-    return nullptr;
+    return -1;
 }
+
+// The loader and steps of the tag at that place (registered ones included).
+ChunkTable& TablesAt(int32_t place) { return RunnerProcess_Get().chunkTables[size_t(place)]; }
 
 bool TagIs(const ContainerChunk& chunk, const char* tag) { return std::memcmp(chunk.tag, tag, 4) == 0; }
 
@@ -132,16 +137,16 @@ void ResetAssetTables()
     BackgroundTable_Reset();
     PathTable_Reset();
     Script_DeleteAll();
-    for (const ChunkEntry& entry : g_table)
-        if (entry.empty) entry.empty();
+    for (const ChunkTable& table : RunnerProcess_Get().chunkTables)
+        if (table.empty) table.empty();
     Option_SetDefaults();
     Language_Clear();
 }
 
 void FinishTables()
 {
-    for (const ChunkEntry& entry : g_table)
-        if (entry.finish) entry.finish();
+    for (const ChunkTable& table : RunnerProcess_Get().chunkTables)
+        if (table.finish) table.finish();
 }
 
 void CreateGlobalObject()
@@ -183,41 +188,50 @@ void NoteSizeMismatch(const ByteSpan& data)
 }
 
 // Runs the chunk's loader; false when the chunk is damaged.
-bool LoadChunk(const ChunkEntry& entry, const ByteSpan& data, const ContainerChunk& chunk)
+bool LoadChunk(int32_t place, const ByteSpan& data, const ContainerChunk& chunk)
 {
-    if (entry.role == ChunkRole::NotRead) return true;
+    const ChunkTag& known = kTags[size_t(place)];
+    if (known.role == ChunkRole::NotRead) return true;
     if (TagIs(chunk, "AGRP") && !GameOptions_Get().Has(kOptionNewAudio)) return true;
     // A chunk the game carries and nothing can read would leave its assets silently missing.
-    if (!entry.loader) {
-        Chunk_ReportDamage(entry.tag, "no loader is installed for it");
+    const ChunkLoader loader = TablesAt(place).load;
+    if (!loader) {
+        Chunk_ReportDamage(known.tag, "no loader is installed for it");
         return false;
     }
-    return entry.loader(data, chunk.payloadOffset, chunk.payloadSize);
+    return loader(data, chunk.payloadOffset, chunk.payloadSize);
 }
 
 }  // namespace
 
+std::array<ChunkTable, kChunkTagCount> Runner_InitialChunkTables()
+{
+    std::array<ChunkTable, kChunkTagCount> tables{};
+    for (size_t i = 0; i < kChunkTagCount; ++i) tables[i] = {kTags[i].loader, nullptr, nullptr};
+    return tables;
+}
+
 bool Runner_SetChunkLoader(const char* tag, ChunkLoader loader)
 {
-    ChunkEntry* entry = FindEntry(tag);
-    if (!entry || entry->role != ChunkRole::Registered) return false;
-    entry->loader = loader;
+    const int32_t place = FindTag(tag);
+    if (place < 0 || kTags[size_t(place)].role != ChunkRole::Registered) return false;
+    TablesAt(place).load = loader;
     return true;
 }
 
 bool Runner_SetChunkTable(const char* tag, const ChunkTable& table)
 {
     if (!Runner_SetChunkLoader(tag, table.load)) return false;
-    ChunkEntry* entry = FindEntry(tag);
-    entry->empty = table.empty;
-    entry->finish = table.finish;
+    ChunkTable& tables = TablesAt(FindTag(tag));
+    tables.empty = table.empty;
+    tables.finish = table.finish;
     return true;
 }
 
 ChunkLoader Runner_GetChunkLoader(const char* tag)
 {
-    const ChunkEntry* entry = FindEntry(tag);
-    return entry ? entry->loader : nullptr;
+    const int32_t place = FindTag(tag);
+    return place >= 0 ? TablesAt(place).load : nullptr;
 }
 
 void Runner_ScanHeaderChunks()
@@ -287,15 +301,15 @@ bool Runner_ProcessChunks()
         while (!damaged && walker.Next(chunk)) {
             DebugConsole.Output("Process Chunk: %s   %d\n", chunk.tag, int(chunk.payloadSize));
             if (chunk.payloadSize == 0) continue;
-            const ChunkEntry* entry = FindEntry(chunk.tag);
-            if (!entry) {
+            const int32_t place = FindTag(chunk.tag);
+            if (place < 0) {
                 DebugConsole.Output("unknown Chunk %s:%d\n", chunk.tag, int(chunk.tagWord));
                 if (damage.empty()) damage = std::string("unknown Chunk ") + chunk.tag;
                 result = false;
                 continue;
             }
-            MemoryManager::PushContext(entry->tag);
-            damaged = !LoadChunk(*entry, data, chunk);
+            MemoryManager::PushContext(kTags[size_t(place)].tag);
+            damaged = !LoadChunk(place, data, chunk);
             MemoryManager::PopContext();
         }
         if (walker.Damaged()) Chunk_ReportDamage(chunk.tag, "runs past the end of the game data");

@@ -4,6 +4,7 @@
 // for its tag (Runner_SetChunkLoader); a known tag whose loader is not registered fails the load
 // ("no loader is installed for it"), and a tag the table does not know is reported as "unknown
 // Chunk" and fails the load.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -32,6 +33,11 @@ struct ChunkTable {
 };
 bool Runner_SetChunkTable(const char* tag, const ChunkTable& table);
 ChunkLoader Runner_GetChunkLoader(const char* tag);
+
+// The tags the chunk walk knows, and each one's loader and steps before any table registers
+// (kept for the process, runner_process.h).
+constexpr size_t kChunkTagCount = 30;
+std::array<ChunkTable, kChunkTagCount> Runner_InitialChunkTables();
 
 // The header scan ("Get Resolution"): when the container's length is its FORM size plus 8, reads
 // the header (GEN8, GEN7, GENL; then registers every built-in), keeps the CODE and STRG lists and

@@ -8,11 +8,10 @@
 #include "graphics/texture_objects.h"
 #include "graphics/texture_pages.h"
 #include "runner/load/load_state.h"
+#include "runner/load/runner_process.h"
 
 
 namespace {
-
-std::string g_firstGamePath;
 
 // The address of the list that follows a chunk's count, when the count's entries fit the chunk.
 bool KeepList(const ByteSpan& data, const ContainerChunk& chunk, ContainerList& list)
@@ -107,5 +106,5 @@ void Runner_FreeGameData()
     TexturePages_ResetState();
 }
 
-const std::string& Runner_FirstGamePath() { return g_firstGamePath; }
-void Runner_SetFirstGamePath(const std::string& path) { g_firstGamePath = path; }
+const std::string& Runner_FirstGamePath() { return RunnerProcess_Get().firstGamePath; }
+void Runner_SetFirstGamePath(const std::string& path) { RunnerProcess_Get().firstGamePath = path; }

@@ -3,29 +3,28 @@
 #include <string>
 
 #include "core/console.h"
+#include "runner/load/runner_process.h"
 
 namespace {
 
 constexpr int kRuleLength = 73;
 
-bool g_workingDirectoryComputed = false;
-std::string g_workingDirectory;
-
 }  // namespace
 
 void Variable_InitWorkingDirectory(const char* gameDataPath)
 {
-    if (g_workingDirectoryComputed)
+    RunnerProcess& process = RunnerProcess_Get();
+    if (process.workingDirectoryComputed)
         return;
-    g_workingDirectoryComputed = true;
+    process.workingDirectoryComputed = true;
 
-    g_workingDirectory = Variable_DirectoryOfGameData(gameDataPath != nullptr ? gameDataPath : "");
-    if (g_workingDirectory.empty())
+    process.workingDirectory = Variable_DirectoryOfGameData(gameDataPath != nullptr ? gameDataPath : "");
+    if (process.workingDirectory.empty())
         return;
 
     const std::string rule(kRuleLength, '#');
     DebugConsole.Output("%s\n", rule.c_str());
-    DebugConsole.Output("####!!!!$$$$$$ pwd - %s\n", g_workingDirectory.c_str());
+    DebugConsole.Output("####!!!!$$$$$$ pwd - %s\n", process.workingDirectory.c_str());
     DebugConsole.Output("%s\n", rule.c_str());
 }
 
@@ -39,7 +38,7 @@ std::string Variable_DirectoryOfGameData(const std::string& gameDataPath)
     return gameDataPath.substr(0, separator + 1);
 }
 
-const char* Variable_WorkingDirectory() { return g_workingDirectory.c_str(); }
+const char* Variable_WorkingDirectory() { return RunnerProcess_Get().workingDirectory.c_str(); }
 
 std::string Variable_ProgramDirectoryOf(const std::string& programPath)
 {

@@ -8,6 +8,7 @@
 #include "core/runtime_error.h"
 #include "runner/objects/object_table.h"
 #include "runner/load/record_words.h"
+#include "runner/load/runner_process.h"
 #include "runner/objects/objects_state.h"
 #include "script/code.h"
 #include "script/runtime_strings.h"
@@ -91,13 +92,8 @@ bool CEvent::Execute(CInstance* self, CInstance* other)
 
 namespace {
 
-// The node of each instance in each indexed list. Never destroyed: lists torn down by static
-// destructors at exit still reach it.
-PointerIndex<ObjectInstanceList::Node>& InstanceNodes()
-{
-    static auto* index = new PointerIndex<ObjectInstanceList::Node>;
-    return *index;
-}
+// The node of each instance in each indexed list, kept for the process (runner_process.h).
+PointerIndex<ObjectListNode>& InstanceNodes() { return RunnerProcess_Get().instanceNodes; }
 
 uintptr_t Key(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
 

@@ -55,13 +55,15 @@ public:
 // them; its nodes come from the memory manager. Each instance's node is also filed in an index,
 // so a removal does not walk the list (an instance added twice sends the list back to walking
 // until it is empty).
+struct ObjectListNode {
+    ObjectListNode* previous;
+    ObjectListNode* next;
+    CInstance* instance;
+};
+
 class ObjectInstanceList {
 public:
-    struct Node {
-        Node* previous;
-        Node* next;
-        CInstance* instance;
-    };
+    using Node = ObjectListNode;
 
     ObjectInstanceList() = default;
     ~ObjectInstanceList() { Clear(); }

@@ -15,6 +15,7 @@
 #include "graphics/transform_stack.h"
 #include "runner/load/game_data.h"
 #include "runner/rooms/room_render.h"
+#include "runner/rooms/tile_maps.h"
 
 namespace {
 
@@ -122,8 +123,7 @@ void LayerElement_DrawOldTilemap(const IntRect& region, const ElementLayer& laye
 
 void LayerElement_DrawTilemap(const IntRect& region, const ElementLayer& layer, const TilemapElement& element)
 {
-    // Kept from draw to draw, so that a warm frame makes no tile table.
-    static TileSet tileSet;
+    TileSet& tileSet = TileMapsPass.Get().drawn;
     if (!TileSet_FromBackground(element.tileSet, tileSet)) return;
     Tilemap_Draw(region, &tileSet, element, element.x + layer.x, element.y + layer.y, Transform_State().depth);
 }

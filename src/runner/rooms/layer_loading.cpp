@@ -316,7 +316,7 @@ bool TilesetAnimation(int32_t backgroundIndex, int64_t& frameMicros, int32_t& fr
 bool Layer_LoadRoomLayers(CGameRoom* room, const ByteSpan& container, uint32_t listOffset)
 {
     if (room == nullptr || listOffset == 0) return true;
-    LayerPools_Init();
+    if (!LayerPools_Ready()) LayerPools_Init();
     LayerDataReader in(container);
     const int32_t count = in.Count(listOffset, 4, "the layer list's count runs past the end");
     for (int32_t i = 0; i < count && in.Ok(); ++i) {

@@ -2,38 +2,40 @@
 
 #include "core/instance.h"
 #include "runner/instances/instance_lifecycle.h"
+#include "runner/load/runner_process.h"
 
-namespace {
+int32_t LayerModel_TakeElementId() { return RunnerProcess_Get().nextElementId++; }
 
-LayerPools* g_pools = nullptr;   // reachable for the whole run, so never a leak
-int32_t g_nextElementId = 0;   // for the process: element ids are never reused in a run
-
-}  // namespace
-
-int32_t LayerModel_TakeElementId() { return g_nextElementId++; }
-
-int32_t LayerModel_NextElementId() { return g_nextElementId; }
+int32_t LayerModel_NextElementId() { return RunnerProcess_Get().nextElementId; }
 
 LayerPools& Layer_Pools()
 {
-    if (g_pools == nullptr) g_pools = new LayerPools;
-    return *g_pools;
+    // Reachable for the whole run, so never a leak.
+    LayerPools*& pools = RunnerProcess_Get().layerPools;
+    if (pools == nullptr) pools = new LayerPools;
+    return *pools;
 }
+
+bool LayerPools_Ready() { return RunnerProcess_Get().layerPoolsReady; }
 
 void LayerPools_Init()
 {
-    LayerPools& pools = Layer_Pools();
-    pools.layers.Prime();
-    pools.backgrounds.Prime();
-    pools.instances.Prime();
-    pools.oldTilemaps.Prime();
-    pools.sprites.Prime();
-    pools.tilemaps.Prime();
-    pools.particles.Prime();
-    pools.tiles.Prime();
-    pools.tileBlocks.Prime();
-    if (LayerModel_State().scriptInstance != nullptr) Instance_Delete(LayerModel_State().scriptInstance);
-    LayerModel_State().scriptInstance = nullptr;
+    RunnerProcess& process = RunnerProcess_Get();
+    if (!process.layerPoolsReady) {
+        LayerPools& pools = Layer_Pools();
+        pools.layers.Prime();
+        pools.backgrounds.Prime();
+        pools.instances.Prime();
+        pools.oldTilemaps.Prime();
+        pools.sprites.Prime();
+        pools.tilemaps.Prime();
+        pools.particles.Prime();
+        pools.tiles.Prime();
+        pools.tileBlocks.Prime();
+        if (LayerModel_State().scriptInstance != nullptr) Instance_Delete(LayerModel_State().scriptInstance);
+        LayerModel_State().scriptInstance = nullptr;
+        process.layerPoolsReady = true;
+    }
     Tilemap_SetGlobalMask(kDefaultGlobalTileMask);
 }
 

@@ -99,11 +99,14 @@ struct LayerPools {
     LayerPool<OldTileBlock> tileBlocks{32};
 };
 
-// The pools, made with their first records on first use; they last until the process exits.
+// The pools, made on first use; they last until the process exits.
 LayerPools& Layer_Pools();
-// Makes the pools when they do not exist yet, drops the layer-script instance, and puts the global
-// tile mask back to its default. Room loading runs it before the first layer list is read.
+// The first time in the process: gives every pool its first records and drops the layer-script
+// instance. Every time: puts the global tile mask back to its default. Room loading runs it
+// while the pools are not ready, before the first layer list of the process is read.
 void LayerPools_Init();
+// Whether LayerPools_Init has run in this process.
+bool LayerPools_Ready();
 
 // Lines of the layer code's allocations in the memory log.
 namespace LayerAllocationLine {

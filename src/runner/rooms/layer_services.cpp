@@ -7,6 +7,7 @@
 #include "core/game_state.h"
 #include "runner/rooms/layer_model.h"
 #include "runner/rooms/room.h"
+#include "runner/load/runner_process.h"
 #include "runner/rooms/room_layer_service.h"
 
 namespace {
@@ -84,21 +85,30 @@ public:
 
 }  // namespace
 
-ParticleLayerService& LayerModel_ParticleService()
+namespace {
+
+// Made on first use and kept for the process (runner_process.h): rooms still being freed at
+// process exit reach the services.
+template <typename Service, typename Made>
+Service& MadeOnce(Service*& held)
 {
-    static auto* service = new LayerModelParticleService;
-    return *service;
+    if (held == nullptr) held = new Made;
+    return *held;
 }
 
-// Never destroyed: rooms still being freed at process exit reach the service.
+}  // namespace
+
+ParticleLayerService& LayerModel_ParticleService()
+{
+    return MadeOnce<ParticleLayerService, LayerModelParticleService>(RunnerProcess_Get().particleLayerService);
+}
+
 RoomLayerService& LayerModel_RoomService()
 {
-    static auto* service = new LayerModelRoomService;
-    return *service;
+    return MadeOnce<RoomLayerService, LayerModelRoomService>(RunnerProcess_Get().roomLayerService);
 }
 
 InstanceLayerService& LayerModel_InstanceService()
 {
-    static auto* service = new LayerModelInstanceService;
-    return *service;
+    return MadeOnce<InstanceLayerService, LayerModelInstanceService>(RunnerProcess_Get().instanceLayerService);
 }

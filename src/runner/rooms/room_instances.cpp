@@ -12,6 +12,7 @@
 #include "runner/instances/instance_commands.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_table.h"
+#include "runner/rooms/rooms_state.h"
 #include "runner/rooms/room_layer_service.h"
 #include "runner/instances/collision_tree_service.h"
 #include "runner/instances/instance_lifecycle.h"
@@ -22,10 +23,10 @@ namespace {
 // losing its entries one by one.
 constexpr int32_t kTreeRebuildThreshold = 250;
 
-// The passes' gathered instances, kept between frames so a warm pass allocates nothing.
+// The passes' gathered instances.
 std::vector<CInstance*>& PassScratch()
 {
-    static std::vector<CInstance*> scratch;
+    std::vector<CInstance*>& scratch = RoomsState_Get().passScratch;
     scratch.clear();
     return scratch;
 }

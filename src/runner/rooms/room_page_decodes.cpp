@@ -22,13 +22,13 @@
 
 namespace {
 
-// Kept between calls so that a warm frame allocates nothing.
-std::vector<int32_t> g_pages;
+std::vector<int32_t>& Pages() { return RoomsState_Get().pagesAhead; }
 
 // Neighbours often share a page (tiles of one background, instances of one object).
 void AddPage(int32_t texture)
 {
-    if (g_pages.empty() || g_pages.back() != texture) g_pages.push_back(texture);
+    std::vector<int32_t>& pages = Pages();
+    if (pages.empty() || pages.back() != texture) pages.push_back(texture);
 }
 
 void AddSpriteFrame(int32_t spriteIndex, float imageIndex)
@@ -74,7 +74,8 @@ void AskForPages(CGameRoom& room, bool drawFollows)
 {
     GraphicsDevice& device = Graphics_Device();
     if (!GameState_Get().drawEnabled || !device.IsInitialised() || !device.KeepsTexturePixels()) return;
-    g_pages.clear();
+    std::vector<int32_t>& pages = Pages();
+    pages.clear();
     for (const CInstance* instance = room.activeInstances.first; instance != nullptr; instance = instance->next)
         if (DrawsItsSprite(*instance)) AddSpriteFrame(instance->spriteIndex, instance->imageIndex);
     for (const RoomBackground& slot : room.backgrounds)
@@ -83,9 +84,9 @@ void AskForPages(CGameRoom& room, bool drawFollows)
         if (tile.visible) AddBackground(tile.backgroundIndex);
     if (Room_HasLayers(room)) AddLayerElements(room);
     // These pages are about to be drawn: no page made before them lets them go.
-    for (int32_t page : g_pages)
+    for (int32_t page : pages)
         if (const TextureTableEntry* entry = Texture_Entry(page)) GRTexture_ExpectUse(entry->texture);
-    TexturePages_DecodeAhead(g_pages.data(), g_pages.size(), drawFollows);
+    TexturePages_DecodeAhead(pages.data(), pages.size(), drawFollows);
 }
 
 }  // namespace

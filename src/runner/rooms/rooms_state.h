@@ -22,6 +22,10 @@ struct RoomsState {
     std::vector<CGameRoom*> keptRooms;   // one slot per room index; owned
     std::vector<CInstance*> carried;     // copies carried into the next room; owned
     int32_t currentRoomIndex = -1;       // the current room's index in the room table, -1 between games
+    // Scratch kept warm from frame to frame, so that a warm frame allocates nothing: the instances
+    // a removal or activation pass gathers, and the texture pages asked to be decoded ahead.
+    std::vector<CInstance*> passScratch;
+    std::vector<int32_t> pagesAhead;
 };
 
 // The game pass's member; the accessor is inline because event passes read it for every instance.

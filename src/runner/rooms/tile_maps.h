@@ -66,6 +66,10 @@ struct TilemapElement {
 // The mask every tile map cell and drawn tile is read through; the game pass's member.
 struct TileMapState {
     uint32_t globalMask = kDefaultGlobalTileMask;
+    // Tile sets read from their backgrounds, kept from call to call so that a warm frame makes no
+    // tile table: the one the room's tile maps draw with, and the one the tile map built-ins read.
+    TileSet drawn;
+    TileSet read;
 };
 extern constinit PassSlot<TileMapState> TileMapsPass;
 uint32_t Tilemap_GetGlobalMask();

@@ -5,9 +5,6 @@
 #include "script/bytecode/vm_execute.h"
 #include "script/bytecode/vm_string_handles.h"
 
-// Set by the program, not by a game: the passes leave it.
-InterpreterBudget g_InterpreterBudget;
-
 void InterpreterState_Release()
 {
     InterpreterState& interpreter = Interpreter_Get();

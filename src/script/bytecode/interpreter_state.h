@@ -6,6 +6,7 @@
 
 #include "core/pass_slot.h"
 #include "script/bytecode/vari_chunk.h"
+#include "script/script_process.h"
 
 struct CountedString;
 struct VMContext;
@@ -39,15 +40,9 @@ struct InterpreterState {
 extern constinit PassSlot<InterpreterState> InterpreterPass;
 inline InterpreterState& Interpreter_Get() { return InterpreterPass.Get(); }
 
-// A bound on the branches (with-loop turns included) and script calls that the code of one pass
-// may make, set by a program that runs code it cannot trust to end (the fuzz target): past it,
-// each run ends at its next branch or call. 0, the default, sets no bound. It is not game state:
-// the resets leave it.
-struct InterpreterBudget {
-    uint64_t branchesAndCalls = 0;
-};
-extern InterpreterBudget g_InterpreterBudget;
-inline InterpreterBudget& VM_Budget() { return g_InterpreterBudget; }
+// The bound on the branches and script calls of one pass (InterpreterBudget): the process's, set
+// by the program; the passes leave it.
+inline InterpreterBudget& VM_Budget() { return ScriptProcess_Get().budget; }
 
 // Frees what the interpreter's state holds (the caught error's text, the spare stacks) and empties
 // the string handles and the constant-string cache: the end of a pass. No run may be going on.

@@ -73,7 +73,7 @@ uint8_t* CallBuiltinById(int32_t id, int32_t argumentCount, uint8_t* sp, VMConte
     uint8_t* arguments = VM_AlignCallArguments(sp, argumentCount);
 
     ScriptValue result = ScriptValue::MakeReal(0.0);
-    const bool profiling = g_ProfilerActive;
+    const bool profiling = Profiler_Active();
     if (profiling)
         Profiler().Begin(ProfileCategory::Builtin, id);
     {

@@ -694,7 +694,7 @@ template <int32_t kCount>
     if (static_cast<uint32_t>(ip->detail) != g_BuiltinTable.generation && !FindBuiltinRow(*ip)) [[unlikely]]
         return BuiltinCallEnd::NotRun;
     // Only a call of no arguments needs room for its result: any other's takes an argument's place.
-    if (g_ProfilerActive || (reinterpret_cast<uintptr_t>(sp) & 7u) != 0 || (kCount == 0 && sp - cache.stackFloor < 20))
+    if (Profiler_Active() || (reinterpret_cast<uintptr_t>(sp) & 7u) != 0 || (kCount == 0 && sp - cache.stackFloor < 20))
         return BuiltinCallEnd::NotRun;
     const BuiltinFunction& row = *ip->builtinRow;
     const BuiltinHandler function = row.handler;

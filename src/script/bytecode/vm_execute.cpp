@@ -369,7 +369,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
     SetThisSlot(context->locals, thisObject);
 
     ++context->depth;
-    if (g_ProfilerActive) [[unlikely]]
+    if (Profiler_Active()) [[unlikely]]
         Profiler().Begin(ProfileCategory::Code, code->index);
     std::memset(record - kVMStackGap, 0, kVMStackGap);
     return record - kVMStackGap;
@@ -385,7 +385,7 @@ uint8_t* VM_CallScriptUndebugged(CScript* script, int32_t argumentCount, uint8_t
 
 uint8_t* VM_ReturnFromFrame(VMContext* context)
 {
-    if (g_ProfilerActive) [[unlikely]]
+    if (Profiler_Active()) [[unlikely]]
         Profiler().End();
     --context->depth;
 

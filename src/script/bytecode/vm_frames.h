@@ -94,7 +94,7 @@ inline uint8_t* VM_WriteFrameRecord(VMContext* context, uint8_t* sp, int32_t shi
 // loop reads them again after each handler.
 inline bool VM_DirectFramesAllowed()
 {
-    return !g_RunnerOptions.trace && !Interpreter_Get().listingEnabled && !g_ProfilerActive &&
+    return !g_RunnerOptions.trace && !Interpreter_Get().listingEnabled && !Profiler_Active() &&
            VM_Budget().branchesAndCalls == 0;
 }
 

@@ -84,8 +84,9 @@ void JS_CreateResourceObject(JSAssetNames& assets)
     QMObjectBase* resource = JS_NewOrdinaryObject();
     for (int32_t kind = 0; kind < JSAssetKind::Count; ++kind) {
         const int32_t count = assets.Count(kind);
+        std::string made;
         for (int32_t index = 0; index < count; ++index) {
-            if (const char* name = assets.Name(kind, index))
+            if (const char* name = assets.Name(kind, index, made))
                 resource->SetPropertyReal(name, index, 1);
         }
     }

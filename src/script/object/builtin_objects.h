@@ -4,6 +4,7 @@
 // (prototypes, constructors, the global object's properties) are made by lib/global_object.
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "core/builtin_registry.h"
 
@@ -28,8 +29,9 @@ class JSAssetNames {
 public:
     virtual ~JSAssetNames() = default;
     virtual int32_t Count(int32_t kind) = 0;
-    // The name of an existing asset, null for an index whose asset does not exist.
-    virtual const char* Name(int32_t kind, int32_t index) = 0;
+    // The name of an existing asset, null for an index whose asset does not exist. A name the
+    // table makes on demand is kept in `made` while the caller reads it.
+    virtual const char* Name(int32_t kind, int32_t index, std::string& made) = 0;
 };
 
 // Makes the "resource" object: per table in JSAssetKind order, each existing asset's name holds

@@ -54,7 +54,7 @@ void RunScript(CScript* script, QMObjectBase* function, QMObjectBase* thisObject
     ScriptValue argumentsObject = ScriptValue::MakeUndefined();
     if (VM_CallMakesArgumentsObject(code))
         JS_NewArgumentsObject(argumentsObject, function, argumentCount, arguments, false);
-    const bool profiling = g_ProfilerActive;
+    const bool profiling = Profiler_Active();
     if (profiling)
         Profiler().Begin(ProfileCategory::Code, code->index);
     auto* self = reinterpret_cast<CInstance*>(thisObject);
@@ -75,8 +75,6 @@ QMObjectBase* AccessorFunction(const ScriptValue& accessor, int32_t slot)
 }
 
 }  // namespace
-
-JSCallScriptMemo g_JSCallScriptMemos[kJSCallScriptMemos];
 
 const VariableListNode* JS_FindCallScriptNode(const QMObjectBase* function, JSCallScriptMemo& memo)
 {

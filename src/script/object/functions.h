@@ -9,6 +9,7 @@
 #include "core/current_builtin.h"
 #include "core/script_object.h"
 #include "core/variable_list.h"
+#include "script/script_process.h"
 
 class CInstance;
 class QMObjectBase;
@@ -27,14 +28,7 @@ void JS_ScriptRef(ScriptValue& result, CInstance* self, CInstance* other, int32_
 QMObjectBase* JS_FunctionScope(const QMObjectBase* function);
 // The function object's own "[[Call_Script]]" node, or null. The answer for the last functions
 // asked about is kept until a named list changes (g_NamedListEpoch), as calls ask on every call:
-// a kept answer is read inline.
-struct JSCallScriptMemo {
-    const QMObjectBase* function = nullptr;
-    const VariableListNode* node = nullptr;
-    uint64_t epoch = 0;
-};
-constexpr uint32_t kJSCallScriptMemos = 16;
-extern JSCallScriptMemo g_JSCallScriptMemos[kJSCallScriptMemos];
+// a kept answer is read inline (the memos are the process's, script_process.h).
 // Looks the node up and keeps the answer in `memo`.
 const VariableListNode* JS_FindCallScriptNode(const QMObjectBase* function, JSCallScriptMemo& memo);
 inline const VariableListNode* JS_CallScriptNode(const QMObjectBase* function)
@@ -42,7 +36,7 @@ inline const VariableListNode* JS_CallScriptNode(const QMObjectBase* function)
     if (!function || !function->m_variables)
         return nullptr;
     const auto key = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(function) >> 4);
-    JSCallScriptMemo& memo = g_JSCallScriptMemos[(key ^ (key >> 8)) & (kJSCallScriptMemos - 1)];
+    JSCallScriptMemo& memo = ScriptProcess_Get().callScriptMemos[(key ^ (key >> 8)) & (kJSCallScriptMemos - 1)];
     if (memo.function != function || memo.epoch != g_NamedListEpoch) [[unlikely]]
         return JS_FindCallScriptNode(function, memo);
     return memo.node;

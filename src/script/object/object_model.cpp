@@ -319,22 +319,14 @@ bool DefaultLookupFindsCell(QMObjectBase* object, const HashedName& name, int32_
                                              !NamedNode(object, name) && Code_Variable_LookupSlot(*object, name) == slot));
 }
 
-// What the quick forms found for an object and a property's variable id, kept while nothing that
-// could change it happens (g_NamedListEpoch): no node of the name in the object's named list, and
-// (`lookupFindsSlot`) DefaultLookupFindsCell for the name's slot. Direct-mapped by object and id.
-struct SlotAccessMemo {
-    const QMObjectBase* object = nullptr;
-    uint64_t epoch = 0;
-    int32_t id = 0;
-    bool lookupFindsSlot = false;
-};
-constexpr uint32_t kSlotAccessMemos = 64;
-SlotAccessMemo s_slotAccessMemos[kSlotAccessMemos];
+// What the quick forms found for an object and a property's variable id (SlotAccessMemo), kept
+// while nothing that could change it happens (g_NamedListEpoch); `lookupFindsSlot` is
+// DefaultLookupFindsCell for the name's slot. Direct-mapped by object and id.
 
 SlotAccessMemo& MemoFor(const QMObjectBase* object, int32_t id)
 {
     const auto key = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(object) >> 4) ^ (static_cast<uint32_t>(id) * 0x9E3779B1u);
-    return s_slotAccessMemos[(key ^ (key >> 16)) & (kSlotAccessMemos - 1)];
+    return ScriptProcess_Get().slotAccessMemos[(key ^ (key >> 16)) & (kSlotAccessMemos - 1)];
 }
 
 bool MemoHolds(const SlotAccessMemo& memo, const QMObjectBase* object, int32_t id)

@@ -18,6 +18,7 @@
 #include "runner/input/input_state.h"
 #include "runner/load/game_data.h"
 #include "runner/load/load_state.h"
+#include "runner/load/runner_process.h"
 #include "runner/instances/instance_bbox.h"
 #include "runner/instances/instance_collision.h"
 #include "runner/instances/instance_geometry.h"
@@ -187,9 +188,6 @@ public:
 
 RunnerDebugGame g_game;
 RunnerDebugger g_debugger;
-// The link the error report and the consoles had before a debugger link started: put back when
-// it stops, so that without a link they keep theirs.
-DebuggerLinkService* g_replacedLink = nullptr;
 
 }  // namespace
 
@@ -205,8 +203,10 @@ void Debugger_StartFromOptions()
     VMDebug_ResetState();
     if (DebugLink_Options().port < 0 || !DebugLink_Start(DebugLink_Options()))
         return;
+    // The link the error report and the consoles had is put back when the debugger link stops,
+    // so that without a link they keep theirs.
     if (&DebuggerLinks() != &g_debugger) {
-        g_replacedLink = &DebuggerLinks();
+        RunnerProcess_Get().replacedDebuggerLink = &DebuggerLinks();
         DebuggerLinks.Install(&g_debugger);
     }
 }
@@ -216,7 +216,8 @@ void Debugger_Stop()
     DebugLink_Stop();
     VMDebug_ResetState();
     if (&DebuggerLinks() == &g_debugger) {
-        DebuggerLinks.Install(g_replacedLink);
-        g_replacedLink = nullptr;
+        DebuggerLinkService*& replaced = RunnerProcess_Get().replacedDebuggerLink;
+        DebuggerLinks.Install(replaced);
+        replaced = nullptr;
     }
 }

@@ -10,15 +10,8 @@ namespace {
 
 class FileDirectories final : public GameDirectoryService {
 public:
-    const char* TempDirectory() override { return TempDirectory_Get().c_str(); }
-    const char* SaveIdPrefix() override
-    {
-        m_saveId = SaveArea_Root().empty() ? std::string() : SaveArea_Root() + "/";
-        return m_saveId.c_str();
-    }
-
-private:
-    std::string m_saveId;
+    std::string TempDirectory() override { return TempDirectory_Get(); }
+    std::string SaveIdPrefix() override { return SaveArea_Root().empty() ? std::string() : SaveArea_Root() + "/"; }
 };
 
 FileDirectories g_directories;

@@ -55,7 +55,7 @@ public:
         }
     }
 
-    const char* Name(int32_t kind, int32_t index) override
+    const char* Name(int32_t kind, int32_t index, std::string& made) override
     {
         switch (kind) {
         case JSAssetKind::Object: return Object_Exists(index) ? Object_GetName(index) : nullptr;
@@ -63,8 +63,8 @@ public:
         case JSAssetKind::LegacySound: return Sound_Exists(index) ? Sound_GetName(index) : nullptr;
         case JSAssetKind::Audio:
             if (!Audio_Exists(index)) return nullptr;
-            m_audioName = Audio_GetName(index);
-            return m_audioName.c_str();
+            made = Audio_GetName(index);
+            return made.c_str();
         case JSAssetKind::Background: return Background_Exists(index) ? Background_GetName(index) : nullptr;
         case JSAssetKind::Path: return Path_Exists(index) ? Path_GetName(index) : nullptr;
         case JSAssetKind::Font: return Font_Exists(index) ? Font_GetName(index) : nullptr;
@@ -76,9 +76,6 @@ public:
         default: return nullptr;
         }
     }
-
-private:
-    std::string m_audioName;   // the audio table hands out its names by value
 };
 
 template <typename T>

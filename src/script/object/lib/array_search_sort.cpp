@@ -82,17 +82,18 @@ void LastIndexOf(ScriptValue& result, CInstance* self, CInstance*, int32_t count
 enum class Walk { Every, Some, ForEach, Map, Filter };
 
 struct WalkMessages {
-    const char* notCallable;
-    const char* callFailed;
+    char notCallable[96];
+    char callFailed[96];
 };
 
 WalkMessages MessagesOf(const char* method)
 {
-    static char notCallable[96];
-    static char callFailed[96];
-    std::snprintf(notCallable, sizeof notCallable, "Could not call comparison function from Array.prototype.%s", method);
-    std::snprintf(callFailed, sizeof callFailed, "Type error occurred in function called by Array.prototype.%s", method);
-    return {notCallable, callFailed};
+    WalkMessages messages;
+    std::snprintf(messages.notCallable, sizeof messages.notCallable,
+                  "Could not call comparison function from Array.prototype.%s", method);
+    std::snprintf(messages.callFailed, sizeof messages.callFailed,
+                  "Type error occurred in function called by Array.prototype.%s", method);
+    return messages;
 }
 
 // The callback's this: the object of a thisArg when one is given, else the global object.

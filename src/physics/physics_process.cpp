@@ -1,0 +1,7 @@
+#include "physics/physics_process.h"
+
+PhysicsProcess& PhysicsProcess_Get()
+{
+    static auto* process = new PhysicsProcess;
+    return *process;
+}
