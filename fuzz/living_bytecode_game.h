@@ -44,13 +44,13 @@
 #include "runner/load/load_state.h"
 #include "script/bytecode/code_chunk.h"
 #include "script/bytecode/code_chunk_references.h"
-#include "script/bytecode/vari_chunk.h"
 #include "script/bytecode/interpreter_state.h"
+#include "script/bytecode/vari_chunk.h"
+#include "script/bytecode/vm_string_handles.h"
 #include "script/bytecode_entry_service.h"
 #include "script/code.h"
-#include "script/bytecode/vm_string_handles.h"
-#include "script/with_iterator.h"
 #include "script/script_table.h"
+#include "script/with_iterator.h"
 
 namespace bytecode_fuzz {
 
@@ -69,86 +69,89 @@ public:
 // The input's code as the loaders and the code objects read it: a CODE chunk of two entries at the
 // start of a block, the entries' names and the local-variable name list after it (the block stands
 // in for the game data; the code objects' words lie in it until the next input's replace them).
+// The block keeps its room from input to input, so that an input's run allocates no more blocks
+// than it frees (else the fuzzer runs it again to look for a leak).
 class InputCode final : public BytecodeEntrySource {
 public:
+    static constexpr uint32_t kEntries = 2;
     static constexpr uint32_t kEntryHeaderSize = 20;
+    static constexpr uint32_t kFirstCode = 4 + (4 + kEntryHeaderSize) * kEntries;
+
+    InputCode() { m_block.reserve(size_t(1) << 16); }
 
     // Lays the assembled entries out as the container writer does (format 15, a block each).
     void LayOut(const container_writer::AssembledProgram& program)
     {
-        const uint32_t count = static_cast<uint32_t>(program.entries.size());
         m_block.clear();
-        m_entryOffsets.clear();
-        m_wordPositions.assign(count, {});
-        uint32_t at = 4 + 4 * count + kEntryHeaderSize * count;
-        for (uint32_t e = 0; e < count; ++e)
-            for (size_t w = 0; w < program.entries[e].words.size(); ++w, at += 4)
-                m_wordPositions[e].push_back(at);
+        uint32_t at = kFirstCode;
+        for (uint32_t e = 0; e < kEntries; ++e) {
+            m_codeStarts[e] = at;
+            at += static_cast<uint32_t>(program.entries[e].words.size() * 4);
+        }
         m_codeEnd = at;
-        std::vector<size_t> nameFields;
-        Word(count);
-        for (uint32_t e = 0; e < count; ++e) Word(4 + 4 * count + kEntryHeaderSize * e);
-        for (uint32_t e = 0; e < count; ++e) {
+        Word(kEntries);
+        for (uint32_t e = 0; e < kEntries; ++e) Word(EntryOffset(e));
+        for (uint32_t e = 0; e < kEntries; ++e) {
             const container_writer::AssembledEntry& entry = program.entries[e];
-            const uint32_t header = static_cast<uint32_t>(m_block.size());
-            m_entryOffsets.push_back(header);
-            nameFields.push_back(m_block.size());
-            Word(0);
+            Word(0);   // the name, written below
             Word(static_cast<uint32_t>(entry.words.size() * 4));
             Word(uint32_t(entry.localNames.size() & 0xFFFF) | uint32_t(entry.argumentCount) << 16);
-            const uint32_t codeStart = entry.words.empty() ? m_codeEnd : m_wordPositions[e][0];
-            Word(codeStart - (header + 12));
+            Word(m_codeStarts[e] - (EntryOffset(e) + 12));
             Word(0);
         }
-        for (const container_writer::AssembledEntry& entry : program.entries)
-            for (uint32_t word : entry.words) Word(word);
+        for (uint32_t e = 0; e < kEntries; ++e)
+            for (uint32_t word : program.entries[e].words) Word(word);
         // The names, then the FUNC chunk's local-variable list: an entry count, then per entry its
         // local count, its name and per local a slot word and a name (names as offsets).
-        std::vector<uint32_t> localNames;
-        for (uint32_t e = 0; e < count; ++e) {
-            const uint32_t name = Text(program.entries[e].name);
-            std::memcpy(m_block.data() + nameFields[e], &name, 4);
-            for (const std::string& local : program.entries[e].localNames) localNames.push_back(Text(local));
+        uint32_t names[kEntries];
+        for (uint32_t e = 0; e < kEntries; ++e) {
+            names[e] = Text(program.entries[e].name);
+            std::memcpy(m_block.data() + EntryOffset(e), &names[e], 4);
         }
         while (m_block.size() % 4 != 0) m_block.push_back(0);
-        m_localNameList = m_block.size();
-        Word(count);
-        size_t local = 0;
-        for (const container_writer::AssembledEntry& entry : program.entries) {
-            Word(static_cast<uint32_t>(entry.localNames.size()));
-            Word(ReadWord(nameFields[size_t(&entry - program.entries.data())]));
-            for (size_t slot = 0; slot < entry.localNames.size(); ++slot) {
+        const size_t listAt = m_block.size();
+        Word(kEntries);
+        for (uint32_t e = 0; e < kEntries; ++e) {
+            const std::vector<std::string>& locals = program.entries[e].localNames;
+            Word(static_cast<uint32_t>(locals.size()));
+            Word(names[e]);
+            for (size_t slot = 0; slot < locals.size(); ++slot) {
                 Word(static_cast<uint32_t>(slot));
-                Word(localNames[local++]);
+                Word(0);   // the name, written below
             }
         }
+        size_t field = listAt + 4;
+        for (uint32_t e = 0; e < kEntries; ++e) {
+            field += 8;
+            for (const std::string& local : program.entries[e].localNames) {
+                const uint32_t name = Text(local);
+                std::memcpy(m_block.data() + field + 4, &name, 4);
+                field += 8;
+            }
+        }
+        m_localNameList = listAt;
     }
 
     WritableGameData Data() { return WritableGameData{m_block.data(), m_block.size()}; }
     ChunkRange Code() const { return ChunkRange{0, m_codeEnd}; }
     size_t LocalNameList() const { return m_localNameList; }
     // Where the instruction that a reference names starts in the block.
-    size_t PositionOf(const container_writer::CodeReference& reference) const
+    uint32_t PositionOf(const container_writer::CodeReference& reference) const
     {
-        return m_wordPositions[reference.entry][reference.word];
+        return m_codeStarts[reference.entry] + 4 * reference.word;
     }
 
     bool Describe(int32_t index, BytecodeEntryInfo& info) override
     {
-        return index >= 0 && size_t(index) < m_entryOffsets.size() &&
-               Code_ReadEntry(Data(), Code(), m_entryOffsets[size_t(index)], true, info);
+        return index >= 0 && uint32_t(index) < kEntries && m_codeEnd != 0 &&
+               Code_ReadEntry(Data(), Code(), EntryOffset(uint32_t(index)), true, info);
     }
 
 private:
+    static uint32_t EntryOffset(uint32_t e) { return 4 + 4 * kEntries + kEntryHeaderSize * e; }
     void Word(uint32_t value)
     {
         for (int i = 0; i < 4; ++i) m_block.push_back(uint8_t(value >> (8 * i)));
-    }
-    uint32_t ReadWord(size_t at) const
-    {
-        uint32_t value;
-        std::memcpy(&value, m_block.data() + at, 4);
-        return value;
     }
     uint32_t Text(const std::string& text)
     {
@@ -159,8 +162,7 @@ private:
     }
 
     std::vector<uint8_t> m_block;
-    std::vector<uint32_t> m_entryOffsets;
-    std::vector<std::vector<uint32_t>> m_wordPositions;
+    uint32_t m_codeStarts[kEntries] = {};
     size_t m_codeEnd = 0;
     size_t m_localNameList = 0;
 };
@@ -181,17 +183,14 @@ public:
         using namespace container_writer;
         const BytecodeProgram program{.entries = {{.name = kRoomEntryName, .source = roomCode},
                                                   {.name = kScriptEntryName, .source = scriptCode, .argumentCount = 1}}};
-        m_assembled.entries.clear();
-        m_assembled.variables.clear();
-        m_assembled.functions.clear();
-        m_assembled.globalCount = m_assembled.instanceCount = m_assembled.localCount = 0;
+        AssembledProgram assembled;
         std::string fault;
         const StringInterner strings = [this](std::string_view text) { return m_stringIndex.at(std::string(text)); };
-        if (!AssembleProgram(program, strings, m_assembled, fault) || m_assembled.entries.size() != 2)
+        if (!AssembleProgram(program, strings, assembled, fault) || assembled.entries.size() != InputCode::kEntries)
             return false;
-        m_code.LayOut(m_assembled);
-        if (!LoadVariables(fault) || !Code_FixupBytecode(m_code.Data(), m_code.Code(), true, fault) ||
-            !LoadFunctions(fault))
+        m_code.LayOut(assembled);
+        if (!LoadVariables(assembled, fault) || !Code_FixupBytecode(m_code.Data(), m_code.Code(), true, fault) ||
+            !LoadFunctions(assembled, fault))
             return false;
         Script_Get(kScriptIndex)->Compile();
         return true;
@@ -214,6 +213,8 @@ public:
     // end state.
     void Reset()
     {
+        // The script's code object made again: what its runs prepared goes with the old one.
+        Script_Get(kScriptIndex)->Compile();
         // Every run has ended: none may be left going, nor a with-block of one left open.
         if (Interpreter_Get().currentContext != nullptr || Interpreter_Get().nestedRuns != 0 ||
             WithIteratorPass.Get().depth != 0) {
@@ -235,9 +236,14 @@ public:
         RuntimeError_ResetState();
         GameState_Get().pendingRoomChange = kRoomChangeNone;
         GameState_Get().runState = 1;
+        // The variable name tables the input's code filled, as at a pass's end; the version the
+        // game's header set is put back.
+        Code_Variable_FreeNameTables();
+        Code_Variable_SetFormatVersion(kFormatVersion);
     }
 
 private:
+    static constexpr int32_t kFormatVersion = 15;
     static constexpr const char* kRoomEntryName = "ksl_RoomCC_room0_Create";
     static constexpr const char* kScriptEntryName = "ksl_Script_scr";
 
@@ -273,7 +279,7 @@ private:
         std::string texts;
         for (const char* text : kGeneratedTexts) texts += std::string("push.s \"") + text + "\"\npopz.s\n";
         ContainerWriter w;
-        w.Gen8({.formatVersion = 15, .name = "fuzz", .gameName = "fuzz", .roomOrder = {0}});
+        w.Gen8({.formatVersion = kFormatVersion, .name = "fuzz", .gameName = "fuzz", .roomOrder = {0}});
         w.Scripts({{.name = "scr", .codeIndex = kScriptEntry}});
         w.Rooms({{.name = "room0", .creationCodeId = -1}});
         w.Bytecode(BytecodeProgram{.entries = {{.name = kRoomEntryName, .source = "exit.i\n"},
@@ -285,28 +291,22 @@ private:
     // As the VARI chunk's loading does: every reference checked to name a variable instruction
     // before anything changes, then the scopes' slot counts and names, each variable's id written
     // into its instructions, and the global object made for the counts.
-    bool LoadVariables(std::string& fault)
+    bool LoadVariables(const container_writer::AssembledProgram& assembled, std::string& fault)
     {
-        const CodeInstructionMap map(m_code.Data(), m_code.Code(), true);
-        m_operands.resize(m_assembled.variables.size());
-        for (size_t v = 0; v < m_assembled.variables.size(); ++v) {
-            m_operands[v].clear();
-            for (const container_writer::CodeReference& reference : m_assembled.variables[v].references)
-                if (!Code_CollectReferenceChain(m_code.Data(), m_code.Code(), map, uint32_t(m_code.PositionOf(reference)),
-                                                1, ReferenceChainKind::Variable, m_operands[v], fault))
-                    return false;
-        }
-        VariableCounts counts{m_assembled.globalCount, m_assembled.instanceCount, m_assembled.localCount};
+        std::vector<std::vector<size_t>> operands;
+        if (!CollectReferences(assembled.variables, ReferenceChainKind::Variable, operands, fault))
+            return false;
+        VariableCounts counts{assembled.globalCount, assembled.instanceCount, assembled.localCount};
         if (counts.instances == 0)
             counts.instances = 2;
         Interpreter_Get().variableCounts = counts;
         Code_Variable_InitNames(counts.globals, counts.instances);
-        for (size_t v = 0; v < m_assembled.variables.size(); ++v) {
-            const container_writer::AssembledVariable& variable = m_assembled.variables[v];
+        for (size_t v = 0; v < assembled.variables.size(); ++v) {
+            const container_writer::AssembledVariable& variable = assembled.variables[v];
             const int32_t id = Code_Variable_SetName(variable.name.c_str(),
                                                      variable.slot == kScopeBuiltin ? kScopeBuiltin : variable.scope,
                                                      variable.slot);
-            Code_PatchReferenceChain(m_code.Data(), m_operands[v], ReferenceChainKind::Variable, id);
+            Code_PatchReferenceChain(m_code.Data(), operands[v], ReferenceChainKind::Variable, id);
         }
         LoadState_Get().gameData.globalVariableCount = counts.globals;
         LoadState_Get().gameData.instanceVariableCount = counts.instances;
@@ -317,27 +317,37 @@ private:
 
     // As the FUNC chunk's loading does: every reference checked to be a call, the entries' local
     // names taken, then each call's function id (a script, an extension function, a built-in).
-    bool LoadFunctions(std::string& fault)
+    bool LoadFunctions(const container_writer::AssembledProgram& assembled, std::string& fault)
     {
-        const CodeInstructionMap map(m_code.Data(), m_code.Code(), true);
-        m_operands.resize(std::max(m_operands.size(), m_assembled.functions.size()));
-        for (size_t f = 0; f < m_assembled.functions.size(); ++f) {
-            m_operands[f].clear();
-            for (const container_writer::CodeReference& reference : m_assembled.functions[f].references)
-                if (!Code_CollectReferenceChain(m_code.Data(), m_code.Code(), map, uint32_t(m_code.PositionOf(reference)),
-                                                1, ReferenceChainKind::Function, m_operands[f], fault))
-                    return false;
-        }
+        std::vector<std::vector<size_t>> operands;
+        if (!CollectReferences(assembled.functions, ReferenceChainKind::Function, operands, fault))
+            return false;
         if (!Code_Variable_LoadLocalNames(m_code.Data().data, m_code.Data().size, m_code.LocalNameList())) {
             fault = "the local-variable name list does not fit";
             return false;
         }
-        for (size_t f = 0; f < m_assembled.functions.size(); ++f) {
+        for (size_t f = 0; f < assembled.functions.size(); ++f) {
             int32_t id = kFunctionIdNone;
-            if (!Code_Function_IdFromName(m_assembled.functions[f].name.c_str(), id))
+            if (!Code_Function_IdFromName(assembled.functions[f].name.c_str(), id))
                 id = kFunctionIdNone;
-            Code_PatchReferenceChain(m_code.Data(), m_operands[f], ReferenceChainKind::Function, id);
+            Code_PatchReferenceChain(m_code.Data(), operands[f], ReferenceChainKind::Function, id);
         }
+        return true;
+    }
+
+    // The operand words of each name's references (variables or functions), every reference checked
+    // as the loaders check a chain's links; nothing is changed.
+    template <class Named>
+    bool CollectReferences(const std::vector<Named>& names, ReferenceChainKind kind,
+                           std::vector<std::vector<size_t>>& operands, std::string& fault)
+    {
+        const CodeInstructionMap map(m_code.Data(), m_code.Code(), true);
+        operands.resize(names.size());
+        for (size_t n = 0; n < names.size(); ++n)
+            for (const container_writer::CodeReference& reference : names[n].references)
+                if (!Code_CollectReferenceChain(m_code.Data(), m_code.Code(), map, m_code.PositionOf(reference), 1, kind,
+                                                operands[n], fault))
+                    return false;
         return true;
     }
 
@@ -345,8 +355,6 @@ private:
     GameLinkRecord m_link;
     InputCode m_code;
     std::map<std::string, uint32_t> m_stringIndex;
-    container_writer::AssembledProgram m_assembled;
-    std::vector<std::vector<size_t>> m_operands;   // per variable, then per function
     ErrorContext m_startContext;
 };
 
