@@ -1,0 +1,3 @@
+#include "core/core_process.h"
+
+constinit CoreProcess g_CoreProcess;
