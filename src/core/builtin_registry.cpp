@@ -180,8 +180,8 @@ bool Code_Function_IdFromName(const char* name, int32_t& id)
 
 void Code_Function_FreeAll()
 {
-    if (CurrentBuiltin != nullptr && CurrentBuiltin >= g_BuiltinTable.rows && CurrentBuiltin < g_BuiltinTable.rows + g_BuiltinTable.capacity)
-        CurrentBuiltin = nullptr;
+    if (RunningCall_Get().builtin != nullptr && RunningCall_Get().builtin >= g_BuiltinTable.rows && RunningCall_Get().builtin < g_BuiltinTable.rows + g_BuiltinTable.capacity)
+        RunningCall_Get().builtin = nullptr;
     MemFree(g_BuiltinTable.rows);
     g_nameIndex = NameIndex{};
     const uint32_t generation = g_BuiltinTable.generation;

@@ -56,7 +56,7 @@ void Code_Function_ReplaceHandler(const char* name, BuiltinHandler handler);
 // empty name or one that nothing has. Prints nothing.
 bool Code_Function_IdFromName(const char* name, int32_t& id);
 
-// Frees the table; count and capacity become 0 (the table at process start). CurrentBuiltin is
+// Frees the table; count and capacity become 0 (the table at process start). RunningCall_Get().builtin is
 // cleared when it named a row. The registrars fill the table once per pass of the restart loop, at
 // start-up, and the end of the pass frees it.
 void Code_Function_FreeAll();

@@ -6,6 +6,7 @@
 
 #include "core/mark_work_list.h"
 #include "core/random_state.h"
+#include "core/running_call.h"
 #include "core/script_value_pool.h"
 #include "core/value.h"
 #include "core/variable_names_state.h"
@@ -46,7 +47,11 @@ struct CoreProcess {
 
     // How threads start; tests put in one that fails.
     ThreadStarter startThread = Platform_StartThread;
+
+    // The call that runs now; empty between calls.
+    RunningCall call;
 };
 
 extern constinit CoreProcess g_CoreProcess;
 inline CoreProcess& CoreProcess_Get() { return g_CoreProcess; }
+inline RunningCall& RunningCall_Get() { return g_CoreProcess.call; }

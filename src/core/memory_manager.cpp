@@ -372,7 +372,7 @@ void LogAlloc(ManagerState& state, const void* block, size_t size)
     size_t frameCount = 0;
     if (Thread_IsRunnerThread()) {
         // The built-in being run names the activity; outside one, the innermost pushed context.
-        context = CurrentBuiltin != nullptr ? CurrentBuiltin->name : TopContextName(state);
+        context = RunningCall_Get().builtin != nullptr ? RunningCall_Get().builtin->name : TopContextName(state);
         frameCount = MemoryLogFrames().CallStack(state.frames, MemoryEventLog::kMaxFrames);
     }
     state.log.WriteAlloc(block, size, context, state.frames, frameCount);

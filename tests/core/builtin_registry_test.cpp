@@ -282,9 +282,9 @@ TEST_F(BuiltinRegistryTest, FreeAllEmptiesTheTableUntilTheRegistrarsRunAgain)
 {
     Code_Function_Register("abs", HandlerA, 1);
     Code_Function_Register("sign", HandlerB, 1);
-    CurrentBuiltin = Code_Function_Row(1);
+    RunningCall_Get().builtin = Code_Function_Row(1);
     Code_Function_FreeAll();
-    EXPECT_EQ(CurrentBuiltin, nullptr) << "a freed row must not stay named";
+    EXPECT_EQ(RunningCall_Get().builtin, nullptr) << "a freed row must not stay named";
     EXPECT_EQ(Code_Function_Count(), 0);
     EXPECT_EQ(Code_Function_Capacity(), 0);
     EXPECT_EQ(IdOf("abs"), kFunctionIdNone);
@@ -300,10 +300,10 @@ TEST_F(BuiltinRegistryTest, FreeAllLeavesACurrentBuiltinOutsideTheTableAlone)
 {
     static const BuiltinFunction outside{"outside", HandlerA, 0, 0, nullptr};
     Code_Function_Register("abs", HandlerA, 1);
-    CurrentBuiltin = &outside;
+    RunningCall_Get().builtin = &outside;
     Code_Function_FreeAll();
-    EXPECT_EQ(CurrentBuiltin, &outside);
-    CurrentBuiltin = nullptr;
+    EXPECT_EQ(RunningCall_Get().builtin, &outside);
+    RunningCall_Get().builtin = nullptr;
 }
 
 // What prepared code learnt of a row holds while the generation stays: rows added within the

@@ -548,8 +548,8 @@ struct LoopCache {
         stackEnd = context->stackBlock + context->stackSize;
         budget = runBudget;
         runsStarted = Interpreter_Get().runsStarted;
-        outerBuiltin = CurrentBuiltin;
-        builtinTrace.previous = g_ScriptTraceHead;
+        outerBuiltin = RunningCall_Get().builtin;
+        builtinTrace.previous = RunningCall_Get().traceHead;
         directCalls = VM_DirectCallsAllowed();
         directReturns = VM_DirectFramesAllowed();
         functionCalls = directReturns && CoreSettings_Get().objectModelMode;
@@ -576,8 +576,8 @@ struct LoopCache {
             locals = nullptr;
             localCount = 0;
         }
-        arguments = g_CurrentScriptArguments.values;
-        argumentCount = arguments ? g_CurrentScriptArguments.count : 0;
+        arguments = RunningCall_Get().arguments.values;
+        argumentCount = arguments ? RunningCall_Get().arguments.count : 0;
     }
     ScriptValue* Local(int32_t slot) const { return static_cast<uint32_t>(slot) < localCount ? locals + slot : nullptr; }
     // The cell a store to a local writes: a script call's first store makes the frame's pending
@@ -704,12 +704,12 @@ template <int32_t kCount>
     context->pc = ip->next;
     ScriptValue result;
     ClearToRealZero(result);
-    CurrentBuiltin = &row;
+    RunningCall_Get().builtin = &row;
     cache.builtinTrace.name = row.name;
-    g_ScriptTraceHead = &cache.builtinTrace;
+    RunningCall_Get().traceHead = &cache.builtinTrace;
     function(result, context->self, context->other, argumentCount, reinterpret_cast<ScriptValue*>(sp));
-    g_ScriptTraceHead = cache.builtinTrace.previous;
-    CurrentBuiltin = cache.outerBuiltin;
+    RunningCall_Get().traceHead = cache.builtinTrace.previous;
+    RunningCall_Get().builtin = cache.outerBuiltin;
     const int32_t count = countOf();
     // The arguments are given back, out of line when one holds something.
     if (!ArgumentsHoldNothing<kCount>(sp, count)) [[unlikely]]
