@@ -1,5 +1,6 @@
 #include "core/core_pass.h"
 
+#include "core/builtin_registry.h"
 #include "core/builtin_variables_table.h"
 #include "core/constants.h"
 #include "core/constants_state.h"
@@ -21,6 +22,7 @@ void CorePass_MakeIfNone();
 }  // namespace
 
 constinit PassSlot<GameState> GameStatePass{CorePass_MakeIfNone};
+constinit PassSlot<BuiltinTable> BuiltinTablePass{CorePass_MakeIfNone};
 constinit PassSlot<BuiltinVariableTable> BuiltinVariablesPass{CorePass_MakeIfNone};
 constinit PassSlot<ErrorState> ErrorPass{CorePass_MakeIfNone};
 constinit PassSlot<RuntimeErrorState> RuntimeErrorPass{CorePass_MakeIfNone};
@@ -33,6 +35,7 @@ namespace {
 
 struct CorePass {
     GameState game;
+    BuiltinTable builtins;
     BuiltinVariableTable builtinVariables;
     ErrorState errors;
     RuntimeErrorState runtimeErrors;
@@ -44,6 +47,7 @@ struct CorePass {
     CorePass()
     {
         GameStatePass.Bind(&game);
+        BuiltinTablePass.Bind(&builtins);
         BuiltinVariablesPass.Bind(&builtinVariables);
         ErrorPass.Bind(&errors);
         RuntimeErrorPass.Bind(&runtimeErrors);
@@ -57,6 +61,7 @@ struct CorePass {
     ~CorePass()
     {
         GameStatePass.Bind(nullptr);
+        BuiltinTablePass.Bind(nullptr);
         BuiltinVariablesPass.Bind(nullptr);
         ErrorPass.Bind(nullptr);
         RuntimeErrorPass.Bind(nullptr);

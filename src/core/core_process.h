@@ -24,7 +24,7 @@ struct CoreProcess {
     VariableNamesState variableNames;                       // the name list
 
     // Stamps that never repeat in the process: caches and lists compare against them.
-    uint32_t builtinGeneration = 1;   // the last generation a built-in table had
+    uint32_t builtinGeneration = 0;   // generations given to built-in tables so far
     uint64_t linkStamp = 0;           // instance-list links
     uint64_t namedListEpoch = 1;      // changes of any named variable list
     uint32_t markGeneration = 0;      // the collector's generation

@@ -150,7 +150,7 @@ inline ScriptValue* Builtin_CallById(CInstance* self, CInstance* other, ScriptVa
 {
     // The table is indexed directly rather than through Code_Function_Row: its answer would be
     // tested for null once more on every call.
-    const BuiltinTable& table = g_BuiltinTable;
+    const BuiltinTable& table = BuiltinTable_Get();
     if (static_cast<uint32_t>(id) >= static_cast<uint32_t>(table.count)) [[unlikely]]
         return builtin_call::CallUnknownId(result, id);
     const BuiltinFunction& row = table.rows[id];

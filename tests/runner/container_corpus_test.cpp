@@ -197,7 +197,7 @@ TEST(ContainerCorpusTest, EachRunLeavesTheTablesOfANewProcess)
             EXPECT_TRUE(TextureTable_State().entries.empty());
             EXPECT_EQ(Code_Function_Count(), 0);
             EXPECT_EQ(Code_Function_Capacity(), 0);
-            const BuiltinTable& table = g_BuiltinTable;
+            const BuiltinTable& table = BuiltinTable_Get();
             const auto* bytes = reinterpret_cast<const uint8_t*>(table.rows);
             const size_t size = sizeof(BuiltinFunction) * size_t(table.stored);
             EXPECT_EQ(std::count(bytes, bytes + size, uint8_t{0}), std::ptrdiff_t(size)) << "every kept row is zero";

@@ -309,11 +309,11 @@ TEST_F(VMBuiltinCallTest, ACallRunsTheRowTheTableHoldsWhenItRuns)
         EXPECT_EQ(running, Code_Function_Row(late));
     }
 
-    const BuiltinFunction* const rowsBefore = g_BuiltinTable.rows;
-    for (int32_t i = 0; g_BuiltinTable.rows == rowsBefore && i < 100000; ++i)
+    const BuiltinFunction* const rowsBefore = BuiltinTable_Get().rows;
+    for (int32_t i = 0; BuiltinTable_Get().rows == rowsBefore && i < 100000; ++i)
         Code_Function_Register(("vm_test_filler_" + std::to_string(i)).c_str(),
                                [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) { result.SetReal(-1); }, 0);
-    ASSERT_NE(g_BuiltinTable.rows, rowsBefore) << "the table's storage moved";
+    ASSERT_NE(BuiltinTable_Get().rows, rowsBefore) << "the table's storage moved";
     for (const bool general : {false, true}) {
         SCOPED_TRACE(general ? "moved, by the handler" : "moved, by the loop");
         EXPECT_EQ(run(general), "r42.000000");

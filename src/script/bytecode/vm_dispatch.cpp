@@ -155,7 +155,7 @@ bool ObjectPropertyOperand(const VMDecodedInstruction& instruction)
     const bool runs = row != nullptr && row->handler != nullptr &&
                       row->argumentCount <= static_cast<int32_t>(VM_ImmediateUnsigned(instruction.word));
     instruction.builtinRow = runs ? row : nullptr;
-    instruction.detail = runs ? static_cast<int32_t>(g_BuiltinTable.generation) : 0;
+    instruction.detail = runs ? static_cast<int32_t>(BuiltinTable_Get().generation) : 0;
     return runs;
 }
 
@@ -691,7 +691,7 @@ template <int32_t kCount>
         return kCount == kCountFromInstruction ? static_cast<int32_t>(VM_ImmediateUnsigned(ip->word)) : kCount;
     };
     const int32_t argumentCount = countOf();
-    if (static_cast<uint32_t>(ip->detail) != g_BuiltinTable.generation && !FindBuiltinRow(*ip)) [[unlikely]]
+    if (static_cast<uint32_t>(ip->detail) != BuiltinTable_Get().generation && !FindBuiltinRow(*ip)) [[unlikely]]
         return BuiltinCallEnd::NotRun;
     // Only a call of no arguments needs room for its result: any other's takes an argument's place.
     if (g_ProfilerActive || (reinterpret_cast<uintptr_t>(sp) & 7u) != 0 || (kCount == 0 && sp - cache.stackFloor < 20))
