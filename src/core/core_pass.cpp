@@ -7,8 +7,10 @@
 #include "core/core_settings.h"
 #include "core/error_report.h"
 #include "core/game_state.h"
+#include "core/gc_object_table.h"
 #include "core/global_variables.h"
 #include "core/global_variables_state.h"
+#include "core/instance_queue.h"
 #include "core/instance_record_state.h"
 #include "core/runtime_error.h"
 
@@ -23,6 +25,8 @@ void CorePass_MakeIfNone();
 
 constinit PassSlot<GameState> GameStatePass{CorePass_MakeIfNone};
 constinit PassSlot<BuiltinTable> BuiltinTablePass{CorePass_MakeIfNone};
+constinit PassSlot<GCObjectTableState> GCObjectTablePass{CorePass_MakeIfNone};
+constinit PassSlot<InstanceQueues> InstanceQueuesPass{CorePass_MakeIfNone};
 constinit PassSlot<BuiltinVariableTable> BuiltinVariablesPass{CorePass_MakeIfNone};
 constinit PassSlot<ErrorState> ErrorPass{CorePass_MakeIfNone};
 constinit PassSlot<RuntimeErrorState> RuntimeErrorPass{CorePass_MakeIfNone};
@@ -36,6 +40,8 @@ namespace {
 struct CorePass {
     GameState game;
     BuiltinTable builtins;
+    GCObjectTableState objects;
+    InstanceQueues instanceQueues;
     BuiltinVariableTable builtinVariables;
     ErrorState errors;
     RuntimeErrorState runtimeErrors;
@@ -48,6 +54,8 @@ struct CorePass {
     {
         GameStatePass.Bind(&game);
         BuiltinTablePass.Bind(&builtins);
+        GCObjectTablePass.Bind(&objects);
+        InstanceQueuesPass.Bind(&instanceQueues);
         BuiltinVariablesPass.Bind(&builtinVariables);
         ErrorPass.Bind(&errors);
         RuntimeErrorPass.Bind(&runtimeErrors);
@@ -62,6 +70,8 @@ struct CorePass {
     {
         GameStatePass.Bind(nullptr);
         BuiltinTablePass.Bind(nullptr);
+        GCObjectTablePass.Bind(nullptr);
+        InstanceQueuesPass.Bind(nullptr);
         BuiltinVariablesPass.Bind(nullptr);
         ErrorPass.Bind(nullptr);
         RuntimeErrorPass.Bind(nullptr);

@@ -14,7 +14,6 @@ GeneratorState& Generator() { return CoreProcess_Get().random; }
 
 }  // namespace
 
-
 int32_t Random_SetSeed(int32_t seed)
 {
     Seed(Generator(), seed);

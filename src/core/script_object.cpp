@@ -147,11 +147,12 @@ void QMObjectBase::ReleaseSlotMap()
 QMObjectBase* QMObjectBase_Alloc(uint32_t slotCount, uint32_t initialKind, bool dense)
 {
     QMObjectBase* object;
-    if (CoreProcess_Get().pooledObjects != nullptr) {
-        object = CoreProcess_Get().pooledObjects;
-        CoreProcess_Get().pooledObjects = object->m_poolNext;
+    CoreProcess& process = CoreProcess_Get();
+    if (process.pooledObjects != nullptr) {
+        object = process.pooledObjects;
+        process.pooledObjects = object->m_poolNext;
         object->m_poolNext = nullptr;
-        --CoreProcess_Get().pooledObjectCount;
+        --process.pooledObjectCount;
         if (object->m_slotCapacity < static_cast<int32_t>(slotCount)) {
             // A kept dense array always grows with the slot count, asked for or not, so that no
             // slot id below the count lies outside it.
@@ -203,9 +204,10 @@ void QMObjectBase_Free(QMObjectBase* object)
         object->m_variables->Clear();
     object->m_poolLink = nullptr;
     object->m_nextScope = nullptr;
-    object->m_poolNext = CoreProcess_Get().pooledObjects;
-    CoreProcess_Get().pooledObjects = object;
-    ++CoreProcess_Get().pooledObjectCount;
+    CoreProcess& process = CoreProcess_Get();
+    object->m_poolNext = process.pooledObjects;
+    process.pooledObjects = object;
+    ++process.pooledObjectCount;
 }
 
 int32_t QMObjectBase_PooledCount() { return CoreProcess_Get().pooledObjectCount; }
@@ -262,17 +264,18 @@ void QMObjectBase_FreeFrameLocals(QMObjectBase* object)
 
 void QMObjectBase_DeletePooled()
 {
-    while (QMObjectBase* object = CoreProcess_Get().frameLocals) {
-        CoreProcess_Get().frameLocals = object->m_poolNext;
+    CoreProcess& process = CoreProcess_Get();
+    while (QMObjectBase* object = process.frameLocals) {
+        process.frameLocals = object->m_poolNext;
         object->m_poolNext = nullptr;
         delete object;
     }
-    while (QMObjectBase* object = CoreProcess_Get().pooledObjects) {
-        CoreProcess_Get().pooledObjects = object->m_poolNext;
+    while (QMObjectBase* object = process.pooledObjects) {
+        process.pooledObjects = object->m_poolNext;
         object->m_poolNext = nullptr;
         delete object;
     }
-    CoreProcess_Get().pooledObjectCount = 0;
+    process.pooledObjectCount = 0;
 }
 
 void QMObjectBase::Mark(uint8_t* mark, int32_t length)
@@ -282,15 +285,16 @@ void QMObjectBase::Mark(uint8_t* mark, int32_t length)
     m_markStamp = GC_MarkGeneration();
     if (m_gcIndex >= 0 && m_gcIndex < length)
         mark[m_gcIndex] = 1;
-    CoreProcess_Get().markWork.Push(this);
-    if (CoreProcess_Get().markWork.draining)
+    MarkWorkList& work = CoreProcess_Get().markWork;
+    work.Push(this);
+    if (work.draining)
         return;
-    CoreProcess_Get().markWork.draining = true;
-    while (CoreProcess_Get().markWork.count > 0) {
-        QMObjectBase* next = CoreProcess_Get().markWork.items[--CoreProcess_Get().markWork.count];
+    work.draining = true;
+    while (work.count > 0) {
+        QMObjectBase* next = work.items[--work.count];
         next->MarkValues(mark, length);
     }
-    CoreProcess_Get().markWork.draining = false;
+    work.draining = false;
 }
 
 void QMObjectBase::MarkValues(uint8_t* mark, int32_t length)

@@ -29,10 +29,11 @@ constexpr int64_t kSmallestSavedNode = 1 + 4;
 // A node with no links. A recycled node holds an undefined key and value; a new one holds real 0s.
 VariableListNode* TakeNode()
 {
-    VariableListNode* node = CoreProcess_Get().freeListNodes;
+    CoreProcess& process = CoreProcess_Get();
+    VariableListNode* node = process.freeListNodes;
     if (node != nullptr) {
-        CoreProcess_Get().freeListNodes = node->freeNext;
-        --CoreProcess_Get().freeListNodeCount;
+        process.freeListNodes = node->freeNext;
+        --process.freeListNodeCount;
     } else {
         node = new VariableListNode;
         node->key = ScriptValue::MakeReal(0.0);
@@ -146,20 +147,22 @@ void VariableListNode_Free(VariableListNode* node)
     node->value.Release();
     node->value = ScriptValue::MakeUndefined();
     node->bucketNext = nullptr;
-    node->freeNext = CoreProcess_Get().freeListNodes;
-    CoreProcess_Get().freeListNodes = node;
-    ++CoreProcess_Get().freeListNodeCount;
+    CoreProcess& process = CoreProcess_Get();
+    node->freeNext = process.freeListNodes;
+    process.freeListNodes = node;
+    ++process.freeListNodeCount;
 }
 
 int32_t VariableListNode_PooledCount() { return CoreProcess_Get().freeListNodeCount; }
 
 void VariableListNode_DeletePooled()
 {
-    while (VariableListNode* node = CoreProcess_Get().freeListNodes) {
-        CoreProcess_Get().freeListNodes = node->freeNext;
+    CoreProcess& process = CoreProcess_Get();
+    while (VariableListNode* node = process.freeListNodes) {
+        process.freeListNodes = node->freeNext;
         delete node;
     }
-    CoreProcess_Get().freeListNodeCount = 0;
+    process.freeListNodeCount = 0;
 }
 
 void* CVariableList::operator new(size_t size) { return MemAlloc(size); }

@@ -20,7 +20,6 @@ constexpr int32_t kLongestScannedTable = 8;
 
 VariableNamesState& Names() { return CoreProcess_Get().variableNames; }
 
-
 char* CopyName(const char* name)
 {
     const size_t length = std::strlen(name);
