@@ -32,7 +32,8 @@ struct CoreProcess {
     // Taken again at each pass start; read from other threads while a pass begins.
     int64_t clockStart = 0;
 
-    // Pools: free storage kept warm for the next pass, holding no game data.
+    // Pools of free storage, holding no game data between uses (a pass's end deletes the pooled
+    // objects and list nodes; the value pool keeps its blocks).
     ScriptValuePool valuePool;                    // every object's slot cells
     QMObjectBase* pooledObjects = nullptr;        // freed ordinary objects
     int32_t pooledObjectCount = 0;
