@@ -58,7 +58,7 @@ __attribute__((noinline)) void CallByIdBatch(int32_t id, int32_t count, ScriptVa
 __attribute__((noinline)) void DirectBatch(int32_t id, int32_t count, ScriptValue* values, ScriptValue* result)
 {
     for (int i = 0; i < kBatch; ++i) {
-        g_BuiltinTable.rows[id].handler(*result, nullptr, nullptr, count, values);
+        BuiltinTable_Get().rows[id].handler(*result, nullptr, nullptr, count, values);
         benchmark::ClobberMemory();
     }
 }
@@ -164,7 +164,7 @@ void BM_InterpreterCallAgainstDirect(benchmark::State& state)
     const auto direct = [&] {
         for (int i = 0; i < kLoopCalls; ++i) {
             values[0].real = i;
-            g_BuiltinTable.rows[id].handler(result, nullptr, nullptr, 2, values);
+            BuiltinTable_Get().rows[id].handler(result, nullptr, nullptr, 2, values);
             benchmark::ClobberMemory();
         }
     };

@@ -40,14 +40,15 @@ inline uint8_t* ContainerHarness_Copy(const uint8_t* data, size_t size)
 }
 
 // Empties the built-in function table as freeing it would (no rows, no capacity, every row zero,
-// CurrentBuiltin cleared when it named a row) but keeps its storage: the next run's registrars
+// the running built-in cleared when it named a row) but keeps its storage: the next run's registrars
 // fill the same rows again instead of a new zero-filled block, the most costly step of a run after
 // the built-in objects were kept.
 inline void ContainerHarness_EmptyBuiltinTable()
 {
-    BuiltinTable& table = g_BuiltinTable;
-    if (CurrentBuiltin != nullptr && CurrentBuiltin >= table.rows && CurrentBuiltin < table.rows + table.stored)
-        CurrentBuiltin = nullptr;
+    BuiltinTable& table = BuiltinTable_Get();
+    RunningCall& call = RunningCall_Get();
+    if (call.builtin != nullptr && call.builtin >= table.rows && call.builtin < table.rows + table.stored)
+        call.builtin = nullptr;
     if (table.rows != nullptr) std::memset(table.rows, 0, sizeof(BuiltinFunction) * size_t(table.count));
     table.count = 0;
     table.capacity = 0;

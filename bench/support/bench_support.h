@@ -24,6 +24,7 @@
 #include <sched.h>
 
 #include "core/memory_manager.h"
+#include "core/core_process.h"
 #include "core/script_value_pool.h"
 
 namespace bench {
@@ -43,7 +44,7 @@ struct AllocationSnapshot {
         AllocationSnapshot s;
         s.operatorNews = g_operatorNews.load();
         s.managerBlocks = MemoryManager::Stats().blocksHandedOut;
-        s.valueCells = g_ScriptValuePool.TakenCount();
+        s.valueCells = CoreProcess_Get().valuePool.TakenCount();
         return s;
     }
 

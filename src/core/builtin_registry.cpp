@@ -8,68 +8,67 @@
 #include <vector>
 
 #include "core/console.h"
+#include "core/core_process.h"
 #include "core/memory_manager.h"
 
-BuiltinTable g_BuiltinTable;
+BuiltinTable::BuiltinTable() : generation(++CoreProcess_Get().builtinGeneration) {}
+
+BuiltinTable::~BuiltinTable()
+{
+    RunningCall& call = RunningCall_Get();
+    if (call.builtin != nullptr && call.builtin >= rows && call.builtin < rows + capacity)
+        call.builtin = nullptr;
+    MemFree(rows);
+}
 
 namespace {
 
 NullFunctionNames g_nullNames;
 
-// The rows by name: an open-addressed table of row indices (-1 empty) holding the first row of each
-// name, made at the first look-up and kept up as rows are added. The game resolves hundreds of
-// names at load against some 2,400 rows: each was a walk comparing names row by row.
-struct NameIndex {
-    std::vector<int32_t> slots;
-    std::vector<uint64_t> hashes;   // per slot, the hash of its row's name: names are compared only when it matches
-    int32_t indexedRows = 0;        // rows 0 .. indexedRows - 1 are in the index
-};
-NameIndex g_nameIndex;
-
 // The library's hash of the bytes: every start of a game indexes some 2,400 names again.
 uint64_t NameHash(const char* name) { return std::hash<std::string_view>{}(name); }
 
 // The slot holding the first row of that name, or the empty slot where it would go.
-size_t NameSlot(const char* name, uint64_t hash)
+size_t NameSlot(const BuiltinTable& table, const char* name, uint64_t hash)
 {
-    const size_t mask = g_nameIndex.slots.size() - 1;
+    const size_t mask = table.names.slots.size() - 1;
     for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
-        const int32_t row = g_nameIndex.slots[i];
-        if (row < 0 || (g_nameIndex.hashes[i] == hash && std::strcmp(g_BuiltinTable.rows[row].name, name) == 0))
+        const int32_t row = table.names.slots[i];
+        if (row < 0 || (table.names.hashes[i] == hash && std::strcmp(table.rows[row].name, name) == 0))
             return i;
     }
 }
 
 // Brings the rows added since into the index, first row of a name kept; at most half full.
-void IndexNewRows()
+void IndexNewRows(BuiltinTable& table)
 {
-    if (g_nameIndex.indexedRows == g_BuiltinTable.count)
+    if (table.names.indexedRows == table.count)
         return;
     size_t wanted = 1024;
-    while (wanted < 2 * size_t(g_BuiltinTable.count)) wanted *= 2;
-    if (wanted != g_nameIndex.slots.size()) {
-        g_nameIndex.slots.assign(wanted, -1);
-        g_nameIndex.hashes.assign(wanted, 0);
-        g_nameIndex.indexedRows = 0;
+    while (wanted < 2 * size_t(table.count)) wanted *= 2;
+    if (wanted != table.names.slots.size()) {
+        table.names.slots.assign(wanted, -1);
+        table.names.hashes.assign(wanted, 0);
+        table.names.indexedRows = 0;
     }
-    for (int32_t row = g_nameIndex.indexedRows; row < g_BuiltinTable.count; ++row) {
-        const uint64_t hash = NameHash(g_BuiltinTable.rows[row].name);
-        const size_t slot = NameSlot(g_BuiltinTable.rows[row].name, hash);
-        if (g_nameIndex.slots[slot] < 0) {
-            g_nameIndex.slots[slot] = row;
-            g_nameIndex.hashes[slot] = hash;
+    for (int32_t row = table.names.indexedRows; row < table.count; ++row) {
+        const uint64_t hash = NameHash(table.rows[row].name);
+        const size_t slot = NameSlot(table, table.rows[row].name, hash);
+        if (table.names.slots[slot] < 0) {
+            table.names.slots[slot] = row;
+            table.names.hashes[slot] = hash;
         }
     }
-    g_nameIndex.indexedRows = g_BuiltinTable.count;
+    table.names.indexedRows = table.count;
 }
 
 // The first row of that name, or -1.
-int32_t FindRow(const char* name)
+int32_t FindRow(BuiltinTable& table, const char* name)
 {
-    IndexNewRows();
-    if (g_nameIndex.slots.empty())
+    IndexNewRows(table);
+    if (table.names.slots.empty())
         return -1;
-    return g_nameIndex.slots[NameSlot(name, NameHash(name))];
+    return table.names.slots[NameSlot(table, name, NameHash(name))];
 }
 
 // Rows the table's first storage holds: more than the runner's registrars fill (some 2,400 rows), so
@@ -77,20 +76,20 @@ int32_t FindRow(const char* name)
 constexpr int32_t kFirstStoredRows = 4096;
 
 // Opens the next 500 rows, zero-filled; the storage moves only when it holds no more.
-bool Grow()
+bool Grow(BuiltinTable& table)
 {
-    const int32_t newCapacity = g_BuiltinTable.capacity + kBuiltinTableGrowth;
-    if (newCapacity > g_BuiltinTable.stored) {
-        const int32_t stored = std::max({newCapacity, kFirstStoredRows, 2 * g_BuiltinTable.stored});
+    const int32_t newCapacity = table.capacity + kBuiltinTableGrowth;
+    if (newCapacity > table.stored) {
+        const int32_t stored = std::max({newCapacity, kFirstStoredRows, 2 * table.stored});
         // The manager zero-fills what a resize adds.
-        void* rows = MemResize(g_BuiltinTable.rows, sizeof(BuiltinFunction) * static_cast<size_t>(stored));
+        void* rows = MemResize(table.rows, sizeof(BuiltinFunction) * static_cast<size_t>(stored));
         if (rows == nullptr)
             return false;
-        g_BuiltinTable.rows = static_cast<BuiltinFunction*>(rows);
-        g_BuiltinTable.stored = stored;
-        ++g_BuiltinTable.generation;
+        table.rows = static_cast<BuiltinFunction*>(rows);
+        table.stored = stored;
+        table.generation = ++CoreProcess_Get().builtinGeneration;
     }
-    g_BuiltinTable.capacity = newCapacity;
+    table.capacity = newCapacity;
     return true;
 }
 
@@ -117,16 +116,17 @@ int32_t Code_Function_Register(const char* name, BuiltinHandler handler, int32_t
                             kBuiltinNameCapacity - 1, kBuiltinNameCapacity - 1, name);
         return kFunctionIdNone;
     }
-    if (g_BuiltinTable.count == g_BuiltinTable.capacity && !Grow())
+    BuiltinTable& table = BuiltinTable_Get();
+    if (table.count == table.capacity && !Grow(table))
         return kFunctionIdNone;
 
-    BuiltinFunction& row = g_BuiltinTable.rows[g_BuiltinTable.count];
+    BuiltinFunction& row = table.rows[table.count];
     std::memcpy(row.name, name, length + 1);
     row.handler = handler;
     row.argumentCount = argumentCount;
     row.flags = flags;
     row.inPlace = nullptr;
-    return g_BuiltinTable.count++;
+    return table.count++;
 }
 
 void Code_Function_GetInfo(int32_t index, const BuiltinFunction*& row, BuiltinHandler& handler, int32_t& argumentCount)
@@ -143,10 +143,11 @@ void Code_Function_ReplaceHandler(const char* name, BuiltinHandler handler)
 {
     if (name == nullptr || handler == nullptr)
         return;
-    const int32_t row = FindRow(name);
+    BuiltinTable& table = BuiltinTable_Get();
+    const int32_t row = FindRow(table, name);
     if (row >= 0) {
-        g_BuiltinTable.rows[row].handler = handler;
-        g_BuiltinTable.rows[row].inPlace = nullptr;
+        table.rows[row].handler = handler;
+        table.rows[row].inPlace = nullptr;
     }
 }
 
@@ -171,7 +172,7 @@ bool Code_Function_IdFromName(const char* name, int32_t& id)
         id = kFunctionIdScriptExecute;
         return true;
     }
-    const int32_t row = FindRow(name);
+    const int32_t row = FindRow(BuiltinTable_Get(), name);
     if (row < 0)
         return false;
     id = row;
@@ -180,14 +181,18 @@ bool Code_Function_IdFromName(const char* name, int32_t& id)
 
 void Code_Function_FreeAll()
 {
-    if (CurrentBuiltin != nullptr && CurrentBuiltin >= g_BuiltinTable.rows && CurrentBuiltin < g_BuiltinTable.rows + g_BuiltinTable.capacity)
-        CurrentBuiltin = nullptr;
-    MemFree(g_BuiltinTable.rows);
-    g_nameIndex = NameIndex{};
-    const uint32_t generation = g_BuiltinTable.generation;
-    g_BuiltinTable = BuiltinTable{};
-    g_BuiltinTable.generation = generation + 1;
+    BuiltinTable& table = BuiltinTable_Get();
+    RunningCall& call = RunningCall_Get();
+    if (call.builtin != nullptr && call.builtin >= table.rows && call.builtin < table.rows + table.capacity)
+        call.builtin = nullptr;
+    MemFree(table.rows);
+    table.rows = nullptr;
+    table.count = 0;
+    table.capacity = 0;
+    table.stored = 0;
+    table.names = BuiltinNameIndex{};
+    table.generation = ++CoreProcess_Get().builtinGeneration;
 }
 
-int32_t Code_Function_Count() { return g_BuiltinTable.count; }
-int32_t Code_Function_Capacity() { return g_BuiltinTable.capacity; }
+int32_t Code_Function_Count() { return BuiltinTable_Get().count; }
+int32_t Code_Function_Capacity() { return BuiltinTable_Get().capacity; }

@@ -5,8 +5,10 @@
 // kind of callable.
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "core/current_builtin.h"
+#include "core/pass_slot.h"
 #include "platform/service_slot.h"
 
 // Function ids.
@@ -56,9 +58,9 @@ void Code_Function_ReplaceHandler(const char* name, BuiltinHandler handler);
 // empty name or one that nothing has. Prints nothing.
 bool Code_Function_IdFromName(const char* name, int32_t& id);
 
-// Frees the table; count and capacity become 0 (the table at process start). CurrentBuiltin is
-// cleared when it named a row. The registrars fill the table once per pass of the restart loop, at
-// start-up, and the end of the pass frees it.
+// Frees the table; count and capacity become 0 (an empty table) under a new generation. The running
+// built-in is cleared when it named a row. The registrars fill the table once per pass of the
+// restart loop, at start-up, and the end of the pass frees it.
 void Code_Function_FreeAll();
 
 int32_t Code_Function_Count();
@@ -86,25 +88,43 @@ public:
 // Installing null puts back the null service.
 extern constinit ServiceSlot<FunctionNameService> FunctionNames;
 
+// The rows by name: an open-addressed table of row indices (-1 empty) holding the first row of each
+// name, made at the first look-up and kept up as rows are added. The game resolves hundreds of
+// names at load against some 2,400 rows: each was a walk comparing names row by row.
+struct BuiltinNameIndex {
+    std::vector<int32_t> slots;
+    std::vector<uint64_t> hashes;   // per slot, the hash of its row's name: names are compared only when it matches
+    int32_t indexedRows = 0;        // rows 0 .. indexedRows - 1 are in the index
+};
+
 // The table's rows: `count` in use of `capacity` opened, in storage for `stored` rows (all zero
-// past the count). `generation` changes whenever the storage moves or the table is freed, and
-// never goes back to a value it had: a row found at one generation lies at the same address, with
-// the same name and argument count and a handler, for as long as the generation stays (its
-// handler may be replaced by another; rows added meanwhile leave it alone). It starts at 1, so 0
-// can stand for "no row found".
+// past the count). `generation` changes whenever the storage moves, the table is freed or a new
+// pass makes a new table, and never goes back to a value any table of the process had
+// (CoreProcess::builtinGeneration counts them): a row found at one generation lies at the same
+// address, with the same name and argument count and a handler, for as long as the generation
+// stays (its handler may be replaced by another; rows added meanwhile leave it alone). The first
+// is 1, so 0 can stand for "no row found". The core pass owns the table: the registrars fill it
+// at each game start.
 struct BuiltinTable {
     BuiltinFunction* rows = nullptr;
     int32_t count = 0;
     int32_t capacity = 0;
     int32_t stored = 0;
-    uint32_t generation = 1;
+    uint32_t generation;
+    BuiltinNameIndex names;
+
+    BuiltinTable();
+    ~BuiltinTable();
+    BuiltinTable(const BuiltinTable&) = delete;
+    BuiltinTable& operator=(const BuiltinTable&) = delete;
 };
-extern BuiltinTable g_BuiltinTable;
+extern constinit PassSlot<BuiltinTable> BuiltinTablePass;
+inline BuiltinTable& BuiltinTable_Get() { return BuiltinTablePass.Get(); }
 
 // The row of a built-in id, or null for any id outside the table. One compare and one index: the
 // call path runs it for every call.
 inline const BuiltinFunction* Code_Function_Row(int32_t id)
 {
-    const BuiltinTable& table = g_BuiltinTable;
+    const BuiltinTable& table = BuiltinTable_Get();
     return static_cast<uint32_t>(id) < static_cast<uint32_t>(table.count) ? &table.rows[id] : nullptr;
 }

@@ -6,8 +6,8 @@
 #include "core/runner_options.h"
 #include "platform/file_system.h"
 
-TConsole DebugConsole(true);
-TConsole ReleaseConsole(false);
+TDebugConsole DebugConsole;
+TReleaseConsole ReleaseConsole;
 
 namespace {
 
@@ -42,7 +42,7 @@ void TConsole::OutputV(const char* format, va_list args)
     DebuggerLinks().ConsoleLine(text);
 
     const RunnerOptions& options = g_RunnerOptions;
-    if (m_debugOutput) {
+    if (WritesDebugLog()) {
         if (options.debugOutputLog && !options.debugOutputLogFile.empty())
             AppendToLogFile(options.debugOutputLogFile, text);
     } else if (options.outputLog && !options.outputLogFile.empty()) {

@@ -15,15 +15,23 @@ public:
     // Log-file lines and the debugger's copy are cut to this size, terminator included.
     static constexpr size_t kLineBufferSize = 4096;
 
-    explicit TConsole(bool debugOutput) : m_debugOutput(debugOutput) {}
     // Prints to standard output (unless headless), hands the line to the remote debugger link,
     // appends it to the console's log file when one was named, flushes.
     void Output(const char* format, ...) override __attribute__((format(printf, 2, 3)));
     void OutputV(const char* format, va_list args);
 
-private:
-    bool m_debugOutput;
+protected:
+    // Which log file the console writes: "-debugoutput"'s, or "-output"'s.
+    virtual bool WritesDebugLog() const = 0;
 };
 
-extern TConsole DebugConsole;
-extern TConsole ReleaseConsole;
+// The two consoles hold nothing of their own: which log they write is their type.
+class TDebugConsole final : public TConsole {
+    bool WritesDebugLog() const override { return true; }
+};
+class TReleaseConsole final : public TConsole {
+    bool WritesDebugLog() const override { return false; }
+};
+
+extern TDebugConsole DebugConsole;
+extern TReleaseConsole ReleaseConsole;

@@ -1,13 +1,16 @@
 #include "core/core_pass.h"
 
+#include "core/builtin_registry.h"
 #include "core/builtin_variables_table.h"
 #include "core/constants.h"
 #include "core/constants_state.h"
 #include "core/core_settings.h"
 #include "core/error_report.h"
 #include "core/game_state.h"
+#include "core/gc_object_table.h"
 #include "core/global_variables.h"
 #include "core/global_variables_state.h"
+#include "core/instance_queue.h"
 #include "core/instance_record_state.h"
 #include "core/runtime_error.h"
 
@@ -21,6 +24,9 @@ void CorePass_MakeIfNone();
 }  // namespace
 
 constinit PassSlot<GameState> GameStatePass{CorePass_MakeIfNone};
+constinit PassSlot<BuiltinTable> BuiltinTablePass{CorePass_MakeIfNone};
+constinit PassSlot<GCObjectTableState> GCObjectTablePass{CorePass_MakeIfNone};
+constinit PassSlot<InstanceQueues> InstanceQueuesPass{CorePass_MakeIfNone};
 constinit PassSlot<BuiltinVariableTable> BuiltinVariablesPass{CorePass_MakeIfNone};
 constinit PassSlot<ErrorState> ErrorPass{CorePass_MakeIfNone};
 constinit PassSlot<RuntimeErrorState> RuntimeErrorPass{CorePass_MakeIfNone};
@@ -33,6 +39,9 @@ namespace {
 
 struct CorePass {
     GameState game;
+    BuiltinTable builtins;
+    GCObjectTableState objects;
+    InstanceQueues instanceQueues;
     BuiltinVariableTable builtinVariables;
     ErrorState errors;
     RuntimeErrorState runtimeErrors;
@@ -44,6 +53,9 @@ struct CorePass {
     CorePass()
     {
         GameStatePass.Bind(&game);
+        BuiltinTablePass.Bind(&builtins);
+        GCObjectTablePass.Bind(&objects);
+        InstanceQueuesPass.Bind(&instanceQueues);
         BuiltinVariablesPass.Bind(&builtinVariables);
         ErrorPass.Bind(&errors);
         RuntimeErrorPass.Bind(&runtimeErrors);
@@ -57,6 +69,9 @@ struct CorePass {
     ~CorePass()
     {
         GameStatePass.Bind(nullptr);
+        BuiltinTablePass.Bind(nullptr);
+        GCObjectTablePass.Bind(nullptr);
+        InstanceQueuesPass.Bind(nullptr);
         BuiltinVariablesPass.Bind(nullptr);
         ErrorPass.Bind(nullptr);
         RuntimeErrorPass.Bind(nullptr);

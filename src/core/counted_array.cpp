@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/core_thread.h"
 #include "core/value_memory.h"
 
 ArrayIndexFault ArrayIndexFault_Of(const CountedArray* record, int32_t row, int32_t column)
@@ -136,18 +137,17 @@ void CountedArray_Free(CountedArray* record)
     // Releasing an element can free an array inside this one, and so on however deep the arrays
     // nest: records freed during a free wait in this list and are freed in turn by the outermost
     // call, so the native stack does not grow with the nesting.
-    thread_local std::vector<CountedArray*> waiting;
-    thread_local bool freeing = false;
-    if (freeing) {
-        waiting.push_back(record);
+    CoreThread& thread = CoreThread_Get();
+    if (thread.freeing) {
+        thread.waitingFrees.push_back(record);
         return;
     }
-    freeing = true;
+    thread.freeing = true;
     FreeRecord(record);
-    while (!waiting.empty()) {
-        CountedArray* next = waiting.back();
-        waiting.pop_back();
+    while (!thread.waitingFrees.empty()) {
+        CountedArray* next = thread.waitingFrees.back();
+        thread.waitingFrees.pop_back();
         FreeRecord(next);
     }
-    freeing = false;
+    thread.freeing = false;
 }

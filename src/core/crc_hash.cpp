@@ -1,29 +1,26 @@
 #include "core/crc_hash.h"
 
+#include <array>
+
 namespace {
 
-uint32_t s_table[256];
-bool s_tableBuilt = false;
-
-const uint32_t* Table()
+// The 256-entry table, worked out when the program is built.
+constexpr std::array<uint32_t, 256> MakeTable()
 {
-    if (!s_tableBuilt)
-        CRC_InitTable();
-    return s_table;
-}
-
-}  // namespace
-
-void CRC_InitTable()
-{
+    std::array<uint32_t, 256> table{};
     for (uint32_t n = 0; n < 256; ++n) {
         uint32_t c = n;
         for (int bit = 0; bit < 8; ++bit)
             c = (c & 1u) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
-        s_table[n] = c;
+        table[n] = c;
     }
-    s_tableBuilt = true;
+    return table;
 }
+constexpr std::array<uint32_t, 256> kTable = MakeTable();
+
+const uint32_t* Table() { return kTable.data(); }
+
+}  // namespace
 
 uint32_t CRC_HashString(const char* text)
 {

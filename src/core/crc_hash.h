@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <string_view>
 
-// Builds the 256-entry table; the hash functions build it on first use when nobody has yet.
-void CRC_InitTable();
 // The CRC of the bytes up to the terminator; a null text gives 0xFFFFFFFF, as the empty text does.
 uint32_t CRC_HashString(const char* text);
 // The same over a block; a length of 0 or less gives 0xFFFFFFFF.

@@ -1,13 +1,12 @@
 #include "core/crt_random.h"
 
-namespace {
-uint32_t g_state = 1;
-}  // namespace
+#include "core/core_process.h"
 
-void CrtRandom_Seed(uint32_t seed) { g_state = seed; }
+void CrtRandom_Seed(uint32_t seed) { CoreProcess_Get().crtRandom = seed; }
 
 int32_t CrtRandom_Next()
 {
-    g_state = g_state * 214013u + 2531011u;
-    return static_cast<int32_t>((g_state >> 16) & kCrtRandMax);
+    uint32_t& state = CoreProcess_Get().crtRandom;
+    state = state * 214013u + 2531011u;
+    return static_cast<int32_t>((state >> 16) & kCrtRandMax);
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The built-in function whose handler is running. The call paths set it around every handler call
-// (and put the previous one back); argument messages and the memory log name it.
+// (and put the previous one back) in RunningCall_Get().builtin; argument messages and the memory log
+// name it.
 #include <cstdint>
+
+#include "core/core_process.h"
 
 struct ScriptValue;
 class CInstance;
@@ -28,11 +31,8 @@ struct BuiltinFunction {
     BuiltinInPlaceForm inPlace;
 };
 
-// Null before the first call.
-inline const BuiltinFunction* CurrentBuiltin = nullptr;
-
 // What messages print for the running built-in ("(null)" when none runs).
 inline const char* CurrentBuiltin_Name()
 {
-    return CurrentBuiltin != nullptr ? CurrentBuiltin->name : "(null)";
+    return RunningCall_Get().builtin != nullptr ? RunningCall_Get().builtin->name : "(null)";
 }

@@ -6,11 +6,6 @@
 
 #include "core/memory_manager.h"
 
-namespace {
-// Shared by every error-stream console; errors are reported on the main thread only.
-char g_scratch[TErrStreamConsole::kScratchSize];
-}  // namespace
-
 TErrStreamConsole::TErrStreamConsole(int32_t initialCapacity)
     : m_capacity(initialCapacity < 2 ? 2 : initialCapacity), m_text(static_cast<char*>(MemAlloc(size_t(m_capacity))))
 {
@@ -22,18 +17,19 @@ TErrStreamConsole::~TErrStreamConsole() { MemFree(m_text); }
 void TErrStreamConsole::Output(const char* format, ...)
 {
     if (!format) return;
+    char scratch[kScratchSize];
     va_list args;
     va_start(args, format);
-    const int written = std::vsnprintf(g_scratch, sizeof g_scratch, format, args);
+    const int written = std::vsnprintf(scratch, sizeof scratch, format, args);
     va_end(args);
     if (written < 0) return;
     // The text is kept as a C string, so a formatted zero byte ends what is appended.
-    const size_t n = std::strlen(g_scratch);
+    const size_t n = std::strlen(scratch);
 
     if (m_length + n + 2 >= size_t(m_capacity)) {
         m_capacity += int32_t(n) + 1024;
         m_text = static_cast<char*>(MemResize(m_text, size_t(m_capacity)));
     }
-    std::memcpy(m_text + m_length, g_scratch, n + 1);
+    std::memcpy(m_text + m_length, scratch, n + 1);
     m_length += n;
 }

@@ -9,7 +9,7 @@
 class TErrStreamConsole : public tagIConsole {
 public:
     static constexpr int32_t kInitialCapacity = 102400;
-    // Size of the process-wide scratch area one Output is formatted into, terminator included.
+    // Size of the buffer one Output is formatted into, terminator included.
     static constexpr size_t kScratchSize = 16384;
 
     TErrStreamConsole() : TErrStreamConsole(kInitialCapacity) {}

@@ -55,7 +55,7 @@ int32_t CallStackCapacity()
 {
     constexpr size_t kFrameLineExtra = sizeof "called from -  (line -2147483648)\n";
     size_t bytes = kRuleLength + 2;
-    for (const ScriptTraceFrame* frame = g_ScriptTraceHead; frame && bytes < INT32_MAX / 2; frame = frame->previous)
+    for (const ScriptTraceFrame* frame = RunningCall_Get().traceHead; frame && bytes < INT32_MAX / 2; frame = frame->previous)
         bytes += (frame->name ? std::strlen(frame->name) : 0) + kFrameLineExtra;
     return int32_t(bytes < INT32_MAX / 2 ? bytes : INT32_MAX / 2);
 }
@@ -63,7 +63,7 @@ int32_t CallStackCapacity()
 void BuildCallStack(TErrStreamConsole& stack)
 {
     stack.Output("%s\n", std::string(kRuleLength, '-').c_str());
-    for (const ScriptTraceFrame* frame = g_ScriptTraceHead; frame; frame = frame->previous) {
+    for (const ScriptTraceFrame* frame = RunningCall_Get().traceHead; frame; frame = frame->previous) {
         const char* name = frame->name ? frame->name : "";
         if (frame->line < 0)
             stack.Output("called from - %s\n", name);

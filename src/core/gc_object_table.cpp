@@ -5,7 +5,7 @@
 #include "core/memory_manager.h"
 #include "core/script_object.h"
 
-GCObjectTableState g_GCObjectTable;
+GCObjectTableState::~GCObjectTableState() { MemFree(entries); }
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr int32_t kInitialCapacity = 128;
 
 GCObjectTableState& Table()
 {
-    GCObjectTableState& table = g_GCObjectTable;
+    GCObjectTableState& table = GCObjectTablePass.Get();
     if (table.entries == nullptr) {
         table.entries = static_cast<QMObjectBase**>(MemAllocClear(sizeof(QMObjectBase*) * kInitialCapacity));
         table.capacity = kInitialCapacity;
@@ -25,7 +25,7 @@ GCObjectTableState& Table()
 
 void GCObjectTable::Grow()
 {
-    GCObjectTableState& t = g_GCObjectTable;
+    GCObjectTableState& t = GCObjectTablePass.Get();
     if (t.entries == nullptr) {
         Table();
         return;

@@ -4,24 +4,33 @@
 // one ended.
 #include <cstdint>
 
+#include "core/pass_slot.h"
+
 class QMObjectBase;
 
-// The table's state: read inline by Add and RemoveEntry (a script call registers its locals), made
-// on first use.
+// The table's state: read inline by Add and RemoveEntry (a script call registers its locals); its
+// entries are made on first use. The core pass owns it: the objects of a pass are all freed when
+// the pass ends, and an object left from an earlier pass is in no entry of a new one (its removal
+// finds another object or none in its entry and leaves the table alone).
 struct GCObjectTableState {
     QMObjectBase** entries = nullptr;
     int32_t capacity = 0;
     int32_t count = 0;
     int32_t hint = 0;
+
+    GCObjectTableState() = default;
+    ~GCObjectTableState();
+    GCObjectTableState(const GCObjectTableState&) = delete;
+    GCObjectTableState& operator=(const GCObjectTableState&) = delete;
 };
-extern GCObjectTableState g_GCObjectTable;
+extern constinit PassSlot<GCObjectTableState> GCObjectTablePass;
 
 class GCObjectTable {
 public:
     // Puts the object in the first free entry from the hint on (wrapping) and answers its index.
     static int32_t Add(QMObjectBase* object)
     {
-        GCObjectTableState& t = g_GCObjectTable;
+        GCObjectTableState& t = GCObjectTablePass.Get();
         if (t.count >= t.capacity) [[unlikely]]
             Grow();
         int32_t index = t.hint < t.capacity ? t.hint : 0;
@@ -39,7 +48,7 @@ public:
     // -1); an entry that holds another object is left alone. Answers whether it was cleared.
     static bool RemoveEntry(int32_t index, const QMObjectBase* object)
     {
-        GCObjectTableState& t = g_GCObjectTable;
+        GCObjectTableState& t = GCObjectTablePass.Get();
         if (index < 0 || index >= t.capacity || t.entries[index] != object)
             return false;
         t.entries[index] = nullptr;

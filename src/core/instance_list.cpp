@@ -1,21 +1,16 @@
 #include "core/instance_list.h"
 
+#include "core/core_process.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "core/instance.h"
 
-namespace {
-
-// Counts every link made into any list: a later link has a larger stamp.
-uint64_t g_linkStamp = 0;
-
-}  // namespace
-
 void InstanceList::Stamp(CInstance* instance)
 {
     instance->roomList = this;
-    instance->roomListStamp = ++g_linkStamp;
+    instance->roomListStamp = ++CoreProcess_Get().linkStamp;
 }
 
 std::vector<InstanceList::DepthTail>::iterator InstanceList::FirstTailAbove(float depth)

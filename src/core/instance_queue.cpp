@@ -4,22 +4,23 @@
 
 namespace {
 
-struct Queue {
-    std::vector<CInstance*> entries;
-    bool walk = false;
-};
+using Queue = InstanceQueues::Queue;
 
-Queue g_queues[2];
-
-Queue& Of(InstanceQueue queue) { return g_queues[static_cast<int32_t>(queue)]; }
+Queue& Of(InstanceQueue queue) { return InstanceQueuesPass.Get().queues[static_cast<int32_t>(queue)]; }
 int32_t& SlotOf(InstanceQueue queue, CInstance* instance) { return instance->queueSlots[static_cast<int32_t>(queue)]; }
+
+// Whether the instance's place in the queue holds it (not a place kept from an earlier pass).
+bool Holds(const Queue& queue, int32_t slot, const CInstance* instance)
+{
+    return slot >= 0 && static_cast<size_t>(slot) < queue.entries.size() && queue.entries[static_cast<size_t>(slot)] == instance;
+}
 
 }  // namespace
 
 void InstanceQueue_Add(InstanceQueue queue, CInstance* instance)
 {
     int32_t& slot = SlotOf(queue, instance);
-    if (slot >= 0) return;
+    if (Holds(Of(queue), slot, instance)) return;
     std::vector<CInstance*>& entries = Of(queue).entries;
     slot = static_cast<int32_t>(entries.size());
     entries.push_back(instance);
@@ -30,7 +31,7 @@ void InstanceQueue_Forget(CInstance* instance)
     for (InstanceQueue queue : {InstanceQueue::Destroyed, InstanceQueue::Switched}) {
         int32_t& slot = SlotOf(queue, instance);
         if (slot < 0) continue;
-        Of(queue).entries[static_cast<size_t>(slot)] = nullptr;
+        if (Holds(Of(queue), slot, instance)) Of(queue).entries[static_cast<size_t>(slot)] = nullptr;
         slot = -1;
     }
 }
@@ -61,7 +62,7 @@ void InstanceQueue_Clear(InstanceQueue queue)
 
 void InstanceQueue_RequestWalk()
 {
-    for (Queue& queue : g_queues) queue.walk = true;
+    for (Queue& queue : InstanceQueuesPass.Get().queues) queue.walk = true;
 }
 
 bool InstanceQueue_WalkRequested(InstanceQueue queue) { return Of(queue).walk; }

@@ -12,9 +12,22 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/pass_slot.h"
+
 class CInstance;
 
 enum class InstanceQueue : int32_t { Destroyed = 0, Switched = 1 };
+
+// Both queues, owned by the core pass. An instance's place in a queue is kept in the instance; one
+// left from an earlier pass finds another instance or none at its place, and counts as not held.
+struct InstanceQueues {
+    struct Queue {
+        std::vector<CInstance*> entries;
+        bool walk = false;
+    };
+    Queue queues[2];
+};
+extern constinit PassSlot<InstanceQueues> InstanceQueuesPass;
 
 // Holds the instance unless it is held already.
 void InstanceQueue_Add(InstanceQueue queue, CInstance* instance);

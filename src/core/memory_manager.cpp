@@ -138,6 +138,12 @@ Count Add(std::atomic<Count>& count, Count delta)
     return now;
 }
 
+// Activity names; touched only on the thread with the runner's marker.
+struct ContextStack {
+    int depth = 0;
+    const char* names[kMaxContextDepth + 1] = {};
+};
+
 struct ManagerState {
     ManagerLock lock;
     MemoryPoolSet pools;
@@ -151,20 +157,22 @@ struct ManagerState {
     bool logBusy = false;   // a record is being written: allocations made meanwhile are not logged
     bool exitFlushRegistered = false;
     MemoryLogFrame frames[MemoryEventLog::kMaxFrames];
+    ContextStack contexts;
 };
 
 std::atomic<ManagerState*> g_createdState{nullptr};
 
 // Created on first use (possibly by another static initialiser) and never destroyed: static
-// destructors that run late may still release blocks.
+// destructors that run late may still release blocks. Two threads creating it at once keep the
+// first one published.
 [[gnu::noinline]] ManagerState& CreateState()
 {
-    static ManagerState* state = [] {
-        auto* created = new ManagerState;
-        g_createdState.store(created, std::memory_order_release);
-        return created;
-    }();
-    return *state;
+    auto* created = new ManagerState;
+    ManagerState* published = nullptr;
+    if (g_createdState.compare_exchange_strong(published, created, std::memory_order_acq_rel))
+        return *created;
+    delete created;
+    return *published;
 }
 
 inline ManagerState& State()
@@ -284,17 +292,11 @@ inline void PushCached(ManagerState& state, ThreadBlockCache& cache, size_t clas
     if (Add(stack.count, 1u) >= kCacheLimit) TrimStack(state, classIndex, stack);
 }
 
-// Activity names; touched only on the thread with the runner's marker.
-struct ContextStack {
-    int depth = 0;
-    const char* names[kMaxContextDepth + 1] = {};
-};
-ContextStack g_contexts;
-
-const char* TopContextName()
+const char* TopContextName(const ManagerState& state)
 {
-    if (g_contexts.depth < 1 || g_contexts.depth > kMaxContextDepth) return nullptr;
-    return g_contexts.names[g_contexts.depth];
+    const ContextStack& contexts = state.contexts;
+    if (contexts.depth < 1 || contexts.depth > kMaxContextDepth) return nullptr;
+    return contexts.names[contexts.depth];
 }
 
 uint32_t ReadWord(uintptr_t address)
@@ -370,7 +372,7 @@ void LogAlloc(ManagerState& state, const void* block, size_t size)
     size_t frameCount = 0;
     if (Thread_IsRunnerThread()) {
         // The built-in being run names the activity; outside one, the innermost pushed context.
-        context = CurrentBuiltin != nullptr ? CurrentBuiltin->name : TopContextName();
+        context = RunningCall_Get().builtin != nullptr ? RunningCall_Get().builtin->name : TopContextName(state);
         frameCount = MemoryLogFrames().CallStack(state.frames, MemoryEventLog::kMaxFrames);
     }
     state.log.WriteAlloc(block, size, context, state.frames, frameCount);
@@ -630,14 +632,15 @@ bool MemoryManager::IsAllocated(const void* block)
 void MemoryManager::PushContext(const char* name)
 {
     if (!Thread_IsRunnerThread()) return;
-    g_contexts.depth++;
-    if (g_contexts.depth >= 1 && g_contexts.depth <= kMaxContextDepth) g_contexts.names[g_contexts.depth] = name;
+    ContextStack& contexts = State().contexts;
+    contexts.depth++;
+    if (contexts.depth >= 1 && contexts.depth <= kMaxContextDepth) contexts.names[contexts.depth] = name;
 }
 
 void MemoryManager::PopContext()
 {
     if (!Thread_IsRunnerThread()) return;
-    g_contexts.depth--;
+    State().contexts.depth--;
 }
 
 void MemoryManager::LogEvent(const char* format, ...)

@@ -1,56 +1,32 @@
 #include "core/random.h"
 
+#include "core/core_process.h"
+#include "core/random_state.h"
+
 namespace {
 
-constexpr uint32_t kMask = 0xDA442D24u;
-constexpr uint32_t kOldVersionMask = 0xDA442D20u;
+using random_detail::GeneratorState;
+using random_detail::Seed;
+using random_detail::kMask;
+using random_detail::kOldVersionMask;
 
-struct GeneratorState {
-    uint32_t words[16];
-    unsigned index;
-    uint32_t mask;
-    int32_t seed;
-};
-
-constexpr void Seed(GeneratorState& g, int32_t seed)
-{
-    g.seed = seed;
-    uint32_t x = uint32_t(seed);
-    for (uint32_t& word : g.words) {
-        // The 32-bit product is shifted as a signed value (copying the sign bit), then bit 31 is cleared.
-        const int32_t next = int32_t(x * 214013u + 2531011u);
-        x = uint32_t(next >> 16) & 0x7FFFFFFFu;
-        word = x;
-    }
-    g.index = 0;
-}
-
-constexpr GeneratorState SeededWithZero()
-{
-    GeneratorState g{};
-    g.mask = kMask;
-    Seed(g, 0);
-    return g;
-}
-
-// Constant-initialised, so the generator is ready before any static initialiser can use it.
-constinit GeneratorState g_Generator = SeededWithZero();
+GeneratorState& Generator() { return CoreProcess_Get().random; }
 
 }  // namespace
 
 int32_t Random_SetSeed(int32_t seed)
 {
-    Seed(g_Generator, seed);
+    Seed(Generator(), seed);
     return seed;
 }
 
-int32_t Random_GetSeed() { return g_Generator.seed; }
+int32_t Random_GetSeed() { return Generator().seed; }
 
-void Random_UseOldVersion(bool old) { g_Generator.mask = old ? kOldVersionMask : kMask; }
+void Random_UseOldVersion(bool old) { Generator().mask = old ? kOldVersionMask : kMask; }
 
 uint32_t Random_Next()
 {
-    GeneratorState& g = g_Generator;
+    GeneratorState& g = Generator();
     uint32_t* s = g.words;
     uint32_t a = s[g.index];
     uint32_t c = s[(g.index + 13) & 15];

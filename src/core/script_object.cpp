@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/core_process.h"
 #include "core/gc_object_table.h"
 #include "core/memory_manager.h"
 #include "core/core_settings.h"
@@ -13,32 +14,8 @@
 #include "core/variable_list.h"
 #include "core/variable_names.h"
 
-uint32_t GC_MarkGeneration = 0;
-FrameLocalsList g_FrameLocals;
-
 namespace {
 
-QMObjectBase* s_pooledObjects = nullptr;
-int32_t s_pooledCount = 0;
-
-// Objects marked but not yet walked. Marking through this list instead of recursion keeps a long
-// chain of objects from exhausting the native stack; the list is kept between collections.
-struct MarkWorkList {
-    QMObjectBase** items = nullptr;
-    int32_t capacity = 0;
-    int32_t count = 0;
-    bool draining = false;
-
-    void Push(QMObjectBase* object)
-    {
-        if (count == capacity) {
-            capacity = capacity == 0 ? 256 : capacity * 2;
-            items = static_cast<QMObjectBase**>(MemResize(items, sizeof(QMObjectBase*) * static_cast<size_t>(capacity)));
-        }
-        items[count++] = object;
-    }
-};
-MarkWorkList s_markWork;
 
 void ReleaseToUndefined(ScriptValue& cell)
 {
@@ -49,7 +26,7 @@ void ReleaseToUndefined(ScriptValue& cell)
 // What a refused slot access hands back: real 0, whatever the previous caller left in it.
 ScriptValue* ScratchCell()
 {
-    static ScriptValue scratch = ScriptValue::MakeReal(0.0);
+    ScriptValue& scratch = CoreProcess_Get().refusedSlotCell;
     scratch.Release();
     scratch = ScriptValue::MakeReal(0.0);
     return &scratch;
@@ -93,7 +70,7 @@ ScriptValue* QMObjectBase::SlotSlow(int32_t id)
     const int32_t at = m_slotMap->Find(id);
     if (at >= 0)
         return m_slotMap->ValueAt(at);
-    ScriptValue* cell = g_ScriptValuePool.Take(m_initialKind);
+    ScriptValue* cell = CoreProcess_Get().valuePool.Take(m_initialKind);
     m_slotMap->Insert(id, cell);
     return cell;
 }
@@ -161,7 +138,7 @@ void QMObjectBase::ReleaseSlotMap()
     int32_t key = 0;
     while (ScriptValue* cell = m_slotMap->NextEntry(cursor, key)) {
         ReleaseToUndefined(*cell);
-        g_ScriptValuePool.Give(cell);
+        CoreProcess_Get().valuePool.Give(cell);
     }
     delete m_slotMap;
     m_slotMap = nullptr;
@@ -170,11 +147,12 @@ void QMObjectBase::ReleaseSlotMap()
 QMObjectBase* QMObjectBase_Alloc(uint32_t slotCount, uint32_t initialKind, bool dense)
 {
     QMObjectBase* object;
-    if (s_pooledObjects != nullptr) {
-        object = s_pooledObjects;
-        s_pooledObjects = object->m_poolNext;
+    CoreProcess& process = CoreProcess_Get();
+    if (process.pooledObjects != nullptr) {
+        object = process.pooledObjects;
+        process.pooledObjects = object->m_poolNext;
         object->m_poolNext = nullptr;
-        --s_pooledCount;
+        --process.pooledObjectCount;
         if (object->m_slotCapacity < static_cast<int32_t>(slotCount)) {
             // A kept dense array always grows with the slot count, asked for or not, so that no
             // slot id below the count lies outside it.
@@ -226,19 +204,20 @@ void QMObjectBase_Free(QMObjectBase* object)
         object->m_variables->Clear();
     object->m_poolLink = nullptr;
     object->m_nextScope = nullptr;
-    object->m_poolNext = s_pooledObjects;
-    s_pooledObjects = object;
-    ++s_pooledCount;
+    CoreProcess& process = CoreProcess_Get();
+    object->m_poolNext = process.pooledObjects;
+    process.pooledObjects = object;
+    ++process.pooledObjectCount;
 }
 
-int32_t QMObjectBase_PooledCount() { return s_pooledCount; }
+int32_t QMObjectBase_PooledCount() { return CoreProcess_Get().pooledObjectCount; }
 
 QMObjectBase* QMObjectBase_AllocFrameLocals(uint32_t slotCount)
 {
-    QMObjectBase* object = g_FrameLocals.head;
+    QMObjectBase* object = CoreProcess_Get().frameLocals;
     if (object == nullptr || slotCount == 0 || CoreSettings_Get().objectModelMode)
         return QMObjectBase_Alloc(slotCount, ValueKind::Unset, true);
-    g_FrameLocals.head = object->m_poolNext;
+    CoreProcess_Get().frameLocals = object->m_poolNext;
     object->m_poolNext = nullptr;
     if (object->m_slotCapacity < static_cast<int32_t>(slotCount)) {
         const uint32_t old = static_cast<uint32_t>(object->m_slotCapacity);
@@ -279,41 +258,43 @@ void QMObjectBase_FreeFrameLocals(QMObjectBase* object)
     }
     object->m_poolLink = nullptr;
     object->m_initialKind = ValueKind::Unset;
-    object->m_poolNext = g_FrameLocals.head;
-    g_FrameLocals.head = object;
+    object->m_poolNext = CoreProcess_Get().frameLocals;
+    CoreProcess_Get().frameLocals = object;
 }
 
 void QMObjectBase_DeletePooled()
 {
-    while (QMObjectBase* object = g_FrameLocals.head) {
-        g_FrameLocals.head = object->m_poolNext;
+    CoreProcess& process = CoreProcess_Get();
+    while (QMObjectBase* object = process.frameLocals) {
+        process.frameLocals = object->m_poolNext;
         object->m_poolNext = nullptr;
         delete object;
     }
-    while (QMObjectBase* object = s_pooledObjects) {
-        s_pooledObjects = object->m_poolNext;
+    while (QMObjectBase* object = process.pooledObjects) {
+        process.pooledObjects = object->m_poolNext;
         object->m_poolNext = nullptr;
         delete object;
     }
-    s_pooledCount = 0;
+    process.pooledObjectCount = 0;
 }
 
 void QMObjectBase::Mark(uint8_t* mark, int32_t length)
 {
-    if (m_markStamp >= GC_MarkGeneration)
+    if (m_markStamp >= GC_MarkGeneration())
         return;
-    m_markStamp = GC_MarkGeneration;
+    m_markStamp = GC_MarkGeneration();
     if (m_gcIndex >= 0 && m_gcIndex < length)
         mark[m_gcIndex] = 1;
-    s_markWork.Push(this);
-    if (s_markWork.draining)
+    MarkWorkList& work = CoreProcess_Get().markWork;
+    work.Push(this);
+    if (work.draining)
         return;
-    s_markWork.draining = true;
-    while (s_markWork.count > 0) {
-        QMObjectBase* next = s_markWork.items[--s_markWork.count];
+    work.draining = true;
+    while (work.count > 0) {
+        QMObjectBase* next = work.items[--work.count];
         next->MarkValues(mark, length);
     }
-    s_markWork.draining = false;
+    work.draining = false;
 }
 
 void QMObjectBase::MarkValues(uint8_t* mark, int32_t length)

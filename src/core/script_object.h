@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/core_process.h"
 #include "core/gc_object_table.h"
 #include "core/core_settings.h"
 #include "core/value.h"
@@ -151,23 +152,19 @@ int32_t QMObjectBase_PooledCount();
 QMObjectBase* QMObjectBase_AllocFrameLocals(uint32_t slotCount);
 void QMObjectBase_FreeFrameLocals(QMObjectBase* object);
 
-// The free list of frames' locals. Its objects are ordinary, not registered, and have a requested
-// dense array whose every slot is unset, unset as their initial kind, no slot map, no named
-// variables and no outer scope.
-struct FrameLocalsList {
-    QMObjectBase* head = nullptr;
-};
-extern FrameLocalsList g_FrameLocals;
+// The free list of frames' locals (CoreProcess::frameLocals). Its objects are ordinary, not
+// registered, and have a requested dense array whose every slot is unset, unset as their initial
+// kind, no slot map, no named variables and no outer scope.
 
 // The same as QMObjectBase_AllocFrameLocals and QMObjectBase_FreeFrameLocals, inline where the
 // list serves the call as it stands (a script call makes and frees one at every call).
 inline QMObjectBase* QMObjectBase_TakeFrameLocals(uint32_t slotCount)
 {
-    QMObjectBase* const object = g_FrameLocals.head;
+    QMObjectBase* const object = CoreProcess_Get().frameLocals;
     if (object == nullptr || slotCount == 0 || object->m_slotCapacity < static_cast<int32_t>(slotCount) ||
         CoreSettings_Get().objectModelMode) [[unlikely]]
         return QMObjectBase_AllocFrameLocals(slotCount);
-    g_FrameLocals.head = object->m_poolNext;
+    CoreProcess_Get().frameLocals = object->m_poolNext;
     object->m_poolNext = nullptr;
     object->m_slotCount = slotCount;
     object->m_denseLimit = slotCount;
@@ -193,8 +190,8 @@ inline void QMObjectBase_GiveFrameLocals(QMObjectBase* object)
         slots[i] = ScriptValue::MakeUnset();
     }
     object->m_poolLink = nullptr;
-    object->m_poolNext = g_FrameLocals.head;
-    g_FrameLocals.head = object;
+    object->m_poolNext = CoreProcess_Get().frameLocals;
+    CoreProcess_Get().frameLocals = object;
 }
 
 // Deletes every object on both free lists (the end of a pass: the next one starts without them).
@@ -205,5 +202,5 @@ void QMObjectBase_DeletePooled();
 void ScriptValue_GCMark(const ScriptValue& value, uint8_t* mark, int32_t length);
 
 // The collector's current generation; the collector raises it by one before each collection.
-extern uint32_t GC_MarkGeneration;
+inline uint32_t& GC_MarkGeneration() { return CoreProcess_Get().markGeneration; }
 

@@ -57,8 +57,6 @@ void WriteFreeLink(ScriptValue* cell, ScriptValue* link)
 
 }  // namespace
 
-ScriptValuePool g_ScriptValuePool;
-
 void ScriptValuePool::AddBlock()
 {
     MoveFreeCellsBelow();

@@ -45,5 +45,4 @@ private:
     uint64_t m_takenCount = 0;
 };
 
-// The one pool behind every object's slot map.
-extern ScriptValuePool g_ScriptValuePool;
+// The one pool behind every object's slot map is CoreProcess::valuePool (core/core_process.h).

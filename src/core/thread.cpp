@@ -1,14 +1,14 @@
 #include "core/thread.h"
 
+#include "core/core_process.h"
+
+#include "core/core_thread.h"
+
 #include "platform/clock.h"
 
-namespace {
-thread_local bool t_runnerThreadMarker = false;
-}
+void Thread_SetRunnerMarker(bool isMainThread) { CoreThread_Get().runnerThread = isMainThread; }
 
-void Thread_SetRunnerMarker(bool isMainThread) { t_runnerThreadMarker = isMainThread; }
-
-bool Thread_IsRunnerThread() { return t_runnerThreadMarker; }
+bool Thread_IsRunnerThread() { return CoreThread_Get().runnerThread; }
 
 Mutex::Mutex(const char*) : m_section(new PlatformRecursiveMutex) {}
 
@@ -22,8 +22,6 @@ bool Mutex::Lock()
 
 void Mutex::Unlock() { m_section->Unlock(); }
 
-int (*CThread::s_startThread)(PlatformThreadHandle&, PlatformThreadFunction, void*) = Platform_StartThread;
-
 CThread::CThread() = default;
 
 CThread::~CThread()
@@ -36,7 +34,7 @@ bool CThread::Start(CThreadFunction function, void* data)
     m_function = function;
     m_data = data;
     m_running = true;
-    int error = s_startThread(m_handle, &CThread::StartRoutine, this);
+    int error = CoreProcess_Get().startThread(m_handle, &CThread::StartRoutine, this);
     if (error != 0) {
         m_lastError = error;
         m_running = false;

@@ -52,10 +52,6 @@ private:
     CThreadFunction m_function = nullptr;
     std::atomic<int> m_result{0};
     Mutex m_termMutex{"TermMutex"};
-
-    friend struct CThreadTestAccess;
-    // Lets tests make thread creation fail with a given system error.
-    static int (*s_startThread)(PlatformThreadHandle&, PlatformThreadFunction, void*);
 };
 
 // 1 on the runner's main thread (set at start-up), 0 on every worker thread.

@@ -1,4 +1,6 @@
 #include "core/timing.h"
+
+#include "core/core_process.h"
 #include "platform/service_slot.h"
 
 #include "core/clock.h"
@@ -7,7 +9,6 @@
 
 namespace {
 
-int64_t g_clockStart = 0;
 SystemSleep g_systemSleep;
 
 }  // namespace
@@ -15,9 +16,9 @@ SystemSleep g_systemSleep;
 constinit ServiceSlot<SleepService> Sleepers{"Sleepers", g_systemSleep, ServiceFallback::TheService};
 const ServiceListing g_sleepListed{Sleepers};
 
-void Timing_Init() { g_clockStart = Platform_MonotonicMicros(); }
+void Timing_Init() { CoreProcess_Get().clockStart = Platform_MonotonicMicros(); }
 
-int64_t Timing_SystemMicros() { return Platform_MonotonicMicros() - g_clockStart; }
+int64_t Timing_SystemMicros() { return Platform_MonotonicMicros() - CoreProcess_Get().clockStart; }
 
 void SystemSleep::CoarseWait(int64_t ms) { Platform_WaitMillis(ms); }
 

@@ -1,5 +1,7 @@
 #include "core/value_elements.h"
 
+#include "core/core_process.h"
+
 #include "core/counted_array.h"
 #include "core/memory_manager.h"
 #include "core/runtime_error.h"
@@ -8,7 +10,7 @@ namespace {
 
 ScriptValue* DiscardCell()
 {
-    static ScriptValue discard = ScriptValue::MakeReal(0.0);
+    ScriptValue& discard = CoreProcess_Get().discardedElementCell;
     discard.SetReal(0.0);
     return &discard;
 }

@@ -10,10 +10,6 @@
 #include "core/object_runtime.h"
 #include "core/value_string.h"
 
-uint64_t TextWalkCounter = 0;
-uint32_t TextWalkDepth = 0;
-uint64_t TextWalkStart = 0;
-
 void TextBuffer_Append(char*& cursor, char*& buffer, size_t& capacity, const char* text)
 {
     const size_t offset = buffer != nullptr ? static_cast<size_t>(cursor - buffer) : 0;
@@ -50,8 +46,8 @@ void AppendArray(char*& cursor, char*& buffer, size_t& capacity, CountedArray* r
 {
     TextBuffer_Append(cursor, buffer, capacity, "{ ");
     // Arrays nested past the bound are printed like those already printed, without their elements.
-    if (record != nullptr && record->visitStamp < TextWalkStart && TextWalkDepth <= uint32_t(kMaxValueNesting)) {
-        record->visitStamp = TextWalkCounter;
+    if (record != nullptr && record->visitStamp < RunningCall_Get().textWalkStart && RunningCall_Get().textWalkDepth <= uint32_t(kMaxValueNesting)) {
+        record->visitStamp = RunningCall_Get().textWalkCounter;
         for (int32_t r = 0; r < record->rowCount; ++r) {
             TextBuffer_Append(cursor, buffer, capacity, "{ ");
             // Rows are re-read for every element: an object's "toString" may run script code
@@ -71,10 +67,10 @@ void AppendArray(char*& cursor, char*& buffer, size_t& capacity, CountedArray* r
 
 void ScriptValue_AppendText(char*& cursor, char*& buffer, size_t& capacity, const ScriptValue& value)
 {
-    ++TextWalkCounter;
-    if (TextWalkDepth == 0)
-        TextWalkStart = TextWalkCounter;
-    ++TextWalkDepth;
+    ++RunningCall_Get().textWalkCounter;
+    if (RunningCall_Get().textWalkDepth == 0)
+        RunningCall_Get().textWalkStart = RunningCall_Get().textWalkCounter;
+    ++RunningCall_Get().textWalkDepth;
 
     char number[kNumberTextCapacity];
     switch (value.Kind()) {
@@ -119,7 +115,7 @@ void ScriptValue_AppendText(char*& cursor, char*& buffer, size_t& capacity, cons
         break;
     }
 
-    --TextWalkDepth;
+    --RunningCall_Get().textWalkDepth;
 }
 
 TextBuilder::~TextBuilder()

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/core_process.h"
 #include "core/value.h"
 
 // Appends text (with its terminator) at cursor in a growable block of `capacity` bytes that starts
@@ -11,11 +12,8 @@
 // manager. The cursor stays on the terminator.
 void TextBuffer_Append(char*& cursor, char*& buffer, size_t& capacity, const char* text);
 
-// Text walk state: every call of ScriptValue_AppendText advances the counter; records stamped at or
-// after the start of the outermost call have been printed in this walk.
-extern uint64_t TextWalkCounter;
-extern uint32_t TextWalkDepth;
-extern uint64_t TextWalkStart;
+// Text walk state (RunningCall_Get().textWalk*): every call of ScriptValue_AppendText advances the
+// counter; records stamped at or after the start of the outermost call have been printed in this walk.
 
 // Appends the printable text of a value: reals as Number_FormatReal gives them, strings as their
 // text, arrays as "{ { 1,2 }, { a },  }", undefined as "undefined", bools as "0"/"1". An unset value

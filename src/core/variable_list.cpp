@@ -1,5 +1,7 @@
 #include "core/variable_list.h"
 
+#include "core/core_process.h"
+
 #include <cstring>
 
 #include "core/byte_stream.h"
@@ -23,16 +25,15 @@ constexpr double kUnsetVariableSentinel = 12345678.9;
 // The smallest saved node: an empty name (its zero byte) and a value's 4-byte kind word.
 constexpr int64_t kSmallestSavedNode = 1 + 4;
 
-VariableListNode* s_freeNodes = nullptr;
-int32_t s_freeNodeCount = 0;
 
 // A node with no links. A recycled node holds an undefined key and value; a new one holds real 0s.
 VariableListNode* TakeNode()
 {
-    VariableListNode* node = s_freeNodes;
+    CoreProcess& process = CoreProcess_Get();
+    VariableListNode* node = process.freeListNodes;
     if (node != nullptr) {
-        s_freeNodes = node->freeNext;
-        --s_freeNodeCount;
+        process.freeListNodes = node->freeNext;
+        --process.freeListNodeCount;
     } else {
         node = new VariableListNode;
         node->key = ScriptValue::MakeReal(0.0);
@@ -86,8 +87,6 @@ const char* ReadSavedName(CByteStream& stream)
 }
 
 }  // namespace
-
-uint64_t g_NamedListEpoch = 1;
 
 void* VariableListNode::operator new(size_t size) { return MemAlloc(size); }
 
@@ -148,20 +147,22 @@ void VariableListNode_Free(VariableListNode* node)
     node->value.Release();
     node->value = ScriptValue::MakeUndefined();
     node->bucketNext = nullptr;
-    node->freeNext = s_freeNodes;
-    s_freeNodes = node;
-    ++s_freeNodeCount;
+    CoreProcess& process = CoreProcess_Get();
+    node->freeNext = process.freeListNodes;
+    process.freeListNodes = node;
+    ++process.freeListNodeCount;
 }
 
-int32_t VariableListNode_PooledCount() { return s_freeNodeCount; }
+int32_t VariableListNode_PooledCount() { return CoreProcess_Get().freeListNodeCount; }
 
 void VariableListNode_DeletePooled()
 {
-    while (VariableListNode* node = s_freeNodes) {
-        s_freeNodes = node->freeNext;
+    CoreProcess& process = CoreProcess_Get();
+    while (VariableListNode* node = process.freeListNodes) {
+        process.freeListNodes = node->freeNext;
         delete node;
     }
-    s_freeNodeCount = 0;
+    process.freeListNodeCount = 0;
 }
 
 void* CVariableList::operator new(size_t size) { return MemAlloc(size); }

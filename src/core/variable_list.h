@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/access_result.h"
+#include "core/core_process.h"
 #include "core/counted_string.h"
 #include "core/crc_hash.h"
 #include "core/value.h"
@@ -21,8 +22,8 @@ constexpr int32_t kVariableListBuckets = 64;
 // list emptied, a property set through an object's named setters, a variable-name table changed.
 // A cache of such answers (the object model's quick property access) holds while it stays the
 // same. It starts at 1, so a cache entry of epoch 0 never holds.
-extern uint64_t g_NamedListEpoch;
-inline void NamedList_Changed() { ++g_NamedListEpoch; }
+inline uint64_t NamedList_Epoch() { return CoreProcess_Get().namedListEpoch; }
+inline void NamedList_Changed() { ++CoreProcess_Get().namedListEpoch; }
 
 struct VariableListNode {
     VariableListNode* bucketNext;  // next node of the same bucket

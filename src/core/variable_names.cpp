@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/builtin_variables.h"
+#include "core/core_process.h"
 #include "core/crc_hash.h"
 #include "core/global_variables.h"
 #include "core/memory_manager.h"
@@ -17,32 +18,7 @@ constexpr int32_t kPerScopeTablesVersion = 15;
 // Tables longer than this find a slot by its name through the index.
 constexpr int32_t kLongestScannedTable = 8;
 
-struct NameTable {
-    char** names = nullptr;
-    int32_t* hashes = nullptr;   // CRC_HashString of each name (of "" where there is none)
-    int32_t count = 0;
-    // The first slot of each name by its hash (open addressing, -1 empty), built on the first slot
-    // lookup after the table changed.
-    int32_t* index = nullptr;
-    uint32_t indexMask = 0;
-    bool indexStale = true;
-};
-
-struct LocalNameTable {
-    char* codeName = nullptr;
-    NameTable locals;
-};
-
-// Everything the registry holds; at process start all empty.
-struct VariableNamesState {
-    NameTable nameList;
-    NameTable globalNames;
-    NameTable instanceNames;
-    LocalNameTable* localTables = nullptr;
-    int32_t localTableCount = 0;
-    int32_t formatVersion = 0;
-};
-VariableNamesState g_VariableNames;
+VariableNamesState& Names() { return CoreProcess_Get().variableNames; }
 
 char* CopyName(const char* name)
 {
@@ -221,12 +197,12 @@ int32_t Code_Variable_InternName(const char* name)
     const int32_t found = Code_Variable_FindName(name);
     if (found >= 0)
         return found;
-    const int32_t position = g_VariableNames.nameList.count;
-    MemoryManager::ResizeBlockRef(g_VariableNames.nameList.names, sizeof(char*) * static_cast<size_t>(position + 1), __FILE__, __LINE__);
-    MemoryManager::ResizeBlockRef(g_VariableNames.nameList.hashes, sizeof(int32_t) * static_cast<size_t>(position + 1), __FILE__, __LINE__);
-    g_VariableNames.nameList.names[position] = CopyName(name);
-    g_VariableNames.nameList.hashes[position] = static_cast<int32_t>(CRC_HashString(name));
-    g_VariableNames.nameList.count = position + 1;
+    const int32_t position = Names().nameList.count;
+    MemoryManager::ResizeBlockRef(Names().nameList.names, sizeof(char*) * static_cast<size_t>(position + 1), __FILE__, __LINE__);
+    MemoryManager::ResizeBlockRef(Names().nameList.hashes, sizeof(int32_t) * static_cast<size_t>(position + 1), __FILE__, __LINE__);
+    Names().nameList.names[position] = CopyName(name);
+    Names().nameList.hashes[position] = static_cast<int32_t>(CRC_HashString(name));
+    Names().nameList.count = position + 1;
     return kGameVariableIdBase + position;
 }
 
@@ -234,8 +210,8 @@ int32_t Code_Variable_FindName(const char* name)
 {
     if (name == nullptr)
         return -1;
-    for (int32_t i = 0; i < g_VariableNames.nameList.count; ++i) {
-        if (std::strcmp(g_VariableNames.nameList.names[i], name) == 0)
+    for (int32_t i = 0; i < Names().nameList.count; ++i) {
+        if (std::strcmp(Names().nameList.names[i], name) == 0)
             return kGameVariableIdBase + i;
     }
     return -1;
@@ -244,28 +220,28 @@ int32_t Code_Variable_FindName(const char* name)
 void VariableNames_Free()
 {
     Code_Variable_FreeNameTables();
-    FreeTable(g_VariableNames.nameList);
+    FreeTable(Names().nameList);
 }
 
-int32_t Code_Variable_NameCount() { return g_VariableNames.nameList.count; }
+int32_t Code_Variable_NameCount() { return Names().nameList.count; }
 
 void Code_Variable_SetFormatVersion(int32_t version)
 {
     NamedList_Changed();
-    g_VariableNames.formatVersion = version;
+    Names().formatVersion = version;
 }
 
 void Code_Variable_InitNames(int32_t globalCount, int32_t instanceCount)
 {
-    MakeTable(g_VariableNames.globalNames, globalCount);
-    MakeTable(g_VariableNames.instanceNames, instanceCount);
+    MakeTable(Names().globalNames, globalCount);
+    MakeTable(Names().instanceNames, instanceCount);
 }
 
 void Code_Variable_FreeNameTables()
 {
-    FreeTable(g_VariableNames.globalNames);
-    FreeTable(g_VariableNames.instanceNames);
-    FreeLocalTables(g_VariableNames.localTables, g_VariableNames.localTableCount);
+    FreeTable(Names().globalNames);
+    FreeTable(Names().instanceNames);
+    FreeLocalTables(Names().localTables, Names().localTableCount);
     Code_Variable_SetFormatVersion(0);
 }
 
@@ -274,9 +250,9 @@ int32_t Code_Variable_SetName(const char* name, int32_t scope, int32_t slot)
     if (scope == kScopeBuiltin)
         return name != nullptr ? BuiltinVariable_Find(name) : -1;
     if (name != nullptr && scope == kScopeGlobal)
-        NameSlot(g_VariableNames.globalNames, slot, name);
+        NameSlot(Names().globalNames, slot, name);
     else if (name != nullptr && scope == kScopeSelf)
-        NameSlot(g_VariableNames.instanceNames, slot, name);
+        NameSlot(Names().instanceNames, slot, name);
     return kGameVariableIdBase + slot;
 }
 
@@ -313,15 +289,15 @@ bool Code_Variable_LoadLocalNames(const uint8_t* container, size_t containerSize
         FreeLocalTables(tables, built);
         return false;
     }
-    FreeLocalTables(g_VariableNames.localTables, g_VariableNames.localTableCount);
-    g_VariableNames.localTables = tables;
-    g_VariableNames.localTableCount = built;
+    FreeLocalTables(Names().localTables, Names().localTableCount);
+    Names().localTables = tables;
+    Names().localTableCount = built;
     return true;
 }
 
-int32_t Code_Variable_GlobalSlotOf(const char* name) { return FirstSlotNamed(g_VariableNames.globalNames, name); }
+int32_t Code_Variable_GlobalSlotOf(const char* name) { return FirstSlotNamed(Names().globalNames, name); }
 
-int32_t Code_Variable_InstanceSlotOf(const char* name) { return FirstSlotNamed(g_VariableNames.instanceNames, name); }
+int32_t Code_Variable_InstanceSlotOf(const char* name) { return FirstSlotNamed(Names().instanceNames, name); }
 
 int32_t Code_Variable_LookupSlot(const QMObjectBase& object, const char* name)
 {
@@ -333,8 +309,8 @@ int32_t Code_Variable_LookupSlot(const QMObjectBase& object, const char* name)
 int32_t Code_Variable_LookupSlot(const QMObjectBase& object, const HashedName& name)
 {
     if (&object == GlobalVar_Object() && !CoreSettings_Get().objectModelMode)
-        return FirstSlotNamed(g_VariableNames.globalNames, name);
-    return FirstSlotNamed(g_VariableNames.instanceNames, name);
+        return FirstSlotNamed(Names().globalNames, name);
+    return FirstSlotNamed(Names().instanceNames, name);
 }
 
 const char* Code_Variable_NameOf(const char* codeName, int32_t scope, int32_t id)
@@ -352,10 +328,10 @@ const char* Code_Variable_NameOfId(const char* codeName, int32_t scope, int32_t 
 HashedName Code_Variable_HashedNameOf(const char* codeName, int32_t scope, int32_t id)
 {
     // The object model's properties: instance slots named through the per-scope table.
-    const NameTable& instances = g_VariableNames.instanceNames;
+    const NameTable& instances = Names().instanceNames;
     const int64_t k = static_cast<int64_t>(id) - kGameVariableIdBase;
     if (scope == kScopeSelf && k >= 0 && k < instances.count && instances.names[k] != nullptr &&
-        g_VariableNames.formatVersion >= kPerScopeTablesVersion)
+        Names().formatVersion >= kPerScopeTablesVersion)
         return {instances.names[k], instances.hashes[k]};
     if (id < kGameVariableIdBase) {
         const char* name = BuiltinVariable_NameOf(id);
@@ -367,17 +343,17 @@ HashedName Code_Variable_HashedNameOf(const char* codeName, int32_t scope, int32
 HashedName Code_Variable_HashedNameOfId(const char* codeName, int32_t scope, int32_t id)
 {
     const int64_t k = static_cast<int64_t>(id) - kGameVariableIdBase;
-    if (g_VariableNames.formatVersion < kPerScopeTablesVersion)
-        return EntryOrUnknown(g_VariableNames.nameList, k);
+    if (Names().formatVersion < kPerScopeTablesVersion)
+        return EntryOrUnknown(Names().nameList, k);
     if (k < 0)
         return kUnknownVariable;
     if (scope == kScopeGlobal)
-        return EntryOrUnknown(g_VariableNames.globalNames, k);
+        return EntryOrUnknown(Names().globalNames, k);
     if (IsInstanceScope(scope))
-        return EntryOrUnknown(g_VariableNames.instanceNames, k);
+        return EntryOrUnknown(Names().instanceNames, k);
     if ((scope == kScopeLocal || scope == kScopeStatic) && codeName != nullptr) {
-        for (int32_t i = 0; i < g_VariableNames.localTableCount; ++i) {
-            const LocalNameTable& table = g_VariableNames.localTables[i];
+        for (int32_t i = 0; i < Names().localTableCount; ++i) {
+            const LocalNameTable& table = Names().localTables[i];
             if (table.codeName != nullptr && std::strcmp(table.codeName, codeName) == 0)
                 return EntryOrUnknown(table.locals, k);
         }

@@ -113,7 +113,7 @@ void WriteCallStack(DebugReply& reply, VMContext* context, bool wanted)
         reply.U32(0xFFFFFFFFu);
         return;
     }
-    WriteArguments(reply, g_CurrentScriptArguments.values, g_CurrentScriptArguments.count);
+    WriteArguments(reply, RunningCall_Get().arguments.values, RunningCall_Get().arguments.count);
     const size_t count = reply.Placeholder();
     uint32_t written = 0;
     const uint8_t* record = context->frame;

@@ -29,7 +29,7 @@ void Builtin_SetInPlaceForm(int32_t id, BuiltinHandler handler, BuiltinInPlaceFo
 {
     const BuiltinFunction* row = Code_Function_Row(id);
     if (row != nullptr && form != nullptr && handler != nullptr && row->handler == handler)
-        g_BuiltinTable.rows[id].inPlace = form;
+        BuiltinTable_Get().rows[id].inPlace = form;
 }
 
 ScriptValue* Builtin_CallHandler(const BuiltinFunction& row, CInstance* self, CInstance* other, ScriptValue* result,

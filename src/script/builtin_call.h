@@ -1,7 +1,7 @@
 #pragma once
 // How compiled code calls a built-in: by its function id (its row in the built-in table), with
 // pointers to its argument values. The handler gets a private contiguous copy of the values, the
-// result cleared to undefined, and CurrentBuiltin naming its row for the argument messages.
+// result cleared to undefined, and RunningCall_Get().builtin naming its row for the argument messages.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -21,7 +21,7 @@ struct BuiltinFunctionRef {
 };
 
 // A built-in's in-place form (BuiltinInPlaceForm): it takes the calls of the row's handler and
-// answers the commonest ones from the values where the caller holds them (no copy, CurrentBuiltin
+// answers the commonest ones from the values where the caller holds them (no copy, RunningCall_Get().builtin
 // left alone), doing exactly what the handler would, result included. Any call it does not finish
 // it hands on unchanged to Builtin_CallHandler, which reports what the handler reports. result may
 // be one of the arguments: a form reads every argument it needs before it writes.
@@ -47,8 +47,8 @@ constexpr int32_t kArgumentsOnFrame = 8;
 // unwinding.
 class CurrentBuiltinScope {
 public:
-    explicit CurrentBuiltinScope(const BuiltinFunction* row) : m_saved(CurrentBuiltin) { CurrentBuiltin = row; }
-    ~CurrentBuiltinScope() { CurrentBuiltin = m_saved; }
+    explicit CurrentBuiltinScope(const BuiltinFunction* row) : m_saved(RunningCall_Get().builtin) { RunningCall_Get().builtin = row; }
+    ~CurrentBuiltinScope() { RunningCall_Get().builtin = m_saved; }
     CurrentBuiltinScope(const CurrentBuiltinScope&) = delete;
     CurrentBuiltinScope& operator=(const CurrentBuiltinScope&) = delete;
 
@@ -138,7 +138,7 @@ inline ScriptValue* CallHandler(const BuiltinFunction& row, CInstance* self, CIn
 
 // Runs the built-in of row id: the argumentCount values that arguments point to are copied bitwise
 // into an array on this call's stack (no reference changes: the caller's values stay the owners and
-// must live until the call returns), result is released and made undefined, and CurrentBuiltin
+// must live until the call returns), result is released and made undefined, and RunningCall_Get().builtin
 // names the row during the handler and is put back afterwards. An id outside the table runs
 // nothing: it is reported as the runtime error "Unable to find function with id %d" and result is
 // left undefined. Allocates nothing. Answers result. Inline: compiled code makes a call at every
@@ -150,7 +150,7 @@ inline ScriptValue* Builtin_CallById(CInstance* self, CInstance* other, ScriptVa
 {
     // The table is indexed directly rather than through Code_Function_Row: its answer would be
     // tested for null once more on every call.
-    const BuiltinTable& table = g_BuiltinTable;
+    const BuiltinTable& table = BuiltinTable_Get();
     if (static_cast<uint32_t>(id) >= static_cast<uint32_t>(table.count)) [[unlikely]]
         return builtin_call::CallUnknownId(result, id);
     const BuiltinFunction& row = table.rows[id];

@@ -42,7 +42,7 @@ struct ScriptProcess {
     // Whether the profiler records now (profiler_service.h): set by the installed profiler, read
     // on every call.
     bool profilerActive = false;
-    // Caches checked against their key and the named-list epoch (g_NamedListEpoch, which never
+    // Caches checked against their key and the named-list epoch (NamedList_Epoch(), which never
     // repeats in the process) at every use, so an answer from an earlier pass is never taken.
     JSCallScriptMemo callScriptMemos[kJSCallScriptMemos];
     SlotAccessMemo slotAccessMemos[kSlotAccessMemos];

@@ -79,8 +79,8 @@ bool ReadRecords(const ByteSpan& data, size_t payloadOffset, size_t payloadSize,
 // The interpreter's view of the running script's arguments, put back on every way out.
 class ScriptArgumentsScope {
 public:
-    ScriptArgumentsScope() : m_saved(g_CurrentScriptArguments) {}
-    ~ScriptArgumentsScope() { g_CurrentScriptArguments = m_saved; }
+    ScriptArgumentsScope() : m_saved(RunningCall_Get().arguments) {}
+    ~ScriptArgumentsScope() { RunningCall_Get().arguments = m_saved; }
     ScriptArgumentsScope(const ScriptArgumentsScope&) = delete;
     ScriptArgumentsScope& operator=(const ScriptArgumentsScope&) = delete;
 
@@ -250,7 +250,7 @@ bool Script_Run(int32_t index, CInstance* self, CInstance* other, int32_t argume
     CCode* code = script->code;
     const bool nothingToRun = code && (code->compiledEntry || (code->bytecode && code->bytecode->size == 0));
     if (!nothingToRun) {
-        g_CurrentScriptArguments = {arguments, arguments ? argumentCount : 0};
+        RunningCall_Get().arguments = {arguments, arguments ? argumentCount : 0};
         ScriptValue scratch = ScriptValue::MakeUndefined();
         ScriptValue& outcome = result ? *result : scratch;
         if (code)

@@ -21,12 +21,12 @@ protected:
     {
         ValueTest::SetUp();
         strcpy(row.name, "draw_text");
-        saved = CurrentBuiltin;
-        CurrentBuiltin = &row;
+        saved = RunningCall_Get().builtin;
+        RunningCall_Get().builtin = &row;
     }
     void TearDown() override
     {
-        CurrentBuiltin = saved;
+        RunningCall_Get().builtin = saved;
         ObjectRuntime.Install(nullptr);
         ValueTest::TearDown();
     }
@@ -197,12 +197,12 @@ TEST_F(ArgumentGettersTest, MessagesNameTheBuiltinRunningNow)
     const ScriptValue undefined = ScriptValue::MakeUndefined();
     BuiltinFunction inner{};
     strcpy(inner.name, "string_length");
-    const BuiltinFunction* outer = CurrentBuiltin;
-    CurrentBuiltin = &inner;
+    const BuiltinFunction* outer = RunningCall_Get().builtin;
+    RunningCall_Get().builtin = &inner;
     Arg_GetReal(&undefined, 0);
-    CurrentBuiltin = outer;
+    RunningCall_Get().builtin = outer;
     Arg_GetReal(&undefined, 0);
-    CurrentBuiltin = nullptr;
+    RunningCall_Get().builtin = nullptr;
     Arg_GetReal(&undefined, 0);
     const std::vector<std::string> expected = {
         "string_length argument 1 incorrect type (5) expecting a Number (QMGR)",

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/builtin_registry.h"
+#include "core/core_pass.h"
 #include "core/value.h"
 
 namespace {
@@ -124,7 +125,7 @@ TEST_F(BuiltinRegistryTest, TableGrowsBy500RowsAndKeepsTheRowsItHad)
     // The rows beyond the count are zero-filled.
     static const BuiltinFunction kZero{};
     for (int i = 501; i < 1000; ++i)
-        ASSERT_EQ(std::memcmp(&g_BuiltinTable.rows[i], &kZero, sizeof kZero), 0) << i;
+        ASSERT_EQ(std::memcmp(&BuiltinTable_Get().rows[i], &kZero, sizeof kZero), 0) << i;
     EXPECT_EQ(IdOf("fn_250"), 250);
     EXPECT_EQ(IdOf("fn_500"), 500);
 }
@@ -282,9 +283,9 @@ TEST_F(BuiltinRegistryTest, FreeAllEmptiesTheTableUntilTheRegistrarsRunAgain)
 {
     Code_Function_Register("abs", HandlerA, 1);
     Code_Function_Register("sign", HandlerB, 1);
-    CurrentBuiltin = Code_Function_Row(1);
+    RunningCall_Get().builtin = Code_Function_Row(1);
     Code_Function_FreeAll();
-    EXPECT_EQ(CurrentBuiltin, nullptr) << "a freed row must not stay named";
+    EXPECT_EQ(RunningCall_Get().builtin, nullptr) << "a freed row must not stay named";
     EXPECT_EQ(Code_Function_Count(), 0);
     EXPECT_EQ(Code_Function_Capacity(), 0);
     EXPECT_EQ(IdOf("abs"), kFunctionIdNone);
@@ -300,10 +301,10 @@ TEST_F(BuiltinRegistryTest, FreeAllLeavesACurrentBuiltinOutsideTheTableAlone)
 {
     static const BuiltinFunction outside{"outside", HandlerA, 0, 0, nullptr};
     Code_Function_Register("abs", HandlerA, 1);
-    CurrentBuiltin = &outside;
+    RunningCall_Get().builtin = &outside;
     Code_Function_FreeAll();
-    EXPECT_EQ(CurrentBuiltin, &outside);
-    CurrentBuiltin = nullptr;
+    EXPECT_EQ(RunningCall_Get().builtin, &outside);
+    RunningCall_Get().builtin = nullptr;
 }
 
 // What prepared code learnt of a row holds while the generation stays: rows added within the
@@ -311,27 +312,27 @@ TEST_F(BuiltinRegistryTest, FreeAllLeavesACurrentBuiltinOutsideTheTableAlone)
 // each time to a value it never had.
 TEST_F(BuiltinRegistryTest, TheGenerationChangesOnlyWhenRowsMoveOrGo)
 {
-    std::vector<uint32_t> seen = {g_BuiltinTable.generation};
-    const auto expectSame = [&](const char* step) { EXPECT_EQ(g_BuiltinTable.generation, seen.back()) << step; };
+    std::vector<uint32_t> seen = {BuiltinTable_Get().generation};
+    const auto expectSame = [&](const char* step) { EXPECT_EQ(BuiltinTable_Get().generation, seen.back()) << step; };
     const auto expectNew = [&](const char* step) {
-        for (const uint32_t earlier : seen) EXPECT_NE(g_BuiltinTable.generation, earlier) << step;
-        seen.push_back(g_BuiltinTable.generation);
+        for (const uint32_t earlier : seen) EXPECT_NE(BuiltinTable_Get().generation, earlier) << step;
+        seen.push_back(BuiltinTable_Get().generation);
     };
     EXPECT_NE(seen.back(), 0u) << "0 stands for no row found";
 
     ASSERT_EQ(Code_Function_Register("first", HandlerA, 1), 0);
     expectNew("the first storage");
-    const BuiltinFunction* const firstRows = g_BuiltinTable.rows;
+    const BuiltinFunction* const firstRows = BuiltinTable_Get().rows;
     Code_Function_ReplaceHandler("first", HandlerB);
     expectSame("a handler replaced");
     std::vector<std::string> names;
-    for (int i = 0; g_BuiltinTable.rows == firstRows; ++i) {
+    for (int i = 0; BuiltinTable_Get().rows == firstRows; ++i) {
         names.push_back("row_" + std::to_string(i));
         ASSERT_LT(i, 100000);
-        const uint32_t before = g_BuiltinTable.generation;
+        const uint32_t before = BuiltinTable_Get().generation;
         Code_Function_Register(names.back().c_str(), HandlerC, 0);
-        if (g_BuiltinTable.rows == firstRows) {
-            ASSERT_EQ(g_BuiltinTable.generation, before) << "a row added within the storage (" << i << ")";
+        if (BuiltinTable_Get().rows == firstRows) {
+            ASSERT_EQ(BuiltinTable_Get().generation, before) << "a row added within the storage (" << i << ")";
         }
     }
     expectNew("the storage moved");
@@ -341,6 +342,27 @@ TEST_F(BuiltinRegistryTest, TheGenerationChangesOnlyWhenRowsMoveOrGo)
     expectNew("the empty table freed again");
     ASSERT_EQ(Code_Function_Register("again", HandlerA, 1), 0);
     expectNew("storage taken anew");
+}
+
+// Each pass of the restart loop makes its table anew: empty, its rows found by name in that pass
+// only, and under a generation that no table of an earlier pass had, so code prepared in one pass
+// never takes another pass's rows for its own.
+TEST_F(BuiltinRegistryTest, ANewPassBringsAnEmptyTableUnderANewGeneration)
+{
+    std::vector<uint32_t> seen;
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        CorePass_Begin();
+        const uint32_t generation = BuiltinTable_Get().generation;
+        for (const uint32_t earlier : seen) EXPECT_NE(generation, earlier);
+        EXPECT_NE(generation, 0u);
+        EXPECT_EQ(Code_Function_Count(), 0);
+        EXPECT_EQ(IdOf("from_the_last_pass"), kFunctionIdNone);
+        ASSERT_EQ(Code_Function_Register("from_the_last_pass", HandlerA, 1), 0);
+        EXPECT_EQ(IdOf("from_the_last_pass"), 0);
+        seen.push_back(generation);
+        seen.push_back(BuiltinTable_Get().generation);   // its storage was taken
+    }
 }
 
 }  // namespace

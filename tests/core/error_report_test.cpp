@@ -161,8 +161,8 @@ TEST_F(ErrorReportTest, ReportListsFramesInnermostFirstBetweenTheRules)
     {
         ScriptTraceScope script("ksl_Script_player_death");
         script.SetLine(13);
-        ScriptTraceFrame builtin{g_ScriptTraceHead, "instance_create", -1};
-        g_ScriptTraceHead = &builtin;
+        ScriptTraceFrame builtin{RunningCall_Get().traceHead, "instance_create", -1};
+        RunningCall_Get().traceHead = &builtin;
         Error_ReportRuntime("something failed", true);
         ScriptTraceFrame_Unwind(&builtin);
     }
@@ -176,7 +176,7 @@ TEST_F(ErrorReportTest, ReportListsFramesInnermostFirstBetweenTheRules)
     ASSERT_EQ(Recorder::dialogTexts.size(), 1u);
     EXPECT_FALSE(Recorder::dialogCanIgnore[0]);   // fatal: no Ignore button
     EXPECT_EQ(Recorder::consoleLines, std::vector<std::string>{"ERROR!!! :: " + expected + "\n"});
-    EXPECT_EQ(g_ScriptTraceHead, &event.Frame());
+    EXPECT_EQ(RunningCall_Get().traceHead, &event.Frame());
 }
 
 TEST_F(ErrorReportTest, ReportOfADeepCallStackKeepsEveryFrameInOrder)
@@ -186,13 +186,13 @@ TEST_F(ErrorReportTest, ReportOfADeepCallStackKeepsEveryFrameInOrder)
     for (int i = 0; i < 3; ++i) names.push_back(std::string(20000, char('x' + i)));
     for (int i = 0; i < 2000; ++i) names.push_back("ksl_Script_f" + std::to_string(i));
     std::vector<ScriptTraceFrame> frames(names.size());
-    ScriptTraceFrame* const outer = g_ScriptTraceHead;
+    ScriptTraceFrame* const outer = RunningCall_Get().traceHead;
     for (size_t i = 0; i < names.size(); ++i) {
         frames[i] = ScriptTraceFrame{i == 0 ? outer : &frames[i - 1], names[i].c_str(), int32_t(i % 3) - 1};
     }
-    g_ScriptTraceHead = &frames.back();
+    RunningCall_Get().traceHead = &frames.back();
     Error_ReportRuntime("deep", false);
-    g_ScriptTraceHead = outer;
+    RunningCall_Get().traceHead = outer;
 
     std::string stack = kDashes + "\n";
     for (size_t i = names.size(); i-- > 0;) {
@@ -431,20 +431,20 @@ TEST(ErrorDialogLayoutTest, LineBreaksTabsAndCut)
 
 TEST(ScriptTraceTest, ScopeRestoresTheHeadOnEveryExitPath)
 {
-    ASSERT_EQ(g_ScriptTraceHead, nullptr);
+    ASSERT_EQ(RunningCall_Get().traceHead, nullptr);
     auto throwing = [] {
         ScriptTraceScope scope("ksl_Script_thrower");
-        EXPECT_EQ(g_ScriptTraceHead->name, std::string("ksl_Script_thrower"));
-        EXPECT_EQ(g_ScriptTraceHead->line, 0);
+        EXPECT_EQ(RunningCall_Get().traceHead->name, std::string("ksl_Script_thrower"));
+        EXPECT_EQ(RunningCall_Get().traceHead->line, 0);
         throw 1;
     };
     {
         ScriptTraceScope outer("ksl_Object_obj_a_Create_0");
         EXPECT_THROW(throwing(), int);
-        EXPECT_EQ(g_ScriptTraceHead, &outer.Frame());
-        EXPECT_EQ(g_ScriptTraceHead->previous, nullptr);
+        EXPECT_EQ(RunningCall_Get().traceHead, &outer.Frame());
+        EXPECT_EQ(RunningCall_Get().traceHead->previous, nullptr);
     }
-    EXPECT_EQ(g_ScriptTraceHead, nullptr);
+    EXPECT_EQ(RunningCall_Get().traceHead, nullptr);
 }
 
 }  // namespace

@@ -243,7 +243,7 @@ TEST_F(MemoryLogFile, ContextIsTheRunningBuiltinOrTheActivityNameUpToDepth31OnTh
     EXPECT_EXIT(
         {
             Thread_SetRunnerMarker(true);
-            CurrentBuiltin = nullptr;
+            RunningCall_Get().builtin = nullptr;
             MemoryManager::Init(commandLine.c_str());
             static char names[32][16];
             for (int depth = 1; depth <= 32; ++depth) {
@@ -257,9 +257,9 @@ TEST_F(MemoryLogFile, ContextIsTheRunningBuiltinOrTheActivityNameUpToDepth31OnTh
             MemoryManager::PushContext("ignored");
             static TestCallStack callStack;
             MemoryLogFrames.Install(&callStack);
-            CurrentBuiltin = &kRunningBuiltin;
+            RunningCall_Get().builtin = &kRunningBuiltin;
             MemFree(MemAlloc(12));   // depth 32, but a built-in runs
-            CurrentBuiltin = nullptr;
+            RunningCall_Get().builtin = nullptr;
             MemFree(MemAlloc(13));   // depth 32, no built-in: no name, frames still written
 
             CThread worker;

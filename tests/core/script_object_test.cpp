@@ -12,6 +12,7 @@
 #include "core/core_settings.h"
 #include "core/runtime_error.h"
 #include "core/script_object.h"
+#include "core/core_process.h"
 #include "core/script_value_pool.h"
 #include "core/slot_map.h"
 #include "core/value_string.h"
@@ -91,7 +92,7 @@ TEST_F(ScriptObjectTest, FirstReadOfAMapSlotCreatesOneCellOfTheInitialKind)
         QMObjectBase* o = NewMapObject(1624, kind);
         EXPECT_FALSE(o->HasDenseSlots());
         EXPECT_EQ(o->GetSlotMap(), nullptr);
-        const int32_t usedBefore = g_ScriptValuePool.UsedCount();
+        const int32_t usedBefore = CoreProcess_Get().valuePool.UsedCount();
 
         ScriptValue* cell = o->SlotRef(5);
         EXPECT_EQ(cell->kindWord, kind);
@@ -99,7 +100,7 @@ TEST_F(ScriptObjectTest, FirstReadOfAMapSlotCreatesOneCellOfTheInitialKind)
         ASSERT_NE(o->GetSlotMap(), nullptr);
         EXPECT_EQ(o->GetSlotMap()->Capacity(), 8);
         EXPECT_EQ(o->GetSlotMap()->Count(), 1);
-        EXPECT_EQ(g_ScriptValuePool.UsedCount(), usedBefore + 1);
+        EXPECT_EQ(CoreProcess_Get().valuePool.UsedCount(), usedBefore + 1);
 
         EXPECT_EQ(o->SlotRef(5), cell);
         EXPECT_EQ(o->GetSlot(5), cell);
@@ -248,20 +249,20 @@ TEST_F(ScriptObjectTest, FreeingAMapObjectReturnsItsCellsToThePool)
     QMObjectBase* o = NewMapObject(1000, ValueKind::Unset);
     Forget(o);
     // The cells come from free ones already in the pool, not from a block added meanwhile.
-    if (g_ScriptValuePool.FreeCount() < 16)
-        g_ScriptValuePool.AddBlock();
-    const int32_t used = g_ScriptValuePool.UsedCount();
-    const int32_t free = g_ScriptValuePool.FreeCount();
+    if (CoreProcess_Get().valuePool.FreeCount() < 16)
+        CoreProcess_Get().valuePool.AddBlock();
+    const int32_t used = CoreProcess_Get().valuePool.UsedCount();
+    const int32_t free = CoreProcess_Get().valuePool.FreeCount();
     Held text("kept alive by the object");
     for (int32_t id : {1, 50, 999, 7, 300, 301, 302, 303, 304})
         o->GetSlot(id)->Assign(*text);
     EXPECT_EQ(o->GetSlotMap()->Capacity(), 16);
-    EXPECT_EQ(g_ScriptValuePool.UsedCount(), used + 9);
+    EXPECT_EQ(CoreProcess_Get().valuePool.UsedCount(), used + 9);
     EXPECT_EQ(text->str->refCount, 10);
 
     QMObjectBase_Free(o);
-    EXPECT_EQ(g_ScriptValuePool.UsedCount(), used);
-    EXPECT_EQ(g_ScriptValuePool.FreeCount(), free);
+    EXPECT_EQ(CoreProcess_Get().valuePool.UsedCount(), used);
+    EXPECT_EQ(CoreProcess_Get().valuePool.FreeCount(), free);
     EXPECT_EQ(o->GetSlotMap(), nullptr);
     EXPECT_EQ(text->str->refCount, 1);
 
@@ -278,13 +279,13 @@ TEST_F(ScriptObjectTest, FreeingAnInstanceDeletesItInsteadOfPooling)
     ASSERT_EQ(GCObjectTable::At(index), instance);
     instance->GetSlot(1)->SetReal(2.0);
     const int32_t pooled = QMObjectBase_PooledCount();
-    const int32_t cellsUsed = g_ScriptValuePool.UsedCount();
+    const int32_t cellsUsed = CoreProcess_Get().valuePool.UsedCount();
 
     QMObjectBase_Free(instance);
     EXPECT_EQ(deletions, 1);
     EXPECT_EQ(QMObjectBase_PooledCount(), pooled);
     EXPECT_EQ(GCObjectTable::At(index), nullptr);
-    EXPECT_EQ(g_ScriptValuePool.UsedCount(), cellsUsed - 1);
+    EXPECT_EQ(CoreProcess_Get().valuePool.UsedCount(), cellsUsed - 1);
 }
 
 TEST_F(ScriptObjectTest, MarkingReachesEveryObjectOnceAndSkipsTheRest)
@@ -307,15 +308,15 @@ TEST_F(ScriptObjectTest, MarkingReachesEveryObjectOnceAndSkipsTheRest)
     *shared->GetSlot(0) = accessor;
     viaMap->SetPropertyObject("extra", named, 0);
 
-    ++GC_MarkGeneration;
+    ++GC_MarkGeneration();
     std::vector<uint8_t> mark(static_cast<size_t>(GCObjectTable::Capacity()), 0);
     root->Mark(mark.data(), static_cast<int32_t>(mark.size()));
     for (QMObjectBase* o : {root, viaMap, shared, getter, named}) {
         EXPECT_EQ(mark[static_cast<size_t>(o->m_gcIndex)], 1);
-        EXPECT_EQ(o->m_markStamp, GC_MarkGeneration);
+        EXPECT_EQ(o->m_markStamp, GC_MarkGeneration());
     }
     EXPECT_EQ(mark[static_cast<size_t>(unreachable->m_gcIndex)], 0);
-    EXPECT_LT(unreachable->m_markStamp, GC_MarkGeneration);
+    EXPECT_LT(unreachable->m_markStamp, GC_MarkGeneration());
 
     // Within one generation an object is visited once: marking it again changes nothing.
     mark[static_cast<size_t>(shared->m_gcIndex)] = 0;
@@ -323,12 +324,12 @@ TEST_F(ScriptObjectTest, MarkingReachesEveryObjectOnceAndSkipsTheRest)
     EXPECT_EQ(mark[static_cast<size_t>(shared->m_gcIndex)], 0);
 
     // The next generation marks it again; an index beyond the mark array is not written.
-    ++GC_MarkGeneration;
+    ++GC_MarkGeneration();
     ASSERT_GE(shared->m_gcIndex, 0);
     std::vector<uint8_t> guarded(static_cast<size_t>(shared->m_gcIndex) + 1, 0);
     shared->Mark(guarded.data(), shared->m_gcIndex);
     EXPECT_EQ(guarded.back(), 0);
-    EXPECT_EQ(shared->m_markStamp, GC_MarkGeneration);
+    EXPECT_EQ(shared->m_markStamp, GC_MarkGeneration());
 }
 
 TEST_F(ScriptObjectTest, MarkingALongChainDoesNotDeepenTheStack)
@@ -341,7 +342,7 @@ TEST_F(ScriptObjectTest, MarkingALongChainDoesNotDeepenTheStack)
     for (int i = 0; i + 1 < kLength; ++i)
         chain[static_cast<size_t>(i)]->GetSlot(0)->SetObject(chain[static_cast<size_t>(i) + 1]);
 
-    ++GC_MarkGeneration;
+    ++GC_MarkGeneration();
     std::vector<uint8_t> mark(static_cast<size_t>(GCObjectTable::Capacity()), 0);
     chain.front()->Mark(mark.data(), static_cast<int32_t>(mark.size()));
     int marked = 0;
@@ -399,7 +400,7 @@ TEST_F(ScriptObjectTest, FrameLocalsComeBackUnsetFromTheirOwnList)
     const int32_t pooled = QMObjectBase_PooledCount();
     QMObjectBase_GiveFrameLocals(modelLocals);
     EXPECT_EQ(QMObjectBase_PooledCount(), pooled + 1);
-    EXPECT_NE(g_FrameLocals.head, modelLocals);
+    EXPECT_NE(CoreProcess_Get().frameLocals, modelLocals);
     CoreSettings_Get().objectModelMode = false;
     QMObjectBase_DeletePooled();
 }

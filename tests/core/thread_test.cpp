@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 
+#include "core/core_process.h"
 #include "core/thread.h"
 
 struct CThreadTestAccess {
@@ -10,9 +11,9 @@ struct CThreadTestAccess {
     {
         static int s_error;
         s_error = error;
-        CThread::s_startThread = [](PlatformThreadHandle&, PlatformThreadFunction, void*) { return s_error; };
+        CoreProcess_Get().startThread = [](PlatformThreadHandle&, PlatformThreadFunction, void*) { return s_error; };
     }
-    static void Restore() { CThread::s_startThread = Platform_StartThread; }
+    static void Restore() { CoreProcess_Get().startThread = Platform_StartThread; }
 };
 
 namespace {

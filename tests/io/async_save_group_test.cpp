@@ -70,10 +70,10 @@ protected:
         const BuiltinFunction* row = Code_Function_Row(id);
         std::vector<ScriptValue> args(arguments);
         Held result;
-        const BuiltinFunction* previous = CurrentBuiltin;
-        CurrentBuiltin = row;
+        const BuiltinFunction* previous = RunningCall_Get().builtin;
+        RunningCall_Get().builtin = row;
         row->handler(*result, nullptr, nullptr, int32_t(args.size()), args.data());
-        CurrentBuiltin = previous;
+        RunningCall_Get().builtin = previous;
         return result->Is(ValueKind::Real) ? result->real : -999;
     }
     static double Begin(const char* group)

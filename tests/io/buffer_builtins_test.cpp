@@ -49,10 +49,10 @@ protected:
         std::vector<ScriptValue> args(arguments);
         ScriptValue result = ScriptValue::MakeUndefined();
         if (row == nullptr) return result;
-        const BuiltinFunction* previous = CurrentBuiltin;
-        CurrentBuiltin = row;
+        const BuiltinFunction* previous = RunningCall_Get().builtin;
+        RunningCall_Get().builtin = row;
         row->handler(result, nullptr, nullptr, int32_t(args.size()), args.data());
-        CurrentBuiltin = previous;
+        RunningCall_Get().builtin = previous;
         return result;
     }
     static double CallReal(const char* name, std::initializer_list<ScriptValue> arguments)

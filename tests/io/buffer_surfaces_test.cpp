@@ -69,10 +69,10 @@ protected:
         if (row == nullptr) return "not registered";
         std::vector<ScriptValue> args(arguments);
         ScriptValue result = ScriptValue::MakeUndefined();
-        const BuiltinFunction* previous = CurrentBuiltin;
-        CurrentBuiltin = row;
+        const BuiltinFunction* previous = RunningCall_Get().builtin;
+        RunningCall_Get().builtin = row;
         row->handler(result, nullptr, nullptr, int32_t(args.size()), args.data());
-        CurrentBuiltin = previous;
+        RunningCall_Get().builtin = previous;
         return Error_Occurred() ? value_test::MessageOfReport(Error_LastText()) : "";
     }
 

@@ -97,10 +97,10 @@ protected:
         if (row == nullptr) return {0, "not registered"};
         std::vector<ScriptValue> args(arguments);
         ScriptValue result = ScriptValue::MakeUndefined();
-        const BuiltinFunction* previous = CurrentBuiltin;
-        CurrentBuiltin = row;
+        const BuiltinFunction* previous = RunningCall_Get().builtin;
+        RunningCall_Get().builtin = row;
         row->handler(result, nullptr, nullptr, int32_t(args.size()), args.data());
-        CurrentBuiltin = previous;
+        RunningCall_Get().builtin = previous;
         return {result.Is(ValueKind::Real) ? result.real : -999.0,
                 Error_Occurred() ? value_test::MessageOfReport(Error_LastText()) : ""};
     }

@@ -78,10 +78,10 @@ protected:
         ScriptValue result = ScriptValue::MakeUndefined();
         if (row == nullptr)
             return result;
-        const BuiltinFunction* previous = CurrentBuiltin;
-        CurrentBuiltin = row;
+        const BuiltinFunction* previous = RunningCall_Get().builtin;
+        RunningCall_Get().builtin = row;
         row->handler(result, nullptr, nullptr, static_cast<int32_t>(args.size()), args.data());
-        CurrentBuiltin = previous;
+        RunningCall_Get().builtin = previous;
         return result;
     }
     static double CallReal(const char* name, std::initializer_list<ScriptValue> arguments)

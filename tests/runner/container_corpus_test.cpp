@@ -12,6 +12,7 @@
 #include "core/error_report.h"
 #include "core/gc_object_table.h"
 #include "core/memory_manager.h"
+#include "core/core_process.h"
 #include "core/script_value_pool.h"
 #include "draw/path_table.h"
 #include "draw/sprite_table.h"
@@ -59,11 +60,11 @@ TEST(ContainerCorpusTest, ReaderRunsOverEveryKeptInputWithoutFaultOrLeak)
     const std::vector<uint8_t> objectModelWarmUp = objectModel.Finish();
     ASSERT_FALSE(objectModelWarmUp.empty()) << objectModel.Error();
     ContainerHarness_Run(objectModelWarmUp.data(), objectModelWarmUp.size());
-    ASSERT_GT(g_ScriptValuePool.BlockCount(), 0) << "the object-model warm-up built its objects";
+    ASSERT_GT(CoreProcess_Get().valuePool.BlockCount(), 0) << "the object-model warm-up built its objects";
     // The layer pools, made by the first container that reads room layers, last for the whole run.
     LayerPools_Init();
     const uint64_t blocksBefore = BlocksInUse();
-    const int32_t cellsBefore = g_ScriptValuePool.UsedCount();
+    const int32_t cellsBefore = CoreProcess_Get().valuePool.UsedCount();
     const int32_t objectsBefore = GCObjectTable::Count();
 
     size_t inputs = 0;
@@ -73,7 +74,7 @@ TEST(ContainerCorpusTest, ReaderRunsOverEveryKeptInputWithoutFaultOrLeak)
         ContainerHarness_Run(bytes.data(), bytes.size());
         EXPECT_EQ(BlocksInUse(), blocksBefore) << "blocks left behind by " << entry.path();
         // The pooled slot cells and the collector's table entries are not blocks of their own.
-        EXPECT_EQ(g_ScriptValuePool.UsedCount(), cellsBefore) << "slot cells left behind by " << entry.path();
+        EXPECT_EQ(CoreProcess_Get().valuePool.UsedCount(), cellsBefore) << "slot cells left behind by " << entry.path();
         EXPECT_EQ(GCObjectTable::Count(), objectsBefore) << "script objects left behind by " << entry.path();
         ++inputs;
     }
@@ -196,7 +197,7 @@ TEST(ContainerCorpusTest, EachRunLeavesTheTablesOfANewProcess)
             EXPECT_TRUE(TextureTable_State().entries.empty());
             EXPECT_EQ(Code_Function_Count(), 0);
             EXPECT_EQ(Code_Function_Capacity(), 0);
-            const BuiltinTable& table = g_BuiltinTable;
+            const BuiltinTable& table = BuiltinTable_Get();
             const auto* bytes = reinterpret_cast<const uint8_t*>(table.rows);
             const size_t size = sizeof(BuiltinFunction) * size_t(table.stored);
             EXPECT_EQ(std::count(bytes, bytes + size, uint8_t{0}), std::ptrdiff_t(size)) << "every kept row is zero";

@@ -15,6 +15,7 @@
 #include "container_writer/container_writer.h"
 #include "core/gc_object_table.h"
 #include "core/memory_manager.h"
+#include "core/core_process.h"
 #include "core/script_value_pool.h"
 #include "runner/rooms/layer_pools.h"
 #include "runner_test_support.h"
@@ -283,13 +284,13 @@ TEST(ContainerHarnessKeepTest, RunsOverTheKeptSetLeaveNothingBehind)
     for (const std::vector<uint8_t>& input : inputs) ContainerHarness_Run(input.data(), input.size(), nullptr, true);
     ASSERT_TRUE(keeper.Holding());
     const uint64_t blocksBefore = BlocksInUse();
-    const int32_t cellsBefore = g_ScriptValuePool.UsedCount();
+    const int32_t cellsBefore = CoreProcess_Get().valuePool.UsedCount();
     const int32_t objectsBefore = GCObjectTable::Count();
     for (int round = 0; round < 2; ++round) {
         for (const std::vector<uint8_t>& input : inputs) {
             ContainerHarness_Run(input.data(), input.size(), nullptr, true);
             EXPECT_EQ(BlocksInUse(), blocksBefore);
-            EXPECT_EQ(g_ScriptValuePool.UsedCount(), cellsBefore);
+            EXPECT_EQ(CoreProcess_Get().valuePool.UsedCount(), cellsBefore);
             EXPECT_EQ(GCObjectTable::Count(), objectsBefore);
         }
     }

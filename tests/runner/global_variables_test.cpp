@@ -367,12 +367,12 @@ protected:
         arguments[0] = ScriptValue::MakeReal(10);
         ScriptValue_InitString(arguments[1], "two");
         arguments[1].flags = 0;
-        saved = g_CurrentScriptArguments;
-        g_CurrentScriptArguments = {arguments, 2};
+        saved = RunningCall_Get().arguments;
+        RunningCall_Get().arguments = {arguments, 2};
     }
     void TearDown() override
     {
-        g_CurrentScriptArguments = saved;
+        RunningCall_Get().arguments = saved;
         arguments[0].Release();
         arguments[1].Release();
         delete[] arguments;
@@ -448,7 +448,7 @@ TEST_F(ArgumentRowsTest, WritesBeyondTheProvidedArgumentsAreReportedAndRefused)
 
 TEST_F(ArgumentRowsTest, NoArgumentsAtAll)
 {
-    g_CurrentScriptArguments = {nullptr, 0};
+    RunningCall_Get().arguments = {nullptr, 0};
     EXPECT_EQ(Read("argument_count"), 0.0);
     EXPECT_FALSE(Write("argument0", 1));
     EXPECT_EQ(TakeError(), "illegal access of argument, argument is not provided to script");

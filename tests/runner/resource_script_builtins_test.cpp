@@ -28,7 +28,7 @@ Seen g_seen;
 void CountArguments(CInstance*, CInstance*, ScriptValue& result, int32_t count, ScriptValue** args)
 {
     g_seen.count = count;
-    g_seen.frameCount = g_CurrentScriptArguments.count;
+    g_seen.frameCount = RunningCall_Get().arguments.count;
     const char* text = count > 0 ? ScriptValue_GetText(*args[0]) : nullptr;
     g_seen.firstText = text != nullptr ? text : "";
     g_seen.last = count > 0 && args[count - 1]->Is(ValueKind::Real) ? args[count - 1]->real : -1;
@@ -42,7 +42,7 @@ void RunNested(CInstance*, CInstance*, ScriptValue& result, int32_t, ScriptValue
     std::vector<ScriptValue> arguments{Real(0), Real(7)};
     ScriptValue inner = ScriptValue::MakeUndefined();
     builtin_test::CallByName(inner, "script_execute", nullptr, nullptr, arguments);
-    result.SetReal(g_CurrentScriptArguments.count * 100 + inner.real);
+    result.SetReal(RunningCall_Get().arguments.count * 100 + inner.real);
     inner.Release();
 }
 
@@ -93,7 +93,7 @@ TEST_F(ScriptBuiltins, StringsReachTheScriptAndTheCallersFrameComesBack)
     // The nested call sees its one argument; the outer script its own two afterwards.
     EXPECT_EQ(Call("script_execute", {Real(1), Real(5), Real(6)}), 201);
     EXPECT_EQ(g_seen.count, 1);
-    EXPECT_EQ(g_CurrentScriptArguments.count, 0) << "no frame is left behind";
+    EXPECT_EQ(RunningCall_Get().arguments.count, 0) << "no frame is left behind";
 }
 
 TEST_F(ScriptBuiltins, AMissingScriptIsReportedAndAnswersNothing)

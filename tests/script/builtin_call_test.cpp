@@ -41,7 +41,7 @@ void Recorder(ScriptValue& result, CInstance* self, CInstance* other, int32_t co
     ++Seen::calls;
     Seen::count = count;
     Seen::values.assign(args, args + count);
-    Seen::current = CurrentBuiltin;
+    Seen::current = RunningCall_Get().builtin;
     Seen::resultKind = result.Kind();
     Seen::self = self;
     Seen::other = other;
@@ -77,7 +77,7 @@ protected:
     void TearDown() override
     {
         Code_Function_FreeAll();
-        CurrentBuiltin = nullptr;
+        RunningCall_Get().builtin = nullptr;
         ValueTest::TearDown();
     }
     int32_t recorder = -1, writesNothing = -1, adds = -1;
@@ -189,15 +189,15 @@ TEST_F(BuiltinCallTest, ResultIsReleasedAndUndefinedBeforeTheHandlerRuns)
 TEST_F(BuiltinCallTest, CurrentBuiltinNamesTheRowDuringTheCallAndIsPutBackAfter)
 {
     static const BuiltinFunction outer{"outer_row", WritesNothing, 0, 0, nullptr};
-    CurrentBuiltin = &outer;
+    RunningCall_Get().builtin = &outer;
     Held result;
     Builtin_CallById(nullptr, nullptr, &*result, 0, recorder, nullptr);
     EXPECT_EQ(Seen::current, Code_Function_Row(recorder));
-    EXPECT_EQ(CurrentBuiltin, &outer);
+    EXPECT_EQ(RunningCall_Get().builtin, &outer);
 
     const int32_t throws = Code_Function_Register("throws", Throws, 0);
     EXPECT_THROW(Builtin_CallById(nullptr, nullptr, &*result, 0, throws, nullptr), std::runtime_error);
-    EXPECT_EQ(CurrentBuiltin, &outer) << "restored when the handler is left by unwinding";
+    EXPECT_EQ(RunningCall_Get().builtin, &outer) << "restored when the handler is left by unwinding";
 }
 
 TEST_F(BuiltinCallTest, AnIdOutsideTheTableIsARuntimeErrorAndRunsNothing)
@@ -207,12 +207,12 @@ TEST_F(BuiltinCallTest, AnIdOutsideTheTableIsARuntimeErrorAndRunsNothing)
                            INT32_MIN};
     for (int32_t id : ids) {
         value_test::RaisedMessages().clear();
-        CurrentBuiltin = &outer;
+        RunningCall_Get().builtin = &outer;
         Held result("earlier");
         Builtin_CallById(nullptr, nullptr, &*result, 0, id, nullptr);
         EXPECT_EQ(OnlyMessage(), "Unable to find function with id " + std::to_string(id));
         EXPECT_TRUE(result->Is(ValueKind::Undefined)) << id;
-        EXPECT_EQ(CurrentBuiltin, &outer);
+        EXPECT_EQ(RunningCall_Get().builtin, &outer);
     }
     EXPECT_EQ(Seen::calls, 0);
 
@@ -282,7 +282,7 @@ TEST_F(BuiltinCallTest, ArgumentErrorsNameTheCalledBuiltinAcrossNestedCalls)
         "outer_builtin argument 1 incorrect type (1) expecting a Number or Pointer",
     };
     EXPECT_EQ(Raised(), messages);
-    EXPECT_EQ(CurrentBuiltin, nullptr);
+    EXPECT_EQ(RunningCall_Get().builtin, nullptr);
 }
 
 // ---- no allocation on the call path ----
@@ -364,7 +364,7 @@ ScriptValue* SumInPlace(const BuiltinFunction& row, CInstance* self, CInstance* 
     if (count != 2 || !args[0]->Is(ValueKind::Real) || !args[1]->Is(ValueKind::Real) || result->NeedsRelease())
         return Builtin_CallHandler(row, self, other, result, count, args);
     ++InPlace::formTaken;
-    InPlace::currentInForm = CurrentBuiltin;
+    InPlace::currentInForm = RunningCall_Get().builtin;
     *result = ScriptValue::MakeReal(args[0]->real + args[1]->real);
     return result;
 }
@@ -430,13 +430,13 @@ TEST_F(BuiltinCallTest, AnInPlaceFormAnswersTheCallsItFinishesAndTheHandlerTheRe
     InPlace::handlerRuns = 0;
     Builtin_SetInPlaceForm(sum, SumHandler, SumInPlace);
     static const BuiltinFunction outer{"outer_row", WritesNothing, 0, 0, nullptr};
-    CurrentBuiltin = &outer;
+    RunningCall_Get().builtin = &outer;
     Builtin_CallById(nullptr, nullptr, &*replaced, 2, sum, reals);
     EXPECT_EQ(replaced->real, 5);
     EXPECT_EQ(InPlace::formTaken, 1);
     EXPECT_EQ(InPlace::handlerRuns, 0);
     EXPECT_EQ(InPlace::currentInForm, &outer) << "a form names no row: it reports nothing";
-    EXPECT_EQ(CurrentBuiltin, &outer);
+    EXPECT_EQ(RunningCall_Get().builtin, &outer);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ uint64_t BlocksInUse()
 
 // What the probe built-in saw at its last call.
 struct Seen {
-    std::string name;   // CurrentBuiltin's
+    std::string name;   // RunningCall_Get().builtin's
     int32_t count = -1;
     std::string arguments;   // each argument's kind and value
     CInstance* self = nullptr;
@@ -59,7 +59,7 @@ std::vector<std::string> TraceFrames()
 {
     constexpr size_t kMostFrames = 8;
     std::vector<std::string> frames;
-    for (const ScriptTraceFrame* frame = g_ScriptTraceHead; frame != nullptr; frame = frame->previous) {
+    for (const ScriptTraceFrame* frame = RunningCall_Get().traceHead; frame != nullptr; frame = frame->previous) {
         if (frames.size() == kMostFrames) {
             frames.push_back("(the trace goes on)");
             break;
@@ -72,7 +72,7 @@ std::vector<std::string> TraceFrames()
 // Records what it was given; the result joins the texts of its arguments (or sums their reals).
 void Probe(ScriptValue& result, CInstance* self, CInstance* other, int32_t count, ScriptValue* arguments)
 {
-    g_seen.name = CurrentBuiltin != nullptr ? CurrentBuiltin->name : "(none)";
+    g_seen.name = RunningCall_Get().builtin != nullptr ? RunningCall_Get().builtin->name : "(none)";
     g_seen.count = count;
     g_seen.self = self;
     g_seen.other = other;
@@ -300,7 +300,7 @@ TEST_F(VMBuiltinCallTest, ACallRunsTheRowTheTableHoldsWhenItRuns)
 
     ASSERT_EQ(Code_Function_Register("vm_test_late", [](ScriptValue& result, CInstance*, CInstance*, int32_t,
                                                         ScriptValue* arguments) {
-        running = CurrentBuiltin;
+        running = RunningCall_Get().builtin;
         result.SetReal(arguments[0].real * 2);
     }, 1), late);
     for (const bool general : {false, true}) {
@@ -309,11 +309,11 @@ TEST_F(VMBuiltinCallTest, ACallRunsTheRowTheTableHoldsWhenItRuns)
         EXPECT_EQ(running, Code_Function_Row(late));
     }
 
-    const BuiltinFunction* const rowsBefore = g_BuiltinTable.rows;
-    for (int32_t i = 0; g_BuiltinTable.rows == rowsBefore && i < 100000; ++i)
+    const BuiltinFunction* const rowsBefore = BuiltinTable_Get().rows;
+    for (int32_t i = 0; BuiltinTable_Get().rows == rowsBefore && i < 100000; ++i)
         Code_Function_Register(("vm_test_filler_" + std::to_string(i)).c_str(),
                                [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) { result.SetReal(-1); }, 0);
-    ASSERT_NE(g_BuiltinTable.rows, rowsBefore) << "the table's storage moved";
+    ASSERT_NE(BuiltinTable_Get().rows, rowsBefore) << "the table's storage moved";
     for (const bool general : {false, true}) {
         SCOPED_TRACE(general ? "moved, by the handler" : "moved, by the loop");
         EXPECT_EQ(run(general), "r42.000000");
@@ -332,7 +332,7 @@ TEST_F(VMBuiltinCallTest, AWrongArgumentCountIsReportedByTheCallThatMadeIt)
                                                                    int32_t count, ScriptValue* arguments) {
         ++calls;
         if (count != 2) {
-            VM_Error("%s() - wrong number of arguments (call %d, given %d)", CurrentBuiltin->name, calls, count);
+            VM_Error("%s() - wrong number of arguments (call %d, given %d)", RunningCall_Get().builtin->name, calls, count);
             return;
         }
         result.SetReal(arguments[0].real - arguments[1].real);
@@ -440,7 +440,7 @@ TEST_F(VMBuiltinCallTest, ABuiltInThatEndsItsRunOrRunsCodeOfItsOwn)
         EXPECT_EQ(ValueText(result), "r1050.500000");
         result.Release();
         EXPECT_EQ(trace, (std::vector<std::string>{"vm_test_inner:-1", "vm_test_outer:-1"}));
-        EXPECT_EQ(g_ScriptTraceHead, nullptr);
+        EXPECT_EQ(RunningCall_Get().traceHead, nullptr);
         EXPECT_EQ(Interpreter_Get().currentContext, nullptr);
     }
     Profiler_SetActive(false);
@@ -564,7 +564,7 @@ TEST_F(VMBuiltinCallTest, EachCallNamesItselfAndPutsBackTheRunningBuiltInAndTheT
     static std::vector<std::string> seen;
     static CCode* nested = nullptr;
     const auto record = [](const char* where) {
-        std::string line = std::string(where) + " running " + (CurrentBuiltin ? CurrentBuiltin->name : "(none)") + ", trace";
+        std::string line = std::string(where) + " running " + (RunningCall_Get().builtin ? RunningCall_Get().builtin->name : "(none)") + ", trace";
         for (const std::string& frame : TraceFrames()) line += " " + frame;
         seen.push_back(line);
     };
@@ -615,17 +615,17 @@ TEST_F(VMBuiltinCallTest, EachCallNamesItselfAndPutsBackTheRunningBuiltInAndTheT
         Profiler_SetActive(general);
         seen.clear();
         // As when a built-in's handler starts the run.
-        CurrentBuiltin = hostRow;
-        g_ScriptTraceHead = &hostFrame;
+        RunningCall_Get().builtin = hostRow;
+        RunningCall_Get().traceHead = &hostFrame;
         ScriptValue result = ScriptValue::MakeUndefined();
         VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
         EXPECT_EQ(ValueText(result), "r203.000000");
         result.Release();
         EXPECT_EQ(seen, expected);
-        EXPECT_EQ(CurrentBuiltin, hostRow);
-        EXPECT_EQ(g_ScriptTraceHead, &hostFrame);
-        CurrentBuiltin = nullptr;
-        g_ScriptTraceHead = nullptr;
+        EXPECT_EQ(RunningCall_Get().builtin, hostRow);
+        EXPECT_EQ(RunningCall_Get().traceHead, &hostFrame);
+        RunningCall_Get().builtin = nullptr;
+        RunningCall_Get().traceHead = nullptr;
     }
     Profiler_SetActive(false);
     nested = nullptr;

@@ -134,9 +134,9 @@ TEST_F(VMCoreTest, ArgumentsReachTheCodeAndTheBuiltinVariables)
     // argument values are read through the current arguments (argument0 and the rest).
     static ScriptValue seen[2];
     const int32_t id = Code_Function_Register("vm_test_arguments_seen", [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
-        seen[0] = g_CurrentScriptArguments.values[0];
-        seen[1] = g_CurrentScriptArguments.values[1];
-        result.SetReal(g_CurrentScriptArguments.count);
+        seen[0] = RunningCall_Get().arguments.values[0];
+        seen[1] = RunningCall_Get().arguments.values[1];
+        result.SetReal(RunningCall_Get().arguments.count);
     }, 0);
     Asm a;
     a.Call(id, 0).Ret();
@@ -144,14 +144,14 @@ TEST_F(VMCoreTest, ArgumentsReachTheCodeAndTheBuiltinVariables)
     EXPECT_EQ(result.real, 2.0);
     EXPECT_EQ(seen[0].real, 7.0);
     EXPECT_EQ(seen[1].real, 8.0);
-    EXPECT_EQ(g_CurrentScriptArguments.count, 0);
+    EXPECT_EQ(RunningCall_Get().arguments.count, 0);
 }
 
 TEST_F(VMCoreTest, ScriptCallsReturnValuesAndRunOffTheEndAsZero)
 {
     // script 0: return argument0 * 2 (argument0 through the locals-free path: a built-in reads it)
     const int32_t twice = Code_Function_Register("vm_test_twice_argument0", [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
-        result.SetReal(g_CurrentScriptArguments.values[0].real * 2);
+        result.SetReal(RunningCall_Get().arguments.values[0].real * 2);
     }, 0);
     Asm callee;
     callee.Call(twice, 0).Ret();
@@ -247,8 +247,8 @@ TEST_F(VMCoreTest, ScriptExecuteTakesTheScriptFromTheFirstArgument)
 {
     const int32_t count = Code_Function_Register("vm_test_argument_sum", [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
         double sum = 0;
-        for (int32_t i = 0; i < g_CurrentScriptArguments.count; ++i) sum += g_CurrentScriptArguments.values[i].real;
-        result.SetReal(sum * 10 + g_CurrentScriptArguments.count);
+        for (int32_t i = 0; i < RunningCall_Get().arguments.count; ++i) sum += RunningCall_Get().arguments.values[i].real;
+        result.SetReal(sum * 10 + RunningCall_Get().arguments.count);
     }, 0);
     Asm summer;   // script 0
     summer.Call(count, 0).Ret();
@@ -268,7 +268,7 @@ TEST_F(VMCoreTest, ScriptExecuteTakesTheScriptFromTheFirstArgument)
 TEST_F(VMCoreTest, DeepRecursionGrowsTheStack)
 {
     const int32_t arg0 = Code_Function_Register("vm_test_argument0", [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
-        result.Assign(g_CurrentScriptArguments.values[0]);
+        result.Assign(RunningCall_Get().arguments.values[0]);
     }, 0);
     // script 0 (n): if n <= 0 return 0; r = script0(n - 1); return r + argument0
     Asm a;

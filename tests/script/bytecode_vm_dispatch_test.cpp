@@ -424,10 +424,10 @@ TEST_F(VMDispatchTest, EveryBranchCountsTowardTheMessagePump)
 TEST_F(VMDispatchTest, NumberedArgumentRowsReadTheCurrentArgumentsAndOtherRowsTheirGetters)
 {
     const auto readArgument = [](int32_t n, ScriptValue* out) {
-        if (!g_CurrentScriptArguments.values || n >= g_CurrentScriptArguments.count)
+        if (!RunningCall_Get().arguments.values || n >= RunningCall_Get().arguments.count)
             out->SetUndefined();
         else
-            out->Assign(g_CurrentScriptArguments.values[n]);
+            out->Assign(RunningCall_Get().arguments.values[n]);
         return true;
     };
     static std::function<bool(int32_t, ScriptValue*)> s_read;
@@ -496,7 +496,7 @@ TEST_F(VMDispatchTest, ScriptCallsTakenInlineAndTheGeneralWayGiveTheSameResults)
 {
     BuiltinVariable_FreeAll();
     BuiltinVariable_Register("argument0", [](CInstance*, int32_t, ScriptValue* out) {
-        out->Assign(g_CurrentScriptArguments.values[0]);
+        out->Assign(RunningCall_Get().arguments.values[0]);
         return true;
     }, nullptr);
     const int32_t argument0 = BuiltinVariable_Find("argument0");
@@ -573,7 +573,7 @@ TEST_F(VMDispatchTest, ScriptCallsTakenInlineAndTheGeneralWayGiveTheSameResults)
                     ASSERT_TRUE(result.Is(ValueKind::Real));
                     EXPECT_EQ(result.real, c.expected);
                 }
-                EXPECT_EQ(g_CurrentScriptArguments.count, 0);
+                EXPECT_EQ(RunningCall_Get().arguments.count, 0);
             }
             EXPECT_EQ(BlocksInUse(), blocks) << "the texts passed and returned are all given back";
         }

@@ -103,8 +103,8 @@ TEST_F(VMScriptCallTest, CallsGiveTheSameResultsAndErrorsWhicheverWayTheyAreMade
     const int32_t argumentAt = Code_Function_Register("vm_test_argument_at", [](ScriptValue& result, CInstance*, CInstance*,
                                                                                int32_t, ScriptValue* arguments) {
         const int32_t at = static_cast<int32_t>(arguments[0].real);
-        if (at < g_CurrentScriptArguments.count)
-            result.Assign(g_CurrentScriptArguments.values[at]);
+        if (at < RunningCall_Get().arguments.count)
+            result.Assign(RunningCall_Get().arguments.values[at]);
         else
             result.SetReal(-100 - at);
     }, 1);
@@ -194,11 +194,11 @@ TEST_F(VMScriptCallTest, ReturnsOfAPushOrOfArithmeticGiveWhatTheirInstructionsGi
 {
     BuiltinVariable_FreeAll();
     BuiltinVariable_Register("argument0", [](CInstance*, int32_t, ScriptValue* out) {
-        out->Assign(g_CurrentScriptArguments.values[0]);
+        out->Assign(RunningCall_Get().arguments.values[0]);
         return true;
     }, nullptr);
     BuiltinVariable_Register("argument1", [](CInstance*, int32_t, ScriptValue* out) {
-        out->Assign(g_CurrentScriptArguments.values[1]);
+        out->Assign(RunningCall_Get().arguments.values[1]);
         return true;
     }, nullptr);
     const int32_t argument0 = BuiltinVariable_Find("argument0");

@@ -308,7 +308,7 @@ protected:
         RuntimeError_ResetState();
         TestProcessExit_Install([](int code) {
             Reports::texts.push_back(std::to_string(code) + ":" + Error_LastText());
-            Reports::headsAtError.push_back(g_ScriptTraceHead);
+            Reports::headsAtError.push_back(RunningCall_Get().traceHead);
             Error_ResetState();
         });
 
@@ -324,7 +324,7 @@ protected:
     }
     void TearDown() override
     {
-        g_ScriptTraceHead = nullptr;
+        RunningCall_Get().traceHead = nullptr;
         TestProcessExit_Install(nullptr);
         TestErrorHost_Remove();
         Error_ResetState();
@@ -339,7 +339,7 @@ TEST_F(TraceTest, AnErrorInAScriptCalledFromAnEventListsBothFramesInnermostFirst
 {
     CCode step(0, 0);
     EXPECT_THROW(Code_Run(nullptr, nullptr, &step, nullptr, 0), std::runtime_error);
-    EXPECT_EQ(g_ScriptTraceHead, nullptr) << "every frame was popped on the way out of the exception";
+    EXPECT_EQ(RunningCall_Get().traceHead, nullptr) << "every frame was popped on the way out of the exception";
 
     ASSERT_EQ(Reports::texts.size(), 1u);
     const std::string& report = Reports::texts[0];
@@ -355,18 +355,18 @@ TEST_F(TraceTest, AnErrorInAScriptCalledFromAnEventListsBothFramesInnermostFirst
 TEST_F(TraceTest, TheHeadIsBackAfterEveryWayOut)
 {
     ScriptTraceScope outer("ksl_Object_obj_b_Alarm_0");
-    const ScriptTraceFrame* outerFrame = g_ScriptTraceHead;
+    const ScriptTraceFrame* outerFrame = RunningCall_Get().traceHead;
     Held result;
 
     // Returned from an error (a game that goes back to its launcher ends at the next room change).
     EXPECT_TRUE(Script_Run(0, nullptr, nullptr, 0, &*result, nullptr));
-    EXPECT_EQ(g_ScriptTraceHead, outerFrame);
+    EXPECT_EQ(RunningCall_Get().traceHead, outerFrame);
     // Left by a native exception.
     EXPECT_THROW(Script_Run(1, nullptr, nullptr, 0, &*result, nullptr), std::runtime_error);
-    EXPECT_EQ(g_ScriptTraceHead, outerFrame);
+    EXPECT_EQ(RunningCall_Get().traceHead, outerFrame);
     // A bad index runs nothing.
     EXPECT_FALSE(Script_Run(9, nullptr, nullptr, 0, &*result, nullptr));
-    EXPECT_EQ(g_ScriptTraceHead, outerFrame);
+    EXPECT_EQ(RunningCall_Get().traceHead, outerFrame);
     ASSERT_EQ(Reports::texts.size(), 1u);
     EXPECT_NE(Reports::texts[0].find("called from - ksl_Script_scr_fail (line 7)\n"
                                      "called from - ksl_Object_obj_b_Alarm_0 (line 0)\n"),

@@ -777,8 +777,8 @@ TEST_F(ObjectInterpreter, AFunctionValueCalledAgainFindsWhatItsFirstCallFound)
     const int32_t difference = Code_Function_Register(
         "object_test_argument_difference",
         [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
-            const ScriptValue* arguments = g_CurrentScriptArguments.values;
-            result.SetReal(g_CurrentScriptArguments.count == 2 ? arguments[0].real - arguments[1].real : -1000);
+            const ScriptValue* arguments = RunningCall_Get().arguments.values;
+            result.SetReal(RunningCall_Get().arguments.count == 2 ? arguments[0].real - arguments[1].real : -1000);
         },
         0);
     const int32_t argumentsSeen = Code_Function_Register(

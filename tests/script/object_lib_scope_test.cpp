@@ -210,7 +210,7 @@ TEST_F(ScopeChainLib, ACollectionKeepsTheOuterScopesOfAMarkedScope)
     QMObjectBase* outer = JS_NewOrdinaryObject();
     inner->m_nextScope = outer;
     std::vector<uint8_t> mark(static_cast<size_t>(GCObjectTable::Capacity()), 0);
-    ++GC_MarkGeneration;
+    ++GC_MarkGeneration();
     inner->Mark(mark.data(), static_cast<int32_t>(mark.size()));
     ASSERT_GE(outer->m_gcIndex, 0);
     EXPECT_EQ(mark[static_cast<size_t>(outer->m_gcIndex)], 1);

@@ -42,7 +42,7 @@ void ScriptA(CInstance* self, CInstance* other, ScriptValue& result, int32_t cou
     Ran::self = self;
     Ran::other = other;
     Ran::pointers.assign(args, args + count);
-    Ran::current = g_CurrentScriptArguments;
+    Ran::current = RunningCall_Get().arguments;
     Ran::refsInside.clear();
     for (int32_t i = 0; i < count; ++i)
         if (args[i]->Is(ValueKind::String))
@@ -233,7 +233,7 @@ TEST_F(ScriptTableTest, RunPassesTheArgumentsAndConsumesThem)
         r->AddRef();   // watch their counts
 
     ScriptValue outer = ScriptValue::MakeReal(99);
-    g_CurrentScriptArguments = {&outer, 1};
+    RunningCall_Get().arguments = {&outer, 1};
     auto* self = reinterpret_cast<CInstance*>(0x30);
     Held result;
     EXPECT_TRUE(Script_Run(0, self, nullptr, 3, &*result, args));
@@ -254,9 +254,9 @@ TEST_F(ScriptTableTest, RunPassesTheArgumentsAndConsumesThem)
         EXPECT_EQ(r->refCount, 1) << "each argument's string lost one reference";
         r->Release();
     }
-    EXPECT_EQ(g_CurrentScriptArguments.values, &outer);
-    EXPECT_EQ(g_CurrentScriptArguments.count, 1);
-    g_CurrentScriptArguments = {};
+    EXPECT_EQ(RunningCall_Get().arguments.values, &outer);
+    EXPECT_EQ(RunningCall_Get().arguments.count, 1);
+    RunningCall_Get().arguments = {};
 }
 
 TEST_F(ScriptTableTest, AScriptWithoutCodeOrSlotRunsNothing)

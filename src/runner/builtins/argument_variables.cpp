@@ -20,7 +20,7 @@ constexpr const char* kArgumentNotProvided = "illegal access of argument, argume
 // The argument the running script got at `index`, or null when it got fewer arguments.
 ScriptValue* ProvidedArgument(int32_t index)
 {
-    const CurrentScriptArguments& arguments = g_CurrentScriptArguments;
+    const CurrentScriptArguments& arguments = RunningCall_Get().arguments;
     if (arguments.values == nullptr || index < 0 || index >= arguments.count)
         return nullptr;
     return &arguments.values[index];
@@ -86,7 +86,7 @@ bool SetArgumentN(CInstance*, int32_t packedIndex, const ScriptValue* value)
 
 bool GetArgumentCount(CInstance*, int32_t, ScriptValue* out)
 {
-    out->SetReal(g_CurrentScriptArguments.values != nullptr ? g_CurrentScriptArguments.count : 0);
+    out->SetReal(RunningCall_Get().arguments.values != nullptr ? RunningCall_Get().arguments.count : 0);
     return true;
 }
 

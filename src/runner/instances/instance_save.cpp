@@ -7,6 +7,7 @@
 #include "core/instance.h"
 #include "core/instance_queue.h"
 #include "runner/instances/instance_bbox.h"
+#include "core/core_process.h"
 #include "core/script_value_pool.h"
 #include "core/slot_map.h"
 #include "core/value_serialise.h"
@@ -174,7 +175,7 @@ bool Instance_Load(CInstance& instance, CByteStream& stream, bool addToLists)
             if (at >= 0) {
                 cell = map->ValueAt(at);
             } else {
-                cell = g_ScriptValuePool.Take(instance.m_initialKind);
+                cell = CoreProcess_Get().valuePool.Take(instance.m_initialKind);
                 map->Insert(i, cell);
             }
         }

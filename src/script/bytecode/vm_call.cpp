@@ -77,8 +77,8 @@ uint8_t* CallBuiltinById(int32_t id, int32_t argumentCount, uint8_t* sp, VMConte
     if (profiling)
         Profiler().Begin(ProfileCategory::Builtin, id);
     {
-        const BuiltinFunction* const previous = CurrentBuiltin;
-        CurrentBuiltin = row;
+        const BuiltinFunction* const previous = RunningCall_Get().builtin;
+        RunningCall_Get().builtin = row;
         ScriptTraceScope trace(row->name, -1);
         // A handler may read as many arguments as its row announces: a shorter call (only
         // malformed code makes one) hands it a copy padded with undefined values, so it never
@@ -95,7 +95,7 @@ uint8_t* CallBuiltinById(int32_t id, int32_t argumentCount, uint8_t* sp, VMConte
         row->handler(result, context->self, context->other, argumentCount, values);
         if (padded)
             std::memcpy(arguments, static_cast<void*>(padded), sizeof(ScriptValue) * static_cast<size_t>(argumentCount));
-        CurrentBuiltin = previous;
+        RunningCall_Get().builtin = previous;
     }
     Interpreter_Get().currentContext = context;
     if (profiling)

@@ -185,7 +185,7 @@ void VM_ExecuteDebug(VMContext* context, ScriptValue* result, bool createdLocals
     (void)createdLocals;   // VM_Execute frees the locals a run made, whichever loop ran it
     Interpreter_Get().currentContext = context;
     uint8_t* sp = VM_EmptyStack(context);
-    const int32_t savedArgumentCount = g_CurrentScriptArguments.count;
+    const int32_t savedArgumentCount = RunningCall_Get().arguments.count;
     for (;;) {
         sp = RunInstructions(context, sp);
         if (context->depth <= 0)
@@ -194,7 +194,7 @@ void VM_ExecuteDebug(VMContext* context, ScriptValue* result, bool createdLocals
         sp = VM_ReturnFromFrame(context);
         sp = VM_PushReal(sp, 0.0);
     }
-    g_CurrentScriptArguments.count = savedArgumentCount;
+    RunningCall_Get().arguments.count = savedArgumentCount;
     if (sp < VM_EmptyStack(context) && ValueOnTop(context) && result) {
         result->Release();
         *result = VM_Load<ScriptValue>(sp);

@@ -155,7 +155,7 @@ bool ObjectPropertyOperand(const VMDecodedInstruction& instruction)
     const bool runs = row != nullptr && row->handler != nullptr &&
                       row->argumentCount <= static_cast<int32_t>(VM_ImmediateUnsigned(instruction.word));
     instruction.builtinRow = runs ? row : nullptr;
-    instruction.detail = runs ? static_cast<int32_t>(g_BuiltinTable.generation) : 0;
+    instruction.detail = runs ? static_cast<int32_t>(BuiltinTable_Get().generation) : 0;
     return runs;
 }
 
@@ -548,8 +548,8 @@ struct LoopCache {
         stackEnd = context->stackBlock + context->stackSize;
         budget = runBudget;
         runsStarted = Interpreter_Get().runsStarted;
-        outerBuiltin = CurrentBuiltin;
-        builtinTrace.previous = g_ScriptTraceHead;
+        outerBuiltin = RunningCall_Get().builtin;
+        builtinTrace.previous = RunningCall_Get().traceHead;
         directCalls = VM_DirectCallsAllowed();
         directReturns = VM_DirectFramesAllowed();
         functionCalls = directReturns && CoreSettings_Get().objectModelMode;
@@ -576,8 +576,8 @@ struct LoopCache {
             locals = nullptr;
             localCount = 0;
         }
-        arguments = g_CurrentScriptArguments.values;
-        argumentCount = arguments ? g_CurrentScriptArguments.count : 0;
+        arguments = RunningCall_Get().arguments.values;
+        argumentCount = arguments ? RunningCall_Get().arguments.count : 0;
     }
     ScriptValue* Local(int32_t slot) const { return static_cast<uint32_t>(slot) < localCount ? locals + slot : nullptr; }
     // The cell a store to a local writes: a script call's first store makes the frame's pending
@@ -691,7 +691,7 @@ template <int32_t kCount>
         return kCount == kCountFromInstruction ? static_cast<int32_t>(VM_ImmediateUnsigned(ip->word)) : kCount;
     };
     const int32_t argumentCount = countOf();
-    if (static_cast<uint32_t>(ip->detail) != g_BuiltinTable.generation && !FindBuiltinRow(*ip)) [[unlikely]]
+    if (static_cast<uint32_t>(ip->detail) != BuiltinTable_Get().generation && !FindBuiltinRow(*ip)) [[unlikely]]
         return BuiltinCallEnd::NotRun;
     // Only a call of no arguments needs room for its result: any other's takes an argument's place.
     if (Profiler_Active() || (reinterpret_cast<uintptr_t>(sp) & 7u) != 0 || (kCount == 0 && sp - cache.stackFloor < 20))
@@ -704,12 +704,12 @@ template <int32_t kCount>
     context->pc = ip->next;
     ScriptValue result;
     ClearToRealZero(result);
-    CurrentBuiltin = &row;
+    RunningCall_Get().builtin = &row;
     cache.builtinTrace.name = row.name;
-    g_ScriptTraceHead = &cache.builtinTrace;
+    RunningCall_Get().traceHead = &cache.builtinTrace;
     function(result, context->self, context->other, argumentCount, reinterpret_cast<ScriptValue*>(sp));
-    g_ScriptTraceHead = cache.builtinTrace.previous;
-    CurrentBuiltin = cache.outerBuiltin;
+    RunningCall_Get().traceHead = cache.builtinTrace.previous;
+    RunningCall_Get().builtin = cache.outerBuiltin;
     const int32_t count = countOf();
     // The arguments are given back, out of line when one holds something.
     if (!ArgumentsHoldNothing<kCount>(sp, count)) [[unlikely]]

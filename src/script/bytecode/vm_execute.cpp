@@ -234,9 +234,9 @@ uint8_t* VM_GrowStack(uint8_t* sp, VMContext* context, int32_t bytes)
     auto inOldBlock = [&](const void* p) {
         return static_cast<const uint8_t*>(p) >= oldStart && static_cast<const uint8_t*>(p) <= oldEnd;
     };
-    if (g_CurrentScriptArguments.values && inOldBlock(g_CurrentScriptArguments.values))
-        g_CurrentScriptArguments.values =
-            reinterpret_cast<ScriptValue*>(reinterpret_cast<uint8_t*>(g_CurrentScriptArguments.values) + shift);
+    if (RunningCall_Get().arguments.values && inOldBlock(RunningCall_Get().arguments.values))
+        RunningCall_Get().arguments.values =
+            reinterpret_cast<ScriptValue*>(reinterpret_cast<uint8_t*>(RunningCall_Get().arguments.values) + shift);
     context->frame += shift;
     MemFree(context->stackBlock);
     context->stackBlock = block;
@@ -409,7 +409,7 @@ void VM_Run(VMContext* context, ScriptValue* result)
 {
     Interpreter_Get().currentContext = context;
     uint8_t* sp = VM_EmptyStack(context);
-    const int32_t savedArgumentCount = g_CurrentScriptArguments.count;
+    const int32_t savedArgumentCount = RunningCall_Get().arguments.count;
 
     for (;;) {
         // Verified code: every instruction finds its operands on the stack and every branch an
@@ -422,7 +422,7 @@ void VM_Run(VMContext* context, ScriptValue* result)
         sp = VM_PushReal(sp, 0.0);
     }
 
-    g_CurrentScriptArguments.count = savedArgumentCount;
+    RunningCall_Get().arguments.count = savedArgumentCount;
     if (sp < VM_EmptyStack(context) && ValueOnTop(context)) {
         if (result) {
             result->Release();
@@ -460,9 +460,9 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
     if (argumentCount > 0)
         std::memcpy(argumentCopy, arguments, 16 * static_cast<size_t>(argumentCount));
 
-    const CurrentScriptArguments savedArguments = g_CurrentScriptArguments;
-    g_CurrentScriptArguments.count = argumentCount;
-    g_CurrentScriptArguments.values = argumentCount > 0 ? reinterpret_cast<ScriptValue*>(argumentCopy) : nullptr;
+    const CurrentScriptArguments savedArguments = RunningCall_Get().arguments;
+    RunningCall_Get().arguments.count = argumentCount;
+    RunningCall_Get().arguments.values = argumentCount > 0 ? reinterpret_cast<ScriptValue*>(argumentCopy) : nullptr;
 
     VMFrame bottom{};
     bottom.callerFrameDistance = -1;
@@ -527,7 +527,7 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
     if (outer)
         outer->inner = nullptr;
     Interpreter_Get().currentContext = outer;
-    g_CurrentScriptArguments = savedArguments;
+    RunningCall_Get().arguments = savedArguments;
 
     KeepStack(context.stackBlock, context.stackSize);
     if (!context.localsGiven && context.locals)

@@ -59,8 +59,8 @@ inline void VM_JumpInline(VMContext* context, int32_t pc)
 inline uint8_t* VM_WriteCallRecord(VMContext* context, uint8_t* sp, int32_t shift, int32_t argumentCount,
                                    const VMDecodedInstruction* returnInstruction, int32_t callerFrameDistance)
 {
-    g_CurrentScriptArguments.values = reinterpret_cast<ScriptValue*>(sp);
-    g_CurrentScriptArguments.count = argumentCount;
+    RunningCall_Get().arguments.values = reinterpret_cast<ScriptValue*>(sp);
+    RunningCall_Get().arguments.count = argumentCount;
     // Written in place (the record size keeps 8-byte alignment): a record built aside and copied
     // in stalls on its own stores.
     uint8_t* record = sp - kVMFrameSize;
@@ -206,8 +206,8 @@ inline uint8_t* VM_LeaveFrame(VMContext* context, uint8_t* record, const uint8_t
         }
     }
     // The caller's arguments lie just above its record, which counts them.
-    g_CurrentScriptArguments.values = reinterpret_cast<ScriptValue*>(callerRecord + kVMFrameSize);
-    g_CurrentScriptArguments.count = std::launder(reinterpret_cast<const VMFrame*>(callerRecord))->argumentCount;
+    RunningCall_Get().arguments.values = reinterpret_cast<ScriptValue*>(callerRecord + kVMFrameSize);
+    RunningCall_Get().arguments.count = std::launder(reinterpret_cast<const VMFrame*>(callerRecord))->argumentCount;
     return argumentsEnd + frame.argumentShift;
 }
 

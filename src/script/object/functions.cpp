@@ -80,7 +80,7 @@ const VariableListNode* JS_FindCallScriptNode(const QMObjectBase* function, JSCa
 {
     // The node stays in its list, and its value as it is, until the epoch moves on: only the
     // list's own changes and the named setters touch either.
-    memo = {function, function->m_variables->FindByName(InternalName::CallScript), g_NamedListEpoch};
+    memo = {function, function->m_variables->FindByName(InternalName::CallScript), NamedList_Epoch()};
     return memo.node;
 }
 

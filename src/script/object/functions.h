@@ -27,7 +27,7 @@ void JS_ScriptRef(ScriptValue& result, CInstance* self, CInstance* other, int32_
 // The scope a script function was made in (its "[[Scope]]" object), or null.
 QMObjectBase* JS_FunctionScope(const QMObjectBase* function);
 // The function object's own "[[Call_Script]]" node, or null. The answer for the last functions
-// asked about is kept until a named list changes (g_NamedListEpoch), as calls ask on every call:
+// asked about is kept until a named list changes (NamedList_Epoch()), as calls ask on every call:
 // a kept answer is read inline (the memos are the process's, script_process.h).
 // Looks the node up and keeps the answer in `memo`.
 const VariableListNode* JS_FindCallScriptNode(const QMObjectBase* function, JSCallScriptMemo& memo);
@@ -37,7 +37,7 @@ inline const VariableListNode* JS_CallScriptNode(const QMObjectBase* function)
         return nullptr;
     const auto key = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(function) >> 4);
     JSCallScriptMemo& memo = ScriptProcess_Get().callScriptMemos[(key ^ (key >> 8)) & (kJSCallScriptMemos - 1)];
-    if (memo.function != function || memo.epoch != g_NamedListEpoch) [[unlikely]]
+    if (memo.function != function || memo.epoch != NamedList_Epoch()) [[unlikely]]
         return JS_FindCallScriptNode(function, memo);
     return memo.node;
 }

@@ -37,7 +37,7 @@ int32_t GC_Collect(GCRoomRoots& roots)
 {
     if (!CoreSettings_Get().objectModelMode)
         return 0;
-    ++GC_MarkGeneration;
+    ++GC_MarkGeneration();
     const int32_t length = GCObjectTable::Capacity();
     auto* mark = static_cast<uint8_t*>(MemAllocClear(static_cast<size_t>(length > 0 ? length : 1)));
     MarkObject(GlobalVar_Object(), mark, length);

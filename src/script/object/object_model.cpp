@@ -320,7 +320,7 @@ bool DefaultLookupFindsCell(QMObjectBase* object, const HashedName& name, int32_
 }
 
 // What the quick forms found for an object and a property's variable id (SlotAccessMemo), kept
-// while nothing that could change it happens (g_NamedListEpoch); `lookupFindsSlot` is
+// while nothing that could change it happens (NamedList_Epoch()); `lookupFindsSlot` is
 // DefaultLookupFindsCell for the name's slot. Direct-mapped by object and id.
 
 SlotAccessMemo& MemoFor(const QMObjectBase* object, int32_t id)
@@ -331,7 +331,7 @@ SlotAccessMemo& MemoFor(const QMObjectBase* object, int32_t id)
 
 bool MemoHolds(const SlotAccessMemo& memo, const QMObjectBase* object, int32_t id)
 {
-    return memo.object == object && memo.id == id && memo.epoch == g_NamedListEpoch;
+    return memo.object == object && memo.id == id && memo.epoch == NamedList_Epoch();
 }
 
 // The object model's property names are the instance variables' names.
@@ -355,7 +355,7 @@ bool JS_ReadOwnSlotProperty(const QMObjectBase* object, int32_t id, ScriptValue&
     if (!MemoHolds(memo, object, id)) {
         if (NamedNode(object, PropertyNameOf(id)))
             return false;
-        memo = {object, g_NamedListEpoch, id, false};
+        memo = {object, NamedList_Epoch(), id, false};
     }
     const ScriptValue* cell = object->PeekSlot(slot);
     if (!cell || cell->Is(ValueKind::Unset) || cell->Is(ValueKind::Array) || JS_IsAccessorValue(*cell))
@@ -377,7 +377,7 @@ bool JS_WriteOwnSlotProperty(QMObjectBase* object, int32_t id, const ScriptValue
         const HashedName name = PropertyNameOf(id);
         if (DefaultLookupFindsCell(object, name, slot, false)) {
             // [[CanPut]] answers by the cell's writable flag, which is set.
-            memo = {object, g_NamedListEpoch, id, true};
+            memo = {object, NamedList_Epoch(), id, true};
         } else if (!JS_CanPut(object, name.text)) {
             return false;
         } else {

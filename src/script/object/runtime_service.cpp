@@ -27,9 +27,9 @@ public:
     void AppendText(char*& cursor, char*& buffer, size_t& capacity, const ScriptValue& object) override
     {
         QMObjectBase* target = object.object;
-        if (!target || target->m_textVisitStamp >= TextWalkStart)
+        if (!target || target->m_textVisitStamp >= RunningCall_Get().textWalkStart)
             return;
-        target->m_textVisitStamp = static_cast<uint32_t>(TextWalkCounter);
+        target->m_textVisitStamp = static_cast<uint32_t>(RunningCall_Get().textWalkCounter);
         ScriptValue method = ScriptValue::MakeUnset();
         JS_GetProperty(target, method, "toString");
         if (JS_IsCallable(method)) {

@@ -119,10 +119,10 @@ ScriptValue LegacyTest::Call(const char* name, std::vector<ScriptValue> argument
     const BuiltinFunction* row = Code_Function_Row(id);
     ScriptValue result = ScriptValue::MakeUndefined();
     if (!row) return result;
-    const BuiltinFunction* previous = CurrentBuiltin;
-    CurrentBuiltin = row;
+    const BuiltinFunction* previous = RunningCall_Get().builtin;
+    RunningCall_Get().builtin = row;
     row->handler(result, nullptr, nullptr, int32_t(arguments.size()), arguments.data());
-    CurrentBuiltin = previous;
+    RunningCall_Get().builtin = previous;
     m_reported = Error_Occurred() ? value_test::MessageOfReport(Error_LastText()) : std::string();
     Error_ResetState();
     return result;
