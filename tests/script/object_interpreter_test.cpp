@@ -569,6 +569,102 @@ TEST_F(ObjectArithmetic, UnsetOperandsAndFailedConversionsThrow)
     EXPECT_TRUE(errors.Texts().empty()) << errors.Texts().front();
 }
 
+// A throw no try block catches is reported and the code goes on: a zero takes the result's place,
+// so what lies below it on the stack is where the code expects it.
+TEST_F(ObjectArithmetic, AnUncaughtThrowLeavesAZeroInPlaceOfTheResult)
+{
+    struct Case {
+        uint32_t opcode;
+        uint32_t selector;
+        bool binary;
+        uint32_t resultType;   // Int: a 4-byte truth, else a 16-byte value
+        const char* message;
+    };
+    const Case cases[] = {
+        {VMOp::Sub, 1, true, VMType::Variable, "could not find variable before '-'"},
+        {VMOp::Add, 1, true, VMType::Variable, "could not find variable before '+' operator"},
+        {VMOp::Shl, 1, true, VMType::Variable, "could not find variable before '<<'"},
+        {VMOp::Neg, 1, false, VMType::Variable, "could not find lhs variable in unary-"},
+        {VMOp::Not, 1, false, VMType::Int, "could not find lhs variable in logical not"},
+        {VMOp::Conv, 2, false, VMType::Variable, "could not find lhs variable on conv"},
+    };
+    for (const Case& c : cases) {
+        // Two markers lie below the operation: with `popResult` its result is dropped and the
+        // upper marker is the answer, else the result itself is.
+        auto program = [&](bool popResult) {
+            Asm a;
+            Real(a, 7);
+            Real(a, 8);
+            a.PushV(VMInstance::Unset, Property("nothing"));
+            if (c.binary)
+                Real(a, 1);
+            a.Op(c.opcode, VMType::Variable, VMType::Variable, c.selector << 8);
+            if (popResult)
+                a.PopZ(c.resultType).Ret();
+            else
+                RetAs(a, c.resultType);
+            return Add(a);
+        };
+        const int32_t resultEntry = program(false);
+        const int32_t markerEntry = program(true);
+        errors.Clear();
+        const ScriptValue result = Run(resultEntry);
+        EXPECT_TRUE(errors.Has(c.message)) << "opcode " << c.opcode;
+        ASSERT_TRUE(result.Is(ValueKind::Real)) << "opcode " << c.opcode << " kind " << result.Kind();
+        EXPECT_EQ(result.real, 0.0) << "opcode " << c.opcode;
+        const ScriptValue marker = Run(markerEntry);
+        ASSERT_TRUE(marker.Is(ValueKind::Real)) << "opcode " << c.opcode << " kind " << marker.Kind();
+        EXPECT_EQ(marker.real, 8.0) << "opcode " << c.opcode;
+    }
+}
+
+// A call of a value that is no function throws; uncaught, the callee, `this` and the arguments give
+// way to undefined, as a call's result takes their place.
+TEST_F(ObjectInterpreter, AnUncaughtThrowOfAnInvalidCalleeLeavesUndefined)
+{
+    struct Case {
+        bool unsetCallee;   // else a real
+        uint16_t argumentCount;
+        const char* message;
+    };
+    const Case cases[] = {
+        {true, 0, "ReferenceError: Invalid callv target"},
+        {false, 0, "TypeError: Invalid callv target #2"},
+        {true, 1, "ReferenceError: Invalid callv target"},
+        {false, 2, "TypeError: Invalid callv target #2"},
+    };
+    for (const Case& c : cases) {
+        // Two markers lie below the call: with `popResult` its result is dropped and the upper
+        // marker is the answer, else the result itself is.
+        auto program = [&](bool popResult) {
+            Asm a;
+            Real(a, 7);
+            Real(a, 8);
+            for (uint16_t i = 0; i < c.argumentCount; ++i)
+                Str(a, "argument");
+            Real(a, 0);   // this
+            if (c.unsetCallee)
+                a.PushV(VMInstance::Unset, Property("nothing"));
+            else
+                Real(a, 3);
+            a.Word(VM_Word(VMOp::Call, VMType::Variable, 0, c.argumentCount, kVMOneTypeBit));
+            if (popResult)
+                a.PopZ(VMType::Variable);
+            a.Ret();
+            return Add(a);
+        };
+        const int32_t resultEntry = program(false);
+        const int32_t markerEntry = program(true);
+        errors.Clear();
+        const ScriptValue result = Run(resultEntry);
+        EXPECT_TRUE(errors.Has(c.message)) << "arguments " << c.argumentCount;
+        EXPECT_TRUE(result.Is(ValueKind::Undefined)) << "arguments " << c.argumentCount << " kind " << result.Kind();
+        const ScriptValue marker = Run(markerEntry);
+        ASSERT_TRUE(marker.Is(ValueKind::Real)) << "arguments " << c.argumentCount << " kind " << marker.Kind();
+        EXPECT_EQ(marker.real, 8.0) << "arguments " << c.argumentCount;
+    }
+}
+
 // Variables of enclosing scopes: a function made inside a run keeps that run's locals as its scope,
 // and its code reaches them through the scope walk (-12) and their arguments by depth (-13); the
 // scope chain (-11) leads from the global object to its side object.

@@ -232,7 +232,11 @@ uint8_t* VM_ObjectBinary(uint32_t word, uint8_t* sp, VMContext* context)
     VM_ReleaseElement(VM_SecondType(word), leftAt);
     if (!ok) {
         result.Release();
-        return end;
+        // A handler takes the run and drops this stack; an uncaught throw is reported as an error
+        // and the code goes on, so a zero stands in for the result to keep the stack's shape.
+        if (JS_Unwinding())
+            return end;
+        result = ScriptValue::MakeReal(0.0);
     }
     return VM_PushValue(end, result);
 }
@@ -288,8 +292,14 @@ uint8_t* VM_ObjectUnary(uint32_t word, uint8_t* sp, VMContext* context)
         converted.Release();
     }
     VM_ReleaseElement(VM_FirstType(word), sp);
-    if (!ok)
-        return end;
+    if (!ok) {
+        result.Release();
+        // As for the binary operators: after an uncaught throw a zero keeps the stack's shape.
+        if (JS_Unwinding())
+            return end;
+        result = ScriptValue::MakeReal(0.0);
+        truth = 0;
+    }
     if (boolean)
         return VM_PushRaw<int32_t>(end, truth);
     return VM_PushValue(end, result);

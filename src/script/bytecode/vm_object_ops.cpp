@@ -349,5 +349,13 @@ uint8_t* VM_CallFunctionValue(int32_t argumentCount, uint8_t* sp, VMContext* con
     else
         JS_ThrowTypeError("Invalid callv target #2");
     callee.Release();
-    return sp;
+    sp = VM_EnsureRoom(sp, context, 20);
+    uint8_t* arguments = VM_AlignCallArguments(sp, argumentCount);
+    if (JS_Unwinding()) {
+        // The exception moves the catching run's stack: the arguments go, and no result is left.
+        VM_ReleaseCallArguments(arguments, argumentCount);
+        return sp;
+    }
+    // Uncaught, the throw was reported and the code goes on: undefined is the call's result.
+    return VM_ReplaceCallArguments(sp, arguments, argumentCount, ScriptValue::MakeUndefined());
 }
