@@ -52,6 +52,7 @@
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
 #include "graphics/graphics_pass.h"
+#include "graphics/kept_pixels.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/surface.h"
 #include "graphics/texture_table.h"
@@ -221,6 +222,36 @@ double ProcessCpuSeconds()
 
 void EmptyDraw(CInstance* self, CInstance* other) { GameCode code(self, other, "empty draw"); }
 
+// Frames drawn before an edit row is timed: the software rasteriser makes a variant of its code
+// for each new kind of draw it meets (within some drawing areas first), once in the process.
+constexpr int32_t kEditWarmFrames = 48;
+
+// One edit a frame, as a player painting with the button held makes: a cell of the last group
+// placed where it was empty or taken away where it was placed, a cell further on each frame.
+class CellToggler {
+public:
+    CellToggler(CInstance* editor, int32_t active, int32_t columnsSlot, int32_t rowsSlot)
+        : m_active(active),
+          m_columns(int32_t(std::ceil(Self_Real(editor, columnsSlot)))),
+          m_rows(int32_t(std::ceil(Self_Real(editor, rowsSlot))))
+    {
+        const double layer = Cell_ElementReal(Self_Cell(editor, slot::layer), ArrayIndex_Pack(0, 0));
+        m_group = Target_Get(layer, slot::group, ArrayIndex_Pack(0, 15)).Real();
+    }
+    void Toggle()
+    {
+        const int32_t cell = int32_t((m_next++ * 37) % (m_columns * m_rows));
+        const int64_t index = ArrayIndex_Pack(cell % m_columns, cell / m_columns);
+        const bool placed = Real_IsTrue(Target_Get(m_group, m_active, index).Real());
+        Target_SetReal(m_group, m_active, placed ? 0.0 : 1.0, index);
+    }
+
+private:
+    int32_t m_active, m_columns, m_rows;
+    double m_group = 0.0;
+    int64_t m_next = 0;
+};
+
 // The level editor room's colour, as the room clears its application surface with it.
 constexpr uint32_t kRoomColour = 0xFF808040u;   // 64, 128, 128 as 0xAABBGGRR
 
@@ -228,7 +259,7 @@ constexpr uint32_t kRoomColour = 0xFF808040u;   // 64, 128, 128 as 0xAABBGGRR
 // application surface, cleared with the room's colour. Also reports the draws and triangles
 // handed to the device in a frame of the draw event.
 template <typename DrawFrame>
-void TimeFrames(benchmark::State& state, DrawFrame drawFrame)
+void TimeFrames(benchmark::State& state, DrawFrame drawFrame, int32_t warmFrames = 3)
 {
     const int32_t surface = Surface_Create(kWidth, kHeight, -1);
     int64_t draws = 0, triangles = 0;
@@ -242,9 +273,13 @@ void TimeFrames(benchmark::State& state, DrawFrame drawFrame)
         triangles = Batcher_State().trianglesThisFrame - trianglesBefore;
         Surface_ResetTarget();
     };
-    bench::DrawFrames(3, counted);
+    bench::DrawFrames(warmFrames, counted);
     const double cpuBefore = ProcessCpuSeconds();
+    const uint64_t withinBefore = KeptPixels_State().drawnWithin, putBackBefore = KeptPixels_State().putBack;
     bench::TimeGlFrames(state, counted);
+    // Frames whose editor picture was put back whole or drawn again only where an edit changed it.
+    state.counters["put_back"] = double(KeptPixels_State().putBack - putBackBefore);
+    state.counters["within"] = double(KeptPixels_State().drawnWithin - withinBefore);
     state.counters["draws"] = double(draws);
     state.counters["triangles"] = double(triangles);
     // The rasteriser's threads included: on a busy machine the wall time also holds their waits.
@@ -292,6 +327,62 @@ void BM_WallEditorDrawGamePictures(benchmark::State& state)
     bench::StopGlDevice();
 }
 
+void BM_TriangleEditorEdit(benchmark::State& state)
+{
+    auto world = std::make_unique<editor_kit::EditorWorld>();
+    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
+    FillLayer(world->triangle, slot::triangle_pointup_active, slot::triangle_pointdown_active);
+    CellToggler edits(world->triangle, slot::triangle_pointup_active, slot::num_of_triangles_wide, slot::num_of_triangles_high);
+    TimeFrames(state, [&] {
+        edits.Toggle();
+        ksl_Object_obj_triangle_editor_Draw_0(world->triangle, world->triangle);
+        }, kEditWarmFrames);
+    bench::StopGlDevice();
+}
+
+void BM_RotatedTriangleEditorEdit(benchmark::State& state)
+{
+    auto world = std::make_unique<editor_kit::EditorWorld>();
+    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
+    FillLayer(world->rotated, slot::triangle_left_active, slot::triangle_right_active);
+    CellToggler edits(world->rotated, slot::triangle_left_active, slot::num_of_triangles_wide, slot::num_of_triangles_high);
+    TimeFrames(state, [&] {
+        edits.Toggle();
+        ksl_Object_obj_triangle_editor_90rotate_Draw_0(world->rotated, world->rotated);
+        }, kEditWarmFrames);
+    bench::StopGlDevice();
+}
+
+void BM_WallEditorEdit(benchmark::State& state)
+{
+    auto world = std::make_unique<editor_kit::EditorWorld>();
+    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
+    MakeWallPictures(world->rectangle);
+    FillWalls(world->rectangle, kWallPictures);
+    CellToggler edits(world->rectangle, slot::rect_active, slot::num_of_rect_wide, slot::num_of_rect_high);
+    TimeFrames(state, [&] {
+        edits.Toggle();
+        ksl_Object_obj_rectangle_editor_Draw_0(world->rectangle, world->rectangle);
+        }, kEditWarmFrames);
+    SpriteTable_Reset();
+    bench::StopGlDevice();
+}
+
+void BM_WallEditorEditGamePictures(benchmark::State& state)
+{
+    auto world = std::make_unique<editor_kit::EditorWorld>();
+    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
+    MakeGameWallPictures(world->rectangle);
+    FillWalls(world->rectangle, int32_t(std::size(kGamePictures)));
+    CellToggler edits(world->rectangle, slot::rect_active, slot::num_of_rect_wide, slot::num_of_rect_high);
+    TimeFrames(state, [&] {
+        edits.Toggle();
+        ksl_Object_obj_rectangle_editor_Draw_0(world->rectangle, world->rectangle);
+        }, kEditWarmFrames);
+    SpriteTable_Reset();
+    bench::StopGlDevice();
+}
+
 void BM_EnemyEditorDraw(benchmark::State& state)
 {
     auto world = std::make_unique<editor_kit::EditorWorld>();
@@ -317,6 +408,10 @@ BENCHMARK(BM_TriangleEditorDraw)->UseManualTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_RotatedTriangleEditorDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WallEditorDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WallEditorDrawGamePictures)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriangleEditorEdit)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RotatedTriangleEditorEdit)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WallEditorEdit)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WallEditorEditGamePictures)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnemyEditorDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyDrawEvent)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -329,6 +424,12 @@ void PrintRatios(const bench::RunTimes& times)
               "BM_EmptyDrawEvent/manual_time");
     table.Row("wall editor, 16 full groups", "BM_WallEditorDraw/manual_time", "BM_EmptyDrawEvent/manual_time");
     table.Row("wall editor, 16 full groups, the game's pictures", "BM_WallEditorDrawGamePictures/manual_time",
+              "BM_EmptyDrawEvent/manual_time");
+    table.Row("up/down triangle editor, one edit a frame", "BM_TriangleEditorEdit/manual_time", "BM_EmptyDrawEvent/manual_time");
+    table.Row("rotated triangle editor, one edit a frame", "BM_RotatedTriangleEditorEdit/manual_time",
+              "BM_EmptyDrawEvent/manual_time");
+    table.Row("wall editor, one edit a frame", "BM_WallEditorEdit/manual_time", "BM_EmptyDrawEvent/manual_time");
+    table.Row("wall editor, the game's pictures, one edit a frame", "BM_WallEditorEditGamePictures/manual_time",
               "BM_EmptyDrawEvent/manual_time");
     table.Row("enemy editor at current layer 15, 16 x 16 groups", "BM_EnemyEditorDraw/manual_time", "BM_EmptyDrawEvent/manual_time");
 }

@@ -58,10 +58,11 @@ public:
         float numberBox[4];
     };
 
-    // Reads the layer; what later walls cover, which numbers move and which walls go without
-    // blending are worked out again only when something they follow from changed since the frame
-    // before: the walls, their pictures' quads and opacity, the numbers' boxes, the alpha and the
-    // pixel map.
+    // Reads the layer; when something the picture follows from changed since the frame before (the
+    // walls, their pictures' quads and opacity, the numbers' boxes, the alpha and the pixel map)
+    // the plan is made again under a new generation, with the pixels the change touches when that
+    // is known. What later walls cover, which numbers move and which walls go without blending is
+    // worked out by Analyse, for a frame that draws the whole layer.
     void Make(GameCode& code, double k, double groups, double rows, double columns)
     {
         m_read.clear();
@@ -94,11 +95,24 @@ public:
         }
         if (m_made && SameAsMade(known, map)) return;
         ++m_generation;
+        m_changeKnown = m_made && known && m_known && SameMap(map) && ChangedArea(m_changed);
         m_walls.swap(m_read);
         m_made = true;
         m_known = known;
         m_map = map;
-        if (!known) return;
+        m_cells = cells;
+        m_analysed = false;
+    }
+
+    // Works out what later walls cover, which numbers move and which walls go without blending,
+    // once for each generation of the plan.
+    void Analyse()
+    {
+        if (m_analysed) return;
+        m_analysed = true;
+        if (!m_known) return;
+        const PixelMap& map = m_map;
+        const int32_t cells = m_cells;
         m_lastOpaque.assign(size_t(cells), -1);
         for (size_t n = 0; n < m_walls.size(); ++n)
             if (m_walls[n].opaque) m_lastOpaque[size_t(m_walls[n].cell)] = int32_t(n);
@@ -121,9 +135,50 @@ public:
     const Wall* At(size_t n) const { return n < m_walls.size() ? &m_walls[n] : nullptr; }
     // Changes each time the plan is made again.
     uint64_t Generation() const { return m_generation; }
+    // The pixels the drawing of this generation and of the one before may differ in, when known.
+    const KeptPixelsArea* Changed() const { return m_changeKnown ? &m_changed : nullptr; }
+
+    // For a frame that draws only within `area`: the walls and numbers that may touch it, less
+    // those that later opaque walls paint over there for certain.
+    void PlanWithin(const KeptPixelsArea& area)
+    {
+        m_within.assign(m_walls.size(), 0);
+        PixelMap map = m_map;
+        map.left = std::max(map.left, area.left);
+        map.top = std::max(map.top, area.top);
+        map.right = std::min(map.right, area.right);
+        map.bottom = std::min(map.bottom, area.bottom);
+        const bool known = m_known && map.right > map.left && map.bottom > map.top;
+        if (known) m_cover.Start(map);
+        for (size_t n = 0; n < m_walls.size(); ++n) {
+            const Wall& wall = m_walls[n];
+            const bool drawn = Touches(wall.quad, wall.box, area), number = Touches(wall.numberKnown, wall.numberBox, area);
+            m_within[n] = uint8_t((drawn ? kWallWithin : 0) | (number ? kNumberWithin : 0));
+            if (known && drawn && wall.quad && wall.opaque) AddQuad(WallOrder(n), wall.box);
+        }
+        if (!known) return;
+        for (size_t n = 0; n < m_walls.size(); ++n) {
+            const Wall& wall = m_walls[n];
+            const float *box = wall.box, *number = wall.numberBox;
+            if (wall.quad && m_cover.Hidden(WallOrder(n), box[0], box[1], box[2], box[3])) m_within[n] &= uint8_t(~kWallWithin);
+            if (wall.numberKnown && m_cover.Hidden(WallOrder(n) + 1, number[0], number[1], number[2], number[3]))
+                m_within[n] &= uint8_t(~kNumberWithin);
+        }
+    }
+    // After PlanWithin: whether the n-th wall, or its number, is drawn.
+    bool WallWithin(size_t n) const { return (m_within[n] & kWallWithin) != 0; }
+    bool NumberWithin(size_t n) const { return (m_within[n] & kNumberWithin) != 0; }
 
 private:
     static int32_t WallOrder(size_t n) { return int32_t(2 * n + 1); }
+    static constexpr uint8_t kWallWithin = 1, kNumberWithin = 2;
+
+    // Whether something drawn within the box may touch a pixel of the area (true when the box is not known).
+    bool Touches(bool known, const float (&box)[4], const KeptPixelsArea& area) const
+    {
+        KeptPixelsArea drawn;
+        return !m_known || !known || !KeptPixels_AreaOf(m_map, box[0], box[1], box[2], box[3], drawn) || KeptPixels_Meet(drawn, area);
+    }
     // Fewer opaque walls drawn one after another than this keep blending: turning it off and on
     // again costs a draw each way.
     static constexpr int32_t kShortestUnblendedRun = 16;
@@ -158,24 +213,73 @@ private:
     static bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
     static bool Same(float a, float b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
 
+    bool SameMap(const PixelMap& map) const
+    {
+        return Same(map.scaleX, m_map.scaleX) && Same(map.shiftX, m_map.shiftX) && Same(map.scaleY, m_map.scaleY) &&
+               Same(map.shiftY, m_map.shiftY) && Same(map.margin, m_map.margin) && map.left == m_map.left &&
+               map.top == m_map.top && map.right == m_map.right && map.bottom == m_map.bottom;
+    }
+
+    // True when a wall read is the one the plan was made with: the same place in the loops and
+    // the same drawing, wall and number.
+    static bool SameWall(const Wall& read, const Wall& made)
+    {
+        if (!Same(read.g, made.g) || !Same(read.row, made.row) || !Same(read.column, made.column) || !Same(read.x, made.x) ||
+            !Same(read.y, made.y) || !Same(read.image, made.image) || read.cell != made.cell || read.quad != made.quad ||
+            read.opaque != made.opaque || read.numberKnown != made.numberKnown)
+            return false;
+        for (int32_t i = 0; i < 4; ++i)
+            if ((read.quad && !Same(read.box[i], made.box[i])) || (read.numberKnown && !Same(read.numberBox[i], made.numberBox[i])))
+                return false;
+        return true;
+    }
+
     // True when the walls just read are those the plan was made from, with the same quads,
     // opacity and number boxes, under the same pixel map.
     bool SameAsMade(bool known, const PixelMap& map) const
     {
-        if (known != m_known || m_read.size() != m_walls.size()) return false;
-        if (known && (!Same(map.scaleX, m_map.scaleX) || !Same(map.shiftX, m_map.shiftX) || !Same(map.scaleY, m_map.scaleY) ||
-                      !Same(map.shiftY, m_map.shiftY) || !Same(map.margin, m_map.margin) || map.left != m_map.left ||
-                      map.top != m_map.top || map.right != m_map.right || map.bottom != m_map.bottom))
-            return false;
-        for (size_t n = 0; n < m_read.size(); ++n) {
-            const Wall &read = m_read[n], &made = m_walls[n];
-            if (!Same(read.g, made.g) || !Same(read.row, made.row) || !Same(read.column, made.column) || !Same(read.x, made.x) ||
-                !Same(read.y, made.y) || !Same(read.image, made.image) || read.cell != made.cell || read.quad != made.quad ||
-                read.opaque != made.opaque || read.numberKnown != made.numberKnown)
-                return false;
-            for (int32_t i = 0; i < 4; ++i)
-                if ((read.quad && !Same(read.box[i], made.box[i])) || (read.numberKnown && !Same(read.numberBox[i], made.numberBox[i])))
-                    return false;
+        if (known != m_known || m_read.size() != m_walls.size() || (known && !SameMap(map))) return false;
+        for (size_t n = 0; n < m_read.size(); ++n)
+            if (!SameWall(m_read[n], m_walls[n])) return false;
+        return true;
+    }
+
+    // The pixels a wall and its number may touch, added to the area; false when not known.
+    bool AddDrawn(const Wall& wall, KeptPixelsArea& area) const
+    {
+        KeptPixelsArea drawn;
+        const float *box = wall.box, *number = wall.numberBox;
+        if (!wall.quad || !wall.numberKnown || !KeptPixels_AreaOf(m_map, box[0], box[1], box[2], box[3], drawn)) return false;
+        KeptPixels_Unite(area, drawn);
+        if (!KeptPixels_AreaOf(m_map, number[0], number[1], number[2], number[3], drawn)) return false;
+        KeptPixels_Unite(area, drawn);
+        return true;
+    }
+
+    // The pixels in which the walls just read and the walls the plan was made from may be drawn
+    // differently: those of every wall placed, taken away or changed. Both lists are in the loops'
+    // order (group, row, column). False when a wall's pixels are not known.
+    bool ChangedArea(KeptPixelsArea& area) const
+    {
+        area = {};
+        const auto before = [](const Wall& a, const Wall& b) {
+            return a.g != b.g ? a.g < b.g : a.row != b.row ? a.row < b.row : a.column < b.column;
+        };
+        size_t r = 0, m = 0;
+        while (r < m_read.size() || m < m_walls.size()) {
+            const Wall* read = r < m_read.size() ? &m_read[r] : nullptr;
+            const Wall* made = m < m_walls.size() ? &m_walls[m] : nullptr;
+            if (read && (!made || before(*read, *made))) {
+                if (!AddDrawn(*read, area)) return false;
+                ++r;
+            } else if (made && (!read || before(*made, *read))) {
+                if (!AddDrawn(*made, area)) return false;
+                ++m;
+            } else {
+                if (!SameWall(*read, *made) && (!AddDrawn(*read, area) || !AddDrawn(*made, area))) return false;
+                ++r;
+                ++m;
+            }
         }
         return true;
     }
@@ -260,12 +364,16 @@ private:
     PixelCover m_cover;
     PixelTouch m_touch;
     // The plan as made, and what it was made from.
-    bool m_made = false, m_known = false;
+    bool m_made = false, m_known = false, m_analysed = false;
     uint64_t m_generation = 0;
+    int32_t m_cells = 0;
+    bool m_changeKnown = false;
+    KeptPixelsArea m_changed;
     PixelMap m_map;
     std::vector<Wall> m_walls;
     std::vector<Wall> m_read;   // the layer as this frame reads it
     std::vector<int32_t> m_lastOpaque;
+    std::vector<uint8_t> m_within;
 };
 
 // Kept from frame to frame so that a warm frame allocates nothing.
@@ -277,7 +385,7 @@ WallPlan& TheWallPlan()
 
 // A frame's drawing kept from frame to frame (graphics/kept_pixels.h): the layer's walls and,
 // while the editor is active, its grid and panel after them.
-enum class Kept { None, PutBack, Drawing };
+enum class Kept { None, PutBack, Drawing, DrawingWithin };
 
 Kept DrawWalls(GameCode& code, bool keyed, uint64_t restKey, bool anythingElse)
 {
@@ -292,11 +400,26 @@ Kept DrawWalls(GameCode& code, bool keyed, uint64_t restKey, bool anythingElse)
         // the picture they and the grid and panel after them left is put back and the loops only
         // set what they set. What they follow from: the plan, the font and alignment, what the grid
         // and panel follow from (`restKey`) and the drawing states.
+        // After an edit only the pixels it touched are drawn again: the walls and numbers that
+        // touch them, as they would be drawn, with nothing left out or moved.
         const TextState& text = TextState_Get();
-        uint64_t key = KeptPixels_Mix(KeptPixels_Mix(KeptPixels_StateKey(), plan.Generation()), restKey);
-        for (const int32_t setting : {text.font, text.horizontal, text.vertical}) key = KeptPixels_Mix(key, uint32_t(setting));
-        if (keyed && (plan.At(0) || anythingElse)) kept = KeptPixels_Begin(kWallsBlock, key) ? Kept::PutBack : Kept::Drawing;
-        const bool drawing = kept != Kept::PutBack;
+        const uint64_t stateKey = KeptPixels_StateKey();
+        const auto keyOf = [&](uint64_t generation) {
+            uint64_t key = KeptPixels_Mix(KeptPixels_Mix(stateKey, generation), restKey);
+            for (const int32_t setting : {text.font, text.horizontal, text.vertical}) key = KeptPixels_Mix(key, uint32_t(setting));
+            return key;
+        };
+        KeptPixelsArea within;
+        if (keyed && (plan.At(0) || anythingElse)) {
+            switch (KeptPixels_BeginChanged(kWallsBlock, keyOf(plan.Generation()), keyOf(plan.Generation() - 1), plan.Changed(), within)) {
+            case KeptPixelsStart::PutBack: kept = Kept::PutBack; break;
+            case KeptPixelsStart::DrawWithin: kept = Kept::DrawingWithin; break;
+            case KeptPixelsStart::Draw: kept = Kept::Drawing; break;
+            }
+        }
+        const bool drawing = kept != Kept::PutBack, all = kept != Kept::DrawingWithin;
+        if (drawing && all) plan.Analyse();
+        if (!all) plan.PlanWithin(within);
         const uint32_t blending = GpuStates().GetRenderState(kRsAlphaBlending);
         size_t placed = 0;
         CountLoop(code, slot::g, groups, [&](double g) {
@@ -305,14 +428,14 @@ Kept DrawWalls(GameCode& code, bool keyed, uint64_t restKey, bool anythingElse)
                     // The plan holds the placed walls in this order.
                     const WallPlan::Wall* wall = plan.At(placed);
                     if (!wall || wall->g != g || wall->row != row || wall->column != column) return;
-                    ++placed;
-                    if (drawing && !wall->covered) {
+                    const size_t n = placed++;
+                    if (drawing && (all ? !wall->covered : plan.WallWithin(n))) {
                         GpuStates().SetRenderState(kRsAlphaBlending, wall->unblended ? 0 : blending);
                         code.Call(fn::draw_sprite, wall->image, 0, wall->x, wall->y);
                     }
                     code.Call(fn::draw_set_font, game_font::font_arial10);
                     code.Call(fn::draw_set_colour, c_white);
-                    if (!drawing || wall->numberHidden || wall->numberDeferred) return;
+                    if (!drawing || (all ? wall->numberHidden || wall->numberDeferred : !plan.NumberWithin(n))) return;
                     GpuStates().SetRenderState(kRsAlphaBlending, blending);
                     HeldValue scratch;
                     code.Call(fn::draw_text, wall->x, wall->y, GroupNumberText(g, scratch));
@@ -320,7 +443,7 @@ Kept DrawWalls(GameCode& code, bool keyed, uint64_t restKey, bool anythingElse)
             });
         });
         GpuStates().SetRenderState(kRsAlphaBlending, blending);
-        if (!drawing) return;
+        if (!drawing || !all) return;
         for (size_t n = 0; const WallPlan::Wall* wall = plan.At(n); ++n) {
             if (!wall->numberDeferred) continue;
             HeldValue scratch;
@@ -432,5 +555,5 @@ void ksl_Object_obj_rectangle_editor_Draw_0(CInstance* self, CInstance* other)
         code.Line(5);
         DrawPanel(code, drawing);
     }
-    if (kept == Kept::Drawing) KeptPixels_End(kWallsBlock);
+    if (kept == Kept::Drawing || kept == Kept::DrawingWithin) KeptPixels_End(kWallsBlock);
 }

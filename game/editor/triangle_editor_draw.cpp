@@ -201,11 +201,14 @@ public:
         int32_t group, kind;
         bool covered;
         bool numberHidden;
+        int32_t cell;   // row * columns + column
     };
 
-    // Reads the layer; the rest of the plan is made again only when something it is made from
-    // changed since the last frame: the placed triangles, the numbers' boxes, the triangles'
-    // offsets, the alpha and the pixel map.
+    // Reads the layer; when something the picture follows from changed since the last frame (the
+    // placed triangles, the numbers' boxes, the triangles' offsets, the alpha and the pixel map)
+    // the plan is made again under a new generation, with the pixels the change touches when that
+    // is known. Which numbers are hidden and the passes are worked out by Analyse, for a frame
+    // that draws the whole layer.
     void Make(GameCode& code, const LayerCells& cells, const Kind* const (&kinds)[2], Offsets (&offsets)[2], bool& offsetsMade)
     {
         PixelMap map;
@@ -224,7 +227,8 @@ public:
                     for (int32_t kind = 0; kind < 2; ++kind) {
                         if (!cells.Placed(g, kind, column, row)) continue;
                         const double x = cells.X(g, kind, column, row), y = cells.Y(g, kind, column, row);
-                        m_read.push_back({x, y, g, kind, cells.Covered(kind, g, column, row, x, y), false});
+                        m_read.push_back({x, y, g, kind, cells.Covered(kind, g, column, row, x, y), false,
+                                          row * cells.Columns() + column});
                     }
         }
         if (known && !m_read.empty() && !offsetsMade) {
@@ -235,6 +239,7 @@ public:
         const bool opaque = Draw_GetAlpha() == 1.0f;
         if (m_made && SameAsMade(known, map, offsets, opaque)) return;
         ++m_generation;
+        m_changeKnown = m_made && known && m_known && opaque == m_opaque && SameDrawing(map, offsets) && ChangedArea(m_changed);
         m_placed.swap(m_read);
         m_boxes.swap(m_readBoxes);
         m_made = true;
@@ -242,9 +247,19 @@ public:
         m_map = map;
         m_opaque = opaque;
         std::copy(offsets, offsets + 2, m_offsets);
+        m_analysed = false;
+    }
+
+    // Works out which numbers later triangles hide and the passes, once for each generation.
+    void Analyse()
+    {
+        if (m_analysed) return;
+        m_analysed = true;
         m_numbers.clear();
         m_passOrder.clear();
-        if (!known) return;
+        if (!m_known) return;
+        const PixelMap& map = m_map;
+        const Offsets(&offsets)[2] = m_offsets;
         m_cover.Start(map);
         int32_t order = 0;
         for (const Placed& placed : m_placed) {
@@ -263,17 +278,61 @@ public:
             m_placed[n].numberHidden =
                 number.known && m_cover.Hidden(number.order, number.box[0], number.box[1], number.box[2], number.box[3]);
         }
-        if (opaque) MakePasses(map, offsets);
+        if (m_opaque) MakePasses(map, offsets);
     }
+
+    // True when the layer's picture can be kept: the pixels it paints are known, at alpha 1, and
+    // something is placed.
+    bool Keepable() const { return m_known && m_opaque && !m_placed.empty(); }
+    // The pixels the drawing of this generation and of the one before may differ in, when known.
+    const KeptPixelsArea* Changed() const { return m_changeKnown ? &m_changed : nullptr; }
+
+    // For a frame that draws only within `area`: the triangles and numbers that may touch it, less
+    // those that later triangles paint over there for certain.
+    void PlanWithin(const KeptPixelsArea& area)
+    {
+        m_within.assign(m_placed.size(), 0);
+        PixelMap map = m_map;
+        map.left = std::max(map.left, area.left);
+        map.top = std::max(map.top, area.top);
+        map.right = std::min(map.right, area.right);
+        map.bottom = std::min(map.bottom, area.bottom);
+        if (map.right <= map.left || map.bottom <= map.top) return;
+        m_cover.Start(map);
+        m_withinBoxes.resize(m_placed.size() * 2);
+        for (size_t n = 0; n < m_placed.size(); ++n) {
+            const Placed& placed = m_placed[n];
+            float xs[3], ys[3];
+            Corners(m_offsets[placed.kind], placed.x, placed.y, xs, ys);
+            float* triangle = m_withinBoxes[n * 2].box;
+            triangle[0] = std::min({xs[0], xs[1], xs[2]});
+            triangle[1] = std::min({ys[0], ys[1], ys[2]});
+            triangle[2] = std::max({xs[0], xs[1], xs[2]});
+            triangle[3] = std::max({ys[0], ys[1], ys[2]});
+            const GroupBox& box = m_boxes[size_t(placed.group)];
+            float* number = m_withinBoxes[n * 2 + 1].box;
+            if (box.bounded) MovedBox(box.atOrigin, float(placed.x), float(placed.y), m_withinBoxes[n * 2 + 1].box);
+            const bool drawn = !placed.covered && Touches(true, triangle, area);
+            m_within[n] = uint8_t((drawn ? kTriangleWithin : 0) | (Touches(box.bounded, number, area) ? kNumberWithin : 0));
+            if (drawn) m_cover.AddTriangle(int32_t(2 * n + 1), xs, ys);
+        }
+        for (size_t n = 0; n < m_placed.size(); ++n) {
+            const float *triangle = m_withinBoxes[n * 2].box, *number = m_withinBoxes[n * 2 + 1].box;
+            if (m_cover.Hidden(int32_t(2 * n + 1), triangle[0], triangle[1], triangle[2], triangle[3]))
+                m_within[n] &= uint8_t(~kTriangleWithin);
+            if (m_boxes[size_t(m_placed[n].group)].bounded && m_cover.Hidden(int32_t(2 * n + 2), number[0], number[1], number[2], number[3]))
+                m_within[n] &= uint8_t(~kNumberWithin);
+        }
+    }
+    // After PlanWithin: whether the n-th placed triangle, or its number, is drawn.
+    bool TriangleWithin(size_t n) const { return (m_within[n] & kTriangleWithin) != 0; }
+    bool NumberWithin(size_t n) const { return (m_within[n] & kNumberWithin) != 0; }
     // The n-th placed triangle the layer draws; null past the last.
     const Placed* At(size_t n) const { return n < m_placed.size() ? &m_placed[n] : nullptr; }
     // True when the layer is drawn by DrawPasses rather than in turn.
     bool InPasses() const { return !m_passOrder.empty(); }
     // Changes each time the plan is made again.
     uint64_t Generation() const { return m_generation; }
-    // Whether the last thing DrawPasses draws is a number (which leaves the draw colour white)
-    // rather than a triangle (the wall colour).
-    bool EndsWithNumber() const { return !m_passOrder.empty() && (m_passOrder.back() & 1) != 0; }
 
     void DrawPasses(GameCode& code, const Kind* const (&kinds)[2], const Offsets (&offsets)[2]) const
     {
@@ -304,6 +363,87 @@ private:
 
     static bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
     static bool Same(float a, float b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
+    static constexpr uint8_t kTriangleWithin = 1, kNumberWithin = 2;
+    struct Box {
+        float box[4];
+    };
+
+    // Whether something drawn within the box may touch a pixel of the area (true when the box is not known).
+    bool Touches(bool known, const float* box, const KeptPixelsArea& area) const
+    {
+        KeptPixelsArea drawn;
+        return !known || !KeptPixels_AreaOf(m_map, box[0], box[1], box[2], box[3], drawn) || KeptPixels_Meet(drawn, area);
+    }
+
+    // True when the pixel map, the offsets and the numbers' boxes just read are those the plan was made with.
+    bool SameDrawing(const PixelMap& map, const Offsets (&offsets)[2]) const
+    {
+        const PixelMap& made = m_map;
+        if (!Same(map.scaleX, made.scaleX) || !Same(map.shiftX, made.shiftX) || !Same(map.scaleY, made.scaleY) ||
+            !Same(map.shiftY, made.shiftY) || !Same(map.margin, made.margin) || map.left != made.left || map.top != made.top ||
+            map.right != made.right || map.bottom != made.bottom || m_readBoxes.size() != m_boxes.size())
+            return false;
+        for (int32_t kind = 0; kind < 2; ++kind)
+            for (int32_t corner = 0; corner < 2; ++corner)
+                if (!Same(offsets[kind].x[corner], m_offsets[kind].x[corner]) || !Same(offsets[kind].y[corner], m_offsets[kind].y[corner]))
+                    return false;
+        for (size_t g = 0; g < m_boxes.size(); ++g) {
+            const GroupBox &read = m_readBoxes[g], &made = m_boxes[g];
+            if (read.bounded != made.bounded) return false;
+            for (int32_t i = 0; i < 4 && read.bounded; ++i)
+                if (!Same(read.atOrigin[i], made.atOrigin[i])) return false;
+        }
+        return true;
+    }
+
+    // The pixels a placed triangle and its number may touch, added to the area; false when not known.
+    bool AddDrawn(const Placed& placed, KeptPixelsArea& area) const
+    {
+        float xs[3], ys[3];
+        Corners(m_offsets[placed.kind], placed.x, placed.y, xs, ys);
+        KeptPixelsArea drawn;
+        if (!KeptPixels_AreaOf(m_map, std::min({xs[0], xs[1], xs[2]}), std::min({ys[0], ys[1], ys[2]}), std::max({xs[0], xs[1], xs[2]}),
+                               std::max({ys[0], ys[1], ys[2]}), drawn))
+            return false;
+        KeptPixels_Unite(area, drawn);
+        const GroupBox& box = m_boxes[size_t(placed.group)];
+        float number[4];
+        if (!box.bounded) return false;
+        MovedBox(box.atOrigin, float(placed.x), float(placed.y), number);
+        if (!KeptPixels_AreaOf(m_map, number[0], number[1], number[2], number[3], drawn)) return false;
+        KeptPixels_Unite(area, drawn);
+        return true;
+    }
+
+    // The pixels in which the triangles just read and those the plan was made from may be drawn
+    // differently: those of every triangle placed, taken away or moved, with its number. Both lists
+    // are in the loops' order (group, cell, kind). Made before the plan takes the new list, with
+    // the map, offsets and boxes the same.
+    bool ChangedArea(KeptPixelsArea& area) const
+    {
+        area = {};
+        const auto before = [](const Placed& a, const Placed& b) {
+            return a.group != b.group ? a.group < b.group : a.cell != b.cell ? a.cell < b.cell : a.kind < b.kind;
+        };
+        size_t r = 0, m = 0;
+        while (r < m_read.size() || m < m_placed.size()) {
+            const Placed* read = r < m_read.size() ? &m_read[r] : nullptr;
+            const Placed* made = m < m_placed.size() ? &m_placed[m] : nullptr;
+            if (read && (!made || before(*read, *made))) {
+                if (!AddDrawn(*read, area)) return false;
+                ++r;
+            } else if (made && (!read || before(*made, *read))) {
+                if (!AddDrawn(*made, area)) return false;
+                ++m;
+            } else {
+                const bool same = Same(read->x, made->x) && Same(read->y, made->y);
+                if (!same && (!AddDrawn(*read, area) || !AddDrawn(*made, area))) return false;
+                ++r;
+                ++m;
+            }
+        }
+        return true;
+    }
 
     // True when what was just read is what the plan was made from.
     bool SameAsMade(bool known, const PixelMap& map, const Offsets (&offsets)[2], bool opaque) const
@@ -331,7 +471,7 @@ private:
         for (size_t n = 0; n < m_placed.size(); ++n) {
             const Placed &read = m_read[n], &made = m_placed[n];
             if (!Same(read.x, made.x) || !Same(read.y, made.y) || read.group != made.group || read.kind != made.kind ||
-                read.covered != made.covered)
+                read.covered != made.covered || read.cell != made.cell)
                 return false;
         }
         return true;
@@ -378,8 +518,12 @@ private:
     PixelCover m_cover;
     PixelPasses m_passes;
     // The plan as made, and what it was made from.
-    bool m_made = false, m_known = false, m_opaque = false;
+    bool m_made = false, m_known = false, m_opaque = false, m_analysed = false;
     uint64_t m_generation = 0;
+    bool m_changeKnown = false;
+    KeptPixelsArea m_changed;
+    std::vector<uint8_t> m_within;
+    std::vector<Box> m_withinBoxes;
     PixelMap m_map;
     Offsets m_offsets[2] = {};
     std::vector<Placed> m_placed;
@@ -398,26 +542,31 @@ LayerPlan& TheLayerPlan(const Twin& twin)
     return plans[twin.rotated ? 1 : 0];
 }
 
-// A frame's drawing kept from frame to frame (graphics/kept_pixels.h): the layer's passes and,
-// while the editor is active with its grid on, the grid and the subgroup note after them.
-enum class Kept { None, PutBack, Drawing };
+// A frame's drawing kept from frame to frame (graphics/kept_pixels.h): the layer's triangles and
+// numbers and, while the editor is active with its grid on, the grid and the subgroup note after
+// them.
+enum class Kept { None, PutBack, Drawing, DrawingWithin };
 
-// The passes of a layer drawn the same as in the frame before over the same pixels are not drawn
-// again: the picture they and the grid and note after them left is put back, and the draw colour
-// is left as their last draw leaves it. What they follow from: the plan, the wall colour, the font
+// The layer drawn the same as in the frame before over the same pixels is not drawn again: the
+// picture it and the grid and note after it left is put back. After an edit only the pixels the
+// edit touched are drawn again. What the picture follows from: the plan, the wall colour, the font
 // and alignment, what the grid and note follow from (`restKey`) and the drawing states.
-Kept DrawPassesKept(GameCode& code, const Twin& twin, const LayerPlan& plan, const Kind* const (&kinds)[2],
-                    const Offsets (&offsets)[2], uint64_t restKey)
+Kept BeginKept(const Twin& twin, const LayerPlan& plan, uint64_t restKey, KeptPixelsArea& within)
 {
     const TextState& text = TextState_Get();
-    uint64_t key = KeptPixels_Mix(KeptPixels_StateKey(), plan.Generation());
-    key = KeptPixels_MixDouble(KeptPixels_Mix(key, restKey), WallColour());
-    for (const int32_t setting : {text.font, text.horizontal, text.vertical}) key = KeptPixels_Mix(key, uint32_t(setting));
-    if (KeptPixels_Begin(twin.rotated ? kRotatedTrianglesBlock : kTrianglesBlock, key)) {
-        code.Call(fn::draw_set_colour, plan.EndsWithNumber() ? kWhite : WallColour());
-        return Kept::PutBack;
+    const uint64_t stateKey = KeptPixels_StateKey();
+    const auto keyOf = [&](uint64_t generation) {
+        uint64_t key = KeptPixels_Mix(stateKey, generation);
+        key = KeptPixels_MixDouble(KeptPixels_Mix(key, restKey), WallColour());
+        for (const int32_t setting : {text.font, text.horizontal, text.vertical}) key = KeptPixels_Mix(key, uint32_t(setting));
+        return key;
+    };
+    switch (KeptPixels_BeginChanged(twin.rotated ? kRotatedTrianglesBlock : kTrianglesBlock, keyOf(plan.Generation()),
+                                    keyOf(plan.Generation() - 1), plan.Changed(), within)) {
+    case KeptPixelsStart::PutBack: return Kept::PutBack;
+    case KeptPixelsStart::DrawWithin: return Kept::DrawingWithin;
+    case KeptPixelsStart::Draw: break;
     }
-    plan.DrawPasses(code, kinds, offsets);
     return Kept::Drawing;
 }
 
@@ -435,7 +584,13 @@ Kept DrawTriangles(GameCode& code, const Twin& twin, bool keyed, uint64_t restKe
         const bool tables = cells.Read(code, k, twin, groups, rows, columns);
         LayerPlan& plan = TheLayerPlan(twin);
         if (tables) plan.Make(code, cells, kinds, offsets, offsetsMade);
-        const bool inPasses = tables && plan.InPasses();
+        KeptPixelsArea within;
+        if (tables && keyed && plan.Keepable()) kept = BeginKept(twin, plan, restKey, within);
+        if (tables && (kept == Kept::None || kept == Kept::Drawing)) plan.Analyse();
+        if (kept == Kept::DrawingWithin) plan.PlanWithin(within);
+        // The layer is drawn in the loops (in turn), after them in passes, or only within an area.
+        const bool inPasses = tables && kept != Kept::DrawingWithin && kept != Kept::PutBack && plan.InPasses();
+        const bool inTurn = kept != Kept::DrawingWithin && kept != Kept::PutBack && !inPasses;
         size_t placed = 0;
         CountLoop(code, slot::g, groups, [&](double g) {
             const Holder group(tables ? cells.Group(int32_t(g)) : Holder(GroupOf(code, k, g)));
@@ -445,8 +600,16 @@ Kept DrawTriangles(GameCode& code, const Twin& twin, bool keyed, uint64_t restKe
                         const Kind& drawn = *kinds[kind];
                         if (tables ? !cells.Placed(int32_t(g), kind, column, row) : !group.CellTrue(drawn.active, column, row))
                             continue;
-                        // Drawn after the loops, which still leave their counters as the game's do.
-                        if (inPasses) continue;
+                        if (kept == Kept::DrawingWithin) {
+                            const size_t n = placed++;
+                            const LayerPlan::Placed& planned = *plan.At(n);
+                            if (plan.TriangleWithin(n)) DrawTriangle(code, drawn, offsets[kind], planned.x, planned.y);
+                            if (plan.NumberWithin(n)) DrawGroupNumber(code, planned.x, planned.y, g);
+                            continue;
+                        }
+                        // Drawn after the loops, or put back, while the loops still leave their
+                        // counters as the game's do.
+                        if (!inTurn) continue;
                         const LayerPlan::Placed* planned = tables ? plan.At(placed++) : nullptr;
                         const double x = planned ? planned->x : group.Cell(drawn.xx, column, row);
                         const double y = planned ? planned->y : group.Cell(drawn.qm, column, row);
@@ -463,8 +626,11 @@ Kept DrawTriangles(GameCode& code, const Twin& twin, bool keyed, uint64_t restKe
                 });
             });
         });
-        if (inPasses && keyed) kept = DrawPassesKept(code, twin, plan, kinds, offsets, restKey);
-        else if (inPasses) plan.DrawPasses(code, kinds, offsets);
+        if (inPasses) plan.DrawPasses(code, kinds, offsets);
+        // Every triangle's number is drawn in white after it, so the game's loops leave the draw
+        // colour white once anything is placed; drawing in passes, within an area or putting the
+        // picture back leaves it so too.
+        if (!inTurn) code.Call(fn::draw_set_colour, kWhite);
     });
     return kept;
 }
@@ -533,7 +699,7 @@ void Draw(GameCode& code, const Twin& twin)
             if (drawing) code.Call(fn::draw_text, 25, 55, master.c_str());
         }
     }
-    if (kept == Kept::Drawing) KeptPixels_End(twin.rotated ? kRotatedTrianglesBlock : kTrianglesBlock);
+    if (kept == Kept::Drawing || kept == Kept::DrawingWithin) KeptPixels_End(twin.rotated ? kRotatedTrianglesBlock : kTrianglesBlock);
     code.Line(5);
     if (twin.rotated) code.Call(fn::draw_set_blend_mode, Real_TruncateToInt32(Global_Real(global::global_blend_mode)));
 }

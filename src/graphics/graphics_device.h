@@ -106,6 +106,11 @@ public:
     virtual void SendMatrix(int32_t which, const Matrix& matrix) = 0;
     // The viewport in pixels from the target's top-left corner.
     virtual void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) = 0;
+    // Limits drawing to a rectangle of the current target in pixels from its top-left corner (a
+    // width or height of 0 or less lets nothing through); null lifts the limit. Clears and copies
+    // are not limited. A change of render target or the end of a frame lifts it. False when the
+    // device cannot limit drawing (the limit is then off).
+    virtual bool SetDrawClip(const int32_t* /*x, y, width, height*/) { return false; }
     // Clears the viewport of the current target: flags 1 colour (0xAARRGGBB), 2 depth, 4 stencil.
     // Every channel is written, whatever the colour and depth write states.
     virtual void Clear(uint32_t colour, float depth, uint32_t stencil, uint32_t flags) = 0;

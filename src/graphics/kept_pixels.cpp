@@ -1,10 +1,13 @@
 #include "graphics/kept_pixels.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "graphics/device_layer.h"
 #include "graphics/draw_state.h"
 #include "graphics/gpu_state_cache.h"
+#include "graphics/pixel_cover.h"
 #include "graphics/graphics_device.h"
 #include "graphics/shaders.h"
 #include "graphics/surface_render_targets.h"
@@ -42,6 +45,33 @@ bool CopyWhole(GRTextureHandle destination, GRTextureHandle source)
         to->width != from->width || to->height != from->height)
         return false;
     return device.CopyTexture(to->deviceTexture, 0, 0, from->deviceTexture, 0, 0, to->width, to->height);
+}
+
+// A rectangle of one render target's texture into the same place of another's of the same size.
+bool CopyPart(GRTextureHandle destination, GRTextureHandle source, const KeptPixelsArea& area)
+{
+    const GRTexture* to = GRTexture_Get(destination);
+    const GRTexture* from = GRTexture_Get(source);
+    GraphicsDevice& device = Graphics_Device();
+    const uint64_t epoch = device.Epoch();
+    if (!to || !from || !to->renderTarget || !from->renderTarget || to->deviceEpoch != epoch || from->deviceEpoch != epoch ||
+        to->width != from->width || to->height != from->height)
+        return false;
+    return device.CopyTexture(to->deviceTexture, area.left, area.top, from->deviceTexture, area.left, area.top,
+                              area.right - area.left, area.bottom - area.top);
+}
+
+// The kept picture into the target everywhere but the area (which lies within both).
+bool PutBackAround(GRTextureHandle target, GRTextureHandle picture, const KeptPixelsArea& area, int32_t width, int32_t height)
+{
+    if (area.Empty()) return CopyWhole(target, picture);
+    const KeptPixelsArea around[4] = {{0, 0, width, area.top},
+                                      {0, area.bottom, width, height},
+                                      {0, area.top, area.left, area.bottom},
+                                      {area.right, area.top, width, area.bottom}};
+    for (const KeptPixelsArea& part : around)
+        if (!part.Empty() && !CopyPart(target, picture, part)) return false;
+    return true;
 }
 
 uint64_t MixFloats(uint64_t key, const float* values, size_t count)
@@ -98,6 +128,7 @@ void KeptPixels_NoteClear(uint32_t colour, uint32_t flags)
 {
     KeptPixelsState& kept = KeptPixels_State();
     kept.known = false;
+    kept.changedWithin = false;
     const GRTextureHandle target = LoneRenderTarget();
     const GRTexture* texture = GRTexture_Get(target);
     const int32_t* viewport = DeviceLayer_State().viewport;
@@ -111,8 +142,15 @@ void KeptPixels_NoteClear(uint32_t colour, uint32_t flags)
 
 bool KeptPixels_Begin(int32_t block, uint64_t key)
 {
+    KeptPixelsArea within;
+    return KeptPixels_BeginChanged(block, key, key, nullptr, within) == KeptPixelsStart::PutBack;
+}
+
+KeptPixelsStart KeptPixels_BeginChanged(int32_t block, uint64_t key, uint64_t keyBefore, const KeptPixelsArea* changed,
+                                        KeptPixelsArea& within)
+{
     KeptPixelsState& kept = KeptPixels_State();
-    if (block < 0 || block >= kKeptPixelsBlocks) return false;
+    if (block < 0 || block >= kKeptPixelsBlocks) return KeptPixelsStart::Draw;
     GraphicsFlush();
     uint64_t writes = 0;
     const GRTextureHandle target = LoneRenderTarget();
@@ -120,22 +158,52 @@ bool KeptPixels_Begin(int32_t block, uint64_t key)
     kept.open = block;
     kept.openKey = key;
     kept.openUnder = kept.content;
+    kept.openWithin = false;
     kept.openKnown = kept.known && target == kept.target && DeviceWrites(writes) && writes == kept.writes &&
                      states.GetRenderState(kRsDepthTest) == 0 && states.GetRenderState(kRsStencilTest) == 0;
+    const bool underChangedWithin = kept.openKnown && kept.changedWithin;
+    const KeptPixelsArea underChanged = kept.changed;
+    const uint64_t underBefore = kept.before;
     kept.known = false;
-    if (!kept.openKnown) return false;
+    kept.changedWithin = false;
+    if (!kept.openKnown) return KeptPixelsStart::Draw;
     const KeptPixelsState::Kept& picture = kept.blocks[size_t(block)];
     const GRTexture* from = GRTexture_Get(picture.texture);
     const GRTexture* to = GRTexture_Get(target);
-    if (!picture.valid || picture.under != kept.openUnder || picture.key != key || !from || !to ||
-        picture.deviceEpoch != Graphics_Device().Epoch() || picture.width != to->width || picture.height != to->height)
-        return false;
-    if (!CopyWhole(target, picture.texture)) return false;
-    ++kept.putBack;
-    kept.open = -1;
-    kept.content = KeptPixels_Mix(kept.openUnder, key);
-    kept.known = DeviceWrites(kept.writes);
-    return true;
+    if (!picture.valid || !from || !to || picture.deviceEpoch != Graphics_Device().Epoch() || picture.width != to->width ||
+        picture.height != to->height)
+        return KeptPixelsStart::Draw;
+    const bool sameUnder = picture.under == kept.openUnder, sameKey = picture.key == key;
+    if (sameUnder && sameKey) {
+        if (!CopyWhole(target, picture.texture)) return KeptPixelsStart::Draw;
+        ++kept.putBack;
+        kept.open = -1;
+        kept.content = KeptPixels_Mix(kept.openUnder, key);
+        kept.known = DeviceWrites(kept.writes);
+        return KeptPixelsStart::PutBack;
+    }
+    if ((!sameUnder && !(underChangedWithin && picture.under == underBefore)) || (!sameKey && !(changed && picture.key == keyBefore)))
+        return KeptPixelsStart::Draw;
+    KeptPixelsArea area;
+    if (!sameUnder) KeptPixels_Unite(area, underChanged);
+    if (!sameKey) KeptPixels_Unite(area, *changed);
+    area.left = std::max(area.left, 0);
+    area.top = std::max(area.top, 0);
+    area.right = std::min(area.right, to->width);
+    area.bottom = std::min(area.bottom, to->height);
+    if (area.Empty()) area = {};
+    // Drawing again most of the target costs about what drawing all of it does.
+    const int64_t pixels = int64_t(area.right - area.left) * (area.bottom - area.top);
+    if (pixels * 2 > int64_t(to->width) * to->height || !PutBackAround(target, picture.texture, area, to->width, to->height))
+        return KeptPixelsStart::Draw;
+    const int32_t clip[4] = {area.left, area.top, area.right - area.left, area.bottom - area.top};
+    if (!Graphics_Device().SetDrawClip(clip)) return KeptPixelsStart::Draw;
+    kept.openWithin = true;
+    kept.openArea = area;
+    kept.openBefore = KeptPixels_Mix(picture.under, picture.key);
+    ++kept.drawnWithin;
+    within = area;
+    return KeptPixelsStart::DrawWithin;
 }
 
 void KeptPixels_End(int32_t block)
@@ -144,6 +212,13 @@ void KeptPixels_End(int32_t block)
     if (block != kept.open) return;
     kept.open = -1;
     kept.known = false;
+    kept.changedWithin = false;
+    const bool within = kept.openWithin;
+    kept.openWithin = false;
+    if (within) {
+        GraphicsFlush();
+        Graphics_Device().SetDrawClip(nullptr);
+    }
     const GRTextureHandle target = LoneRenderTarget();
     const GRTexture* to = GRTexture_Get(target);
     if (!kept.openKnown || target != kept.target || !to) return;
@@ -152,17 +227,55 @@ void KeptPixels_End(int32_t block)
     KeptPixelsState::Kept& picture = kept.blocks[size_t(block)];
     picture.valid = false;
     const uint64_t epoch = Graphics_Device().Epoch();
-    if (!GRTexture_Get(picture.texture) || picture.width != width || picture.height != height) {
-        if (GRTexture_Get(picture.texture)) GRTexture_Free(picture.texture);
-        picture.texture = GRTexture_Create(width, height, kTextureCreateRenderTarget, kTextureKindArgb);
-        picture.width = width;
-        picture.height = height;
+    if (within) {
+        // The kept picture holds the new one outside the area already.
+        const KeptPixelsArea& area = kept.openArea;
+        if (!area.Empty() && !CopyPart(picture.texture, target, area)) return;
+    } else {
+        if (!GRTexture_Get(picture.texture) || picture.width != width || picture.height != height) {
+            if (GRTexture_Get(picture.texture)) GRTexture_Free(picture.texture);
+            picture.texture = GRTexture_Create(width, height, kTextureCreateRenderTarget, kTextureKindArgb);
+            picture.width = width;
+            picture.height = height;
+        }
+        if (!CopyWhole(picture.texture, target)) return;
     }
-    if (!CopyWhole(picture.texture, target)) return;
     picture.deviceEpoch = epoch;
     picture.under = kept.openUnder;
     picture.key = kept.openKey;
     picture.valid = true;
     kept.content = KeptPixels_Mix(kept.openUnder, kept.openKey);
     kept.known = DeviceWrites(kept.writes);
+    if (within && kept.known) {
+        kept.changedWithin = true;
+        kept.before = kept.openBefore;
+        kept.changed = kept.openArea;
+    }
+}
+
+bool KeptPixels_AreaOf(const PixelMap& map, float left, float top, float right, float bottom, KeptPixelsArea& area)
+{
+    if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom)) return false;
+    const double x0 = left * map.scaleX + map.shiftX, x1 = right * map.scaleX + map.shiftX;
+    const double y0 = top * map.scaleY + map.shiftY, y1 = bottom * map.scaleY + map.shiftY;
+    const double slack = map.margin + 1.0;
+    const auto pixel = [](double value) { return int32_t(std::clamp(value, -1e9, 1e9)); };
+    area.left = pixel(std::floor(std::min(x0, x1) - slack));
+    area.top = pixel(std::floor(std::min(y0, y1) - slack));
+    area.right = pixel(std::ceil(std::max(x0, x1) + slack));
+    area.bottom = pixel(std::ceil(std::max(y0, y1) + slack));
+    return true;
+}
+
+void KeptPixels_Unite(KeptPixelsArea& area, const KeptPixelsArea& other)
+{
+    if (other.Empty()) return;
+    if (area.Empty()) {
+        area = other;
+        return;
+    }
+    area.left = std::min(area.left, other.left);
+    area.top = std::min(area.top, other.top);
+    area.right = std::max(area.right, other.right);
+    area.bottom = std::max(area.bottom, other.bottom);
 }

@@ -10,13 +10,28 @@
 // key). Anything else the device draws, clears, copies or uploads, into any target or texture,
 // makes them unknown, and over unknown pixels a block is drawn as it is: the picture is the one
 // drawing gives, bit for bit.
+//
+// A block whose drawing changed only within an area (an edit of a few cells), or that begins over
+// pixels that changed only within an area since its picture was kept (a block before it drawn
+// again within one), is drawn again only there: its kept picture is put back outside the area and
+// drawing is limited to the area, where it draws over the pixels under it as they are now. A
+// pixel's colour follows from the pixel under it and the drawing that touches it alone, so outside
+// the area the picture is the one drawing all of it gives.
 #include <cstddef>
 #include <cstdint>
 
 #include "core/pass_slot.h"
 #include "graphics/texture_objects.h"
 
+struct PixelMap;
+
 constexpr int32_t kKeptPixelsBlocks = 16;
+
+// Pixels [left, right) x [top, bottom) of the target, counted from its top-left corner.
+struct KeptPixelsArea {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    bool Empty() const { return right <= left || bottom <= top; }
+};
 
 struct KeptPixelsState {
     // What the current target holds, while known.
@@ -24,6 +39,10 @@ struct KeptPixelsState {
     uint64_t content = 0;         // stands for the target's pixels
     uint64_t writes = 0;          // the device's pixel-write count when they were last known
     GRTextureHandle target = kNoTexture;
+    // While known: whether they differ from the pixels `before` stands for only within `changed`.
+    bool changedWithin = false;
+    uint64_t before = 0;
+    KeptPixelsArea changed;
     // A block's kept picture: the whole target as the block left it.
     struct Kept {
         GRTextureHandle texture = kNoTexture;
@@ -38,6 +57,12 @@ struct KeptPixelsState {
     int32_t open = -1;
     bool openKnown = false;
     uint64_t openUnder = 0, openKey = 0;
+    // While the block begun is drawn again within an area: the area, and what its kept picture
+    // stood for.
+    bool openWithin = false;
+    KeptPixelsArea openArea;
+    uint64_t openBefore = 0;
+    uint64_t drawnWithin = 0;   // blocks drawn again within an area so far
 };
 extern constinit PassSlot<KeptPixelsState> KeptPixelsPass;
 inline KeptPixelsState& KeptPixels_State() { return KeptPixelsPass.Get(); }
@@ -62,3 +87,22 @@ void KeptPixels_NoteClear(uint32_t colour, uint32_t flags);
 bool KeptPixels_Begin(int32_t block, uint64_t key);
 // Ends the block begun, after its drawing: its picture is kept when what it began over was known.
 void KeptPixels_End(int32_t block);
+
+enum class KeptPixelsStart { Draw, PutBack, DrawWithin };
+// As KeptPixels_Begin, for a block whose drawing now (`key`) differs from the drawing `keyBefore`
+// stands for only in pixels within `changed` (null when that is not known). DrawWithin: the block's
+// picture was put back outside `within`, and drawing is limited to `within` until KeptPixels_End;
+// the caller draws at least everything that touches it, in order. Draw: the caller draws all of it.
+KeptPixelsStart KeptPixels_BeginChanged(int32_t block, uint64_t key, uint64_t keyBefore, const KeptPixelsArea* changed,
+                                        KeptPixelsArea& within);
+
+// The pixels of the current target a rectangle in world coordinates could touch drawn through the
+// map, widened by a pixel on each side; false when a coordinate is not finite.
+bool KeptPixels_AreaOf(const PixelMap& map, float left, float top, float right, float bottom, KeptPixelsArea& area);
+// The smallest area holding both (an empty one adds nothing).
+void KeptPixels_Unite(KeptPixelsArea& area, const KeptPixelsArea& other);
+// True when the two areas share a pixel.
+inline bool KeptPixels_Meet(const KeptPixelsArea& a, const KeptPixelsArea& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}

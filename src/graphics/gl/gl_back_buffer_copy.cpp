@@ -103,6 +103,8 @@ void GlGraphicsDevice::MakePendingCopy()
     if (found == m_textures.end()) return;
     GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, ReadableFramebuffer(found->first, found->second)));
     GS_GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_frameBuffer));
+    if (m_clipped) GS_GL(glDisable(GL_SCISSOR_TEST));
     GS_GL(glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST));
+    if (m_clipped) ApplyDrawClip();
     BindTargets();
 }

@@ -249,6 +249,7 @@ void GlGraphicsDevice::EndFrame(bool present)
 {
     if (!m_initialised || !m_inScene) return;
     m_inScene = false;
+    if (m_clipped) SetDrawClip(nullptr);
     // A frame that streamed more than the ring holds makes the ring large enough for the next.
     if (m_streamedThisFrame > m_streamCapacity) {
         int64_t capacity = m_streamCapacity;
@@ -426,6 +427,26 @@ void GlGraphicsDevice::SetViewport(int32_t x, int32_t y, int32_t width, int32_t 
     GS_GL(glViewport(x, y, width, height));
 }
 
+bool GlGraphicsDevice::SetDrawClip(const int32_t* rectangle)
+{
+    if (!m_initialised) return false;
+    m_clipped = rectangle != nullptr;
+    if (rectangle)
+        for (int32_t i = 0; i < 4; ++i) m_clip[i] = i >= 2 ? std::max(rectangle[i], 0) : rectangle[i];
+    ApplyDrawClip();
+    return true;
+}
+
+void GlGraphicsDevice::ApplyDrawClip()
+{
+    if (!m_clipped) {
+        GS_GL(glDisable(GL_SCISSOR_TEST));
+        return;
+    }
+    GS_GL(glEnable(GL_SCISSOR_TEST));
+    GS_GL(glScissor(m_clip[0], m_clip[1], m_clip[2], m_clip[3]));
+}
+
 void GlGraphicsDevice::Clear(uint32_t colour, float depth, uint32_t stencil, uint32_t flags)
 {
     if (!m_initialised) return;
@@ -484,7 +505,7 @@ void GlGraphicsDevice::Clear(uint32_t colour, float depth, uint32_t stencil, uin
     GS_GL(glColorMask(mask & 1, (mask >> 1) & 1, (mask >> 2) & 1, (mask >> 3) & 1));
     GS_GL(glDepthMask(m_states[kRsDepthWrite] ? GL_TRUE : GL_FALSE));
     GS_GL(glStencilMask(m_states[kRsStencilWriteMask]));
-    GS_GL(glDisable(GL_SCISSOR_TEST));
+    ApplyDrawClip();
 }
 
 bool GlGraphicsDevice::ResetDevice(const DevicePresentation& presentation)

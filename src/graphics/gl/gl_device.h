@@ -75,6 +75,7 @@ public:
     void SendSamplerState(int32_t stage, int32_t kind, uint32_t value) override;
     void SendMatrix(int32_t which, const Matrix& matrix) override;
     void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
+    bool SetDrawClip(const int32_t* rectangle) override;
     void Clear(uint32_t colour, float depth, uint32_t stencil, uint32_t flags) override;
     bool ResetDevice(const DevicePresentation& presentation) override;
     bool ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out) override;
@@ -420,6 +421,11 @@ private:
     uint32_t m_states[kRenderStateCount] = {};
     Matrix m_matrices[3] = {Matrix_Identity(), Matrix_Identity(), Matrix_Identity()};
     int32_t m_viewport[4] = {0, 0, 0, 0};
+    // The rectangle drawing is limited to, while m_clipped.
+    bool m_clipped = false;
+    int32_t m_clip[4] = {0, 0, 0, 0};
+    // GL's scissor test as drawing wants it: on with the clip while there is one.
+    void ApplyDrawClip();
     uint32_t m_windowColour = 0xFFFFFF;
     bool m_keepAspect = false;   // how a back buffer of another size than the window is shown
     int32_t m_framesPresented = 0;

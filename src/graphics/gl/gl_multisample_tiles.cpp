@@ -302,6 +302,7 @@ void GlGraphicsDevice::ResolveMultisampleTiles()
         const GLint right = std::min(r.right * tile, m_width), bottom = std::min(r.bottom * tile, m_height);
         GS_GL(glBlitFramebuffer(left, top, right, bottom, left, top, right, bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST));
     }
+    if (m_clipped) ApplyDrawClip();
     ms.ahead = false;
     BindTargets();
 }

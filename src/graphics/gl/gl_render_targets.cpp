@@ -101,6 +101,7 @@ bool GlGraphicsDevice::SetRenderTarget(int32_t slot, uint32_t texture)
     }
     m_targets[slot] = texture;
     BindTargets();
+    if (m_clipped) SetDrawClip(nullptr);
     return true;
 }
 
@@ -184,8 +185,11 @@ bool GlGraphicsDevice::CopyTexture(uint32_t destination, int32_t dx, int32_t dy,
     }
     GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, read));
     GS_GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw));
+    // A blit is limited by the scissor test; a copy is not.
+    if (m_clipped) GS_GL(glDisable(GL_SCISSOR_TEST));
     GS_GL(glBlitFramebuffer(sx, sy, sx + width, sy + height, dx, dy, dx + width, dy + height, GL_COLOR_BUFFER_BIT,
                             GL_NEAREST));
+    if (m_clipped) ApplyDrawClip();
     d.drawnInRound = m_drawRound;
     BindTargets();
     return true;

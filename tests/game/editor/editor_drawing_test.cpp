@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,7 @@ void PlaceWall(CInstance* editor, int k, int g, int column, int row, double type
 }
 
 void FullWallLayerGivesThePictureOfEveryWallDrawn(GameChild& game, CInstance* editor);
+void EditsOfAFullWallLayerAreDrawnAgainAroundThem(GameChild& game, CInstance* editor);
 
 void WallsGridAndPanelOfTheWallEditor(GameChild& game)
 {
@@ -144,6 +146,7 @@ void WallsGridAndPanelOfTheWallEditor(GameChild& game)
     SetVar(editor, slot::active, 0.0);
     SetGlobal(global::editor_currentgroup, 0);
     FullWallLayerGivesThePictureOfEveryWallDrawn(game, editor);
+    EditsOfAFullWallLayerAreDrawnAgainAroundThem(game, editor);
 }
 
 // The triangle editors' draw event as its steps list it, call by call: for every group of the
@@ -349,8 +352,9 @@ void FullLayerGivesThePictureOfEveryNumberDrawn(GameChild& game, CInstance* edit
         if (drawing == 1) SetCell(last, kinds[0].xx, 5, 4, movedX + 0.74);
         Picture drawn(editor, kWidthShown, kHeightShown), expected(editor, kWidthShown, kHeightShown);
         int64_t drawnTriangles = 0, expectedTriangles = 0, drawnDraws = 0;
+        const uint64_t within = KeptPixels_State().drawnWithin;
         // Inside a frame, as the room draws: a picture kept from the drawing before is put back
-        // only if nothing it follows from changed.
+        // only if nothing it follows from changed, and drawn again only around what changed.
         InFrame([&] {
             drawn.Draw([&] {
                 setUp();
@@ -373,6 +377,12 @@ void FullLayerGivesThePictureOfEveryNumberDrawn(GameChild& game, CInstance* edit
         game.Check(drawnTriangles > 0 && drawnTriangles * 3 < expectedTriangles * 2,
                    label + ": hidden numbers left out (" + std::to_string(drawnTriangles) + " of " +
                        std::to_string(expectedTriangles) + " triangles)");
+        if (drawing == 1) {
+            // Only the triangles and numbers around the moved apex point: a draw or two.
+            game.CheckEqual(KeptPixels_State().drawnWithin - within, uint64_t(1), label + ": drawn again around the moved triangle");
+            game.Check(drawnDraws > 0 && drawnDraws <= 4, label + ": a few draws (" + std::to_string(drawnDraws) + ")");
+            continue;
+        }
         // Triangles and numbers in passes of their own: more draws than one mixed batch, some tens at most.
         game.Check(drawnDraws > 4 && drawnDraws < 100, label + ": drawn in passes (" + std::to_string(drawnDraws) + " draws)");
     }
@@ -531,6 +541,72 @@ void FullWallLayerGivesThePictureOfEveryWallDrawn(GameChild& game, CInstance* ed
         Cell_SetElement(Self_Cell(editor, slot::wall_image), ArrayIndex_Pack(0, int32_t(picture)), pictures[picture]);
 }
 
+// A layer of the game's own wall pictures (most larger than a cell, many with clear parts, so that
+// walls overlap their neighbours) in three groups, edited frame after frame as a player edits: each
+// frame after an edit draws again only around it, and gives the picture of every wall drawn.
+void EditsOfAFullWallLayerAreDrawnAgainAroundThem(GameChild& game, CInstance* editor)
+{
+    constexpr int kWidthShown = 1400, kHeightShown = 800, kColumns = 14, kRows = 9;
+    const int groups = int(Var(editor, slot::max_groups));
+    const int used[] = {0, 7, groups - 1};
+    for (int g : used)
+        for (int column = 0; column < kColumns; ++column)
+            for (int row = 0; row < kRows; ++row) PlaceWall(editor, 0, g, column, row, (column + 2 * row + g) % 19);
+    const double first = GroupOf(editor, 0, 0), last = GroupOf(editor, 0, groups - 1);
+    struct Edit {
+        const char* label;
+        std::function<void()> make;
+        bool within;   // drawn again only around it
+    };
+    const double movedX = CellOf(last, slot::xx, 6, 4);
+    const Edit edits[] = {
+        {"nothing changed", [] {}, false},
+        {"a wall of the last group taken away", [&] { SetCell(last, slot::rect_active, 6, 4, 0.0); }, true},
+        {"placed again", [&] { SetCell(last, slot::rect_active, 6, 4, 1.0); }, true},
+        {"a wall under the others given the largest picture", [&] { SetCell(first, slot::type, 7, 5, 13.0); }, true},
+        {"a wall moved a fraction of a pixel", [&] { SetCell(last, slot::xx, 6, 4, movedX + 0.37); }, true},
+        {"two walls apart taken away", [&] {
+             SetCell(last, slot::rect_active, 1, 1, 0.0);
+             SetCell(first, slot::rect_active, 3, 2, 0.0);
+         }, true},
+        {"a wall placed in an empty group", [&] { PlaceWall(editor, 0, 3, 2, 6, 9.0); }, true},
+    };
+    const auto setUp = [&] {
+        game_test::CallNamed(editor, "draw_set_halign", 0);
+        game_test::CallNamed(editor, "draw_set_valign", 0);
+    };
+    Picture drawn(editor, kWidthShown, kHeightShown), expected(editor, kWidthShown, kHeightShown);
+    const auto drawFrame = [&] {
+        InFrame([&] {
+            drawn.Draw([&] {
+                setUp();
+                ksl_Object_obj_rectangle_editor_Draw_0(editor, editor);
+            });
+        });
+    };
+    // The first frame also makes the pictures' textures (their opacity is read anew after it).
+    drawFrame();
+    drawFrame();
+    for (const Edit& edit : edits) {
+        const std::string label = std::string("wall layer edited: ") + edit.label;
+        edit.make();
+        const uint64_t within = KeptPixels_State().drawnWithin, putBack = KeptPixels_State().putBack;
+        drawFrame();
+        expected.Draw([&] {
+            setUp();
+            DrawEveryWall(editor);
+        });
+        game.CheckEqual(KeptPixels_State().drawnWithin - within, uint64_t(edit.within ? 1 : 0), label + ": drawn again around it");
+        game.CheckEqual(KeptPixels_State().putBack - putBack, uint64_t(edit.within ? 0 : 1), label + ": put back");
+        game.Check(expected.Lit({0, 0, kWidthShown, kHeightShown}) > 0, label + ": walls drawn");
+        game.CheckEqual(DifferingPixels(drawn, expected, kWidthShown, kHeightShown), 0, label + ": pixels unlike every wall drawn");
+    }
+    SetCell(last, slot::xx, 6, 4, movedX);
+    for (int g : {0, 3, 7, groups - 1})
+        for (int column = 0; column < kColumns; ++column)
+            for (int row = 0; row < kRows; ++row) SetCell(GroupOf(editor, 0, g), slot::rect_active, column, row, 0.0);
+}
+
 void TrianglesGridAndNoteOfTheTriangleEditors(GameChild& game)
 {
     SaveFolder folder("editor_drawing_triangles");
@@ -642,9 +718,13 @@ void EditorsDrawnInTurnAreKeptTogether(GameChild& game)
     const double movedX = CellOf(GroupOf(walls, 0, 1), slot::xx, 4, 3);
     SetCell(GroupOf(walls, 0, 1), slot::xx, 4, 3, movedX + 5.0);
     int64_t movedDraws[3] = {};
+    const uint64_t within = KeptPixels_State().drawnWithin;
     frame(again, movedDraws, false);
     frame(expected, expectedDraws, true);
-    for (int n = 0; n < 3; ++n) game.Check(movedDraws[n] > 0, std::string(names[n]) + " drawn again over the moved wall");
+    // The walls are drawn again around the moved wall and, over their new pixels there, both
+    // triangle editors too: each puts its picture back elsewhere.
+    game.Check(movedDraws[0] > 0, "walls drawn again around the moved wall");
+    game.CheckEqual(KeptPixels_State().drawnWithin - within, uint64_t(3), "the three editors drawn again only around the moved wall");
     game.CheckEqual(DifferingPixels(again, expected, kWidthShown, kHeightShown), 0, "a wall moved: pixels unlike drawing them");
     SetCell(GroupOf(walls, 0, 1), slot::xx, 4, 3, movedX);
 
