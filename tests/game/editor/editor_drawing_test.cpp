@@ -387,6 +387,29 @@ void FullLayerGivesThePictureOfEveryNumberDrawn(GameChild& game, CInstance* edit
         game.Check(drawnDraws > 4 && drawnDraws < 100, label + ": drawn in passes (" + std::to_string(drawnDraws) + " draws)");
     }
     DrawnAgainIsPutBack(game, editor, name, draw);
+    // Every triangle's number is drawn in white after it, so the grid drawn after the layer is
+    // white, drawn or put back, in passes as in turn.
+    SetVar(editor, slot::active, 1.0);
+    SetVar(editor, slot::grid, 1.0);
+    for (int frame = 0; frame < 2; ++frame) {
+        Picture shown(editor, kWidthShown, kHeightShown);
+        InFrame([&] {
+            shown.Draw([&] {
+                game_test::CallNamed(editor, "draw_set_halign", 0);
+                game_test::CallNamed(editor, "draw_set_valign", 0);
+                draw();
+            });
+        });
+        const std::string label = name + (frame == 0 ? ", grid" : ", grid put back");
+        if (upDown) {
+            const int y = int(std::lround(Var(editor, slot::qm_size) * 12));
+            game.Check(LitNear(shown, 600, y, false, 16777215.0), label + ": a white grid line after the layer");
+        } else {
+            const int x = int(std::lround(Var(editor, slot::xx_size) * 20));
+            game.Check(LitNear(shown, x, 700, true, 16777215.0), label + ": a white grid line after the layer");
+        }
+    }
+    SetVar(editor, slot::active, 0.0);
     SetCell(last, kinds[0].xx, 5, 4, movedX);
     setAll(0.0);
 }
