@@ -56,6 +56,8 @@ public:
         bool numberDeferred;   // drawn after all the walls instead, which gives the same picture
         bool unblended;        // drawn with blending off, which gives the same picture
         float numberBox[4];
+        bool inside;           // insideBox holds a part of the quad that only gives opaque pixels
+        float insideBox[4];
     };
 
     // Reads the layer; when something the picture follows from changed since the frame before (the
@@ -139,7 +141,8 @@ public:
     const KeptPixelsArea* Changed() const { return m_changeKnown ? &m_changed : nullptr; }
 
     // For a frame that draws only within `area`: the walls and numbers that may touch it, less
-    // those that later opaque walls paint over there for certain.
+    // those that later opaque walls, or the opaque insides of later walls, paint over there for
+    // certain.
     void PlanWithin(const KeptPixelsArea& area)
     {
         m_within.assign(m_walls.size(), 0);
@@ -154,7 +157,7 @@ public:
             const Wall& wall = m_walls[n];
             const bool drawn = Touches(wall.quad, wall.box, area), number = Touches(wall.numberKnown, wall.numberBox, area);
             m_within[n] = uint8_t((drawn ? kWallWithin : 0) | (number ? kNumberWithin : 0));
-            if (known && drawn && wall.quad && wall.opaque) AddQuad(WallOrder(n), wall.box);
+            if (known && drawn && wall.quad && (wall.opaque || wall.inside)) AddQuad(WallOrder(n), wall.opaque ? wall.box : wall.insideBox);
         }
         if (!known) return;
         for (size_t n = 0; n < m_walls.size(); ++n) {
@@ -346,6 +349,15 @@ private:
         const TexturePageEntry* entry = nullptr;
         if (!sprite || !sprite->SimpleQuad(0, float(wall.x), float(wall.y), wall.box, entry)) return false;
         wall.opaque = TexturePage_SamplesOpaque(*entry);
+        int32_t inside[4];
+        wall.inside = !wall.opaque && TexturePage_OpaqueInside(*entry, inside);
+        if (wall.inside) {
+            // The quad shows the entry's source rectangle stretched over the box.
+            const float width = wall.box[2] - wall.box[0], height = wall.box[3] - wall.box[1];
+            for (int32_t i = 0; i < 4; ++i)
+                wall.insideBox[i] = wall.box[i % 2] + (i % 2 == 0 ? width * float(inside[i]) / float(entry->sourceWidth)
+                                                                 : height * float(inside[i]) / float(entry->sourceHeight));
+        }
         return true;
     }
 

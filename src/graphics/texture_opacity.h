@@ -14,6 +14,7 @@ struct TextureOpacityCache {
         int16_t x, y, width, height;
         bool wrapU, wrapV;
         bool opaque;
+        int16_t inside[4];   // OpaqueInside's rectangle, in texels of the source rectangle
     };
     uint64_t pixelChanges = 0;
     std::vector<Known> known;
@@ -26,3 +27,9 @@ extern constinit PassSlot<TextureOpacityCache> TextureOpacityPass;
 // reaches the next texel with point filtering too). False when that is not known: no device, a
 // render target or a texture with mip levels, or pixels that cannot be read back.
 bool TexturePage_SamplesOpaque(const TexturePageEntry& entry);
+
+// A large rectangle of the entry's source rectangle, in its texels ([left, right) x [top, bottom)
+// from its top-left texel), within which every sample a quad of the entry drawn now takes has
+// alpha 255 with either filter: the rectangle and a ring of two texels around it are opaque and
+// inside the source rectangle. False when there is none, or it is not known (as above).
+bool TexturePage_OpaqueInside(const TexturePageEntry& entry, int32_t (&inside)[4]);

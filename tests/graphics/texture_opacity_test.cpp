@@ -1,5 +1,6 @@
 // Which page images draw only opaque pixels: their texels and the ring around them as stage 0's
-// addressing reaches it, read back once and read again after any texture's pixels change.
+// addressing reaches it, read back once and read again after any texture's pixels change; and
+// which part of an image that is not opaque throughout draws only opaque pixels.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -83,6 +84,47 @@ TEST_F(TextureOpacityTest, ANewPassReadsTheTexturesItMadeItself)
     ASSERT_EQ(Texture_CreateFromPixels(16, 8, reinterpret_cast<const uint8_t*>(page.data()), page.size() * 4), m_index);
     ASSERT_EQ(TextureObjects_State().pixelChanges, changesRead);
     EXPECT_FALSE(TexturePage_SamplesOpaque(m_left)) << "what the last pass read was another texture";
+}
+
+TEST_F(TextureOpacityTest, TheOpaqueInsideIsTheLargestOpaqueRectangleLessATwoTexelRing)
+{
+    // A 24 x 12 image on a page of its own: what is clear in each case, and the inside expected.
+    struct Case {
+        const char* name;
+        bool (*clear)(int32_t x, int32_t y);
+        bool found;
+        int32_t inside[4];
+    };
+    const Case cases[] = {
+        {"opaque throughout", [](int32_t, int32_t) { return false; }, true, {2, 2, 22, 10}},
+        {"a clear column at 5: the wider side", [](int32_t x, int32_t) { return x == 5; }, true, {8, 2, 22, 10}},
+        {"a clear rim of three texels", [](int32_t x, int32_t y) { return x < 3 || y < 3 || x >= 21 || y >= 9; }, true, {5, 5, 19, 7}},
+        {"a clear texel in every fourth row and column",
+         [](int32_t x, int32_t y) { return x % 4 == 0 && y % 4 == 0; }, false, {}},
+        {"opaque rows of three between clear ones", [](int32_t, int32_t y) { return y % 4 == 3; }, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> page(24 * 12);
+        for (int32_t y = 0; y < 12; ++y)
+            for (int32_t x = 0; x < 24; ++x) page[size_t(y * 24 + x)] = c.clear(x, y) ? kClear : kOpaque;
+        const int32_t index = Texture_CreateFromPixels(24, 12, reinterpret_cast<const uint8_t*>(page.data()), page.size() * 4);
+        ASSERT_GE(index, 0);
+        const TexturePageEntry image{0, 0, 24, 12, 0, 0, 24, 12, 24, 12, int16_t(index)};
+        int32_t inside[4] = {-1, -1, -1, -1};
+        EXPECT_EQ(TexturePage_OpaqueInside(image, inside), c.found);
+        for (int32_t i = 0; i < 4 && c.found; ++i) {
+            EXPECT_EQ(inside[i], c.inside[i]) << "side " << i;
+        }
+        EXPECT_FALSE(TexturePage_SamplesOpaque(image) && c.clear != cases[0].clear) << "only the first is opaque throughout";
+    }
+    // Read again once the pixels changed: a clear texel in the middle of the left image.
+    int32_t inside[4] = {};
+    EXPECT_TRUE(TexturePage_OpaqueInside(m_left, inside));
+    EXPECT_EQ(inside[0], 2);
+    EXPECT_EQ(inside[2], 6);
+    Write(4, 4, kClear);
+    EXPECT_FALSE(TexturePage_OpaqueInside(m_left, inside)) << "no opaque rectangle wider than four texels is left";
 }
 
 }  // namespace
