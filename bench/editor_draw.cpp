@@ -54,6 +54,7 @@
 #include "graphics/graphics_pass.h"
 #include "graphics/kept_pixels.h"
 #include "graphics/primitive_batcher.h"
+#include "graphics/primitive_shapes.h"
 #include "graphics/surface.h"
 #include "graphics/texture_table.h"
 #include "support/bench_support.h"
@@ -383,6 +384,23 @@ void BM_WallEditorEditGamePictures(benchmark::State& state)
     bench::StopGlDevice();
 }
 
+// The whole layer of the game's own wall pictures drawn each frame: a point drawn off the surface
+// before the editor leaves the pixels under it unknown, so nothing is put back (the plan of what
+// to leave out is kept while the layer stays as it is).
+void BM_WallEditorRedrawGamePictures(benchmark::State& state)
+{
+    auto world = std::make_unique<editor_kit::EditorWorld>();
+    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
+    MakeGameWallPictures(world->rectangle);
+    FillWalls(world->rectangle, int32_t(std::size(kGamePictures)));
+    TimeFrames(state, [&] {
+        Draw_Point(-5.0f, -5.0f);
+        ksl_Object_obj_rectangle_editor_Draw_0(world->rectangle, world->rectangle);
+    });
+    SpriteTable_Reset();
+    bench::StopGlDevice();
+}
+
 void BM_EnemyEditorDraw(benchmark::State& state)
 {
     auto world = std::make_unique<editor_kit::EditorWorld>();
@@ -412,6 +430,7 @@ BENCHMARK(BM_TriangleEditorEdit)->UseManualTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_RotatedTriangleEditorEdit)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WallEditorEdit)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WallEditorEditGamePictures)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WallEditorRedrawGamePictures)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnemyEditorDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyDrawEvent)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -430,6 +449,8 @@ void PrintRatios(const bench::RunTimes& times)
               "BM_EmptyDrawEvent/manual_time");
     table.Row("wall editor, one edit a frame", "BM_WallEditorEdit/manual_time", "BM_EmptyDrawEvent/manual_time");
     table.Row("wall editor, the game's pictures, one edit a frame", "BM_WallEditorEditGamePictures/manual_time",
+              "BM_EmptyDrawEvent/manual_time");
+    table.Row("wall editor, the game's pictures, whole layer drawn", "BM_WallEditorRedrawGamePictures/manual_time",
               "BM_EmptyDrawEvent/manual_time");
     table.Row("enemy editor at current layer 15, 16 x 16 groups", "BM_EnemyEditorDraw/manual_time", "BM_EmptyDrawEvent/manual_time");
 }

@@ -118,17 +118,20 @@ public:
         m_lastOpaque.assign(size_t(cells), -1);
         for (size_t n = 0; n < m_walls.size(); ++n)
             if (m_walls[n].opaque) m_lastOpaque[size_t(m_walls[n].cell)] = int32_t(n);
+        // From the last wall back: a wall or number is hidden when the walls after it paint over
+        // every pixel it could touch, with their opaque quads or the opaque insides of their
+        // pictures. A hidden wall adds nothing to what later walls paint over.
         m_cover.Start(map);
-        for (size_t n = 0; n < m_walls.size(); ++n) {
+        for (size_t n = m_walls.size(); n-- > 0;) {
             Wall& wall = m_walls[n];
+            const float* number = wall.numberBox;
+            if (wall.numberKnown) wall.numberHidden = m_cover.Hidden(WallOrder(n) + 1, number[0], number[1], number[2], number[3]);
+            if (!wall.quad) continue;
+            // An earlier wall under a later opaque one of the same quad paints exactly its pixels.
             const int32_t last = m_lastOpaque[size_t(wall.cell)];
-            if (last == int32_t(n)) AddQuad(WallOrder(n), wall.box);
-            else if (last > int32_t(n) && wall.quad) wall.covered = SameBox(wall.box, m_walls[size_t(last)].box);
-        }
-        for (size_t n = 0; n < m_walls.size(); ++n) {
-            Wall& wall = m_walls[n];
-            const float* box = wall.numberBox;
-            if (wall.numberKnown) wall.numberHidden = m_cover.Hidden(WallOrder(n) + 1, box[0], box[1], box[2], box[3]);
+            wall.covered = (last > int32_t(n) && SameBox(wall.box, m_walls[size_t(last)].box)) ||
+                           m_cover.Hidden(WallOrder(n), wall.box[0], wall.box[1], wall.box[2], wall.box[3]);
+            if (!wall.covered && (wall.opaque || wall.inside)) AddQuad(WallOrder(n), wall.opaque ? wall.box : wall.insideBox);
         }
         DeferNumbers(map);
         LeaveBlendingOff();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -564,17 +565,72 @@ void FullWallLayerGivesThePictureOfEveryWallDrawn(GameChild& game, CInstance* ed
         Cell_SetElement(Self_Cell(editor, slot::wall_image), ArrayIndex_Pack(0, int32_t(picture)), pictures[picture]);
 }
 
-// A layer of the game's own wall pictures (most larger than a cell, many with clear parts, so that
-// walls overlap their neighbours) in three groups, edited frame after frame as a player edits: each
+// Wall pictures larger than a cell, with clear parts, on one page with clear texels between them:
+// a disc of 64 texels across placed by its centre, a square of 64 with a clear column through it,
+// a 96 x 48 rectangle whose clear padding reaches into it by a texel and a triangle of 80. None is
+// opaque throughout; each has an opaque inside. Types 0 to 3 show them, type 4 the game's own
+// picture. Answers the sprites the types showed before.
+std::vector<double> GiveWallsOverlappingPictures(CInstance* editor)
+{
+    struct Shape {
+        int width, height, originX, originY;
+        bool (*inside)(int x, int y, int width, int height);
+    };
+    const Shape shapes[] = {
+        {64, 64, 32, 32, [](int x, int y, int, int) { return std::hypot(x + 0.5 - 32.0, y + 0.5 - 32.0) <= 31.0; }},
+        {64, 64, 0, 0, [](int x, int, int, int) { return x != 40; }},
+        {96, 48, 8, 8, [](int x, int y, int width, int height) { return x > 0 && y > 0 && x < width - 1 && y < height - 1; }},
+        {80, 80, 40, 70, [](int x, int y, int, int height) { return std::fabs(x + 0.5 - 40.0) <= (y + 0.5) * 40.0 / height; }},
+    };
+    constexpr int kPageWidth = 350, kPageHeight = 96;
+    std::vector<uint32_t> page(size_t(kPageWidth * kPageHeight), 0x00FFFFFFu);
+    int left = 0;
+    std::vector<int> lefts;
+    for (size_t n = 0; n < std::size(shapes); ++n) {
+        const Shape& shape = shapes[n];
+        lefts.push_back(left);
+        for (int y = 0; y < shape.height; ++y)
+            for (int x = 0; x < shape.width; ++x)
+                if (shape.inside(x, y, shape.width, shape.height))
+                    page[size_t(y * kPageWidth + left + x)] = 0xFF000000u | (0x3050A0u * uint32_t(n + 1) + uint32_t(x * 3 + y * 5));
+        left += shape.width + 2;
+    }
+    const int32_t texture = Texture_CreateFromPixels(kPageWidth, kPageHeight, reinterpret_cast<const uint8_t*>(page.data()),
+                                                     page.size() * 4);
+    std::vector<double> before;
+    SpriteImageSettings settings;
+    settings.keepAlpha = true;
+    settings.precise = false;
+    for (size_t n = 0; n < std::size(shapes); ++n) {
+        const Shape& shape = shapes[n];
+        std::vector<uint32_t> pixels(size_t(shape.width * shape.height));
+        for (int y = 0; y < shape.height; ++y)
+            for (int x = 0; x < shape.width; ++x) pixels[size_t(y * shape.width + x)] = page[size_t(y * kPageWidth + lefts[n] + x)];
+        const int32_t sprite = Sprite_CreateEmpty();
+        CSprite& made = *Sprite_Get(sprite);
+        made.LoadFromPixels(pixels.data(), shape.width, shape.height, settings);
+        const auto width = int16_t(shape.width), height = int16_t(shape.height);
+        made.pageEntries = {{int16_t(lefts[n]), 0, width, height, 0, 0, width, height, width, height, int16_t(texture)}};
+        made.originX = shape.originX;
+        made.originY = shape.originY;
+        before.push_back(Cell_ElementReal(Self_Cell(editor, slot::wall_image), ArrayIndex_Pack(0, int32_t(n))));
+        Cell_SetElement(Self_Cell(editor, slot::wall_image), ArrayIndex_Pack(0, int32_t(n)), double(sprite));
+    }
+    return before;
+}
+
+// A layer of walls larger than their cells with clear parts (so that walls overlap their neighbours
+// and show those under them) in three groups, edited frame after frame as a player edits: each
 // frame after an edit draws again only around it, and gives the picture of every wall drawn.
 void EditsOfAFullWallLayerAreDrawnAgainAroundThem(GameChild& game, CInstance* editor)
 {
     constexpr int kWidthShown = 1400, kHeightShown = 800, kColumns = 14, kRows = 9;
+    const std::vector<double> pictures = GiveWallsOverlappingPictures(editor);
     const int groups = int(Var(editor, slot::max_groups));
     const int used[] = {0, 7, groups - 1};
     for (int g : used)
         for (int column = 0; column < kColumns; ++column)
-            for (int row = 0; row < kRows; ++row) PlaceWall(editor, 0, g, column, row, (column + 2 * row + g) % 19);
+            for (int row = 0; row < kRows; ++row) PlaceWall(editor, 0, g, column, row, (column + 2 * row + g) % 5);
     const double first = GroupOf(editor, 0, 0), last = GroupOf(editor, 0, groups - 1);
     struct Edit {
         const char* label;
@@ -586,13 +642,13 @@ void EditsOfAFullWallLayerAreDrawnAgainAroundThem(GameChild& game, CInstance* ed
         {"nothing changed", [] {}, false},
         {"a wall of the last group taken away", [&] { SetCell(last, slot::rect_active, 6, 4, 0.0); }, true},
         {"placed again", [&] { SetCell(last, slot::rect_active, 6, 4, 1.0); }, true},
-        {"a wall under the others given the largest picture", [&] { SetCell(first, slot::type, 7, 5, 13.0); }, true},
+        {"a wall under the others given another picture", [&] { SetCell(first, slot::type, 7, 5, 0.0); }, true},
         {"a wall moved a fraction of a pixel", [&] { SetCell(last, slot::xx, 6, 4, movedX + 0.37); }, true},
         {"two walls apart taken away", [&] {
              SetCell(last, slot::rect_active, 1, 1, 0.0);
              SetCell(first, slot::rect_active, 3, 2, 0.0);
          }, true},
-        {"a wall placed in an empty group", [&] { PlaceWall(editor, 0, 3, 2, 6, 9.0); }, true},
+        {"a wall placed in an empty group", [&] { PlaceWall(editor, 0, 3, 2, 6, 3.0); }, true},
     };
     const auto setUp = [&] {
         game_test::CallNamed(editor, "draw_set_halign", 0);
@@ -624,6 +680,8 @@ void EditsOfAFullWallLayerAreDrawnAgainAroundThem(GameChild& game, CInstance* ed
         game.Check(expected.Lit({0, 0, kWidthShown, kHeightShown}) > 0, label + ": walls drawn");
         game.CheckEqual(DifferingPixels(drawn, expected, kWidthShown, kHeightShown), 0, label + ": pixels unlike every wall drawn");
     }
+    for (size_t picture = 0; picture < pictures.size(); ++picture)
+        Cell_SetElement(Self_Cell(editor, slot::wall_image), ArrayIndex_Pack(0, int32_t(picture)), pictures[picture]);
     SetCell(last, slot::xx, 6, 4, movedX);
     for (int g : {0, 3, 7, groups - 1})
         for (int column = 0; column < kColumns; ++column)
