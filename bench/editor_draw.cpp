@@ -384,9 +384,47 @@ void BM_WallEditorEditGamePictures(benchmark::State& state)
     bench::StopGlDevice();
 }
 
-// The whole layer of the game's own wall pictures drawn each frame: a point drawn off the surface
-// before the editor leaves the pixels under it unknown, so nothing is put back (the plan of what
-// to leave out is kept while the layer stays as it is).
+// The whole layer drawn each frame: a point drawn off the surface before the editor leaves the
+// pixels under it unknown, so nothing is put back (the plan of what to leave out is kept while the
+// layer stays as it is), as in the first frame of a layer shown or a view moved.
+void BM_TriangleEditorRedraw(benchmark::State& state)
+{
+    auto world = std::make_unique<editor_kit::EditorWorld>();
+    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
+    FillLayer(world->triangle, slot::triangle_pointup_active, slot::triangle_pointdown_active);
+    TimeFrames(state, [&] {
+        Draw_Point(-5.0f, -5.0f);
+        ksl_Object_obj_triangle_editor_Draw_0(world->triangle, world->triangle);
+    });
+    bench::StopGlDevice();
+}
+
+void BM_RotatedTriangleEditorRedraw(benchmark::State& state)
+{
+    auto world = std::make_unique<editor_kit::EditorWorld>();
+    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
+    FillLayer(world->rotated, slot::triangle_left_active, slot::triangle_right_active);
+    TimeFrames(state, [&] {
+        Draw_Point(-5.0f, -5.0f);
+        ksl_Object_obj_triangle_editor_90rotate_Draw_0(world->rotated, world->rotated);
+    });
+    bench::StopGlDevice();
+}
+
+void BM_WallEditorRedraw(benchmark::State& state)
+{
+    auto world = std::make_unique<editor_kit::EditorWorld>();
+    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
+    MakeWallPictures(world->rectangle);
+    FillWalls(world->rectangle, kWallPictures);
+    TimeFrames(state, [&] {
+        Draw_Point(-5.0f, -5.0f);
+        ksl_Object_obj_rectangle_editor_Draw_0(world->rectangle, world->rectangle);
+    });
+    SpriteTable_Reset();
+    bench::StopGlDevice();
+}
+
 void BM_WallEditorRedrawGamePictures(benchmark::State& state)
 {
     auto world = std::make_unique<editor_kit::EditorWorld>();
@@ -430,6 +468,9 @@ BENCHMARK(BM_TriangleEditorEdit)->UseManualTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_RotatedTriangleEditorEdit)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WallEditorEdit)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WallEditorEditGamePictures)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriangleEditorRedraw)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RotatedTriangleEditorRedraw)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WallEditorRedraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WallEditorRedrawGamePictures)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnemyEditorDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyDrawEvent)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -450,6 +491,10 @@ void PrintRatios(const bench::RunTimes& times)
     table.Row("wall editor, one edit a frame", "BM_WallEditorEdit/manual_time", "BM_EmptyDrawEvent/manual_time");
     table.Row("wall editor, the game's pictures, one edit a frame", "BM_WallEditorEditGamePictures/manual_time",
               "BM_EmptyDrawEvent/manual_time");
+    table.Row("up/down triangle editor, whole layer drawn", "BM_TriangleEditorRedraw/manual_time", "BM_EmptyDrawEvent/manual_time");
+    table.Row("rotated triangle editor, whole layer drawn", "BM_RotatedTriangleEditorRedraw/manual_time",
+              "BM_EmptyDrawEvent/manual_time");
+    table.Row("wall editor, whole layer drawn", "BM_WallEditorRedraw/manual_time", "BM_EmptyDrawEvent/manual_time");
     table.Row("wall editor, the game's pictures, whole layer drawn", "BM_WallEditorRedrawGamePictures/manual_time",
               "BM_EmptyDrawEvent/manual_time");
     table.Row("enemy editor at current layer 15, 16 x 16 groups", "BM_EnemyEditorDraw/manual_time", "BM_EmptyDrawEvent/manual_time");
