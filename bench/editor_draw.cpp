@@ -30,6 +30,14 @@
 // drawn again: the picture it left is put back by one copy (graphics/kept_pixels.h), so a still
 // frame of any editor costs its draw event's visit of the layer and a copy. Warm frames: the first,
 // the one whose picture is kept and the first put back. None may allocate once warm.
+//
+// A frame after an edit (the "one edit a frame" rows: a cell of the last group placed or taken away,
+// a cell further on each frame, as a player painting with the button held) is drawn again only
+// around the edit: the picture is put back elsewhere and the walls, triangles and numbers touching
+// the edit's pixels are drawn there, less those that later opaque drawing (or the opaque insides of
+// later walls' pictures) paints over there. The "whole layer drawn" rows draw the layer each frame
+// over pixels not known (the first frame of a layer shown, or of a view moved), with the plan of
+// what to leave out kept.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>

@@ -239,7 +239,8 @@ public:
         const bool opaque = Draw_GetAlpha() == 1.0f;
         if (m_made && SameAsMade(known, map, offsets, opaque)) return;
         ++m_generation;
-        m_changeKnown = m_made && known && m_known && opaque == m_opaque && SameDrawing(map, offsets) && ChangedArea(m_changed);
+        m_changeKnown = m_made && known && m_known && opaque == m_opaque && SamePlacing(map, offsets) && SameBoxes() &&
+                        ChangedArea(m_changed);
         m_placed.swap(m_read);
         m_boxes.swap(m_readBoxes);
         m_made = true;
@@ -375,18 +376,25 @@ private:
         return !known || !KeptPixels_AreaOf(m_map, box[0], box[1], box[2], box[3], drawn) || KeptPixels_Meet(drawn, area);
     }
 
-    // True when the pixel map, the offsets and the numbers' boxes just read are those the plan was made with.
-    bool SameDrawing(const PixelMap& map, const Offsets (&offsets)[2]) const
+    // True when the pixel map and the offsets just read are those the plan was made with.
+    bool SamePlacing(const PixelMap& map, const Offsets (&offsets)[2]) const
     {
         const PixelMap& made = m_map;
         if (!Same(map.scaleX, made.scaleX) || !Same(map.shiftX, made.shiftX) || !Same(map.scaleY, made.scaleY) ||
             !Same(map.shiftY, made.shiftY) || !Same(map.margin, made.margin) || map.left != made.left || map.top != made.top ||
-            map.right != made.right || map.bottom != made.bottom || m_readBoxes.size() != m_boxes.size())
+            map.right != made.right || map.bottom != made.bottom)
             return false;
         for (int32_t kind = 0; kind < 2; ++kind)
             for (int32_t corner = 0; corner < 2; ++corner)
                 if (!Same(offsets[kind].x[corner], m_offsets[kind].x[corner]) || !Same(offsets[kind].y[corner], m_offsets[kind].y[corner]))
                     return false;
+        return true;
+    }
+
+    // True when the numbers' boxes just read are those the plan was made with.
+    bool SameBoxes() const
+    {
+        if (m_readBoxes.size() != m_boxes.size()) return false;
         for (size_t g = 0; g < m_boxes.size(); ++g) {
             const GroupBox &read = m_readBoxes[g], &made = m_boxes[g];
             if (read.bounded != made.bounded) return false;
@@ -418,7 +426,7 @@ private:
     // The pixels in which the triangles just read and those the plan was made from may be drawn
     // differently: those of every triangle placed, taken away or moved, with its number. Both lists
     // are in the loops' order (group, cell, kind). Made before the plan takes the new list, with
-    // the map, offsets and boxes the same.
+    // the map, offsets and numbers' boxes the same.
     bool ChangedArea(KeptPixelsArea& area) const
     {
         area = {};
@@ -448,26 +456,9 @@ private:
     // True when what was just read is what the plan was made from.
     bool SameAsMade(bool known, const PixelMap& map, const Offsets (&offsets)[2], bool opaque) const
     {
-        if (known != m_known || opaque != m_opaque || m_read.size() != m_placed.size() || m_readBoxes.size() != m_boxes.size())
+        if (known != m_known || opaque != m_opaque || m_read.size() != m_placed.size() || (known && !SamePlacing(map, offsets)) ||
+            !SameBoxes())
             return false;
-        if (known) {
-            const PixelMap& made = m_map;
-            if (!Same(map.scaleX, made.scaleX) || !Same(map.shiftX, made.shiftX) || !Same(map.scaleY, made.scaleY) ||
-                !Same(map.shiftY, made.shiftY) || !Same(map.margin, made.margin) || map.left != made.left ||
-                map.top != made.top || map.right != made.right || map.bottom != made.bottom)
-                return false;
-            for (int32_t kind = 0; kind < 2; ++kind)
-                for (int32_t corner = 0; corner < 2; ++corner)
-                    if (!Same(offsets[kind].x[corner], m_offsets[kind].x[corner]) ||
-                        !Same(offsets[kind].y[corner], m_offsets[kind].y[corner]))
-                        return false;
-        }
-        for (size_t g = 0; g < m_boxes.size(); ++g) {
-            const GroupBox &read = m_readBoxes[g], &made = m_boxes[g];
-            if (read.bounded != made.bounded) return false;
-            for (int32_t i = 0; i < 4 && read.bounded; ++i)
-                if (!Same(read.atOrigin[i], made.atOrigin[i])) return false;
-        }
         for (size_t n = 0; n < m_placed.size(); ++n) {
             const Placed &read = m_read[n], &made = m_placed[n];
             if (!Same(read.x, made.x) || !Same(read.y, made.y) || read.group != made.group || read.kind != made.kind ||

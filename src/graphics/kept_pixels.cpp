@@ -30,35 +30,34 @@ bool DeviceWrites(uint64_t& count)
     return device.IsInitialised() && device.PixelWrites(count);
 }
 
-// The whole of one render target's texture into another's of the same size. A device copy between
-// render targets: the texture objects' pixel-change count, which only textures read for their
-// opacity follow, is left as it is.
-bool CopyWhole(GRTextureHandle destination, GRTextureHandle source)
+// True, once both have their device textures, when both are render targets of the device now, of
+// the same size. A device copy between render targets: the texture objects' pixel-change count,
+// which only textures read for their opacity follow, is left as it is.
+bool Copyable(GRTextureHandle destination, GRTextureHandle source)
 {
     GRTexture_EnsureCreated(destination);
     GRTexture_EnsureCreated(source);
     const GRTexture* to = GRTexture_Get(destination);
     const GRTexture* from = GRTexture_Get(source);
-    GraphicsDevice& device = Graphics_Device();
-    const uint64_t epoch = device.Epoch();
-    if (!to || !from || !to->renderTarget || !from->renderTarget || to->deviceEpoch != epoch || from->deviceEpoch != epoch ||
-        to->width != from->width || to->height != from->height)
-        return false;
-    return device.CopyTexture(to->deviceTexture, 0, 0, from->deviceTexture, 0, 0, to->width, to->height);
+    const uint64_t epoch = Graphics_Device().Epoch();
+    return to && from && to->renderTarget && from->renderTarget && to->deviceEpoch == epoch && from->deviceEpoch == epoch &&
+           to->width == from->width && to->height == from->height;
 }
 
 // A rectangle of one render target's texture into the same place of another's of the same size.
 bool CopyPart(GRTextureHandle destination, GRTextureHandle source, const KeptPixelsArea& area)
 {
+    if (!Copyable(destination, source)) return false;
+    return Graphics_Device().CopyTexture(GRTexture_Get(destination)->deviceTexture, area.left, area.top,
+                                         GRTexture_Get(source)->deviceTexture, area.left, area.top, area.right - area.left,
+                                         area.bottom - area.top);
+}
+
+// The whole of one render target's texture into another's of the same size.
+bool CopyWhole(GRTextureHandle destination, GRTextureHandle source)
+{
     const GRTexture* to = GRTexture_Get(destination);
-    const GRTexture* from = GRTexture_Get(source);
-    GraphicsDevice& device = Graphics_Device();
-    const uint64_t epoch = device.Epoch();
-    if (!to || !from || !to->renderTarget || !from->renderTarget || to->deviceEpoch != epoch || from->deviceEpoch != epoch ||
-        to->width != from->width || to->height != from->height)
-        return false;
-    return device.CopyTexture(to->deviceTexture, area.left, area.top, from->deviceTexture, area.left, area.top,
-                              area.right - area.left, area.bottom - area.top);
+    return to && CopyPart(destination, source, {0, 0, to->width, to->height});
 }
 
 // The kept picture into the target everywhere but the area (which lies within both).
@@ -194,10 +193,17 @@ KeptPixelsStart KeptPixels_BeginChanged(int32_t block, uint64_t key, uint64_t ke
     if (area.Empty()) area = {};
     // Drawing again most of the target costs about what drawing all of it does.
     const int64_t pixels = int64_t(area.right - area.left) * (area.bottom - area.top);
-    if (pixels * 2 > int64_t(to->width) * to->height || !PutBackAround(target, picture.texture, area, to->width, to->height))
-        return KeptPixelsStart::Draw;
+    if (pixels * 2 > int64_t(to->width) * to->height || !Copyable(target, picture.texture)) return KeptPixelsStart::Draw;
+    // The limit first, so that a device without one leaves the target as it was.
     const int32_t clip[4] = {area.left, area.top, area.right - area.left, area.bottom - area.top};
     if (!Graphics_Device().SetDrawClip(clip)) return KeptPixelsStart::Draw;
+    if (!PutBackAround(target, picture.texture, area, to->width, to->height)) {
+        // Only a device that refuses a copy it was shown to take gets here: the target is drawn in
+        // full over whatever the copies left, as over pixels not known.
+        Graphics_Device().SetDrawClip(nullptr);
+        kept.openKnown = false;
+        return KeptPixelsStart::Draw;
+    }
     kept.openWithin = true;
     kept.openArea = area;
     kept.openBefore = KeptPixels_Mix(picture.under, picture.key);
