@@ -296,156 +296,77 @@ void TimeFrames(benchmark::State& state, DrawFrame drawFrame, int32_t warmFrames
     Surface_Free(surface, true);
 }
 
-void BM_TriangleEditorDraw(benchmark::State& state)
+// How each timed frame meets the layer: as the frame before left it, after one edit (the cell
+// toggler's), or over pixels not known (a point drawn off the surface before the editor, so that
+// nothing is put back).
+enum class Frames { Still, OneEdit, OverUnknown };
+
+template <typename DrawEvent>
+void TimeEditorFrames(benchmark::State& state, Frames frames, CellToggler& edits, DrawEvent drawEvent)
 {
-    auto world = std::make_unique<editor_kit::EditorWorld>();
-    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
-    FillLayer(world->triangle, slot::triangle_pointup_active, slot::triangle_pointdown_active);
-    TimeFrames(state, [&] { ksl_Object_obj_triangle_editor_Draw_0(world->triangle, world->triangle); });
-    bench::StopGlDevice();
+    switch (frames) {
+    case Frames::Still: TimeFrames(state, drawEvent); break;
+    case Frames::OneEdit:
+        TimeFrames(
+            state,
+            [&] {
+                edits.Toggle();
+                drawEvent();
+            },
+            kEditWarmFrames);
+        break;
+    case Frames::OverUnknown:
+        TimeFrames(state, [&] {
+            Draw_Point(-5.0f, -5.0f);
+            drawEvent();
+        });
+        break;
+    }
 }
 
-void BM_RotatedTriangleEditorDraw(benchmark::State& state)
+// A full layer of the up/down (or rotated) triangle editor.
+void TimeTriangleEditor(benchmark::State& state, bool rotated, Frames frames)
 {
     auto world = std::make_unique<editor_kit::EditorWorld>();
     if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
-    FillLayer(world->rotated, slot::triangle_left_active, slot::triangle_right_active);
-    TimeFrames(state, [&] { ksl_Object_obj_triangle_editor_90rotate_Draw_0(world->rotated, world->rotated); });
-    bench::StopGlDevice();
-}
-
-void BM_WallEditorDraw(benchmark::State& state)
-{
-    auto world = std::make_unique<editor_kit::EditorWorld>();
-    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
-    MakeWallPictures(world->rectangle);
-    FillWalls(world->rectangle, kWallPictures);
-    TimeFrames(state, [&] { ksl_Object_obj_rectangle_editor_Draw_0(world->rectangle, world->rectangle); });
-    SpriteTable_Reset();
-    bench::StopGlDevice();
-}
-
-void BM_WallEditorDrawGamePictures(benchmark::State& state)
-{
-    auto world = std::make_unique<editor_kit::EditorWorld>();
-    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
-    MakeGameWallPictures(world->rectangle);
-    FillWalls(world->rectangle, int32_t(std::size(kGamePictures)));
-    TimeFrames(state, [&] { ksl_Object_obj_rectangle_editor_Draw_0(world->rectangle, world->rectangle); });
-    SpriteTable_Reset();
-    bench::StopGlDevice();
-}
-
-void BM_TriangleEditorEdit(benchmark::State& state)
-{
-    auto world = std::make_unique<editor_kit::EditorWorld>();
-    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
-    FillLayer(world->triangle, slot::triangle_pointup_active, slot::triangle_pointdown_active);
-    CellToggler edits(world->triangle, slot::triangle_pointup_active, slot::num_of_triangles_wide, slot::num_of_triangles_high);
-    TimeFrames(state, [&] {
-        edits.Toggle();
-        ksl_Object_obj_triangle_editor_Draw_0(world->triangle, world->triangle);
-        }, kEditWarmFrames);
-    bench::StopGlDevice();
-}
-
-void BM_RotatedTriangleEditorEdit(benchmark::State& state)
-{
-    auto world = std::make_unique<editor_kit::EditorWorld>();
-    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
-    FillLayer(world->rotated, slot::triangle_left_active, slot::triangle_right_active);
-    CellToggler edits(world->rotated, slot::triangle_left_active, slot::num_of_triangles_wide, slot::num_of_triangles_high);
-    TimeFrames(state, [&] {
-        edits.Toggle();
-        ksl_Object_obj_triangle_editor_90rotate_Draw_0(world->rotated, world->rotated);
-        }, kEditWarmFrames);
-    bench::StopGlDevice();
-}
-
-void BM_WallEditorEdit(benchmark::State& state)
-{
-    auto world = std::make_unique<editor_kit::EditorWorld>();
-    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
-    MakeWallPictures(world->rectangle);
-    FillWalls(world->rectangle, kWallPictures);
-    CellToggler edits(world->rectangle, slot::rect_active, slot::num_of_rect_wide, slot::num_of_rect_high);
-    TimeFrames(state, [&] {
-        edits.Toggle();
-        ksl_Object_obj_rectangle_editor_Draw_0(world->rectangle, world->rectangle);
-        }, kEditWarmFrames);
-    SpriteTable_Reset();
-    bench::StopGlDevice();
-}
-
-void BM_WallEditorEditGamePictures(benchmark::State& state)
-{
-    auto world = std::make_unique<editor_kit::EditorWorld>();
-    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
-    MakeGameWallPictures(world->rectangle);
-    FillWalls(world->rectangle, int32_t(std::size(kGamePictures)));
-    CellToggler edits(world->rectangle, slot::rect_active, slot::num_of_rect_wide, slot::num_of_rect_high);
-    TimeFrames(state, [&] {
-        edits.Toggle();
-        ksl_Object_obj_rectangle_editor_Draw_0(world->rectangle, world->rectangle);
-        }, kEditWarmFrames);
-    SpriteTable_Reset();
-    bench::StopGlDevice();
-}
-
-// The whole layer drawn each frame: a point drawn off the surface before the editor leaves the
-// pixels under it unknown, so nothing is put back (the plan of what to leave out is kept while the
-// layer stays as it is), as in the first frame of a layer shown or a view moved.
-void BM_TriangleEditorRedraw(benchmark::State& state)
-{
-    auto world = std::make_unique<editor_kit::EditorWorld>();
-    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
-    FillLayer(world->triangle, slot::triangle_pointup_active, slot::triangle_pointdown_active);
-    TimeFrames(state, [&] {
-        Draw_Point(-5.0f, -5.0f);
-        ksl_Object_obj_triangle_editor_Draw_0(world->triangle, world->triangle);
+    CInstance* editor = rotated ? world->rotated : world->triangle;
+    const int32_t first = rotated ? slot::triangle_left_active : slot::triangle_pointup_active;
+    FillLayer(editor, first, rotated ? slot::triangle_right_active : slot::triangle_pointdown_active);
+    CellToggler edits(editor, first, slot::num_of_triangles_wide, slot::num_of_triangles_high);
+    TimeEditorFrames(state, frames, edits, [&] {
+        if (rotated) ksl_Object_obj_triangle_editor_90rotate_Draw_0(editor, editor);
+        else ksl_Object_obj_triangle_editor_Draw_0(editor, editor);
     });
     bench::StopGlDevice();
 }
 
-void BM_RotatedTriangleEditorRedraw(benchmark::State& state)
+// A full layer of the wall editor, with opaque pictures or the game's own.
+void TimeWallEditor(benchmark::State& state, bool gamePictures, Frames frames)
 {
     auto world = std::make_unique<editor_kit::EditorWorld>();
     if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
-    FillLayer(world->rotated, slot::triangle_left_active, slot::triangle_right_active);
-    TimeFrames(state, [&] {
-        Draw_Point(-5.0f, -5.0f);
-        ksl_Object_obj_triangle_editor_90rotate_Draw_0(world->rotated, world->rotated);
-    });
-    bench::StopGlDevice();
-}
-
-void BM_WallEditorRedraw(benchmark::State& state)
-{
-    auto world = std::make_unique<editor_kit::EditorWorld>();
-    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
-    MakeWallPictures(world->rectangle);
-    FillWalls(world->rectangle, kWallPictures);
-    TimeFrames(state, [&] {
-        Draw_Point(-5.0f, -5.0f);
-        ksl_Object_obj_rectangle_editor_Draw_0(world->rectangle, world->rectangle);
-    });
+    CInstance* editor = world->rectangle;
+    if (gamePictures) MakeGameWallPictures(editor);
+    else MakeWallPictures(editor);
+    FillWalls(editor, gamePictures ? int32_t(std::size(kGamePictures)) : kWallPictures);
+    CellToggler edits(editor, slot::rect_active, slot::num_of_rect_wide, slot::num_of_rect_high);
+    TimeEditorFrames(state, frames, edits, [&] { ksl_Object_obj_rectangle_editor_Draw_0(editor, editor); });
     SpriteTable_Reset();
     bench::StopGlDevice();
 }
 
-void BM_WallEditorRedrawGamePictures(benchmark::State& state)
-{
-    auto world = std::make_unique<editor_kit::EditorWorld>();
-    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
-    MakeGameWallPictures(world->rectangle);
-    FillWalls(world->rectangle, int32_t(std::size(kGamePictures)));
-    TimeFrames(state, [&] {
-        Draw_Point(-5.0f, -5.0f);
-        ksl_Object_obj_rectangle_editor_Draw_0(world->rectangle, world->rectangle);
-    });
-    SpriteTable_Reset();
-    bench::StopGlDevice();
-}
+void BM_TriangleEditorDraw(benchmark::State& state) { TimeTriangleEditor(state, false, Frames::Still); }
+void BM_RotatedTriangleEditorDraw(benchmark::State& state) { TimeTriangleEditor(state, true, Frames::Still); }
+void BM_WallEditorDraw(benchmark::State& state) { TimeWallEditor(state, false, Frames::Still); }
+void BM_WallEditorDrawGamePictures(benchmark::State& state) { TimeWallEditor(state, true, Frames::Still); }
+void BM_TriangleEditorEdit(benchmark::State& state) { TimeTriangleEditor(state, false, Frames::OneEdit); }
+void BM_RotatedTriangleEditorEdit(benchmark::State& state) { TimeTriangleEditor(state, true, Frames::OneEdit); }
+void BM_WallEditorEdit(benchmark::State& state) { TimeWallEditor(state, false, Frames::OneEdit); }
+void BM_WallEditorEditGamePictures(benchmark::State& state) { TimeWallEditor(state, true, Frames::OneEdit); }
+void BM_TriangleEditorRedraw(benchmark::State& state) { TimeTriangleEditor(state, false, Frames::OverUnknown); }
+void BM_RotatedTriangleEditorRedraw(benchmark::State& state) { TimeTriangleEditor(state, true, Frames::OverUnknown); }
+void BM_WallEditorRedraw(benchmark::State& state) { TimeWallEditor(state, false, Frames::OverUnknown); }
+void BM_WallEditorRedrawGamePictures(benchmark::State& state) { TimeWallEditor(state, true, Frames::OverUnknown); }
 
 void BM_EnemyEditorDraw(benchmark::State& state)
 {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/counted_array.h"
 
@@ -129,6 +130,27 @@ bool Held(GameCode& code, int32_t button);
 
 // The walls' colour of the palette in force (the global wallColor).
 inline double WallColour() { return Global_Real(global_slot::first_colour + palette::wallColor); }
+
+// Walks two lists held in the same order (before(a, b): a comes first) side by side and calls
+// differ(item) for every item only one of them holds, and for both items of a place that same()
+// tells apart; false as soon as differ answers false.
+template <typename Item, typename Before, typename Same, typename Differ>
+bool EachDifference(const std::vector<Item>& one, const std::vector<Item>& other, Before before, Same same, Differ differ)
+{
+    size_t a = 0, b = 0;
+    while (a < one.size() || b < other.size()) {
+        if (b == other.size() || (a < one.size() && before(one[a], other[b]))) {
+            if (!differ(one[a++])) return false;
+        } else if (a == one.size() || before(other[b], one[a])) {
+            if (!differ(other[b++])) return false;
+        } else {
+            if (!same(one[a], other[b]) && (!differ(one[a]) || !differ(other[b]))) return false;
+            ++a;
+            ++b;
+        }
+    }
+    return true;
+}
 
 // The editors' blocks of drawing whose pictures are kept from frame to frame (graphics/kept_pixels.h).
 constexpr int32_t kWallsBlock = 0;

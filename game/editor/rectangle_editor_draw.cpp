@@ -149,11 +149,7 @@ public:
     void PlanWithin(const KeptPixelsArea& area)
     {
         m_within.assign(m_walls.size(), 0);
-        PixelMap map = m_map;
-        map.left = std::max(map.left, area.left);
-        map.top = std::max(map.top, area.top);
-        map.right = std::min(map.right, area.right);
-        map.bottom = std::min(map.bottom, area.bottom);
+        const PixelMap map = KeptPixels_MapWithin(m_map, area);
         const bool known = m_known && map.right > map.left && map.bottom > map.top;
         if (known) m_cover.Start(map);
         for (size_t n = 0; n < m_walls.size(); ++n) {
@@ -271,23 +267,7 @@ private:
         const auto before = [](const Wall& a, const Wall& b) {
             return a.g != b.g ? a.g < b.g : a.row != b.row ? a.row < b.row : a.column < b.column;
         };
-        size_t r = 0, m = 0;
-        while (r < m_read.size() || m < m_walls.size()) {
-            const Wall* read = r < m_read.size() ? &m_read[r] : nullptr;
-            const Wall* made = m < m_walls.size() ? &m_walls[m] : nullptr;
-            if (read && (!made || before(*read, *made))) {
-                if (!AddDrawn(*read, area)) return false;
-                ++r;
-            } else if (made && (!read || before(*made, *read))) {
-                if (!AddDrawn(*made, area)) return false;
-                ++m;
-            } else {
-                if (!SameWall(*read, *made) && (!AddDrawn(*read, area) || !AddDrawn(*made, area))) return false;
-                ++r;
-                ++m;
-            }
-        }
-        return true;
+        return EachDifference(m_read, m_walls, before, SameWall, [&](const Wall& wall) { return AddDrawn(wall, area); });
     }
 
     // Opaque walls drawn one after another with nothing else between them go without blending

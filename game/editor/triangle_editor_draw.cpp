@@ -293,11 +293,7 @@ public:
     void PlanWithin(const KeptPixelsArea& area)
     {
         m_within.assign(m_placed.size(), 0);
-        PixelMap map = m_map;
-        map.left = std::max(map.left, area.left);
-        map.top = std::max(map.top, area.top);
-        map.right = std::min(map.right, area.right);
-        map.bottom = std::min(map.bottom, area.bottom);
+        const PixelMap map = KeptPixels_MapWithin(m_map, area);
         if (map.right <= map.left || map.bottom <= map.top) return;
         m_cover.Start(map);
         m_withinBoxes.resize(m_placed.size() * 2);
@@ -433,24 +429,8 @@ private:
         const auto before = [](const Placed& a, const Placed& b) {
             return a.group != b.group ? a.group < b.group : a.cell != b.cell ? a.cell < b.cell : a.kind < b.kind;
         };
-        size_t r = 0, m = 0;
-        while (r < m_read.size() || m < m_placed.size()) {
-            const Placed* read = r < m_read.size() ? &m_read[r] : nullptr;
-            const Placed* made = m < m_placed.size() ? &m_placed[m] : nullptr;
-            if (read && (!made || before(*read, *made))) {
-                if (!AddDrawn(*read, area)) return false;
-                ++r;
-            } else if (made && (!read || before(*made, *read))) {
-                if (!AddDrawn(*made, area)) return false;
-                ++m;
-            } else {
-                const bool same = Same(read->x, made->x) && Same(read->y, made->y);
-                if (!same && (!AddDrawn(*read, area) || !AddDrawn(*made, area))) return false;
-                ++r;
-                ++m;
-            }
-        }
-        return true;
+        const auto same = [](const Placed& a, const Placed& b) { return Same(a.x, b.x) && Same(a.y, b.y); };
+        return EachDifference(m_read, m_placed, before, same, [&](const Placed& placed) { return AddDrawn(placed, area); });
     }
 
     // True when what was just read is what the plan was made from.

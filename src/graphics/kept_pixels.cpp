@@ -7,7 +7,6 @@
 #include "graphics/device_layer.h"
 #include "graphics/draw_state.h"
 #include "graphics/gpu_state_cache.h"
-#include "graphics/pixel_cover.h"
 #include "graphics/graphics_device.h"
 #include "graphics/shaders.h"
 #include "graphics/surface_render_targets.h"
@@ -271,6 +270,16 @@ bool KeptPixels_AreaOf(const PixelMap& map, float left, float top, float right, 
     area.right = pixel(std::ceil(std::max(x0, x1) + slack));
     area.bottom = pixel(std::ceil(std::max(y0, y1) + slack));
     return true;
+}
+
+PixelMap KeptPixels_MapWithin(const PixelMap& map, const KeptPixelsArea& area)
+{
+    PixelMap within = map;
+    within.left = std::max(map.left, area.left);
+    within.top = std::max(map.top, area.top);
+    within.right = std::max(std::min(map.right, area.right), within.left);
+    within.bottom = std::max(std::min(map.bottom, area.bottom), within.top);
+    return within;
 }
 
 void KeptPixels_Unite(KeptPixelsArea& area, const KeptPixelsArea& other)

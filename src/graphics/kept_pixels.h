@@ -21,9 +21,8 @@
 #include <cstdint>
 
 #include "core/pass_slot.h"
+#include "graphics/pixel_cover.h"
 #include "graphics/texture_objects.h"
-
-struct PixelMap;
 
 constexpr int32_t kKeptPixelsBlocks = 16;
 
@@ -99,6 +98,8 @@ KeptPixelsStart KeptPixels_BeginChanged(int32_t block, uint64_t key, uint64_t ke
 // The pixels of the current target a rectangle in world coordinates could touch drawn through the
 // map, widened by a pixel on each side; false when a coordinate is not finite.
 bool KeptPixels_AreaOf(const PixelMap& map, float left, float top, float right, float bottom, KeptPixelsArea& area);
+// The map's viewport limited to the area (empty when they do not meet).
+PixelMap KeptPixels_MapWithin(const PixelMap& map, const KeptPixelsArea& area);
 // The smallest area holding both (an empty one adds nothing).
 void KeptPixels_Unite(KeptPixelsArea& area, const KeptPixelsArea& other);
 // True when the two areas share a pixel.
