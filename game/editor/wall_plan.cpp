@@ -1,0 +1,269 @@
+#include "game/editor/wall_plan.h"
+
+#include <algorithm>
+#include <cfloat>
+
+#include "core/value_convert.h"
+#include "core/value_string.h"
+#include "draw/sprite.h"
+#include "draw/sprite_table.h"
+#include "draw/text_drawing.h"
+#include "game/editor/editor_holders.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/instance_slots.h"
+#include "graphics/draw_state.h"
+#include "graphics/texture_opacity.h"
+
+namespace wall_editor {
+
+namespace fn = game_function;
+namespace slot = instance_slot;
+using namespace editor_holders;
+
+void WallPlan::Make(GameCode& code, double k, double groups, double rows, double columns)
+{
+    m_read.clear();
+    const int32_t wholeColumns = Holder::WholeCount(columns);
+    int32_t cells = 0;
+    ScriptValue& images = code.Var(slot::wall_image);
+    for (double g = 0.0; Real_Less(g, groups); g += 1.0) {
+        const Holder group(GroupOf(code, k, g));
+        const CountedArray *xs = group.Array(slot::xx), *ys = group.Array(slot::qm), *types = group.Array(slot::type);
+        group.EachTrueCell(slot::rect_active, columns, rows, [&](double column, double row) {
+            Wall wall{};
+            wall.g = g;
+            wall.row = row;
+            wall.column = column;
+            wall.x = Holder::CellIn(xs, int32_t(column), int32_t(row));
+            wall.y = Holder::CellIn(ys, int32_t(column), int32_t(row));
+            wall.image = Cell_ElementReal(images, Element(Holder::CellIn(types, int32_t(column), int32_t(row))));
+            wall.cell = int32_t(row) * wholeColumns + int32_t(column);
+            cells = std::max(cells, wall.cell + 1);
+            m_read.push_back(wall);
+        });
+    }
+    PixelMap map;
+    const bool known = !m_read.empty() && DrawState_Get().alpha == 255 && PixelCover_Map(map);
+    if (known) {
+        for (Wall& wall : m_read) wall.quad = PlaceQuad(wall);
+        // The numbers' size in the font every number is drawn in.
+        code.Call(fn::draw_set_font, game_font::font_arial10);
+        PlaceNumbers();
+    }
+    if (m_made && SameAsMade(known, map)) return;
+    ++m_generation;
+    m_changeKnown = m_made && known && m_known && SameMap(map) && ChangedArea(m_changed);
+    m_walls.swap(m_read);
+    m_made = true;
+    m_known = known;
+    m_map = map;
+    m_cells = cells;
+    m_analysed = false;
+}
+
+void WallPlan::Analyse()
+{
+    if (m_analysed) return;
+    m_analysed = true;
+    if (!m_known) return;
+    const PixelMap& map = m_map;
+    const int32_t cells = m_cells;
+    m_lastOpaque.assign(size_t(cells), -1);
+    for (size_t n = 0; n < m_walls.size(); ++n)
+        if (m_walls[n].opaque) m_lastOpaque[size_t(m_walls[n].cell)] = int32_t(n);
+    // From the last wall back: a wall or number is hidden when the walls after it paint over
+    // every pixel it could touch, with their opaque quads or the opaque insides of their
+    // pictures. A hidden wall adds nothing to what later walls paint over.
+    m_cover.Start(map);
+    for (size_t n = m_walls.size(); n-- > 0;) {
+        Wall& wall = m_walls[n];
+        const float* number = wall.numberBox;
+        if (wall.numberKnown) wall.numberHidden = m_cover.Hidden(WallOrder(n) + 1, number[0], number[1], number[2], number[3]);
+        if (!wall.quad) continue;
+        // An earlier wall under a later opaque one of the same quad paints exactly its pixels.
+        const int32_t last = m_lastOpaque[size_t(wall.cell)];
+        wall.covered = (last > int32_t(n) && SameBox(wall.box, m_walls[size_t(last)].box)) ||
+                       m_cover.Hidden(WallOrder(n), wall.box[0], wall.box[1], wall.box[2], wall.box[3]);
+        if (!wall.covered && (wall.opaque || wall.inside)) AddQuad(WallOrder(n), wall.opaque ? wall.box : wall.insideBox);
+    }
+    DeferNumbers(map);
+    LeaveBlendingOff();
+}
+
+void WallPlan::PlanWithin(const KeptPixelsArea& area)
+{
+    m_within.assign(m_walls.size(), 0);
+    const PixelMap map = KeptPixels_MapWithin(m_map, area);
+    const bool known = m_known && map.right > map.left && map.bottom > map.top;
+    if (known) m_cover.Start(map);
+    for (size_t n = 0; n < m_walls.size(); ++n) {
+        const Wall& wall = m_walls[n];
+        const bool drawn = Touches(wall.quad, wall.box, area), number = Touches(wall.numberKnown, wall.numberBox, area);
+        m_within[n] = uint8_t((drawn ? kWallWithin : 0) | (number ? kNumberWithin : 0));
+        if (known && drawn && wall.quad && (wall.opaque || wall.inside)) AddQuad(WallOrder(n), wall.opaque ? wall.box : wall.insideBox);
+    }
+    if (!known) return;
+    for (size_t n = 0; n < m_walls.size(); ++n) {
+        const Wall& wall = m_walls[n];
+        const float *box = wall.box, *number = wall.numberBox;
+        if (wall.quad && m_cover.Hidden(WallOrder(n), box[0], box[1], box[2], box[3])) m_within[n] &= uint8_t(~kWallWithin);
+        if (wall.numberKnown && m_cover.Hidden(WallOrder(n) + 1, number[0], number[1], number[2], number[3]))
+            m_within[n] &= uint8_t(~kNumberWithin);
+    }
+}
+
+bool WallPlan::Touches(bool known, const float (&box)[4], const KeptPixelsArea& area) const
+{
+    KeptPixelsArea drawn;
+    return !m_known || !known || !KeptPixels_AreaOf(m_map, box[0], box[1], box[2], box[3], drawn) || KeptPixels_Meet(drawn, area);
+}
+
+void WallPlan::PlaceNumbers()
+{
+    HeldValue scratch;
+    float placed[4] = {};
+    bool known = false;
+    for (size_t n = 0; n < m_read.size(); ++n) {
+        Wall& wall = m_read[n];
+        if (n == 0 || wall.g != m_read[n - 1].g) {
+            const char* text = ScriptValue_GetText(GroupNumberText(wall.g, scratch));
+            known = text && Text_DrawnBounds(0.0f, 0.0f, text, placed);
+        }
+        float* box = wall.numberBox;
+        wall.numberKnown = known && std::isfinite(float(wall.x)) && std::isfinite(float(wall.y));
+        if (!wall.numberKnown) continue;
+        const double x = float(wall.x), y = float(wall.y);
+        const double slackX = (std::fabs(x) + std::fabs(placed[0]) + std::fabs(placed[2]) + 1.0) * 0x1p-18;
+        const double slackY = (std::fabs(y) + std::fabs(placed[1]) + std::fabs(placed[3]) + 1.0) * 0x1p-18;
+        box[0] = float(x + placed[0] - slackX);
+        box[1] = float(y + placed[1] - slackY);
+        box[2] = float(x + placed[2] + slackX);
+        box[3] = float(y + placed[3] + slackY);
+    }
+}
+
+bool WallPlan::SameMap(const PixelMap& map) const
+{
+    return Same(map.scaleX, m_map.scaleX) && Same(map.shiftX, m_map.shiftX) && Same(map.scaleY, m_map.scaleY) &&
+           Same(map.shiftY, m_map.shiftY) && Same(map.margin, m_map.margin) && map.left == m_map.left &&
+           map.top == m_map.top && map.right == m_map.right && map.bottom == m_map.bottom;
+}
+
+bool WallPlan::SameWall(const Wall& read, const Wall& made)
+{
+    if (!Same(read.g, made.g) || !Same(read.row, made.row) || !Same(read.column, made.column) || !Same(read.x, made.x) ||
+        !Same(read.y, made.y) || !Same(read.image, made.image) || read.cell != made.cell || read.quad != made.quad ||
+        read.opaque != made.opaque || read.numberKnown != made.numberKnown)
+        return false;
+    for (int32_t i = 0; i < 4; ++i)
+        if ((read.quad && !Same(read.box[i], made.box[i])) || (read.numberKnown && !Same(read.numberBox[i], made.numberBox[i])))
+            return false;
+    return true;
+}
+
+bool WallPlan::SameAsMade(bool known, const PixelMap& map) const
+{
+    if (known != m_known || m_read.size() != m_walls.size() || (known && !SameMap(map))) return false;
+    for (size_t n = 0; n < m_read.size(); ++n)
+        if (!SameWall(m_read[n], m_walls[n])) return false;
+    return true;
+}
+
+bool WallPlan::AddDrawn(const Wall& wall, KeptPixelsArea& area) const
+{
+    KeptPixelsArea drawn;
+    const float *box = wall.box, *number = wall.numberBox;
+    if (!wall.quad || !wall.numberKnown || !KeptPixels_AreaOf(m_map, box[0], box[1], box[2], box[3], drawn)) return false;
+    KeptPixels_Unite(area, drawn);
+    if (!KeptPixels_AreaOf(m_map, number[0], number[1], number[2], number[3], drawn)) return false;
+    KeptPixels_Unite(area, drawn);
+    return true;
+}
+
+bool WallPlan::ChangedArea(KeptPixelsArea& area) const
+{
+    area = {};
+    const auto before = [](const Wall& a, const Wall& b) {
+        return a.g != b.g ? a.g < b.g : a.row != b.row ? a.row < b.row : a.column < b.column;
+    };
+    return EachDifference(m_read, m_walls, before, SameWall, [&](const Wall& wall) { return AddDrawn(wall, area); });
+}
+
+void WallPlan::LeaveBlendingOff()
+{
+    size_t runStart = 0;
+    int32_t run = 0;
+    const auto endRun = [&](size_t end) {
+        if (run >= kShortestUnblendedRun)
+            for (size_t n = runStart; n < end; ++n) m_walls[n].unblended = !m_walls[n].covered;
+        run = 0;
+    };
+    for (size_t n = 0; n < m_walls.size(); ++n) {
+        const Wall& wall = m_walls[n];
+        if (!wall.covered) {
+            if (!wall.opaque) {
+                endRun(n);
+                continue;
+            }
+            if (run == 0) runStart = n;
+            ++run;
+        }
+        // A number drawn in its place ends the run after its wall.
+        if (!wall.numberHidden && !wall.numberDeferred) endRun(n + 1);
+    }
+    endRun(m_walls.size());
+}
+
+void WallPlan::DeferNumbers(const PixelMap& map)
+{
+    m_touch.Start(map);
+    for (size_t n = m_walls.size(); n-- > 0;) {
+        Wall& wall = m_walls[n];
+        if (!wall.numberHidden) {
+            if (!wall.numberKnown) return KeepNumbersInPlace();
+            wall.numberDeferred = !m_touch.Touched(wall.numberBox[0], wall.numberBox[1], wall.numberBox[2], wall.numberBox[3]);
+            if (!wall.numberDeferred) m_touch.Mark(wall.numberBox[0], wall.numberBox[1], wall.numberBox[2], wall.numberBox[3]);
+        }
+        if (wall.covered) continue;
+        if (!wall.quad) return KeepNumbersInPlace();
+        m_touch.Mark(wall.box[0], wall.box[1], wall.box[2], wall.box[3]);
+    }
+}
+
+void WallPlan::KeepNumbersInPlace()
+{
+    for (Wall& wall : m_walls) wall.numberDeferred = false;
+}
+
+bool WallPlan::PlaceQuad(Wall& wall)
+{
+    if (!Drawable(wall.image, 2147483647.0) || !Drawable(wall.x, FLT_MAX) || !Drawable(wall.y, FLT_MAX)) return false;
+    CSprite* sprite = Sprite_Get(Real_TruncateToInt32(wall.image));
+    const TexturePageEntry* entry = nullptr;
+    if (!sprite || !sprite->SimpleQuad(0, float(wall.x), float(wall.y), wall.box, entry)) return false;
+    wall.opaque = TexturePage_SamplesOpaque(*entry);
+    int32_t inside[4];
+    wall.inside = !wall.opaque && TexturePage_OpaqueInside(*entry, inside);
+    if (wall.inside) {
+        // The quad shows the entry's source rectangle stretched over the box.
+        const float width = wall.box[2] - wall.box[0], height = wall.box[3] - wall.box[1];
+        for (int32_t i = 0; i < 4; ++i)
+            wall.insideBox[i] = wall.box[i % 2] + (i % 2 == 0 ? width * float(inside[i]) / float(entry->sourceWidth)
+                                                             : height * float(inside[i]) / float(entry->sourceHeight));
+    }
+    return true;
+}
+
+void WallPlan::AddQuad(int32_t order, const float (&box)[4])
+{
+    // The corners in the order the quad's two triangles take them.
+    const float x[4] = {box[0], box[2], box[2], box[0]}, y[4] = {box[1], box[1], box[3], box[3]};
+    m_cover.AddQuad(order, x, y);
+}
+
+bool WallPlan::SameBox(const float (&a)[4], const float (&b)[4])
+{
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3];
+}
+
+}  // namespace wall_editor
