@@ -25,12 +25,14 @@
 #include "core/counted_string.h"
 #include "core/error_report.h"
 #include "core/game_state.h"
+#include "core/gc_object_table.h"
 #include "core/global_variables.h"
 #include "core/instance_record_state.h"
 #include "core/memory_manager.h"
 #include "core/pending_room_change.h"
 #include "core/process_exit_service.h"
 #include "core/runtime_error.h"
+#include "core/script_object.h"
 #include "core/value.h"
 #include "core/variable_names.h"
 #include "library/ds_state.h"
@@ -49,6 +51,7 @@
 #include "script/bytecode/vm_string_handles.h"
 #include "script/bytecode_entry_service.h"
 #include "script/code.h"
+#include "script/object/runtime_state.h"
 #include "script/script_table.h"
 #include "script/with_iterator.h"
 
@@ -208,9 +211,9 @@ public:
         delete code;
     }
 
-    // Puts back what a program can change: its data structures, the global object, the
-    // interpreter's counters, string handles and caught error, the error report's and the game's
-    // end state.
+    // Puts back what a program can change: its data structures, the global object, the script
+    // objects it made and the exception it threw, the interpreter's counters, string handles and
+    // caught error, the error report's and the game's end state.
     void Reset()
     {
         // The script's code object made again: what its runs prepared goes with the old one.
@@ -223,6 +226,8 @@ public:
         }
         DataStructures_DestroyAll();
         GlobalVar_FreeObject();
+        ClearException();
+        FreeInputObjects();
         InterpreterState& interpreter = Interpreter_Get();
         interpreter.budgetUsed = 0;
         interpreter.branchCount = 0;
@@ -269,7 +274,47 @@ private:
         // What the error report names as running when the room's creation code runs: what the
         // start-up left.
         m_startContext = ErrorState_Get().context;
+        // The script objects the start-up registered, but for the global object that each input
+        // replaces.
+        for (int32_t i = 0; i < GCObjectTable::Capacity(); ++i)
+            if (QMObjectBase* object = GCObjectTable::At(i); object != nullptr && object != GlobalVar_Object())
+                m_startObjects.push_back({i, object});
         Reset();
+    }
+
+    // The exception state a throw left: a throw that no handler took keeps its value pending.
+    static void ClearException()
+    {
+        JSRuntimeState& runtime = JSRuntime_Get();
+        runtime.pendingException.Release();
+        runtime.pendingException = ScriptValue::MakeUndefined();
+        runtime.thrown = false;
+        runtime.unwinding = false;
+        runtime.catchingRun = nullptr;
+    }
+
+    // Frees every script object the input's code made. The fixed game is not of the object model,
+    // where the collector frees nothing, yet object-mode instructions (which a game's compiler
+    // writes only for games of the object model) make objects all the same (an error object for
+    // each throw): kept, they would pile up from input to input. With the data structures and
+    // the global object gone nothing reaches them; what the start-up made stays.
+    void FreeInputObjects()
+    {
+        size_t kept = 0;
+        for (int32_t i = 0; i < GCObjectTable::Capacity(); ++i) {
+            QMObjectBase* object = GCObjectTable::At(i);
+            if (object == nullptr)
+                continue;
+            if (kept < m_startObjects.size() && m_startObjects[kept].index == i && m_startObjects[kept].object == object) {
+                ++kept;
+                continue;
+            }
+            QMObjectBase_Free(object);
+        }
+        if (kept != m_startObjects.size()) {
+            std::fprintf(stderr, "an object the start-up made was freed by an input\n");
+            std::abort();
+        }
     }
 
     // The game every input's programs are loaded into.
@@ -356,6 +401,11 @@ private:
     InputCode m_code;
     std::map<std::string, uint32_t> m_stringIndex;
     ErrorContext m_startContext;
+    struct RegisteredObject {
+        int32_t index;
+        QMObjectBase* object;
+    };
+    std::vector<RegisteredObject> m_startObjects;
 };
 
 }  // namespace bytecode_fuzz
