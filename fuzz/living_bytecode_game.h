@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bytecode_generator.h"
+#include "input_cost_bounds.h"
 #include "container_writer/assembler.h"
 #include "container_writer/container_writer.h"
 #include "core/builtin_registry.h"
@@ -60,15 +61,6 @@ namespace bytecode_fuzz {
 constexpr int32_t kRoomCodeEntry = 0;
 constexpr int32_t kScriptEntry = 1;
 constexpr int32_t kScriptIndex = 0;
-// Branches and script calls an input's programs may make together, so that every input ends.
-constexpr uint64_t kBudget = 3000;
-
-// A runtime error returns to the code that raised it, which goes on (with the stack in its shape).
-class ErrorsGoOn final : public ProcessExitService {
-public:
-    void Exit(int) override {}
-};
-
 // The input's code as the loaders and the code objects read it: a CODE chunk of two entries at the
 // start of a block, the entries' names and the local-variable name list after it (the block stands
 // in for the game data; the code objects' words lie in it until the next input's replace them).
@@ -206,7 +198,9 @@ public:
         CCode* code = new CCode(kRoomCodeEntry, 0);
         CInstance* standIn = Instance_Create(0.0f, 0.0f, 0, 0, false);
         ScriptValue result;
+        AllocationBound::Start();
         Code_RunChecked(standIn, standIn, code, &result, 0);
+        AllocationBound::Stop();
         Instance_Delete(standIn);
         delete code;
     }
@@ -230,6 +224,7 @@ public:
         FreeInputObjects();
         InterpreterState& interpreter = Interpreter_Get();
         interpreter.budgetUsed = 0;
+        m_errorsGoOn.Reset();
         interpreter.branchCount = 0;
         CountedString_SafeRelease(interpreter.pendingErrorText);
         // A run that ends with values still on its stack (stopped by the budget or an error, or
@@ -258,8 +253,8 @@ private:
         m_link.container = m_container.data();
         m_link.containerSize = m_container.size();
         VM_Budget().branchesAndCalls = kBudget;
-        static ErrorsGoOn goOn;
-        ProcessExits.Install(&goOn);
+        ProcessExits.Install(&m_errorsGoOn);
+        AllocationBound::Install();
         Platform_MapLargeBlocksApart();
         MemoryManager::Init("runner -headless -noaudio");
         Runner_ParseArguments({"runner", "-headless", "-noaudio"});
@@ -401,6 +396,7 @@ private:
     InputCode m_code;
     std::map<std::string, uint32_t> m_stringIndex;
     ErrorContext m_startContext;
+    ErrorsGoOn m_errorsGoOn;
     struct RegisteredObject {
         int32_t index;
         QMObjectBase* object;

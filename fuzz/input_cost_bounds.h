@@ -1,0 +1,74 @@
+#pragma once
+// What one input of the bytecode target may cost. Every bound ends the input's run the one way the
+// interpreter already ends a run that goes on too long: its budget of branches and script calls is
+// spent, so the run stops at its next branch or call. What each instruction does is unchanged.
+// - Branches and calls: the budget itself.
+// - Runtime errors: a game's first uncaught runtime error ends it; here the code goes on after
+//   each, so that what follows an error is searched too. A loop whose body throws went on to the
+//   budget's end, a thousand and more errors, each making an error object: a tenth of a second an
+//   input, and a third of a fuzzing run's time went to those objects. After kErrorsPerInput errors
+//   the run stops.
+// - Memory: the interpreter may make texts of up to 2 GB (a short text times a large count); a
+//   loop doing so ran for minutes. Once the input's code has asked for kBytesPerInput in all, the
+//   run stops; the one request that crossed the bound is still served.
+#include <cstddef>
+#include <cstdint>
+
+#include <sanitizer/allocator_interface.h>
+
+#include "core/process_exit_service.h"
+#include "script/bytecode/interpreter_state.h"
+
+namespace bytecode_fuzz {
+
+// Branches and script calls an input's programs may make together, so that every input ends.
+constexpr uint64_t kBudget = 3000;
+constexpr uint32_t kErrorsPerInput = 16;
+constexpr size_t kBytesPerInput = size_t(64) << 20;
+
+inline void SpendBudget() { Interpreter_Get().budgetUsed = VM_Budget().branchesAndCalls; }
+
+// A runtime error returns to the code that raised it, which goes on (with the stack in its shape),
+// up to the bound.
+class ErrorsGoOn final : public ProcessExitService {
+public:
+    void Exit(int) override
+    {
+        if (++m_errors >= kErrorsPerInput)
+            SpendBudget();
+    }
+    void Reset() { m_errors = 0; }
+
+private:
+    uint32_t m_errors = 0;
+};
+
+// Counts what is allocated while an input's code runs (the sanitizer's allocation hook).
+class AllocationBound {
+public:
+    // The sanitizer takes a pair of hooks or none.
+    static void Install() { __sanitizer_install_malloc_and_free_hooks(&Allocated, &Freed); }
+    static void Start()
+    {
+        s_bytes = 0;
+        s_counting = true;
+    }
+    static void Stop() { s_counting = false; }
+
+private:
+    static void Allocated(const volatile void*, size_t size)
+    {
+        if (!s_counting)
+            return;
+        s_bytes += size;
+        if (s_bytes >= kBytesPerInput)
+            SpendBudget();
+    }
+
+    static void Freed(const volatile void*) {}
+
+    static inline bool s_counting = false;
+    static inline size_t s_bytes = 0;
+};
+
+}  // namespace bytecode_fuzz
