@@ -16,6 +16,7 @@
 
 #include <sanitizer/allocator_interface.h>
 
+#include "core/memory_manager.h"
 #include "core/process_exit_service.h"
 #include "script/bytecode/interpreter_state.h"
 
@@ -43,9 +44,19 @@ private:
     uint32_t m_errors = 0;
 };
 
-// Counts what is allocated while an input's code runs (the sanitizer's allocation hook).
+// Counts what is allocated while an input's code runs (the sanitizer's allocation hooks), and
+// keeps the large blocks made then until they are freed.
+//
+// A run that stops with values on its stack leaves them there (the budget, an exit, a throw no
+// handler takes): a text among them is never released. A large one so left (the text that crossed
+// the bound, sitting on the stack at the stop that followed) kept hundreds of megabytes for the
+// rest of the process, and a few of them ended a fuzzing run on the memory limit. Once the input's
+// state is put back nothing can reach such a text, so GiveBackLeftTexts frees the text blocks of
+// the memory manager that are still there (its record of the text, a few bytes, stays).
 class AllocationBound {
 public:
+    static constexpr size_t kLargeBlock = size_t(16) << 20;
+
     // The sanitizer takes a pair of hooks or none.
     static void Install() { __sanitizer_install_malloc_and_free_hooks(&Allocated, &Freed); }
     static void Start()
@@ -55,20 +66,42 @@ public:
     }
     static void Stop() { s_counting = false; }
 
+    static void GiveBackLeftTexts()
+    {
+        for (uint32_t i = 0; i < s_largeCount; ++i) {
+            // The manager's heap block starts after its header in what it asked the system for.
+            void* managed = s_large[i] != nullptr ? static_cast<uint8_t*>(s_large[i]) + kManagerHeaderBytes : nullptr;
+            if (managed != nullptr && MemoryManager::IsAllocated(managed))
+                MemoryManager::FreeBlock(managed);
+        }
+        s_largeCount = 0;
+    }
+
 private:
-    static void Allocated(const volatile void*, size_t size)
+    static void Allocated(const volatile void* block, size_t size)
     {
         if (!s_counting)
             return;
         s_bytes += size;
+        if (size >= kLargeBlock && s_largeCount < kMaxLarge)
+            s_large[s_largeCount++] = const_cast<void*>(block);
         if (s_bytes >= kBytesPerInput)
             SpendBudget();
     }
 
-    static void Freed(const volatile void*) {}
+    static void Freed(const volatile void* block)
+    {
+        for (uint32_t i = 0; i < s_largeCount; ++i)
+            if (s_large[i] == block)
+                s_large[i] = nullptr;
+    }
 
+    static constexpr uint32_t kMaxLarge = 8;
+    static constexpr size_t kManagerHeaderBytes = 16;
     static inline bool s_counting = false;
     static inline size_t s_bytes = 0;
+    static inline void* s_large[kMaxLarge] = {};
+    static inline uint32_t s_largeCount = 0;
 };
 
 }  // namespace bytecode_fuzz

@@ -231,6 +231,7 @@ public:
         // left by exit) does not give back the string handles among them; the end of a pass frees
         // the table, and so does each input's end here.
         VMString_FreeAll();
+        AllocationBound::GiveBackLeftTexts();
         Error_ResetState();
         ErrorState_Get().context = m_startContext;
         RuntimeError_ResetState();
