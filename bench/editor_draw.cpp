@@ -297,9 +297,9 @@ void TimeFrames(benchmark::State& state, DrawFrame drawFrame, int32_t warmFrames
 }
 
 // How each timed frame meets the layer: as the frame before left it, after one edit (the cell
-// toggler's), or over pixels not known (a point drawn off the surface before the editor, so that
-// nothing is put back).
-enum class Frames { Still, OneEdit, OverUnknown };
+// toggler's), over pixels not known (a point drawn off the surface before the editor, so that
+// nothing is put back), or with the editor active and the next group made current (F7/F8).
+enum class Frames { Still, OneEdit, OverUnknown, NextGroup };
 
 template <typename DrawEvent>
 void TimeEditorFrames(benchmark::State& state, Frames frames, CellToggler& edits, DrawEvent drawEvent)
@@ -320,6 +320,17 @@ void TimeEditorFrames(benchmark::State& state, Frames frames, CellToggler& edits
             Draw_Point(-5.0f, -5.0f);
             drawEvent();
         });
+        break;
+    case Frames::NextGroup:
+        TimeFrames(
+            state,
+            [&] {
+                const double group = Global_Real(global_slot::editor_currentgroup) + 1.0;
+                Cell_Set(Global_Cell(global_slot::editor_currentgroup), group < 16.0 ? group : 0.0);
+                drawEvent();
+            },
+            kEditWarmFrames);
+        Cell_Set(Global_Cell(global_slot::editor_currentgroup), 0.0);
         break;
     }
 }
@@ -350,6 +361,12 @@ void TimeWallEditor(benchmark::State& state, bool gamePictures, Frames frames)
     else MakeWallPictures(editor);
     FillWalls(editor, gamePictures ? int32_t(std::size(kGamePictures)) : kWallPictures);
     CellToggler edits(editor, slot::rect_active, slot::num_of_rect_wide, slot::num_of_rect_high);
+    if (frames == Frames::NextGroup) {
+        // Each group with a delay of its own, so that the panel shows another number each frame.
+        Cell_Set(Self_Cell(editor, slot::active), 1.0);
+        const double layer = Cell_ElementReal(Self_Cell(editor, slot::layer), ArrayIndex_Pack(0, 0));
+        for (int32_t g = 0; g < 16; ++g) Target_SetReal(Target_Get(layer, slot::group, ArrayIndex_Pack(0, g)).Real(), slot::delay, 10.0 * g);
+    }
     TimeEditorFrames(state, frames, edits, [&] { ksl_Object_obj_rectangle_editor_Draw_0(editor, editor); });
     SpriteTable_Reset();
     bench::StopGlDevice();
@@ -364,6 +381,8 @@ void BM_RotatedTriangleEditorEdit(benchmark::State& state) { TimeTriangleEditor(
 void BM_WallEditorEdit(benchmark::State& state) { TimeWallEditor(state, false, Frames::OneEdit); }
 void BM_WallEditorEditGamePictures(benchmark::State& state) { TimeWallEditor(state, true, Frames::OneEdit); }
 void BM_TriangleEditorRedraw(benchmark::State& state) { TimeTriangleEditor(state, false, Frames::OverUnknown); }
+void BM_WallEditorNextGroup(benchmark::State& state) { TimeWallEditor(state, false, Frames::NextGroup); }
+void BM_WallEditorNextGroupGamePictures(benchmark::State& state) { TimeWallEditor(state, true, Frames::NextGroup); }
 void BM_RotatedTriangleEditorRedraw(benchmark::State& state) { TimeTriangleEditor(state, true, Frames::OverUnknown); }
 void BM_WallEditorRedraw(benchmark::State& state) { TimeWallEditor(state, false, Frames::OverUnknown); }
 void BM_WallEditorRedrawGamePictures(benchmark::State& state) { TimeWallEditor(state, true, Frames::OverUnknown); }
@@ -401,6 +420,8 @@ BENCHMARK(BM_TriangleEditorRedraw)->UseManualTime()->Unit(benchmark::kMillisecon
 BENCHMARK(BM_RotatedTriangleEditorRedraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WallEditorRedraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WallEditorRedrawGamePictures)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WallEditorNextGroup)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WallEditorNextGroupGamePictures)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnemyEditorDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyDrawEvent)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -426,6 +447,10 @@ void PrintRatios(const bench::RunTimes& times)
     table.Row("wall editor, whole layer drawn", "BM_WallEditorRedraw/manual_time", "BM_EmptyDrawEvent/manual_time");
     table.Row("wall editor, the game's pictures, whole layer drawn", "BM_WallEditorRedrawGamePictures/manual_time",
               "BM_EmptyDrawEvent/manual_time");
+    table.Row("wall editor, active, the next group current each frame", "BM_WallEditorNextGroup/manual_time",
+              "BM_EmptyDrawEvent/manual_time");
+    table.Row("wall editor, the game's pictures, active, the next group current each frame",
+              "BM_WallEditorNextGroupGamePictures/manual_time", "BM_EmptyDrawEvent/manual_time");
     table.Row("enemy editor at current layer 15, 16 x 16 groups", "BM_EnemyEditorDraw/manual_time", "BM_EmptyDrawEvent/manual_time");
 }
 

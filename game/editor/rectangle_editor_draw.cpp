@@ -2,6 +2,7 @@
 // group number in white at its top left corner; while the editor is active also the cell grid
 // (a line at the left edge of every column and the top edge of every row) and the current
 // group's settings in the upper left of view 0.
+#include <cmath>
 #include <string>
 
 #include "core/value_convert.h"
@@ -15,6 +16,7 @@
 #include "game/foundation/instance_slots.h"
 #include "graphics/gpu_state_cache.h"
 #include "graphics/kept_pixels.h"
+#include "graphics/pixel_cover.h"
 
 namespace {
 
@@ -37,7 +39,58 @@ WallPlan& TheWallPlan()
 // while the editor is active, its grid and panel after them.
 enum class Kept { None, PutBack, Drawing, DrawingWithin };
 
-Kept DrawWalls(GameCode& code, bool keyed, uint64_t restKey, bool anythingElse)
+// What the panel drawn after the walls shows (its key) and the pixels its text may touch.
+struct PanelDrawn {
+    uint64_t key = 0;
+    bool known = true;   // false when its pixels are not known
+    KeptPixelsArea area;
+};
+
+// The block as it was last begun: its plan's generation and its panel.
+struct LastBegun {
+    bool valid = false;
+    uint64_t generation = 0;
+    PanelDrawn panel;
+};
+
+LastBegun& TheLastBegun()
+{
+    static LastBegun last;
+    return last;
+}
+
+bool PanelArea(GameCode& code, KeptPixelsArea& area);
+
+// The key the block was last begun with, when the picture it kept differs from the one drawn now
+// only within `changed` (left null when that is not known): the plan changed since (the walls an
+// edit touched) or the panel did (its old text and its new), the current group's settings
+// being all the panel shows that the walls do not follow from.
+template <typename KeyOf>
+uint64_t KeyBefore(const WallPlan& plan, const PanelDrawn& panel, KeyOf keyOf, const KeptPixelsArea*& changed,
+                   KeptPixelsArea& area)
+{
+    const LastBegun& last = TheLastBegun();
+    const uint64_t generation = plan.Generation();
+    if (!last.valid || (last.generation != generation && last.generation + 1 != generation)) {
+        changed = plan.Changed();
+        return keyOf(generation - 1, panel.key);
+    }
+    bool known = true;
+    area = {};
+    if (last.generation != generation) {
+        known = plan.Changed() != nullptr;
+        if (known) KeptPixels_Unite(area, *plan.Changed());
+    }
+    if (last.panel.key != panel.key) {
+        known = known && last.panel.known && panel.known;
+        KeptPixels_Unite(area, last.panel.area);
+        KeptPixels_Unite(area, panel.area);
+    }
+    changed = known ? &area : nullptr;
+    return keyOf(last.generation, last.panel.key);
+}
+
+Kept DrawWalls(GameCode& code, bool keyed, uint64_t restKey, bool active, uint64_t panelKey)
 {
     Kept kept = Kept::None;
     const double layers = code.Real(slot::max_layers), groups = code.Real(slot::max_groups);
@@ -54,14 +107,27 @@ Kept DrawWalls(GameCode& code, bool keyed, uint64_t restKey, bool anythingElse)
         // touch them, as they would be drawn, with nothing left out or moved.
         const TextState& text = TextState_Get();
         const uint64_t stateKey = KeptPixels_StateKey();
-        const auto keyOf = [&](uint64_t generation) {
-            uint64_t key = KeptPixels_Mix(KeptPixels_Mix(stateKey, generation), restKey);
+        const auto keyOf = [&](uint64_t generation, uint64_t panel) {
+            uint64_t key = KeptPixels_Mix(KeptPixels_Mix(KeptPixels_Mix(stateKey, generation), restKey), panel);
             for (const int32_t setting : {text.font, text.horizontal, text.vertical}) key = KeptPixels_Mix(key, uint32_t(setting));
             return key;
         };
         KeptPixelsArea within;
-        if (keyed && (plan.At(0) || anythingElse)) {
-            switch (KeptPixels_BeginChanged(kWallsBlock, keyOf(plan.Generation()), keyOf(plan.Generation() - 1), plan.Changed(), within)) {
+        if (keyed && (plan.At(0) || active)) {
+            PanelDrawn panel;
+            panel.key = panelKey;
+            // The panel's text is drawn in the font the walls' loops leave, arial10 when a wall is placed.
+            if (active) {
+                const int32_t font = text.font;
+                if (plan.At(0)) Text_SetFont(game_font::font_arial10);
+                panel.known = PanelArea(code, panel.area);
+                TextState_Get().font = font;
+            }
+            const KeptPixelsArea* changed = nullptr;
+            KeptPixelsArea changedArea;
+            const uint64_t before = KeyBefore(plan, panel, keyOf, changed, changedArea);
+            TheLastBegun() = {true, plan.Generation(), panel};
+            switch (KeptPixels_BeginChanged(kWallsBlock, keyOf(plan.Generation(), panel.key), before, changed, within)) {
             case KeptPixelsStart::PutBack: kept = Kept::PutBack; break;
             case KeptPixelsStart::DrawWithin: kept = Kept::DrawingWithin; break;
             case KeptPixelsStart::Draw: kept = Kept::Drawing; break;
@@ -150,32 +216,73 @@ bool PanelKey(GameCode& code, uint64_t& key)
     return !Real_Equal(group.Real(slot::subgroup), 1.0) || MixRealCell(key, code.Var(slot::current_subgroup_master));
 }
 
+// The panel's lines in the order drawn, each with its place below the view's top, given to
+// `line`; `white` and `bigFont` come where the colour and the font are set between them.
+template <typename Line, typename White, typename BigFont>
+void EachPanelLine(GameCode& code, Line line, White white, BigFont bigFont)
+{
+    const Holder group(CurrentGroup(code));
+    if (Real_Equal(group.Real(slot::subgroup), 1.0)) {
+        white();
+        line(40.0, "SUBGROUP ACTIVE");
+        line(55.0, "MASTER GROUP: " + Game_NumberText(code.Real(slot::current_subgroup_master)));
+    }
+    line(70.0, "DELAY: " + Game_NumberText(group.Real(slot::delay)));
+    line(85.0, SoundLine(code, "DELAY SOUND: ", group.Real(slot::delay_sound)));
+    line(100.0, "LEAD UP: " + Game_NumberText(group.Real(slot::delay_leadup)));
+    line(115.0, SoundLine(code, "LEAD UP SOUND: ", group.Real(slot::delay_leadup_sound)));
+    line(130.0, "ANIM TYPE: " + Game_NumberText(group.Real(slot::animation_type)));
+    line(145.0, "ROOM TYPE: " + Game_NumberText(Target_Real(CurrentLayer(code), slot::room_type)));
+    if (EditorActive(code.Real(slot::enemy_editor))) {
+        white();
+        bigFont();
+        line(25.0, "enemy editor active");
+    }
+}
+
 // With `drawing` off everything is read and set as when drawing, and no text drawn (the panel's
 // picture was put back).
 void DrawPanel(GameCode& code, bool drawing)
 {
-    const Holder group(CurrentGroup(code));
     const double left = code.BuiltinReal(var::view_xview, Element(0)) + 25.0;
     const double top = code.BuiltinReal(var::view_yview, Element(0));
-    const auto text = [&](double y, const std::string& line) {
-        if (drawing) code.Call(fn::draw_text, left, top + y, line.c_str());
-    };
-    if (Real_Equal(group.Real(slot::subgroup), 1.0)) {
-        code.Call(fn::draw_set_colour, c_white);
-        text(40.0, "SUBGROUP ACTIVE");
-        text(55.0, "MASTER GROUP: " + Game_NumberText(code.Real(slot::current_subgroup_master)));
-    }
-    text(70.0, "DELAY: " + Game_NumberText(group.Real(slot::delay)));
-    text(85.0, SoundLine(code, "DELAY SOUND: ", group.Real(slot::delay_sound)));
-    text(100.0, "LEAD UP: " + Game_NumberText(group.Real(slot::delay_leadup)));
-    text(115.0, SoundLine(code, "LEAD UP SOUND: ", group.Real(slot::delay_leadup_sound)));
-    text(130.0, "ANIM TYPE: " + Game_NumberText(group.Real(slot::animation_type)));
-    text(145.0, "ROOM TYPE: " + Game_NumberText(Target_Real(CurrentLayer(code), slot::room_type)));
-    if (EditorActive(code.Real(slot::enemy_editor))) {
-        code.Call(fn::draw_set_colour, c_white);
-        code.Call(fn::draw_set_font, game_font::font_arial16);
-        text(25.0, "enemy editor active");
-    }
+    EachPanelLine(
+        code,
+        [&](double y, const std::string& line) {
+            if (drawing) code.Call(fn::draw_text, left, top + y, line.c_str());
+        },
+        [&] { code.Call(fn::draw_set_colour, c_white); }, [&] { code.Call(fn::draw_set_font, game_font::font_arial16); });
+}
+
+// The pixels of the target the panel's text may touch drawn in the current font and alignment
+// (the last line in arial16); false when not known. The font in use is left changed.
+bool PanelArea(GameCode& code, KeptPixelsArea& area)
+{
+    PixelMap map;
+    if (!PixelCover_Map(map)) return false;
+    const double left = code.BuiltinReal(var::view_xview, Element(0)) + 25.0;
+    const double top = code.BuiltinReal(var::view_yview, Element(0));
+    bool known = true;
+    area = {};
+    EachPanelLine(
+        code,
+        [&](double y, const std::string& line) {
+            float box[4];
+            KeptPixelsArea drawn;
+            const float x = float(left), at = float(top + y);
+            if (!known || !Text_DrawnBounds(x, at, line.c_str(), box)) {
+                known = false;
+                return;
+            }
+            // The glyphs are placed by float additions to x and y: widened by far more than their rounding.
+            const double slack = (std::fabs(x) + std::fabs(at) + std::fabs(box[0]) + std::fabs(box[1]) + std::fabs(box[2]) +
+                                  std::fabs(box[3]) + 1.0) * 0x1p-18;
+            known = KeptPixels_AreaOf(map, float(box[0] - slack), float(box[1] - slack), float(box[2] + slack),
+                                      float(box[3] + slack), drawn);
+            KeptPixels_Unite(area, drawn);
+        },
+        [] {}, [] { Text_SetFont(game_font::font_arial16); });
+    return known;
 }
 
 }  // namespace
@@ -190,13 +297,12 @@ void ksl_Object_obj_rectangle_editor_Draw_0(CInstance* self, CInstance* other)
     uint64_t restKey = 1;
     bool keyed = MixRealCell(restKey, code.Var(slot::active));
     const bool active = keyed && code.True(slot::active);
+    uint64_t panelKey = 0;
     if (active) {
-        uint64_t panelKey = 0;
         keyed = MixRealCell(restKey, code.Var(slot::grid)) && PanelKey(code, panelKey);
-        restKey = KeptPixels_Mix(restKey, panelKey);
         if (keyed && code.True(slot::grid)) restKey = KeptPixels_Mix(restKey, GridKey(code));
     }
-    const Kept kept = DrawWalls(code, keyed, restKey, active);
+    const Kept kept = DrawWalls(code, keyed, restKey, active, panelKey);
     const bool drawing = kept != Kept::PutBack;
     code.Line(3);
     if (code.True(slot::active)) {

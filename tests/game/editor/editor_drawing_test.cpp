@@ -57,6 +57,7 @@ void PlaceWall(CInstance* editor, int k, int g, int column, int row, double type
 
 void FullWallLayerGivesThePictureOfEveryWallDrawn(GameChild& game, CInstance* editor);
 void EditsOfAFullWallLayerAreDrawnAgainAroundThem(GameChild& game, CInstance* editor);
+void GroupChangesOfAnActiveWallEditorAreDrawnAgainInThePanel(GameChild& game, CInstance* editor);
 
 void WallsGridAndPanelOfTheWallEditor(GameChild& game)
 {
@@ -148,6 +149,7 @@ void WallsGridAndPanelOfTheWallEditor(GameChild& game)
     SetGlobal(global::editor_currentgroup, 0);
     FullWallLayerGivesThePictureOfEveryWallDrawn(game, editor);
     EditsOfAFullWallLayerAreDrawnAgainAroundThem(game, editor);
+    GroupChangesOfAnActiveWallEditorAreDrawnAgainInThePanel(game, editor);
 }
 
 // The triangle editors' draw event as its steps list it, call by call: for every group of the
@@ -686,6 +688,95 @@ void EditsOfAFullWallLayerAreDrawnAgainAroundThem(GameChild& game, CInstance* ed
     for (int g : {0, 3, 7, groups - 1})
         for (int column = 0; column < kColumns; ++column)
             for (int row = 0; row < kRows; ++row) SetCell(GroupOf(editor, 0, g), slot::rect_active, column, row, 0.0);
+}
+
+// The walls do not follow from the current group; only the panel's text does, so a change of
+// group is drawn again within the panel's old and new text alone, over the walls and grid there.
+void GroupChangesOfAnActiveWallEditorAreDrawnAgainInThePanel(GameChild& game, CInstance* editor)
+{
+    constexpr int kWidthShown = 1400, kHeightShown = 800, kColumns = 14, kRows = 9;
+    const std::vector<double> pictures = GiveWallsOverlappingPictures(editor);
+    const int groups = int(Var(editor, slot::max_groups));
+    for (int g : {0, groups - 1})
+        for (int column = 0; column < kColumns; ++column)
+            for (int row = 0; row < kRows; ++row) PlaceWall(editor, 0, g, column, row, (column + 2 * row + g) % 5);
+    for (int g = 0; g < groups; ++g) {
+        Target_SetReal(GroupOf(editor, 0, g), slot::delay, g == 2 ? 10.0 : 10.0 * g);
+        Target_SetReal(GroupOf(editor, 0, g), slot::subgroup, 0.0);
+    }
+    SetVar(editor, slot::active, 1.0);
+    SetVar(editor, slot::grid, 1.0);
+    const auto current = [](int g) { return [g] { SetGlobal(global::editor_currentgroup, g); }; };
+    struct Change {
+        const char* label;
+        std::function<void()> make;
+        bool within;   // drawn again only in the panel (and around the edit)
+    };
+    const Change changes[] = {
+        {"nothing changed", [] {}, false},
+        {"the next group, another delay", current(1), true},
+        {"a group of the same settings", current(2), false},
+        {"a group with its subgroup on", [&] {
+             Target_SetReal(GroupOf(editor, 0, 3), slot::subgroup, 1.0);
+             SetGlobal(global::editor_currentgroup, 3);
+         }, true},
+        {"a delay of more digits", current(groups - 1), true},
+        {"the enemy editor made active", [&] { Target_SetReal(Var(editor, slot::enemy_editor), slot::active, 1.0); }, true},
+        {"another group and a wall taken away in one frame", [&] {
+             Target_SetReal(Var(editor, slot::enemy_editor), slot::active, 0.0);
+             SetGlobal(global::editor_currentgroup, 0);
+             SetCell(GroupOf(editor, 0, groups - 1), slot::rect_active, 6, 4, 0.0);
+         }, true},
+    };
+    Target_SetReal(GroupOf(editor, 0, groups - 1), slot::delay, 123456.25);
+    const auto setUp = [&] {
+        game_test::CallNamed(editor, "draw_set_halign", 0);
+        game_test::CallNamed(editor, "draw_set_valign", 0);
+    };
+    Picture drawn(editor, kWidthShown, kHeightShown);
+    // The picture drawn in full after this change and after the one before.
+    Picture expected[2] = {Picture(editor, kWidthShown, kHeightShown), Picture(editor, kWidthShown, kHeightShown)};
+    const auto drawFrame = [&] {
+        InFrame([&] {
+            drawn.Draw([&] {
+                setUp();
+                ksl_Object_obj_rectangle_editor_Draw_0(editor, editor);
+            });
+        });
+    };
+    drawFrame();
+    drawFrame();
+    int now = 0;
+    for (const Change& change : changes) {
+        const std::string label = std::string("active wall editor: ") + change.label;
+        change.make();
+        const uint64_t within = KeptPixels_State().drawnWithin, putBack = KeptPixels_State().putBack;
+        drawFrame();
+        game.CheckEqual(KeptPixels_State().drawnWithin - within, uint64_t(change.within ? 1 : 0), label + ": drawn again within");
+        game.CheckEqual(KeptPixels_State().putBack - putBack, uint64_t(change.within ? 0 : 1), label + ": put back");
+        // The same draw event over pixels not known draws all of it.
+        now = 1 - now;
+        expected[now].Draw([&] {
+            game_test::CallNamed(editor, "draw_point", -5, -5);
+            setUp();
+            ksl_Object_obj_rectangle_editor_Draw_0(editor, editor);
+        });
+        game.CheckEqual(DifferingPixels(drawn, expected[now], kWidthShown, kHeightShown), 0, label + ": pixels unlike drawing all of it");
+        if (&change != &changes[0])
+            game.CheckEqual(DifferingPixels(expected[now], expected[1 - now], kWidthShown, kHeightShown) > 0, change.within,
+                            label + ": the picture changed");
+    }
+    for (size_t picture = 0; picture < pictures.size(); ++picture)
+        Cell_SetElement(Self_Cell(editor, slot::wall_image), ArrayIndex_Pack(0, int32_t(picture)), pictures[picture]);
+    for (int g = 0; g < groups; ++g) {
+        Target_SetReal(GroupOf(editor, 0, g), slot::delay, 0.0);
+        Target_SetReal(GroupOf(editor, 0, g), slot::subgroup, 0.0);
+    }
+    for (int g : {0, groups - 1})
+        for (int column = 0; column < kColumns; ++column)
+            for (int row = 0; row < kRows; ++row) SetCell(GroupOf(editor, 0, g), slot::rect_active, column, row, 0.0);
+    SetVar(editor, slot::active, 0.0);
+    SetGlobal(global::editor_currentgroup, 0);
 }
 
 void TrianglesGridAndNoteOfTheTriangleEditors(GameChild& game)
