@@ -3,9 +3,12 @@
 // (a line at the left edge of every column and the top edge of every row) and the current
 // group's settings in the upper left of view 0.
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/value_convert.h"
+#include "core/value_string.h"
 #include "draw/text_drawing.h"
 #include "game/editor/editor_holders.h"
 #include "game/editor/wall_plan.h"
@@ -192,12 +195,55 @@ uint64_t GridKey(GameCode& code)
     return key;
 }
 
-// A sound's name after its label; with the audio system off only the label.
-std::string SoundLine(GameCode& code, const char* label, double index)
+// A sound's name after its label; with the audio system off only the label. A sound's name follows
+// from the sound, so it is asked for only when the line shows another sound than the last time.
+enum SoundLineOf { kDelaySound, kLeadUpSound };
+
+const std::string& SoundLine(GameCode& code, SoundLineOf which, double index)
 {
-    const HeldValue name =
-        code.Call(fn::audio_get_name, Cell_ElementReal(Global_Cell(global::delay_sound), Element(index)));
-    return std::string(label) + (name.Text() ? name.Text() : "");
+    struct Shown {
+        bool asked = false;
+        double sound = 0.0;
+        std::string text;
+    };
+    static Shown shown[2];
+    static const char* const labels[2] = {"DELAY SOUND: ", "LEAD UP SOUND: "};
+    Shown& line = shown[which];
+    const double sound = Cell_ElementReal(Global_Cell(global::delay_sound), Element(index));
+    if (line.asked && std::memcmp(&sound, &line.sound, sizeof(sound)) == 0) return line.text;
+    const HeldValue name = code.Call(fn::audio_get_name, sound);
+    line.asked = true;
+    line.sound = sound;
+    line.text.assign(labels[which]);
+    line.text += name.Text() ? name.Text() : "";
+    return line.text;
+}
+
+// The panel's texts as script strings, kept so that a frame showing texts shown before allocates
+// nothing; at most kKeptTexts of them, the oldest given up first.
+const ScriptValue& PanelText(const std::string& text)
+{
+    constexpr size_t kKeptTexts = 64;
+    struct Kept {
+        std::string text;
+        HeldValue value;
+    };
+    static std::vector<Kept> kept;
+    static size_t oldest = 0;
+    for (const Kept& entry : kept)
+        if (entry.text == text) return entry.value.value;
+    Kept* given = nullptr;
+    if (kept.size() < kKeptTexts) {
+        given = &kept.emplace_back();
+    } else {
+        given = &kept[oldest];
+        oldest = (oldest + 1) % kKeptTexts;
+    }
+    Kept& entry = *given;
+    entry.text = text;
+    entry.value = HeldValue();
+    ScriptValue_SetString(entry.value.value, text.c_str());
+    return entry.value.value;
 }
 
 // What the panel follows from, in `key`: the view's corner and the current group's settings (the
@@ -228,9 +274,9 @@ void EachPanelLine(GameCode& code, Line line, White white, BigFont bigFont)
         line(55.0, "MASTER GROUP: " + Game_NumberText(code.Real(slot::current_subgroup_master)));
     }
     line(70.0, "DELAY: " + Game_NumberText(group.Real(slot::delay)));
-    line(85.0, SoundLine(code, "DELAY SOUND: ", group.Real(slot::delay_sound)));
+    line(85.0, SoundLine(code, kDelaySound, group.Real(slot::delay_sound)));
     line(100.0, "LEAD UP: " + Game_NumberText(group.Real(slot::delay_leadup)));
-    line(115.0, SoundLine(code, "LEAD UP SOUND: ", group.Real(slot::delay_leadup_sound)));
+    line(115.0, SoundLine(code, kLeadUpSound, group.Real(slot::delay_leadup_sound)));
     line(130.0, "ANIM TYPE: " + Game_NumberText(group.Real(slot::animation_type)));
     line(145.0, "ROOM TYPE: " + Game_NumberText(Target_Real(CurrentLayer(code), slot::room_type)));
     if (EditorActive(code.Real(slot::enemy_editor))) {
@@ -249,7 +295,7 @@ void DrawPanel(GameCode& code, bool drawing)
     EachPanelLine(
         code,
         [&](double y, const std::string& line) {
-            if (drawing) code.Call(fn::draw_text, left, top + y, line.c_str());
+            if (drawing) code.Call(fn::draw_text, left, top + y, PanelText(line));
         },
         [&] { code.Call(fn::draw_set_colour, c_white); }, [&] { code.Call(fn::draw_set_font, game_font::font_arial16); });
 }
