@@ -114,9 +114,12 @@ bool KeysEqual(const ScriptValue& held, const ScriptValue& key)
     if (held.Is(ValueKind::String) && key.Is(ValueKind::String)) {
         const CountedString* a = held.str;
         const CountedString* b = key.str;
+        // The same record (a key kept in a variable) is the usual case: its text alone is read.
+        if (a == b)
+            return a != nullptr && a->text != nullptr;
         if (a == nullptr || b == nullptr || a->text == nullptr || b->text == nullptr)
             return false;
-        return a == b || std::strcmp(a->text, b->text) == 0;
+        return std::strcmp(a->text, b->text) == 0;
     }
     // Two reals: DS_Compare's own test, without its dispatch over every pair of kinds.
     if (held.Is(ValueKind::Real) && key.Is(ValueKind::Real))
@@ -299,8 +302,17 @@ CDS_Map::Node* CDS_Map::FindWholeKey(const ScriptValue& key, int64_t slot) const
     return node;
 }
 
-DsMapPair* CDS_Map::Find(const ScriptValue& key) const
+DsMapPair* CDS_Map::FindOther(const ScriptValue& key) const
 {
+    // A text key's look-up, as FindByLookUp makes it, with no call where its hash's first node
+    // holds the very record asked with.
+    if (key.kindWord == ValueKind::String) {
+        if (Node* const node = FirstHoldingText(key); node != nullptr) [[likely]] {
+            RememberText(node);
+            return &node->pair;
+        }
+        return FindByLookUp(key);
+    }
     if (const int64_t slot = WholeSlot(key); slot >= 0) {
         if (Node* node = WholeFound(slot); node != nullptr) [[likely]]
             return &node->pair;
@@ -407,7 +419,7 @@ bool CDS_Map::Add(const ScriptValue& key, const ScriptValue& value)
     return true;
 }
 
-void CDS_Map::Set(const ScriptValue& key, const ScriptValue& value, ScriptValue* oldValue)
+void CDS_Map::SetOther(const ScriptValue& key, const ScriptValue& value, ScriptValue* oldValue)
 {
     const int64_t slot = WholeSlot(key);
     if (slot >= 0) {
