@@ -302,17 +302,19 @@ CDS_Map::Node* CDS_Map::FindWholeKey(const ScriptValue& key, int64_t slot) const
     return node;
 }
 
+DsMapPair* CDS_Map::FindText(const ScriptValue& key) const
+{
+    // As FindByLookUp finds it, with no call where the hash's first node holds the very record
+    // asked with.
+    if (Node* const node = FirstHoldingText(key); node != nullptr) [[likely]] {
+        RememberText(node);
+        return &node->pair;
+    }
+    return FindByLookUp(key);
+}
+
 DsMapPair* CDS_Map::FindOther(const ScriptValue& key) const
 {
-    // A text key's look-up, as FindByLookUp makes it, with no call where its hash's first node
-    // holds the very record asked with.
-    if (key.kindWord == ValueKind::String) {
-        if (Node* const node = FirstHoldingText(key); node != nullptr) [[likely]] {
-            RememberText(node);
-            return &node->pair;
-        }
-        return FindByLookUp(key);
-    }
     if (const int64_t slot = WholeSlot(key); slot >= 0) {
         if (Node* node = WholeFound(slot); node != nullptr) [[likely]]
             return &node->pair;

@@ -54,6 +54,7 @@ public:
         if (key.kindWord == ValueKind::String) {
             if (Node* const node = RememberedText(key); node != nullptr)
                 return &node->pair;
+            return FindText(key);
         }
         return FindOther(key);
     }
@@ -133,7 +134,9 @@ private:
     };
 
     Node* FindNode(const ScriptValue& key, uint32_t hash) const;
-    // Find past the remembered text key; Set of any key but a text one with no old value wanted.
+    // Find past the remembered text key, and of any other key; Set of any key but a text one with
+    // no old value wanted.
+    DsMapPair* FindText(const ScriptValue& key) const;
     DsMapPair* FindOther(const ScriptValue& key) const;
     [[gnu::noinline]] void SetOther(const ScriptValue& key, const ScriptValue& value, ScriptValue* oldValue);
     // Remembered for a text key (its kind word ValueKind::String), inline.
