@@ -10,12 +10,10 @@
 // Clearing or destroying a map destroys the maps and lists its marked values name (ds_value.h).
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "core/counted_string.h"
 #include "core/value.h"
 #include "library/ds_map_index.h"
-#include "library/ds_value.h"
 
 // The key and the value of one entry; the map owns both and the counts they hold.
 struct DsMapPair {
@@ -70,18 +68,9 @@ public:
     // key and value. Not found: oldValue receives the new value and the entry is added.
     void Set(const ScriptValue& key, const ScriptValue& value, ScriptValue* oldValue)
     {
-        if (key.kindWord != ValueKind::String || oldValue != nullptr)
-            return SetOther(key, value, oldValue);
-        // The entry that already holds this very key (the same record, the same bits), remembered
-        // or first of its hash: set as SetByLookUp sets it, the key left as it is and the look-up
-        // remembered. Only tail calls follow, so the quick way saves no registers.
-        Node* node = RememberedText(key);
-        if (node == nullptr)
-            node = FirstHoldingText(key);
-        if (node == nullptr || std::memcmp(&node->pair.key, &key, sizeof key) != 0) [[unlikely]]
-            return SetByLookUp(key, value, nullptr, -1);
-        RememberText(node);
-        DS_SlotCopy(node->pair.value, value);
+        if (key.kindWord == ValueKind::String && oldValue == nullptr)
+            return SetText(key, value);
+        return SetOther(key, value, oldValue);
     }
     // True when an equal key was found and its value replaced; false when the entry was added.
     bool Replace(const ScriptValue& key, const ScriptValue& value);
@@ -138,6 +127,8 @@ private:
     // no old value wanted.
     DsMapPair* FindText(const ScriptValue& key) const;
     DsMapPair* FindOther(const ScriptValue& key) const;
+    // Set of a text key with no old value wanted.
+    void SetText(const ScriptValue& key, const ScriptValue& value);
     [[gnu::noinline]] void SetOther(const ScriptValue& key, const ScriptValue& value, ScriptValue* oldValue);
     // Remembered for a text key (its kind word ValueKind::String), inline.
     Node* RememberedText(const ScriptValue& key) const
