@@ -114,9 +114,12 @@ bool KeysEqual(const ScriptValue& held, const ScriptValue& key)
     if (held.Is(ValueKind::String) && key.Is(ValueKind::String)) {
         const CountedString* a = held.str;
         const CountedString* b = key.str;
+        // The same record (a key kept in a variable) is the usual case: its text alone is read.
+        if (a == b)
+            return a != nullptr && a->text != nullptr;
         if (a == nullptr || b == nullptr || a->text == nullptr || b->text == nullptr)
             return false;
-        return a == b || std::strcmp(a->text, b->text) == 0;
+        return std::strcmp(a->text, b->text) == 0;
     }
     // Two reals: DS_Compare's own test, without its dispatch over every pair of kinds.
     if (held.Is(ValueKind::Real) && key.Is(ValueKind::Real))
@@ -299,7 +302,18 @@ CDS_Map::Node* CDS_Map::FindWholeKey(const ScriptValue& key, int64_t slot) const
     return node;
 }
 
-DsMapPair* CDS_Map::Find(const ScriptValue& key) const
+DsMapPair* CDS_Map::FindText(const ScriptValue& key) const
+{
+    // As FindByLookUp finds it, with no call where the hash's first node holds the very record
+    // asked with.
+    if (Node* const node = FirstHoldingText(key); node != nullptr) [[likely]] {
+        RememberText(node);
+        return &node->pair;
+    }
+    return FindByLookUp(key);
+}
+
+DsMapPair* CDS_Map::FindOther(const ScriptValue& key) const
 {
     if (const int64_t slot = WholeSlot(key); slot >= 0) {
         if (Node* node = WholeFound(slot); node != nullptr) [[likely]]
@@ -407,7 +421,21 @@ bool CDS_Map::Add(const ScriptValue& key, const ScriptValue& value)
     return true;
 }
 
-void CDS_Map::Set(const ScriptValue& key, const ScriptValue& value, ScriptValue* oldValue)
+void CDS_Map::SetText(const ScriptValue& key, const ScriptValue& value)
+{
+    // The entry that already holds this very key (the same record, the same bits), remembered or
+    // first of its hash: set as SetByLookUp sets it, the key left as it is and the look-up
+    // remembered. Only tail calls follow, so the quick way saves no registers.
+    Node* node = RememberedText(key);
+    if (node == nullptr)
+        node = FirstHoldingText(key);
+    if (node == nullptr || std::memcmp(&node->pair.key, &key, sizeof key) != 0) [[unlikely]]
+        return SetByLookUp(key, value, nullptr, -1);
+    RememberText(node);
+    DS_SlotCopy(node->pair.value, value);
+}
+
+void CDS_Map::SetOther(const ScriptValue& key, const ScriptValue& value, ScriptValue* oldValue)
 {
     const int64_t slot = WholeSlot(key);
     if (slot >= 0) {

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/counted_string.h"
 #include "core/value.h"
 #include "library/ds_map_index.h"
 
@@ -44,8 +45,17 @@ public:
     static void* operator new(size_t size);
     static void operator delete(void* block);
 
-    // The entry whose hash equals the key's and whose key compares equal, or null.
-    DsMapPair* Find(const ScriptValue& key) const;
+    // The entry whose hash equals the key's and whose key compares equal, or null. A text key
+    // found by the look-up before is answered here (FindByLookUp's answer, nothing changed).
+    DsMapPair* Find(const ScriptValue& key) const
+    {
+        if (key.kindWord == ValueKind::String) {
+            if (Node* const node = RememberedText(key); node != nullptr)
+                return &node->pair;
+            return FindText(key);
+        }
+        return FindOther(key);
+    }
     bool Exists(const ScriptValue& key) const { return Find(key) != nullptr; }
     int32_t Size() const { return m_count; }
     bool Empty() const { return m_count == 0; }
@@ -56,7 +66,12 @@ public:
     bool Add(const ScriptValue& key, const ScriptValue& value);
     // An equal key found: oldValue (when given) receives its value, and the entry takes the given
     // key and value. Not found: oldValue receives the new value and the entry is added.
-    void Set(const ScriptValue& key, const ScriptValue& value, ScriptValue* oldValue);
+    void Set(const ScriptValue& key, const ScriptValue& value, ScriptValue* oldValue)
+    {
+        if (key.kindWord == ValueKind::String && oldValue == nullptr)
+            return SetText(key, value);
+        return SetOther(key, value, oldValue);
+    }
     // True when an equal key was found and its value replaced; false when the entry was added.
     bool Replace(const ScriptValue& key, const ScriptValue& value);
     // Removes the entry of an equal key (a structure its value marks lives on); false when none.
@@ -108,6 +123,42 @@ private:
     };
 
     Node* FindNode(const ScriptValue& key, uint32_t hash) const;
+    // Find past the remembered text key, and of any other key; Set of any key but a text one with
+    // no old value wanted.
+    DsMapPair* FindText(const ScriptValue& key) const;
+    DsMapPair* FindOther(const ScriptValue& key) const;
+    // Set of a text key with no old value wanted.
+    void SetText(const ScriptValue& key, const ScriptValue& value);
+    [[gnu::noinline]] void SetOther(const ScriptValue& key, const ScriptValue& value, ScriptValue* oldValue);
+    // Remembered for a text key (its kind word ValueKind::String), inline.
+    Node* RememberedText(const ScriptValue& key) const
+    {
+        Node* const node = m_lastRealNode;
+        return node != nullptr && m_lastIsText && node->pair.key.kindWord == ValueKind::String && node->pair.key.str == key.str
+                   ? node
+                   : nullptr;
+    }
+    // The first node of the key's hash, when it holds the key's very record (which has a text, so
+    // the node's key compares equal and is the one FindNode answers); null otherwise, the answer
+    // then left to the full look-up. Calls nothing, so that a caller's quick answer needs few
+    // registers.
+    Node* FirstHoldingText(const ScriptValue& key) const
+    {
+        const CountedString* const record = key.str;
+        if (record == nullptr || !record->textHashKnown || record->text == nullptr)
+            return nullptr;
+        Node* const node = m_index.First(record->textHash);
+        return node != nullptr && node->pair.key.kindWord == ValueKind::String && node->pair.key.str == record ? node
+                                                                                                              : nullptr;
+    }
+    // Remember's record of a node found by a text key: the precision is read only for a real key,
+    // so it is not kept.
+    void RememberText(Node* node) const
+    {
+        m_lastRealNode = node;
+        m_lastIsText = true;
+        m_lastRealBits = 0;
+    }
     // Find and Set past the whole-number table (kept out of line, so that its answers need no
     // more than their own few registers).
     [[gnu::noinline]] DsMapPair* FindByLookUp(const ScriptValue& key) const;

@@ -267,6 +267,69 @@ TEST_F(DsMapLookupTest, LongRunsOfChangesMatchAPlainModel)
     }
 }
 
+// Text keys kept in variables: the same records asked with again and again, as a game's loops ask,
+// so that sets and finds take the entry that holds the very record; now and then another record of
+// the same text, or the record with flags on its value, asks instead. Every answer, and the key
+// each entry keeps, matches a plain model.
+TEST_F(DsMapLookupTest, TextKeysKeptInVariablesMatchAPlainModel)
+{
+    for (const int32_t buckets : {1, 64, 4096}) {
+        CDS_Map map(buckets);
+        std::vector<Held> kept;
+        for (int i = 0; i < 300; ++i) kept.push_back(Text(("v" + std::to_string(i * 7)).c_str()));
+        std::vector<std::pair<std::string, double>> model;
+        std::mt19937 random(static_cast<uint32_t>(buckets) + 11u);
+        for (int step = 0; step < 6000; ++step) {
+            const size_t k = random() % kept.size();
+            const std::string text = kept[k]->str->text;
+            // Mostly the kept record; else a record of its own, or the kept one flagged.
+            const uint32_t how = random() % 8;
+            Held asked = how == 0 ? Text(text.c_str()) : kept[k];
+            if (how == 1)
+                (*asked).flags = ValueFlag::Enumerable;
+            auto found = std::find_if(model.begin(), model.end(), [&](const auto& e) { return e.first == text; });
+            const double value = step;
+            switch (random() % 4) {
+            case 0:
+            case 1: {
+                map.Set(*asked, *Real(value), nullptr);
+                if (found == model.end())
+                    model.emplace_back(text, value);
+                else
+                    found->second = value;
+                const DsMapPair* pair = map.Find(*asked);
+                ASSERT_NE(pair, nullptr) << buckets << " " << step;
+                // The entry takes the key it was set with: its record and flags.
+                EXPECT_EQ(pair->key.str, asked->str) << buckets << " " << step;
+                EXPECT_EQ(pair->key.flags, asked->flags) << buckets << " " << step;
+                break;
+            }
+            case 2: {
+                const DsMapPair* pair = map.Find(*asked);
+                ASSERT_EQ(pair != nullptr, found != model.end()) << buckets << " " << step;
+                if (pair != nullptr) {
+                    EXPECT_TRUE(IsReal(pair->value, found->second)) << buckets << " " << step;
+                }
+                break;
+            }
+            default:
+                if (random() % 4 == 0) {
+                    ASSERT_EQ(map.Delete(*asked), found != model.end()) << buckets << " " << step;
+                    if (found != model.end())
+                        model.erase(found);
+                }
+                break;
+            }
+        }
+        ASSERT_EQ(map.Size(), int32_t(model.size())) << buckets;
+        for (const auto& [text, value] : model) {
+            const DsMapPair* pair = map.Find(*Text(text.c_str()));
+            ASSERT_NE(pair, nullptr) << buckets << " " << text;
+            EXPECT_TRUE(IsReal(pair->value, value)) << buckets << " " << text;
+        }
+    }
+}
+
 // A whole number and reals just above it that share its whole hash (as SameHashReals, around
 // another base).
 std::vector<double> SameHashRealsAround(double base)
