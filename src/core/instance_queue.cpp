@@ -55,11 +55,6 @@ void InstanceQueue_Keep(InstanceQueue queue, bool (*keep)(const CInstance* insta
     entries.resize(kept);
 }
 
-void InstanceQueue_Clear(InstanceQueue queue)
-{
-    InstanceQueue_Keep(queue, [](const CInstance*, const void*) { return false; }, nullptr);
-}
-
 void InstanceQueue_RequestWalk()
 {
     for (Queue& queue : InstanceQueuesPass.Get().queues) queue.walk = true;

@@ -38,7 +38,6 @@ const std::vector<CInstance*>& InstanceQueue_Entries(InstanceQueue queue);
 // Keeps only the held instances for which keep answers true, in their order; the rest leave.
 void InstanceQueue_Keep(InstanceQueue queue, bool (*keep)(const CInstance* instance, const void* context),
                         const void* context);
-void InstanceQueue_Clear(InstanceQueue queue);
 
 // The next pass of each queue walks its lists whole.
 void InstanceQueue_RequestWalk();
