@@ -25,7 +25,7 @@ void FollowView(RoomView& view, const CGameRoom& room)
 void Room_UpdateViews(CGameRoom& room, int32_t targetWidth, int32_t targetHeight)
 {
     if (!room.viewsEnabled) {
-        for (int32_t i = 0; i < kRoomViewCount; ++i) WindowView_Clear(i);
+        WindowView_ClearAll();
         return;
     }
     for (RoomView& view : room.views) {
