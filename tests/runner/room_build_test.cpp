@@ -280,7 +280,7 @@ TEST(RoomInstances, TheRemovalPassDeletesOnlyMarkedInstancesAndResetsTheCount)
     EXPECT_EQ(objectChanged, 1);
     EXPECT_TRUE(InstanceChanges_HoldsObjectChanged(keep));
     EXPECT_TRUE(InstanceChanges_HoldsDepthChanged(keep));
-    InstanceChanges_Clear();
+    InstanceChanges_Apply(&world.room);
     EXPECT_EQ(Command_DestroyedCount(), 0);
 }
 

@@ -68,10 +68,3 @@ void InstanceChanges_Apply(CGameRoom* room)
     }
     state.depthChanged.clear();
 }
-
-void InstanceChanges_Clear()
-{
-    InstancesState& state = InstancesState_Get();
-    state.objectChanged.clear();
-    state.depthChanged.clear();
-}

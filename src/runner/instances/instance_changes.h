@@ -22,4 +22,3 @@ void InstanceChanges_ForEachObjectChanged(void (*visit)(void* context, CInstance
 // instance that is not deactivated out of the room's active list and inserts it again by depth;
 // both lists end empty. A null room only empties the depth-changed list.
 void InstanceChanges_Apply(CGameRoom* room);
-void InstanceChanges_Clear();
