@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "core/console.h"
+#include "core/core_pass.h"
 #include "core/debugger_link_service.h"
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "core/runner_options.h"
 #include "core/script_trace.h"
 #include "core/window_mode_service.h"
@@ -120,10 +122,10 @@ class ErrorReportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        CorePass_Begin();
         savedOptions = g_RunnerOptions;
         g_RunnerOptions = RunnerOptions{};
         Recorder::Reset();
-        Error_ResetState();
         ErrorHosts.Install(&host);
         DebuggerLinks.Install(&debugger);
         WindowModes.Install(&window);
@@ -138,8 +140,8 @@ protected:
         WindowModes.Install(nullptr);
         DebuggerLinks.Install(nullptr);
         ErrorHosts.Install(nullptr);
-        Error_ResetState();
         g_RunnerOptions = savedOptions;
+        CorePass_End();
     }
 
     static void UseNames() { Recorder::namesKnown = true; }
@@ -246,7 +248,7 @@ TEST_F(ErrorReportTest, HeadlineFormsOfTimelinesShadersAndUnknownNames)
         {{42, 0, -3, 0}, false, "ERROR in\naction number 1\nof <Unknown Event>\nfor object <undefined>:\n\n\nmsg"},
     };
     for (const Case& c : cases) {
-        Error_ResetState();
+        CorePass_Begin();   // a pass for each report: a fatal one ends the game
         ErrorState_Get().context = c.context;
         Error_ReportRuntime("msg", c.fatal);
         EXPECT_EQ(Error_LastText(), kHashes + "\n" + c.headline + "\n" + kHashes + "\n" + kDashes + "\n");
@@ -274,14 +276,14 @@ TEST_F(ErrorReportTest, RunningCodePositionLineAndObjectEventNumber)
                                     " at ksl_Object_obj_wall_Collision_152 (line 21) -     x = y / 0;\n" + kHashes + "\n" +
                                     kDashes + "\n");
 
-    Error_ResetState();
+    ErrorVariables_Clear();
     ErrorState_Get().context = ErrorContext{4, 152, 5, 0};
     Recorder::code = RunningCodePosition{"ksl_Script_scr_x", true, 3, "", "a"};
     Error_ReportRuntime("boom", false);
     EXPECT_NE(Error_LastText().find("action number 1\n"), std::string::npos);
     EXPECT_NE(Error_LastText().find("\nboom\n at ksl_Script_scr_x (line 3) - a\n" + kHashes), std::string::npos);
 
-    Error_ResetState();
+    ErrorVariables_Clear();
     Recorder::code = RunningCodePosition{"ksl_Script_scr_y", false, -1, "ksl_Object_obj_a_Alarm_6", ""};
     Error_ReportRuntime("boom", false);
     EXPECT_NE(Error_LastText().find("action number 1\n"), std::string::npos);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_pass.h"
 #include "core/core_service_fakes.h"
 #include "core/error_report.h"
 #include "core/runner_options.h"
@@ -28,12 +29,12 @@ class RuntimeErrorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        CorePass_Begin();
         savedOptions = g_RunnerOptions;
         g_RunnerOptions = RunnerOptions{};
         g_RunnerOptions.headless = true;   // nothing on standard output, no dialog
         Seen::exits.clear();
         Seen::lastTextAtExit.clear();
-        Error_ResetState();
         host = &TestErrorHost_Install();
         TestProcessExit_Install([](int code) {
             Seen::exits.push_back(code);
@@ -46,8 +47,8 @@ protected:
         TestProcessExit_Install(nullptr);
         RuntimeError_ResetState();
         TestErrorHost_Remove();
-        Error_ResetState();
         g_RunnerOptions = savedOptions;
+        CorePass_End();
     }
     RunnerOptions savedOptions;
     TestErrorHost* host = nullptr;
@@ -95,8 +96,9 @@ TEST_F(RuntimeErrorTest, GameStartedByAnotherGameWithExitEndsAtTheNextRoomChange
     EXPECT_EQ(host->roomChanges, (std::vector<int32_t>{kRoomChangeAbort, kRoomChangeEndGame}));
     EXPECT_NE(Error_LastText().find("trying to index variable that is not an array"), std::string::npos);
 
-    // The flag without a game to return to ends the process as usual.
-    Error_ResetState();
+    // The flag without a game to return to ends the process as usual (in a pass of its own: the error
+    // above ended this one's game).
+    CorePass_Begin();
     g_RunnerOptions.exitGamePath.reset();
     VM_Error("again");
     EXPECT_EQ(Seen::exits, std::vector<int>{1});
@@ -108,7 +110,7 @@ TEST_F(RuntimeErrorTest, MessageIsCutAt1023BytesWithoutSplittingACharacter)
     VM_Error("%s", plain.c_str());
     EXPECT_NE(Error_LastText().find("\n\n\n" + std::string(1023, 'a') + "\n#"), std::string::npos);
 
-    Error_ResetState();
+    CorePass_Begin();   // the error above ended this pass's game
     // 1022 ASCII bytes and a two-byte character: the character does not fit whole and is dropped.
     const std::string accented = std::string(1022, 'b') + "\xC3\xA9" + "tail";
     VM_Error("%s", accented.c_str());

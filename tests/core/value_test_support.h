@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_pass.h"
 #include "core/core_service_fakes.h"
 #include "core/counted_array.h"
 #include "core/counted_string.h"
@@ -49,15 +50,17 @@ class ValueTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        CorePass_Begin();
         savedOptions = g_RunnerOptions;
         g_RunnerOptions = RunnerOptions{};
         g_RunnerOptions.headless = true;
         RaisedMessages().clear();
-        Error_ResetState();
         TestErrorHost_Install();
         TestProcessExit_Install([](int) {
             RaisedMessages().push_back(MessageOfReport(Error_LastText()));
-            Error_ResetState();  // so that the next error is reported too
+            // In the program the process ends here; the next error is another run's, which a new pass
+            // would start without this one's end of the game.
+            Error_ResetState();
         });
         RuntimeError_ResetState();
     }
@@ -66,8 +69,8 @@ protected:
         TestProcessExit_Install(nullptr);
         RuntimeError_ResetState();
         TestErrorHost_Remove();
-        Error_ResetState();
         g_RunnerOptions = savedOptions;
+        CorePass_End();
     }
 
     static std::vector<std::string> Raised() { return RaisedMessages(); }

@@ -30,14 +30,16 @@ class ErrorRecorder {
 public:
     ErrorRecorder()
     {
+        CorePass_Begin();
         m_options = g_RunnerOptions;
         g_RunnerOptions = RunnerOptions{};
         g_RunnerOptions.headless = true;
         s_texts.clear();
-        Error_ResetState();
         TestErrorHost_Install();
         TestProcessExit_Install([](int) {
             s_texts.push_back(Error_LastText());
+            // In the program the process ends here; the next error is another run's, which a new pass
+            // would start without this one's end of the game.
             Error_ResetState();
         });
         RuntimeError_ResetState();
@@ -46,8 +48,8 @@ public:
     {
         TestProcessExit_Install(nullptr);
         TestErrorHost_Remove();
-        Error_ResetState();
         g_RunnerOptions = m_options;
+        CorePass_End();
     }
     ErrorRecorder(const ErrorRecorder&) = delete;
     ErrorRecorder& operator=(const ErrorRecorder&) = delete;
