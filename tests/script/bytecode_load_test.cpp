@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_pass.h"
 #include "core/core_service_fakes.h"
 #include "container_writer/container_writer.h"
 #include "core/builtin_registry.h"
@@ -427,7 +428,7 @@ TEST_F(UnresolvedNameTest, AGameThatReturnsToAnotherEndsAndItsCallsHoldMinusOne)
     EXPECT_NE(console.Text().find("Unable to find function no_such_function"), std::string::npos) << console.Text();
     g_RunnerOptions = saved;
     TestErrorHost_Remove();
-    Error_ResetState();
+    CorePass_End();   // the game ended by the error ends with its pass
 }
 
 } // namespace

@@ -152,15 +152,17 @@ class ErrorLog {
 public:
     ErrorLog()
     {
+        CorePass_Begin();
         m_options = g_RunnerOptions;
         g_RunnerOptions = RunnerOptions{};
         g_RunnerOptions.headless = true;
         s_texts.clear();
-        Error_ResetState();
         TestErrorHost_Install();
         TestProcessExit_Install([](int code) {
             s_texts.push_back(Error_LastText());
             s_codes.push_back(code);
+            // In the program the process ends here; the next error is another run's, which a new pass
+            // would start without this one's end of the game.
             Error_ResetState();
         });
         RuntimeError_ResetState();
@@ -169,11 +171,11 @@ public:
     {
         TestProcessExit_Install(nullptr);
         TestErrorHost_Remove();
-        Error_ResetState();
         RuntimeError_ResetState();
         g_RunnerOptions = m_options;
         s_texts.clear();
         s_codes.clear();
+        CorePass_End();
     }
     ErrorLog(const ErrorLog&) = delete;
     ErrorLog& operator=(const ErrorLog&) = delete;

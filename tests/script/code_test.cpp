@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_pass.h"
 #include "core/core_service_fakes.h"
 #include "core/error_report.h"
 #include "core/runner_options.h"
@@ -298,17 +299,19 @@ class TraceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        CorePass_Begin();
         savedOptions = g_RunnerOptions;
         g_RunnerOptions = RunnerOptions{};
         g_RunnerOptions.headless = true;
         Reports::texts.clear();
         Reports::headsAtError.clear();
-        Error_ResetState();
         TestErrorHost_Install();
         RuntimeError_ResetState();
         TestProcessExit_Install([](int code) {
             Reports::texts.push_back(std::to_string(code) + ":" + Error_LastText());
             Reports::headsAtError.push_back(RunningCall_Get().traceHead);
+            // In the program the process ends here; the next error is another run's, which a new pass
+            // would start without this one's end of the game.
             Error_ResetState();
         });
 
@@ -327,8 +330,8 @@ protected:
         RunningCall_Get().traceHead = nullptr;
         TestProcessExit_Install(nullptr);
         TestErrorHost_Remove();
-        Error_ResetState();
         g_RunnerOptions = savedOptions;
+        CorePass_End();
     }
     CodeBuildScope build;
     script_test::GameDataImage image;

@@ -56,8 +56,8 @@ inline void RaiseCaught(const char* message)
 
 class ObjectLibTest : public ::testing::Test {
 protected:
+    vm_test::ErrorLog errors;   // first: it begins the pass the others build in
     GlobalObjectScope globalScope;
-    vm_test::ErrorLog errors;
     object_test::ObjectModelScope scope;
 
     void TearDown() override { ClearRaised(); }
