@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/builtin_registry.h"
+#include "core/error_variables.h"
 #include "core/value_test_support.h"
 #include "io/buffer_builtins.h"
 #include "io/buffer_table.h"
@@ -42,7 +43,7 @@ protected:
     // starts with no error reported, so Reported() tells what this call reported.
     static ScriptValue Call(const char* name, std::initializer_list<ScriptValue> arguments)
     {
-        Error_ResetState();
+        ErrorVariables_Clear();
         int32_t id = -1;
         EXPECT_TRUE(Code_Function_IdFromName(name, id)) << name;
         const BuiltinFunction* row = Code_Function_Row(id);

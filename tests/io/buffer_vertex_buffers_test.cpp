@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "core/builtin_registry.h"
+#include "core/core_pass.h"
 #include "core/current_builtin.h"
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "core/value_test_support.h"
 #include "io/buffer.h"
 #include "io/buffer_builtins.h"
@@ -79,8 +81,8 @@ protected:
     {
         BufferVertexBuffers.Install(nullptr);
         IoPass_Begin();
-        Error_ResetState();
         ValueTest::TearDown();
+        CorePass_End();
     }
 
     struct Outcome {
@@ -90,7 +92,7 @@ protected:
     // Calls the built-in as the dispatcher does.
     static Outcome Run(const char* name, std::initializer_list<ScriptValue> arguments)
     {
-        Error_ResetState();
+        ErrorVariables_Clear();
         int32_t id = -1;
         EXPECT_TRUE(Code_Function_IdFromName(name, id)) << name;
         const BuiltinFunction* row = Code_Function_Row(id);

@@ -9,6 +9,7 @@
 #include "core/allocation_watch.h"
 #include "core/builtin_registry.h"
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "core/memory_manager.h"
 #include "core/text_routines.h"
 #include "io/file_test_support.h"
@@ -232,7 +233,7 @@ TEST_F(CsvLoadTest, MissingEmptyRefusedAndNonStringNamesGiveMinusOne)
         EXPECT_EQ(CallReal("load_csv", {*name}), -1) << text;
     }
     EXPECT_EQ(DataStructures_Get().gridPool.Count(), 0) << "no grid is made for a refused file";
-    Error_ResetState();
+    ErrorVariables_Clear();
     EXPECT_EQ(CallReal("load_csv", {Real(3)}), -1);
     EXPECT_NE(Error_LastText().find("load_csv - parameter should be a filename"), std::string::npos);
 }

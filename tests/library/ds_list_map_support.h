@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/core_pass.h"
 #include "core/core_service_fakes.h"
 #include "core/builtin_registry.h"
 #include "core/console.h"
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "core/runner_options.h"
 #include "core/value.h"
 #include "core/value_string.h"
@@ -66,9 +68,9 @@ class DsListMapTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        CorePass_Begin();
         m_savedOptions = g_RunnerOptions;
         g_RunnerOptions.headless = true;
-        Error_ResetState();
         TestErrorHost_Install();
         LibraryPass_Begin();
         s_lines.clear();
@@ -82,8 +84,8 @@ protected:
         Code_Function_FreeAll();
         TestConsoleSink_Install(nullptr);
         TestErrorHost_Remove();
-        Error_ResetState();
         g_RunnerOptions = m_savedOptions;
+        CorePass_End();
     }
 
     // Calls a registered built-in with copies of the arguments (a braced list or a table's vector);
@@ -108,7 +110,7 @@ protected:
     {
         return Error_Occurred() && Error_LastText().find(message) != std::string::npos;
     }
-    static void ForgetErrors() { Error_ResetState(); }
+    static void ForgetErrors() { ErrorVariables_Clear(); }
 
     static bool ConsoleSaid(const std::string& line)
     {

@@ -76,10 +76,11 @@ class ExtensionPackageTest : public ExternalTest {
 protected:
     void SetUp() override
     {
-        // The walks make instances; the collector's table, made by the first instance of the
-        // program, stays for the program's life and is not counted as the test's memory.
-        { CInstance first(0.0f, 0.0f, 0, 0); }
         ExternalTest::SetUp();
+        // The walks make instances; the collector's table, made by the pass's first instance, stays
+        // until the pass ends and is not counted as the test's memory.
+        { CInstance first(0.0f, 0.0f, 0, 0); }
+        blocksBefore = value_test::BlocksInUse();
     }
     void LoadAndPrepare(ContainerImage& image, const std::vector<uint32_t>& packages)
     {

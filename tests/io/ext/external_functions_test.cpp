@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "core/runner_options.h"
 #include "core/value_string.h"
 #include "io/async_request.h"
@@ -235,13 +236,13 @@ TEST_F(ExternalTest, DefineBuiltinsCheckTheirArgumentsInOrder)
         {"no such function", {*file, *missing, Real(0), Real(0), Real(0)}, "Error defining an external function."},
     };
     for (const Case& c : cases) {
-        Error_ResetState();
+        ErrorVariables_Clear();
         Held result(CallWith("external_define", c.arguments));
         EXPECT_EQ(result->real, -1.0) << c.what;
         EXPECT_EQ(LastMessage(), c.message) << c.what;
     }
     EXPECT_EQ(DLL_Count(), 0);
-    Error_ResetState();
+    ErrorVariables_Clear();
     EXPECT_EQ(CallReal("external_define1", {Text(TestLibrary()), Text("missing"), Real(0), Real(0)}), -1.0);
     EXPECT_EQ(LastMessage(), "Error defining an external function.");
     // A definition that succeeds takes the next id.

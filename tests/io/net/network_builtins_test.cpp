@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/core_service_fakes.h"
+#include "core/error_variables.h"
 #include "core/runner_options.h"
 #include "io/net/local_http_server.h"
 #include "io/net/network_test_support.h"
@@ -44,7 +45,7 @@ TEST_F(NetworkBuiltins, ServerClientLimitsAndArgumentChecksAreReported)
         {"network_create_server_raw", -5, false, "Maximum number of clients for server cannot be less than 1"},
     };
     for (const Case& c : cases) {
-        Error_ResetState();
+        ErrorVariables_Clear();
         const double index = CallReal(c.name, {Real(0), Real(ClosedLoopbackPort()), Real(c.maxClients)});
         EXPECT_EQ(index >= 0, c.made) << c.maxClients;
         EXPECT_EQ(Reported(), c.reported) << c.maxClients;
@@ -54,20 +55,20 @@ TEST_F(NetworkBuiltins, ServerClientLimitsAndArgumentChecksAreReported)
 
     const double socket = CallReal("network_create_socket", {Real(0)});
     Text host("127.0.0.1");
-    Error_ResetState();
+    ErrorVariables_Clear();
     EXPECT_EQ(CallReal("network_connect", {Real(socket), host, Real(80), Real(1)}), 0);
     EXPECT_EQ(Reported(), "Illegal argument count");
-    Error_ResetState();
+    ErrorVariables_Clear();
     Text portText("80");
     EXPECT_EQ(CallReal("network_connect", {Real(socket), host, portText}), 0);
     EXPECT_EQ(Reported(), "Illegal argument type");
-    Error_ResetState();
+    ErrorVariables_Clear();
     EXPECT_EQ(CallReal("network_connect", {Real(700), host, Real(80)}), -1);
     EXPECT_EQ(Reported(), "Illegal socket index");
-    Error_ResetState();
+    ErrorVariables_Clear();
     EXPECT_EQ(CallReal("network_set_config", {Real(9), Real(1)}), -1);
     EXPECT_EQ(Reported(), "network_set_config : unknown parameter");
-    Error_ResetState();
+    ErrorVariables_Clear();
     EXPECT_EQ(CallReal("network_send_broadcast", {Real(socket), Real(9999), Real(55), Real(4)}), -1);
     EXPECT_EQ(Reported(), "Illegal Buffer ID");
     EXPECT_EQ(CallReal("network_send_packet", {Real(socket), Real(55), Real(4)}), -1);

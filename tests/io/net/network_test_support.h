@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/core_pass.h"
 #include "io/buffer_table.h"
 #include "io/file_builtin_support.h"
 #include "io/net/http_test_support.h"
@@ -163,11 +164,11 @@ class NetworkTest : public file_test::FileBuiltinTest {
 protected:
     void SetUp() override
     {
+        CorePass_Begin();
         FileBuiltinTest::SetUp();
         int32_t id = -1;
         if (!Code_Function_IdFromName("network_create_socket", id))
             Network_RegisterBuiltins();
-        Error_ResetState();
     }
 
     // Frames of the network stage (a millisecond apart, at most 5 s) until `done` holds.
