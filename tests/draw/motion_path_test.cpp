@@ -6,6 +6,7 @@
 
 #include "core/core_service_fakes.h"
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "draw/motion_path.h"
 #include "draw/path_table.h"
 #include "graphics/graphics_pass.h"
@@ -276,7 +277,7 @@ TEST(PathTable, PathsAreAddedAtTheEndAndFoundByIndex)
 TEST(PathTable, DeletedSlotsStayAndCopiesTakeNewNames)
 {
     TestErrorHost_Install();
-    Error_ResetState();
+    ErrorVariables_Clear();
     PathTable_Reset();
     Path_MakeSlots(2);
     auto loaded = std::make_unique<CMotionPath>();
@@ -308,7 +309,7 @@ TEST(PathTable, DeletedSlotsStayAndCopiesTakeNewNames)
     EXPECT_EQ(Path_Find("path_loop"), -1);
     EXPECT_EQ(Path_Count(), 4);
     PathTable_Reset();
-    Error_ResetState();
+    ErrorVariables_Clear();
     TestErrorHost_Remove();
 }
 

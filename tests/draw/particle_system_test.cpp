@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/core_pass.h"
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "core/random.h"
 #include "draw/draw_pass.h"
 #include "draw/particle_state.h"
@@ -21,10 +23,10 @@ class ParticleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        CorePass_Begin();
         DrawPass_Begin();
         Random_SetSeed(0);
         Random_SetSeed(1234);
-        Error_ResetState();
         TestErrorHost_Install();
         system = ParticleSystem_Create();
         type = ParticleType_Create();
@@ -34,7 +36,7 @@ protected:
         DrawPass_Begin();
         Random_SetSeed(0);
         TestErrorHost_Remove();
-        Error_ResetState();
+        CorePass_End();
     }
     const Particle& At(int32_t i) const { return ParticleSystem_Get(system)->particles[size_t(i)]; }
     void Steps(int32_t n)
@@ -144,7 +146,7 @@ TEST_F(ParticleTest, ACountASystemCannotHoldIsRefusedWholeAndTheSystemGoesOn)
     };
     const Case cases[] = {{1000000000, false}, {kMaxParticlesPerSystem - 9, false}, {kMaxParticlesPerSystem - 10, true}};
     for (const Case& c : cases) {
-        Error_ResetState();
+        ErrorVariables_Clear();
         ParticleSystem_ClearParticles(system);
         ParticleSystem_CreateParticles(system, 0, 0, type, 10);
         ParticleSystem_CreateParticles(system, 0, 0, type, c.number);

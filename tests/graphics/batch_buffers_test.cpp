@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/core_pass.h"
 #include "core/core_service_fakes.h"
 #include "core/error_host_service.h"
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "core/runner_options.h"
 #include "graphics/gpu_state_cache.h"
 #include "graphics/graphics_pass.h"
@@ -163,7 +165,7 @@ TEST_F(BatchBuffersTest, ABatchLostAtItsUnlockIsReportedNotDrawnAndItsRoomUsedAg
     TestErrorHost_Install();
     for (int32_t method : {kBatchRing, kBatchPool}) {
         SCOPED_TRACE(method);
-        Error_ResetState();
+        ErrorVariables_Clear();
         UseMethod(method);
         device.loseWrites = true;
         ASSERT_NE(Request(600, 1.0f), nullptr);
@@ -184,7 +186,7 @@ TEST_F(BatchBuffersTest, ABatchLostAtItsUnlockIsReportedNotDrawnAndItsRoomUsedAg
         Batch_EndFrame();
     }
     TestErrorHost_Remove();
-    Error_ResetState();
+    ErrorVariables_Clear();
 }
 
 TEST_F(BatchBuffersTest, ARequestLargerThanTheRingMakesItAgainAtDoubleTheSize)
@@ -332,7 +334,7 @@ TEST_F(BatchBuffersTest, ADeviceThatRefusesEveryBufferIsAFatalErrorAndTheRequest
         << Error_LastText();
     EXPECT_TRUE(Batcher_State().buffers.empty());
     EXPECT_TRUE(host.quitPosted) << "the error ends the game";
-    Error_ResetState();
+    CorePass_End();   // the game ended by the error ends with its pass
     ErrorHosts.Install(nullptr);
     g_RunnerOptions.headless = headless;
 }

@@ -7,6 +7,7 @@
 
 #include "core/core_service_fakes.h"
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "graphics/gl/gl_calls.h"
 #include "graphics/device_layer.h"
 #include "graphics/gpu_state_setters.h"
@@ -137,7 +138,7 @@ GLboolean LostUnmap(GLenum target)
 TEST_F(GlDeviceFrameTest, VerticesLostOnTheDeviceAreReportedAndNotDrawn)
 {
     GR_D3D_Clear(0xFF000000, 1.0f, 0, 1);
-    Error_ResetState();
+    ErrorVariables_Clear();
     TestErrorHost_Install();
     pixel_test_unmap::real = GlFunctions_Get().glUnmapBuffer;
     GlFunctions_Get().glUnmapBuffer = LostUnmap;
@@ -149,7 +150,7 @@ TEST_F(GlDeviceFrameTest, VerticesLostOnTheDeviceAreReportedAndNotDrawn)
     FillRect(2, 1, 12, 6, kBlue);
     EXPECT_TRUE(RectIs(ReadFrame(), 2, 1, 12, 6, kBlue));
     TestErrorHost_Remove();
-    Error_ResetState();
+    ErrorVariables_Clear();
 }
 
 TEST_F(GlDeviceFrameTest, OnlyAPresentingFrameEndIsPresented)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_pass.h"
 #include "core/core_service_fakes.h"
 #include "core/error_report.h"
 #include "core/runner_options.h"
@@ -68,21 +69,21 @@ class ShaderTest : public pixel_test::GlDeviceTest {
 protected:
     void SetUp() override
     {
+        CorePass_Begin();
         pixel_test::GlDeviceTest::SetUp();
         TestErrorHost_Install();
         g_RunnerOptions.headless = true;
         g_RunnerOptions.showErrorDialogs = false;
-        Error_ResetState();
         // Written colours are read back as they are.
         GpuStates().SetRenderState(kRsAlphaBlending, 0);
         GR_D3D_Clear(0, 1.0f, 0, 7);
     }
     void TearDown() override
     {
-        Error_ResetState();
         g_RunnerOptions = RunnerOptions{};
         TestErrorHost_Remove();
         pixel_test::GlDeviceTest::TearDown();
+        CorePass_End();
     }
 
     // Loads the shaders as a table in this order; a text left empty stays empty.
@@ -216,7 +217,7 @@ TEST_F(ShaderTest, AShaderThatDoesNotBuildIsReportedAsFatalWhenApplied)
         {{"empty", "", ""}, "FATAL ERROR in Vertex Shader compilation\n\nShaderName: empty"},
     };
     for (const Case& c : cases) {
-        Error_ResetState();
+        CorePass_Begin();   // a pass for each case: the error ends the game
         Load({c.texts});
         const CShader& shader = *Shader_Get(0);
         EXPECT_TRUE(shader.failed) << c.texts.name;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/core_pass.h"
 #include "core/core_service_fakes.h"
 #include "core/error_report.h"
 #include "core/game_state.h"
@@ -44,16 +45,16 @@ class ErrorsRecorded {
 public:
     ErrorsRecorded()
     {
+        CorePass_Begin();
         TestErrorHost_Install();
         g_RunnerOptions.headless = true;
         g_RunnerOptions.showErrorDialogs = false;
-        Error_ResetState();
     }
     ~ErrorsRecorded()
     {
-        Error_ResetState();
         g_RunnerOptions = RunnerOptions{};
         TestErrorHost_Remove();
+        CorePass_End();
     }
 };
 

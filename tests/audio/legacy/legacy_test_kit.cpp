@@ -8,8 +8,10 @@
 #include "audio/legacy/legacy_sounds.h"
 #include "audio/legacy/mci.h"
 #include "core/builtin_registry.h"
+#include "core/core_pass.h"
 #include "core/core_service_fakes.h"
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "core/runner_options.h"
 #include "core/value_test_support.h"
 
@@ -77,6 +79,7 @@ std::vector<uint8_t> Tone(double amplitude) { return audio_test::MakeWav(1, 4410
 
 void LegacyTest::SetUp()
 {
+    CorePass_Begin();
     AudioTest::SetUp();
     Audio_SetSystemFlag(false);
     LegacySound_ResetState();
@@ -84,7 +87,6 @@ void LegacyTest::SetUp()
     m_savedHeadless = g_RunnerOptions.headless;
     g_RunnerOptions.headless = true;
     TestErrorHost_Install();
-    Error_ResetState();
     Code_Function_FreeAll();
     LegacySound_RegisterBuiltins();
     CDAudio_RegisterBuiltins();
@@ -94,13 +96,13 @@ void LegacyTest::TearDown()
 {
     Code_Function_FreeAll();
     LegacySound_ResetState();
-    Error_ResetState();
     TestErrorHost_Remove();
     g_RunnerOptions.headless = m_savedHeadless;
     GameFolder.Install(nullptr);
     // The audio system made its sources while it was in use: its shutdown deletes them only then.
     Audio_SetSystemFlag(true);
     AudioTest::TearDown();
+    CorePass_End();
 }
 
 void LegacyTest::Load(const std::vector<LegacySpec>& sounds)
@@ -113,7 +115,7 @@ void LegacyTest::Load(const std::vector<LegacySpec>& sounds)
 
 ScriptValue LegacyTest::Call(const char* name, std::vector<ScriptValue> arguments)
 {
-    Error_ResetState();
+    ErrorVariables_Clear();
     int32_t id = -1;
     EXPECT_TRUE(Code_Function_IdFromName(name, id)) << name;
     const BuiltinFunction* row = Code_Function_Row(id);
@@ -124,7 +126,7 @@ ScriptValue LegacyTest::Call(const char* name, std::vector<ScriptValue> argument
     row->handler(result, nullptr, nullptr, int32_t(arguments.size()), arguments.data());
     RunningCall_Get().builtin = previous;
     m_reported = Error_Occurred() ? value_test::MessageOfReport(Error_LastText()) : std::string();
-    Error_ResetState();
+    ErrorVariables_Clear();
     return result;
 }
 
