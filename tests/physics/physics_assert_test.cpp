@@ -1,6 +1,7 @@
 // Inputs the library would stop the process on are refused; in debug mode each refusal is reported
 // as the library's failed assertion, a runtime error that lets the game go on.
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "core/runner_options.h"
 #include "physics/physics_assert.h"
 #include "physics/physics_units.h"
@@ -19,12 +20,11 @@ protected:
         room.MakeWorld(0.1f);
         ball = room.MakeBound(0, 100, 100, PhysicsRoom::Circle(1.0f, 1.0f));
         other = room.MakeBound(0, 200, 100, PhysicsRoom::Circle(1.0f, 1.0f));
-        Error_ResetState();
+        ErrorVariables_Clear();
     }
     void TearDown() override
     {
         g_RunnerOptions.physicsAssertHook = false;
-        Error_ResetState();
     }
 
 public:
@@ -65,7 +65,7 @@ struct RefusalCase {
 void ExpectReportedOnlyInDebugMode(PhysicsAssertTest& t, const RefusalCase& c)
 {
     g_RunnerOptions.physicsAssertHook = false;
-    Error_ResetState();
+    ErrorVariables_Clear();
     c.refuse(t);
     EXPECT_FALSE(Error_Occurred()) << c.expression << ": " << Error_LastText();
     g_RunnerOptions.physicsAssertHook = true;

@@ -1,6 +1,7 @@
 // Bodies made from an object's own physics settings as its instances enter a room with a world,
 // and the motion stage handing a room with a world to it.
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "runner/instances/instance_lifecycle.h"
 #include "runner/rooms/physics_world_service.h"
 #include "services/profiler.h"
@@ -83,7 +84,7 @@ TEST_F(PhysicsAttachTest, ACircleObjectIsOffsetByItsCentrePoint)
 
 TEST_F(PhysicsAttachTest, AStretchedCircleIsReportedAndMadeAtScaleOne)
 {
-    Error_ResetState();
+    ErrorVariables_Clear();
     CInstance* disc = Enter(0, 100.0f, 100.0f, 2.0f, 1.0f);
     EXPECT_NE(Error_LastText().find("Image scale for physics object using circle collision should not vary across "
                                     "axes: disc"),
@@ -91,7 +92,7 @@ TEST_F(PhysicsAttachTest, AStretchedCircleIsReportedAndMadeAtScaleOne)
     ASSERT_NE(disc->physicsBody, nullptr);
     EXPECT_FLOAT_EQ(BodyOf(disc).GetFixtureList()->GetShape()->m_radius, 0.8f);
 
-    Error_ResetState();
+    ErrorVariables_Clear();
     CInstance* broken = Enter(2, 0.0f, 0.0f);
     EXPECT_NE(Error_LastText().find("Corrupt shape data for broken"), std::string::npos);
     EXPECT_EQ(broken->physicsBody, nullptr);
@@ -101,7 +102,7 @@ TEST_F(PhysicsAttachTest, AStretchedCircleIsReportedAndMadeAtScaleOne)
 TEST_F(PhysicsAttachTest, AMirroredBoxKeepsItsWinding)
 {
     for (float xscale : {1.0f, -1.0f}) {
-        Error_ResetState();
+        ErrorVariables_Clear();
         CInstance* slab = Enter(1, 100.0f, 100.0f, xscale, 1.0f);
         ASSERT_NE(slab->physicsBody, nullptr) << xscale;
         EXPECT_FALSE(Error_Occurred()) << Error_LastText();

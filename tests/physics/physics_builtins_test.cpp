@@ -1,6 +1,7 @@
 // The physics built-ins as scripts call them: units at the boundary, targets, results and the
 // messages of failed checks.
 #include "../runner/builtin_call_test_support.h"
+#include "core/error_variables.h"
 #include "physics_test_support.h"
 #include "runner/app/builtin_registrars.h"
 
@@ -20,7 +21,7 @@ protected:
     double Call(const char* name, std::initializer_list<double> values, CInstance* self = nullptr,
                 CInstance* other = nullptr)
     {
-        Error_ResetState();
+        ErrorVariables_Clear();
         std::vector<ScriptValue> args = Reals(values);
         ScriptValue result;
         result.SetReal(-12345.0);

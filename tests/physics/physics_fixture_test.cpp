@@ -2,6 +2,7 @@
 // at binding.
 #include <cstdlib>
 
+#include "core/core_pass.h"
 #include "physics_test_support.h"
 
 namespace {
@@ -46,7 +47,7 @@ TEST_F(PhysicsFixtureTest, PolygonPointsMustRunClockwiseOnTheScreenAndStayConvex
     };
     for (const Case& c : cases) {
         event_test::ErrorsReturn errors;
-        Error_ResetState();
+        CorePass_Begin();   // a pass for each case: a refused point ends the game
         CPhysicsFixture* fixture = PhysicsFixture_Create();
         fixture->SetPolygonShape();
         bool accepted = true;
@@ -107,7 +108,7 @@ TEST_F(PhysicsFixtureTest, BindingAPolygonThatEnclosesNoAreaEndsTheGameAndMakesN
         std::vector<b2Vec2> points;
     } cases[] = {{{{0, 0}, {1, 0}}}, {{{0, 0}, {1, 0}, {2, 0}}}};
     for (const Case& c : cases) {
-        Error_ResetState();
+        CorePass_Begin();   // a pass for each case: the error ends the game
         CPhysicsFixture* fixture = PhysicsFixture_Create();
         fixture->SetPolygonShape();
         for (const b2Vec2& p : c.points) fixture->AddPoint(p.x, p.y);

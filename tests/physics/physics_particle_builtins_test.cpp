@@ -5,6 +5,7 @@
 
 #include "../graphics/pixel_test_kit.h"
 #include "../runner/builtin_call_test_support.h"
+#include "core/error_variables.h"
 #include "draw/sprite_table.h"
 #include "graphics/draw_state.h"
 #include "graphics/texture_table.h"
@@ -24,7 +25,7 @@ class ParticleCalls {
 public:
     double Call(const char* name, std::initializer_list<double> values)
     {
-        Error_ResetState();
+        ErrorVariables_Clear();
         std::vector<ScriptValue> args = Reals(values);
         ScriptValue result;
         result.SetReal(-12345.0);
@@ -50,7 +51,6 @@ protected:
     {
         for (int32_t buffer : buffers) Buffer_Free(buffer);
         for (int32_t list : lists) DataStructures_Get().listPool.Destroy(list);
-        Error_ResetState();
     }
     int32_t Buffer(int32_t size, int32_t type = BufferType::Fixed)
     {
@@ -312,7 +312,6 @@ protected:
     void TearDown() override
     {
         SpriteTable_Reset();
-        Error_ResetState();
         pixel_test::GlDeviceTest::TearDown();
     }
     static uint32_t Rgb(const pixel_test::Frame& frame, int32_t x, int32_t y) { return frame.At(x, y) & 0xFFFFFFu; }

@@ -10,6 +10,7 @@
 #include "builtin_call_test_support.h"
 #include "core/builtin_registry.h"
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "core/game_state.h"
 #include "core/instance.h"
 #include "core/value_string.h"
@@ -25,6 +26,7 @@
 #include "graphics/pixel_test_kit.h"
 #include "graphics/primitive_batcher.h"
 #include "io/file_test_support.h"
+#include "runner/app/game_pass.h"
 #include "runner/builtins/action_builtins.h"
 #include "runner/builtins/hiscore_builtins.h"
 #include "runner/builtins/hiscore_table.h"
@@ -44,6 +46,7 @@ class ActionDrawing : public pixel_test::GlDeviceTest {
 protected:
     void SetUp() override
     {
+        GamePass_Begin();
         pixel_test::GlDeviceTest::SetUp();
         Code_Function_FreeAll();
         Action_RegisterBuiltins();
@@ -51,7 +54,6 @@ protected:
         SpriteTable_Reset();
         BackgroundTable_Reset();
         DrawPass_Begin();
-        Error_ResetState();
         GR_D3D_SetTextureInterpolation(false);
         GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
         GR_D3D_Clear(0, 1.0f, 0, 7);
@@ -72,10 +74,11 @@ protected:
         SpriteTable_Reset();
         BackgroundTable_Reset();
         DrawPass_Begin();
-        Error_ResetState();
         Code_Function_FreeAll();
         ActionParticles_Reset();
         pixel_test::GlDeviceTest::TearDown();
+        room.Reset();   // before the pass its instances and layers belong to ends
+        GamePass_End();
     }
     void Call(const char* name, std::vector<ScriptValue> args)
     {
@@ -376,10 +379,10 @@ TEST_F(ActionReplaceTest, ASpriteIsReplacedFromAFileKeepingItsOrigin)
     ASSERT_TRUE(Png_WriteFile("blue.png", blue.data(), 8, 4));
     Call("action_replace_sprite", {ScriptValue::MakeReal(sprite), Text("missing.png"), ScriptValue::MakeReal(1)});
     EXPECT_TRUE(Reported("File does not exist."));
-    Error_ResetState();
+    ErrorVariables_Clear();
     Call("action_replace_sprite", {ScriptValue::MakeReal(sprite + 5), Text("blue.png"), ScriptValue::MakeReal(1)});
     EXPECT_TRUE(Reported("Trying to replace non-existing resource."));
-    Error_ResetState();
+    ErrorVariables_Clear();
     Call("action_replace_sprite", {ScriptValue::MakeReal(sprite), Text("blue.png"), ScriptValue::MakeReal(2)});
     EXPECT_EQ(Error_LastText(), "");
     const CSprite* replaced = Sprite_Get(sprite);

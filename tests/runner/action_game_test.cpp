@@ -8,6 +8,7 @@
 #include "audio/audio_system.h"
 #include "core/counted_string.h"
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "core/instance.h"
 #include "core/runner_options.h"
 #include "draw/draw_pass.h"
@@ -65,7 +66,7 @@ TEST_F(ActionParticlesTest, SlotsHoldTheTypesAndEmittersMadeForThem)
 
     Call("action_partemit_burst", {R(0), R(3), R(5)});
     EXPECT_TRUE(Reported("The particle emitter must first be created."));
-    Error_ResetState();
+    ErrorVariables_Clear();
 
     Call("action_parttype_life", {R(3), R(4), R(9)});
     const int32_t type = state.types[3];
@@ -175,10 +176,10 @@ TEST_F(ActionBuiltinsTest, SoundActionsAreSilentWithAudioOffAndReportMissingLega
     ASSERT_EQ(Audio_SystemIsNew(), 0);
     Call("action_sound", {R(42), R(1)});
     EXPECT_NE(Error_LastText().find("Trying to play non-existing sound."), std::string::npos);
-    Error_ResetState();
+    ErrorVariables_Clear();
     Call("action_end_sound", {R(42)});
     EXPECT_NE(Error_LastText().find("Trying to stop non-existing sound."), std::string::npos);
-    Error_ResetState();
+    ErrorVariables_Clear();
     EXPECT_EQ(Real("action_if_sound", {R(42)}), 0.0);
     EXPECT_EQ(Error_LastText(), "");
     Call("action_replace_sound", {R(42), Text("x.wav")});

@@ -6,6 +6,7 @@
 
 #include "action_test_support.h"
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "core/instance.h"
 #include "runner/builtins/action_builtins.h"
 #include "runner/objects/objects_state.h"
@@ -40,7 +41,7 @@ TEST_F(ActionBuiltinsTest, MoveChoosesOnlyAmongTheCellsMarkedOne)
 
     Call("action_move", {Text("0100"), R(2)});
     EXPECT_NE(Error_LastText().find("Wrong argument to action_move()."), std::string::npos);
-    Error_ResetState();
+    ErrorVariables_Clear();
     Call("action_move", {R(5), R(2)});
     EXPECT_NE(Error_LastText().find("Wrong argument to action_move()."), std::string::npos);
 }
@@ -160,7 +161,7 @@ protected:
            }));
         ASSERT_TRUE(world.Load({caller, made}));
         self = world.Make(0, 50.0f, 60.0f);
-        Error_ResetState();
+        ErrorVariables_Clear();
     }
     float seenSpeed = -1.0f;
     float seenDirection = -1.0f;
@@ -187,7 +188,7 @@ TEST_F(ActionCreationTest, CreationIsRelativeToTheCallerAndMotionComesBeforeTheC
     EXPECT_EQ(Error_LastText(), "");
     Call("action_create_object", {R(9), R(5), R(6)});
     EXPECT_NE(Error_LastText().find("Creating instance for non-existing object: 9"), std::string::npos);
-    Error_ResetState();
+    ErrorVariables_Clear();
 
     Call("action_create_object_random", {R(7), R(8), R(-1), R(12), R(0), R(0)});   // none exists
     EXPECT_EQ(created, 2);

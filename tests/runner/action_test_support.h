@@ -36,7 +36,6 @@ protected:
         GameState_Get().score = 0;
         GameState_Get().lives = 3;
         GameState_Get().health = 100.0;
-        Error_ResetState();
     }
     void TearDown() override
     {

@@ -59,7 +59,6 @@ protected:
         Draw_SetAlpha(1.0f);
         Code_Function_FreeAll();
         TextureSurface_RegisterBuiltins();
-        Error_ResetState();
         GameState_Get().applicationSurfaceEnabled = GameState_Get().applicationSurfaceEnabledLastFrame = 1;
         GameState_Get().applicationSurfaceAutoDraw = 1;
     }
@@ -74,7 +73,6 @@ protected:
         GameState_Get().pendingSurfaceResize = 0;
         GameState_Get().viewCurrent = 0;
         Code_Function_FreeAll();
-        Error_ResetState();
         pixel_test::Device().Quit();
         Graphics_Device.Install(nullptr);
         RoomRender_State() = RoomRenderState{};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "graphics/graphics_pass.h"
 #include "graphics/vertex_buffers.h"
 #include "graphics/vertex_formats.h"
@@ -13,6 +14,7 @@
 #include "io/buffer_table.h"
 #include "io/buffer_vertex_buffers.h"
 #include "io/io_pass.h"
+#include "runner/app/game_pass.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ protected:
     {
         IoPass_Begin();
         GraphicsPass_Begin();
-        Error_ResetState();
+        GamePass_End();
     }
 };
 
@@ -52,7 +54,7 @@ TEST_F(BufferVertexWiringTest, AVertexBufferOfTheGraphicsLayerIsCopiedWithItsFor
     VertexBuffer_Get(vertices)->frozen = true;
     EXPECT_EQ(Buffer_CreateFromVertexBuffer(vertices, BufferType::Fixed, 1), -1);
     EXPECT_NE(Error_LastText().find("Can't create buffer from frozen vertex buffer."), std::string::npos);
-    Error_ResetState();
+    ErrorVariables_Clear();
     EXPECT_EQ(Buffer_CreateFromVertexBuffer(vertices + 1, BufferType::Fixed, 1), -1);
     EXPECT_NE(Error_LastText().find("Specified vertex buffer doesn't exist."), std::string::npos);
 }

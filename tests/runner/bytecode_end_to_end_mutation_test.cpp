@@ -5,7 +5,7 @@
 
 #include "../../fuzz/container_harness.h"
 #include "container_writer/container_writer.h"
-#include "core/error_report.h"
+#include "runner/app/game_pass.h"
 #include "runner_test_support.h"
 #include "script/bytecode/bytecode_listing.h"
 
@@ -61,7 +61,7 @@ TEST(BytecodeMutationTest, DamagedBytecodeContainersNeverFault)
             ContainerHarness_Run(bytes.data(), bytes.size(), ListEveryEntry);
         }
     }
-    Error_ResetState();
+    GamePass_End();   // the damaged games' errors end with their pass
 }
 
 }  // namespace

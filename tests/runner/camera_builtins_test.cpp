@@ -9,6 +9,7 @@
 #include "builtin_call_test_support.h"
 #include "core/counted_array.h"
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "core/game_state.h"
 #include "core/value_elements.h"
 #include "core/value_string.h"
@@ -28,13 +29,11 @@ protected:
         Code_Function_FreeAll();
         Camera_RegisterBuiltins();
         GraphicsPass_Begin();
-        Error_ResetState();
     }
     ~CameraBuiltins() override
     {
         Code_Function_FreeAll();
         GraphicsPass_Begin();
-        Error_ResetState();
     }
 
     static double Call(const char* name, std::vector<ScriptValue> arguments)
@@ -190,7 +189,7 @@ TEST_F(CameraBuiltins, WrongCallsShowTheirMessagesAndAnswerMinusOne)
         {"camera_get_proj_mat", {text}, "camera_get_proj_mat() - parameter has wrong type"},
     };
     for (const Case& c : cases) {
-        Error_ResetState();
+        ErrorVariables_Clear();
         EXPECT_EQ(Call(c.name, c.arguments), -1) << c.name;
         EXPECT_NE(Error_LastText().find(c.message), std::string::npos) << c.name << ": " << Error_LastText();
     }

@@ -6,6 +6,7 @@
 #include "../../fuzz/container_harness.h"
 #include "container_writer/container_writer.h"
 #include "core/error_report.h"
+#include "runner/app/game_pass.h"
 #include "runner_test_support.h"
 
 namespace {
@@ -112,7 +113,7 @@ TEST(ContainerMutationTest, DamagedChunksOfEveryKindNeverFault)
         }
         ContainerHarness_Run(bytes.data(), bytes.size());
     }
-    Error_ResetState();
+    GamePass_End();   // the damaged games' errors end with their pass
 }
 
 }  // namespace

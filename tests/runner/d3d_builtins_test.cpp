@@ -134,13 +134,11 @@ protected:
     {
         D3DBuiltinsTest::SetUp();
         Register(true);
-        Error_ResetState();
         ASSERT_TRUE(GR_D3D_Init(64, 48, 0)) << "the null device";
     }
     void TearDown() override
     {
         GR_D3D_Quit();
-        Error_ResetState();
         D3DBuiltinsTest::TearDown();
     }
     static std::vector<double> ArrayOf(const char* name, std::vector<ScriptValue> args)

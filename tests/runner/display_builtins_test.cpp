@@ -20,6 +20,7 @@
 #include "graphics/display_modes.h"
 #include "graphics/graphics_pass.h"
 #include "graphics/window_ops.h"
+#include "runner/app/game_pass.h"
 #include "runner/rooms/window_ops_views.h"
 #include "runner/builtins/display_builtins.h"
 #include "runner/input/input_state.h"
@@ -33,12 +34,12 @@ class DisplayBuiltins : public ::testing::Test {
 protected:
     DisplayBuiltins()
     {
+        GamePass_Begin();
         Code_Function_FreeAll();
         Display_RegisterBuiltins();
         GraphicsPass_Begin();
         WindowViews_State() = WindowViewState{};
         RoomRender_State() = RoomRenderState{};
-        Error_ResetState();
         DeviceSetup_State().backBufferWidth = 640;
         DeviceSetup_State().backBufferHeight = 480;
         NoApplicationSurface();
@@ -48,10 +49,10 @@ protected:
         Code_Function_FreeAll();
         GraphicsPass_Begin();
         WindowViews_State() = WindowViewState{};
-        Error_ResetState();
         g_RunnerOptions = options;
         IO_FrameInput().mouseX = IO_FrameInput().mouseY = 0;
         NoApplicationSurface();
+        GamePass_End();
     }
 
     // Window positions map to the room through the back buffer's size.

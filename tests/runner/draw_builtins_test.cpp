@@ -11,6 +11,7 @@
 #include "builtin_call_test_support.h"
 #include "core/builtin_registry.h"
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "core/game_state.h"
 #include "core/instance.h"
 #include "draw/background_table.h"
@@ -26,6 +27,7 @@
 #include "graphics/primitive_batcher.h"
 #include "graphics/surface.h"
 #include "graphics/texture_drawing.h"
+#include "runner/app/game_pass.h"
 #include "runner/rooms/window_ops_views.h"
 #include "runner/builtins/draw_builtins.h"
 #include "runner/builtins/texture_builtins.h"
@@ -43,6 +45,7 @@ class DrawBuiltins : public pixel_test::GlDeviceTest {
 protected:
     void SetUp() override
     {
+        GamePass_Begin();
         pixel_test::GlDeviceTest::SetUp();
         Code_Function_FreeAll();
         Draw_RegisterBuiltins();
@@ -50,7 +53,6 @@ protected:
         SpriteTable_Reset();
         BackgroundTable_Reset();
         DrawPass_Begin();
-        Error_ResetState();
         WindowViews_State() = WindowViewState{};
         GR_D3D_SetTextureInterpolation(false);
         GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
@@ -63,10 +65,10 @@ protected:
         SpriteTable_Reset();
         BackgroundTable_Reset();
         DrawPass_Begin();
-        Error_ResetState();
         GameState_Get().drawEnabled = 1;
         Code_Function_FreeAll();
         pixel_test::GlDeviceTest::TearDown();
+        GamePass_End();
     }
 
     static ScriptValue Call(const char* name, std::vector<ScriptValue> args, CInstance* self = nullptr)
@@ -393,7 +395,7 @@ TEST_F(DrawBuiltins, EveryDrawingRowReportsAMissingImageAndDrawsNothing)
         {"draw_path", {9, 0, 0, 0}, "Trying to drawn non-existing path."},
     };
     for (const MissingCase& c : cases) {
-        Error_ResetState();
+        ErrorVariables_Clear();
         Call(c.name, c.args);
         EXPECT_TRUE(Reported(c.message)) << c.name << " reported '" << Error_LastText() << "'";
     }
@@ -420,7 +422,7 @@ TEST_F(DrawBuiltins, ThePartGeneralAndPosFormsRefuseVectorAndSkeletonSprites)
     for (const auto& [type, kind] : kinds) {
         Sprite_Get(sprite)->type = type;
         for (const RefusalCase& c : cases) {
-            Error_ResetState();
+            ErrorVariables_Clear();
             Call(c.name, c.args);
             EXPECT_EQ(Error_LastText().find(std::string(c.name) + ": not supported for " + kind) != std::string::npos,
                       true)
@@ -448,7 +450,7 @@ TEST_F(DrawBuiltins, BackgroundsDrawAndInCameraModeASpritesFirstFrameStandsInFor
     Call("draw_background", {double(sprite), 12, 12});
     frame = Drawn();
     EXPECT_TRUE(RectIs(frame, 12, 12, 16, 16, kGreen)) << "frame 0 of the sprite";
-    Error_ResetState();
+    ErrorVariables_Clear();
     Call("draw_background", {double(sprite + 5), 12, 12});
     EXPECT_TRUE(Reported("Trying to draw non-existing background."));
 }

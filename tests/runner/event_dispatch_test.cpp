@@ -7,6 +7,7 @@
 #include "container_writer/container_writer.h"
 #include "core/error_report.h"
 #include "event_test_support.h"
+#include "runner/app/game_pass.h"
 #include "runner/objects/timeline_table.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/instances/object_instances_service.h"
@@ -81,20 +82,24 @@ TEST(ObjectEvents, WithBlocksWalkAnObjectsInstancesAndItsDescendantsThroughTheTa
 
 TEST(ObjectEvents, ABadTypeOrNumberIsReportedAndFindsNothing)
 {
-    EventWorld world;
-    event_test::ErrorsReturn errors;
-    ConsoleCapture console;
-    const int32_t code = world.Bind(nullptr);
-    auto object = Object("object");
-    On(object, EventType::Step, 0, code);
-    ASSERT_TRUE(world.Load({object}));
+    struct Case {
+        int32_t type;
+        int32_t number;
+    };
+    // Each in a pass of its own: the error is fatal and ends the game.
+    for (const Case& c : {Case{12, 0}, Case{EventType::Step, -1}}) {
+        GamePass_Begin();
+        EventWorld world;
+        event_test::ErrorsReturn errors;
+        ConsoleCapture console;
+        const int32_t code = world.Bind(nullptr);
+        auto object = Object("object");
+        On(object, EventType::Step, 0, code);
+        ASSERT_TRUE(world.Load({object}));
 
-    EXPECT_EQ(Object_Get(0)->FindEvent(12, 0), nullptr);
-    EXPECT_TRUE(console.Contains("Invalid event argument"));
-    Error_ResetState();
-    console.Clear();
-    EXPECT_EQ(Object_Get(0)->FindEvent(EventType::Step, -1), nullptr);
-    EXPECT_TRUE(console.Contains("Invalid event argument"));
+        EXPECT_EQ(Object_Get(0)->FindEvent(c.type, c.number), nullptr);
+        EXPECT_TRUE(console.Contains("Invalid event argument")) << c.type << "," << c.number;
+    }
 }
 
 TEST(ObjectEvents, WithoutCodeObjectsNoEventIsPresentOrListed)

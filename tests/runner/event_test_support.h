@@ -85,7 +85,6 @@ public:
             Code_Build().compiledEntries = m_entries.data();
             Code_Build().compiledEntryCount = kEntryCount;
         }
-        Error_ResetState();
         g_RunnerOptions.headless = true;
         LoadState_Get().header.formatVersion = 15;
         GameState_Get().pendingRoomChange = kRoomChangeNone;
@@ -108,7 +107,6 @@ public:
         ErrorState_Get().context = m_context;
         GameState_Get().pendingRoomChange = kRoomChangeNone;
         TestProcessExit_Install(nullptr);
-        Error_ResetState();
     }
     EventWorld(const EventWorld&) = delete;
     EventWorld& operator=(const EventWorld&) = delete;

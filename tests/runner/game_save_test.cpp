@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/byte_stream.h"
+#include "core/core_pass.h"
 #include "core/core_service_fakes.h"
 #include "core/counted_string.h"
 #include "core/error_report.h"
@@ -20,6 +21,7 @@
 #include "io/io_pass.h"
 #include "room_test_support.h"
 #include "runner/app/frame_tick.h"
+#include "runner/app/game_pass.h"
 #include "runner/rooms/game_save_service.h"
 #include "runner/instances/instance_geometry.h"
 #include "runner/rooms/game_save.h"
@@ -300,7 +302,7 @@ TEST_F(GameSaveTest, DamagedOrForeignRecordsAreRefusedAndTheGameIsUntouched)
     EXPECT_NE(Error_LastText().find("Save game format has changed"), std::string::npos);
     EXPECT_EQ(exitCode, 1);
     EXPECT_EQ(GameSnapshot::Take().instances, before.instances);
-    Error_ResetState();
+    CorePass_Begin();   // the error ended the game: the next load is another pass's
 
     // The whole record still loads.
     GlobalVar_ResetState();
@@ -495,7 +497,7 @@ TEST_F(GameSaveTest, ARoomWithPhysicsEndsTheGameWithItsErrorAndIsWrittenAllTheSa
     EXPECT_EQ(GameState_Get().pendingRoomChange, kRoomChangeAbort) << "after the frame";
     EXPECT_EQ(Bytes(buffer), plain) << "the record is written whole";
     GameState_Get().pendingRoomChange = kRoomChangeNone;
-    Error_ResetState();
+    GamePass_End();   // the game ended by the error ends with its pass
 }
 
 }  // namespace

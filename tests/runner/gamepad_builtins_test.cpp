@@ -12,6 +12,7 @@
 #include "core/error_report.h"
 #include "core/runner_options.h"
 #include "core/value_string.h"
+#include "runner/app/game_pass.h"
 #include "runner/input/gamepad_builtins.h"
 #include "runner/input/gamepads.h"
 #include "runner_test_support.h"
@@ -29,9 +30,9 @@ protected:
 
     void SetUp() override
     {
+        GamePass_Begin();
         g_RunnerOptions = RunnerOptions{};
         g_RunnerOptions.headless = true;
-        Error_ResetState();
         Code_Function_FreeAll();
         Gamepad_RegisterBuiltins();
         Gamepad_Init();
@@ -42,7 +43,7 @@ protected:
         Gamepad_Shutdown();
         for (int device = SDL_NumJoysticks() - 1; device >= 0; --device) SDL_JoystickDetachVirtual(device);
         Code_Function_FreeAll();
-        Error_ResetState();
+        GamePass_End();
     }
 
     // Calls the built-in with real arguments; the result stays in `result`.

@@ -16,6 +16,7 @@
 #include "core/error_report.h"
 #include "core/runner_options.h"
 #include "io/async_request.h"
+#include "runner/app/game_pass.h"
 #include "runner/load/game_header.h"
 #include "runner/input/gamepads.h"
 #include "platform/sdl_gamepads.h"
@@ -32,17 +33,17 @@ protected:
 
     void SetUp() override
     {
+        GamePass_Begin();
         g_RunnerOptions = RunnerOptions{};
         g_RunnerOptions.headless = true;
         LoadState_Get().header.featureSet = ~uint64_t(0);
-        Error_ResetState();
     }
     void TearDown() override
     {
         Gamepad_Shutdown();
         for (SDL_JoystickID id : attached_) Detach(id);
         LoadState_Get().header.featureSet = ~uint64_t(0);
-        Error_ResetState();
+        GamePass_End();
     }
 
     // A virtual game controller (6 axes, 15 buttons); answers its instance id (device indices

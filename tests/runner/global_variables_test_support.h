@@ -13,6 +13,7 @@
 #include "core/value.h"
 #include "core/value_string.h"
 #include "core/variable_access.h"
+#include "runner/app/game_pass.h"
 #include "runner/load/game_header.h"
 #include "runner/builtins/builtin_variables_init.h"
 
@@ -45,10 +46,10 @@ class GlobalVariablesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        GamePass_Begin();
         savedOptions = g_RunnerOptions;
         g_RunnerOptions = RunnerOptions{};
         g_RunnerOptions.headless = true;
-        Error_ResetState();
         TestErrorHost_Install();
         GameHeader_Reset();
         GameState_Init();
@@ -63,8 +64,8 @@ protected:
         BuiltinVariable_FreeAll();
         GameHeader_Reset();
         TestErrorHost_Remove();
-        Error_ResetState();
         g_RunnerOptions = savedOptions;
+        GamePass_End();
     }
 
     static int32_t Id(const char* name)

@@ -12,6 +12,7 @@
 #include "core/error_report.h"
 #include "core/value_string.h"
 #include "platform/file_dialogs.h"
+#include "runner/app/game_pass.h"
 #include "runner/builtins/interaction_builtins.h"
 #include "runner/builtins/interaction_registrar.h"
 #include "runner/input/input_state.h"
@@ -40,11 +41,11 @@ class InteractionBuiltinsTest : public ::testing::Test, public file_test::TestFo
 protected:
     void SetUp() override
     {
+        GamePass_Begin();
         Make();
         Code_Function_FreeAll();
         Interaction_RegisterBuiltins();
         FileDialogs.Install(&chooser);
-        Error_ResetState();
     }
     void TearDown() override
     {

@@ -9,6 +9,7 @@
 #include "builtin_call_test_support.h"
 #include "core/builtin_registry.h"
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "core/game_state.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
@@ -17,6 +18,7 @@
 #include "core/value.h"
 #include "core/value_string.h"
 #include "core/value_test_support.h"
+#include "runner/app/game_pass.h"
 #include "runner/builtins/layer_builtins.h"
 #include "runner/instances/instance_lifecycle.h"
 #include "runner/load/load_state.h"
@@ -33,9 +35,9 @@ class LayerBuiltinsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        GamePass_Begin();
         Code_Function_FreeAll();
         Layer_RegisterBuiltins();
-        Error_ResetState();
         saved = GameState_Get().currentRoom;
         GameState_SetCurrentRoom(&room);
         LoadState_Get().layerModelActive = true;
@@ -52,8 +54,9 @@ protected:
         LayerModel_ResetState();
         Tilemap_SetGlobalMask(kDefaultGlobalTileMask);
         LoadState_Get().layerModelActive = false;
-        Error_ResetState();
         Code_Function_FreeAll();
+        room.Reset();   // before the pass its instances and layers belong to ends
+        GamePass_End();
     }
 
     ScriptValue Call(const char* name, std::vector<ScriptValue> args)
@@ -132,7 +135,7 @@ TEST_F(LayerBuiltinsTest, WrongCountsAreErrorsThatLeaveTheDefault)
         {"layer_force_draw_depth", 1, -1, "layer_force_draw_depth() - takes two parameters"},
     };
     for (const Case& c : cases) {
-        Error_ResetState();
+        ErrorVariables_Clear();
         std::vector<ScriptValue> args(size_t(c.given), R(0));
         ScriptValue result = Call(c.name, args);
         if (std::strcmp(c.name, "layer_force_draw_depth") != 0) {
@@ -256,7 +259,7 @@ TEST_F(LayerBuiltinsTest, TileMapCellsAreWrittenInRangeAndReadUnsigned)
     Call("tilemap_clear", {R(sprite), R(1)});
     EXPECT_EQ(console.Text(), "");
     const double empty = Real("layer_tilemap_create", {R(layer), R(0), R(0), R(-1), R(0), R(3)});
-    Error_ResetState();
+    ErrorVariables_Clear();
     Call("tilemap_get", {R(empty), R(0), R(0)});
     EXPECT_NE(Error_LastText().find("tilemap_get() - tilemap element corrupted"), std::string::npos);
 }

@@ -64,7 +64,6 @@ protected:
     static void Reset()
     {
         GamePass_Begin();
-        Error_ResetState();
     }
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }

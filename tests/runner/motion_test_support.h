@@ -67,7 +67,6 @@ protected:
         auto post = event_test::Object("post");
         post.spriteIndex = 0;
         ASSERT_TRUE(world.Load({wall, ball, post}));
-        Error_ResetState();
     }
     void TearDown() override
     {

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/error_variables.h"
+
 #include "library/ds_grid.h"
 #include "library/ds_state.h"
 #include "motion_test_support.h"
@@ -294,16 +296,16 @@ TEST_F(MotionGrids, CopyingIntoADataStructureGridNeedsBothGridsOfTheSameSize)
     EXPECT_EQ(DataStructures_Get().gridPool.Get(narrow)->Cell(0, 0)->real, 5.0);
     EXPECT_FALSE(ErrorState_Get().endedByError);
 
-    Error_ResetState();
+    ErrorVariables_Clear();
     Call("mp_grid_to_ds_grid", nullptr, {double(grid + 1), double(narrow)});
     EXPECT_TRUE(LastErrorHas("Invalid source or destination grid"));
-    Error_ResetState();
+    ErrorVariables_Clear();
     Call("mp_grid_to_ds_grid", nullptr, {double(grid), 99});
     EXPECT_TRUE(LastErrorHas("Invalid source or destination grid"));
 
     const int32_t same = DsGrid_Create(10, 10);
     DataStructures_Get().gridPool.Get(same)->SetCell(4, 4, ScriptValue::MakeReal(7));
-    Error_ResetState();
+    ErrorVariables_Clear();
     Call("mp_grid_to_ds_grid", nullptr, {double(grid)});   // registered with one argument: reads two
     EXPECT_EQ(DataStructures_Get().gridPool.Get(same)->Cell(4, 4)->real, 7.0);
     EXPECT_FALSE(Error_Occurred());

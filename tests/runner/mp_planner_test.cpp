@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "core/error_variables.h"
+
 #include "motion_test_support.h"
 #include "runner/app/game_pass.h"
 #include "runner/instances/instance_motion.h"
@@ -239,12 +241,12 @@ TEST_F(MotionPlanning, APathBuiltInNamingNoPathReportsItAndChangesNothing)
     Path_Get(path)->AddPoint(5, 5, 100);
     CInstance* ball = Make(kBall, 0, 0);
     for (const char* name : {"mp_linear_path", "mp_linear_path_object"}) {
-        Error_ResetState();
+        ErrorVariables_Clear();
         EXPECT_TRUE(Call(name, ball, {double(path + 1), 10, 0, 4, 0}).Is(ValueKind::Undefined)) << name;
         EXPECT_TRUE(LastErrorHas("Trying to assign to a non-existing path.")) << name;
     }
     for (const char* name : {"mp_potential_path", "mp_potential_path_object"}) {
-        Error_ResetState();
+        ErrorVariables_Clear();
         EXPECT_TRUE(Call(name, ball, {-1, 10, 0, 4, 2, 0}).Is(ValueKind::Undefined)) << name;
         EXPECT_TRUE(LastErrorHas("Trying to assign to a non-existing path.")) << name;
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "container_bytes_test_support.h"
+#include "core/core_pass.h"
 #include "core/core_service_fakes.h"
 #include "core/error_report.h"
 #include "core/instance.h"
@@ -472,7 +473,6 @@ TEST_F(ObjectTableTest, InvalidEventArgumentIsAFatalError)
 {
     const RunnerOptions savedOptions = g_RunnerOptions;
     g_RunnerOptions.headless = true;
-    Error_ResetState();
     static std::vector<int> exits;
     exits.clear();
     TestProcessExit_Install([](int code) { exits.push_back(code); });
@@ -487,14 +487,14 @@ TEST_F(ObjectTableTest, InvalidEventArgumentIsAFatalError)
     };
     for (const Case& c : {Case{12, 0}, Case{-1, 0}, Case{EventType::Step, -1}}) {
         exits.clear();
-        Error_ResetState();
+        CorePass_Begin();   // a pass for each case: the error ends the game
         EXPECT_EQ(object->GetOwnEvent(c.type, c.number), nullptr);
         ASSERT_EQ(exits.size(), 1u) << c.type << "," << c.number;
         EXPECT_EQ(exits[0], 1);
         EXPECT_NE(Error_LastText().find("Invalid event argument"), std::string::npos);
     }
     TestProcessExit_Install(nullptr);
-    Error_ResetState();
+    CorePass_End();
     g_RunnerOptions = savedOptions;
 }
 

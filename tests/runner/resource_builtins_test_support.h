@@ -11,6 +11,7 @@
 #include "builtin_call_test_support.h"
 #include "container_writer/container_writer.h"
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "core/value_string.h"
 #include "runner/builtins/resource_builtins.h"
 #include "runner/load/chunk_dispatch.h"
@@ -51,7 +52,7 @@ protected:
         }
         Code_Function_FreeAll();
         Resource_RegisterBuiltins();
-        Error_ResetState();
+        ErrorVariables_Clear();
     }
 
     static ScriptValue CallValue(const char* name, std::vector<ScriptValue> arguments)
@@ -86,7 +87,7 @@ protected:
     static std::string TakeError()
     {
         std::string text = Error_LastText();
-        Error_ResetState();
+        ErrorVariables_Clear();
         return text;
     }
     static bool ErrorHas(const std::string& text) { return TakeError().find(text) != std::string::npos; }

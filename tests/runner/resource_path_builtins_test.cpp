@@ -8,8 +8,10 @@
 
 #include "builtin_call_test_support.h"
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "core/value_string.h"
 #include "draw/path_table.h"
+#include "runner/app/game_pass.h"
 #include "runner/builtins/resource_rows.h"
 
 namespace {
@@ -20,16 +22,16 @@ class PathBuiltins : public ::testing::Test {
 protected:
     PathBuiltins()
     {
+        GamePass_Begin();
         Code_Function_FreeAll();
         ResourcePath_RegisterBuiltins();
         PathTable_Reset();
-        Error_ResetState();
     }
     ~PathBuiltins() override
     {
         Code_Function_FreeAll();
         PathTable_Reset();
-        Error_ResetState();
+        GamePass_End();
     }
 
     static ScriptValue CallValue(const char* name, std::vector<ScriptValue> arguments)
@@ -159,7 +161,7 @@ TEST_F(PathBuiltins, DuplicateDeleteAssignAndAppendReportMissingPaths)
         {"path_assign", {path, path}, none, "Error assigning a path."},
     };
     for (const Case& c : cases) {
-        Error_ResetState();
+        ErrorVariables_Clear();
         std::vector<ScriptValue> arguments;
         for (double value : c.arguments)
             arguments.push_back(Real(value));
@@ -171,7 +173,7 @@ TEST_F(PathBuiltins, DuplicateDeleteAssignAndAppendReportMissingPaths)
     }
     EXPECT_EQ(Call("path_get_number", {Real(path)}), 3) << "a failed append or assign leaves the path";
 
-    Error_ResetState();
+    ErrorVariables_Clear();
     const double copy = Call("path_duplicate", {Real(path)});
     EXPECT_EQ(copy, 1);
     Do("path_append", {Real(copy), Real(path)});

@@ -10,6 +10,7 @@
 #include "core/builtin_registry.h"
 #include "core/counted_array.h"
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "core/value_elements.h"
 #include "core/value_string.h"
 #include "graphics/device_layer.h"
@@ -18,6 +19,7 @@
 #include "graphics/shaders.h"
 #include "graphics/texture_table.h"
 #include "graphics/shader_builtins.h"
+#include "runner/app/game_pass.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner_test_support.h"
 
@@ -130,10 +132,10 @@ class ShaderBuiltinsTest : public pixel_test::GlDeviceTest {
 protected:
     void SetUp() override
     {
+        GamePass_Begin();
         pixel_test::GlDeviceTest::SetUp();
         Code_Function_FreeAll();
         Shader_RegisterBuiltins();
-        Error_ResetState();
         GpuStates().SetRenderState(kRsAlphaBlending, 0);
         GR_D3D_Clear(0, 1.0f, 0, 7);
         ShaderRecordFields record;
@@ -146,9 +148,9 @@ protected:
     }
     void TearDown() override
     {
-        Error_ResetState();
         Code_Function_FreeAll();
         pixel_test::GlDeviceTest::TearDown();
+        GamePass_End();
     }
     static ScriptValue Call(const char* name, std::vector<ScriptValue> args)
     {
@@ -241,7 +243,7 @@ TEST_F(ShaderBuiltinsTest, MisuseIsReportedAndChangesNothing)
     cases.push_back({"shader_set_uniform_matrix_array", {ScriptValue::MakeReal(0), Array(std::vector<double>(15, 1.0))},
                      "Illegal array count"});
     for (Case& c : cases) {
-        Error_ResetState();
+        ErrorVariables_Clear();
         ScriptValue result = Call(c.builtin, c.arguments);
         result.Release();
         EXPECT_TRUE(Reported(c.message)) << c.builtin << " reported '" << Error_LastText() << "'";

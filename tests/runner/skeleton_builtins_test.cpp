@@ -14,6 +14,7 @@
 #include "builtin_call_test_support.h"
 #include "core/builtin_registry.h"
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "core/instance.h"
 #include "core/value_convert.h"
 #include "core/value_string.h"
@@ -33,6 +34,7 @@
 #include "library/ds_native.h"
 #include "library/ds_state.h"
 #include "library/library_pass.h"
+#include "runner/app/game_pass.h"
 #include "runner/builtins/draw_builtins.h"
 #include "runner/builtins/skeleton_builtins.h"
 #include "runner/instances/sprite_table_service.h"
@@ -84,6 +86,7 @@ class SkeletonBuiltins : public pixel_test::GlDeviceTest {
 protected:
     void SetUp() override
     {
+        GamePass_Begin();
         pixel_test::GlDeviceTest::SetUp();
         Code_Function_FreeAll();
         Draw_RegisterBuiltins();
@@ -91,7 +94,6 @@ protected:
         SpriteTable_Reset();
         LibraryPass_Begin();
         DrawPass_Begin();
-        Error_ResetState();
         Sprites.Install(&Sprites_Table());
         FrameRates.Install(&m_rate);
         SkeletonEvents.Install(&events);
@@ -118,12 +120,12 @@ protected:
         SpriteTable_Reset();
         LibraryPass_Begin();
         DrawPass_Begin();
-        Error_ResetState();
         Sprites.Install(nullptr);
         FrameRates.Install(nullptr);
         SkeletonEvents.Install(nullptr);
         Code_Function_FreeAll();
         pixel_test::GlDeviceTest::TearDown();
+        GamePass_End();
     }
 
     static ScriptValue Call(const char* name, std::vector<Arg> list, CInstance* self = nullptr)
@@ -244,17 +246,17 @@ TEST_F(SkeletonBuiltins, TheSpriteRowsRefuseSpritesThatAreNotSkeletons)
     };
     for (const auto& c : lists) {
         for (double sprite : {double(kGem), 99.0}) {
-            Error_ResetState();
+            ErrorVariables_Clear();
             EXPECT_EQ(Real(c.name, {sprite, double(list)}), -1) << c.name;
             EXPECT_EQ(Error_LastText().find(c.message) != std::string::npos, true) << c.name << ": " << Error_LastText();
         }
         // A skeleton with a list index that names no list.
-        Error_ResetState();
+        ErrorVariables_Clear();
         EXPECT_EQ(Real(c.name, {double(kHero), 7.0}), -1);
         EXPECT_NE(Error_LastText().find("Data structure with index does not exist."), std::string::npos) << c.name;
     }
     EXPECT_EQ(DataStructures_Get().listPool.Get(list)->GetLength(), 0);
-    Error_ResetState();
+    ErrorVariables_Clear();
     // The draw rows do nothing with them and still answer -1.
     for (double sprite : {double(kGem), 99.0}) {
         EXPECT_EQ(Real("draw_skeleton", {sprite, "wave", "default", 0.0, 30.0, 20.0, 1.0, 1.0, 0.0, 16777215.0, 1.0}), -1);

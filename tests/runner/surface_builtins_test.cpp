@@ -9,6 +9,7 @@
 #include "builtin_call_test_support.h"
 #include "core/builtin_registry.h"
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "core/game_state.h"
 #include "core/value_string.h"
 #include "graphics/draw_state.h"
@@ -16,6 +17,7 @@
 #include "graphics/pixel_test_kit.h"
 #include "graphics/surface.h"
 #include "io/file_test_support.h"
+#include "runner/app/game_pass.h"
 #include "runner/builtins/texture_builtins.h"
 
 namespace {
@@ -24,19 +26,19 @@ class SurfaceBuiltins : public pixel_test::GlDeviceTest {
 protected:
     void SetUp() override
     {
+        GamePass_Begin();
         pixel_test::GlDeviceTest::SetUp();
         Code_Function_FreeAll();
         TextureSurface_RegisterBuiltins();
-        Error_ResetState();
     }
     void TearDown() override
     {
         GameState_Get().applicationSurface = kNoApplicationSurface;
         GameState_Get().pendingSurfaceWidth = GameState_Get().pendingSurfaceHeight = -1;
         GameState_Get().pendingSurfaceResize = 0;
-        Error_ResetState();
         Code_Function_FreeAll();
         pixel_test::GlDeviceTest::TearDown();
+        GamePass_End();
     }
 
     static ScriptValue Call(const char* name, std::vector<ScriptValue> args)
@@ -95,7 +97,7 @@ TEST_F(SurfaceBuiltins, ResizingChecksItsLimitsAndDefersTheApplicationSurface)
     const ResizeCase cases[] = {{0, 10, false}, {10, 0, false}, {8193, 10, false}, {10, 8193, false},
                                 {8192, 4, true}, {4, 8192, true}, {32, 24, true}};
     for (const ResizeCase& c : cases) {
-        Error_ResetState();
+        ErrorVariables_Clear();
         const ScriptValue result = Call("surface_resize", {id, c.width, c.height});
         EXPECT_EQ(result.Is(ValueKind::Real) && result.real == 1, c.accepted) << c.width << " x " << c.height;
         EXPECT_EQ(Reported("Invalid surface dimensions"), !c.accepted) << c.width << " x " << c.height;
@@ -106,7 +108,7 @@ TEST_F(SurfaceBuiltins, ResizingChecksItsLimitsAndDefersTheApplicationSurface)
     }
     EXPECT_EQ(Real("surface_get_width", {id}), 32) << "refused sizes change nothing";
 
-    Error_ResetState();
+    ErrorVariables_Clear();
     EXPECT_TRUE(Call("surface_resize", {id + 40, 8, 8}).Is(ValueKind::Undefined));
     EXPECT_TRUE(Reported("Surface does not exist"));
 
@@ -124,10 +126,10 @@ TEST_F(SurfaceBuiltins, PixelsComeBackAsColoursWithTheirAlpha)
     EXPECT_EQ(Real("surface_getpixel", {id, 3, 3}), double(0x123456));
     EXPECT_EQ(Real("surface_getpixel_ext", {id, 30, 3}), 0) << "nothing is read outside";
 
-    Error_ResetState();
+    ErrorVariables_Clear();
     EXPECT_EQ(Real("surface_getpixel", {id + 9, 0, 0}), 0);
     EXPECT_TRUE(Reported("Trying to use non-existing surface."));
-    Error_ResetState();
+    ErrorVariables_Clear();
     EXPECT_TRUE(Call("surface_getpixel_ext", {id + 9, 0, 0}).Is(ValueKind::Undefined));
     EXPECT_TRUE(Reported("Trying to use non-existing surface."));
 }
@@ -159,10 +161,10 @@ TEST_F(SurfaceBuiltins, CopiesPlaceTheSourceInTheDestination)
     EXPECT_EQ(Real("surface_getpixel", {blue, 7, 1}), 0xFF0000);
 
     for (const char* name : {"surface_copy", "surface_copy_part"}) {
-        Error_ResetState();
+        ErrorVariables_Clear();
         Call(name, {blue, 0, 0, red + 10, 0, 0, 1, 1});
         EXPECT_TRUE(Reported("Trying to use non-existing surface.")) << name;
-        Error_ResetState();
+        ErrorVariables_Clear();
         Call(name, {blue + 10, 0, 0, red, 0, 0, 1, 1});
         EXPECT_TRUE(Reported("Trying to use non-existing surface.")) << name;
     }
@@ -216,7 +218,7 @@ TEST_F(SurfaceFiles, SavedSurfacesKeepTheirAlpha)
     EXPECT_EQ(part.pixels[0], 0x7FFF0000u);
     EXPECT_EQ(part.pixels[1], 0x00000000u);
 
-    Error_ResetState();
+    ErrorVariables_Clear();
     Save("surface_save", id + 3, "none.png");
     EXPECT_TRUE(Reported("Trying to use non-existing surface."));
     EXPECT_FALSE(Read("none.png").Ok());

@@ -18,6 +18,7 @@
 #include "platform/clipboard.h"
 #include "platform/main_window.h"
 #include "platform/process_priority.h"
+#include "runner/app/game_pass.h"
 #include "runner/builtins/system_builtins.h"
 #include "runner_test_support.h"
 
@@ -44,11 +45,11 @@ protected:
 
     void SetUp() override
     {
+        GamePass_Begin();
         Code_Function_FreeAll();
         System_RegisterHandleRows();
         System_RegisterPriorityRows();
         System_RegisterClipboardRows();
-        Error_ResetState();
         SDL_SetClipboardText("");
     }
     void TearDown() override

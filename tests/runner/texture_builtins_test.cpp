@@ -11,6 +11,7 @@
 #include "core/builtin_registry.h"
 #include "core/counted_array.h"
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "core/instance.h"
 #include "core/runtime_error.h"
 #include "core/value_elements.h"
@@ -23,6 +24,7 @@
 #include "graphics/texture_handles.h"
 #include "graphics/texture_objects.h"
 #include "graphics/texture_table.h"
+#include "runner/app/game_pass.h"
 #include "runner/builtins/texture_builtins.h"
 
 namespace {
@@ -31,12 +33,12 @@ class TextureBuiltins : public pixel_test::GlDeviceTest {
 protected:
     void SetUp() override
     {
+        GamePass_Begin();
         pixel_test::GlDeviceTest::SetUp();
         Code_Function_FreeAll();
         TextureSurface_RegisterBuiltins();
         SpriteTable_Reset();
         BackgroundTable_Reset();
-        Error_ResetState();
         page = Texture_CreateEmpty(256, 256, false, false, 0);
         ASSERT_GE(page, 0);
     }
@@ -44,9 +46,9 @@ protected:
     {
         SpriteTable_Reset();
         BackgroundTable_Reset();
-        Error_ResetState();
         Code_Function_FreeAll();
         pixel_test::GlDeviceTest::TearDown();
+        GamePass_End();
     }
 
     static ScriptValue Call(const char* name, std::vector<ScriptValue> args, CInstance* self = nullptr)
@@ -148,7 +150,7 @@ TEST_F(TextureBuiltins, AFontsHandleIsItsPageEntryAndAMissingFontAnswersZeroCoor
     const ScriptValue missing = Call("font_get_uvs", {1, 0});
     EXPECT_TRUE(missing.Is(ValueKind::Real) && missing.real == 0);
     EXPECT_TRUE(Reported("trying to get texture from non-existing font"));
-    Error_ResetState();
+    ErrorVariables_Clear();
     EXPECT_TRUE(Call("font_get_texture", {5}).Is(ValueKind::Undefined));
     EXPECT_TRUE(Reported("trying to get texture from non-existing font"));
     DrawPass_Begin();
@@ -211,7 +213,7 @@ TEST_F(TextureBuiltins, MissingAndUnsupportedSpritesAndBackgroundsReport)
         {"background_get_uvs", {7, 0}, "Trying to get texture from non-existing background."},
     };
     for (const MissingCase& c : missing) {
-        Error_ResetState();
+        ErrorVariables_Clear();
         EXPECT_TRUE(Call(c.name, c.args).Is(ValueKind::Undefined)) << c.name;
         EXPECT_TRUE(Reported(c.message)) << c.name;
     }
@@ -222,10 +224,10 @@ TEST_F(TextureBuiltins, MissingAndUnsupportedSpritesAndBackgroundsReport)
         {kSpriteTypeSkeleton, "sprite_get_texture: not supported for skeleton based sprites"}};
     for (const auto& [type, message] : kinds) {
         Sprite_Get(sprite)->type = type;
-        Error_ResetState();
+        ErrorVariables_Clear();
         EXPECT_EQ(HandleNumber(Call("sprite_get_texture", {double(sprite), 0})), -1);
         EXPECT_TRUE(Reported(message)) << message;
-        Error_ResetState();
+        ErrorVariables_Clear();
         EXPECT_TRUE(Call("sprite_get_uvs", {double(sprite), 0}).Is(ValueKind::Undefined));
         EXPECT_TRUE(Reported("sprite_get_uvs: not supported for vector sprites")) << "also for type " << type;
     }

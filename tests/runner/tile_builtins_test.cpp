@@ -11,6 +11,7 @@
 #include "core/builtin_registry.h"
 #include "core/counted_array.h"
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "core/value.h"
 #include "room_test_support.h"
 #include "runner/builtins/tile_builtins.h"
@@ -93,7 +94,7 @@ TEST_F(TileBuiltins, AddingNeedsAnExistingBackgroundAndGivesTheNextIdWithDefault
     EXPECT_EQ(CallReal("tile_add", {Real(7), Real(0), Real(0), Real(16), Real(16), Real(0), Real(0), Real(0)}), -1.0);
     EXPECT_TRUE(Reported("Background does not exist."));
     EXPECT_TRUE(world.room.tiles.empty());
-    Error_ResetState();
+    ErrorVariables_Clear();
 
     const double id = CallReal("tile_add", {Real(2), Real(4), Real(8), Real(24), Real(12), Real(10.5), Real(-3.25),
                                             Real(1000000.5)});
@@ -164,14 +165,14 @@ TEST_F(TileBuiltins, AnIdNoTileHasReportsAndChangesNothing)
 {
     const double id = Add(1, 2, 3);
     for (const char* getter : {"tile_get_x", "tile_get_depth", "tile_get_alpha", "tile_get_background"}) {
-        Error_ResetState();
+        ErrorVariables_Clear();
         EXPECT_EQ(CallReal(getter, {Real(id + 1)}), 0.0) << getter;
         EXPECT_TRUE(Reported("Tile does not exist.")) << getter;
     }
-    Error_ResetState();
+    ErrorVariables_Clear();
     Call("tile_set_position", {Real(id + 1), Real(50), Real(60)});
     EXPECT_TRUE(Reported("Tile does not exist."));
-    Error_ResetState();
+    ErrorVariables_Clear();
     Call("tile_delete", {Real(id + 1)});
     EXPECT_TRUE(Reported("Tile does not exist."));
     ASSERT_EQ(world.room.tiles.size(), 1u);

@@ -8,6 +8,7 @@
 
 #include "core/core_service_fakes.h"
 #include "core/error_report.h"
+#include "runner/app/game_pass.h"
 #include "runner/app/url_open.h"
 
 namespace {
@@ -19,15 +20,15 @@ protected:
     fs::path root = fs::path(::testing::TempDir()) / ("url_open_" + std::to_string(getpid()));
     void SetUp() override
     {
+        GamePass_Begin();
         fs::create_directories(root);
-        Error_ResetState();
         host_ = &TestErrorHost_Install();
     }
     void TearDown() override
     {
         TestErrorHost_Remove();
-        Error_ResetState();
         fs::remove_all(root);
+        GamePass_End();
     }
     fs::path Opener(const std::string& body)
     {

@@ -11,6 +11,7 @@
 #include "core/builtin_registry.h"
 #include "core/counted_array.h"
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "core/runner_options.h"
 #include "core/value_elements.h"
 #include "graphics/device_setup.h"
@@ -35,13 +36,11 @@ protected:
         Code_Function_FreeAll();
         VertexFormat_RegisterBuiltins();
         Vertex_RegisterBuiltins();
-        Error_ResetState();
         ASSERT_TRUE(GR_D3D_Init(64, 48, 0)) << "the null device";
     }
     void TearDown() override
     {
         GR_D3D_Quit();
-        Error_ResetState();
         g_RunnerOptions.argumentChecks = true;
         Code_Function_FreeAll();
     }
@@ -130,14 +129,14 @@ TEST_F(VertexBuiltinsTest, FormatMisuseIsReportedWithTheBuiltinsName)
         {"vertex_format_add_texcoord", {}, ""},
     };
     for (const Case& c : cases) {
-        Error_ResetState();
+        ErrorVariables_Clear();
         Real(c.builtin, c.arguments);
         if (*c.message) EXPECT_TRUE(Reported(c.message)) << c.builtin << " reported '" << Error_LastText() << "'";
         else EXPECT_EQ(Error_LastText(), "") << c.builtin;
         EXPECT_FALSE(ErrorState_Get().endedByError) << "format errors are not fatal";
     }
     for (int i = 1; i < 32; ++i) Real("vertex_format_add_position", {});
-    Error_ResetState();
+    ErrorVariables_Clear();
     Real("vertex_format_add_position", {});
     EXPECT_TRUE(Reported("vertex_format_add_position(): Too many elements"));
 }
@@ -195,7 +194,6 @@ protected:
     void TearDown() override
     {
         LoadState_Get().layerModelActive = false;
-        Error_ResetState();
         Code_Function_FreeAll();
     }
     static void Register(bool cameraMode)
@@ -243,7 +241,7 @@ TEST_F(LightBuiltinsTest, CameraModeRegistersTheDrawNamesAndReadsLightsBack)
         {"draw_light_define_direction", builtin_test::Reals({8, 0, 0, 1, 0}), "Light index out of range"},
     };
     for (Case& c : cases) {
-        Error_ResetState();
+        ErrorVariables_Clear();
         builtin_test::CallByName(result, c.builtin, nullptr, nullptr, c.arguments);
         EXPECT_NE(Error_LastText().find(c.message), std::string::npos) << c.builtin << ": " << Error_LastText();
     }
