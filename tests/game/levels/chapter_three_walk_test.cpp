@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/global_slots.h"
@@ -118,7 +119,7 @@ TEST(ChapterWalk, ChapterThreeIsWonInOrderAndLeadsThroughTheRoosterAndTheFirstEn
 
         // The first ending, played with its keys to its end, hands on to the fourth chapter in hard
         // mode through the hard game's opening scene.
-        Error_ResetState();
+        ErrorVariables_Clear();
         const auto ending = std::chrono::steady_clock::now();
         if (first_ending::Play(game)) {
             game.CheckEqual(RoomName(any, game.CurrentRoom()), RoomName(any, room::room_vibrating_square), "the room after the first ending");

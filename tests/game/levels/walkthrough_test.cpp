@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/global_slots.h"
@@ -33,7 +34,7 @@ void EnterEveryLevel(GameChild& game, CInstance* any, const std::map<int32_t, st
 {
     for (const auto& [which, text] : levels) {
         const std::string name = RoomName(any, which);
-        Error_ResetState();
+        ErrorVariables_Clear();
         Cell_Set(Global_Cell(global::gameState), "pause");
         if (!game.EnterRoom(which)) {
             game.Check(false, name + " is entered");
@@ -107,7 +108,7 @@ TEST(Walkthrough, TheLevelsNoWalkWinsAreWonWhenEntered)
         if (!any) return;
         for (const int32_t which : {int32_t(room::room_trapped1), int32_t(room::room_art3)}) {
             const std::string name = RoomName(any, which);
-            Error_ResetState();
+            ErrorVariables_Clear();
             if (!game.EnterRoom(which)) {
                 game.Check(false, name + " is entered");
                 continue;

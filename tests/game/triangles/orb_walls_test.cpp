@@ -192,7 +192,6 @@ TEST(OrbWalls, AnOrbProjectileAlreadyHitThisStepChangesNothing)
 // corner looks in them without an error and still bounces off the wall of cell (0, 0).
 TEST(OrbWalls, OrbProjectileCellsOutsideTheGridAreEmpty)
 {
-    Error_ResetState();
     TriangleWorld world(120);
     world.WallGrid();
     world.AddWall({22, 0}, {{0, 0}});

@@ -312,7 +312,6 @@ TEST(TrianglePrince, TheLethalTests)
 
 TEST(TrianglePrince, WithNoHeadTheLethalTestsChangeNothing)
 {
-    Error_ResetState();
     TriangleWorld world;
     CInstance* prince = Prince(world);
     Cell_Set(Self_Cell(prince, slot::state), "prince_active");

@@ -78,7 +78,6 @@ TEST(TrianglePath, TheTurnFoldsTheDifferenceAndSnapsWithinTheRate)
 
 TEST(TrianglePath, WithNoBodyTheTurnsChangeNothingAndRaiseNoError)
 {
-    Error_ResetState();
     TriangleWorld world;
     CInstance* goon = world.Make(obj::obj_triangle_goon_multi, 640, 360);
     SetVar(goon, slot::mode, 3);
