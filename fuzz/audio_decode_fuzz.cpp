@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -165,7 +166,12 @@ void PlayBuffer(const uint8_t* data, size_t size)
     }
     Audio_StopAll(true);
     Audio_Tick();
-    Error_ResetState();
+    // The buffer sounds' errors are shown and play goes on: none ends the game, so every input
+    // meets the error state the first met, and nothing puts it back.
+    if (ErrorState_Get().endedByError) {
+        std::fprintf(stderr, "an audio error ended the game\n");
+        std::abort();
+    }
 }
 
 void PlayMusic(const uint8_t* data, size_t size)

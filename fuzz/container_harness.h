@@ -25,8 +25,8 @@
 #include "runner/load/game_options.h"
 #include "runner/load/language_table.h"
 #include "runner/objects/object_table.h"
-#include "core/pending_room_change.h"
 #include "runner/rooms/room_table.h"
+#include "runner/app/game_pass.h"
 #include "runner/app/wiring.h"
 #include "runner/objects/timeline_table.h"
 #include "script/code.h"
@@ -62,7 +62,7 @@ inline KeptBuiltinObjects& ContainerHarness_KeptObjects()
 }
 
 // `afterLoading` (may be null) runs once the chunks are loaded, before anything is released.
-// The runner options and the error state are put back afterwards. With `keepBuiltinObjects` the
+// The runner options are put back afterwards; a load that ended the game ends the pass. With `keepBuiltinObjects` the
 // script-object runtime's built-in objects are made once and kept for the next runs where they
 // come out the same; without it every run makes its own and deletes them (and any kept ones).
 inline void ContainerHarness_Run(const uint8_t* data, size_t size, void (*afterLoading)() = nullptr,
@@ -107,11 +107,14 @@ inline void ContainerHarness_Run(const uint8_t* data, size_t size, void (*afterL
     AudioPass_Begin();
     // The texture pages' textures, which only a restart's reset releases otherwise.
     Texture_FreeAll();
+    // A load whose error ended the game ends its pass, as the runner's does: the kept objects go
+    // with the rest, since the pass's object table goes.
+    const bool endedByError = ErrorState_Get().endedByError;
+    if (endedByError) kept.Forget();
     // Last, as at the end of a pass: the script objects still alive (the object model's
     // prototypes and "resource" object) and those kept for reuse.
     ObjectRuntime().DeleteRemainingObjects();
     if (keepBuiltinObjects) kept.Uninstall();
-    GameState_Get().pendingRoomChange = kRoomChangeNone;
-    Error_ResetState();
+    if (endedByError) GamePass_End();
     g_RunnerOptions = options;
 }

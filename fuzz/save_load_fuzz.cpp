@@ -36,28 +36,51 @@ struct StayInProcess final : HeadlessExit {
     void Exit(int) override {}
 };
 
+container_writer::ContainerWriter g_writer;
 std::vector<uint8_t> g_container;
 std::vector<uint8_t> g_record;
 
-void StartGame()
+// One pass of the game, begun as the runner begins one: wired, the game state made, the objects and
+// rooms loaded from the container, the game started in its first room after a visit to the kept
+// one.
+void BeginPass()
 {
     static StayInProcess stay;
+    GamePass_Begin();
+    Runner_Wire();
+    HeadlessExits.Install(&stay);
+    GameState_Init();
+    GlobalVar_CreateObject(2);
+    const ByteSpan bytes{g_container.data(), g_container.size()};
+    Object_Init();
+    Room_Init();
+    const auto* objects = g_writer.FindPlacement("OBJT");
+    const auto* rooms = g_writer.FindPlacement("ROOM");
+    if (!objects || !rooms || !Object_Load(bytes, objects->payloadOffset, objects->payloadSize) ||
+        !Room_Load(bytes, rooms->payloadOffset, rooms->payloadSize))
+        std::abort();
+    Object_Lists_Build();
+    LoadState_Get().header.roomOrder = {0, 1};
+    Room_ReserveTemplateIds();
+    Run_StartGame();
+    SwitchRoom(1);
+    SwitchRoom(0);
+    Room_Current()->views[0].viewX = 10.5f;
+}
+
+void StartGame()
+{
     g_RunnerOptions.headless = true;
     // As a game started by another game: the runtime error of a record with another number of
     // globals ends the game (a pending room change), not the process.
     g_RunnerOptions.launchedByPlayer = true;
     g_RunnerOptions.exitGamePath = "harness";
-    Runner_Wire();
-    HeadlessExits.Install(&stay);
-    GameState_Init();
-    GlobalVar_CreateObject(2);
 
-    container_writer::ContainerWriter writer;
     container_writer::ObjectRecord a, b;
     a.name = "obj_a";
     b.name = "obj_b";
     b.persistent = true;
-    writer.Objects({a, b});
+    g_writer.Objects({a, b});
     container_writer::RoomRecord first, kept;
     first.name = "room_first";
     container_writer::RoomInstance placed;
@@ -73,27 +96,14 @@ void StartGame()
     first.tiles = {tile};
     kept.name = "room_kept";
     kept.persistent = true;
-    writer.Rooms({first, kept});
-    g_container = writer.Finish();
-    const ByteSpan bytes{g_container.data(), g_container.size()};
-    Object_Init();
-    Room_Init();
-    const auto* objects = writer.FindPlacement("OBJT");
-    const auto* rooms = writer.FindPlacement("ROOM");
-    if (!objects || !rooms || !Object_Load(bytes, objects->payloadOffset, objects->payloadSize) ||
-        !Room_Load(bytes, rooms->payloadOffset, rooms->payloadSize))
-        std::abort();
-    Object_Lists_Build();
-    LoadState_Get().header.roomOrder = {0, 1};
-    Room_ReserveTemplateIds();
-    Run_StartGame();
-    SwitchRoom(1);
-    SwitchRoom(0);
-    Room_Current()->views[0].viewX = 10.5f;
+    g_writer.Rooms({first, kept});
+    g_container = g_writer.Finish();
+    BeginPass();
 
     // The game lives until the process ends; it is freed before the leak check runs.
     std::atexit([] { GamePass_End(); });
 
+    // The record of the game as it starts: the inputs of modes 1 and 2 change this one.
     CByteStream record;
     GameSave_WriteRecord(record);
     g_record.assign(record.GetBuffer(), record.GetBuffer() + record.GetPosition());
@@ -130,9 +140,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!GameSave_LoadFromBuffer(buffer) && (Room_Current() != currentBefore || RoomsState_Get().currentRoomIndex != roomBefore))
         std::abort();   // a refused record changed the game
     Buffer_Free(buffer);
-    Error_ResetState();
     // Every loaded game can be saved again.
     CByteStream again;
     GameSave_WriteRecord(again);
+    // A record whose error ended the game: as the runner does then, the pass ends, and the next
+    // input meets the game begun anew.
+    if (ErrorState_Get().endedByError) BeginPass();
     return 0;
 }
