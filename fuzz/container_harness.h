@@ -62,9 +62,10 @@ inline KeptBuiltinObjects& ContainerHarness_KeptObjects()
 }
 
 // `afterLoading` (may be null) runs once the chunks are loaded, before anything is released.
-// The runner options are put back afterwards; a load that ended the game ends the pass. With `keepBuiltinObjects` the
-// script-object runtime's built-in objects are made once and kept for the next runs where they
-// come out the same; without it every run makes its own and deletes them (and any kept ones).
+// The runner options are put back afterwards; a load whose error ended the game ends the pass, so
+// that the next run begins a new one. With `keepBuiltinObjects` the script-object runtime's
+// built-in objects are made once and kept for the next runs where they come out the same; without
+// it every run makes its own and deletes them (and any kept ones).
 inline void ContainerHarness_Run(const uint8_t* data, size_t size, void (*afterLoading)() = nullptr,
                                  bool keepBuiltinObjects = false)
 {
