@@ -1,13 +1,14 @@
 #pragma once
-// One runner for the bytecode target's whole process. It starts once, through the runner's own
-// start-up (headless, without audio), on a game of the shape every input's game has: one room and
-// the script "scr", code entry 0 the room's creation code and entry 1 the script. Each input's two
-// programs are then assembled, laid out as a CODE chunk in a block the harness owns and loaded into
-// that living pass with the loaders' own steps (each variable reference checked, the slots named and
+// One runner for the bytecode target's whole process. It starts through the runner's own start-up
+// (headless, without audio), on a game of the shape every input's game has: one room and the script
+// "scr", code entry 0 the room's creation code and entry 1 the script. Each input's two programs
+// are then assembled, laid out as a CODE chunk in a block the harness owns and loaded into the
+// living pass with the loaders' own steps (each variable reference checked, the slots named and
 // written into the code, the code checked, each call checked and bound to its function), made into
 // code objects (the script's through its own compile step) and run as the room's creation code
 // runs. Afterwards what a program can change is put back, so that every input meets the pass as the
-// first did.
+// first did; an input whose runtime error ended the game ends the pass instead, as the runner's
+// restart loop does, and the runner starts a new one.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
