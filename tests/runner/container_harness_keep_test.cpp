@@ -272,6 +272,38 @@ TEST(ContainerHarnessKeepTest, AFormat14MakingIsKept)
     EXPECT_FALSE(keeper.Holding());
 }
 
+// A load whose error ended the game ends its pass: the kept objects, held in the pass's object
+// table, go with it, and a later run makes a set of its own in the new pass.
+TEST(ContainerHarnessKeepTest, ALoadThatEndsTheGameTakesTheKeptSetWithItsPass)
+{
+    runner_test::RunnerStateScope state;
+    runner_test::ConsoleCapture console;
+    const std::vector<uint8_t> input = ObjectModelContainers()[0];
+    container_writer::ContainerWriter writer;
+    writer.Gen8({.formatVersion = 15, .infoFlags = 0x8000});
+    writer.Bytecode({.entries = {{.name = "unresolved", .source = "call.i no_such_function 0\npopz.v\nexit.i"}}});
+    const std::vector<uint8_t> ending = writer.Finish();
+    ASSERT_FALSE(ending.empty()) << writer.Error();
+    KeptBuiltinObjects& keeper = ContainerHarness_KeptObjects();
+    keeper.Forget();
+    ContainerHarness_Run(input.data(), input.size(), nullptr, true);
+    ASSERT_TRUE(keeper.Holding());
+
+    static bool ended;
+    ended = false;
+    ContainerHarness_Run(ending.data(), ending.size(), [] { ended = ErrorState_Get().endedByError; }, true);
+    EXPECT_TRUE(ended) << "the unresolved name ended the game";
+    EXPECT_FALSE(keeper.Holding());
+    EXPECT_FALSE(ErrorState_Get().endedByError) << "the next run meets a new pass";
+    EXPECT_EQ(GCObjectTable::Count(), 0);
+
+    ContainerHarness_Run(input.data(), input.size(), nullptr, true);
+    EXPECT_TRUE(keeper.Holding()) << "the new pass keeps a set of its own";
+    static const uint8_t kEmpty[] = {'F', 'O', 'R', 'M', 0, 0, 0, 0};
+    ContainerHarness_Run(kEmpty, sizeof kEmpty);
+    EXPECT_FALSE(keeper.Holding());
+}
+
 // Runs over the kept set leave nothing behind: the kept objects stay, everything else goes.
 TEST(ContainerHarnessKeepTest, RunsOverTheKeptSetLeaveNothingBehind)
 {
