@@ -1,10 +1,10 @@
 // Fuzzes the interpreter: the input is read as a list of choices from which two programs are built
-// (bytecode_generator.h), the room's creation code and the one script's code. The process's one
-// runner (living_bytecode_game.h) loads them as a game's code, runs the creation code as entering
-// the room runs it, with bounds on its branches and calls, its runtime errors and its memory so
-// that every run ends soon (input_cost_bounds.h), and puts back what they changed, or begins a new
-// pass when an error ended the game. Runtime errors return to the code that raised them, which goes
-// on. Any crash, leak or sanitizer report is a fault.
+// (bytecode_generator.h), the room's creation code and the one script's code. A runner started
+// once for the process (living_bytecode_game.h) loads them as a game's code, runs the creation
+// code as entering the room runs it, with bounds on its branches and calls, its runtime errors and
+// its memory so that every run ends soon (input_cost_bounds.h), and puts back what they changed.
+// Runtime errors return to the code that raised them, which goes on. Any crash, leak or sanitizer
+// report is a fault.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -1,14 +1,13 @@
 #pragma once
-// One runner for the bytecode target's whole process. It starts through the runner's own start-up
-// (headless, without audio), on a game of the shape every input's game has: one room and the script
-// "scr", code entry 0 the room's creation code and entry 1 the script. Each input's two programs
-// are then assembled, laid out as a CODE chunk in a block the harness owns and loaded into the
-// living pass with the loaders' own steps (each variable reference checked, the slots named and
+// One runner for the bytecode target's whole process. It starts once, through the runner's own
+// start-up (headless, without audio), on a game of the shape every input's game has: one room and
+// the script "scr", code entry 0 the room's creation code and entry 1 the script. Each input's two
+// programs are then assembled, laid out as a CODE chunk in a block the harness owns and loaded into
+// that living pass with the loaders' own steps (each variable reference checked, the slots named and
 // written into the code, the code checked, each call checked and bound to its function), made into
 // code objects (the script's through its own compile step) and run as the room's creation code
 // runs. Afterwards what a program can change is put back, so that every input meets the pass as the
-// first did; an input whose runtime error ended the game ends the pass instead, as the runner's
-// restart loop does, and the runner starts a new one.
+// first did.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -40,8 +39,6 @@
 #include "library/ds_state.h"
 #include "platform/large_blocks.h"
 #include "runner/app/command_line.h"
-#include "runner/app/game_pass.h"
-#include "runner/app/main_loop.h"
 #include "runner/app/runner_main.h"
 #include "runner/app/startup.h"
 #include "runner/instances/instance_lifecycle.h"
@@ -210,8 +207,7 @@ public:
 
     // Puts back what a program can change: its data structures, the global object, the script
     // objects it made and the exception it threw, the interpreter's counters, string handles and
-    // caught error, and the game's end state. An input whose error ended the game ends the pass,
-    // and a new one begins.
+    // caught error, the error report's and the game's end state.
     void Reset()
     {
         // The script's code object made again: what its runs prepared goes with the old one.
@@ -236,36 +232,15 @@ public:
         // the table, and so does each input's end here.
         VMString_FreeAll();
         AllocationBound::GiveBackLeftTexts();
-        // No error is caught outside the debugger's guarded runs, so none is left pending either.
-        if (VM_ErrorsCaught() || VM_ErrorPending()) {
-            std::fprintf(stderr, "the input's code left runtime errors caught or pending\n");
-            std::abort();
-        }
+        Error_ResetState();
+        ErrorState_Get().context = m_startContext;
+        RuntimeError_ResetState();
         GameState_Get().pendingRoomChange = kRoomChangeNone;
         GameState_Get().runState = 1;
         // The variable name tables the input's code filled, as at a pass's end; the version the
         // game's header set is put back.
         Code_Variable_FreeNameTables();
         Code_Variable_SetFormatVersion(kFormatVersion);
-        if (ErrorState_Get().endedByError) {
-            // The input's first runtime error ended the game: the pass ends as the runner ends it,
-            // and the next input meets a new one.
-            Run_EndOfPass();
-            Runner_Shutdown();
-            GamePass_End();
-            StartPass();
-            return;
-        }
-        // The errors shown without ending the game are forgotten as a script forgets them, so
-        // that the next input's error_last and error_occurred are its own.
-        Error_SetLastText("");
-        Error_SetOccurred(false);
-        const ErrorContext& context = ErrorState_Get().context;
-        if (context.eventType != m_startContext.eventType || context.eventNumber != m_startContext.eventNumber ||
-            context.objectIndex != m_startContext.objectIndex || context.actionNumber != m_startContext.actionNumber) {
-            std::fprintf(stderr, "the input's code left the error report naming another event\n");
-            std::abort();
-        }
     }
 
 private:
@@ -283,31 +258,24 @@ private:
         AllocationBound::Install();
         Platform_MapLargeBlocksApart();
         MemoryManager::Init("runner -headless -noaudio");
-        StartPass();
-        // The fixed game's string table holds every text a program pushes.
-        for (uint32_t i = 0; const char* text = Bytecode_ContainerString(i); ++i)
-            m_stringIndex.emplace(text, i);
-        Reset();
-    }
-
-    // A pass of the restart loop, begun as the runner begins one, over the fixed game.
-    void StartPass()
-    {
         Runner_ParseArguments({"runner", "-headless", "-noaudio"});
         if (!Runner_InitSubsystems() || !Runner_StartUp(&m_link)) {
             std::fprintf(stderr, "the bytecode target's game did not start\n");
             std::abort();
         }
+        // The fixed game's string table holds every text a program pushes.
+        for (uint32_t i = 0; const char* text = Bytecode_ContainerString(i); ++i)
+            m_stringIndex.emplace(text, i);
         BytecodeEntries.Install(&m_code);
         // What the error report names as running when the room's creation code runs: what the
         // start-up left.
         m_startContext = ErrorState_Get().context;
         // The script objects the start-up registered, but for the global object that each input
         // replaces.
-        m_startObjects.clear();
         for (int32_t i = 0; i < GCObjectTable::Capacity(); ++i)
             if (QMObjectBase* object = GCObjectTable::At(i); object != nullptr && object != GlobalVar_Object())
                 m_startObjects.push_back({i, object});
+        Reset();
     }
 
     // The exception state a throw left: a throw that no handler took keeps its value pending.

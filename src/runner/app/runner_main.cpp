@@ -95,7 +95,10 @@ bool Runner_InitSubsystems()
     return true;
 }
 
-void Runner_Shutdown()
+namespace {
+
+// The end of a pass: what the pass made is released, in the order of the subsystems' shut-down.
+void Shutdown()
 {
     Debugger_Stop();
     Services_Shutdown();
@@ -128,8 +131,6 @@ void Runner_Shutdown()
     GameState_Free();
 }
 
-namespace {
-
 // One pass of the restart loop over an argument vector: the process's own on the first pass, the
 // one the restart built on later passes. Each argument is one option or value as it stands, so a
 // quote or blank inside a path cannot split it or add options. Only a process without arguments
@@ -154,7 +155,7 @@ bool RunPass(const std::string& commandLine, const std::vector<std::string>& arg
     // Read before the restart: going back to the game that started this one clears the error.
     const bool endedByError = ErrorState_Get().endedByError;
     next = Runner_PrepareRestart(Platform_ExecutablePath());
-    Runner_Shutdown();
+    Shutdown();
     GamePass_End();
     return started && !endedByError;
 }

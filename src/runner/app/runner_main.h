@@ -12,7 +12,3 @@ int Runner_Main(int argc, char** argv, const GameLinkRecord* compiledGame);
 // reset, timing, constants, game state, the built-in variable table, the wiring and the choice of
 // graphics device (g_RunnerOptions.headless decides it). Tests that start the game call it too.
 bool Runner_InitSubsystems();
-
-// The end of a pass once its game has ended (Run_EndOfPass): what the pass made is released, in
-// the order of the subsystems' shut-down. The pass's state ends after it (GamePass_End).
-void Runner_Shutdown();
