@@ -38,6 +38,10 @@
 // later walls' pictures) paints over there. The "whole layer drawn" rows draw the layer each frame
 // over pixels not known (the first frame of a layer shown, or of a view moved), with the plan of
 // what to leave out kept.
+//
+// The "made active and inactive" rows (F1 each frame, as F1 and F2 between editors do) change only
+// what the triangle editor draws after its layer, the grid: the layer's picture is put back and the
+// grid drawn over it, or put back too, as a block of its own.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -240,7 +244,8 @@ constexpr int32_t kEditWarmFrames = 48;
 class CellToggler {
 public:
     CellToggler(CInstance* editor, int32_t active, int32_t columnsSlot, int32_t rowsSlot)
-        : m_active(active),
+        : m_editor(editor),
+          m_active(active),
           m_columns(int32_t(std::ceil(Self_Real(editor, columnsSlot)))),
           m_rows(int32_t(std::ceil(Self_Real(editor, rowsSlot))))
     {
@@ -254,8 +259,14 @@ public:
         const bool placed = Real_IsTrue(Target_Get(m_group, m_active, index).Real());
         Target_SetReal(m_group, m_active, placed ? 0.0 : 1.0, index);
     }
+    // The editor made active where it was inactive, or inactive (F1).
+    void ToggleEditor()
+    {
+        Cell_Set(Self_Cell(m_editor, slot::active), Real_IsTrue(Self_Real(m_editor, slot::active)) ? 0.0 : 1.0);
+    }
 
 private:
+    CInstance* m_editor;
     int32_t m_active, m_columns, m_rows;
     double m_group = 0.0;
     int64_t m_next = 0;
@@ -298,8 +309,9 @@ void TimeFrames(benchmark::State& state, DrawFrame drawFrame, int32_t warmFrames
 
 // How each timed frame meets the layer: as the frame before left it, after one edit (the cell
 // toggler's), over pixels not known (a point drawn off the surface before the editor, so that
-// nothing is put back), or with the editor active and the next group made current (F7/F8).
-enum class Frames { Still, OneEdit, OverUnknown, NextGroup };
+// nothing is put back), with the editor active and the next group made current (F7/F8), or with
+// the editor made active and inactive in turn (F1).
+enum class Frames { Still, OneEdit, OverUnknown, NextGroup, EditorToggled };
 
 template <typename DrawEvent>
 void TimeEditorFrames(benchmark::State& state, Frames frames, CellToggler& edits, DrawEvent drawEvent)
@@ -331,6 +343,15 @@ void TimeEditorFrames(benchmark::State& state, Frames frames, CellToggler& edits
             },
             kEditWarmFrames);
         Cell_Set(Global_Cell(global_slot::editor_currentgroup), 0.0);
+        break;
+    case Frames::EditorToggled:
+        TimeFrames(
+            state,
+            [&] {
+                edits.ToggleEditor();
+                drawEvent();
+            },
+            kEditWarmFrames);
         break;
     }
 }
@@ -384,6 +405,8 @@ void BM_TriangleEditorRedraw(benchmark::State& state) { TimeTriangleEditor(state
 void BM_WallEditorNextGroup(benchmark::State& state) { TimeWallEditor(state, false, Frames::NextGroup); }
 void BM_WallEditorNextGroupGamePictures(benchmark::State& state) { TimeWallEditor(state, true, Frames::NextGroup); }
 void BM_RotatedTriangleEditorRedraw(benchmark::State& state) { TimeTriangleEditor(state, true, Frames::OverUnknown); }
+void BM_TriangleEditorToggled(benchmark::State& state) { TimeTriangleEditor(state, false, Frames::EditorToggled); }
+void BM_RotatedTriangleEditorToggled(benchmark::State& state) { TimeTriangleEditor(state, true, Frames::EditorToggled); }
 void BM_WallEditorRedraw(benchmark::State& state) { TimeWallEditor(state, false, Frames::OverUnknown); }
 void BM_WallEditorRedrawGamePictures(benchmark::State& state) { TimeWallEditor(state, true, Frames::OverUnknown); }
 
@@ -422,6 +445,8 @@ BENCHMARK(BM_WallEditorRedraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WallEditorRedrawGamePictures)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WallEditorNextGroup)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WallEditorNextGroupGamePictures)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriangleEditorToggled)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RotatedTriangleEditorToggled)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnemyEditorDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyDrawEvent)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -451,6 +476,10 @@ void PrintRatios(const bench::RunTimes& times)
               "BM_EmptyDrawEvent/manual_time");
     table.Row("wall editor, the game's pictures, active, the next group current each frame",
               "BM_WallEditorNextGroupGamePictures/manual_time", "BM_EmptyDrawEvent/manual_time");
+    table.Row("up/down triangle editor, made active and inactive each frame", "BM_TriangleEditorToggled/manual_time",
+              "BM_EmptyDrawEvent/manual_time");
+    table.Row("rotated triangle editor, made active and inactive each frame", "BM_RotatedTriangleEditorToggled/manual_time",
+              "BM_EmptyDrawEvent/manual_time");
     table.Row("enemy editor at current layer 15, 16 x 16 groups", "BM_EnemyEditorDraw/manual_time", "BM_EmptyDrawEvent/manual_time");
 }
 

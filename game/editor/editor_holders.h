@@ -156,6 +156,8 @@ bool EachDifference(const std::vector<Item>& one, const std::vector<Item>& other
 constexpr int32_t kWallsBlock = 0;
 constexpr int32_t kTrianglesBlock = 1;
 constexpr int32_t kRotatedTrianglesBlock = 2;
+constexpr int32_t kTriangleGridBlock = 3;
+constexpr int32_t kRotatedTriangleGridBlock = 4;
 
 // Mixes a variable's value into a kept picture's key without reading it as the game does (an unset
 // one is an error there, given where the game reads it); false when it holds no real.

@@ -42,25 +42,12 @@ LayerPlan& TheLayerPlan(const Twin& twin)
 
 // A frame's drawing kept from frame to frame (graphics/kept_pixels.h): the layer's triangles and
 // numbers and, while the editor is active with its grid on, the grid and the subgroup note after
-// them.
+// them, each a block of its own.
 enum class Kept { None, PutBack, Drawing, DrawingWithin };
 
-// The layer drawn the same as in the frame before over the same pixels is not drawn again: the
-// picture it and the grid and note after it left is put back. After an edit only the pixels the
-// edit touched are drawn again. What the picture follows from: the plan, the wall colour, the font
-// and alignment, what the grid and note follow from (`restKey`) and the drawing states.
-Kept BeginKept(const Twin& twin, const LayerPlan& plan, uint64_t restKey, KeptPixelsArea& within)
+Kept KeptOf(KeptPixelsStart start)
 {
-    const TextState& text = TextState_Get();
-    const uint64_t stateKey = KeptPixels_StateKey();
-    const auto keyOf = [&](uint64_t generation) {
-        uint64_t key = KeptPixels_Mix(stateKey, generation);
-        key = KeptPixels_MixDouble(KeptPixels_Mix(key, restKey), WallColour());
-        for (const int32_t setting : {text.font, text.horizontal, text.vertical}) key = KeptPixels_Mix(key, uint32_t(setting));
-        return key;
-    };
-    switch (KeptPixels_BeginChanged(twin.rotated ? kRotatedTrianglesBlock : kTrianglesBlock, keyOf(plan.Generation()),
-                                    keyOf(plan.Generation() - 1), plan.Changed(), within)) {
+    switch (start) {
     case KeptPixelsStart::PutBack: return Kept::PutBack;
     case KeptPixelsStart::DrawWithin: return Kept::DrawingWithin;
     case KeptPixelsStart::Draw: break;
@@ -68,7 +55,40 @@ Kept BeginKept(const Twin& twin, const LayerPlan& plan, uint64_t restKey, KeptPi
     return Kept::Drawing;
 }
 
-Kept DrawTriangles(GameCode& code, const Twin& twin, bool keyed, uint64_t restKey)
+// A key with the font and alignment of texts mixed in.
+uint64_t TextKey(uint64_t key)
+{
+    const TextState& text = TextState_Get();
+    for (const int32_t setting : {text.font, text.horizontal, text.vertical}) key = KeptPixels_Mix(key, uint32_t(setting));
+    return key;
+}
+
+// The layer drawn the same as in the frame before over the same pixels is not drawn again: the
+// picture it left is put back. After an edit only the pixels the edit touched are drawn again.
+// What the picture follows from: the plan, the wall colour, the font and alignment and the drawing
+// states. The grid and note after it are a block of their own (BeginGridKept), so that the editor
+// made active or not (F1, F2) draws them alone over the layer's picture put back.
+Kept BeginKept(const Twin& twin, const LayerPlan& plan, KeptPixelsArea& within)
+{
+    const uint64_t stateKey = KeptPixels_StateKey();
+    const auto keyOf = [&](uint64_t generation) {
+        return TextKey(KeptPixels_MixDouble(KeptPixels_Mix(stateKey, generation), WallColour()));
+    };
+    return KeptOf(KeptPixels_BeginChanged(twin.rotated ? kRotatedTrianglesBlock : kTrianglesBlock, keyOf(plan.Generation()),
+                                          keyOf(plan.Generation() - 1), plan.Changed(), within));
+}
+
+// The grid and the subgroup note, from what they follow from (`restKey`), the font and alignment
+// and the drawing states (the draw colour the layer left among them). Over pixels changed within
+// an area since the picture was kept, everything is drawn and the limit keeps it to the area.
+Kept BeginGridKept(const Twin& twin, uint64_t restKey)
+{
+    KeptPixelsArea within;
+    const uint64_t key = TextKey(KeptPixels_Mix(KeptPixels_StateKey(), restKey));
+    return KeptOf(KeptPixels_BeginChanged(twin.rotated ? kRotatedTriangleGridBlock : kTriangleGridBlock, key, key, nullptr, within));
+}
+
+Kept DrawTriangles(GameCode& code, const Twin& twin, bool keyed)
 {
     Kept kept = Kept::None;
     const double layers = code.Real(slot::max_layers), groups = code.Real(slot::max_groups);
@@ -83,7 +103,7 @@ Kept DrawTriangles(GameCode& code, const Twin& twin, bool keyed, uint64_t restKe
         LayerPlan& plan = TheLayerPlan(twin);
         if (tables) plan.Make(code, cells, kinds, offsets, offsetsMade);
         KeptPixelsArea within;
-        if (tables && keyed && plan.Keepable()) kept = BeginKept(twin, plan, restKey, within);
+        if (tables && keyed && plan.Keepable()) kept = BeginKept(twin, plan, within);
         if (tables && (kept == Kept::None || kept == Kept::Drawing)) plan.Analyse();
         if (kept == Kept::DrawingWithin) plan.PlanWithin(within);
         // The layer is drawn in the loops (in turn), after them in passes, or only within an area.
@@ -184,10 +204,12 @@ void Draw(GameCode& code, const Twin& twin)
     code.Line(2);
     uint64_t restKey = 0;
     const bool keyed = GridAndNoteKey(code, twin, restKey);
-    const Kept kept = DrawTriangles(code, twin, keyed, restKey);
-    const bool drawing = kept != Kept::PutBack;
+    const Kept kept = DrawTriangles(code, twin, keyed);
+    if (kept == Kept::Drawing || kept == Kept::DrawingWithin) KeptPixels_End(twin.rotated ? kRotatedTrianglesBlock : kTrianglesBlock);
     code.Line(3);
     if (GridShown(code)) {
+        const Kept gridKept = keyed ? BeginGridKept(twin, restKey) : Kept::None;
+        const bool drawing = gridKept != Kept::PutBack;
         DrawGrid(code, twin, drawing);
         code.Line(4);
         code.Call(fn::draw_set_colour, kWhite);
@@ -196,8 +218,9 @@ void Draw(GameCode& code, const Twin& twin)
             const std::string master = "MASTER GROUP: " + Game_NumberText(code.Real(slot::current_subgroup_master));
             if (drawing) code.Call(fn::draw_text, 25, 55, master.c_str());
         }
+        if (gridKept == Kept::Drawing || gridKept == Kept::DrawingWithin)
+            KeptPixels_End(twin.rotated ? kRotatedTriangleGridBlock : kTriangleGridBlock);
     }
-    if (kept == Kept::Drawing || kept == Kept::DrawingWithin) KeptPixels_End(twin.rotated ? kRotatedTrianglesBlock : kTrianglesBlock);
     code.Line(5);
     if (twin.rotated) code.Call(fn::draw_set_blend_mode, Real_TruncateToInt32(Global_Real(global::global_blend_mode)));
 }

@@ -842,7 +842,9 @@ void TrianglesGridAndNoteOfTheTriangleEditors(GameChild& game)
 // a frame like the one before hands the device no drawing (all three pictures are put back, each
 // over the one before it); with a wall moved the walls are drawn again and, over their new pixels,
 // both triangle editors too. Each picture is that of the same events drawn over pixels not known
-// (after a point drawn off the surface), which draw everything.
+// (after a point drawn off the surface), which draw everything. The up/down editor's grid and note
+// are a block of their own after its layer: with the editor made inactive and active again (F1)
+// its layer is put back both times, and the grid and note put back once kept.
 void EditorsDrawnInTurnAreKeptTogether(GameChild& game)
 {
     SaveFolder folder("editor_drawing_kept");
@@ -894,11 +896,27 @@ void EditorsDrawnInTurnAreKeptTogether(GameChild& game)
     frame(again, movedDraws, false);
     frame(expected, expectedDraws, true);
     // The walls are drawn again around the moved wall and, over their new pixels there, both
-    // triangle editors too: each puts its picture back elsewhere.
+    // triangle editors too (the up/down one's layer, then its grid and note): each puts its
+    // picture back elsewhere.
     game.Check(movedDraws[0] > 0, "walls drawn again around the moved wall");
-    game.CheckEqual(KeptPixels_State().drawnWithin - within, uint64_t(3), "the three editors drawn again only around the moved wall");
+    game.CheckEqual(KeptPixels_State().drawnWithin - within, uint64_t(4), "the three editors drawn again only around the moved wall");
     game.CheckEqual(DifferingPixels(again, expected, kWidthShown, kHeightShown), 0, "a wall moved: pixels unlike drawing them");
     SetCell(GroupOf(walls, 0, 1), slot::xx, 4, 3, movedX);
+
+    // F1 on the up/down editor and again: its grid and note go and come back over its layer's
+    // picture put back (the rotated editor after them is drawn again over the pixels they changed).
+    int64_t settledDraws[3] = {};
+    frame(again, settledDraws, false);
+    for (const double active : {0.0, 1.0}) {
+        SetVar(upDown, slot::active, active);
+        int64_t toggledDraws[3] = {-1, -1, -1};
+        frame(again, toggledDraws, false);
+        frame(expected, expectedDraws, true);
+        const std::string label = active > 0.0 ? "the up/down editor made active again" : "the up/down editor made inactive";
+        game.CheckEqual(toggledDraws[1], int64_t(0), label + ": its layer put back, its grid and note put back or none");
+        game.Check(toggledDraws[2] > 0, label + ": the rotated editor drawn again over the grid's change");
+        game.CheckEqual(DifferingPixels(again, expected, kWidthShown, kHeightShown), 0, label + ": pixels unlike drawing them");
+    }
 
     // The room's own frames: its clear and the three editors' draw events, each put back frame
     // after frame once the first frames have drawn and kept them.
@@ -906,7 +924,8 @@ void EditorsDrawnInTurnAreKeptTogether(GameChild& game)
     game.RunFrames(2);
     const uint64_t before = KeptPixels_State().putBack;
     game.RunFrames(1);
-    game.CheckEqual(KeptPixels_State().putBack - before, uint64_t(3), "the room's frame put back the three editors' pictures");
+    game.CheckEqual(KeptPixels_State().putBack - before, uint64_t(4),
+                    "the room's frame put back the three editors' pictures (and the up/down editor's grid and note)");
     GameState_Get().drawEnabled = 0;
     Target_SetReal(GroupOf(upDown, 0, 0), slot::subgroup, 0.0);
     SetVar(upDown, slot::active, 0.0);
