@@ -404,24 +404,11 @@ ScriptValue* GlobalCell(int32_t slot)
 }
 
 // Whether none of the count values from `arguments` holds anything to give back, out of line.
-[[gnu::noinline]] bool ArgumentsHoldNothingLoop(const uint8_t* arguments, int32_t count)
+[[gnu::noinline]] bool ArgumentsHoldNothing(const uint8_t* arguments, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i)
         if (reinterpret_cast<const ScriptValue*>(arguments + 16 * i)->NeedsRelease()) return false;
     return true;
-}
-
-// The same inline for a count known where the call is compiled (kCount, up to 3), tested one by one.
-template <int32_t kCount>
-inline bool ArgumentsHoldNothing(const uint8_t* arguments, int32_t count)
-{
-    if constexpr (kCount < 0 || kCount > 3) {
-        return ArgumentsHoldNothingLoop(arguments, count);
-    } else {
-        for (int32_t i = 0; i < kCount; ++i)
-            if (reinterpret_cast<const ScriptValue*>(arguments + 16 * i)->NeedsRelease()) return false;
-        return true;
-    }
 }
 
 // Gives back what the arguments of a call hold (some do): a text with other holders (a key or name
@@ -737,7 +724,7 @@ template <int32_t kCount>
     // The arguments are given back: a count known here looks at each once.
     if constexpr (kCount >= 0 && kCount <= 3) {
         ReleaseArguments<kCount>(sp, count);
-    } else if (!ArgumentsHoldNothing<kCount>(sp, count)) [[unlikely]] {
+    } else if (!ArgumentsHoldNothing(sp, count)) [[unlikely]] {
         ReleaseArguments<kCount>(sp, count);
     }
     if (JS_Unwinding()) [[unlikely]] {
