@@ -289,6 +289,16 @@ TEST_F(VMDispatchTest, InlineShapesAndHandledShapesGiveTheSameValuesAndErrors)
              a.Op(VMOp::Add, VMType::Variable, VMType::Variable);
          },
          text("gelshape"), "not set before reading it."},
+        {"an array local after two texts in a run is pushed by its handler, the texts pushed once",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreJoined(a, kFirst, "ge", "l");
+             t.StoreJoined(a, kSecond, "sh", "ape");
+             a.PushD(7).Conv(VMType::Double, VMType::Variable).PushShort(0).PopV(-7, kFourth, VMType::Variable,
+                                                                                 kVMVarInstanceInWord);
+             a.PushLocal(kFirst).PushLocal(kSecond).PushLocal(kFourth).PopZ(VMType::Variable);
+             a.Op(VMOp::Add, VMType::Variable, VMType::Variable);
+         },
+         text("gelshape"), nullptr},
         {"a run of pushes entered in its middle by a branch",
          [](VMDispatchTest& t, Asm& a) {
              t.StoreJoined(a, kFirst, "a", "b");

@@ -375,12 +375,6 @@ bool RealOperation(int32_t opcode, double left, double right, double& out)
 
 bool IsPlain(const ScriptValue& value) { return !value.NeedsRelease() && !value.Is(ValueKind::Unset); }
 
-// Whether a push copies the value inline: a plain one, or a text with its record.
-inline bool CopiesInline(const ScriptValue& value)
-{
-    return IsPlain(value) || (value.Is(ValueKind::String) && value.str != nullptr);
-}
-
 // A value a push copies inline, a text's record taking one more count (what InitCopy does); false,
 // touching nothing, for the others.
 inline bool TakeInlineCopy(const ScriptValue& value)
@@ -410,24 +404,11 @@ ScriptValue* GlobalCell(int32_t slot)
 }
 
 // Whether none of the count values from `arguments` holds anything to give back, out of line.
-[[gnu::noinline]] bool ArgumentsHoldNothingLoop(const uint8_t* arguments, int32_t count)
+[[gnu::noinline]] bool ArgumentsHoldNothing(const uint8_t* arguments, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i)
         if (reinterpret_cast<const ScriptValue*>(arguments + 16 * i)->NeedsRelease()) return false;
     return true;
-}
-
-// The same inline for a count known where the call is compiled (kCount, up to 3), tested one by one.
-template <int32_t kCount>
-inline bool ArgumentsHoldNothing(const uint8_t* arguments, int32_t count)
-{
-    if constexpr (kCount < 0 || kCount > 3) {
-        return ArgumentsHoldNothingLoop(arguments, count);
-    } else {
-        for (int32_t i = 0; i < kCount; ++i)
-            if (reinterpret_cast<const ScriptValue*>(arguments + 16 * i)->NeedsRelease()) return false;
-        return true;
-    }
 }
 
 // Gives back what the arguments of a call hold (some do): a text with other holders (a key or name
@@ -458,6 +439,17 @@ inline bool KindNeedsRelease(uint64_t secondHalf)
     ScriptValue probe;
     probe.kindWord = static_cast<uint32_t>(secondHalf >> 32);
     return probe.NeedsRelease();
+}
+
+// Gives back what a plain value or a text holds: a text with other holders loses its count
+// inline; the last count goes out of line.
+inline void ReleaseText(ScriptValue& value)
+{
+    if (value.Is(ValueKind::String) && value.str != nullptr && value.str->refCount > 1) {
+        --value.str->refCount;
+        return;
+    }
+    value.Release();
 }
 
 // Gives back what a value holds, out of line: for a rare path, so that the value's address need
@@ -651,22 +643,40 @@ struct LoopCache {
 
 // The pushes of kCount locals (a PushLocals form's run from ip), where each local copies inline
 // and the stack has room for all; false, touching nothing, otherwise.
+// Each local is copied as it is looked at, a text taking its count then; a local the loop does
+// not copy (out of the frame's cells, unset, or holding something other than a text) gives back
+// the counts the texts copied before it took, and nothing is pushed.
 template <int32_t kCount>
 [[gnu::always_inline]] inline bool PushLocalsInline(const VMDecodedInstruction* ip, uint8_t*& sp, const LoopCache& cache)
 {
-    const ScriptValue* cells[kCount];
-    for (int32_t k = 0; k < kCount; ++k) {
-        cells[k] = cache.Local(ip[k].detail);
-        if (cells[k] == nullptr || !CopiesInline(*cells[k]))
-            return false;
-    }
     if (sp - cache.stackFloor < 16 * kCount)
         return false;
-    for (int32_t k = 0; k < kCount; ++k) {
-        TakeInlineCopy(*cells[k]);
-        sp = VM_PushValue(sp, *cells[k]);
+    const ScriptValue* const locals = cache.locals;
+    int32_t copied = 0;
+    for (; copied < kCount; ++copied) {
+        const uint32_t slot = static_cast<uint32_t>(ip[copied].detail);
+        if (slot >= cache.localCount) [[unlikely]]
+            break;
+        const ScriptValue& cell = locals[slot];
+        // The kind less one: a text 0, what else holds something 1 to 3, unset Mask - 1.
+        const uint32_t shifted = (cell.kindWord - 1) & ValueKind::Mask;
+        if (shifted < 4 || shifted == ValueKind::Mask - 1) [[unlikely]] {
+            if (shifted != 0 || cell.str == nullptr)
+                break;
+            cell.str->AddRef();
+        }
+        VM_PushValue(sp - 16 * copied, cell);
     }
-    return true;
+    if (copied == kCount) [[likely]] {
+        sp -= 16 * kCount;
+        return true;
+    }
+    for (int32_t k = 0; k < copied; ++k) {
+        const ScriptValue* const pushed = reinterpret_cast<const ScriptValue*>(sp - 16 * (k + 1));
+        if (pushed->Is(ValueKind::String))
+            --pushed->str->refCount;
+    }
+    return false;
 }
 
 // How an inline built-in call ended for the loop: done (go on with the next instruction), not run
@@ -711,9 +721,12 @@ template <int32_t kCount>
     RunningCall_Get().traceHead = cache.builtinTrace.previous;
     RunningCall_Get().builtin = cache.outerBuiltin;
     const int32_t count = countOf();
-    // The arguments are given back, out of line when one holds something.
-    if (!ArgumentsHoldNothing<kCount>(sp, count)) [[unlikely]]
+    // The arguments are given back: a count known here looks at each once.
+    if constexpr (kCount >= 0 && kCount <= 3) {
         ReleaseArguments<kCount>(sp, count);
+    } else if (!ArgumentsHoldNothing(sp, count)) [[unlikely]] {
+        ReleaseArguments<kCount>(sp, count);
+    }
     if (JS_Unwinding()) [[unlikely]] {
         // The exception moves the catching run's stack: the arguments go, and no result is left.
         Interpreter_Get().currentContext = context;
@@ -901,7 +914,7 @@ pushArgument: {
     VM_NEXT();
 }
 
-    // Each local is looked at before any is pushed: a text's count is taken only once all push.
+    // All the locals push, or none does (PushLocalsInline).
 pushLocals2:
     if (!PushLocalsInline<2>(ip, sp, cache)) VM_SINGLE();
     ip += 1;
@@ -928,7 +941,7 @@ popLocal: {
     if (!cell) goto handler;
     if (cell->NeedsRelease() || KindNeedsRelease(kind)) [[unlikely]] {
         if (!PlainOrText(cell->kindWord) || !PlainOrText(static_cast<uint32_t>(kind >> 32))) goto handler;
-        cell->Release();
+        ReleaseText(*cell);
     }
     std::memcpy(static_cast<void*>(cell), &payload, 8);
     std::memcpy(reinterpret_cast<uint8_t*>(cell) + 8, &kind, 8);
