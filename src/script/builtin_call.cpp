@@ -2,9 +2,24 @@
 
 #include <alloca.h>
 
+#include <algorithm>
+#include <new>
+
 #include "core/runtime_error.h"
 
 namespace builtin_call {
+namespace {
+
+// Copies the argumentCount values bitwise into values, then undefined values up to readable.
+void CopyArguments(int32_t argumentCount, int32_t readable, ScriptValue* values, ScriptValue** arguments)
+{
+    for (int32_t i = 0; i < argumentCount; ++i)
+        CopyValue(&values[i], arguments[i]);
+    for (int32_t i = argumentCount; i < readable; ++i)
+        new (&values[i]) ScriptValue(ScriptValue::MakeUndefined());
+}
+
+}  // namespace
 
 ScriptValue* CallUnknownId(ScriptValue* result, int32_t id)
 {
@@ -13,13 +28,18 @@ ScriptValue* CallUnknownId(ScriptValue* result, int32_t id)
     return result;
 }
 
-ScriptValue* CallWithManyArguments(const BuiltinFunction* row, CInstance* self, CInstance* other, ScriptValue* result,
-                                   int32_t argumentCount, int32_t readable, ScriptValue** arguments)
+ScriptValue* CallWithOtherCount(const BuiltinFunction& row, CInstance* self, CInstance* other, ScriptValue* result,
+                                int32_t argumentCount, ScriptValue** arguments)
 {
+    argumentCount = std::max(argumentCount, 0);
+    // A handler may read as many arguments as its row announces whatever count it is given: a
+    // shorter call gets the missing ones as undefined values, and the handler still sees the count
+    // it was called with.
+    const int32_t readable = std::max(argumentCount, row.argumentCount);
     // On this call's own stack frame: a call allocates nothing.
     auto* values = static_cast<ScriptValue*>(alloca(sizeof(ScriptValue) * static_cast<size_t>(readable)));
     CopyArguments(argumentCount, readable, values, arguments);
-    RunHandler(*row, self, other, result, argumentCount, values);
+    RunHandler(row, self, other, result, argumentCount, values);
     return result;
 }
 

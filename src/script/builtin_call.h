@@ -2,10 +2,11 @@
 // How compiled code calls a built-in: by its function id (its row in the built-in table), with
 // pointers to its argument values. The handler gets a private contiguous copy of the values, the
 // result cleared to undefined, and RunningCall_Get().builtin naming its row for the argument messages.
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <new>
+#if defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
 
 #include "core/builtin_registry.h"
 #include "core/current_builtin.h"
@@ -56,32 +57,30 @@ private:
     const BuiltinFunction* m_saved;
 };
 
-// One value copied bitwise as two 8-byte halves: callers most often have just stored the value
-// that way (a real's payload, then its kind), and a 16-byte load of two 8-byte stores waits for
-// both to reach the cache.
+// One value copied bitwise, read as two 8-byte halves: callers most often have just stored the
+// value that way (a real's payload, then its kind), and a 16-byte load of two 8-byte stores waits
+// for both to reach the cache. The copy is written as one 16-byte store where it can be: half the
+// stores, and each of the handler's reads of it lies inside the one store, which forwards it.
 inline void CopyValue(ScriptValue* to, const ScriptValue* from)
 {
-    uint64_t payload, kind;
-    std::memcpy(&payload, reinterpret_cast<const uint8_t*>(from), 8);
-    std::memcpy(&kind, reinterpret_cast<const uint8_t*>(from) + 8, 8);
+    const auto* halves = reinterpret_cast<const uint64_t*>(from);
+#if defined(__x86_64__)
+    __m128 value;
+    // One statement: the compiler would otherwise join the two loads into one.
+    asm("movq %1, %0\n\tmovhps %2, %0" : "=x"(value) : "m"(halves[0]), "m"(halves[1]));
+    _mm_storeu_ps(reinterpret_cast<float*>(to), value);
+#else
+    uint64_t payload = halves[0], kind = halves[1];
     // Kept in two registers: the compiler would otherwise join the halves into one 16-byte load.
     asm("" : "+r"(payload), "+r"(kind));
     std::memcpy(reinterpret_cast<uint8_t*>(to), &payload, 8);
     std::memcpy(reinterpret_cast<uint8_t*>(to) + 8, &kind, 8);
+#endif
 }
 
-// Copies the argumentCount values bitwise into values, then undefined values up to readable.
-inline void CopyArguments(int32_t argumentCount, int32_t readable, ScriptValue* values, ScriptValue** arguments)
-{
-    for (int32_t i = 0; i < argumentCount; ++i)
-        CopyValue(&values[i], arguments[i]);
-    for (int32_t i = argumentCount; i < readable; ++i)
-        new (&values[i]) ScriptValue(ScriptValue::MakeUndefined());
-}
-
-// The same for a call whose readable arguments fit the fixed array: the copies are unrolled, so a
-// call of a few arguments runs no copy loop.
-inline void CopyArgumentsOnFrame(int32_t argumentCount, int32_t readable, ScriptValue* values, ScriptValue** arguments)
+// Copies the argumentCount values, at most the fixed array's size, bitwise into values: the copies
+// are unrolled, so a call of a few arguments runs no copy loop.
+inline void CopyArgumentsOnFrame(int32_t argumentCount, ScriptValue* values, ScriptValue** arguments)
 {
     const auto copy = [&](int32_t i) { CopyValue(&values[i], arguments[i]); };
     static_assert(kArgumentsOnFrame == 8, "one case per argument of the fixed array");
@@ -96,10 +95,6 @@ inline void CopyArgumentsOnFrame(int32_t argumentCount, int32_t readable, Script
     case 1: copy(0); [[fallthrough]];
     default: break;
     }
-    if (readable > argumentCount) [[unlikely]] {
-        for (int32_t i = argumentCount; i < readable; ++i)
-            new (&values[i]) ScriptValue(ScriptValue::MakeUndefined());
-    }
 }
 
 // Runs the row's handler on the copied arguments into the cleared result.
@@ -111,25 +106,23 @@ inline void RunHandler(const BuiltinFunction& row, CInstance* self, CInstance* o
     row.handler(*result, self, other, argumentCount, values);
 }
 
-// The rare ends of a call, out of line: an id outside the table, and more readable arguments than
-// the fixed array holds.
+// The rare ends of a call, out of line: an id outside the table, and any argument count but the
+// common one (a negative count, fewer arguments than the row announces, more than the fixed array
+// holds).
 ScriptValue* CallUnknownId(ScriptValue* result, int32_t id);
-ScriptValue* CallWithManyArguments(const BuiltinFunction* row, CInstance* self, CInstance* other, ScriptValue* result,
-                                   int32_t argumentCount, int32_t readable, ScriptValue** arguments);
+ScriptValue* CallWithOtherCount(const BuiltinFunction& row, CInstance* self, CInstance* other, ScriptValue* result,
+                                int32_t argumentCount, ScriptValue** arguments);
 
 // The ordinary road: the arguments copied, the handler run on the copy.
 inline ScriptValue* CallHandler(const BuiltinFunction& row, CInstance* self, CInstance* other, ScriptValue* result,
                                 int32_t argumentCount, ScriptValue** arguments)
 {
-    argumentCount = std::max(argumentCount, 0);
-    // A handler may read as many arguments as its row announces whatever count it is given: a
-    // shorter call gets the missing ones as undefined values, and the handler still sees the count
-    // it was called with.
-    const int32_t readable = std::max(argumentCount, row.argumentCount);
-    if (readable > kArgumentsOnFrame) [[unlikely]]
-        return CallWithManyArguments(&row, self, other, result, argumentCount, readable, arguments);
+    // One unsigned compare also sends a negative count away.
+    if (static_cast<uint32_t>(argumentCount) > static_cast<uint32_t>(kArgumentsOnFrame) ||
+        argumentCount < row.argumentCount) [[unlikely]]
+        return CallWithOtherCount(row, self, other, result, argumentCount, arguments);
     ScriptValue values[kArgumentsOnFrame];
-    CopyArgumentsOnFrame(argumentCount, readable, values, arguments);
+    CopyArgumentsOnFrame(argumentCount, values, arguments);
     RunHandler(row, self, other, result, argumentCount, values);
     return result;
 }

@@ -162,6 +162,52 @@ TEST_F(BuiltinCallTest, EveryArgumentCountReachesTheHandlerInOrder)
     EXPECT_TRUE(Seen::values[0].Is(ValueKind::Undefined));
 }
 
+// Every word of a value reaches the handler as the caller holds it: a payload of all 64 bits, the
+// flag word and a kind word with bits above the kind, for calls on the fixed array and beyond it.
+TEST_F(BuiltinCallTest, EveryWordOfAValueIsCopied)
+{
+    ScriptValue odd = ScriptValue::MakeInt64(INT64_C(0x0123456789abcdef));
+    odd.flags = ValueFlag::Enumerable | ValueFlag::Writable | 0x80000000u;
+    odd.kindWord = ValueKind::Int64 | 0xab000000u;
+    std::vector<ScriptValue*> args(10, &odd);
+    for (const int32_t count : {1, 8, 10}) {
+        Held result;
+        Builtin_CallById(nullptr, nullptr, &*result, count, recorder, args.data());
+        ASSERT_EQ(Seen::values.size(), size_t(count));
+        for (int32_t i = 0; i < count; ++i)
+            EXPECT_EQ(std::memcmp(&Seen::values[i], &odd, sizeof(ScriptValue)), 0) << count << " arguments, argument " << i;
+    }
+}
+
+// A negative count calls the handler with none, padded as its row announces.
+TEST_F(BuiltinCallTest, ANegativeCountCallsWithNoArguments)
+{
+    const int32_t readsTwo = Code_Function_Register("reads_two", [](ScriptValue& result, CInstance*, CInstance*,
+                                                                     int32_t count, ScriptValue* args) {
+        Seen::count = count;
+        Seen::values.assign(args, args + 2);
+        result.SetReal(1);
+    }, 2);
+    Held number(ScriptValue::MakeReal(5));
+    ScriptValue* args[] = {&*number, &*number};
+    const struct {
+        const char* name;
+        int32_t id;
+        size_t padded;
+    } cases[] = {{"a row of any count", recorder, 0}, {"a row of two", readsTwo, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Seen::values.clear();
+        Seen::count = -99;
+        Held result;
+        Builtin_CallById(nullptr, nullptr, &*result, -1, c.id, args);
+        EXPECT_EQ(Seen::count, 0);
+        ASSERT_EQ(Seen::values.size(), c.padded);
+        for (const ScriptValue& value : Seen::values)
+            EXPECT_TRUE(value.Is(ValueKind::Undefined));
+    }
+}
+
 TEST_F(BuiltinCallTest, ResultIsReleasedAndUndefinedBeforeTheHandlerRuns)
 {
     Held result("earlier");
