@@ -4,7 +4,9 @@
 // result cleared to undefined, and RunningCall_Get().builtin naming its row for the argument messages.
 #include <cstdint>
 #include <cstring>
-#if defined(__x86_64__)
+// Sanitized builds keep the plain copy: an asm operand's read of the caller's value is not checked.
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+#define GS_COPY_VALUE_ONE_STORE 1
 #include <xmmintrin.h>
 #endif
 
@@ -64,13 +66,15 @@ private:
 inline void CopyValue(ScriptValue* to, const ScriptValue* from)
 {
     const auto* halves = reinterpret_cast<const uint64_t*>(from);
-#if defined(__x86_64__)
+#if defined(GS_COPY_VALUE_ONE_STORE)
     __m128 value;
     // One statement: the compiler would otherwise join the two loads into one.
     asm("movq %1, %0\n\tmovhps %2, %0" : "=x"(value) : "m"(halves[0]), "m"(halves[1]));
     _mm_storeu_ps(reinterpret_cast<float*>(to), value);
 #else
-    uint64_t payload = halves[0], kind = halves[1];
+    uint64_t payload, kind;
+    std::memcpy(&payload, halves, 8);
+    std::memcpy(&kind, halves + 1, 8);
     // Kept in two registers: the compiler would otherwise join the halves into one 16-byte load.
     asm("" : "+r"(payload), "+r"(kind));
     std::memcpy(reinterpret_cast<uint8_t*>(to), &payload, 8);
