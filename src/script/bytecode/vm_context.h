@@ -7,7 +7,9 @@
 // typed bytes of 4, 8 or 16 bytes packed together (the bytecode's dup counts depend on those
 // sizes), so elements are read and written through memcpy (vm_stack.h). A string element is a
 // 4-byte handle into the interpreter's string table (vm_string_handles.h), never a pointer.
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "script/vm_buffer.h"
 
@@ -19,24 +21,42 @@ struct VMWithRecord;
 
 // What a call changes of the running frame and its return gives back: the code and the tables the
 // loop reads it through, the locals and the instance pair. A call saves it whole in its record and
-// a return copies it back whole, so neither walks from the code object to its tables.
+// a return copies it back whole (VM_MoveFrameState), so neither walks from the code object to its
+// tables. Plain data, so that a record's copy is written once and never cleared first.
 struct VMFrameState {
-    const CCode* codeObject = nullptr;
-    VMBuffer* buffer = nullptr;
-    const VMDecodedInstruction* instructions = nullptr;
-    int32_t* instructionIndex = nullptr;
+    const CCode* codeObject;
+    VMBuffer* buffer;
+    const VMDecodedInstruction* instructions;
+    int32_t* instructionIndex;
     // The frame's locals object; read it through VM_FrameLocals, which makes a script call's
     // object on first use (pendingLocals slots; -1: none pending), so a call that touches no local
     // makes none. pendingFunction is the function value the call ran, whose scope the object
     // links to when it is made (null: no scope).
-    QMObjectBase* locals = nullptr;
-    QMObjectBase* pendingFunction = nullptr;
-    CInstance* self = nullptr;
-    CInstance* other = nullptr;
-    int32_t codeSize = 0;
-    int32_t pendingLocals = -1;
-    bool localsGiven = false;
+    QMObjectBase* locals;
+    QMObjectBase* pendingFunction;
+    CInstance* self;
+    CInstance* other;
+    int32_t codeSize;
+    int32_t pendingLocals;
+    bool localsGiven;
+    // Named padding, so that the state is whole 16-byte words: a derived struct may keep members
+    // in a base's unnamed tail padding, which a copy of the base part then may not write.
+    uint8_t unused[7];
 };
+static_assert(sizeof(VMFrameState) % 16 == 0, "the frame state moves in whole 16-byte words");
+
+// Copies a frame state in 16-byte words: left to itself, the compiler may copy it with a string
+// instruction, whose start costs more than the whole copy.
+inline void VM_MoveFrameState(VMFrameState& to, const VMFrameState& from)
+{
+    using Word = long long __attribute__((vector_size(16)));
+    for (size_t at = 0; at < sizeof(VMFrameState); at += 16) {
+        Word word;
+        std::memcpy(&word, reinterpret_cast<const uint8_t*>(&from) + at, sizeof word);
+        asm("" : "+x"(word));   // or the copies are joined into one again
+        std::memcpy(reinterpret_cast<uint8_t*>(&to) + at, &word, sizeof word);
+    }
+}
 
 // The call record written just below a script call's arguments; the callee's stack starts just
 // below it. Bytecode never addresses it, so it is a plain record (written in place, read back
@@ -58,6 +78,8 @@ struct VMFrame {
 // codeObject (VM_CodeName, VM_CodePositions, VM_CodeSource) only when a message or the debugger
 // needs them, so a call and a return switch no more than the frame state.
 struct VMContext : VMFrameState {
+    VMContext() : VMFrameState() { pendingLocals = -1; }
+
     VMContext* inner = nullptr;
     VMContext* outer = nullptr;
     uint8_t* stackBlock = nullptr;

@@ -64,14 +64,14 @@ inline uint8_t* VM_WriteCallRecord(VMContext* context, uint8_t* sp, int32_t shif
     // Written in place (the record size keeps 8-byte alignment): a record built aside and copied
     // in stalls on its own stores.
     uint8_t* record = sp - kVMFrameSize;
-    // Made whole from its fields: default-made first, its state would be cleared before the copy.
-    ::new (record) VMFrame{.caller = *context,
-                           .tryRecord = nullptr,
-                           .returnInstruction = returnInstruction,
-                           .callerFrameDistance = callerFrameDistance,
-                           .argumentCount = argumentCount,
-                           .callerWithCount = context->withCount,
-                           .argumentShift = static_cast<uint8_t>(shift)};
+    VMFrame& frame = *::new (record) VMFrame;   // every field is set below
+    VM_MoveFrameState(frame.caller, *context);
+    frame.tryRecord = nullptr;
+    frame.returnInstruction = returnInstruction;
+    frame.callerFrameDistance = callerFrameDistance;
+    frame.argumentCount = argumentCount;
+    frame.callerWithCount = context->withCount;
+    frame.argumentShift = static_cast<uint8_t>(shift);
     return record;
 }
 
@@ -172,7 +172,7 @@ inline uint8_t* VM_LeaveFrame(VMContext* context, uint8_t* record, const uint8_t
     if (!context->localsGiven && context->locals)
         QMObjectBase_GiveFrameLocals(context->locals);
     // The caller's code, its tables, locals and instance pair, as they were at the call.
-    static_cast<VMFrameState&>(*context) = frame.caller;
+    VM_MoveFrameState(*context, frame.caller);
     // A record with a caller always lies below the caller's own record.
     uint8_t* const callerRecord = const_cast<uint8_t*>(stackEnd) - frame.callerFrameDistance;
     context->frame = callerRecord;
