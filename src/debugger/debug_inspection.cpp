@@ -121,17 +121,17 @@ void WriteCallStack(DebugReply& reply, VMContext* context, bool wanted)
         if (record < context->stackBlock || record + sizeof(VMFrame) > context->stackBlock + context->stackSize)
             break;
         const VMFrame frame = VM_Load<VMFrame>(record);
-        if (!frame.callerCode)
+        if (!frame.caller.codeObject)
             break;
         // The caller goes on after its call instruction; its arguments lie just above its own
         // record, which counts them.
         const uint8_t* callerRecord = context->stackBlock + context->stackSize - frame.callerFrameDistance;
         if (frame.callerFrameDistance < 0 || callerRecord + sizeof(VMFrame) > context->stackBlock + context->stackSize)
             break;
-        reply.U64(CodeReference(frame.callerCode));
+        reply.U64(CodeReference(frame.caller.codeObject));
         reply.U32(static_cast<uint32_t>(frame.returnInstruction[-1].next));
-        reply.U32(InstanceId(frame.callerSelf));
-        reply.U32(InstanceId(frame.callerOther));
+        reply.U32(InstanceId(frame.caller.self));
+        reply.U32(InstanceId(frame.caller.other));
         WriteArguments(reply, reinterpret_cast<const ScriptValue*>(callerRecord + sizeof(VMFrame)),
                        VM_Load<VMFrame>(callerRecord).argumentCount);
         Debug_WriteLocals(reply, context->locals);

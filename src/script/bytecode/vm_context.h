@@ -7,7 +7,9 @@
 // typed bytes of 4, 8 or 16 bytes packed together (the bytecode's dup counts depend on those
 // sizes), so elements are read and written through memcpy (vm_stack.h). A string element is a
 // 4-byte handle into the interpreter's string table (vm_string_handles.h), never a pointer.
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "script/vm_buffer.h"
 
@@ -17,56 +19,76 @@ class QMObjectBase;
 struct ScriptValue;
 struct VMWithRecord;
 
-// The call record written just below a script call's arguments; the callee's stack starts just
-// below it. Bytecode never addresses it, so it is a plain record (written in place, read back
-// with memcpy). It holds only what the return needs: the caller's code, next instruction, frame,
-// locals and instance pair. The caller's mark and pc are those of its call instruction, the one
-// before returnInstruction; its arguments lie just above its own record, which counts them.
-// Positions in it are distances from the end of the stack block, which survive stack growth.
-struct VMFrame {
-    const CCode* callerCode;       // null in the bottom frame of a run
-    void* tryRecord;               // try blocks open in this frame (object model)
-    QMObjectBase* callerLocals;
-    CInstance* callerSelf;
-    CInstance* callerOther;
-    const VMDecodedInstruction* returnInstruction;   // the caller's next one, just after its call
-    int32_t callerFrameDistance;   // -1: none
-    int32_t argumentCount;         // this frame's own arguments, just above the record
-    int32_t callerWithCount;       // with-blocks open in the caller when it made the call
-    QMObjectBase* callerPendingFunction;
-    int32_t callerPendingLocals;
-    uint8_t callerLocalsGiven;
-    uint8_t argumentShift;         // bytes the arguments were moved down to align them (0 or 4)
-};
-
-struct VMContext {
-    VMContext* inner = nullptr;
-    VMContext* outer = nullptr;
-    uint8_t* stackBlock = nullptr;
-    int32_t stackSize = 0;
-    bool localsGiven = false;
+// What a call changes of the running frame and its return gives back: the code and the tables the
+// loop reads it through, the locals and the instance pair. A call saves it whole in its record and
+// a return copies it back whole (VM_MoveFrameState), so neither walks from the code object to its
+// tables. Plain data, so that a record's copy is written once and never cleared first.
+struct VMFrameState {
+    const CCode* codeObject;
+    VMBuffer* buffer;
+    const VMDecodedInstruction* instructions;
+    int32_t* instructionIndex;
     // The frame's locals object; read it through VM_FrameLocals, which makes a script call's
     // object on first use (pendingLocals slots; -1: none pending), so a call that touches no local
     // makes none. pendingFunction is the function value the call ran, whose scope the object
     // links to when it is made (null: no scope).
-    QMObjectBase* locals = nullptr;
-    QMObjectBase* pendingFunction = nullptr;
-    int32_t pendingLocals = -1;
-    CInstance* self = nullptr;
-    CInstance* other = nullptr;
-    // The running code: buffer is its bytecode; its name, positions and source are read through
-    // it (VM_CodeName, VM_CodePositions, VM_CodeSource) only when a message or the debugger needs
-    // them, so a call and a return switch no more than these fields.
-    const CCode* codeObject = nullptr;
+    QMObjectBase* locals;
+    QMObjectBase* pendingFunction;
+    CInstance* self;
+    CInstance* other;
+    int32_t codeSize;
+    int32_t pendingLocals;
+    bool localsGiven;
+    // Named padding, so that the state is whole 16-byte words: a derived struct may keep members
+    // in a base's unnamed tail padding, which a copy of the base part then may not write.
+    uint8_t unused[7];
+};
+static_assert(sizeof(VMFrameState) % 16 == 0, "the frame state moves in whole 16-byte words");
+
+// Copies a frame state in 16-byte words: left to itself, the compiler may copy it with a string
+// instruction, whose start costs more than the whole copy.
+inline void VM_MoveFrameState(VMFrameState& to, const VMFrameState& from)
+{
+    using Word = long long __attribute__((vector_size(16)));
+    for (size_t at = 0; at < sizeof(VMFrameState); at += 16) {
+        Word word;
+        std::memcpy(&word, reinterpret_cast<const uint8_t*>(&from) + at, sizeof word);
+        asm("" : "+x"(word));   // or the copies are joined into one again
+        std::memcpy(reinterpret_cast<uint8_t*>(&to) + at, &word, sizeof word);
+    }
+}
+
+// The call record written just below a script call's arguments; the callee's stack starts just
+// below it. Bytecode never addresses it, so it is a plain record (written in place, read back
+// with memcpy). It holds only what the return needs: the caller's frame state, next instruction
+// and record. The caller's mark and pc are those of its call instruction, the one before
+// returnInstruction; its arguments lie just above its own record, which counts them. Positions
+// in it are distances from the end of the stack block, which survive stack growth.
+struct VMFrame {
+    VMFrameState caller;           // caller.codeObject is null in the bottom frame of a run
+    void* tryRecord;               // try blocks open in this frame (object model)
+    const VMDecodedInstruction* returnInstruction;   // the caller's next one, just after its call
+    int32_t callerFrameDistance;   // -1: none
+    int32_t argumentCount;         // this frame's own arguments, just above the record
+    int32_t callerWithCount;       // with-blocks open in the caller when it made the call
+    uint8_t argumentShift;         // bytes the arguments were moved down to align them (0 or 4)
+};
+
+// The running code: buffer is its bytecode; its name, positions and source are read through
+// codeObject (VM_CodeName, VM_CodePositions, VM_CodeSource) only when a message or the debugger
+// needs them, so a call and a return switch no more than the frame state.
+struct VMContext : VMFrameState {
+    VMContext() : VMFrameState() { pendingLocals = -1; }
+
+    VMContext* inner = nullptr;
+    VMContext* outer = nullptr;
+    uint8_t* stackBlock = nullptr;
+    int32_t stackSize = 0;
     uint8_t* frame = nullptr;        // the current frame's record: the empty-stack position
-    VMBuffer* buffer = nullptr;
     int32_t pc = 0;
     int32_t handlerIndex = 0;         // the next instruction to run, in `instructions`
     int32_t depth = 0;
-    int32_t codeSize = 0;
     int32_t mark = 0;
-    const VMDecodedInstruction* instructions = nullptr;
-    int32_t* instructionIndex = nullptr;
 
     // The with-blocks open in this run (vm_with.cpp); a with-frame on the stack holds an index here.
     VMWithRecord* withRecords = nullptr;

@@ -1367,6 +1367,9 @@ afterBuiltinMoved:
     // no locals object and the arguments just pushed, which the loop takes as they are. Other
     // calls take VM_CallScript with the context's mark and pc set as for a handler.
 callScript: {
+    // The script table is read here and nowhere else: without the barrier the compiler loads its
+    // slot ahead of every instruction's dispatch, since any of them may lead here.
+    asm volatile("" ::: "memory");
     const VMDecodedInstruction* entry = ip->callee;
     const int32_t argumentCount = static_cast<int32_t>(VM_ImmediateUnsigned(ip->word));
     CScript* const script = Script_Get(ip->detail);

@@ -395,7 +395,7 @@ uint8_t* VM_ReturnFromFrame(VMContext* context)
     // Try blocks still open in the frame end with it.
     JS_FreeTryRecords(frame.tryRecord);
     frame.tryRecord = nullptr;
-    if (!frame.callerCode)
+    if (!frame.caller.codeObject)
         return record + kVMFrameSize;
 
     // With-blocks left open by the returning code (an exit or ret inside the body) end here.
@@ -511,7 +511,7 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
     // locals and arguments are given back.
     while (context.frame) {
         const VMFrame frame = LoadFrame(context.frame);
-        if (!frame.callerCode)
+        if (!frame.caller.codeObject)
             break;
         context.depth = 1;
         VM_ReturnFromFrame(&context);

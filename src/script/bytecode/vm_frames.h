@@ -65,18 +65,12 @@ inline uint8_t* VM_WriteCallRecord(VMContext* context, uint8_t* sp, int32_t shif
     // in stalls on its own stores.
     uint8_t* record = sp - kVMFrameSize;
     VMFrame& frame = *::new (record) VMFrame;   // every field is set below
-    frame.callerCode = context->codeObject;
+    VM_MoveFrameState(frame.caller, *context);
     frame.tryRecord = nullptr;
-    frame.callerLocals = context->locals;
-    frame.callerSelf = context->self;
-    frame.callerOther = context->other;
     frame.returnInstruction = returnInstruction;
     frame.callerFrameDistance = callerFrameDistance;
     frame.argumentCount = argumentCount;
     frame.callerWithCount = context->withCount;
-    frame.callerPendingFunction = context->pendingFunction;
-    frame.callerPendingLocals = context->pendingLocals;
-    frame.callerLocalsGiven = context->localsGiven ? 1 : 0;
     frame.argumentShift = static_cast<uint8_t>(shift);
     return record;
 }
@@ -164,7 +158,7 @@ inline bool VM_ReturnLeavesDirectly(const VMContext* context, const uint8_t* rec
     if (context->depth <= 0)
         return false;
     const VMFrame& frame = *std::launder(reinterpret_cast<const VMFrame*>(record));
-    return frame.callerCode && !frame.tryRecord && context->withCount <= frame.callerWithCount;
+    return frame.caller.codeObject && !frame.tryRecord && context->withCount <= frame.callerWithCount;
 }
 
 // Gives the caller of the frame whose record is at `record` back its instance pair, code, frame,
@@ -175,23 +169,13 @@ inline bool VM_ReturnLeavesDirectly(const VMContext* context, const uint8_t* rec
 inline uint8_t* VM_LeaveFrame(VMContext* context, uint8_t* record, const uint8_t* stackEnd)
 {
     const VMFrame& frame = *std::launder(reinterpret_cast<const VMFrame*>(record));
-    context->self = frame.callerSelf;
-    context->other = frame.callerOther;
-    const CCode& callerCode = *frame.callerCode;
-    VM_TakeCode(context, callerCode);
-    // The caller's code was running, so its instructions are prepared and it was not refused.
-    context->instructions = callerCode.bytecode->instructions;
-    context->instructionIndex = callerCode.bytecode->instructionIndex;
+    if (!context->localsGiven && context->locals)
+        QMObjectBase_GiveFrameLocals(context->locals);
+    // The caller's code, its tables, locals and instance pair, as they were at the call.
+    VM_MoveFrameState(*context, frame.caller);
     // A record with a caller always lies below the caller's own record.
     uint8_t* const callerRecord = const_cast<uint8_t*>(stackEnd) - frame.callerFrameDistance;
     context->frame = callerRecord;
-
-    if (!context->localsGiven && context->locals)
-        QMObjectBase_GiveFrameLocals(context->locals);
-    context->localsGiven = frame.callerLocalsGiven != 0;
-    context->locals = frame.callerLocals;
-    context->pendingFunction = frame.callerPendingFunction;
-    context->pendingLocals = frame.callerPendingLocals;
 
     // The arguments go: what they own is released (nothing reads them after the return). Most
     // hold nothing to release, which their kind words alone tell.
