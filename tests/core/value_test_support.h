@@ -82,8 +82,9 @@ protected:
 
     // Ends the pass and begins a fresh one, in which errors are shown and recorded again: in the
     // program the first fatal error ends the process. Only where nothing runs (between a test's
-    // steps); the messages raised so far stay.
-    static void BeginAnotherPass()
+    // steps); the messages raised so far stay. A fixture that registers built-ins (the pass's
+    // table) registers them again.
+    virtual void BeginAnotherPass()
     {
         CorePass_Begin();
         ProcessEnded() = false;
