@@ -185,6 +185,7 @@ TEST_F(ArgumentGettersTest, WrongKindsRaiseTheirMessageAndGiveTheFallback)
          "draw_text argument 2 incorrect type (0) expecting a String (QMGS)"},
     };
     for (const auto& c : cases) {
+        BeginAnotherPass();   // a pass for each case: the error ends the game
         value_test::RaisedMessages().clear();
         EXPECT_EQ(c.call(), c.fallback) << c.message;
         EXPECT_EQ(OnlyMessage(), c.message);
@@ -200,8 +201,10 @@ TEST_F(ArgumentGettersTest, MessagesNameTheBuiltinRunningNow)
     const BuiltinFunction* outer = RunningCall_Get().builtin;
     RunningCall_Get().builtin = &inner;
     Arg_GetReal(&undefined, 0);
+    BeginAnotherPass();   // each error ends the game
     RunningCall_Get().builtin = outer;
     Arg_GetReal(&undefined, 0);
+    BeginAnotherPass();
     RunningCall_Get().builtin = nullptr;
     Arg_GetReal(&undefined, 0);
     const std::vector<std::string> expected = {

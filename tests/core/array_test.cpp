@@ -246,6 +246,7 @@ TEST_F(ArrayTest, ElementForReadOutOfRangeReportsRowAndColumn)
         {-1, "second index out of bounds request 0,-1 maximum size is 3"},
     };
     for (const auto& c : cases) {
+        BeginAnotherPass();   // a pass for each case: the error ends the game
         value_test::RaisedMessages().clear();
         const ScriptValue& read = a->ElementForRead(c.packed);
         EXPECT_EQ(OnlyMessage(), c.message);

@@ -40,12 +40,10 @@ protected:
             Seen::exits.push_back(code);
             Seen::lastTextAtExit = Error_LastText();
         });
-        RuntimeError_ResetState();
     }
     void TearDown() override
     {
         TestProcessExit_Install(nullptr);
-        RuntimeError_ResetState();
         TestErrorHost_Remove();
         g_RunnerOptions = savedOptions;
         CorePass_End();

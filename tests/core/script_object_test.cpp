@@ -134,6 +134,7 @@ TEST_F(ScriptObjectTest, SlotIdOutsideTheObjectIsRefusedAndGivesAScratchZero)
     const int32_t ids[] = {4, 5, -1, INT32_MIN, INT32_MAX};
     for (QMObjectBase* o : {dense, mapped}) {
         for (int32_t id : ids) {
+            BeginAnotherPass();   // a pass for each case: the error ends the game
             value_test::RaisedMessages().clear();
             ScriptValue* cell = o->SlotRef(id);
             ASSERT_NE(cell, nullptr);

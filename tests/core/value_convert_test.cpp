@@ -107,6 +107,7 @@ TEST_F(ValueConvertTest, UnsetAndUnsuitableKindsRaiseTheirMessages)
         {&object, 2, "I64 argument incorrect type 6"},  {&object, 3, "I32 argument incorrect type 6"},
     };
     for (const auto& c : cases) {
+        BeginAnotherPass();   // a pass for each case: the error ends the game
         value_test::RaisedMessages().clear();
         double result = -1;
         switch (c.conversion) {

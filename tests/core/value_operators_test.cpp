@@ -206,7 +206,7 @@ TEST_F(ValueOperatorsTest, ValueValueRoutinesFollowTheTargetKind)
          {ArrayOfOne(), {"invalid type for += lhs={ { 1 },  } (type=2), rhs=2 (type=0)"}}},
         {"unset + real", add, OfKind(ValueKind::Unset), Real(1),
          {OfKind(ValueKind::Unset),
-          {"STRING argument is unset", "invalid type for += lhs= (type=16777215), rhs=1 (type=0)"}}},
+          {"STRING argument is unset", value_test::kSecondEnd}}},   // the text of the unset, then the operator's error
         {"real - real", sub, Real(1), Real(0.25), {Real(0.75), {}}},
         {"int32 - int32 wraps", sub, I32(INT32_MIN), I32(1), {I32(INT32_MAX), {}}},
         {"string - real", sub, Str("s"), Real(2),
@@ -227,6 +227,7 @@ TEST_F(ValueOperatorsTest, ValueValueRoutinesFollowTheTargetKind)
          {Str("a"), {"invalid type for /= lhs=a (type=1), rhs=b (type=1)"}}},
     };
     for (const auto& c : cases) {
+        BeginAnotherPass();   // a pass for each case: the error ends the game
         value_test::RaisedMessages().clear();
         ScriptValue result;
         c.routine(result, c.left, c.right);
@@ -280,9 +281,10 @@ TEST_F(ValueOperatorsTest, ValueNumberRoutines)
          Real(1), {Real(0.25), {}}},
         {"unset / D", [](ScriptValue& r, const ScriptValue& l) -> ScriptValue& { return ScriptValue_Div_VD(r, l, 4); },
          OfKind(ValueKind::Unset),
-         {OfKind(ValueKind::Unset), {"STRING argument is unset", "invalid type for /= lhs= (type=16777215), rhs=4 (type=0)"}}},
+         {OfKind(ValueKind::Unset), {"STRING argument is unset", value_test::kSecondEnd}}},
     };
     for (const auto& c : cases) {
+        BeginAnotherPass();   // a pass for each case: the error ends the game
         value_test::RaisedMessages().clear();
         ScriptValue result;
         c.routine(result, c.left);
@@ -327,6 +329,7 @@ TEST_F(ValueOperatorsTest, NumberValueRoutinesAlwaysGiveAReal)
          ScriptValue::MakePointer(nullptr), {Real(1), {"REAL argument incorrect type 3"}}},
     };
     for (const auto& c : cases) {
+        BeginAnotherPass();   // a pass for each case: the error ends the game
         value_test::RaisedMessages().clear();
         ScriptValue result;
         c.routine(result, c.right);
@@ -386,6 +389,7 @@ TEST_F(ValueOperatorsTest, PostfixOperators)
          OfKind(ValueKind::Undefined), "invalid type for -- lhs=undefined (type=5), rhs=undefined (type=5)"},
     };
     for (const auto& c : cases) {
+        BeginAnotherPass();   // a pass for each case: the error ends the game
         value_test::RaisedMessages().clear();
         ScriptValue v = c.value;
         ScriptValue result;

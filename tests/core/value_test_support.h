@@ -26,6 +26,14 @@ inline std::vector<std::string>& RaisedMessages()
     return messages;
 }
 
+// What the process-exit stand-in records for an error raised after the process ended.
+inline constexpr const char* kSecondEnd = "(the process had already ended)";
+inline bool& ProcessEnded()
+{
+    static bool ended = false;
+    return ended;
+}
+
 // The message inside a runtime error report: the line after the headline's blank lines.
 inline std::string MessageOfReport(const std::string& report)
 {
@@ -56,21 +64,30 @@ protected:
         g_RunnerOptions.headless = true;
         RaisedMessages().clear();
         TestErrorHost_Install();
+        ProcessEnded() = false;
         TestProcessExit_Install([](int) {
-            RaisedMessages().push_back(MessageOfReport(Error_LastText()));
-            // In the program the process ends here; the next error is another run's, which a new pass
-            // would start without this one's end of the game.
-            Error_ResetState();
+            // In the program the process ends here: a second end in the same pass is a fault, which
+            // the test sees as a message of its own (the report of such an error is never made).
+            RaisedMessages().push_back(ProcessEnded() ? kSecondEnd : MessageOfReport(Error_LastText()));
+            ProcessEnded() = true;
         });
-        RuntimeError_ResetState();
     }
     void TearDown() override
     {
         TestProcessExit_Install(nullptr);
-        RuntimeError_ResetState();
         TestErrorHost_Remove();
         g_RunnerOptions = savedOptions;
         CorePass_End();
+    }
+
+    // Ends the pass and begins a fresh one, in which errors are shown and recorded again: in the
+    // program the first fatal error ends the process. Only where nothing runs (between a test's
+    // steps); the messages raised so far stay. A fixture that registers built-ins (the pass's
+    // table) registers them again.
+    virtual void BeginAnotherPass()
+    {
+        CorePass_Begin();
+        ProcessEnded() = false;
     }
 
     static std::vector<std::string> Raised() { return RaisedMessages(); }

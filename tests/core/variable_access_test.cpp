@@ -165,22 +165,34 @@ TEST_F(VariableAccessTest, ObjectsWithoutSlotsKeepVariablesInTheirNamedList)
 
 // Ids between the table's end and 100000, and negative ids, name nothing: refused with an error and
 // never taken as table rows.
-TEST_F(VariableAccessTest, IdsOutsideBothRangesAreRefused)
+// An id that names no variable: counted from the number of built-in rows, or as it is. Each runs
+// in a fixture (a pass) of its own: the refusal is a fatal error, which ends the game.
+struct OutsideId {
+    bool pastTheRows;
+    int32_t id;
+};
+
+class VariableIdOutsideBothRanges : public VariableAccessTest, public ::testing::WithParamInterface<OutsideId> {};
+
+TEST_P(VariableIdOutsideBothRanges, IsRefused)
 {
     CInstance* a = world.AddInstance(100001, 0);
-    const int32_t count = BuiltinVariable_Count();
+    const int32_t id = GetParam().pastTheRows ? BuiltinVariable_Count() + GetParam().id : GetParam().id;
     const ScriptValue value = Real(1);
-    for (int32_t id : {count, count + 1, 499, 500, 9999, 10000, 99999, -1, -100000, INT_MIN}) {
-        SCOPED_TRACE(id);
-        errors.Clear();
-        Rows::seenInstances.clear();
-        EXPECT_FALSE(Variable_GetById(a, id, NoArrayIndex, &out));
-        EXPECT_FALSE(Variable_SetById(a, id, NoArrayIndex, &value));
-        ASSERT_EQ(errors.Texts().size(), 2u);
-        EXPECT_THAT(errors.Texts()[0], HasSubstr("Variable id " + std::to_string(id) + " names no variable"));
-        EXPECT_TRUE(Rows::seenInstances.empty());
-    }
+    SCOPED_TRACE(id);
+    Rows::seenInstances.clear();
+    EXPECT_FALSE(Variable_GetById(a, id, NoArrayIndex, &out));
+    EXPECT_FALSE(Variable_SetById(a, id, NoArrayIndex, &value));
+    ASSERT_EQ(errors.Texts().size(), 2u);
+    EXPECT_THAT(errors.Texts()[0], HasSubstr("Variable id " + std::to_string(id) + " names no variable"));
+    EXPECT_TRUE(Rows::seenInstances.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(VariableAccessTest, VariableIdOutsideBothRanges,
+                         ::testing::Values(OutsideId{true, 0}, OutsideId{true, 1}, OutsideId{false, 499},
+                                           OutsideId{false, 500}, OutsideId{false, 9999}, OutsideId{false, 10000},
+                                           OutsideId{false, 99999}, OutsideId{false, -1}, OutsideId{false, -100000},
+                                           OutsideId{false, INT_MIN}));
 
 TEST_F(VariableAccessTest, AllReadsTheFirstLiveInstanceInRoomOrder)
 {
@@ -349,32 +361,43 @@ TEST_F(VariableAccessTest, AllWriteSurvivesAnInstanceLeavingTheRoomList)
     EXPECT_EQ(world.room.count, 0);
 }
 
-TEST_F(VariableAccessTest, WritesThatReachNoInstanceAreRuntimeErrors)
+// A write that reaches no instance, and the report naming its target. Each runs in a fixture (a
+// pass) of its own: the report is a fatal error, which ends the game.
+struct UnreachedWrite {
+    int32_t target;
+    const char* text;
+};
+
+class WriteThatReachesNoInstance : public VariableAccessTest, public ::testing::WithParamInterface<UnreachedWrite> {};
+
+TEST_P(WriteThatReachesNoInstance, IsARuntimeError)
 {
     world.AddObject(5, "obj_enemy");
     const ScriptValue value = Real(1);
-    struct Case {
-        int32_t target;
-        const char* text;
-    };
-    for (const Case& c : {Case{5, "Unable to find any instance for object index '5' name 'obj_enemy'"},
-                          Case{9, "Unable to find any instance for object index '9'"},
-                          Case{kTargetAll, "Unable to find any instance for object index '-3'"},
-                          Case{100099, "Unable to find any instance for object index '100099'"}}) {
-        SCOPED_TRACE(c.target);
-        errors.Clear();
-        EXPECT_FALSE(Variable_SetOnTarget(c.target, rows.x, NoArrayIndex, &value));
-        ASSERT_EQ(errors.Texts().size(), 1u);
-        EXPECT_THAT(errors.Texts()[0], HasSubstr(c.text));
-        if (c.target == 9) {
-            EXPECT_THAT(errors.Texts()[0], ::testing::Not(HasSubstr("name")));
-        }
-        // Slot writes to the same target do nothing and report nothing.
-        errors.Clear();
-        EXPECT_TRUE(Variable_SetSlotOnTarget(c.target, kScore, NoArrayIndex, &value));
-        EXPECT_TRUE(errors.Texts().empty());
+    const UnreachedWrite& c = GetParam();
+    EXPECT_FALSE(Variable_SetOnTarget(c.target, rows.x, NoArrayIndex, &value));
+    ASSERT_EQ(errors.Texts().size(), 1u);
+    EXPECT_THAT(errors.Texts()[0], HasSubstr(c.text));
+    if (c.target == 9) {
+        EXPECT_THAT(errors.Texts()[0], ::testing::Not(HasSubstr("name")));
     }
-    // Other negative targets are refused quietly.
+    // Slot writes to the same target do nothing and report nothing.
+    errors.Clear();
+    EXPECT_TRUE(Variable_SetSlotOnTarget(c.target, kScore, NoArrayIndex, &value));
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VariableAccessTest, WriteThatReachesNoInstance,
+    ::testing::Values(UnreachedWrite{5, "Unable to find any instance for object index '5' name 'obj_enemy'"},
+                      UnreachedWrite{9, "Unable to find any instance for object index '9'"},
+                      UnreachedWrite{kTargetAll, "Unable to find any instance for object index '-3'"},
+                      UnreachedWrite{100099, "Unable to find any instance for object index '100099'"}));
+
+TEST_F(VariableAccessTest, WritesToOtherNegativeTargetsAreRefusedQuietly)
+{
+    world.AddObject(5, "obj_enemy");
+    const ScriptValue value = Real(1);
     EXPECT_FALSE(Variable_SetOnTarget(-1, rows.x, NoArrayIndex, &value));
     EXPECT_FALSE(Variable_SetSlotOnTarget(-4, kScore, NoArrayIndex, &value));
     EXPECT_TRUE(errors.Texts().empty());

@@ -28,6 +28,8 @@ namespace variable_test {
 // Runtime errors are recorded (their report text) and return to the caller.
 class ErrorRecorder {
 public:
+    static constexpr const char* kSecondEnd = "(the process had already ended)";
+
     ErrorRecorder()
     {
         CorePass_Begin();
@@ -35,14 +37,14 @@ public:
         g_RunnerOptions = RunnerOptions{};
         g_RunnerOptions.headless = true;
         s_texts.clear();
+        s_ended = false;
         TestErrorHost_Install();
         TestProcessExit_Install([](int) {
-            s_texts.push_back(Error_LastText());
-            // In the program the process ends here; the next error is another run's, which a new pass
-            // would start without this one's end of the game.
-            Error_ResetState();
+            // In the program the process ends here: a second end in the same pass is a fault, which
+            // the test sees as a text of its own (the report of such an error is never made).
+            s_texts.push_back(s_ended ? kSecondEnd : Error_LastText());
+            s_ended = true;
         });
-        RuntimeError_ResetState();
     }
     ~ErrorRecorder()
     {
@@ -60,6 +62,7 @@ public:
 private:
     RunnerOptions m_options;
     static inline std::vector<std::string> s_texts;
+    static inline bool s_ended = false;
 };
 
 // Objects with parents and names, instances in creation order, a room list, and the re-file and

@@ -49,11 +49,20 @@ protected:
     void SetUp() override
     {
         ValueTest::SetUp();
-        int32_t id = -1;
-        if (!Code_Function_IdFromName("buffer_create", id)) Buffer_RegisterBuiltins();
+        RegisterBufferBuiltins();
         IoPass_Begin();
         AsyncMaps.Install(&maps);
         Make();
+    }
+    void BeginAnotherPass() override
+    {
+        ValueTest::BeginAnotherPass();
+        RegisterBufferBuiltins();
+    }
+    static void RegisterBufferBuiltins()
+    {
+        int32_t id = -1;
+        if (!Code_Function_IdFromName("buffer_create", id)) Buffer_RegisterBuiltins();
     }
     void TearDown() override
     {
@@ -273,7 +282,9 @@ TEST_F(AsyncSaveGroupTest, GroupRulesAreFatal)
          "Group name should not contain whitespace or slash characters."},
     };
     for (const auto& c : cases) {
-        // Each case in a pass of its own: no group left open by the last one.
+        // Each case in a pass of its own: no group left open by the last one, and the last one's
+        // error ended its game.
+        BeginAnotherPass();
         IoPass_Begin();
         SaveArea_SetGame(game.string(), "Game");
         const int32_t buffer = BufferWith("b");

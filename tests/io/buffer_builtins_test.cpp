@@ -25,11 +25,20 @@ protected:
     void SetUp() override
     {
         ValueTest::SetUp();
-        int32_t id = -1;
-        if (!Code_Function_IdFromName("buffer_create", id)) Buffer_RegisterBuiltins();
+        RegisterBufferBuiltins();
         IoPass_Begin();
         Make();
         blocksBefore = value_test::BlocksInUse();
+    }
+    void BeginAnotherPass() override
+    {
+        ValueTest::BeginAnotherPass();
+        RegisterBufferBuiltins();
+    }
+    static void RegisterBufferBuiltins()
+    {
+        int32_t id = -1;
+        if (!Code_Function_IdFromName("buffer_create", id)) Buffer_RegisterBuiltins();
     }
     void TearDown() override
     {
@@ -230,7 +239,11 @@ TEST_F(BufferBuiltinsTest, SaveLoadAndBase64ThroughTheTable)
     Held encodedText(encoded.c_str());
     EXPECT_EQ(CallReal("buffer_base64_decode", {*encodedText}), 2);
     EXPECT_EQ(CallReal("buffer_get_size", {Real(2)}), 3);
-    EXPECT_EQ(CallReal("buffer_base64_decode", {Real(4)}), -1);
+    // A string without text decodes nothing (any other kind is an argument error, which ends the
+    // game before the decoder runs).
+    Held noText;
+    ScriptValue_InitString(*noText, nullptr);
+    EXPECT_EQ(CallReal("buffer_base64_decode", {*noText}), -1);
     EXPECT_EQ(Reported(), "Cannot load buffer file");
     Run("buffer_base64_decode_ext", {Real(2), *encodedText, Real(2)});
     EXPECT_EQ(CallReal("buffer_get_size", {Real(2)}), 5) << "a grow buffer grows to take the bytes";

@@ -25,11 +25,20 @@ protected:
     void SetUp() override
     {
         ValueTest::SetUp();
-        int32_t id = -1;
-        if (!Code_Function_IdFromName("ini_open", id)) File_RegisterBuiltins();
+        RegisterFileBuiltins();
         IoPass_Begin();
         Make();
         blocksBefore = value_test::BlocksInUse();
+    }
+    void BeginAnotherPass() override
+    {
+        ValueTest::BeginAnotherPass();
+        RegisterFileBuiltins();
+    }
+    static void RegisterFileBuiltins()
+    {
+        int32_t id = -1;
+        if (!Code_Function_IdFromName("ini_open", id)) File_RegisterBuiltins();
     }
     void TearDown() override
     {

@@ -176,6 +176,7 @@ TEST_F(FileSystemBuiltinsTest, TheLegacyFileReadsAndWritesOneFileAtATime)
         const char* message;
     };
     Run("file_close", {});
+    Text word("1");   // what file_write_string takes: any other kind is an error of its own
     for (const Misuse& m : {Misuse{"file_eof", "File is not opened for reading."},
                             Misuse{"file_read_string", "File not opened for reading."},
                             Misuse{"file_read_real", "File not opened for reading."},
@@ -183,10 +184,15 @@ TEST_F(FileSystemBuiltinsTest, TheLegacyFileReadsAndWritesOneFileAtATime)
                             Misuse{"file_write_string", "File not opened for writing."},
                             Misuse{"file_write_real", "File not opened for writing."},
                             Misuse{"file_writeln", "File not opened for writing."}}) {
+        BeginAnotherPass();   // a pass for each: the error ends the game
         ConsoleLines().clear();
-        Run(m.name, {Real(1)});
+        if (std::string(m.name) == "file_write_string")
+            Run(m.name, {word});
+        else
+            Run(m.name, {Real(1)});
         EXPECT_EQ(Printed(m.message), 1) << m.name;
     }
+    BeginAnotherPass();
     Text escape("../escape.txt");
     Run("file_open_write", {escape});
     ConsoleLines().clear();
@@ -237,10 +243,10 @@ TEST_F(FileSystemBuiltinsTest, FileNamesSplitAndChangeAsTabled)
     Held noText;
     ScriptValue_InitString(*noText, nullptr);
     for (const char* function : {"filename_path", "filename_dir"}) {
+        BeginAnotherPass();   // a pass for each: the error ends the game
         Run(function, {*noText});
         EXPECT_TRUE(ErrorState_Get().endedByError) << function;
         EXPECT_EQ(Printed(std::string("null string passed to ") + function), 1) << function;
-        Error_ResetState();
     }
     EXPECT_EQ(CallText("filename_ext", {*noText}), "");
 }

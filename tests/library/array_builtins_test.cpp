@@ -28,9 +28,11 @@ TEST_F(ArrayBuiltins, GetReadsPackedIndicesAndFailsFatallyOutside)
 
     EXPECT_EQ(CallReal("array_get", {Arg::Of(a.v), 10}), 0);
     EXPECT_EQ(OnlyMessage(), "array_get :: Index [0,10] out of range [2,3]");
+    BeginAnotherPass();   // each error ends the game
     RaisedMessages().clear();
     CallReal("array_get", {Arg::Of(a.v), 96000});
     EXPECT_EQ(OnlyMessage(), "array_get :: Index [3,0] out of range [2,-1]");
+    BeginAnotherPass();
     RaisedMessages().clear();
     // The packed value that means "no index" is an index like any other here.
     CallReal("array_get", {Arg::Of(a.v), Arg::Of(ScriptValue::MakeInt32(INT32_MIN))});
@@ -109,6 +111,7 @@ TEST_F(ArrayBuiltins, SetChecksItsArgumentsFatally)
     };
     Arg real(0), zero(0);
     for (const Case& c : cases) {
+        BeginAnotherPass();   // a pass for each case: the error ends the game
         RaisedMessages().clear();
         std::vector<ScriptValue*> arguments;
         for (int i = 0; i < c.count; ++i)

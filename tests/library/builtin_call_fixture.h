@@ -60,6 +60,11 @@ protected:
         TestConsoleSink_Install([](const char* text) { ConsoleLines().emplace_back(text); });
         blocksBefore = value_test::BlocksInUse();
     }
+    void BeginAnotherPass() override
+    {
+        ValueTest::BeginAnotherPass();
+        RegisterFamiliesOnce();
+    }
     void TearDown() override
     {
         LibraryPass_Begin();

@@ -215,9 +215,11 @@ TEST_F(DateBuiltinsTest, CreationOutsideTheCalendarIsAFatalError)
     const std::string message = "invalid date conversion - dates earlier than 1 Jan 1970 will be incorrect";
     EXPECT_EQ(Make(1969, 12, 31, 0, 0, 0), DateTime_FromSeconds(-1));
     EXPECT_EQ(OnlyMessage(), message);
+    BeginAnotherPass();   // each error ends the game
     value_test::RaisedMessages().clear();
     EXPECT_EQ(R("date_create_date", {3002, 1, 1}), DateTime_FromSeconds(-1));
     EXPECT_EQ(OnlyMessage(), message);
+    BeginAnotherPass();
     value_test::RaisedMessages().clear();
     EXPECT_EQ(R("date_create_date", {-2147483648.0, 1, 1}), DateTime_FromSeconds(-1));
     EXPECT_EQ(Make(2016, 2147483647, 2147483647, 2147483647, 2147483647, 2147483647), DateTime_FromSeconds(-1));

@@ -79,10 +79,19 @@ protected:
     void SetUp() override
     {
         ValueTest::SetUp();
+        RegisterDateBuiltins();
+        DateState_Get().useLocalTime = false;
+    }
+    void BeginAnotherPass() override
+    {
+        ValueTest::BeginAnotherPass();
+        RegisterDateBuiltins();
+    }
+    static void RegisterDateBuiltins()
+    {
         int32_t id = -1;
         if (!Code_Function_IdFromName("date_get_timezone", id))
             Date_RegisterBuiltins();
-        DateState_Get().useLocalTime = false;
     }
     void TearDown() override
     {

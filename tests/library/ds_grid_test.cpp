@@ -29,6 +29,12 @@ constexpr double kNotAReal = -1e9;
 
 class GridTest : public BuiltinCallTest {
 protected:
+    // A new pass (a fatal error ends the game) with the get and set rows bound as they were.
+    void BeginPassWithHandlers(bool guarded)
+    {
+        BeginAnotherPass();
+        DataStructures_RebindGridHandlers(guarded);
+    }
     void TearDown() override
     {
         DataStructures_RebindGridHandlers(true);
@@ -548,16 +554,19 @@ TEST_F(GridTest, CellArgumentsOfEveryKindNameTheSameCellForGetAndSet)
             SCOPED_TRACE(std::string(c.name) + (guarded ? ", guarded" : ", release"));
             Number(GridAt(other));
             Number(GridAt(g));
+            BeginPassWithHandlers(guarded);   // the get's error and the set's each end the game
             value_test::RaisedMessages().clear();
             Held got(c.at.size() == 3 ? Call("ds_grid_get", {c.at[0], c.at[1], c.at[2]})
                                       : Call("ds_grid_get", {c.at[0], c.at[1]}));
             if (c.grid < 0) {
                 EXPECT_TRUE(got->Is(ValueKind::Undefined));
+                BeginPassWithHandlers(guarded);
                 Held(Call("ds_grid_set", {c.at[0], c.at[1], Real(77)}));
                 EXPECT_EQ(Reals(GridAt(g)), (std::vector<double>{0, 1, 2, 10, 11, 12}));
             } else {
                 ASSERT_TRUE(got->Is(ValueKind::Real));
                 EXPECT_EQ(got->real, c.x + 10 * c.y);
+                BeginPassWithHandlers(guarded);
                 Held(Call("ds_grid_set", {c.at[0], c.at[1], c.at[2], Real(77)}));
                 EXPECT_EQ(GridAt(c.grid).Cell(c.x, c.y)->real, 77);
                 GridAt(c.grid).SetCell(c.x, c.y, Real(c.x + 10 * c.y));
@@ -843,7 +852,9 @@ TEST_F(GridTest, CalledByIdGetAndSetAnswerAsTheirHandlers)
             all += " " + message;
         return all;
     };
-    const auto start = [&] {
+    // Each call in a pass of its own: an error ends the game.
+    const auto start = [&](bool guarded) {
+        BeginPassWithHandlers(guarded);
         Number(GridAt(g));
         GridAt(g).SetCell(1, 0, text);
         ConsoleLines().clear();
@@ -855,7 +866,7 @@ TEST_F(GridTest, CalledByIdGetAndSetAnswerAsTheirHandlers)
             SCOPED_TRACE(std::string(c.builtin) + ", " + c.name + (guarded ? ", guarded" : ", release"));
             int32_t id = -1;
             ASSERT_TRUE(Code_Function_IdFromName(c.builtin, id));
-            start();
+            start(guarded);
             std::string byHandler;
             int32_t countByHandler = 0;
             {
@@ -866,7 +877,7 @@ TEST_F(GridTest, CalledByIdGetAndSetAnswerAsTheirHandlers)
                 byHandler = outcome(*result);
                 countByHandler = text.held->str->refCount;
             }
-            start();
+            start(guarded);
             std::vector<ScriptValue> values(c.arguments);
             std::vector<ScriptValue*> pointers;
             for (ScriptValue& value : values)

@@ -68,6 +68,11 @@ protected:
         savedEpsilon = CoreSettings_Get().mathEpsilon;
         blocksBefore = value_test::BlocksInUse();
     }
+    void BeginAnotherPass() override
+    {
+        ValueTest::BeginAnotherPass();
+        Math_RegisterBuiltins();
+    }
     void TearDown() override
     {
         EXPECT_EQ(value_test::BlocksInUse(), blocksBefore) << "script memory left behind";

@@ -175,7 +175,10 @@ TEST_F(MatrixBuiltinsTest, MatrixBuildMapsThePointAsTheRowVectorConventionSays)
     withText.push_back(Text("1"));
     ArrayOf("matrix_build", std::move(withText));
     EXPECT_TRUE(Reported("Illegal argument type")) << Error_LastText();
-    Error_ResetState();
+}
+
+TEST_F(MatrixBuiltinsTest, MatrixGetOfAnUnknownMatrixTypeIsReported)
+{
     ArrayOf("matrix_get", builtin_test::Reals({3}));
     EXPECT_TRUE(Reported("Illegal matrix type"));
 }

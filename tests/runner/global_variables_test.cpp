@@ -407,6 +407,7 @@ TEST_F(ArgumentRowsTest, NumberedArgumentBeyondTheCountReadsUndefined)
 TEST_F(ArgumentRowsTest, IndexedArgumentBeyondTheCountIsFatal)
 {
     for (int32_t index : {2, 3, -1, kNoIndex}) {
+        BeginAnotherPass();   // a pass for each: the error ends the game
         Held out(1.0);
         Variable_GetById(nullptr, Id("argument"), index, &out.v);
         EXPECT_TRUE(out->Is(ValueKind::Undefined)) << index;

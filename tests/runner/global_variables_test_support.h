@@ -8,6 +8,7 @@
 #include "core/core_service_fakes.h"
 #include "core/builtin_variables.h"
 #include "core/error_report.h"
+#include "core/error_variables.h"
 #include "core/game_state.h"
 #include "core/runner_options.h"
 #include "core/value.h"
@@ -101,14 +102,23 @@ protected:
         const char* text = ScriptValue_GetText(out.v);
         return text != nullptr ? text : "";
     }
-    // The message of the last error shown, and whether it was fatal; clears it for the next one.
+    // The message of the last error shown, and whether it was fatal. An error that did not end the
+    // game is forgotten as a script forgets it; after one that did, only a new pass records again
+    // (BeginAnotherPass).
     static std::string TakeError(bool* fatal = nullptr)
     {
         const std::string report = Error_LastText();
         if (fatal != nullptr)
             *fatal = report.find("FATAL ERROR in") != std::string::npos;
-        Error_ResetState();
+        if (!ErrorState_Get().endedByError)
+            ErrorVariables_Clear();
         return report.empty() ? std::string() : MessageOfReport(report);
+    }
+    // Ends the game's pass and begins another set up as this one was. Only between a test's steps.
+    void BeginAnotherPass()
+    {
+        TearDown();
+        SetUp();
     }
 
     RunnerOptions savedOptions;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,12 +29,17 @@ namespace {
 // Twenty rooms in the order 0..19.
 class RoomGameBuiltins : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { BeginWorld(); }
+    // The world of a new pass (the one before ends first): a fatal error ends the game, and only a
+    // new pass shows and records errors again.
+    void BeginWorld()
     {
+        world.reset();
+        world.emplace();
         std::vector<int32_t> order;
         for (int32_t i = 0; i < 20; ++i)
             order.push_back(i);
-        ASSERT_TRUE(world.LoadRooms(std::vector<RoomRecord>(20), order));
+        ASSERT_TRUE(world->LoadRooms(std::vector<RoomRecord>(20), order));
         RoomsState_Get().currentRoomIndex = 5;
     }
     static void Call(const char* name, std::initializer_list<ScriptValue> arguments)
@@ -41,7 +47,7 @@ protected:
         GameWorld::Call(name, nullptr, nullptr, arguments);
     }
 
-    GameWorld world;
+    std::optional<GameWorld> world;
 };
 
 TEST_F(RoomGameBuiltins, RoomChangesOnlySetThePendingRoomTheLastOneWinning)
@@ -66,8 +72,8 @@ TEST_F(RoomGameBuiltins, RoomChangesOnlySetThePendingRoomTheLastOneWinning)
         {"game_restart", none, 5, -200, nullptr},
     };
     for (const Case& c : cases) {
+        BeginWorld();   // a pass for each case: a refused change ends the game
         ConsoleCapture console;
-        Error_ResetState();
         GameState_Get().pendingRoomChange = kRoomChangeNone;
         GameState_Get().transitionKind = 4;
         RoomsState_Get().currentRoomIndex = c.current;
@@ -84,7 +90,7 @@ TEST_F(RoomGameBuiltins, RoomChangesOnlySetThePendingRoomTheLastOneWinning)
             EXPECT_EQ(GameState_Get().transitionKind, 0) << c.name;
         }
     }
-    Error_ResetState();
+    BeginWorld();
     GameState_Get().pendingRoomChange = kRoomChangeNone;
     Call("game_end", {});
     Call("room_goto", {Real(2)});

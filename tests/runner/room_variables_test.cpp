@@ -229,6 +229,9 @@ TEST_F(RoomVariablesTest, RoomIndexAndOrder)
     EXPECT_EQ(Read("room_last"), 9.0);
     EXPECT_TRUE(Write("room", 4.5));
     EXPECT_EQ(TakeError(), "Unexisting room number: 4");
+    BeginAnotherPass();   // the error ended the game
+    RoomsState_Get().currentRoomIndex = 3;
+    LoadState_Get().header.roomOrder = {1, 4, 3, 9};
     EXPECT_TRUE(Write("room", 5.5));
     EXPECT_EQ(TakeError(), "Unexisting room number: 6");
     EXPECT_EQ(GameState_Get().pendingRoomChange, kRoomChangeAbort);

@@ -20,6 +20,7 @@
 #include "graphics/vertex_buffers.h"
 #include "io/buffer.h"
 #include "io/buffer_table.h"
+#include "runner/app/game_pass.h"
 #include "runner/builtins/d3d_builtins.h"
 #include "draw/vertex_builtins.h"
 #include "runner/load/load_state.h"
@@ -62,6 +63,14 @@ protected:
         return Real("vertex_format_end", {});
     }
     static bool Reported(const char* message) { return Error_LastText().find(message) != std::string::npos; }
+    // Ends the game's pass and begins another set up as this one was: a fatal error ends the game,
+    // and only a new pass shows and records errors again.
+    void BeginAnotherPass()
+    {
+        TearDown();
+        GamePass_Begin();
+        SetUp();
+    }
     RunnerStateScope state;
 };
 
@@ -99,12 +108,28 @@ TEST_F(VertexBuiltinsTest, AScriptFillsEndsAndFreezesABufferAndMisuseGivesItsMes
         {"vertex_get_number", {99}, "vertex_get_number: specified vertex buffer doesn't exists"},
         {"vertex_get_buffer_size", {99}, "Vertex Buffer index is out of range"},
     };
-    for (const Case& c : cases) {
-        Error_ResetState();
-        Real(c.builtin, c.arguments);
-        if (*c.message) EXPECT_TRUE(Reported(c.message)) << c.builtin << " reported '" << Error_LastText() << "'";
-        else EXPECT_EQ(Error_LastText(), "") << c.builtin;
+    // Misuse is fatal: each runs in a pass of its own, where the steps before it that succeed build
+    // the buffer's state again.
+    for (const Case& misuse : cases) {
+        if (!*misuse.message) continue;
+        BeginAnotherPass();
+        ASSERT_EQ(PositionColourFormat(), format);
+        ASSERT_EQ(Real("vertex_create_buffer", {}), buffer);
+        for (const Case* c = cases; c != &misuse; ++c) {
+            if (*c->message) continue;
+            Real(c->builtin, c->arguments);
+            EXPECT_EQ(Error_LastText(), "") << c->builtin << " before " << misuse.builtin;
+        }
+        Real(misuse.builtin, misuse.arguments);
+        EXPECT_TRUE(Reported(misuse.message)) << misuse.builtin << " reported '" << Error_LastText() << "'";
     }
+    // The whole sequence in one pass: after the first misuse ends the game nothing more is shown,
+    // and the misuse that follows leaves the buffer as the steps that succeed write it.
+    BeginAnotherPass();
+    ASSERT_EQ(PositionColourFormat(), format);
+    ASSERT_EQ(Real("vertex_create_buffer", {}), buffer);
+    for (const Case& c : cases) Real(c.builtin, c.arguments);
+    EXPECT_TRUE(ErrorState_Get().endedByError);
     EXPECT_EQ(Real("vertex_get_number", {buffer}), 1.0);
     const VertexBuffer& written = *VertexBuffer_Get(int32_t(buffer));
     uint32_t colour = 0;
@@ -181,11 +206,21 @@ TEST_F(VertexBuiltinsTest, ByteBufferCopiesTakeTheUsedBytesOrWrapAroundAWrapBuff
     EXPECT_EQ(copy.vertexCount, 1);
     const std::vector<uint8_t> expected = {7, 8, 1, 2, 3, 4, 5, 6, 7, 8, 1, 2};
     EXPECT_EQ(std::vector<uint8_t>(copy.data.begin(), copy.data.end()), expected);
-    Error_ResetState();
+}
+
+TEST_F(VertexBuiltinsTest, ByteBufferCopiesNameAMissingBufferOrFormat)
+{
+    const double format = PositionColourFormat();
+    const int32_t grow = Buffer_Create(1, BufferType::Grow, 1);
+    ASSERT_GE(grow, 0);
+    EXPECT_EQ(Error_LastText(), "");
     Real("vertex_create_buffer_from_buffer", {999, format});
     EXPECT_TRUE(Reported("vertex_create_buffer_from_buffer: specified buffer doesn't exists"));
-    Error_ResetState();   // the errors are fatal: the next is recorded only once this one is cleared
-    Real("vertex_create_buffer_from_buffer_ext", {double(grow), 5, 0, 1});
+
+    BeginAnotherPass();   // the error is fatal: the next is shown in another pass
+    const int32_t again = Buffer_Create(1, BufferType::Grow, 1);
+    ASSERT_GE(again, 0);
+    Real("vertex_create_buffer_from_buffer_ext", {double(again), 5, 0, 1});
     EXPECT_TRUE(Reported("vertex_create_buffer_from_buffer_ext: specified vertex format doesn't exist"));
 }
 

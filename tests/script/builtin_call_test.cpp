@@ -70,6 +70,15 @@ protected:
         Seen::current = nullptr;
         Seen::earlierResult = nullptr;
         Seen::earlierResultRefs = -1;
+        RegisterRows();
+    }
+    void BeginAnotherPass() override
+    {
+        ValueTest::BeginAnotherPass();
+        RegisterRows();
+    }
+    void RegisterRows()
+    {
         recorder = Code_Function_Register("recorder", Recorder, -1);
         writesNothing = Code_Function_Register("writes_nothing", WritesNothing, 0);
         adds = Code_Function_Register("adds", Adds, 2);
@@ -252,6 +261,7 @@ TEST_F(BuiltinCallTest, AnIdOutsideTheTableIsARuntimeErrorAndRunsNothing)
     const int32_t ids[] = {kFunctionIdNone, Code_Function_Count(), kFunctionIdScriptBase, kFunctionIdExtensionBase,
                            INT32_MIN};
     for (int32_t id : ids) {
+        BeginAnotherPass();   // a pass for each: the error ends the game
         value_test::RaisedMessages().clear();
         RunningCall_Get().builtin = &outer;
         Held result("earlier");
@@ -262,6 +272,7 @@ TEST_F(BuiltinCallTest, AnIdOutsideTheTableIsARuntimeErrorAndRunsNothing)
     }
     EXPECT_EQ(Seen::calls, 0);
 
+    BeginAnotherPass();
     value_test::RaisedMessages().clear();
     Held result;
     const BuiltinFunctionRef missing{"draw_sprite_missing", kFunctionIdNone};
@@ -323,9 +334,11 @@ TEST_F(BuiltinCallTest, ArgumentErrorsNameTheCalledBuiltinAcrossNestedCalls)
 
     const std::vector<std::string> names = {"outer_builtin", "inner_builtin", "outer_builtin"};
     EXPECT_EQ(Nested::currentNames, names);
+    // The inner error ends the game: the outer one follows in a process that has ended, and only
+    // the names above show whose it is.
     const std::vector<std::string> messages = {
         "inner_builtin argument 1 incorrect type (1) expecting a Number or Pointer",
-        "outer_builtin argument 1 incorrect type (1) expecting a Number or Pointer",
+        value_test::kSecondEnd,
     };
     EXPECT_EQ(Raised(), messages);
     EXPECT_EQ(RunningCall_Get().builtin, nullptr);

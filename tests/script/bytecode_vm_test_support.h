@@ -165,13 +165,11 @@ public:
             // would start without this one's end of the game.
             Error_ResetState();
         });
-        RuntimeError_ResetState();
     }
     ~ErrorLog()
     {
         TestProcessExit_Install(nullptr);
         TestErrorHost_Remove();
-        RuntimeError_ResetState();
         g_RunnerOptions = m_options;
         s_texts.clear();
         s_codes.clear();

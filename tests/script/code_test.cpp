@@ -269,6 +269,7 @@ TEST_F(CodeTest, AConstantCodeObjectCopiesItsValueIntoTheResult)
 struct Reports {
     static inline std::vector<std::string> texts;
     static inline std::vector<const ScriptTraceFrame*> headsAtError;
+    static inline bool ended = false;   // the process-exit stand-in ran in this pass
 };
 
 void ScriptThatFails(CInstance*, CInstance*, ScriptValue&, int32_t, ScriptValue**)
@@ -306,13 +307,14 @@ protected:
         Reports::texts.clear();
         Reports::headsAtError.clear();
         TestErrorHost_Install();
-        RuntimeError_ResetState();
+        Reports::ended = false;
         TestProcessExit_Install([](int code) {
-            Reports::texts.push_back(std::to_string(code) + ":" + Error_LastText());
+            // In the program the process ends here: a second end in the same pass is a fault, which
+            // the test sees as a text of its own (the report of such an error is never made).
+            Reports::texts.push_back(std::to_string(code) + ":" +
+                                     (Reports::ended ? "(the process had already ended)" : Error_LastText()));
             Reports::headsAtError.push_back(RunningCall_Get().traceHead);
-            // In the program the process ends here; the next error is another run's, which a new pass
-            // would start without this one's end of the game.
-            Error_ResetState();
+            Reports::ended = true;
         });
 
         static const std::vector<CompiledEntry> entries = {

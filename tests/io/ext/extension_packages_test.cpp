@@ -173,7 +173,9 @@ TEST_F(ExtensionPackageTest, InitialisationRunsEachFilesFunctionFromItsOwnPackag
     EXPECT_EQ(Error_LastText(), "Could not locate initialization function start");
     EXPECT_TRUE(ErrorState_Get().endedByError);
 
-    Error_ResetState();
+    // The error ended the game, after which nothing is shown: the finalisation walk's own errors
+    // show only in a new core pass (the error state's); the packages stay loaded.
+    BeginAnotherPass();
     EXPECT_TRUE(Extension_CallFinalFunctions());
     EXPECT_EQ(CallsMade(), before + 2);
     EXPECT_FALSE(Error_Occurred());

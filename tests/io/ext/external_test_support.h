@@ -20,6 +20,15 @@ protected:
     void SetUp() override
     {
         FileBuiltinTest::SetUp();
+        RegisterExternalBuiltins();
+    }
+    void BeginAnotherPass() override
+    {
+        FileBuiltinTest::BeginAnotherPass();
+        RegisterExternalBuiltins();
+    }
+    static void RegisterExternalBuiltins()
+    {
         int32_t id = -1;
         if (!Code_Function_IdFromName("external_define", id)) External_RegisterBuiltins();
     }
