@@ -19,7 +19,7 @@ namespace wall_editor {
 
 namespace {
 
-// A sampler filter state's value for linear filtering (any other samples the nearest texel).
+// The device's sampler filter value for linear filtering (any other samples the nearest texel).
 constexpr uint32_t kLinearFilter = 2;
 
 }  // namespace
@@ -159,8 +159,8 @@ void WallPlan::DrawWall(GameCode& code, size_t n, bool whole) const
     const Wall& wall = m_walls[n];
     const GPUStateCache& states = GpuStates();
     CSprite* sprite = whole && wall.cut ? Sprite_Get(Real_TruncateToInt32(wall.image)) : nullptr;
-    if (!sprite || states.GetSamplerState(0, kSamplerMagFilter) == kLinearFilter ||
-        states.GetSamplerState(0, kSamplerMinFilter) == kLinearFilter) {
+    if (!sprite || GpuState_DeviceSamplerValue(kSamplerMagFilter, states.GetSamplerState(0, kSamplerMagFilter)) == kLinearFilter ||
+        GpuState_DeviceSamplerValue(kSamplerMinFilter, states.GetSamplerState(0, kSamplerMinFilter)) == kLinearFilter) {
         code.Call(fn::draw_sprite, wall.image, 0, wall.x, wall.y);
         return;
     }
