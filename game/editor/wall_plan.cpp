@@ -120,22 +120,35 @@ void WallPlan::MakePasses(const PixelMap& map)
     }
     const int32_t passes = m_passes.Passes();
     if (passes == 0) return;
-    m_passBlended.assign(size_t(passes), 0);
-    for (size_t n = 0; n < m_walls.size(); ++n)
-        if (m_passOf[n * 2] >= 0 && !m_walls[n].opaque) m_passBlended[size_t(m_passOf[n * 2])] = 1;
     // Counting sort by pass, drawing order kept within each.
     m_passStart.assign(size_t(passes) + 1, 0);
     for (const int32_t pass : m_passOf)
         if (pass >= 0) ++m_passStart[size_t(pass) + 1];
     for (int32_t pass = 0; pass < passes; ++pass) m_passStart[size_t(pass) + 1] += m_passStart[size_t(pass)] + 1;
     m_passOrder.assign(size_t(m_passStart[size_t(passes)]), 0);
-    for (int32_t pass = 0; pass < passes; ++pass)
-        m_passOrder[size_t(m_passStart[size_t(pass)])] =
-            pass % 2 == 1 ? kNumbers : m_passBlended[size_t(pass)] ? kBlendedWalls : kUnblendedWalls;
+    for (int32_t pass = 0; pass < passes; ++pass) m_passOrder[size_t(m_passStart[size_t(pass)])] = pass % 2 == 0 ? kWalls : kNumbers;
     std::vector<int32_t>& next = m_passStart;
     for (int32_t pass = 0; pass < passes; ++pass) ++next[size_t(pass)];
     for (size_t entry = 0; entry < m_passOf.size(); ++entry)
         if (m_passOf[entry] >= 0) m_passOrder[size_t(next[size_t(m_passOf[entry])]++)] = int32_t(entry);
+    // Long runs of opaque walls in the order drawn go without blending.
+    size_t runStart = 0;
+    int32_t run = 0;
+    const auto endRun = [&](size_t end) {
+        if (run >= kShortestUnblendedRun)
+            for (size_t at = runStart; at < end; ++at) m_walls[size_t(m_passOrder[at] >> 1)].unblended = true;
+        run = 0;
+    };
+    for (size_t at = 0; at < m_passOrder.size(); ++at) {
+        const int32_t entry = m_passOrder[at];
+        if (entry < 0 || (entry & 1) || !m_walls[size_t(entry >> 1)].opaque) {
+            endRun(at);
+            continue;
+        }
+        if (run == 0) runStart = at;
+        ++run;
+    }
+    endRun(m_passOrder.size());
 }
 
 void WallPlan::DrawPasses(GameCode& code) const
@@ -143,11 +156,9 @@ void WallPlan::DrawPasses(GameCode& code) const
     const uint32_t blending = GpuStates().GetRenderState(kRsAlphaBlending);
     HeldValue scratch;
     for (const int32_t entry : m_passOrder) {
-        if (entry < 0) {
-            GpuStates().SetRenderState(kRsAlphaBlending, entry == kUnblendedWalls ? 0 : blending);
-            continue;
-        }
+        if (entry < 0) continue;
         const Wall& wall = m_walls[size_t(entry >> 1)];
+        GpuStates().SetRenderState(kRsAlphaBlending, !(entry & 1) && wall.unblended ? 0 : blending);
         if (entry & 1) code.Call(fn::draw_text, wall.x, wall.y, GroupNumberText(wall.g, scratch));
         else DrawWall(code, size_t(entry >> 1), true);
     }

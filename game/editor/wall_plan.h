@@ -76,7 +76,7 @@ public:
     // loops, rather than wall by wall in them.
     bool InPasses() const { return !m_passOrder.empty(); }
     // The walls and numbers left to draw, in passes (graphics/pixel_cover.h, PixelPasses): the walls
-    // of a pass together, without blending when all of them are opaque, and the numbers of a pass
+    // of a pass together, long runs of opaque ones without blending, and the numbers of a pass
     // together, in the font and colour the loops leave. Each pixel sees its drawing in the order
     // the loops give it, so the picture is theirs; the device gets a few hundred draws at most
     // instead of a change of texture between every wall and its number where later walls overlap
@@ -138,11 +138,11 @@ private:
 
     // More passes than this are drawn in the loops: each pass is a draw of its own at least.
     static constexpr int32_t kMostPasses = 256;
-    // Pass marks in m_passOrder: walls with blending as set, walls without it, numbers.
-    static constexpr int32_t kBlendedWalls = -1, kUnblendedWalls = -2, kNumbers = -3;
+    // Pass marks in m_passOrder.
+    static constexpr int32_t kWalls = -1, kNumbers = -2;
     // Every wall and number left to draw, pass by pass, each pass led by its mark, an entry being
     // 2 n for the n-th wall and 2 n + 1 for its number. Left empty when a box is not known or
-    // more passes would be needed.
+    // more passes would be needed. Long runs of opaque walls in that order go without blending.
     void MakePasses(const PixelMap& map);
 
     // After the cover of the whole layer is made: each wall drawn whose quad's sides lie on pixel
@@ -177,7 +177,6 @@ private:
     std::vector<uint8_t> m_within;
     PixelPasses m_passes;
     std::vector<int32_t> m_passOf, m_passStart, m_passOrder;
-    std::vector<uint8_t> m_passBlended;   // per pass: a wall in it that is not opaque
     std::vector<Piece> m_pieces;
     std::vector<int32_t> m_runs, m_lastRuns;   // first and last + 1 pixel of each run of a row
 };
