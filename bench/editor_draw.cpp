@@ -18,13 +18,16 @@
 // sprites of its own, so the bench gives the editor's wall pictures 19 opaque 32 x 32 sprites on one
 // texture page, as the game data's share pages (the first and last lie beside the page's clear
 // padding, which linear filtering may reach, so they do not count as opaque). A wall under a later
-// opaque wall of the same quad is not drawn, nor a number later opaque walls paint over, and the
-// numbers nothing later touches are drawn after all the walls: some 6,200 triangles in about 100
-// draws, instead of 16 layers of walls over the whole room (some 15 million blended pixels) and a
-// change of texture between every two of 29,000 draws; runs of opaque walls go without blending.
+// opaque wall of the same quad is not drawn, nor a number later opaque walls paint over; what is
+// left goes in passes of walls and of numbers (walls of a pass all opaque without blending): some
+// 6,500 triangles in about 7 draws, instead of 16 layers of walls over the whole room (some 15
+// million blended pixels) and a change of texture between every two of 29,000 draws.
 // The same layer of the game's own wall pictures (their sizes, origins and shapes: most 64 pixels
-// over cells of 32, many with clear parts, up to 320 pixels square) has little that can be left
-// out: every group's walls are drawn over each other and over their neighbours (seconds a frame).
+// over cells of 32, many with clear parts, up to 320 pixels square) draws every group's walls over
+// each other and over their neighbours (seconds a frame drawn whole). A whole-layer frame cuts each
+// wall left to the pieces (rectangles on pixel borders, the texels one to one on the pixels and
+// sampled at the nearest, as the game samples them) that the opaque insides of later walls do not
+// paint over: some 3,400 triangles in about 60 draws.
 // Each frame draws as the room does, into a surface standing for the application surface, cleared
 // with the room's colour; a layer drawn the same as in the frame before over the same pixels is not
 // drawn again: the picture it left is put back by one copy (graphics/kept_pixels.h), so a still

@@ -139,6 +139,8 @@ Kept DrawWalls(GameCode& code, bool keyed, uint64_t restKey, bool active, uint64
         const bool drawing = kept != Kept::PutBack, all = kept != Kept::DrawingWithin;
         if (drawing && all) plan.Analyse();
         if (!all) plan.PlanWithin(within);
+        // A whole layer in passes is drawn after the loops, which then only set what they set.
+        const bool inLoops = drawing && !(all && plan.InPasses());
         const uint32_t blending = GpuStates().GetRenderState(kRsAlphaBlending);
         size_t placed = 0;
         CountLoop(code, slot::g, groups, [&](double g) {
@@ -148,13 +150,13 @@ Kept DrawWalls(GameCode& code, bool keyed, uint64_t restKey, bool active, uint64
                     const WallPlan::Wall* wall = plan.At(placed);
                     if (!wall || wall->g != g || wall->row != row || wall->column != column) return;
                     const size_t n = placed++;
-                    if (drawing && (all ? !wall->covered : plan.WallWithin(n))) {
+                    if (inLoops && (all ? !wall->covered : plan.WallWithin(n))) {
                         GpuStates().SetRenderState(kRsAlphaBlending, wall->unblended ? 0 : blending);
-                        code.Call(fn::draw_sprite, wall->image, 0, wall->x, wall->y);
+                        plan.DrawWall(code, n, all);
                     }
                     code.Call(fn::draw_set_font, game_font::font_arial10);
                     code.Call(fn::draw_set_colour, c_white);
-                    if (!drawing || (all ? wall->numberHidden || wall->numberDeferred : !plan.NumberWithin(n))) return;
+                    if (!inLoops || (all ? wall->numberHidden || wall->numberDeferred : !plan.NumberWithin(n))) return;
                     GpuStates().SetRenderState(kRsAlphaBlending, blending);
                     HeldValue scratch;
                     code.Call(fn::draw_text, wall->x, wall->y, GroupNumberText(g, scratch));
@@ -163,6 +165,7 @@ Kept DrawWalls(GameCode& code, bool keyed, uint64_t restKey, bool active, uint64
         });
         GpuStates().SetRenderState(kRsAlphaBlending, blending);
         if (!drawing || !all) return;
+        if (plan.InPasses()) return plan.DrawPasses(code);
         for (size_t n = 0; const WallPlan::Wall* wall = plan.At(n); ++n) {
             if (!wall->numberDeferred) continue;
             HeldValue scratch;

@@ -12,9 +12,17 @@
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/instance_slots.h"
 #include "graphics/draw_state.h"
+#include "graphics/gpu_state_cache.h"
 #include "graphics/texture_opacity.h"
 
 namespace wall_editor {
+
+namespace {
+
+// The device's sampler filter value for linear filtering (any other samples the nearest texel).
+constexpr uint32_t kLinearFilter = 2;
+
+}  // namespace
 
 namespace fn = game_function;
 namespace slot = instance_slot;
@@ -65,6 +73,7 @@ void WallPlan::Analyse()
 {
     if (m_analysed) return;
     m_analysed = true;
+    m_passOrder.clear();
     if (!m_known) return;
     const PixelMap& map = m_map;
     const int32_t cells = m_cells;
@@ -86,8 +95,167 @@ void WallPlan::Analyse()
                        m_cover.Hidden(WallOrder(n), wall.box[0], wall.box[1], wall.box[2], wall.box[3]);
         if (!wall.covered && (wall.opaque || wall.inside)) AddQuad(WallOrder(n), wall.opaque ? wall.box : wall.insideBox);
     }
+    CutPieces();
+    MakePasses(map);
+    if (InPasses()) return;
     DeferNumbers(map);
     LeaveBlendingOff();
+}
+
+void WallPlan::MakePasses(const PixelMap& map)
+{
+    m_passes.Start(map, kMostPasses);
+    m_passOf.assign(m_walls.size() * 2, -1);
+    for (size_t n = 0; n < m_walls.size(); ++n) {
+        const Wall& wall = m_walls[n];
+        if (!wall.covered) {
+            if (!wall.quad) return;
+            m_passOf[n * 2] = m_passes.PlaceRectangle(0, wall.box[0], wall.box[1], wall.box[2], wall.box[3]);
+        }
+        if (!wall.numberHidden) {
+            if (!wall.numberKnown) return;
+            const float* box = wall.numberBox;
+            m_passOf[n * 2 + 1] = m_passes.PlaceRectangle(1, box[0], box[1], box[2], box[3]);
+        }
+    }
+    const int32_t passes = m_passes.Passes();
+    if (passes == 0) return;
+    // Counting sort by pass, drawing order kept within each.
+    m_passStart.assign(size_t(passes) + 1, 0);
+    for (const int32_t pass : m_passOf)
+        if (pass >= 0) ++m_passStart[size_t(pass) + 1];
+    for (int32_t pass = 0; pass < passes; ++pass) m_passStart[size_t(pass) + 1] += m_passStart[size_t(pass)] + 1;
+    m_passOrder.assign(size_t(m_passStart[size_t(passes)]), 0);
+    for (int32_t pass = 0; pass < passes; ++pass) m_passOrder[size_t(m_passStart[size_t(pass)])] = pass % 2 == 0 ? kWalls : kNumbers;
+    std::vector<int32_t>& next = m_passStart;
+    for (int32_t pass = 0; pass < passes; ++pass) ++next[size_t(pass)];
+    for (size_t entry = 0; entry < m_passOf.size(); ++entry)
+        if (m_passOf[entry] >= 0) m_passOrder[size_t(next[size_t(m_passOf[entry])]++)] = int32_t(entry);
+    // Long runs of opaque walls in the order drawn go without blending.
+    size_t runStart = 0;
+    int32_t run = 0;
+    const auto endRun = [&](size_t end) {
+        if (run >= kShortestUnblendedRun)
+            for (size_t at = runStart; at < end; ++at) m_walls[size_t(m_passOrder[at] >> 1)].unblended = true;
+        run = 0;
+    };
+    for (size_t at = 0; at < m_passOrder.size(); ++at) {
+        const int32_t entry = m_passOrder[at];
+        if (entry < 0 || (entry & 1) || !m_walls[size_t(entry >> 1)].opaque) {
+            endRun(at);
+            continue;
+        }
+        if (run == 0) runStart = at;
+        ++run;
+    }
+    endRun(m_passOrder.size());
+}
+
+void WallPlan::DrawPasses(GameCode& code) const
+{
+    const uint32_t blending = GpuStates().GetRenderState(kRsAlphaBlending);
+    HeldValue scratch;
+    for (const int32_t entry : m_passOrder) {
+        if (entry < 0) continue;
+        const Wall& wall = m_walls[size_t(entry >> 1)];
+        GpuStates().SetRenderState(kRsAlphaBlending, !(entry & 1) && wall.unblended ? 0 : blending);
+        if (entry & 1) code.Call(fn::draw_text, wall.x, wall.y, GroupNumberText(wall.g, scratch));
+        else DrawWall(code, size_t(entry >> 1), true);
+    }
+    GpuStates().SetRenderState(kRsAlphaBlending, blending);
+}
+
+void WallPlan::DrawWall(GameCode& code, size_t n, bool whole) const
+{
+    const Wall& wall = m_walls[n];
+    const GPUStateCache& states = GpuStates();
+    CSprite* sprite = whole && wall.cut ? Sprite_Get(Real_TruncateToInt32(wall.image)) : nullptr;
+    if (!sprite || GpuState_DeviceSamplerValue(kSamplerMagFilter, states.GetSamplerState(0, kSamplerMagFilter)) == kLinearFilter ||
+        GpuState_DeviceSamplerValue(kSamplerMinFilter, states.GetSamplerState(0, kSamplerMinFilter)) == kLinearFilter) {
+        code.Call(fn::draw_sprite, wall.image, 0, wall.x, wall.y);
+        return;
+    }
+    for (int32_t p = wall.firstPiece; p < wall.firstPiece + wall.pieces; ++p) {
+        const Piece& piece = m_pieces[size_t(p)];
+        sprite->DrawPart(0, piece.left - wall.anchor[0], piece.top - wall.anchor[1], piece.right - piece.left,
+                         piece.bottom - piece.top, piece.left, piece.top, 1.0f, 1.0f, 0xFFFFFF, 1.0f);
+    }
+}
+
+void WallPlan::CutPieces()
+{
+    m_pieces.clear();
+    const PixelMap& map = m_map;
+    // The map moves by whole pixels at a scale of 1 or -1, but for float rounding far below a step
+    // of the device's subpixel grid.
+    if (std::fabs(std::fabs(map.scaleX) - 1.0) > 1e-5 || std::fabs(std::fabs(map.scaleY) - 1.0) > 1e-5) return;
+    for (size_t n = 0; n < m_walls.size(); ++n) {
+        Wall& wall = m_walls[n];
+        if (!wall.covered && wall.quad && wall.oneToOne) wall.cut = CutWall(wall, WallOrder(n));
+    }
+}
+
+bool WallPlan::CutWall(Wall& wall, int32_t order)
+{
+    const PixelMap& map = m_map;
+    // Each side of the quad on a whole pixel of the world, placed within far less than half a step
+    // of the subpixel grid (onto which the device moves it) of a pixel border.
+    const double tolerance = std::min(1.0 / 1024.0, map.margin / 8.0);
+    int32_t sides[4];
+    for (int32_t i = 0; i < 4; ++i) {
+        const double side = wall.box[i];
+        const double placed = i % 2 == 0 ? side * map.scaleX + map.shiftX : side * map.scaleY + map.shiftY;
+        if (std::floor(side) != side || !(std::fabs(placed) < 1e6) || std::fabs(placed - std::nearbyint(placed)) > tolerance)
+            return false;
+        sides[i] = int32_t(std::nearbyint(placed));
+    }
+    const int32_t left = std::max(std::min(sides[0], sides[2]), map.left), right = std::min(std::max(sides[0], sides[2]), map.right);
+    const int32_t top = std::max(std::min(sides[1], sides[3]), map.top), bottom = std::min(std::max(sides[1], sides[3]), map.bottom);
+    const size_t first = m_pieces.size();
+    size_t open = first;   // the pieces the row before ended, one per run of m_lastRuns
+    m_lastRuns.clear();
+    for (int32_t row = top; row < bottom; ++row) {
+        // The row's runs of pixels no later wall paints over.
+        m_runs.clear();
+        for (int32_t column = left; column < right;) {
+            while (column < right && m_cover.Latest(column - map.left, row - map.top) > order) ++column;
+            if (column == right) break;
+            const int32_t start = column;
+            while (column < right && m_cover.Latest(column - map.left, row - map.top) <= order) ++column;
+            m_runs.push_back(start);
+            m_runs.push_back(column);
+        }
+        if (m_runs == m_lastRuns) {
+            for (size_t p = open; p < m_pieces.size(); ++p) m_pieces[p].bottom = float(row + 1);
+            continue;
+        }
+        open = m_pieces.size();
+        for (size_t r = 0; r < m_runs.size(); r += 2)
+            m_pieces.push_back({float(m_runs[r]), float(row), float(m_runs[r + 1]), float(row + 1)});
+        if (m_pieces.size() - first > size_t(kMostPieces)) {
+            m_pieces.resize(first);
+            return false;
+        }
+        m_lastRuns.swap(m_runs);
+    }
+    // One piece of all the quad within the viewport draws what the quad does.
+    if (m_pieces.size() - first == 1 && m_pieces[first].left == float(left) && m_pieces[first].top == float(top) &&
+        m_pieces[first].right == float(right) && m_pieces[first].bottom == float(bottom)) {
+        m_pieces.resize(first);
+        return false;
+    }
+    // Back to the world's whole pixels.
+    const double signX = map.scaleX > 0.0 ? 1.0 : -1.0, signY = map.scaleY > 0.0 ? 1.0 : -1.0;
+    const double shiftX = std::nearbyint(map.shiftX), shiftY = std::nearbyint(map.shiftY);
+    for (size_t p = first; p < m_pieces.size(); ++p) {
+        Piece& piece = m_pieces[p];
+        const float ax = float((piece.left - shiftX) * signX), bx = float((piece.right - shiftX) * signX);
+        const float ay = float((piece.top - shiftY) * signY), by = float((piece.bottom - shiftY) * signY);
+        piece = {std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
+    }
+    wall.firstPiece = int32_t(first);
+    wall.pieces = int32_t(m_pieces.size() - first);
+    return true;
 }
 
 void WallPlan::PlanWithin(const KeptPixelsArea& area)
@@ -242,6 +410,9 @@ bool WallPlan::PlaceQuad(Wall& wall)
     const TexturePageEntry* entry = nullptr;
     if (!sprite || !sprite->SimpleQuad(0, float(wall.x), float(wall.y), wall.box, entry)) return false;
     wall.opaque = TexturePage_SamplesOpaque(*entry);
+    wall.anchor[0] = wall.box[0] - float(entry->targetX);
+    wall.anchor[1] = wall.box[1] - float(entry->targetY);
+    wall.oneToOne = entry->sourceWidth == entry->targetWidth && entry->sourceHeight == entry->targetHeight;
     int32_t inside[4];
     wall.inside = !wall.opaque && TexturePage_OpaqueInside(*entry, inside);
     if (wall.inside) {

@@ -37,6 +37,14 @@ public:
         float numberBox[4];
         bool inside;           // insideBox holds a part of the quad that only gives opaque pixels
         float insideBox[4];
+        float anchor[2];       // where the frame's top-left corner lies: the box less the trimmed border
+        bool oneToOne;         // the quad shows the picture's texels unscaled
+        bool cut;              // drawn as its pieces alone (none when later walls paint over all of it)
+        int32_t firstPiece, pieces;
+    };
+    // A rectangle of a wall's quad, in world coordinates, that later walls do not paint over.
+    struct Piece {
+        float left, top, right, bottom;
     };
 
     // Reads the layer; when something the picture follows from changed since the frame before (the
@@ -63,6 +71,22 @@ public:
     // After PlanWithin: whether the n-th wall, or its number, is drawn.
     bool WallWithin(size_t n) const { return (m_within[n] & kWallWithin) != 0; }
     bool NumberWithin(size_t n) const { return (m_within[n] & kNumberWithin) != 0; }
+
+    // After Analyse: true when a frame drawing the whole layer draws it by DrawPasses, after the
+    // loops, rather than wall by wall in them.
+    bool InPasses() const { return !m_passOrder.empty(); }
+    // The walls and numbers left to draw, in passes (graphics/pixel_cover.h, PixelPasses): the walls
+    // of a pass together, long runs of opaque ones without blending, and the numbers of a pass
+    // together, in the font and colour the loops leave. Each pixel sees its drawing in the order
+    // the loops give it, so the picture is theirs; the device gets a few hundred draws at most
+    // instead of a change of texture between every wall and its number where later walls overlap
+    // the numbers.
+    void DrawPasses(GameCode& code) const;
+    // Draws the n-th wall as draw_sprite does, or, in a frame drawing the whole layer (`whole`)
+    // with the texture sampled at the nearest texel, only the pieces of it that later walls do not
+    // paint over: each pixel a piece covers gets what the whole quad gives it, since the pieces'
+    // sides lie on pixel borders and the texels map one to one onto the pixels.
+    void DrawWall(GameCode& code, size_t n, bool whole) const;
 
 private:
     static int32_t WallOrder(size_t n) { return int32_t(2 * n + 1); }
@@ -112,6 +136,23 @@ private:
 
     void KeepNumbersInPlace();
 
+    // More passes than this are drawn in the loops: each pass is a draw of its own at least.
+    static constexpr int32_t kMostPasses = 256;
+    // Pass marks in m_passOrder.
+    static constexpr int32_t kWalls = -1, kNumbers = -2;
+    // Every wall and number left to draw, pass by pass, each pass led by its mark, an entry being
+    // 2 n for the n-th wall and 2 n + 1 for its number. Left empty when a box is not known or
+    // more passes would be needed. Long runs of opaque walls in that order go without blending.
+    void MakePasses(const PixelMap& map);
+
+    // After the cover of the whole layer is made: each wall drawn whose quad's sides lie on pixel
+    // borders, with its texels one to one on the pixels, is cut into the rectangles of the pixels
+    // no later wall paints over for certain, when that takes few of them.
+    void CutPieces();
+    bool CutWall(Wall& wall, int32_t order);
+    // More pieces than this and the wall is drawn whole: each is two triangles to set up.
+    static constexpr int32_t kMostPieces = 12;
+
     static bool Drawable(double value, double limit) { return std::isfinite(value) && std::fabs(value) <= limit; }
 
     // Where draw_sprite(image, 0, x, y) draws the wall, read as the built-in reads its arguments.
@@ -134,6 +175,10 @@ private:
     std::vector<Wall> m_read;   // the layer as this frame reads it
     std::vector<int32_t> m_lastOpaque;
     std::vector<uint8_t> m_within;
+    PixelPasses m_passes;
+    std::vector<int32_t> m_passOf, m_passStart, m_passOrder;
+    std::vector<Piece> m_pieces;
+    std::vector<int32_t> m_runs, m_lastRuns;   // first and last + 1 pixel of each run of a row
 };
 
 }  // namespace wall_editor

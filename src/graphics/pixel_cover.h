@@ -8,6 +8,7 @@
 // further), so a pixel is counted covered only when its centre lies inside the triangle by more
 // than that margin: a centre nearer an edge may fall either side, or in a sliver between two
 // triangles whose shared edge the device places twice.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
     // True when every pixel a rectangle drawn as the order-th thing could touch inside the viewport
     // is painted over by a triangle added with a later order.
     bool Hidden(int32_t order, float left, float top, float right, float bottom) const;
+    // The latest order of a triangle added that surely paints pixel (column, row) of the viewport,
+    // counted from its top-left corner; -1 for none.
+    int32_t Latest(int32_t column, int32_t row) const { return m_latest[size_t(row) * size_t(m_width) + size_t(column)]; }
 
 private:
     void AddConvex(int32_t order, const float* x, const float* y, int32_t corners);

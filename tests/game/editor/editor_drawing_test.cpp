@@ -58,6 +58,7 @@ void PlaceWall(CInstance* editor, int k, int g, int column, int row, double type
 void FullWallLayerGivesThePictureOfEveryWallDrawn(GameChild& game, CInstance* editor);
 void EditsOfAFullWallLayerAreDrawnAgainAroundThem(GameChild& game, CInstance* editor);
 void GroupChangesOfAnActiveWallEditorAreDrawnAgainInThePanel(GameChild& game, CInstance* editor);
+void OverlappingWallLayerGivesThePictureOfEveryWallDrawn(GameChild& game, CInstance* editor);
 
 void WallsGridAndPanelOfTheWallEditor(GameChild& game)
 {
@@ -148,6 +149,7 @@ void WallsGridAndPanelOfTheWallEditor(GameChild& game)
     SetVar(editor, slot::active, 0.0);
     SetGlobal(global::editor_currentgroup, 0);
     FullWallLayerGivesThePictureOfEveryWallDrawn(game, editor);
+    OverlappingWallLayerGivesThePictureOfEveryWallDrawn(game, editor);
     EditsOfAFullWallLayerAreDrawnAgainAroundThem(game, editor);
     GroupChangesOfAnActiveWallEditorAreDrawnAgainInThePanel(game, editor);
 }
@@ -619,6 +621,65 @@ std::vector<double> GiveWallsOverlappingPictures(CInstance* editor)
         Cell_SetElement(Self_Cell(editor, slot::wall_image), ArrayIndex_Pack(0, int32_t(n)), double(sprite));
     }
     return before;
+}
+
+// A whole layer of walls larger than their cells with clear parts, in four groups, drawn over pixels
+// not known: each wall is drawn only where the opaque insides of later walls do not paint over it,
+// in pieces whose sides lie on pixel borders, and the picture stays that of every wall drawn whole.
+// Again through views moved by whole pixels (the pieces still lie on pixel borders, one of them
+// turned upside down), by a fraction of a pixel and with the texture filtered (walls drawn whole).
+void OverlappingWallLayerGivesThePictureOfEveryWallDrawn(GameChild& game, CInstance* editor)
+{
+    constexpr int kWidthShown = 1400, kHeightShown = 800, kColumns = 16, kRows = 10;
+    const std::vector<double> pictures = GiveWallsOverlappingPictures(editor);
+    const int groups = int(Var(editor, slot::max_groups));
+    const int used[] = {0, 4, 9, groups - 1};
+    for (int g : used)
+        for (int column = 0; column < kColumns; ++column)
+            for (int row = 0; row < kRows; ++row) PlaceWall(editor, 0, g, column, row, (column + 3 * row + 2 * g) % 4);
+    struct View {
+        const char* label;
+        double left, top, width, height;
+        bool linear;
+    };
+    const View views[] = {
+        {"overlapping walls", 0.0, 0.0, 0.0, 0.0, false},
+        {"overlapping walls, view moved by whole pixels", -23.0, 17.0, kWidthShown, kHeightShown, false},
+        {"overlapping walls, view moved by whole pixels, upside down", 11.0, kHeightShown - 5.0, kWidthShown, -kHeightShown, false},
+        {"overlapping walls, view moved by a fraction of a pixel", -23.25, 17.5, kWidthShown, kHeightShown, false},
+        {"overlapping walls, filtered", 0.0, 0.0, 0.0, 0.0, true},
+    };
+    const bool filtering = GpuStates().GetSamplerState(0, kSamplerMagFilter) == 0;
+    for (const View& view : views) {
+        const std::string label = view.label;
+        const auto setUp = [&] {
+            game_test::CallNamed(editor, "draw_set_halign", 0);
+            game_test::CallNamed(editor, "draw_set_valign", 0);
+            game_test::CallNamed(editor, "texture_set_interpolation", view.linear ? 1 : 0);
+            if (view.width != 0.0) game_test::CallNamed(editor, "d3d_set_projection_ortho", view.left, view.top, view.width, view.height, 0);
+        };
+        Picture drawn(editor, kWidthShown, kHeightShown), expected(editor, kWidthShown, kHeightShown);
+        InFrame([&] {
+            drawn.Draw([&] {
+                setUp();
+                // Something drawn first, so that the pixels under the walls are not known.
+                game_test::CallNamed(editor, "draw_point", -5, -5);
+                ksl_Object_obj_rectangle_editor_Draw_0(editor, editor);
+            });
+        });
+        expected.Draw([&] {
+            setUp();
+            DrawEveryWall(editor);
+        });
+        game.Check(expected.Lit({0, 0, kWidthShown, kHeightShown}) > 0, label + ": walls drawn");
+        game.CheckEqual(DifferingPixels(drawn, expected, kWidthShown, kHeightShown), 0, label + ": pixels unlike every wall drawn");
+    }
+    game_test::CallNamed(editor, "texture_set_interpolation", filtering ? 1 : 0);
+    for (int g : used)
+        for (int column = 0; column < kColumns; ++column)
+            for (int row = 0; row < kRows; ++row) SetCell(GroupOf(editor, 0, g), slot::rect_active, column, row, 0.0);
+    for (size_t picture = 0; picture < pictures.size(); ++picture)
+        Cell_SetElement(Self_Cell(editor, slot::wall_image), ArrayIndex_Pack(0, int32_t(picture)), pictures[picture]);
 }
 
 // A layer of walls larger than their cells with clear parts (so that walls overlap their neighbours
