@@ -211,8 +211,8 @@ void LayerPlan::DrawPasses(GameCode& code, const Kind* const (&kinds)[2], const 
     const uint32_t blending = GpuStates().GetRenderState(kRsAlphaBlending);
     for (const int32_t entry : m_passOrder) {
         if (entry < 0) {
-            // The start of a pass: -1 triangles, -2 numbers.
-            GpuStates().SetRenderState(kRsAlphaBlending, entry == -1 ? 0 : blending);
+            // The start of a pass: triangles (kind 0) or numbers.
+            GpuStates().SetRenderState(kRsAlphaBlending, entry == PixelPasses::kKind0Mark ? 0 : blending);
             continue;
         }
         const Placed& placed = m_placed[size_t(entry >> 1)];
@@ -314,19 +314,7 @@ void LayerPlan::MakePasses(const PixelMap& map, const Offsets (&offsets)[2])
                              : m_passes.PlaceRectangle(1, NAN, NAN, NAN, NAN);
         }
     }
-    const int32_t passes = m_passes.Passes();
-    if (passes == 0) return;
-    // Counting sort by pass, drawing order kept within each.
-    m_passStart.assign(size_t(passes) + 1, 0);
-    for (const int32_t pass : m_passOf)
-        if (pass >= 0) ++m_passStart[size_t(pass) + 1];
-    for (int32_t pass = 0; pass < passes; ++pass) m_passStart[size_t(pass) + 1] += m_passStart[size_t(pass)] + 1;
-    m_passOrder.assign(size_t(m_passStart[size_t(passes)]), 0);
-    for (int32_t pass = 0; pass < passes; ++pass) m_passOrder[size_t(m_passStart[size_t(pass)])] = pass % 2 == 0 ? -1 : -2;
-    std::vector<int32_t>& next = m_passStart;
-    for (int32_t pass = 0; pass < passes; ++pass) ++next[size_t(pass)];
-    for (size_t entry = 0; entry < m_passOf.size(); ++entry)
-        if (m_passOf[entry] >= 0) m_passOrder[size_t(next[size_t(m_passOf[entry])]++)] = int32_t(entry);
+    m_passes.Order(m_passOf, m_passStart, m_passOrder);
 }
 
 }  // namespace triangle_editor

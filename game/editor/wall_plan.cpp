@@ -118,19 +118,8 @@ void WallPlan::MakePasses(const PixelMap& map)
             m_passOf[n * 2 + 1] = m_passes.PlaceRectangle(1, box[0], box[1], box[2], box[3]);
         }
     }
-    const int32_t passes = m_passes.Passes();
-    if (passes == 0) return;
-    // Counting sort by pass, drawing order kept within each.
-    m_passStart.assign(size_t(passes) + 1, 0);
-    for (const int32_t pass : m_passOf)
-        if (pass >= 0) ++m_passStart[size_t(pass) + 1];
-    for (int32_t pass = 0; pass < passes; ++pass) m_passStart[size_t(pass) + 1] += m_passStart[size_t(pass)] + 1;
-    m_passOrder.assign(size_t(m_passStart[size_t(passes)]), 0);
-    for (int32_t pass = 0; pass < passes; ++pass) m_passOrder[size_t(m_passStart[size_t(pass)])] = pass % 2 == 0 ? kWalls : kNumbers;
-    std::vector<int32_t>& next = m_passStart;
-    for (int32_t pass = 0; pass < passes; ++pass) ++next[size_t(pass)];
-    for (size_t entry = 0; entry < m_passOf.size(); ++entry)
-        if (m_passOf[entry] >= 0) m_passOrder[size_t(next[size_t(m_passOf[entry])]++)] = int32_t(entry);
+    m_passes.Order(m_passOf, m_passStart, m_passOrder);
+    if (m_passOrder.empty()) return;
     // Long runs of opaque walls in the order drawn go without blending.
     size_t runStart = 0;
     int32_t run = 0;

@@ -139,7 +139,7 @@ private:
     // More passes than this are drawn in the loops: each pass is a draw of its own at least.
     static constexpr int32_t kMostPasses = 256;
     // Pass marks in m_passOrder.
-    static constexpr int32_t kWalls = -1, kNumbers = -2;
+    static constexpr int32_t kWalls = PixelPasses::kKind0Mark, kNumbers = PixelPasses::kKind1Mark;
     // Every wall and number left to draw, pass by pass, each pass led by its mark, an entry being
     // 2 n for the n-th wall and 2 n + 1 for its number. Left empty when a box is not known or
     // more passes would be needed. Long runs of opaque walls in that order go without blending.

@@ -330,3 +330,21 @@ int32_t PixelPasses::Place(int32_t kind, const Rows& rows)
     }
     return pass;
 }
+
+void PixelPasses::Order(const std::vector<int32_t>& passOf, std::vector<int32_t>& start, std::vector<int32_t>& order) const
+{
+    const int32_t passes = Passes();
+    order.clear();
+    if (passes == 0) return;
+    // Counting sort by pass, each pass's entries kept in their order.
+    start.assign(size_t(passes) + 1, 0);
+    for (const int32_t pass : passOf)
+        if (pass >= 0) ++start[size_t(pass) + 1];
+    for (int32_t pass = 0; pass < passes; ++pass) start[size_t(pass) + 1] += start[size_t(pass)] + 1;
+    order.assign(size_t(start[size_t(passes)]), 0);
+    for (int32_t pass = 0; pass < passes; ++pass) order[size_t(start[size_t(pass)])] = pass % 2 == 0 ? kKind0Mark : kKind1Mark;
+    std::vector<int32_t>& next = start;
+    for (int32_t pass = 0; pass < passes; ++pass) ++next[size_t(pass)];
+    for (size_t entry = 0; entry < passOf.size(); ++entry)
+        if (passOf[entry] >= 0) order[size_t(next[size_t(passOf[entry])]++)] = int32_t(entry);
+}

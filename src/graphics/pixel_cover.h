@@ -89,6 +89,12 @@ public:
     // The passes used: one past the highest; 0 after a -1.
     int32_t Passes() const { return m_failed ? 0 : m_passes; }
 
+    // Marks that lead each pass's run in Order: passes alternate between the kinds, kind 0 first.
+    static constexpr int32_t kKind0Mark = -1, kKind1Mark = -2;
+    // The entries placed, pass by pass (entry e went to pass passOf[e]; -1: not placed): each pass
+    // its mark, then its entries in their own order. `start` is working space.
+    void Order(const std::vector<int32_t>& passOf, std::vector<int32_t>& start, std::vector<int32_t>& order) const;
+
 private:
     struct Rows;
     int32_t Place(int32_t kind, const Rows& rows);
