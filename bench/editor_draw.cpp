@@ -238,8 +238,10 @@ double ProcessCpuSeconds()
 
 void EmptyDraw(CInstance* self, CInstance* other) { GameCode code(self, other, "empty draw"); }
 
-// Frames drawn before an edit row is timed: the software rasteriser makes a variant of its code
-// for each new kind of draw it meets (within some drawing areas first), once in the process.
+// Frames drawn before a row that changes something each frame is timed: the software rasteriser
+// makes a variant of its code for each new kind of draw it meets (within some drawing areas first),
+// once in the process. The triangle editors' one-edit rows warm up over a whole round of their
+// edits instead (see CellToggler::Round).
 constexpr int32_t kEditWarmFrames = 48;
 
 // One edit a frame, as a player painting with the button held makes: a cell of the last group
@@ -262,6 +264,14 @@ public:
         const bool placed = Real_IsTrue(Target_Get(m_group, m_active, index).Real());
         Target_SetReal(m_group, m_active, placed ? 0.0 : 1.0, index);
     }
+    // Frames after which the edits repeat: every cell taken away, then placed again. A triangle
+    // editor's frame drawn again within an edit's area hands the device its triangles and numbers
+    // in batches that mix untextured and textured triangles, split wherever the batcher's buffer
+    // runs out; the rasteriser meets some kinds of draw only a few hundred frames into a round
+    // (at a frame that is the same in every run). Its timed frames follow a whole round drawn
+    // untimed, so that every kind of draw they hand the rasteriser, and every count the layer's
+    // tables grow to, has been met before.
+    int32_t Round() const { return 2 * m_columns * m_rows; }
     // The editor made active where it was inactive, or inactive (F1).
     void ToggleEditor()
     {
@@ -317,7 +327,8 @@ void TimeFrames(benchmark::State& state, DrawFrame drawFrame, int32_t warmFrames
 enum class Frames { Still, OneEdit, OverUnknown, NextGroup, EditorToggled };
 
 template <typename DrawEvent>
-void TimeEditorFrames(benchmark::State& state, Frames frames, CellToggler& edits, DrawEvent drawEvent)
+void TimeEditorFrames(benchmark::State& state, Frames frames, CellToggler& edits, DrawEvent drawEvent,
+                      int32_t editWarmFrames = kEditWarmFrames)
 {
     switch (frames) {
     case Frames::Still: TimeFrames(state, drawEvent); break;
@@ -328,7 +339,7 @@ void TimeEditorFrames(benchmark::State& state, Frames frames, CellToggler& edits
                 edits.Toggle();
                 drawEvent();
             },
-            kEditWarmFrames);
+            editWarmFrames);
         break;
     case Frames::OverUnknown:
         TimeFrames(state, [&] {
@@ -368,10 +379,13 @@ void TimeTriangleEditor(benchmark::State& state, bool rotated, Frames frames)
     const int32_t first = rotated ? slot::triangle_left_active : slot::triangle_pointup_active;
     FillLayer(editor, first, rotated ? slot::triangle_right_active : slot::triangle_pointdown_active);
     CellToggler edits(editor, first, slot::num_of_triangles_wide, slot::num_of_triangles_high);
-    TimeEditorFrames(state, frames, edits, [&] {
-        if (rotated) ksl_Object_obj_triangle_editor_90rotate_Draw_0(editor, editor);
-        else ksl_Object_obj_triangle_editor_Draw_0(editor, editor);
-    });
+    TimeEditorFrames(
+        state, frames, edits,
+        [&] {
+            if (rotated) ksl_Object_obj_triangle_editor_90rotate_Draw_0(editor, editor);
+            else ksl_Object_obj_triangle_editor_Draw_0(editor, editor);
+        },
+        edits.Round());
     bench::StopGlDevice();
 }
 

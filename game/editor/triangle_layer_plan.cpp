@@ -166,6 +166,7 @@ void LayerPlan::Analyse()
         if (box.bounded) MovedBox(box.atOrigin, float(placed.x), float(placed.y), number.box);
         m_numbers.push_back(number);
     }
+    m_cover.AddSharedEdges();
     for (size_t n = 0; n < m_numbers.size(); ++n) {
         const Number& number = m_numbers[n];
         m_placed[n].numberHidden =
@@ -176,6 +177,11 @@ void LayerPlan::Analyse()
 
 void LayerPlan::PlanWithin(const KeptPixelsArea& area)
 {
+    // Room for a layer twice as full: painting cells one a frame takes the count up one at a time.
+    if (m_within.capacity() < m_placed.size()) {
+        m_within.reserve(m_placed.size() * 2);
+        m_withinBoxes.reserve(m_placed.size() * 4);
+    }
     m_within.assign(m_placed.size(), 0);
     const PixelMap map = KeptPixels_MapWithin(m_map, area);
     if (map.right <= map.left || map.bottom <= map.top) return;

@@ -97,9 +97,14 @@ void PixelCover::Start(const PixelMap& map)
     m_height = std::max(map.bottom - map.top, 0);
     m_latest.assign(size_t(m_width) * size_t(m_height), -1);
     m_highest = -1;
+    m_added.clear();
 }
 
-void PixelCover::AddTriangle(int32_t order, const float (&x)[3], const float (&y)[3]) { AddConvex(order, x, y, 3); }
+void PixelCover::AddTriangle(int32_t order, const float (&x)[3], const float (&y)[3])
+{
+    AddConvex(order, x, y, 3);
+    m_added.push_back({{x[0], x[1], x[2]}, {y[0], y[1], y[2]}, order});
+}
 
 void PixelCover::AddQuad(int32_t order, const float (&x)[4], const float (&y)[4]) { AddConvex(order, x, y, 4); }
 
@@ -170,6 +175,57 @@ void PixelCover::AddConvex(int32_t order, const float* x, const float* y, int32_
             for (int32_t column = first; column <= last; ++column) pixels[column] = std::max(pixels[column], order);
     });
     if (shaped) m_highest = highest;
+}
+
+namespace {
+
+// Twice the signed area of (a, b, c): which side of the line a b the point c lies on.
+double Side(double ax, double ay, double bx, double by, double cx, double cy)
+{
+    return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+}
+
+bool KeyLess(const float (&a)[4], const float (&b)[4])
+{
+    for (int i = 0; i < 4; ++i)
+        if (a[i] != b[i]) return a[i] < b[i];
+    return false;
+}
+
+}  // namespace
+
+void PixelCover::AddSharedEdges()
+{
+    m_edges.clear();
+    for (size_t t = 0; t < m_added.size(); ++t) {
+        const Added& added = m_added[t];
+        bool finite = true;
+        for (int i = 0; i < 3; ++i) finite = finite && std::isfinite(added.x[i]) && std::isfinite(added.y[i]);
+        if (!finite) continue;
+        for (int i = 0; i < 3; ++i) {
+            const int j = (i + 1) % 3;
+            const bool swapped = added.x[j] < added.x[i] || (added.x[j] == added.x[i] && added.y[j] < added.y[i]);
+            const int from = swapped ? j : i, to = swapped ? i : j;
+            m_edges.push_back({{added.x[from], added.y[from], added.x[to], added.y[to]}, int32_t(t), (i + 2) % 3});
+        }
+    }
+    std::sort(m_edges.begin(), m_edges.end(), [](const AddedEdge& a, const AddedEdge& b) { return KeyLess(a.key, b.key); });
+    for (size_t e = 1; e < m_edges.size(); ++e) {
+        const AddedEdge &first = m_edges[e - 1], &second = m_edges[e];
+        if (KeyLess(first.key, second.key)) continue;
+        const Added &one = m_added[size_t(first.triangle)], &other = m_added[size_t(second.triangle)];
+        const double ax = first.key[0], ay = first.key[1], bx = first.key[2], by = first.key[3];
+        const double cx = one.x[first.opposite], cy = one.y[first.opposite];
+        const double dx = other.x[second.opposite], dy = other.y[second.opposite];
+        // The two on either side of the shared edge, and the quad a c b d they make convex (a and b
+        // on either side of c d too): the quad is then the two triangles together.
+        const double c = Side(ax, ay, bx, by, cx, cy), d = Side(ax, ay, bx, by, dx, dy);
+        const double a = Side(cx, cy, dx, dy, ax, ay), b = Side(cx, cy, dx, dy, bx, by);
+        if (!((c > 0.0 && d < 0.0) || (c < 0.0 && d > 0.0)) || !((a > 0.0 && b < 0.0) || (a < 0.0 && b > 0.0))) continue;
+        const float x[4] = {first.key[0], one.x[first.opposite], first.key[2], other.x[second.opposite]};
+        const float y[4] = {first.key[1], one.y[first.opposite], first.key[3], other.y[second.opposite]};
+        AddConvex(std::min(one.order, other.order), x, y, 4);
+    }
 }
 
 namespace {

@@ -31,6 +31,12 @@ public:
     void Start(const PixelMap& map);
     // A triangle, at its vertices as the device receives them, drawn as the order-th thing.
     void AddTriangle(int32_t order, const float (&x)[3], const float (&y)[3]);
+    // After the triangles: pixels along an edge two added triangles share exactly (both ends the same
+    // vertices as the device receives them), with the triangles on either side of it, count as
+    // painted at the earlier of their orders. The device places a shared vertex the same way for both
+    // and its fill rule paints each centre on the shared edge once, so every centre inside the two
+    // together (by more than the margin from their outer edges) is painted by one of them.
+    void AddSharedEdges();
     // A convex quad drawn as the two triangles (0, 1, 2) and (2, 3, 0): they share the edge from
     // corner 2 to corner 0 exactly, and the device's fill rule paints each pixel centre on a shared
     // edge once, so together they paint every centre inside the quad as one shape would.
@@ -44,6 +50,19 @@ public:
 
 private:
     void AddConvex(int32_t order, const float* x, const float* y, int32_t corners);
+
+    // The triangles added since Start, and their edges (working space of AddSharedEdges).
+    struct Added {
+        float x[3], y[3];
+        int32_t order;
+    };
+    struct AddedEdge {
+        float key[4];          // the edge's ends, the lesser (by x, then y) first
+        int32_t triangle;      // index in m_added
+        int32_t opposite;      // the triangle's corner off the edge
+    };
+    std::vector<Added> m_added;
+    std::vector<AddedEdge> m_edges;
 
     PixelMap m_map;
     int32_t m_width = 0, m_height = 0;

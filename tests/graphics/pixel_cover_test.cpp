@@ -128,6 +128,57 @@ TEST_F(PixelCoverTest, QuadsCountThePixelsTheirTwoTrianglesPaintDiagonalIncluded
     }
 }
 
+// Two triangles drawn apart that share an edge exactly paint each pixel centre on it once between
+// them: those centres count painted at the earlier triangle's order, and only when the ends are the
+// very same vertices and the triangles lie on either side of the edge.
+TEST_F(PixelCoverTest, AnEdgeTwoTrianglesShareExactlyCountsPaintedAtTheEarlierOrder)
+{
+    GR_D3D_SetView(0.0f, 0.0f, 64.0f, 48.0f, 0.0f);
+    // The first triangle lies above the diagonal from (2.5, 2.5) to (40.5, 40.5), through pixel centres.
+    const float firstX[3] = {2.5f, 40.5f, 40.5f}, firstY[3] = {2.5f, 40.5f, 2.5f};
+    struct Second {
+        const char* name;
+        float x[3], y[3];
+        bool shared;
+    };
+    const float nearly = std::nextafter(2.5f, 3.0f);
+    const Second seconds[] = {
+        {"below the edge, the same ends", {40.5f, 2.5f, 2.5f}, {40.5f, 2.5f, 40.5f}, true},
+        {"below the edge, an end a step of single precision off", {40.5f, nearly, 2.5f}, {40.5f, 2.5f, 40.5f}, false},
+        {"above the edge too", {40.5f, 2.5f, 30.5f}, {40.5f, 2.5f, 0.5f}, false},
+    };
+    for (const Second& second : seconds) {
+        GR_D3D_Clear(0xFF000000, 1.0f, 0, 1);
+        DrawWhiteTriangle(firstX, firstY);
+        DrawWhiteTriangle(second.x, second.y);
+        const pixel_test::Frame frame = ReadFrame();
+        PixelMap map;
+        ASSERT_TRUE(PixelCover_Map(map));
+        PixelCover cover;
+        cover.Start(map);
+        cover.AddTriangle(3, firstX, firstY);
+        cover.AddTriangle(5, second.x, second.y);
+        cover.AddSharedEdges();
+        for (int32_t y = 0; y < frame.height; ++y)
+            for (int32_t x = 0; x < frame.width; ++x) {
+                const float wx = x + 0.5f, wy = y + 0.5f;
+                EXPECT_TRUE(frame.At(x, y) == kWhite || !cover.Hidden(0, wx, wy, wx, wy))
+                    << second.name << ": pixel " << x << ", " << y << " counted painted";
+            }
+        int onEdge = 0;
+        for (int32_t k = 4; k < 39; ++k) {
+            const float centre = k + 0.5f;
+            if (second.shared) {
+                ASSERT_EQ(frame.At(k, k), kWhite) << second.name << ": the centres on the edge are painted";
+            }
+            onEdge += cover.Hidden(2, centre, centre, centre, centre);
+            // Either triangle may be the one that paints them.
+            EXPECT_FALSE(cover.Hidden(3, centre, centre, centre, centre)) << second.name << ", centre " << k;
+        }
+        EXPECT_EQ(onEdge, second.shared ? 35 : 0) << second.name;
+    }
+}
+
 TEST_F(PixelCoverTest, RectanglesAreHiddenOnlyWhollyUnderALaterTriangleOrOutsideTheViewport)
 {
     PixelMap map;
