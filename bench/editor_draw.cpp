@@ -6,8 +6,9 @@
 // than the wall time). A frame's budget at 60 frames a second is 16.7 ms. Only the last group's
 // triangles are drawn (each earlier one lies under an identical later one), and of the 18,432
 // group numbers only those the later triangles do not paint over for certain (a frame hands the
-// device some 12,000-14,000 triangles instead of 52,000: the numbers left lie under the triangles
-// but too near an edge to be sure, or past the last row); the triangles go in passes of their own
+// device some 10,500-13,700 triangles instead of 52,000: the numbers left lie under the triangles
+// but too near an edge to be sure, where two triangles meet without sharing the very same corners,
+// or past the last row); the triangles go in passes of their own
 // without blending, the numbers in passes between them, some 20 draws, and the plan of what to
 // leave out is kept while the layer and the view stay as they are. The enemy editor's draw at current layer 15, which looks at every cell of every
 // group of the 16 layers (16 x 16 x 920) in every frame for turrets to draw, against the same
