@@ -419,6 +419,7 @@ inline void ReleaseArguments(uint8_t* arguments, int32_t count)
     if constexpr (kCount < 0 || kCount > 3) {
         VM_ReleaseCallArguments(arguments, count);
     } else {
+#pragma GCC unroll 4
         for (int32_t i = 0; i < kCount; ++i) {
             ScriptValue* const value = reinterpret_cast<ScriptValue*>(arguments + 16 * i);
             if (!value->NeedsRelease())
@@ -463,15 +464,26 @@ inline void ClearToRealZero(ScriptValue& value)
     std::memset(static_cast<void*>(&value), 0, sizeof(ScriptValue));
 }
 
+// The element of a packed index past the first row's (or a negative one), out of line: it takes a
+// division.
+[[gnu::noinline]] const ScriptValue* ElementOfPackedIndex(CountedArray* record, int32_t packedIndex)
+{
+    if (packedIndex == NoArrayIndex)
+        return nullptr;
+    return CountedArray_Find(record, ArrayIndex_Row(packedIndex), ArrayIndex_Column(packedIndex));
+}
+
 // The element a read of a local array's element finds, or null where the handler must read (not an
 // array, no such element). A record without owner is claimed by the local, as the handler's read
-// claims it.
-const ScriptValue* LocalElement(ScriptValue* local, int32_t packedIndex)
+// claims it. An index within the first row, the common one, is its column as it stands.
+[[gnu::always_inline]] inline const ScriptValue* LocalElement(ScriptValue* local, int32_t packedIndex)
 {
-    if (!local || !local->Is(ValueKind::Array) || local->arr == nullptr || packedIndex == NoArrayIndex)
+    if (!local || !local->Is(ValueKind::Array) || local->arr == nullptr)
         return nullptr;
     CountedArray* record = local->arr;
-    const ScriptValue* element = CountedArray_Find(record, ArrayIndex_Row(packedIndex), ArrayIndex_Column(packedIndex));
+    const ScriptValue* element = static_cast<uint32_t>(packedIndex) < static_cast<uint32_t>(kArrayRowStride)
+                                     ? CountedArray_Find(record, 0, packedIndex)
+                                     : ElementOfPackedIndex(record, packedIndex);
     if (element && record->owner == nullptr)
         record->owner = local;
     return element;
@@ -489,8 +501,10 @@ ScriptValue* WritableLocalElement(ScriptValue* local, int32_t packedIndex)
     CountedArray* record = local->arr;
     if (record->owner != local && record->refCount != 1)
         return nullptr;
-    const int32_t row = ArrayIndex_Row(packedIndex);
-    const int32_t column = ArrayIndex_Column(packedIndex);
+    // An index within the first row is its column as it stands; others take the division.
+    const bool firstRow = static_cast<uint32_t>(packedIndex) < static_cast<uint32_t>(kArrayRowStride);
+    const int32_t row = firstRow ? 0 : ArrayIndex_Row(packedIndex);
+    const int32_t column = firstRow ? packedIndex : ArrayIndex_Column(packedIndex);
     if (row < 0 || row >= record->rowCount || column < 0)
         return nullptr;
     CountedArrayRow& r = record->rows[row];
@@ -517,8 +531,11 @@ struct LoopCache {
     const uint8_t* stackFloor = nullptr;
     const uint8_t* stackEnd = nullptr;
     uint64_t budget = 0;
-    // The count of runs started when this was read: a built-in that runs code of its own starts one.
-    uint32_t runsStarted = 0;
+    // The count of runs started and exceptions thrown when this was read: a built-in that runs
+    // code of its own starts a run.
+    uint32_t runEvents = 0;
+    // The built-in table, whose generation tells whether a call's row still stands.
+    const BuiltinTable* builtins = nullptr;
     // What a built-in called inline puts back after its handler: the running built-in and the
     // innermost trace frame as they stand while this run's own instructions run (only built-in
     // calls change them, and each puts them back). The trace frame such a call pushes lives here,
@@ -539,7 +556,8 @@ struct LoopCache {
         stackFloor = context->stackBlock + kVMStackHeadroom;
         stackEnd = context->stackBlock + context->stackSize;
         budget = runBudget;
-        runsStarted = Interpreter_Get().runsStarted;
+        runEvents = Interpreter_Get().runEvents;
+        builtins = &BuiltinTable_Get();
         outerBuiltin = RunningCall_Get().builtin;
         builtinTrace.previous = RunningCall_Get().traceHead;
         directCalls = VM_DirectCallsAllowed();
@@ -695,13 +713,14 @@ constexpr int32_t kCountFromInstruction = -1;
 // across the call.
 template <int32_t kCount>
 [[gnu::always_inline]] inline BuiltinCallEnd CallBuiltinInline(VMContext* context, const VMDecodedInstruction* ip,
-                                                               uint8_t*& sp, LoopCache& cache)
+                                                               uint8_t*& sp, LoopCache& cache,
+                                                               InterpreterState& interpreter)
 {
     const auto countOf = [ip] {
         return kCount == kCountFromInstruction ? static_cast<int32_t>(VM_ImmediateUnsigned(ip->word)) : kCount;
     };
     const int32_t argumentCount = countOf();
-    if (static_cast<uint32_t>(ip->detail) != BuiltinTable_Get().generation && !FindBuiltinRow(*ip)) [[unlikely]]
+    if (static_cast<uint32_t>(ip->detail) != cache.builtins->generation && !FindBuiltinRow(*ip)) [[unlikely]]
         return BuiltinCallEnd::NotRun;
     // Only a call of no arguments needs room for its result: any other's takes an argument's place.
     if (Profiler_Active() || (reinterpret_cast<uintptr_t>(sp) & 7u) != 0 || (kCount == 0 && sp - cache.stackFloor < 20))
@@ -727,9 +746,11 @@ template <int32_t kCount>
     } else if (!ArgumentsHoldNothing(sp, count)) [[unlikely]] {
         ReleaseArguments<kCount>(sp, count);
     }
-    if (JS_Unwinding()) [[unlikely]] {
+    // A run started or an exception thrown inside the handler, told apart only then.
+    const bool eventsInHandler = interpreter.runEvents != cache.runEvents;
+    if (eventsInHandler && JS_Unwinding()) [[unlikely]] {
         // The exception moves the catching run's stack: the arguments go, and no result is left.
-        Interpreter_Get().currentContext = context;
+        interpreter.currentContext = context;
         DropValue(result);
         sp = JS_TakeException(context, sp);
         return BuiltinCallEnd::Moved;
@@ -747,10 +768,10 @@ template <int32_t kCount>
     // the switches that allow direct calls) and the innermost run change only in a run nested
     // inside the handler, or when the handler stops or moves this run. A handler that stops or
     // moves the run changes the context's next instruction; one that runs code of its own starts
-    // a run, which the count of runs started, as the loop last read it, shows (a run started
-    // earlier without the loop reading it again only costs one reading). Nothing turns the
-    // profiler or the listing on while a run goes on, and a budget is set before its run starts.
-    if (context->handlerIndex != ip->nextIndex || Interpreter_Get().runsStarted != cache.runsStarted) [[unlikely]]
+    // a run, which the count of run events, as the loop last read it, shows (an event earlier
+    // without the loop reading it again only costs one reading). Nothing turns the profiler or
+    // the listing on while a run goes on, and a budget is set before its run starts.
+    if (context->handlerIndex != ip->nextIndex || eventsInHandler) [[unlikely]]
         return BuiltinCallEnd::Moved;
     return BuiltinCallEnd::Done;
 }
@@ -1322,31 +1343,31 @@ branchedCompareGoesOn:
     // count. A call the loop does not run goes to the handler; after a call that stopped, moved or
     // nested a run, or raised an exception, the loop reads its state again.
 callBuiltin0:
-    switch (CallBuiltinInline<0>(context, ip, sp, cache)) {
+    switch (CallBuiltinInline<0>(context, ip, sp, cache, interpreter)) {
     case BuiltinCallEnd::Done: goto afterBuiltin;
     case BuiltinCallEnd::NotRun: goto handler;
     case BuiltinCallEnd::Moved: goto afterBuiltinMoved;
     }
 callBuiltin1:
-    switch (CallBuiltinInline<1>(context, ip, sp, cache)) {
+    switch (CallBuiltinInline<1>(context, ip, sp, cache, interpreter)) {
     case BuiltinCallEnd::Done: goto afterBuiltin;
     case BuiltinCallEnd::NotRun: goto handler;
     case BuiltinCallEnd::Moved: goto afterBuiltinMoved;
     }
 callBuiltin2:
-    switch (CallBuiltinInline<2>(context, ip, sp, cache)) {
+    switch (CallBuiltinInline<2>(context, ip, sp, cache, interpreter)) {
     case BuiltinCallEnd::Done: goto afterBuiltin;
     case BuiltinCallEnd::NotRun: goto handler;
     case BuiltinCallEnd::Moved: goto afterBuiltinMoved;
     }
 callBuiltin3:
-    switch (CallBuiltinInline<3>(context, ip, sp, cache)) {
+    switch (CallBuiltinInline<3>(context, ip, sp, cache, interpreter)) {
     case BuiltinCallEnd::Done: goto afterBuiltin;
     case BuiltinCallEnd::NotRun: goto handler;
     case BuiltinCallEnd::Moved: goto afterBuiltinMoved;
     }
 callBuiltin:
-    switch (CallBuiltinInline<kCountFromInstruction>(context, ip, sp, cache)) {
+    switch (CallBuiltinInline<kCountFromInstruction>(context, ip, sp, cache, interpreter)) {
     case BuiltinCallEnd::Done: goto afterBuiltin;
     case BuiltinCallEnd::NotRun: goto handler;
     case BuiltinCallEnd::Moved: goto afterBuiltinMoved;
