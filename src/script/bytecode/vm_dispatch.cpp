@@ -422,7 +422,8 @@ inline void ReleaseArguments(uint8_t* arguments, int32_t count)
 #pragma GCC unroll 4
         for (int32_t i = 0; i < kCount; ++i) {
             ScriptValue* const value = reinterpret_cast<ScriptValue*>(arguments + 16 * i);
-            if (!value->NeedsRelease())
+            // A real, the commonest, is told by one compare.
+            if (value->kindWord == ValueKind::Real || !value->NeedsRelease())
                 continue;
             if (value->Is(ValueKind::String) && value->str != nullptr && value->str->refCount > 1) {
                 --value->str->refCount;
@@ -676,9 +677,10 @@ template <int32_t kCount>
         if (slot >= cache.localCount) [[unlikely]]
             break;
         const ScriptValue& cell = locals[slot];
-        // The kind less one: a text 0, what else holds something 1 to 3, unset Mask - 1.
+        // A real, the commonest, is told by one compare. Of the others, the kind less one: a text
+        // 0, what else holds something 1 to 3, unset Mask - 1.
         const uint32_t shifted = (cell.kindWord - 1) & ValueKind::Mask;
-        if (shifted < 4 || shifted == ValueKind::Mask - 1) [[unlikely]] {
+        if (cell.kindWord != ValueKind::Real && (shifted < 4 || shifted == ValueKind::Mask - 1)) [[unlikely]] {
             if (shifted != 0 || cell.str == nullptr)
                 break;
             cell.str->AddRef();
