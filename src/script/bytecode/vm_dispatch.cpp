@@ -1,5 +1,6 @@
 #include "script/bytecode/vm_dispatch.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -371,6 +372,26 @@ bool RealOperation(int32_t opcode, double left, double right, double& out)
         return true;
     }
     return VM_RealBinary(static_cast<uint32_t>(opcode), left, right, out);
+}
+
+// RealOperation with an int constant on the right. A remainder of two whole numbers within 32
+// bits (a counter mod a constant) is VM_RealRemainder's first way, without the tests the
+// constant passes anyway (a divisor that is whole, not zero and within 32 bits).
+[[gnu::always_inline]] inline bool RealOperationByInt(int32_t opcode, double left, int32_t right, double& out)
+{
+    if (opcode == static_cast<int32_t>(VMOp::Add)) [[likely]] {
+        out = left + right;
+        return true;
+    }
+    if (opcode == static_cast<int32_t>(VMOp::Mod) && right != 0 && std::fabs(left) < 2147483648.0) {
+        const auto whole = static_cast<int32_t>(left);
+        if (static_cast<double>(whole) == left) {
+            const int32_t remainder = whole % right;
+            out = remainder != 0 ? static_cast<double>(remainder) : std::copysign(0.0, left);
+            return true;
+        }
+    }
+    return RealOperation(opcode, left, right, out);
 }
 
 bool IsPlain(const ScriptValue& value) { return !value.NeedsRelease() && !value.Is(ValueKind::Unset); }
@@ -1235,7 +1256,7 @@ pairArithmetic: {
 
 pairArithmeticConstant: {
     double left, value;
-    if (!cache.PeekVariable(ip[0], left) || !VM_ROOM_FOR(16) || !RealOperation(ip[2].detail, left, ip[1].detail, value))
+    if (!cache.PeekVariable(ip[0], left) || !VM_ROOM_FOR(16) || !RealOperationByInt(ip[2].detail, left, ip[1].detail, value))
         VM_SINGLE();
     sp = VM_PushReal(sp, value);
     ip += 2;
@@ -1257,7 +1278,7 @@ pairArithmeticStoreConstant: {
     double left, value;
     ScriptValue* cell = cache.Local(ip[3].detail);
     if (!cell || cell->NeedsRelease() || !cache.PeekVariable(ip[0], left) ||
-        !RealOperation(ip[2].detail, left, ip[1].detail, value))
+        !RealOperationByInt(ip[2].detail, left, ip[1].detail, value))
         VM_SINGLE();
     *cell = ScriptValue::MakeReal(value);
     ip += 3;
@@ -1287,7 +1308,7 @@ localConstantArithmeticStore: {
     ScriptValue* const locals = cache.locals;
     double value;
     if (locals[a].kindWord != ValueKind::Real || locals[c].NeedsRelease() ||
-        !RealOperation(ip[2].detail, locals[a].real, ip[1].detail, value))
+        !RealOperationByInt(ip[2].detail, locals[a].real, ip[1].detail, value))
         VM_SINGLE();
     locals[c] = ScriptValue::MakeReal(value);
     ip += 3;
