@@ -383,6 +383,10 @@ bool RealOperation(int32_t opcode, double left, double right, double& out)
         out = left + right;
         return true;
     }
+    if (opcode == static_cast<int32_t>(VMOp::Sub)) {
+        out = left - right;
+        return true;
+    }
     if (opcode == static_cast<int32_t>(VMOp::Mod) && right != 0 && std::fabs(left) < 2147483648.0) {
         const auto whole = static_cast<int32_t>(left);
         if (static_cast<double>(whole) == left) {
@@ -391,7 +395,7 @@ bool RealOperation(int32_t opcode, double left, double right, double& out)
             return true;
         }
     }
-    return RealOperation(opcode, left, right, out);
+    return VM_RealBinary(static_cast<uint32_t>(opcode), left, right, out);
 }
 
 bool IsPlain(const ScriptValue& value) { return !value.NeedsRelease() && !value.Is(ValueKind::Unset); }
@@ -486,15 +490,6 @@ inline void ClearToRealZero(ScriptValue& value)
     std::memset(static_cast<void*>(&value), 0, sizeof(ScriptValue));
 }
 
-// The element of a packed index past the first row's (or a negative one), out of line: it takes a
-// division.
-[[gnu::noinline]] const ScriptValue* ElementOfPackedIndex(CountedArray* record, int32_t packedIndex)
-{
-    if (packedIndex == NoArrayIndex)
-        return nullptr;
-    return CountedArray_Find(record, ArrayIndex_Row(packedIndex), ArrayIndex_Column(packedIndex));
-}
-
 // The element a read of a local array's element finds, or null where the handler must read (not an
 // array, no such element). A record without owner is claimed by the local, as the handler's read
 // claims it. An index within the first row, the common one, is its column as it stands.
@@ -503,9 +498,13 @@ inline void ClearToRealZero(ScriptValue& value)
     if (!local || !local->Is(ValueKind::Array) || local->arr == nullptr)
         return nullptr;
     CountedArray* record = local->arr;
-    const ScriptValue* element = static_cast<uint32_t>(packedIndex) < static_cast<uint32_t>(kArrayRowStride)
-                                     ? CountedArray_Find(record, 0, packedIndex)
-                                     : ElementOfPackedIndex(record, packedIndex);
+    const ScriptValue* element;
+    if (static_cast<uint32_t>(packedIndex) < static_cast<uint32_t>(kArrayRowStride))
+        element = CountedArray_Find(record, 0, packedIndex);
+    else if (packedIndex != NoArrayIndex)
+        element = CountedArray_Find(record, ArrayIndex_Row(packedIndex), ArrayIndex_Column(packedIndex));
+    else
+        return nullptr;
     if (element && record->owner == nullptr)
         record->owner = local;
     return element;
@@ -523,10 +522,8 @@ ScriptValue* WritableLocalElement(ScriptValue* local, int32_t packedIndex)
     CountedArray* record = local->arr;
     if (record->owner != local && record->refCount != 1)
         return nullptr;
-    // An index within the first row is its column as it stands; others take the division.
-    const bool firstRow = static_cast<uint32_t>(packedIndex) < static_cast<uint32_t>(kArrayRowStride);
-    const int32_t row = firstRow ? 0 : ArrayIndex_Row(packedIndex);
-    const int32_t column = firstRow ? packedIndex : ArrayIndex_Column(packedIndex);
+    const int32_t row = ArrayIndex_Row(packedIndex);
+    const int32_t column = ArrayIndex_Column(packedIndex);
     if (row < 0 || row >= record->rowCount || column < 0)
         return nullptr;
     CountedArrayRow& r = record->rows[row];
