@@ -374,9 +374,10 @@ bool RealOperation(int32_t opcode, double left, double right, double& out)
     return VM_RealBinary(static_cast<uint32_t>(opcode), left, right, out);
 }
 
-// RealOperation with an int constant on the right. A remainder of two whole numbers within 32
-// bits (a counter mod a constant) is VM_RealRemainder's first way, without the tests the
-// constant passes anyway (a divisor that is whole, not zero and within 32 bits).
+// RealOperation with an int constant on the right. A remainder of a left operand within 32 bits
+// takes VM_RealRemainder's first way when the left is whole (a counter mod a constant), and its
+// last one, fmod, when it is not (it is then not whole within 64 bits either), without the tests
+// the constant passes anyway (a divisor that is whole and not zero).
 [[gnu::always_inline]] inline bool RealOperationByInt(int32_t opcode, double left, int32_t right, double& out)
 {
     if (opcode == static_cast<int32_t>(VMOp::Add)) [[likely]] {
@@ -387,15 +388,16 @@ bool RealOperation(int32_t opcode, double left, double right, double& out)
         out = left - right;
         return true;
     }
-    if (opcode == static_cast<int32_t>(VMOp::Mod) && right != 0 && std::fabs(left) < 2147483648.0) {
-        const auto whole = static_cast<int32_t>(left);
-        if (static_cast<double>(whole) == left) {
-            const int32_t remainder = whole % right;
-            out = remainder != 0 ? static_cast<double>(remainder) : std::copysign(0.0, left);
-            return true;
-        }
+    if (opcode != static_cast<int32_t>(VMOp::Mod) || right == 0 || !(std::fabs(left) < 2147483648.0))
+        return VM_RealBinary(static_cast<uint32_t>(opcode), left, right, out);
+    const auto whole = static_cast<int32_t>(left);
+    if (static_cast<double>(whole) == left) {
+        const int32_t remainder = whole % right;
+        out = remainder != 0 ? static_cast<double>(remainder) : std::copysign(0.0, left);
+        return true;
     }
-    return VM_RealBinary(static_cast<uint32_t>(opcode), left, right, out);
+    out = std::fmod(left, static_cast<double>(right));
+    return true;
 }
 
 bool IsPlain(const ScriptValue& value) { return !value.NeedsRelease() && !value.Is(ValueKind::Unset); }
