@@ -82,10 +82,11 @@ uint32_t CrcOfText(const char* text)
 }
 
 // A text key's hash, measured once per record: a record's text does not change while values share
-// it, and an append in place forgets the measure.
+// it, and an append in place forgets the measure. A record without text is never marked measured,
+// so that a measured record is known to have a text (CDS_Map::FirstHoldingText).
 uint32_t TextHash(CountedString* record)
 {
-    if (record == nullptr)
+    if (record == nullptr || record->text == nullptr)
         return CrcOfText(nullptr);
     if (!record->textHashKnown) {
         record->textHash = CrcOfText(record->text);

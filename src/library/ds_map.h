@@ -130,13 +130,13 @@ private:
     // Set of a text key with no old value wanted.
     void SetText(const ScriptValue& key, const ScriptValue& value);
     [[gnu::noinline]] void SetOther(const ScriptValue& key, const ScriptValue& value, ScriptValue* oldValue);
-    // Remembered for a text key (its kind word ValueKind::String), inline.
+    // Remembered for a text key (its kind word ValueKind::String), inline. A remembered node that
+    // holds the very record asked with is the one entry of that text, however it was remembered.
     Node* RememberedText(const ScriptValue& key) const
     {
         Node* const node = m_lastRealNode;
-        return node != nullptr && m_lastIsText && node->pair.key.kindWord == ValueKind::String && node->pair.key.str == key.str
-                   ? node
-                   : nullptr;
+        return node != nullptr && node->pair.key.kindWord == ValueKind::String && node->pair.key.str == key.str ? node
+                                                                                                               : nullptr;
     }
     // The first node of the key's hash, when it holds the key's very record (which has a text, so
     // the node's key compares equal and is the one FindNode answers); null otherwise, the answer
@@ -144,8 +144,9 @@ private:
     // registers.
     Node* FirstHoldingText(const ScriptValue& key) const
     {
+        // A measured record has a text (TextHash).
         const CountedString* const record = key.str;
-        if (record == nullptr || !record->textHashKnown || record->text == nullptr)
+        if (record == nullptr || !record->textHashKnown)
             return nullptr;
         Node* const node = m_index.First(record->textHash);
         return node != nullptr && node->pair.key.kindWord == ValueKind::String && node->pair.key.str == record ? node

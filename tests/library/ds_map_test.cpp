@@ -245,6 +245,31 @@ TEST_F(DsMapTest, StringKeysMatchByTextAndAStringWithoutTextMatchesNothing)
     EXPECT_FALSE(map.Delete(*noText));
 }
 
+// Set's quick ways (the remembered entry, the first entry of the key's hash) take a key by its
+// record: a record without text must still miss them, hashed before or not, so that each set adds
+// an entry and no look-up finds one.
+TEST_F(DsMapTest, AStringWithoutTextIsSetAsANewEntryEachTimeAndNeverFound)
+{
+    for (const bool hashedFirst : {false, true}) {
+        SCOPED_TRACE(hashedFirst ? "hashed before the sets" : "not hashed before");
+        CDS_Map map;
+        ScriptValue textless = ScriptValue::MakeUndefined();
+        textless.str = new CountedString(static_cast<const char*>(nullptr));
+        textless.kindWord = ValueKind::String;
+        const Held noText(textless);
+        textless.Release();
+        if (hashedFirst) {
+            EXPECT_EQ(DS_HashValue(*noText), 0xFFFFFFFFu);
+        }
+        map.Set(*noText, *Real(1), nullptr);
+        EXPECT_EQ(map.Find(*noText), nullptr);
+        map.Set(*noText, *Real(2), nullptr);
+        EXPECT_EQ(map.Find(*noText), nullptr);
+        EXPECT_FALSE(map.Exists(*noText));
+        EXPECT_EQ(map.Size(), 2);
+    }
+}
+
 // A text's hash is kept with its record once looked up; a text that grows in place afterwards
 // (its one holder appending to it) is hashed again: a look-up by the grown text finds its entry, and
 // one by the old text does not find it under the old hash.

@@ -18,9 +18,10 @@ struct InterpreterState {
     uint32_t branchCount = 0;
     // Runs going on, nested through native calls.
     int32_t nestedRuns = 0;
-    // Runs started so far (wrapping): the dispatch loop tells by it whether a built-in it called
-    // ran code of its own.
-    uint32_t runsStarted = 0;
+    // Runs started and exceptions thrown so far (wrapping): the dispatch loop tells by it, in one
+    // compare, whether a built-in it called ran code of its own or threw, after which it reads its
+    // state again.
+    uint32_t runEvents = 0;
     // Branches and script calls counted against the budget (InterpreterBudget).
     uint64_t budgetUsed = 0;
     // Stack blocks of finished runs, kept for the next runs (memory-manager blocks), so that a run

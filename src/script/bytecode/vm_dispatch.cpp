@@ -1,5 +1,6 @@
 #include "script/bytecode/vm_dispatch.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -373,6 +374,32 @@ bool RealOperation(int32_t opcode, double left, double right, double& out)
     return VM_RealBinary(static_cast<uint32_t>(opcode), left, right, out);
 }
 
+// RealOperation with an int constant on the right. A remainder of a left operand within 32 bits
+// takes VM_RealRemainder's first way when the left is whole (a counter mod a constant), and its
+// last one, fmod, when it is not (it is then not whole within 64 bits either), without the tests
+// the constant passes anyway (a divisor that is whole and not zero).
+[[gnu::always_inline]] inline bool RealOperationByInt(int32_t opcode, double left, int32_t right, double& out)
+{
+    if (opcode == static_cast<int32_t>(VMOp::Add)) [[likely]] {
+        out = left + right;
+        return true;
+    }
+    if (opcode == static_cast<int32_t>(VMOp::Sub)) {
+        out = left - right;
+        return true;
+    }
+    if (opcode != static_cast<int32_t>(VMOp::Mod) || right == 0 || !(std::fabs(left) < 2147483648.0))
+        return VM_RealBinary(static_cast<uint32_t>(opcode), left, right, out);
+    const auto whole = static_cast<int32_t>(left);
+    if (static_cast<double>(whole) == left) {
+        const int32_t remainder = whole % right;
+        out = remainder != 0 ? static_cast<double>(remainder) : std::copysign(0.0, left);
+        return true;
+    }
+    out = std::fmod(left, static_cast<double>(right));
+    return true;
+}
+
 bool IsPlain(const ScriptValue& value) { return !value.NeedsRelease() && !value.Is(ValueKind::Unset); }
 
 // A value a push copies inline, a text's record taking one more count (what InitCopy does); false,
@@ -419,9 +446,11 @@ inline void ReleaseArguments(uint8_t* arguments, int32_t count)
     if constexpr (kCount < 0 || kCount > 3) {
         VM_ReleaseCallArguments(arguments, count);
     } else {
+#pragma GCC unroll 4
         for (int32_t i = 0; i < kCount; ++i) {
             ScriptValue* const value = reinterpret_cast<ScriptValue*>(arguments + 16 * i);
-            if (!value->NeedsRelease())
+            // A real, the commonest, is told by one compare.
+            if (value->kindWord == ValueKind::Real || !value->NeedsRelease())
                 continue;
             if (value->Is(ValueKind::String) && value->str != nullptr && value->str->refCount > 1) {
                 --value->str->refCount;
@@ -465,13 +494,19 @@ inline void ClearToRealZero(ScriptValue& value)
 
 // The element a read of a local array's element finds, or null where the handler must read (not an
 // array, no such element). A record without owner is claimed by the local, as the handler's read
-// claims it.
-const ScriptValue* LocalElement(ScriptValue* local, int32_t packedIndex)
+// claims it. An index within the first row, the common one, is its column as it stands.
+[[gnu::always_inline]] inline const ScriptValue* LocalElement(ScriptValue* local, int32_t packedIndex)
 {
-    if (!local || !local->Is(ValueKind::Array) || local->arr == nullptr || packedIndex == NoArrayIndex)
+    if (!local || !local->Is(ValueKind::Array) || local->arr == nullptr)
         return nullptr;
     CountedArray* record = local->arr;
-    const ScriptValue* element = CountedArray_Find(record, ArrayIndex_Row(packedIndex), ArrayIndex_Column(packedIndex));
+    const ScriptValue* element;
+    if (static_cast<uint32_t>(packedIndex) < static_cast<uint32_t>(kArrayRowStride))
+        element = CountedArray_Find(record, 0, packedIndex);
+    else if (packedIndex != NoArrayIndex)
+        element = CountedArray_Find(record, ArrayIndex_Row(packedIndex), ArrayIndex_Column(packedIndex));
+    else
+        return nullptr;
     if (element && record->owner == nullptr)
         record->owner = local;
     return element;
@@ -517,8 +552,11 @@ struct LoopCache {
     const uint8_t* stackFloor = nullptr;
     const uint8_t* stackEnd = nullptr;
     uint64_t budget = 0;
-    // The count of runs started when this was read: a built-in that runs code of its own starts one.
-    uint32_t runsStarted = 0;
+    // The count of runs started and exceptions thrown when this was read: a built-in that runs
+    // code of its own starts a run.
+    uint32_t runEvents = 0;
+    // The built-in table, whose generation tells whether a call's row still stands.
+    const BuiltinTable* builtins = nullptr;
     // What a built-in called inline puts back after its handler: the running built-in and the
     // innermost trace frame as they stand while this run's own instructions run (only built-in
     // calls change them, and each puts them back). The trace frame such a call pushes lives here,
@@ -539,7 +577,8 @@ struct LoopCache {
         stackFloor = context->stackBlock + kVMStackHeadroom;
         stackEnd = context->stackBlock + context->stackSize;
         budget = runBudget;
-        runsStarted = Interpreter_Get().runsStarted;
+        runEvents = Interpreter_Get().runEvents;
+        builtins = &BuiltinTable_Get();
         outerBuiltin = RunningCall_Get().builtin;
         builtinTrace.previous = RunningCall_Get().traceHead;
         directCalls = VM_DirectCallsAllowed();
@@ -658,9 +697,10 @@ template <int32_t kCount>
         if (slot >= cache.localCount) [[unlikely]]
             break;
         const ScriptValue& cell = locals[slot];
-        // The kind less one: a text 0, what else holds something 1 to 3, unset Mask - 1.
+        // A real, the commonest, is told by one compare. Of the others, the kind less one: a text
+        // 0, what else holds something 1 to 3, unset Mask - 1.
         const uint32_t shifted = (cell.kindWord - 1) & ValueKind::Mask;
-        if (shifted < 4 || shifted == ValueKind::Mask - 1) [[unlikely]] {
+        if (cell.kindWord != ValueKind::Real && (shifted < 4 || shifted == ValueKind::Mask - 1)) [[unlikely]] {
             if (shifted != 0 || cell.str == nullptr)
                 break;
             cell.str->AddRef();
@@ -695,13 +735,14 @@ constexpr int32_t kCountFromInstruction = -1;
 // across the call.
 template <int32_t kCount>
 [[gnu::always_inline]] inline BuiltinCallEnd CallBuiltinInline(VMContext* context, const VMDecodedInstruction* ip,
-                                                               uint8_t*& sp, LoopCache& cache)
+                                                               uint8_t*& sp, LoopCache& cache,
+                                                               InterpreterState& interpreter)
 {
     const auto countOf = [ip] {
         return kCount == kCountFromInstruction ? static_cast<int32_t>(VM_ImmediateUnsigned(ip->word)) : kCount;
     };
     const int32_t argumentCount = countOf();
-    if (static_cast<uint32_t>(ip->detail) != BuiltinTable_Get().generation && !FindBuiltinRow(*ip)) [[unlikely]]
+    if (static_cast<uint32_t>(ip->detail) != cache.builtins->generation && !FindBuiltinRow(*ip)) [[unlikely]]
         return BuiltinCallEnd::NotRun;
     // Only a call of no arguments needs room for its result: any other's takes an argument's place.
     if (Profiler_Active() || (reinterpret_cast<uintptr_t>(sp) & 7u) != 0 || (kCount == 0 && sp - cache.stackFloor < 20))
@@ -727,9 +768,11 @@ template <int32_t kCount>
     } else if (!ArgumentsHoldNothing(sp, count)) [[unlikely]] {
         ReleaseArguments<kCount>(sp, count);
     }
-    if (JS_Unwinding()) [[unlikely]] {
+    // A run started or an exception thrown inside the handler, told apart only then.
+    const bool eventsInHandler = interpreter.runEvents != cache.runEvents;
+    if (eventsInHandler && JS_Unwinding()) [[unlikely]] {
         // The exception moves the catching run's stack: the arguments go, and no result is left.
-        Interpreter_Get().currentContext = context;
+        interpreter.currentContext = context;
         DropValue(result);
         sp = JS_TakeException(context, sp);
         return BuiltinCallEnd::Moved;
@@ -747,10 +790,10 @@ template <int32_t kCount>
     // the switches that allow direct calls) and the innermost run change only in a run nested
     // inside the handler, or when the handler stops or moves this run. A handler that stops or
     // moves the run changes the context's next instruction; one that runs code of its own starts
-    // a run, which the count of runs started, as the loop last read it, shows (a run started
-    // earlier without the loop reading it again only costs one reading). Nothing turns the
-    // profiler or the listing on while a run goes on, and a budget is set before its run starts.
-    if (context->handlerIndex != ip->nextIndex || Interpreter_Get().runsStarted != cache.runsStarted) [[unlikely]]
+    // a run, which the count of run events, as the loop last read it, shows (an event earlier
+    // without the loop reading it again only costs one reading). Nothing turns the profiler or
+    // the listing on while a run goes on, and a budget is set before its run starts.
+    if (context->handlerIndex != ip->nextIndex || eventsInHandler) [[unlikely]]
         return BuiltinCallEnd::Moved;
     return BuiltinCallEnd::Done;
 }
@@ -1212,7 +1255,7 @@ pairArithmetic: {
 
 pairArithmeticConstant: {
     double left, value;
-    if (!cache.PeekVariable(ip[0], left) || !VM_ROOM_FOR(16) || !RealOperation(ip[2].detail, left, ip[1].detail, value))
+    if (!cache.PeekVariable(ip[0], left) || !VM_ROOM_FOR(16) || !RealOperationByInt(ip[2].detail, left, ip[1].detail, value))
         VM_SINGLE();
     sp = VM_PushReal(sp, value);
     ip += 2;
@@ -1234,7 +1277,7 @@ pairArithmeticStoreConstant: {
     double left, value;
     ScriptValue* cell = cache.Local(ip[3].detail);
     if (!cell || cell->NeedsRelease() || !cache.PeekVariable(ip[0], left) ||
-        !RealOperation(ip[2].detail, left, ip[1].detail, value))
+        !RealOperationByInt(ip[2].detail, left, ip[1].detail, value))
         VM_SINGLE();
     *cell = ScriptValue::MakeReal(value);
     ip += 3;
@@ -1264,7 +1307,7 @@ localConstantArithmeticStore: {
     ScriptValue* const locals = cache.locals;
     double value;
     if (locals[a].kindWord != ValueKind::Real || locals[c].NeedsRelease() ||
-        !RealOperation(ip[2].detail, locals[a].real, ip[1].detail, value))
+        !RealOperationByInt(ip[2].detail, locals[a].real, ip[1].detail, value))
         VM_SINGLE();
     locals[c] = ScriptValue::MakeReal(value);
     ip += 3;
@@ -1322,31 +1365,31 @@ branchedCompareGoesOn:
     // count. A call the loop does not run goes to the handler; after a call that stopped, moved or
     // nested a run, or raised an exception, the loop reads its state again.
 callBuiltin0:
-    switch (CallBuiltinInline<0>(context, ip, sp, cache)) {
+    switch (CallBuiltinInline<0>(context, ip, sp, cache, interpreter)) {
     case BuiltinCallEnd::Done: goto afterBuiltin;
     case BuiltinCallEnd::NotRun: goto handler;
     case BuiltinCallEnd::Moved: goto afterBuiltinMoved;
     }
 callBuiltin1:
-    switch (CallBuiltinInline<1>(context, ip, sp, cache)) {
+    switch (CallBuiltinInline<1>(context, ip, sp, cache, interpreter)) {
     case BuiltinCallEnd::Done: goto afterBuiltin;
     case BuiltinCallEnd::NotRun: goto handler;
     case BuiltinCallEnd::Moved: goto afterBuiltinMoved;
     }
 callBuiltin2:
-    switch (CallBuiltinInline<2>(context, ip, sp, cache)) {
+    switch (CallBuiltinInline<2>(context, ip, sp, cache, interpreter)) {
     case BuiltinCallEnd::Done: goto afterBuiltin;
     case BuiltinCallEnd::NotRun: goto handler;
     case BuiltinCallEnd::Moved: goto afterBuiltinMoved;
     }
 callBuiltin3:
-    switch (CallBuiltinInline<3>(context, ip, sp, cache)) {
+    switch (CallBuiltinInline<3>(context, ip, sp, cache, interpreter)) {
     case BuiltinCallEnd::Done: goto afterBuiltin;
     case BuiltinCallEnd::NotRun: goto handler;
     case BuiltinCallEnd::Moved: goto afterBuiltinMoved;
     }
 callBuiltin:
-    switch (CallBuiltinInline<kCountFromInstruction>(context, ip, sp, cache)) {
+    switch (CallBuiltinInline<kCountFromInstruction>(context, ip, sp, cache, interpreter)) {
     case BuiltinCallEnd::Done: goto afterBuiltin;
     case BuiltinCallEnd::NotRun: goto handler;
     case BuiltinCallEnd::Moved: goto afterBuiltinMoved;

@@ -446,7 +446,7 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
         return;
     }
     ++Interpreter_Get().nestedRuns;
-    ++Interpreter_Get().runsStarted;
+    ++Interpreter_Get().runEvents;
 
     VMContext context;
     // The arguments are copied to the top of the block; a run with very many of them gets a block

@@ -95,6 +95,7 @@ void JS_Throw(const ScriptValue& value)
 
 void JS_FindExceptionHandler()
 {
+    ++Interpreter_Get().runEvents;
     for (VMContext* run = Interpreter_Get().currentContext; run && run != JSRuntime_Get().unwindStop; run = run->outer) {
         while (run->depth > 0 && FrameOf(run) && !FrameOf(run)->tryRecord) VM_ReturnFromFrame(run);
         JSRuntime_Get().unwinding = true;
