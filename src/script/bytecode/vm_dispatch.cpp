@@ -585,8 +585,10 @@ struct LoopCache {
             LoadFrame(context);
             return Local(slot);
         }
-        // VM_MakePendingLocals outside the object model: no outer scope and no `this` slot.
-        QMObjectBase* const object = QMObjectBase_TakeFrameLocals(static_cast<uint32_t>(context->pendingLocals));
+        // VM_MakePendingLocals outside the object model: no outer scope and no `this` slot. The
+        // object waits for its registration with the collector until the loop runs anything but
+        // its inline forms (QMObjectBase_RegisterWaitingFrameLocals).
+        QMObjectBase* const object = QMObjectBase_TakeWaitingFrameLocals(static_cast<uint32_t>(context->pendingLocals));
         context->locals = object;
         context->pendingLocals = -1;
         if (object->HasDenseSlots()) {
@@ -717,6 +719,7 @@ template <int32_t kCount>
     RunningCall_Get().builtin = &row;
     cache.builtinTrace.name = row.name;
     RunningCall_Get().traceHead = &cache.builtinTrace;
+    QMObjectBase_RegisterWaitingFrameLocals();
     function(result, context->self, context->other, argumentCount, reinterpret_cast<ScriptValue*>(sp));
     RunningCall_Get().traceHead = cache.builtinTrace.previous;
     RunningCall_Get().builtin = cache.outerBuiltin;
@@ -872,6 +875,7 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
     goto* kForms[ip->form];
 
 handler:
+    QMObjectBase_RegisterWaitingFrameLocals();
     context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
     context->mark = ip->pc;
     context->pc = ip->next;
@@ -1399,6 +1403,7 @@ callScript: {
         context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
         context->mark = ip->pc;
         context->pc = ip->next;
+        QMObjectBase_RegisterWaitingFrameLocals();
         sp = VM_CallScript(script, argumentCount, sp, context, nullptr, nullptr);
         cache.Load(context, budget);
         ip = context->instructions + context->handlerIndex;
@@ -1457,6 +1462,7 @@ returnVariable: {
     context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
     context->mark = ip->pc;
     context->pc = ip->next;
+    QMObjectBase_RegisterWaitingFrameLocals();
     sp = VM_ReturnFromFrame(context);
     cache.Load(context, budget);
     ip = context->instructions + context->handlerIndex;
@@ -1518,6 +1524,7 @@ returnDirectly: {
 }
 
 end:
+    QMObjectBase_RegisterWaitingFrameLocals();
     context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
     if (inlineRun) {
         context->mark = inlineRun->pc;
