@@ -38,6 +38,7 @@ struct CoreProcess {
     QMObjectBase* pooledObjects = nullptr;        // freed ordinary objects
     int32_t pooledObjectCount = 0;
     QMObjectBase* frameLocals = nullptr;          // freed frames' locals
+    QMObjectBase* waitingFrameLocals = nullptr;   // frames' locals in use, not yet registered (newest first)
     VariableListNode* freeListNodes = nullptr;    // freed variable-list nodes
     int32_t freeListNodeCount = 0;
     MarkWorkList markWork;                        // the collector's work list, empty between collections

@@ -238,6 +238,7 @@ void QMObjectBase_FreeFrameLocals(QMObjectBase* object)
 {
     if (object == nullptr)
         return;
+    QMObjectBase_RegisterWaitingFrameLocals();
     // An object the shared list recycled from object-model code keeps its emptied named-variable map;
     // frame locals never use one, so it goes and the object can join the frame list.
     if (!CoreSettings_Get().objectModelMode && object->m_variables != nullptr && object->m_variables->Count() == 0) {
@@ -260,6 +261,24 @@ void QMObjectBase_FreeFrameLocals(QMObjectBase* object)
     object->m_initialKind = ValueKind::Unset;
     object->m_poolNext = CoreProcess_Get().frameLocals;
     CoreProcess_Get().frameLocals = object;
+}
+
+void QMObjectBase_UnsetCells(ScriptValue* cell, ScriptValue* end)
+{
+    for (; cell < end; ++cell) {
+        cell->Release();
+        *cell = ScriptValue::MakeUnset();
+    }
+}
+
+void QMObjectBase_RegisterWaitingFrameLocalsNow()
+{
+    CoreProcess& process = CoreProcess_Get();
+    while (QMObjectBase* object = process.waitingFrameLocals) {
+        process.waitingFrameLocals = object->m_poolNext;
+        object->m_poolNext = nullptr;
+        object->m_gcIndex = GCObjectTable::Add(object);
+    }
 }
 
 void QMObjectBase_DeletePooled()

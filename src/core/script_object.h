@@ -115,8 +115,9 @@ private:
     friend void QMObjectBase_Free(QMObjectBase* object);
     friend QMObjectBase* QMObjectBase_AllocFrameLocals(uint32_t slotCount);
     friend void QMObjectBase_FreeFrameLocals(QMObjectBase* object);
-    friend QMObjectBase* QMObjectBase_TakeFrameLocals(uint32_t slotCount);
+    friend QMObjectBase* QMObjectBase_TakeWaitingFrameLocals(uint32_t slotCount);
     friend void QMObjectBase_GiveFrameLocals(QMObjectBase* object);
+    friend void QMObjectBase_RegisterWaitingFrameLocalsNow();
     friend void QMObjectBase_DeletePooled();
 
     ScriptValue* SlotSlow(int32_t id);
@@ -155,25 +156,75 @@ void QMObjectBase_FreeFrameLocals(QMObjectBase* object);
 // The free list of frames' locals (CoreProcess::frameLocals). Its objects are ordinary, not
 // registered, and have a requested dense array whose every slot is unset, unset as their initial
 // kind, no slot map, no named variables and no outer scope.
+//
+// The dispatch loop takes a script call's locals from it inline, and registers them with the
+// collector only when anything but its own inline instructions may look: an object so taken waits
+// on CoreProcess::waitingFrameLocals (its index kGCIndexWaiting), and the loop calls
+// QMObjectBase_RegisterWaitingFrameLocals before every handler, built-in and way out of the loop.
+// Until then only the loop's stores to the object's first SlotCount() cells touch it, so giving it
+// back clears those cells and nothing else. Frames end in the order they begin, so the newest
+// waiting object is the one a return gives back.
+constexpr int32_t kGCIndexWaiting = -2;
 
-// The same as QMObjectBase_AllocFrameLocals and QMObjectBase_FreeFrameLocals, inline where the
-// list serves the call as it stands (a script call makes and frees one at every call).
-inline QMObjectBase* QMObjectBase_TakeFrameLocals(uint32_t slotCount)
+// Releases the cells from `cell` to `end` and leaves them unset.
+void QMObjectBase_UnsetCells(ScriptValue* cell, ScriptValue* end);
+
+// Registers every waiting object (QMObjectBase_RegisterWaitingFrameLocals when there is one).
+void QMObjectBase_RegisterWaitingFrameLocalsNow();
+inline void QMObjectBase_RegisterWaitingFrameLocals()
 {
-    QMObjectBase* const object = CoreProcess_Get().frameLocals;
+    if (CoreProcess_Get().waitingFrameLocals != nullptr) [[unlikely]]
+        QMObjectBase_RegisterWaitingFrameLocalsNow();
+}
+
+// QMObjectBase_AllocFrameLocals for the dispatch loop, inline where the list serves the call as it
+// stands (a script call makes and frees one at every call): an object taken from the list waits
+// for its registration.
+inline QMObjectBase* QMObjectBase_TakeWaitingFrameLocals(uint32_t slotCount)
+{
+    CoreProcess& process = CoreProcess_Get();
+    QMObjectBase* const object = process.frameLocals;
     if (object == nullptr || slotCount == 0 || object->m_slotCapacity < static_cast<int32_t>(slotCount) ||
         CoreSettings_Get().objectModelMode) [[unlikely]]
         return QMObjectBase_AllocFrameLocals(slotCount);
-    CoreProcess_Get().frameLocals = object->m_poolNext;
-    object->m_poolNext = nullptr;
+    process.frameLocals = object->m_poolNext;
+    object->m_poolNext = process.waitingFrameLocals;
+    process.waitingFrameLocals = object;
     object->m_slotCount = slotCount;
     object->m_denseLimit = slotCount;
-    object->m_gcIndex = GCObjectTable::Add(object);
+    object->m_gcIndex = kGCIndexWaiting;
     return object;
 }
 
+// QMObjectBase_AllocFrameLocals, inline where the list serves the call as it stands.
+inline QMObjectBase* QMObjectBase_TakeFrameLocals(uint32_t slotCount)
+{
+    QMObjectBase* const object = QMObjectBase_TakeWaitingFrameLocals(slotCount);
+    QMObjectBase_RegisterWaitingFrameLocals();
+    return object;
+}
+
+// QMObjectBase_FreeFrameLocals, inline for an object that waits for its registration or that
+// qualifies for the list as it stands.
 inline void QMObjectBase_GiveFrameLocals(QMObjectBase* object)
 {
+    CoreProcess& process = CoreProcess_Get();
+    if (object->m_gcIndex == kGCIndexWaiting && process.waitingFrameLocals == object) [[likely]] {
+        process.waitingFrameLocals = object->m_poolNext;
+        ScriptValue* const end = object->m_denseSlots + object->m_slotCount;
+        for (ScriptValue* cell = object->m_denseSlots; cell < end; ++cell) {
+            if (cell->NeedsRelease()) [[unlikely]] {
+                QMObjectBase_UnsetCells(cell, end);
+                break;
+            }
+            *cell = ScriptValue::MakeUnset();
+        }
+        object->m_gcIndex = -1;
+        object->m_poolNext = process.frameLocals;
+        process.frameLocals = object;
+        return;
+    }
+    QMObjectBase_RegisterWaitingFrameLocals();
     if (CoreSettings_Get().objectModelMode || object->ObjectKind != ObjectKindCode::Ordinary ||
         object->m_denseSlots == nullptr || !object->m_denseRequested || object->m_slotMap != nullptr ||
         object->m_variables != nullptr || object->m_nextScope != nullptr ||
@@ -190,8 +241,8 @@ inline void QMObjectBase_GiveFrameLocals(QMObjectBase* object)
         slots[i] = ScriptValue::MakeUnset();
     }
     object->m_poolLink = nullptr;
-    object->m_poolNext = CoreProcess_Get().frameLocals;
-    CoreProcess_Get().frameLocals = object;
+    object->m_poolNext = process.frameLocals;
+    process.frameLocals = object;
 }
 
 // Deletes every object on both free lists (the end of a pass: the next one starts without them).

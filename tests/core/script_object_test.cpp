@@ -406,6 +406,70 @@ TEST_F(ScriptObjectTest, FrameLocalsComeBackUnsetFromTheirOwnList)
     QMObjectBase_DeletePooled();
 }
 
+// Frames' locals the dispatch loop takes wait unregistered on their own list until something asks
+// them to register: given back in the order taken, they leave the collector's table alone and come
+// back unset (a text's count given back); registering puts every waiting object in the table; one
+// given back while a newer one waits registers them all first, so the newer one stays registered.
+TEST_F(ScriptObjectTest, WaitingFrameLocalsStayOutOfTheTableUntilRegistered)
+{
+    QMObjectBase_DeletePooled();
+    Held shared("shared text");
+    {
+        QMObjectBase* a = QMObjectBase_TakeFrameLocals(3);
+        QMObjectBase* b = QMObjectBase_TakeFrameLocals(3);
+        QMObjectBase_GiveFrameLocals(b);
+        QMObjectBase_GiveFrameLocals(a);
+    }
+    const int32_t tableCount = GCObjectTable::Count();
+    const struct {
+        const char* what;
+        bool registerBetween;   // register while both wait
+        bool outerFirst;        // give the older one back first
+    } cases[] = {{"in order", false, false}, {"registered, in order", true, false}, {"older first", false, true}};
+    for (const auto& c : cases) {
+        QMObjectBase* outer = QMObjectBase_TakeWaitingFrameLocals(3);
+        QMObjectBase* inner = QMObjectBase_TakeWaitingFrameLocals(2);
+        ASSERT_NE(outer, inner) << c.what;
+        EXPECT_EQ(outer->m_gcIndex, kGCIndexWaiting) << c.what;
+        EXPECT_EQ(inner->m_gcIndex, kGCIndexWaiting) << c.what;
+        EXPECT_EQ(GCObjectTable::Count(), tableCount) << c.what;
+        outer->GetSlot(2)->Assign(*shared);
+        inner->GetSlot(0)->Assign(*shared);
+        inner->GetSlot(1)->SetReal(4.0);
+        ASSERT_EQ(shared->str->refCount, 3) << c.what;
+        if (c.registerBetween) {
+            QMObjectBase_RegisterWaitingFrameLocals();
+            EXPECT_EQ(GCObjectTable::At(outer->m_gcIndex), outer) << c.what;
+            EXPECT_EQ(GCObjectTable::At(inner->m_gcIndex), inner) << c.what;
+            EXPECT_EQ(GCObjectTable::Count(), tableCount + 2) << c.what;
+        }
+        if (c.outerFirst) {
+            QMObjectBase_GiveFrameLocals(outer);
+            EXPECT_EQ(GCObjectTable::At(inner->m_gcIndex), inner) << c.what << ": the newer one is registered";
+            EXPECT_EQ(GCObjectTable::Count(), tableCount + 1) << c.what;
+            QMObjectBase_GiveFrameLocals(inner);
+        } else {
+            QMObjectBase_GiveFrameLocals(inner);
+            QMObjectBase_GiveFrameLocals(outer);
+        }
+        EXPECT_EQ(outer->m_gcIndex, -1) << c.what;
+        EXPECT_EQ(inner->m_gcIndex, -1) << c.what;
+        EXPECT_EQ(GCObjectTable::Count(), tableCount) << c.what;
+        EXPECT_EQ(shared->str->refCount, 1) << c.what;
+        EXPECT_EQ(CoreProcess_Get().waitingFrameLocals, nullptr) << c.what;
+        // Both come back from the list with every slot unset.
+        QMObjectBase* const first = QMObjectBase_TakeWaitingFrameLocals(3);
+        QMObjectBase* const second = QMObjectBase_TakeWaitingFrameLocals(3);
+        for (QMObjectBase* again : {first, second}) {
+            for (int32_t i = 0; i < 3; ++i)
+                EXPECT_EQ(again->GetSlot(i)->Kind(), ValueKind::Unset) << c.what << " slot " << i;
+        }
+        QMObjectBase_GiveFrameLocals(second);
+        QMObjectBase_GiveFrameLocals(first);
+    }
+    QMObjectBase_DeletePooled();
+}
+
 TEST_F(ScriptObjectTest, ObjectTableFillsFromTheHintAndGrowsByHalf)
 {
     // Fill the table to its capacity with objects of this test, then one more.

@@ -12,6 +12,8 @@
 
 #include "bytecode_vm_test_support.h"
 #include "core/builtin_variables.h"
+#include "core/core_process.h"
+#include "core/gc_object_table.h"
 #include "core/current_arguments.h"
 #include "core/memory_manager.h"
 #include "core/value_compare.h"
@@ -589,6 +591,81 @@ TEST_F(VMDispatchTest, ScriptCallsTakenInlineAndTheGeneralWayGiveTheSameResults)
         }
     }
     Profiler_SetActive(false);
+    BuiltinVariable_FreeAll();
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
+// The locals of script calls entered inline stay out of the collector's table while only inline
+// instructions run; a built-in reached at the bottom of a recursion finds every frame's locals in
+// it, as if a handler had made each, and the returns give them all back with their texts, whether
+// anything registered them or not.
+TEST_F(VMDispatchTest, LocalsOfInlineCallsAreInTheTableWhenABuiltinRunsAndAllGoBack)
+{
+    BuiltinVariable_FreeAll();
+    BuiltinVariable_Register("argument0", [](CInstance*, int32_t, ScriptValue* out) {
+        out->Assign(RunningCall_Get().arguments.values[0]);
+        return true;
+    }, nullptr);
+    const int32_t argument0 = BuiltinVariable_Find("argument0");
+    static int32_t s_objects = -1;
+    const int32_t count = Code_Function_Register("vm_test_objects_at_bottom", [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
+        s_objects = GCObjectTable::Count();
+        result.SetReal(0);
+    }, 0);
+    // Script k (n): [local 1 = "ab" + "cd";] local 0 = n; if (n <= 0) { [count objects;] return 0 }
+    // return script k(n - 1) + 1. Without the text every instruction but the count runs inline.
+    int32_t entries = 0;
+    const auto recursion = [&](bool text, bool counts) {
+        const int32_t script = entries++;
+        Asm a;
+        if (text)
+            StoreJoined(a, kSecond, "ab", "cd");
+        a.PushBuiltin(argument0).PopV(-7, kFirst);
+        a.PushBuiltin(argument0).PushShort(0).Set(VMType::Int, VMType::Variable, VMCompare::LessEqual);
+        const int32_t recurse = a.BranchLater(VMOp::BranchFalse);
+        if (counts)
+            a.Call(count, 0).PopZ(VMType::Variable);
+        a.PushD(0).Conv(VMType::Double, VMType::Variable).Ret();
+        a.Patch(recurse, a.Here());
+        a.PushBuiltin(argument0).PushShort(1).Op(VMOp::Sub, VMType::Int, VMType::Variable);
+        a.Call(kFunctionIdScriptBase + script, 1);
+        a.PushShort(1).Op(VMOp::Add, VMType::Int, VMType::Variable).Ret();
+        EXPECT_EQ(Add(a, 2, 1), script);
+        return script;
+    };
+    struct Case {
+        const char* name;
+        int32_t entry;
+        bool counts;
+    };
+    const Case cases[] = {
+        {"reals, inline instructions only", recursion(false, false), false},
+        {"reals, a built-in at the bottom", recursion(false, true), true},
+        {"texts, a built-in at the bottom", recursion(true, true), true},
+    };
+    MakeScripts();
+
+    constexpr int32_t kDepth = 24;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCode code(c.entry, 0);
+        uint64_t blocks = 0;
+        for (int pass = 0; pass < 2; ++pass) {   // the first fills the run's caches
+            if (pass == 1)
+                blocks = BlocksInUse();
+            const int32_t objects = GCObjectTable::Count();
+            s_objects = -1;
+            ScriptValue argument = ScriptValue::MakeReal(kDepth);
+            ScriptValue result = ScriptValue::MakeUndefined();
+            VM_Execute(code, self, other, &result, nullptr, 1, &argument, nullptr);
+            ASSERT_TRUE(result.Is(ValueKind::Real));
+            EXPECT_EQ(result.real, kDepth);
+            EXPECT_EQ(s_objects, c.counts ? objects + 1 + kDepth : -1) << "the run's locals and each call's";
+            EXPECT_EQ(GCObjectTable::Count(), objects);
+            EXPECT_EQ(CoreProcess_Get().waitingFrameLocals, nullptr);
+        }
+        EXPECT_EQ(BlocksInUse(), blocks) << "the texts kept in locals are all given back";
+    }
     BuiltinVariable_FreeAll();
     EXPECT_TRUE(errors.Texts().empty());
 }

@@ -624,8 +624,10 @@ struct LoopCache {
             LoadFrame(context);
             return Local(slot);
         }
-        // VM_MakePendingLocals outside the object model: no outer scope and no `this` slot.
-        QMObjectBase* const object = QMObjectBase_TakeFrameLocals(static_cast<uint32_t>(context->pendingLocals));
+        // VM_MakePendingLocals outside the object model: no outer scope and no `this` slot. The
+        // object waits for its registration with the collector until the loop runs anything but
+        // its inline forms (QMObjectBase_RegisterWaitingFrameLocals).
+        QMObjectBase* const object = QMObjectBase_TakeWaitingFrameLocals(static_cast<uint32_t>(context->pendingLocals));
         context->locals = object;
         context->pendingLocals = -1;
         if (object->HasDenseSlots()) {
@@ -758,6 +760,7 @@ template <int32_t kCount>
     RunningCall_Get().builtin = &row;
     cache.builtinTrace.name = row.name;
     RunningCall_Get().traceHead = &cache.builtinTrace;
+    QMObjectBase_RegisterWaitingFrameLocals();
     function(result, context->self, context->other, argumentCount, reinterpret_cast<ScriptValue*>(sp));
     RunningCall_Get().traceHead = cache.builtinTrace.previous;
     RunningCall_Get().builtin = cache.outerBuiltin;
@@ -915,6 +918,7 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
     goto* kForms[ip->form];
 
 handler:
+    QMObjectBase_RegisterWaitingFrameLocals();
     context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
     context->mark = ip->pc;
     context->pc = ip->next;
@@ -1442,6 +1446,7 @@ callScript: {
         context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
         context->mark = ip->pc;
         context->pc = ip->next;
+        QMObjectBase_RegisterWaitingFrameLocals();
         sp = VM_CallScript(script, argumentCount, sp, context, nullptr, nullptr);
         cache.Load(context, budget);
         ip = context->instructions + context->handlerIndex;
@@ -1500,6 +1505,7 @@ returnVariable: {
     context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
     context->mark = ip->pc;
     context->pc = ip->next;
+    QMObjectBase_RegisterWaitingFrameLocals();
     sp = VM_ReturnFromFrame(context);
     cache.Load(context, budget);
     ip = context->instructions + context->handlerIndex;
@@ -1561,6 +1567,7 @@ returnDirectly: {
 }
 
 end:
+    QMObjectBase_RegisterWaitingFrameLocals();
     context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
     if (inlineRun) {
         context->mark = inlineRun->pc;

@@ -197,7 +197,7 @@ void VM_LinkFrameScope(VMContext* context, QMObjectBase* function)
 
 QMObjectBase* VM_NewLocals(int32_t count)
 {
-    QMObjectBase* locals = QMObjectBase_AllocFrameLocals(static_cast<uint32_t>(count > 0 ? count : 0));
+    QMObjectBase* locals = QMObjectBase_TakeFrameLocals(static_cast<uint32_t>(count > 0 ? count : 0));
     locals->m_nextScope = nullptr;
     return locals;
 }
