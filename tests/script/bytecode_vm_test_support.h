@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the interpreter tests: a small word assembler, a bytecode build made of the test's own
 // code entries (and scripts over them), a global object, instances, a string table, and a recorder
-// of runtime errors (which then return instead of ending the process).
+// of runtime errors (which then return instead of ending the process; one fatal error a pass).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -23,6 +23,7 @@
 #include "core/runner_options.h"
 #include "core/runtime_error.h"
 #include "core/value.h"
+#include "core/value_test_support.h"
 #include "script/bytecode/interpreter_host.h"
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/vm_context.h"
@@ -32,7 +33,6 @@
 #include "script/code.h"
 #include "script/script_pass.h"
 #include "script/script_table.h"
-#include "core/value_test_support.h"
 #include "script_test_support.h"
 
 namespace vm_test {

@@ -10,6 +10,7 @@
 #include "core/error_report.h"
 #include "core/runner_options.h"
 #include "core/value_string.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
 #include "game/level_reader/level_world.h"
@@ -115,7 +116,7 @@ std::vector<ListCallOutcome> RunListCalls(ListArgument makeArgument, const std::
 {
     std::vector<ListCallOutcome> outcomes;
     for (size_t next = 0; next < calls.size();) {
-        level_kit::LevelWorld world;
+        level_kit::LevelWorld world(game_object::obj_level_controller + 1);   // the list calls need no other object
         event_test::ErrorsReturn errorsReturn;
         GameCode code(world.levelController, world.levelController, kEntry);
         namespace fn = game_function;
