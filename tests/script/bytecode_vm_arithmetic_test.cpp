@@ -77,6 +77,7 @@ protected:
     void Check(const Case& c)
     {
         SCOPED_TRACE(c.name);
+        BeginAnotherPass();   // a pass for each case: an error ends the game
         errors.Clear();
         Asm a;
         c.left(a, *this);
@@ -273,6 +274,7 @@ TEST_F(VMArithmeticTest, ConversionsNegationAndNot)
     };
     for (const UnaryCase& u : cases) {
         SCOPED_TRACE(u.name);
+        BeginAnotherPass();   // a pass for each case: an error ends the game
         errors.Clear();
         Asm a;
         u.operand(a, *this);

@@ -111,12 +111,12 @@ public:
 
 TEST_F(VMBuiltinCallTest, CallsRunByTheLoopAndByTheHandlerSeeAndLeaveTheSame)
 {
-    const int32_t probe = Code_Function_Register("vm_test_probe", Probe, 3);
-    const int32_t number = Code_Function_Register("vm_test_int_argument", [](ScriptValue& result, CInstance*, CInstance*,
+    const int32_t probe = RegisterBuiltin("vm_test_probe", Probe, 3);
+    const int32_t number = RegisterBuiltin("vm_test_int_argument", [](ScriptValue& result, CInstance*, CInstance*,
                                                                              int32_t, ScriptValue* arguments) {
         result.SetReal(Arg_GetInt32(arguments, 1));
     }, 2);
-    const int32_t undefined = Code_Function_Register("vm_test_undefined", [](ScriptValue& result, CInstance*, CInstance*,
+    const int32_t undefined = RegisterBuiltin("vm_test_undefined", [](ScriptValue& result, CInstance*, CInstance*,
                                                                              int32_t, ScriptValue*) { result.SetUndefined(); }, 0);
     struct Case {
         const char* name;
@@ -209,10 +209,11 @@ TEST_F(VMBuiltinCallTest, CallsRunByTheLoopAndByTheHandlerSeeAndLeaveTheSame)
 
     std::vector<std::string> errorsByWay[2];
     for (const bool general : {false, true}) {
-        Profiler_SetActive(general);   // the null profiler is installed: nothing is recorded
         for (size_t i = 0; i < std::size(cases); ++i) {
             const Case& c = cases[i];
             SCOPED_TRACE(std::string(c.name) + (general ? ", by the handler" : ", by the loop"));
+            BeginAnotherPass();   // a pass for each case and way: an error ends the game
+            Profiler_SetActive(general);   // the null profiler is installed: nothing is recorded
             CCode code(entries[i], 0);
             uint64_t blocks = 0;
             for (int pass = 0; pass < 2; ++pass) {
@@ -220,8 +221,14 @@ TEST_F(VMBuiltinCallTest, CallsRunByTheLoopAndByTheHandlerSeeAndLeaveTheSame)
                     blocks = BlocksInUse();
                 g_seen = Seen{};
                 errors.Clear();
+                // The first run prepares the code and fills the caches; its errors are caught, as
+                // the debugger's are, so that the second meets the pass's first fatal error.
+                VM_SetErrorsCaught(pass == 0);
                 ScriptValue result = ScriptValue::MakeUndefined();
                 VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+                VM_SetErrorsCaught(false);
+                VM_SetErrorPending(false);
+                VM_SetPendingErrorText(nullptr);
                 const std::string got = ValueText(result);
                 result.Release();
                 if (!c.result.empty()) {
@@ -328,9 +335,11 @@ TEST_F(VMBuiltinCallTest, ACallRunsTheRowTheTableHoldsWhenItRuns)
 TEST_F(VMBuiltinCallTest, AWrongArgumentCountIsReportedByTheCallThatMadeIt)
 {
     static int32_t calls = 0;
-    const int32_t pair = Code_Function_Register("vm_test_pair", [](ScriptValue& result, CInstance*, CInstance*,
-                                                                   int32_t count, ScriptValue* arguments) {
+    static std::vector<int32_t> counts;   // given to each call
+    const int32_t pair = RegisterBuiltin("vm_test_pair", [](ScriptValue& result, CInstance*, CInstance*,
+                                                            int32_t count, ScriptValue* arguments) {
         ++calls;
+        counts.push_back(count);
         if (count != 2) {
             VM_Error("%s() - wrong number of arguments (call %d, given %d)", RunningCall_Get().builtin->name, calls, count);
             return;
@@ -358,8 +367,10 @@ TEST_F(VMBuiltinCallTest, AWrongArgumentCountIsReportedByTheCallThatMadeIt)
     std::vector<std::string> reports[2];
     for (const bool general : {false, true}) {
         SCOPED_TRACE(general ? "by the handler" : "by the loop");
+        BeginAnotherPass();   // a pass for each way: the first wrong call ends the game
         Profiler_SetActive(general);
         calls = 0;
+        counts.clear();
         errors.Clear();
         ScriptValue result = ScriptValue::MakeUndefined();
         VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
@@ -367,13 +378,15 @@ TEST_F(VMBuiltinCallTest, AWrongArgumentCountIsReportedByTheCallThatMadeIt)
         EXPECT_EQ(ValueText(result), "r12.000000");
         result.Release();
         EXPECT_EQ(calls, 5);
+        EXPECT_EQ(counts, (std::vector<int32_t>{1, 2, 0, 3, 2}));
         reports[general ? 1 : 0] = errors.Texts();
     }
     EXPECT_EQ(reports[0], reports[1]);
+    // The first report ends the game; the later wrong calls run in a game that has ended, and their
+    // reports are never made.
     ASSERT_EQ(reports[0].size(), 3u);
     const char* const expected[] = {"vm_test_pair() - wrong number of arguments (call 1, given 1)",
-                                    "vm_test_pair() - wrong number of arguments (call 3, given 0)",
-                                    "vm_test_pair() - wrong number of arguments (call 4, given 3)"};
+                                    value_test::kSecondEnd, value_test::kSecondEnd};
     for (size_t i = 0; i < 3; ++i)
         EXPECT_NE(reports[0][i].find(expected[i]), std::string::npos) << reports[0][i];
     errors.Clear();

@@ -44,6 +44,7 @@ TEST_F(VMCoreTest, TheArrayIndexCheckRefusesNegativeAndTooLargeIndices)
     const Case cases[] = {{0, ""}, {31999, ""}, {32000, "Array index must be < 32000"},
                           {-1, "Array index must be +'ve"}, {INT32_MIN, "Array index must be +'ve"}};
     for (const Case& c : cases) {
+        BeginAnotherPass();   // a pass for each case: the error ends the game
         errors.Clear();
         Asm a;
         a.PushI(c.index).Word(VM_Word(VMOp::Break, VMType::Immediate, 0, 0xFFFF, 0xE0000000u));
@@ -420,7 +421,7 @@ namespace {
 // arguments, the caller's stack) is read as a value.
 TEST_F(VMCoreTest, CodeThatPopsPastItsFrameIsRefusedBeforeItRuns)
 {
-    const int32_t count = Code_Function_Register("vm_test_count_only", [](ScriptValue& result, CInstance*, CInstance*, int32_t n, ScriptValue*) {
+    const int32_t count = RegisterBuiltin("vm_test_count_only", [](ScriptValue& result, CInstance*, CInstance*, int32_t n, ScriptValue*) {
         result.SetReal(n);
     }, -1);
     struct Case {
@@ -445,6 +446,7 @@ TEST_F(VMCoreTest, CodeThatPopsPastItsFrameIsRefusedBeforeItRuns)
     MakeScripts();
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
+        BeginAnotherPass();   // a pass for each case: the error ends the game
         errors.Clear();
         // Called as a script with two string arguments, which must survive untouched.
         Asm caller;

@@ -317,15 +317,14 @@ TEST_F(VMDispatchTest, InlineShapesAndHandledShapesGiveTheSameValuesAndErrors)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        BeginAnotherPass();   // a pass for each case: an error ends the game
         Asm a;
         c.build(*this, a);
         a.Ret();
         // A first run prepares the code and fills the caches; the second one must give back every
         // block it takes (a string overwritten without its release stays in use).
         CCode code(Add(a), 0);
-        ScriptValue warm = ScriptValue::MakeUndefined();
-        VM_Execute(code, self, other, &warm, nullptr, 0, nullptr, nullptr);
-        warm.Release();
+        RunCaught(code);
         errors.Clear();
         const uint64_t blocksBefore = BlocksInUse();
         ScriptValue result = ScriptValue::MakeUndefined();
@@ -792,6 +791,7 @@ TEST_F(VMDispatchTest, AStoreOfTwoLocalsOrALocalAndAConstantGivesWhatItsInstruct
         SCOPED_TRACE(c.name);
         Outcome outcomes[2];
         for (int split = 0; split < 2; ++split) {
+            BeginAnotherPass();   // a pass for each run: an error ends the game
             Asm a;
             c.store(*this, a);
             a.PushLocal(kFirst);
@@ -806,9 +806,7 @@ TEST_F(VMDispatchTest, AStoreOfTwoLocalsOrALocalAndAConstantGivesWhatItsInstruct
             a.PopV(-7, c.destination).PushLocal(c.destination).Ret();
             // A first run prepares the code; the second must give back every block it takes.
             CCode code(Add(a), 0);
-            ScriptValue warm = ScriptValue::MakeUndefined();
-            VM_Execute(code, self, other, &warm, nullptr, 0, nullptr, nullptr);
-            warm.Release();
+            RunCaught(code);
             errors.Clear();
             const uint64_t blocksBefore = BlocksInUse();
             ScriptValue result = ScriptValue::MakeUndefined();

@@ -141,6 +141,7 @@ TEST_F(VMInlineArithmeticTest, EveryOperatorAndShapeGivesTheGeneralValueOrItsRep
                     StoreReal(a, kRight, o.r);
                     shape.build(a, op, right, o.l, o.r);
                     a.Ret();
+                    BeginAnotherPass();   // a pass for each case: a division by zero ends the game
                     errors.Clear();
                     ScriptValue result = Run(a);
                     double expected = 0;
@@ -313,6 +314,7 @@ TEST_F(VMLocalArrayTest, IndicesOutsideTheArrayAndUnsetElementsAreReportedByTheH
         Asm a;
         c.build(a);
         a.Ret();
+        BeginAnotherPass();   // a pass for each case: an error ends the game
         errors.Clear();
         ScriptValue result = Run(a);
         if (c.error) {

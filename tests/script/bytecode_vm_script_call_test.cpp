@@ -48,6 +48,7 @@ public:
     {
         std::vector<std::string> ways;
         for (const bool general : {false, true}) {
+            BeginAnotherPass();   // a pass for each way: an error ends the game
             Profiler_SetActive(general);   // the null profiler is installed: nothing is recorded
             errors.Clear();
             ScriptValue result = Run(entry, arguments);
@@ -100,7 +101,7 @@ TEST_F(VMScriptCallTest, ACallEntersTheCodeTheScriptHasWhenItRuns)
 // deep: the same results and the same error texts whichever way the calls are made.
 TEST_F(VMScriptCallTest, CallsGiveTheSameResultsAndErrorsWhicheverWayTheyAreMade)
 {
-    const int32_t argumentAt = Code_Function_Register("vm_test_argument_at", [](ScriptValue& result, CInstance*, CInstance*,
+    const int32_t argumentAt = RegisterBuiltin("vm_test_argument_at", [](ScriptValue& result, CInstance*, CInstance*,
                                                                                int32_t, ScriptValue* arguments) {
         const int32_t at = static_cast<int32_t>(arguments[0].real);
         if (at < RunningCall_Get().arguments.count)
@@ -193,17 +194,15 @@ TEST_F(VMScriptCallTest, CallsGiveTheSameResultsAndErrorsWhicheverWayTheyAreMade
 TEST_F(VMScriptCallTest, ReturnsOfAPushOrOfArithmeticGiveWhatTheirInstructionsGiveOneByOne)
 {
     BuiltinVariable_FreeAll();
-    BuiltinVariable_Register("argument0", [](CInstance*, int32_t, ScriptValue* out) {
+    const int32_t argument0 = RegisterBuiltinVariable("argument0", [](CInstance*, int32_t, ScriptValue* out) {
         out->Assign(RunningCall_Get().arguments.values[0]);
         return true;
     }, nullptr);
-    BuiltinVariable_Register("argument1", [](CInstance*, int32_t, ScriptValue* out) {
+    const int32_t argument1 = RegisterBuiltinVariable("argument1", [](CInstance*, int32_t, ScriptValue* out) {
         out->Assign(RunningCall_Get().arguments.values[1]);
         return true;
     }, nullptr);
-    const int32_t argument0 = BuiltinVariable_Find("argument0");
-    const int32_t argument1 = BuiltinVariable_Find("argument1");
-    const int32_t undefinedId = Code_Function_Register(
+    const int32_t undefinedId = RegisterBuiltin(
         "vm_test_return_undefined",
         [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) { result.SetUndefined(); }, 0);
     const int32_t local = 100000;

@@ -7,6 +7,7 @@
 
 #include "bytecode_vm_test_support.h"
 #include "core/global_variables.h"
+#include "core/core_settings.h"
 #include "core/counted_array.h"
 #include "core/value_compare.h"
 #include "core/value_elements.h"
@@ -109,11 +110,15 @@ TEST_F(VMStackTest, ArraysCompareByIdentity)
 
 TEST_F(VMStackTest, MalformedVariableInAComparison)
 {
+    // In object-model mode a read that finds nothing pushes the unset value without an error of
+    // its own: the comparison is the first to meet it.
+    CoreSettings_Get().objectModelMode = true;
     Asm a;
     a.PushD(1).PushV(-14, kVMScriptVariableBase).Set(VMType::Variable, VMType::Double, VMCompare::Equal);
     a.PopZ(VMType::Bool);
     Run(a);
     EXPECT_TRUE(errors.Has("DoSet :1: Malformed variable"));
+    EXPECT_EQ(errors.Texts().size(), 1u);
 }
 
 TEST_F(VMStackTest, DupCopiesTopElementsInOrder)

@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the interpreter tests: a small word assembler, a bytecode build made of the test's own
 // code entries (and scripts over them), a global object, instances, a string table, and a recorder
-// of runtime errors (which then return instead of ending the process).
+// of runtime errors (which then return instead of ending the process; one fatal error a pass).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/builtin_registry.h"
+#include "core/builtin_variables.h"
 #include "core/core_pass.h"
 #include "core/instance_record_state.h"
 #include "core/core_service_fakes.h"
@@ -21,9 +23,11 @@
 #include "core/runner_options.h"
 #include "core/runtime_error.h"
 #include "core/value.h"
+#include "core/value_test_support.h"
 #include "script/bytecode/interpreter_host.h"
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/vm_context.h"
+#include "script/bytecode/vm_error.h"
 #include "script/bytecode/vm_execute.h"
 #include "script/bytecode/vm_string_handles.h"
 #include "script/code.h"
@@ -158,12 +162,13 @@ public:
         g_RunnerOptions.headless = true;
         s_texts.clear();
         TestErrorHost_Install();
+        s_ended = false;
         TestProcessExit_Install([](int code) {
-            s_texts.push_back(Error_LastText());
+            // In the program the process ends here: a second end in the same pass is a fault, which
+            // the test sees as a text of its own (the report of such an error is never made).
+            s_texts.push_back(s_ended ? value_test::kSecondEnd : Error_LastText());
             s_codes.push_back(code);
-            // In the program the process ends here; the next error is another run's, which a new pass
-            // would start without this one's end of the game.
-            Error_ResetState();
+            s_ended = true;
         });
     }
     ~ErrorLog()
@@ -193,11 +198,15 @@ public:
         s_texts.clear();
         s_codes.clear();
     }
+    // The owner has begun a new pass (CorePass_Begin): its errors end the process again. The texts
+    // recorded so far stay.
+    void PassBegun() { s_ended = false; }
 
 private:
     RunnerOptions m_options;
     static inline std::vector<std::string> s_texts;
     static inline std::vector<int> s_codes;
+    static inline bool s_ended = false;   // the process ended in this pass
 };
 
 // The interpreter's host in the tests: the container's strings are the fixture's table; debugger
@@ -237,22 +246,60 @@ protected:
         script_test::CodeBuildScope::UseBytecode(0, true, &VMFixture::Describe);
         host.strings = &strings;
         VM_Host.Install(&host);
-        GlobalVar_CreateObject(kGlobalSlots);
-        GlobalVar_ResetDeclared();
-        InstanceRecordState_Get().variableCount = kGlobalSlots;
-        self = MakeInstance(100001);
-        other = MakeInstance(100002);
+        MakeGameState();
     }
 
     void TearDown() override
     {
-        for (CCode* code : m_codes) delete code;
-        m_codes.clear();
-        instances.clear();
+        ReleaseGameState();
         CorePass_Begin();
         VM_Host.Install(nullptr);
         EXPECT_EQ(VMString_LiveCount(), 0) << "string handles left behind";
         s_fixture = nullptr;
+    }
+
+    // Ends the game's pass and begins another, with this fixture's build and scripts, the global
+    // object and the two instances made again as a loaded game makes them, then what a derived
+    // fixture adds (MakePassExtras) and the test's built-ins (RegisterBuiltin): in the program the
+    // first fatal error ends the process. Only between a test's steps (`self` and `other` are new
+    // instances); the errors recorded so far stay.
+    void BeginAnotherPass()
+    {
+        ReleasePassExtras();
+        ReleaseGameState();
+        ScriptPass_End();
+        CorePass_Begin();
+        errors.PassBegun();
+        BeginScriptPass();
+        MakeGameState();
+        MakePassExtras();
+        for (const RegisteredBuiltin& builtin : m_builtins)
+            EXPECT_EQ(Code_Function_Register(builtin.name, builtin.handler, builtin.argumentCount), builtin.id)
+                << builtin.name << " takes another id";
+        for (const RegisteredVariable& variable : m_variables) {
+            BuiltinVariable_Register(variable.name, variable.getter, variable.setter);
+            EXPECT_EQ(BuiltinVariable_Find(variable.name), variable.id) << variable.name << " takes another id";
+        }
+    }
+    // What a derived fixture makes in each pass after the instances, and releases before it ends.
+    virtual void MakePassExtras() {}
+    virtual void ReleasePassExtras() {}
+
+    // Registers a built-in in this pass and in each pass BeginAnotherPass begins (the table is the
+    // pass's): a test that begins passes registers its built-ins this way.
+    int32_t RegisterBuiltin(const char* name, BuiltinHandler handler, int32_t argumentCount)
+    {
+        const int32_t id = Code_Function_Register(name, handler, argumentCount);
+        m_builtins.push_back(RegisteredBuiltin{name, handler, argumentCount, id});
+        return id;
+    }
+    // The same for a built-in variable; answers its id.
+    int32_t RegisterBuiltinVariable(const char* name, BuiltinVariableGetter getter, BuiltinVariableSetter setter)
+    {
+        BuiltinVariable_Register(name, getter, setter);
+        const int32_t id = BuiltinVariable_Find(name);
+        m_variables.push_back(RegisteredVariable{name, getter, setter, id});
+        return id;
     }
 
     CInstance* MakeInstance(int32_t id)
@@ -260,11 +307,13 @@ protected:
         instances.push_back(std::make_unique<CInstance>(0.0f, 0.0f, id, -1));
         return instances.back().get();
     }
-    // A new script pass (the program's path), with this fixture's build made again in it.
+    // A new script pass (the program's path), with this fixture's build and scripts made again in it.
     void BeginScriptPass()
     {
         ScriptPass_Begin();
         script_test::CodeBuildScope::UseBytecode(static_cast<int32_t>(m_entries.size()), true, &VMFixture::Describe);
+        if (!m_scriptImage.bytes.empty())
+            LoadScripts();
     }
 
     // Adds a code entry and answers its index (also the number of its script).
@@ -287,8 +336,8 @@ protected:
         for (size_t i = 0; i < m_entries.size(); ++i)
             slots.push_back(script_test::ScriptSlot{true, "script" + std::to_string(i), static_cast<int32_t>(i), ""});
         m_scriptImage = script_test::MakeScriptChunk(slots);
-        ASSERT_TRUE(Script_Load(m_scriptImage.Span(), m_scriptImage.payloadOffset, m_scriptImage.payloadSize));
-        for (size_t i = 0; i < m_entries.size(); ++i) ASSERT_TRUE(Script_Get(static_cast<int32_t>(i))->Compile());
+        m_scriptCount = m_entries.size();
+        LoadScripts();
     }
 
     // Runs entry `index` as a code object; the result starts as `start`.
@@ -305,6 +354,20 @@ protected:
     ScriptValue Run(const Asm& code, std::vector<ScriptValue> arguments = {})
     {
         return Run(Add(code), std::move(arguments));
+    }
+
+    // Runs the code as the debugger runs code of its own: errors caught (the run stops at one) and
+    // forgotten afterwards, so that a run the test measures after this one (the code prepared, the
+    // caches filled) meets the pass's first fatal error.
+    void RunCaught(CCode& code)
+    {
+        VM_SetErrorsCaught(true);
+        ScriptValue result = ScriptValue::MakeUndefined();
+        VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+        result.Release();
+        VM_SetErrorPending(false);
+        VM_SetPendingErrorText(nullptr);
+        VM_SetErrorsCaught(false);
     }
 
     // A string result's text; the value is released and left undefined.
@@ -335,6 +398,28 @@ private:
         std::vector<uint8_t> shifted = {};
     };
 
+    // What the core's pass holds of the game: the global object, the variable counts, two instances.
+    void MakeGameState()
+    {
+        GlobalVar_CreateObject(kGlobalSlots);
+        GlobalVar_ResetDeclared();
+        InstanceRecordState_Get().variableCount = kGlobalSlots;
+        self = MakeInstance(100001);
+        other = MakeInstance(100002);
+    }
+    void ReleaseGameState()
+    {
+        for (CCode* code : m_codes) delete code;
+        m_codes.clear();
+        instances.clear();
+        self = other = nullptr;
+    }
+    void LoadScripts()
+    {
+        ASSERT_TRUE(Script_Load(m_scriptImage.Span(), m_scriptImage.payloadOffset, m_scriptImage.payloadSize));
+        for (size_t i = 0; i < m_scriptCount; ++i) ASSERT_TRUE(Script_Get(static_cast<int32_t>(i))->Compile());
+    }
+
     static bool Describe(int32_t index, BytecodeEntryInfo& info)
     {
         Entry& entry = s_fixture->m_entries[static_cast<size_t>(index)];
@@ -357,6 +442,21 @@ private:
     std::deque<Entry> m_entries;   // entries never move: code objects keep pointers into them
     std::vector<CCode*> m_codes;
     script_test::GameDataImage m_scriptImage;
+    size_t m_scriptCount = 0;
+    struct RegisteredBuiltin {
+        const char* name;
+        BuiltinHandler handler;
+        int32_t argumentCount;
+        int32_t id;
+    };
+    std::vector<RegisteredBuiltin> m_builtins;   // in the order registered
+    struct RegisteredVariable {
+        const char* name;
+        BuiltinVariableGetter getter;
+        BuiltinVariableSetter setter;
+        int32_t id;
+    };
+    std::vector<RegisteredVariable> m_variables;
 };
 
 }  // namespace vm_test

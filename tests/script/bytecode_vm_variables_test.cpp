@@ -4,6 +4,7 @@
 
 #include "bytecode_vm_test_support.h"
 #include "core/builtin_variables.h"
+#include "core/core_settings.h"
 #include "core/counted_array.h"
 #include "core/global_variables.h"
 #include "core/instance_id_map.h"
@@ -140,7 +141,7 @@ TEST_F(VMVariablesTest, ErrorsOfReadsAndWrites)
         {"pop into noone", [](Asm& a) { a.PushD(1).Conv(VMType::Double, VMType::Variable).PopV(-4, kVar); },
          {"Variable references invalid object (-4)."}},
         {"push from noone", [](Asm& a) { a.PushV(-4, kVar).PopZ(VMType::Variable); },
-         {"not set before reading it.", "Unable to find any instance for object index '-4'"}},
+         {"not set before reading it.", value_test::kSecondEnd}},   // the read's own error ends the game
         {"unset self variable", [](Asm& a) { a.PushV(-1, kVar + 9).PopZ(VMType::Variable); },
          {"not set before reading it."}},
         {"unset local", [](Asm& a) { a.PushLocal(kVar + 2).PopZ(VMType::Variable); },
@@ -157,6 +158,7 @@ TEST_F(VMVariablesTest, ErrorsOfReadsAndWrites)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        BeginAnotherPass();   // a pass for each case: the error ends the game
         errors.Clear();
         Asm a;
         c.code(a);
@@ -215,18 +217,18 @@ TEST_F(VMVariablesTest, DeletingLocals)
 
 // A built-in variable whose getter runs code of its own before it refuses: the errors of the inner
 // run are the inner run's, and the outer read reports only its own refusal, whatever faults the
-// inner run met in between.
+// inner run met in between. The inner run's errors are caught, as in code the debugger runs: an
+// error not caught would end the game, and the outer read's report would never be made. In
+// object-model mode the refused read's first error is its own (no "not set before reading it").
 TEST_F(VMVariablesTest, ANestedRunInsideAGetterLeavesTheOuterReadItsOwnError)
 {
     static std::function<void()> s_inner;
+    static std::string s_innerText;
     BuiltinVariable_FreeAll();
-    BuiltinVariable_Register("runs_code", [](CInstance*, int32_t, ScriptValue*) {
+    const int32_t row = RegisterBuiltinVariable("runs_code", [](CInstance*, int32_t, ScriptValue*) {
         s_inner();
         return false;
     }, nullptr);
-    const int32_t row = BuiltinVariable_Count() - 1;
-    const ScriptValue element = ScriptValue::MakeReal(1);
-    ASSERT_TRUE(GlobalVar_Set(kVar, 0, &element));  // global[0]: an array the inner run indexes
 
     struct Case {
         const char* name;
@@ -241,21 +243,31 @@ TEST_F(VMVariablesTest, ANestedRunInsideAGetterLeavesTheOuterReadItsOwnError)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        BeginAnotherPass();   // a pass for each case: the outer read's error ends the game
+        CoreSettings_Get().objectModelMode = true;
+        const ScriptValue element = ScriptValue::MakeReal(1);
+        ASSERT_TRUE(GlobalVar_Set(kVar, 0, &element));  // global[0]: an array the inner run indexes
         errors.Clear();
         Asm inner;
         c.inner(inner);
         inner.Exit();
         const int32_t innerEntry = Add(inner);
-        s_inner = [this, innerEntry] { Run(innerEntry).Release(); };
+        s_innerText.clear();
+        s_inner = [this, innerEntry] {
+            VM_SetErrorsCaught(true);
+            Run(innerEntry).Release();
+            if (VM_PendingErrorText() != nullptr)
+                s_innerText = VM_PendingErrorText()->text;
+            VM_SetPendingErrorText(nullptr);
+            VM_SetErrorPending(false);
+            VM_SetErrorsCaught(false);
+        };
         Asm outer;
         outer.PushV(-1, row).PopZ(VMType::Variable).Exit();
         Run(outer).Release();
 
-        size_t innerTexts = 0;
-        for (const std::string& text : errors.Texts())
-            innerTexts += text.find(c.innerText) != std::string::npos ? 1 : 0;
-        EXPECT_EQ(innerTexts, 1u);
-        ASSERT_FALSE(errors.Texts().empty());
+        EXPECT_NE(s_innerText.find(c.innerText), std::string::npos) << s_innerText;
+        ASSERT_EQ(errors.Texts().size(), 1u);
         EXPECT_NE(errors.Texts().back().find("Push :: Execution Error - Variable Get 100001."), std::string::npos)
             << errors.Texts().back();
     }

@@ -22,17 +22,26 @@ protected:
         VMFixture::SetUp();
         s_test = this;
         currentRoom.emplace(room);
-        record = Code_Function_Register("vm_test_with_record", [](ScriptValue& result, CInstance* s, CInstance* o, int32_t, ScriptValue*) {
+        record = RegisterBuiltin("vm_test_with_record", [](ScriptValue& result, CInstance* s, CInstance* o, int32_t, ScriptValue*) {
             s_test->visits.push_back({s ? s->id : -1, o ? o->id : -1});
             result.SetReal(0);
         }, 0);
     }
     void TearDown() override
     {
-        for (CInstance* instance : roomInstances) InstanceIdMap.Delete(instance->id);
+        ReleasePassExtras();
         s_test = nullptr;
         currentRoom.reset();
         VMFixture::TearDown();
+    }
+    // The room's instances go with the pass.
+    void ReleasePassExtras() override
+    {
+        for (CInstance* instance : roomInstances) {
+            InstanceIdMap.Delete(instance->id);
+            room.Remove(instance);
+        }
+        roomInstances.clear();
     }
 
     CInstance* InRoom(int32_t id)
@@ -123,6 +132,7 @@ TEST_F(VMWithTest, GlobalAndLocalTargetsAreErrors)
 {
     Run(WithBlock(-5));
     EXPECT_TRUE(errors.Has("Cannot use global in with statement"));
+    BeginAnotherPass();   // the error ended the game
     Run(WithBlock(-7));
     EXPECT_TRUE(errors.Has("Cannot use local in with statement"));
     // The block is skipped and the code goes on with self put back.

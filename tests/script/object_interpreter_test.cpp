@@ -50,6 +50,8 @@ protected:
         Code_Variable_SetFormatVersion(0);
         VMFixture::TearDown();
     }
+    void MakePassExtras() override { m_scope = std::make_unique<ObjectModelScope>(); }
+    void ReleasePassExtras() override { m_scope.reset(); }
 
     static int32_t Builtin(const char* name)
     {
@@ -607,11 +609,13 @@ TEST_F(ObjectArithmetic, AnUncaughtThrowLeavesAZeroInPlaceOfTheResult)
         };
         const int32_t resultEntry = program(false);
         const int32_t markerEntry = program(true);
+        BeginAnotherPass();   // a pass for each run: the error ends the game
         errors.Clear();
         const ScriptValue result = Run(resultEntry);
         EXPECT_TRUE(errors.Has(c.message)) << "opcode " << c.opcode;
         ASSERT_TRUE(result.Is(ValueKind::Real)) << "opcode " << c.opcode << " kind " << result.Kind();
         EXPECT_EQ(result.real, 0.0) << "opcode " << c.opcode;
+        BeginAnotherPass();
         const ScriptValue marker = Run(markerEntry);
         ASSERT_TRUE(marker.Is(ValueKind::Real)) << "opcode " << c.opcode << " kind " << marker.Kind();
         EXPECT_EQ(marker.real, 8.0) << "opcode " << c.opcode;
@@ -655,10 +659,12 @@ TEST_F(ObjectInterpreter, AnUncaughtThrowOfAnInvalidCalleeLeavesUndefined)
         };
         const int32_t resultEntry = program(false);
         const int32_t markerEntry = program(true);
+        BeginAnotherPass();   // a pass for each run: the error ends the game
         errors.Clear();
         const ScriptValue result = Run(resultEntry);
         EXPECT_TRUE(errors.Has(c.message)) << "arguments " << c.argumentCount;
         EXPECT_TRUE(result.Is(ValueKind::Undefined)) << "arguments " << c.argumentCount << " kind " << result.Kind();
+        BeginAnotherPass();
         const ScriptValue marker = Run(markerEntry);
         ASSERT_TRUE(marker.Is(ValueKind::Real)) << "arguments " << c.argumentCount << " kind " << marker.Kind();
         EXPECT_EQ(marker.real, 8.0) << "arguments " << c.argumentCount;
@@ -1031,6 +1037,7 @@ TEST_F(ObjectInterpreter, AnEnclosingArgumentWithoutThatScopeIsARuntimeError)
     };
     for (const Case& c : {Case{"read", false}, Case{"store", true}}) {
         SCOPED_TRACE(c.what);
+        BeginAnotherPass();   // a pass for each case: the error ends the game
         errors.Clear();
         // A plain run: its locals link to no outer scope.
         Asm a;

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/error_report.h"
 #include "core/runner_options.h"
 #include "core/value_string.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
 #include "game/level_reader/level_world.h"
@@ -74,82 +76,130 @@ TEST(GameCalls, ACallThroughAResolvedRowRunsTheBuiltin)
     EXPECT_EQ(colour.Real(), 255 + 256 * 234 + 65536 * 98);
 }
 
+// What one list call left: whether it reported an error, every list's values (-2 for a text, -1
+// for an index naming no list) and the number it answered.
+struct ListCallOutcome {
+    bool reported = false;
+    std::vector<std::vector<double>> lists;
+    double answer = 0.0;
+};
+
+// The lists a call finds: `live` holds 8 and "12", `destroyed` was made last and destroyed (so
+// that no list takes its index again).
+struct Lists {
+    double live;
+    double destroyed;
+};
+using ListArgument = void (*)(const Lists&, ScriptValue&);
+using ListCall = std::function<double(GameCode&, const ScriptValue&)>;
+
+// Every list's values, or -1 for an index naming none.
+std::vector<std::vector<double>> ListsHeld()
+{
+    std::vector<std::vector<double>> held;
+    for (int index = 0; index < 64; ++index) {
+        const CDS_List* list = DsList_Find(ScriptValue::MakeReal(index));
+        held.emplace_back();
+        if (list == nullptr) held.back().push_back(-1);
+        for (int32_t i = 0; list != nullptr && i < list->GetLength(); ++i) {
+            const ScriptValue& item = *list->GetItem(i);
+            held.back().push_back(item.Is(ValueKind::Real) ? item.real : -2);   // -2: a text
+        }
+    }
+    return held;
+}
+
+// Runs the calls in order in a level world, each with the argument `makeArgument` makes, the lists
+// made as above. An undefined list argument is a fatal error, which ends the game: the call after
+// such an error runs in a new world (a pass of its own) with the lists as made.
+std::vector<ListCallOutcome> RunListCalls(ListArgument makeArgument, const std::vector<ListCall>& calls)
+{
+    std::vector<ListCallOutcome> outcomes;
+    for (size_t next = 0; next < calls.size();) {
+        level_kit::LevelWorld world(game_object::obj_level_controller + 1);   // the list calls need no other object
+        event_test::ErrorsReturn errorsReturn;
+        GameCode code(world.levelController, world.levelController, kEntry);
+        namespace fn = game_function;
+        Lists lists{code.Call(fn::ds_list_create).Real(), 0.0};
+        code.Call(fn::ds_list_add, lists.live, 8);
+        code.Call(fn::ds_list_add, lists.live, "12");
+        lists.destroyed = code.Call(fn::ds_list_create).Real();
+        code.Call(fn::ds_list_destroy, lists.destroyed);
+        HeldValue argument;
+        makeArgument(lists, argument.value);
+        while (next < calls.size() && !ErrorState_Get().endedByError) {
+            Error_SetOccurred(false);   // as a script's "error_occurred = false"
+            ListCallOutcome outcome;
+            outcome.answer = calls[next++](code, argument.value);
+            outcome.reported = Error_Occurred();
+            outcome.lists = ListsHeld();
+            outcomes.push_back(std::move(outcome));
+        }
+    }
+    return outcomes;
+}
+
 // The straight list add and read give what the built-ins give, and report what they report, for
 // every kind of list argument and element.
 TEST(GameCalls, ListAddAndListReadAnswerAsTheBuiltinsDo)
 {
-    level_kit::LevelWorld world;
-    event_test::ErrorsReturn errorsReturn;
-    GameCode code(world.levelController, world.levelController, kEntry);
     namespace fn = game_function;
-    const auto makeList = [&] { return code.Call(fn::ds_list_create).Real(); };
-    // Every list's values (-2 for a text), or -1 for an index naming none.
-    const auto lists = [] {
-        std::vector<std::vector<double>> held;
-        for (int index = 0; index < 64; ++index) {
-            const CDS_List* list = DsList_Find(ScriptValue::MakeReal(index));
-            held.emplace_back();
-            if (list == nullptr) held.back().push_back(-1);
-            for (int32_t i = 0; list != nullptr && i < list->GetLength(); ++i) {
-                const ScriptValue& item = *list->GetItem(i);
-                held.back().push_back(item.Is(ValueKind::Real) ? item.real : -2);  // -2: a text
-            }
-        }
-        return held;
-    };
-    const double live = makeList();
-    code.Call(fn::ds_list_add, live, 8);
-    code.Call(fn::ds_list_add, live, "12");
-    const double destroyed = makeList();   // made last, so that no list takes its index again
-    code.Call(fn::ds_list_destroy, destroyed);
-    HeldValue text, word;
-    ScriptValue_SetString(text.value, "1");
-    ScriptValue_SetString(word.value, "no list");
     struct Case {
         const char* name;
-        ScriptValue list;
+        ListArgument list;
         bool reported;
         bool adds;
     };
     const Case cases[] = {
-        {"a live list", ScriptValue::MakeReal(live), false, true},
-        {"a live list by a fraction", ScriptValue::MakeReal(live + 0.75), false, true},
-        {"a destroyed list", ScriptValue::MakeReal(destroyed), true, false},
-        {"a negative index", ScriptValue::MakeReal(-1), true, false},
-        {"a text", text.value, false, true},
-        {"a text that is no number", word.value, false, true},
-        {"undefined", ScriptValue::MakeUndefined(), true, true},
+        {"a live list", [](const Lists& l, ScriptValue& v) { v = ScriptValue::MakeReal(l.live); }, false, true},
+        {"a live list by a fraction", [](const Lists& l, ScriptValue& v) { v = ScriptValue::MakeReal(l.live + 0.75); }, false, true},
+        {"a destroyed list", [](const Lists& l, ScriptValue& v) { v = ScriptValue::MakeReal(l.destroyed); }, true, false},
+        {"a negative index", [](const Lists&, ScriptValue& v) { v = ScriptValue::MakeReal(-1); }, true, false},
+        {"a text", [](const Lists&, ScriptValue& v) { ScriptValue_SetString(v, "1"); }, false, true},
+        {"a text that is no number", [](const Lists&, ScriptValue& v) { ScriptValue_SetString(v, "no list"); }, false, true},
+        {"undefined", [](const Lists&, ScriptValue& v) { v = ScriptValue::MakeUndefined(); }, true, true},
     };
+    const double positions[] = {0.0, 1.0, 1.9, 2.0, 99.0, -1.0};
+    // The add, then the reads: straight, and through the built-ins.
+    std::vector<ListCall> straightCalls = {[](GameCode& code, const ScriptValue& list) {
+        code.ListAdd(list, 4.5);
+        return 0.0;
+    }};
+    std::vector<ListCall> builtinCalls = {[](GameCode& code, const ScriptValue& list) {
+        code.Call(fn::ds_list_add, list, 4.5);
+        return 0.0;
+    }};
+    for (const double position : positions) {
+        straightCalls.push_back([position](GameCode& code, const ScriptValue& list) { return code.ListReal(list, position); });
+        builtinCalls.push_back([position](GameCode& code, const ScriptValue& list) {
+            return code.Call(fn::ds_list_find_value, list, position).Real();
+        });
+    }
+    const auto before = RunListCalls(cases[0].list, {[](GameCode&, const ScriptValue&) { return 0.0; }})[0].lists;
     for (const Case& test : cases) {
-        Error_ResetState();
-        const auto before = lists();
-        code.ListAdd(test.list, 4.5);
-        EXPECT_EQ(Error_Occurred(), test.reported) << test.name;
-        const auto straight = lists();
-        Error_ResetState();
-        code.Call(fn::ds_list_add, test.list, 4.5);
-        EXPECT_EQ(Error_Occurred(), test.reported) << test.name;
-        const auto builtin = lists();
+        const std::vector<ListCallOutcome> straight = RunListCalls(test.list, straightCalls);
+        const std::vector<ListCallOutcome> builtin = RunListCalls(test.list, builtinCalls);
+        ASSERT_EQ(straight.size(), straightCalls.size());
+        ASSERT_EQ(builtin.size(), builtinCalls.size());
+        EXPECT_EQ(straight[0].reported, test.reported) << test.name;
+        EXPECT_EQ(builtin[0].reported, test.reported) << test.name;
         // The two adds changed the same list the same way.
         for (size_t index = 0; index < before.size(); ++index) {
             std::vector<double> once = before[index];
-            if (straight[index] != before[index]) once.push_back(4.5);
-            EXPECT_EQ(straight[index], once) << test.name << " list " << index;
-            if (straight[index] != before[index]) once.push_back(4.5);
-            EXPECT_EQ(builtin[index], once) << test.name << " list " << index;
+            if (straight[0].lists[index] != before[index]) once.push_back(4.5);
+            EXPECT_EQ(straight[0].lists[index], once) << test.name << " list " << index;
+            EXPECT_EQ(builtin[0].lists[index], once) << test.name << " list " << index;
         }
-        EXPECT_EQ(straight != before, test.adds) << test.name;
-        for (const double position : {0.0, 1.0, 1.9, 2.0, 99.0, -1.0}) {
-            Error_ResetState();
-            const double read = code.ListReal(test.list, position);
-            const bool readReported = Error_Occurred();
-            Error_ResetState();
-            const double expected = code.Call(fn::ds_list_find_value, test.list, position).Real();
-            EXPECT_EQ(readReported, Error_Occurred()) << test.name << " " << position;
-            EXPECT_EQ(read, expected) << test.name << " " << position;
+        EXPECT_EQ(straight[0].lists != before, test.adds) << test.name;
+        for (size_t read = 1; read < straight.size(); ++read) {
+            const double position = positions[read - 1];
+            EXPECT_EQ(straight[read].reported, builtin[read].reported) << test.name << " " << position;
+            EXPECT_EQ(straight[read].answer, builtin[read].answer) << test.name << " " << position;
         }
     }
-    EXPECT_EQ(code.ListReal(ScriptValue::MakeReal(live), 1), 12);  // a text element, read as a number
+    // A text element, read as a number.
+    const auto textRead = RunListCalls(cases[0].list, {[](GameCode& code, const ScriptValue& list) { return code.ListReal(list, 1); }});
+    EXPECT_EQ(textRead[0].answer, 12);
 }
 
 }  // namespace
