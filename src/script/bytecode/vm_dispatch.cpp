@@ -713,10 +713,11 @@ template <int32_t kCount>
         sp -= 16 * kCount;
         return true;
     }
+    // The stack is 4-byte aligned: the copies are read back as every element is.
     for (int32_t k = 0; k < copied; ++k) {
-        const ScriptValue* const pushed = reinterpret_cast<const ScriptValue*>(sp - 16 * (k + 1));
-        if (pushed->Is(ValueKind::String))
-            --pushed->str->refCount;
+        const ScriptValue pushed = VM_Load<ScriptValue>(sp - 16 * (k + 1));
+        if (pushed.Is(ValueKind::String))
+            --pushed.str->refCount;
     }
     return false;
 }
