@@ -1,9 +1,11 @@
 // A built-in called by id through the call path of compiled code, against a plain indirect call of
-// the same row's handler through the same table with a ready argument array holding the same
-// values, for 0, 2 and 6 arguments. Both are timed in the same iteration, a batch of each, the
-// order switching every iteration, so that the machine's load falls on both alike; the program
-// stays on one CPU. The call path must allocate nothing: any operator new or memory-manager block
-// taken inside the timed loop fails the run.
+// the same row's handler through the same table with an argument array holding the same values,
+// for 0, 2 and 6 arguments. Both sides make their argument values anew before every call, as the
+// game's calls do, so that each call reads values just stored rather than values long settled in
+// the cache. Both are timed in the same iteration, a batch of each, the order switching every
+// iteration, so that the machine's load falls on both alike; the program stays on one CPU. The call
+// path must allocate nothing: any operator new or memory-manager block taken inside the timed loop
+// fails the run.
 //
 // The interpreter's call of a built-in is timed the same way: a bytecode loop that calls it with
 // two arguments, less the same loop with the call's pushes and pop but no call, against the
@@ -45,39 +47,60 @@ int32_t SumRealsId()
     return id;
 }
 
-// kBatch calls through the compiled code's call path.
-__attribute__((noinline)) void CallByIdBatch(int32_t id, int32_t count, ScriptValue** pointers, ScriptValue* result)
+// The kCount values first, first + 1, ... made in place, each a payload and a kind word stored
+// apiece, as the game's calls make their number arguments just before the call.
+template <int32_t kCount>
+void MakeArguments(ScriptValue* values, double first)
 {
+    for (int32_t i = 0; i < kCount; ++i)
+        values[i] = ScriptValue::MakeReal(first + i);
+}
+
+// kBatch calls through the compiled code's call path, on the values that pointers point to. The
+// call is given a count it cannot fold, as the game's calls give theirs.
+template <int32_t kCount>
+__attribute__((noinline)) void CallByIdBatch(int32_t id, double first, ScriptValue* values, ScriptValue** pointers,
+                                             ScriptValue* result)
+{
+    int32_t count = kCount;
+    bench::Opaque(count);
     for (int i = 0; i < kBatch; ++i) {
+        MakeArguments<kCount>(values, first);
         Builtin_CallById(nullptr, nullptr, result, count, id, pointers);
         benchmark::ClobberMemory();
     }
 }
 
-// kBatch plain indirect calls: the row's handler read from the table, the values ready in an array.
-__attribute__((noinline)) void DirectBatch(int32_t id, int32_t count, ScriptValue* values, ScriptValue* result)
+// kBatch plain indirect calls: the row's handler read from the table, given the values' array.
+template <int32_t kCount>
+__attribute__((noinline)) void DirectBatch(int32_t id, double first, ScriptValue* values, ScriptValue* result)
 {
+    int32_t count = kCount;
+    bench::Opaque(count);
     for (int i = 0; i < kBatch; ++i) {
+        MakeArguments<kCount>(values, first);
         BuiltinTable_Get().rows[id].handler(*result, nullptr, nullptr, count, values);
         benchmark::ClobberMemory();
     }
 }
 
+template <int32_t kCount>
 void BM_CallByIdAgainstDirect(benchmark::State& state)
 {
-    const int32_t count = static_cast<int32_t>(state.range(0));
-    ScriptValue values[kMaxArguments];
+    constexpr int32_t count = kCount;
+    ScriptValue byIdValues[kMaxArguments];
     ScriptValue* pointers[kMaxArguments];
-    for (int i = 0; i < kMaxArguments; ++i) {
-        values[i] = ScriptValue::MakeReal(i + 1);
-        pointers[i] = &values[i];
-    }
+    ScriptValue values[kMaxArguments];
+    for (int i = 0; i < kMaxArguments; ++i)
+        pointers[i] = &byIdValues[i];
     ScriptValue byIdResult = ScriptValue::MakeUndefined();
     ScriptValue directResult = ScriptValue::MakeUndefined();
     int32_t id = SumRealsId();
     bench::Opaque(id);
-    const auto byId = [&] { CallByIdBatch(id, count, pointers, &byIdResult); };
-    const auto direct = [&] { DirectBatch(id, count, values, &directResult); };
+    double first = 1;
+    bench::Opaque(first);
+    const auto byId = [&] { CallByIdBatch<kCount>(id, first, byIdValues, pointers, &byIdResult); };
+    const auto direct = [&] { DirectBatch<kCount>(id, first, values, &directResult); };
     byId();   // warm up
     direct();
     // The counter is made before the allocation count is taken; the timing only sets its value.
@@ -90,7 +113,10 @@ void BM_CallByIdAgainstDirect(benchmark::State& state)
         state.SkipWithError("wrong result");
 }
 
-BENCHMARK(BM_CallByIdAgainstDirect)->Arg(0)->Arg(2)->Arg(6)->UseManualTime();
+// Named as before the counts became template arguments: BM_CallByIdAgainstDirect/<count>.
+BENCHMARK(BM_CallByIdAgainstDirect<0>)->Name("BM_CallByIdAgainstDirect/0")->UseManualTime();
+BENCHMARK(BM_CallByIdAgainstDirect<2>)->Name("BM_CallByIdAgainstDirect/2")->UseManualTime();
+BENCHMARK(BM_CallByIdAgainstDirect<6>)->Name("BM_CallByIdAgainstDirect/6")->UseManualTime();
 
 constexpr int kLoopCalls = 100000;
 
