@@ -53,6 +53,17 @@ public:
         a.PushS(String(right)).Conv(VMType::String, VMType::Variable);
         a.Op(VMOp::Add, VMType::Variable, VMType::Variable).PopV(-7, local);
     }
+    // The built-in variables left as the one row argument0, reading the running call's first
+    // argument; its id.
+    static int32_t RegisterOnlyArgument0()
+    {
+        BuiltinVariable_FreeAll();
+        BuiltinVariable_Register("argument0", [](CInstance*, int32_t, ScriptValue* out) {
+            out->Assign(RunningCall_Get().arguments.values[0]);
+            return true;
+        }, nullptr);
+        return BuiltinVariable_Find("argument0");
+    }
 };
 
 TEST_F(VMDispatchTest, InlineShapesAndHandledShapesGiveTheSameValuesAndErrors)
@@ -505,12 +516,7 @@ TEST_F(VMDispatchTest, NumberedArgumentRowsReadTheCurrentArgumentsAndOtherRowsTh
 // by the run) and give the caller back its locals and arguments.
 TEST_F(VMDispatchTest, ScriptCallsTakenInlineAndTheGeneralWayGiveTheSameResults)
 {
-    BuiltinVariable_FreeAll();
-    BuiltinVariable_Register("argument0", [](CInstance*, int32_t, ScriptValue* out) {
-        out->Assign(RunningCall_Get().arguments.values[0]);
-        return true;
-    }, nullptr);
-    const int32_t argument0 = BuiltinVariable_Find("argument0");
+    const int32_t argument0 = RegisterOnlyArgument0();
     // Script 0 (two arguments): returns argument0.
     Asm callee;
     callee.PushBuiltin(argument0).Ret();
@@ -600,12 +606,7 @@ TEST_F(VMDispatchTest, ScriptCallsTakenInlineAndTheGeneralWayGiveTheSameResults)
 // anything registered them or not.
 TEST_F(VMDispatchTest, LocalsOfInlineCallsAreInTheTableWhenABuiltinRunsAndAllGoBack)
 {
-    BuiltinVariable_FreeAll();
-    BuiltinVariable_Register("argument0", [](CInstance*, int32_t, ScriptValue* out) {
-        out->Assign(RunningCall_Get().arguments.values[0]);
-        return true;
-    }, nullptr);
-    const int32_t argument0 = BuiltinVariable_Find("argument0");
+    const int32_t argument0 = RegisterOnlyArgument0();
     static int32_t s_objects = -1;
     const int32_t count = Code_Function_Register("vm_test_objects_at_bottom", [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
         s_objects = GCObjectTable::Count();
