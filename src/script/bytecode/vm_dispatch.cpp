@@ -358,9 +358,27 @@ uint8_t GroupForm(const VMDecodedInstruction* at)
     return at[0].single;
 }
 
-// An addition, the commonest opcode, then a subtraction (a counter or an argument stepped down),
-// answered before the other opcodes are told apart; false for any other opcode.
-[[gnu::always_inline]] inline bool AddOrSubtract(int32_t opcode, double left, double right, double& out)
+// The real result of an arithmetic form's opcode; false where the handler reports the divisor.
+// An addition, the commonest, is answered before the other opcodes are told apart.
+bool RealOperation(int32_t opcode, double left, double right, double& out)
+{
+    if (opcode == static_cast<int32_t>(VMOp::Add)) [[likely]] {
+        out = left + right;
+        return true;
+    }
+    // Then the next commonest (a counter or an argument stepped down), before the table.
+    if (opcode == static_cast<int32_t>(VMOp::Sub)) {
+        out = left - right;
+        return true;
+    }
+    return VM_RealBinary(static_cast<uint32_t>(opcode), left, right, out);
+}
+
+// RealOperation with an int constant on the right. A remainder of a left operand within 32 bits
+// takes VM_RealRemainder's first way when the left is whole (a counter mod a constant), and its
+// last one, fmod, when it is not (it is then not whole within 64 bits either), without the tests
+// the constant passes anyway (a divisor that is whole and not zero).
+[[gnu::always_inline]] inline bool RealOperationByInt(int32_t opcode, double left, int32_t right, double& out)
 {
     if (opcode == static_cast<int32_t>(VMOp::Add)) [[likely]] {
         out = left + right;
@@ -370,23 +388,6 @@ uint8_t GroupForm(const VMDecodedInstruction* at)
         out = left - right;
         return true;
     }
-    return false;
-}
-
-// The real result of an arithmetic form's opcode; false where the handler reports the divisor.
-bool RealOperation(int32_t opcode, double left, double right, double& out)
-{
-    return AddOrSubtract(opcode, left, right, out) || VM_RealBinary(static_cast<uint32_t>(opcode), left, right, out);
-}
-
-// RealOperation with an int constant on the right. A remainder of a left operand within 32 bits
-// takes VM_RealRemainder's first way when the left is whole (a counter mod a constant), and its
-// last one, fmod, when it is not (it is then not whole within 64 bits either), without the tests
-// the constant passes anyway (a divisor that is whole and not zero).
-[[gnu::always_inline]] inline bool RealOperationByInt(int32_t opcode, double left, int32_t right, double& out)
-{
-    if (AddOrSubtract(opcode, left, right, out)) [[likely]]
-        return true;
     if (opcode != static_cast<int32_t>(VMOp::Mod) || right == 0 || !(std::fabs(left) < 2147483648.0))
         return VM_RealBinary(static_cast<uint32_t>(opcode), left, right, out);
     const auto whole = static_cast<int32_t>(left);
