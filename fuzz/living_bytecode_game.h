@@ -232,8 +232,11 @@ public:
         // the table, and so does each input's end here.
         VMString_FreeAll();
         AllocationBound::GiveBackLeftTexts();
-        Error_ResetState();
-        ErrorState_Get().context = m_startContext;
+        // The error report's state is the harness's own, made anew for every input as a pass makes
+        // its own: an input's fatal error ends only its own game, and the next meets a report that
+        // shows and records errors again, naming what the start-up left running.
+        m_inputErrors = ErrorState{.context = m_startContext};
+        ErrorPass.Bind(&m_inputErrors);
         RuntimeError_ResetState();
         GameState_Get().pendingRoomChange = kRoomChangeNone;
         GameState_Get().runState = 1;
@@ -397,6 +400,7 @@ private:
     InputCode m_code;
     std::map<std::string, uint32_t> m_stringIndex;
     ErrorContext m_startContext;
+    ErrorState m_inputErrors;
     ErrorsGoOn m_errorsGoOn;
     struct RegisteredObject {
         int32_t index;

@@ -84,8 +84,6 @@ bool Error_Occurred() { return ErrorState_Get().errorOccurred; }
 
 void Error_SetOccurred(bool occurred) { ErrorState_Get().errorOccurred = occurred; }
 
-void Error_ResetState() { ErrorState_Get() = ErrorState{}; }
-
 void Error_ReportRuntime(const char* message, bool fatal)
 {
     // A report is made only to be shown and recorded; after an aborting error nothing is either.

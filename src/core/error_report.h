@@ -54,9 +54,6 @@ void Error_SetLastText(std::string text);
 bool Error_Occurred();
 void Error_SetOccurred(bool occurred);
 
-// Clears the ended-by-error flag, the last error, the error-occurred flag and the error context.
-void Error_ResetState();
-
 // Builds the report of a runtime error (headline naming the event and object or timeline,
 // the running code's position, the script call stack innermost first) and shows it with
 // Error_Show, aborting when `fatal`. After an aborting error, when Error_Show would neither show
