@@ -46,6 +46,17 @@
 // The "made active and inactive" rows (F1 each frame, as F1 and F2 between editors do) change only
 // what the triangle editor draws after its layer, the grid: the layer's picture is put back and the
 // grid drawn over it, or put back too, as a block of its own.
+//
+// Every row's goal is a frame within 16.7 ms, on 4 CPUs (taskset -c 11-14): the software
+// rasteriser runs a thread for each CPU the process may run on (none of its own on one CPU, where
+// the draw event's thread rasterises too), so a whole-layer frame's wall time depends on how many
+// it gets, while its cpu_ms grows a little with each thread. Whole layer drawn, wall ms / cpu_ms on
+// the shared machine (load about 16, medians of 3), on 1, 2 and 4 CPUs: up/down triangle editor
+// 17.8 / 17.8, 15.8 / 23.1, 14.5 / 25.0; rotated 17.2 / 17.2, 12.9 / 19.4, 11.7 / 21.2; wall editor
+// 15.5 / 15.5, 14.5 / 19.4, 11.1 / 19.5; the game's wall pictures 19.0 / 19.0, 14.9 / 22.2,
+// 12.1 / 23.0. Of a whole-layer frame on one CPU the rasteriser takes about five sixths, the draw
+// event's visit and planning the rest; on a machine busy elsewhere the 4-CPU wall times swing by
+// half again.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
