@@ -169,7 +169,6 @@ private:
     };
     const EntryOpacity& OpacityOf(const TexturePageEntry& entry);
     static constexpr size_t kMostEntriesKept = 64;
-    std::vector<EntryOpacity> m_opacity;
 
     void AddQuad(int32_t order, const float (&box)[4]);
 
@@ -192,6 +191,7 @@ private:
     std::vector<int32_t> m_passOf, m_passStart, m_passOrder;
     std::vector<Piece> m_pieces;
     std::vector<int32_t> m_runs, m_lastRuns;   // first and last + 1 pixel of each run of a row
+    std::vector<EntryOpacity> m_opacity;
 };
 
 }  // namespace wall_editor
