@@ -46,6 +46,17 @@
 // The "made active and inactive" rows (F1 each frame, as F1 and F2 between editors do) change only
 // what the triangle editor draws after its layer, the grid: the layer's picture is put back and the
 // grid drawn over it, or put back too, as a block of its own.
+//
+// Every row's goal is a frame within 16.7 ms, on 4 CPUs (taskset -c 11-14): the software
+// rasteriser runs a thread for each CPU the process may run on (none of its own on one CPU, where
+// the draw event's thread rasterises too), so a whole-layer frame's wall time depends on how many
+// it gets, while its cpu_ms grows a little with each thread. Whole layer drawn, wall ms / cpu_ms on
+// the shared machine (load about 16, medians of 3), on 1, 2 and 4 CPUs: up/down triangle editor
+// 17.8 / 17.8, 15.8 / 23.1, 14.5 / 25.0; rotated 17.2 / 17.2, 12.9 / 19.4, 11.7 / 21.2; wall editor
+// 15.5 / 15.5, 14.5 / 19.4, 11.1 / 19.5; the game's wall pictures 19.0 / 19.0, 14.9 / 22.2,
+// 12.1 / 23.0. Of a whole-layer frame on one CPU the rasteriser takes about five sixths, the draw
+// event's visit and planning the rest; on a machine busy elsewhere the 4-CPU wall times swing by
+// half again.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -468,37 +479,34 @@ BENCHMARK(BM_RotatedTriangleEditorToggled)->UseManualTime()->Unit(benchmark::kMi
 BENCHMARK(BM_EnemyEditorDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyDrawEvent)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// Every row's goal: a frame within the budget of 60 frames a second.
+constexpr const char* kFrameGoal = "at most 16.7 ms";
+
 void PrintRatios(const bench::RunTimes& times)
 {
     const bench::RatioTable table(times, "Level editors' draw events against an empty draw event (same run)",
                                   {-40, 12, 4, "ms"}, "", "ms", "baseline");
-    table.Row("up/down triangle editor, 16 full groups", "BM_TriangleEditorDraw/manual_time", "BM_EmptyDrawEvent/manual_time");
-    table.Row("rotated triangle editor, 16 full groups", "BM_RotatedTriangleEditorDraw/manual_time",
-              "BM_EmptyDrawEvent/manual_time");
-    table.Row("wall editor, 16 full groups", "BM_WallEditorDraw/manual_time", "BM_EmptyDrawEvent/manual_time");
-    table.Row("wall editor, 16 full groups, the game's pictures", "BM_WallEditorDrawGamePictures/manual_time",
-              "BM_EmptyDrawEvent/manual_time");
-    table.Row("up/down triangle editor, one edit a frame", "BM_TriangleEditorEdit/manual_time", "BM_EmptyDrawEvent/manual_time");
-    table.Row("rotated triangle editor, one edit a frame", "BM_RotatedTriangleEditorEdit/manual_time",
-              "BM_EmptyDrawEvent/manual_time");
-    table.Row("wall editor, one edit a frame", "BM_WallEditorEdit/manual_time", "BM_EmptyDrawEvent/manual_time");
-    table.Row("wall editor, the game's pictures, one edit a frame", "BM_WallEditorEditGamePictures/manual_time",
-              "BM_EmptyDrawEvent/manual_time");
-    table.Row("up/down triangle editor, whole layer drawn", "BM_TriangleEditorRedraw/manual_time", "BM_EmptyDrawEvent/manual_time");
-    table.Row("rotated triangle editor, whole layer drawn", "BM_RotatedTriangleEditorRedraw/manual_time",
-              "BM_EmptyDrawEvent/manual_time");
-    table.Row("wall editor, whole layer drawn", "BM_WallEditorRedraw/manual_time", "BM_EmptyDrawEvent/manual_time");
-    table.Row("wall editor, the game's pictures, whole layer drawn", "BM_WallEditorRedrawGamePictures/manual_time",
-              "BM_EmptyDrawEvent/manual_time");
-    table.Row("wall editor, active, the next group current each frame", "BM_WallEditorNextGroup/manual_time",
-              "BM_EmptyDrawEvent/manual_time");
-    table.Row("wall editor, the game's pictures, active, the next group current each frame",
-              "BM_WallEditorNextGroupGamePictures/manual_time", "BM_EmptyDrawEvent/manual_time");
-    table.Row("up/down triangle editor, made active and inactive each frame", "BM_TriangleEditorToggled/manual_time",
-              "BM_EmptyDrawEvent/manual_time");
-    table.Row("rotated triangle editor, made active and inactive each frame", "BM_RotatedTriangleEditorToggled/manual_time",
-              "BM_EmptyDrawEvent/manual_time");
-    table.Row("enemy editor at current layer 15, 16 x 16 groups", "BM_EnemyEditorDraw/manual_time", "BM_EmptyDrawEvent/manual_time");
+    const auto row = [&](const char* label, const char* benchmark) {
+        table.Row(label, benchmark, "BM_EmptyDrawEvent/manual_time", 1, kFrameGoal);
+    };
+    row("up/down triangle editor, 16 full groups", "BM_TriangleEditorDraw/manual_time");
+    row("rotated triangle editor, 16 full groups", "BM_RotatedTriangleEditorDraw/manual_time");
+    row("wall editor, 16 full groups", "BM_WallEditorDraw/manual_time");
+    row("wall editor, 16 full groups, the game's pictures", "BM_WallEditorDrawGamePictures/manual_time");
+    row("up/down triangle editor, one edit a frame", "BM_TriangleEditorEdit/manual_time");
+    row("rotated triangle editor, one edit a frame", "BM_RotatedTriangleEditorEdit/manual_time");
+    row("wall editor, one edit a frame", "BM_WallEditorEdit/manual_time");
+    row("wall editor, the game's pictures, one edit a frame", "BM_WallEditorEditGamePictures/manual_time");
+    row("up/down triangle editor, whole layer drawn", "BM_TriangleEditorRedraw/manual_time");
+    row("rotated triangle editor, whole layer drawn", "BM_RotatedTriangleEditorRedraw/manual_time");
+    row("wall editor, whole layer drawn", "BM_WallEditorRedraw/manual_time");
+    row("wall editor, the game's pictures, whole layer drawn", "BM_WallEditorRedrawGamePictures/manual_time");
+    row("wall editor, active, the next group current each frame", "BM_WallEditorNextGroup/manual_time");
+    row("wall editor, the game's pictures, active, the next group current each frame",
+        "BM_WallEditorNextGroupGamePictures/manual_time");
+    row("up/down triangle editor, made active and inactive each frame", "BM_TriangleEditorToggled/manual_time");
+    row("rotated triangle editor, made active and inactive each frame", "BM_RotatedTriangleEditorToggled/manual_time");
+    row("enemy editor at current layer 15, 16 x 16 groups", "BM_EnemyEditorDraw/manual_time");
 }
 
 }  // namespace

@@ -150,13 +150,15 @@ Kept DrawWalls(GameCode& code, bool keyed, uint64_t restKey, bool active, uint64
                     const WallPlan::Wall* wall = plan.At(placed);
                     if (!wall || wall->g != g || wall->row != row || wall->column != column) return;
                     const size_t n = placed++;
-                    if (inLoops && (all ? !wall->covered : plan.WallWithin(n))) {
+                    // Out of the loops the font and colour each wall sets are set once after them.
+                    if (!inLoops) return;
+                    if (all ? !wall->covered : plan.WallWithin(n)) {
                         GpuStates().SetRenderState(kRsAlphaBlending, wall->unblended ? 0 : blending);
                         plan.DrawWall(code, n, all);
                     }
                     code.Call(fn::draw_set_font, game_font::font_arial10);
                     code.Call(fn::draw_set_colour, c_white);
-                    if (!inLoops || (all ? wall->numberHidden || wall->numberDeferred : !plan.NumberWithin(n))) return;
+                    if (all ? wall->numberHidden || wall->numberDeferred : !plan.NumberWithin(n)) return;
                     GpuStates().SetRenderState(kRsAlphaBlending, blending);
                     HeldValue scratch;
                     code.Call(fn::draw_text, wall->x, wall->y, GroupNumberText(g, scratch));
@@ -164,6 +166,10 @@ Kept DrawWalls(GameCode& code, bool keyed, uint64_t restKey, bool active, uint64
             });
         });
         GpuStates().SetRenderState(kRsAlphaBlending, blending);
+        if (!inLoops && placed > 0) {
+            code.Call(fn::draw_set_font, game_font::font_arial10);
+            code.Call(fn::draw_set_colour, c_white);
+        }
         if (!drawing || !all) return;
         if (plan.InPasses()) return plan.DrawPasses(code);
         for (size_t n = 0; const WallPlan::Wall* wall = plan.At(n); ++n) {

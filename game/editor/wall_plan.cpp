@@ -53,6 +53,7 @@ void WallPlan::Make(GameCode& code, double k, double groups, double rows, double
     PixelMap map;
     const bool known = !m_read.empty() && DrawState_Get().alpha == 255 && PixelCover_Map(map);
     if (known) {
+        m_opacity.clear();
         for (Wall& wall : m_read) wall.quad = PlaceQuad(wall);
         // The numbers' size in the font every number is drawn in.
         code.Call(fn::draw_set_font, game_font::font_arial10);
@@ -398,12 +399,13 @@ bool WallPlan::PlaceQuad(Wall& wall)
     CSprite* sprite = Sprite_Get(Real_TruncateToInt32(wall.image));
     const TexturePageEntry* entry = nullptr;
     if (!sprite || !sprite->SimpleQuad(0, float(wall.x), float(wall.y), wall.box, entry)) return false;
-    wall.opaque = TexturePage_SamplesOpaque(*entry);
+    const EntryOpacity& opacity = OpacityOf(*entry);
+    wall.opaque = opacity.opaque;
     wall.anchor[0] = wall.box[0] - float(entry->targetX);
     wall.anchor[1] = wall.box[1] - float(entry->targetY);
     wall.oneToOne = entry->sourceWidth == entry->targetWidth && entry->sourceHeight == entry->targetHeight;
-    int32_t inside[4];
-    wall.inside = !wall.opaque && TexturePage_OpaqueInside(*entry, inside);
+    const int32_t* inside = opacity.insideBox;
+    wall.inside = opacity.inside;
     if (wall.inside) {
         // The quad shows the entry's source rectangle stretched over the box.
         const float width = wall.box[2] - wall.box[0], height = wall.box[3] - wall.box[1];
@@ -412,6 +414,18 @@ bool WallPlan::PlaceQuad(Wall& wall)
                                                              : height * float(inside[i]) / float(entry->sourceHeight));
     }
     return true;
+}
+
+const WallPlan::EntryOpacity& WallPlan::OpacityOf(const TexturePageEntry& entry)
+{
+    for (const EntryOpacity& known : m_opacity)
+        if (known.entry == &entry) return known;
+    // Pictures past the first few are asked every time, as a look-up here would cost more.
+    if (m_opacity.size() >= kMostEntriesKept) m_opacity.pop_back();
+    EntryOpacity& asked = m_opacity.emplace_back(EntryOpacity{&entry, false, false, {}});
+    asked.opaque = TexturePage_SamplesOpaque(entry);
+    asked.inside = !asked.opaque && TexturePage_OpaqueInside(entry, asked.insideBox);
+    return asked;
 }
 
 void WallPlan::AddQuad(int32_t order, const float (&box)[4])

@@ -19,6 +19,8 @@
 #include "graphics/kept_pixels.h"
 #include "graphics/pixel_cover.h"
 
+struct TexturePageEntry;
+
 namespace wall_editor {
 
 class WallPlan {
@@ -156,7 +158,17 @@ private:
     static bool Drawable(double value, double limit) { return std::isfinite(value) && std::fabs(value) <= limit; }
 
     // Where draw_sprite(image, 0, x, y) draws the wall, read as the built-in reads its arguments.
-    static bool PlaceQuad(Wall& wall);
+    bool PlaceQuad(Wall& wall);
+
+    // What a texture page entry's picture gives (graphics/texture_opacity.h), asked once for each
+    // entry in a reading of the layer: nothing that reading does changes a texture or the states.
+    struct EntryOpacity {
+        const TexturePageEntry* entry;
+        bool opaque, inside;
+        int32_t insideBox[4];
+    };
+    const EntryOpacity& OpacityOf(const TexturePageEntry& entry);
+    static constexpr size_t kMostEntriesKept = 64;
 
     void AddQuad(int32_t order, const float (&box)[4]);
 
@@ -179,6 +191,7 @@ private:
     std::vector<int32_t> m_passOf, m_passStart, m_passOrder;
     std::vector<Piece> m_pieces;
     std::vector<int32_t> m_runs, m_lastRuns;   // first and last + 1 pixel of each run of a row
+    std::vector<EntryOpacity> m_opacity;
 };
 
 }  // namespace wall_editor

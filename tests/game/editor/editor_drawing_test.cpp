@@ -14,6 +14,7 @@
 #include "core/instance.h"
 #include "draw/sprite.h"
 #include "draw/sprite_table.h"
+#include "draw/text_drawing.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/compiled_entries.h"
@@ -59,6 +60,7 @@ void FullWallLayerGivesThePictureOfEveryWallDrawn(GameChild& game, CInstance* ed
 void EditsOfAFullWallLayerAreDrawnAgainAroundThem(GameChild& game, CInstance* editor);
 void GroupChangesOfAnActiveWallEditorAreDrawnAgainInThePanel(GameChild& game, CInstance* editor);
 void OverlappingWallLayerGivesThePictureOfEveryWallDrawn(GameChild& game, CInstance* editor);
+void WallLoopsLeaveTheirFontAndColour(GameChild& game, CInstance* editor);
 
 void WallsGridAndPanelOfTheWallEditor(GameChild& game)
 {
@@ -152,6 +154,7 @@ void WallsGridAndPanelOfTheWallEditor(GameChild& game)
     OverlappingWallLayerGivesThePictureOfEveryWallDrawn(game, editor);
     EditsOfAFullWallLayerAreDrawnAgainAroundThem(game, editor);
     GroupChangesOfAnActiveWallEditorAreDrawnAgainInThePanel(game, editor);
+    WallLoopsLeaveTheirFontAndColour(game, editor);
 }
 
 // The triangle editors' draw event as its steps list it, call by call: for every group of the
@@ -990,6 +993,65 @@ void EditorsDrawnInTurnAreKeptTogether(GameChild& game)
     GameState_Get().drawEnabled = 0;
     Target_SetReal(GroupOf(upDown, 0, 0), slot::subgroup, 0.0);
     SetVar(upDown, slot::active, 0.0);
+}
+
+// Each placed wall's turn of the loops sets the numbers' font and white: the event leaves them so
+// whether its layer is drawn in turn, in passes over pixels not known, put back or drawn again
+// around an edit, and leaves the font as it found it and the walls' colour when no wall is placed.
+void WallLoopsLeaveTheirFontAndColour(GameChild& game, CInstance* editor)
+{
+    constexpr int kColumns = 20, kRows = 12;
+    const int groups = int(Var(editor, slot::max_groups));
+    const double wallColour = Global(global::first_colour + palette::wallColor);
+    struct Frame {
+        const char* label;
+        std::function<void()> before;
+        bool walls, overUnknown;
+    };
+    const auto clearLayer = [&] {
+        for (int g = 0; g < groups; ++g)
+            for (int column = 0; column < int(std::ceil(Var(editor, slot::num_of_rect_wide))); ++column)
+                for (int row = 0; row < int(std::ceil(Var(editor, slot::num_of_rect_high))); ++row)
+                    SetCell(GroupOf(editor, 0, g), slot::rect_active, column, row, 0.0);
+    };
+    const Frame frames[] = {
+        {"no wall placed", clearLayer, false, false},
+        {"whole layer over pixels not known", [&] {
+             for (int g : {0, groups - 1})
+                 for (int column = 0; column < kColumns; ++column)
+                     for (int row = 0; row < kRows; ++row) PlaceWall(editor, 0, g, column, row, (column + row) % 3);
+         }, true, true},
+        {"whole layer", [] {}, true, false},
+        {"put back", [] {}, true, false},
+        {"drawn again around an edit", [&] { SetCell(GroupOf(editor, 0, groups - 1), slot::rect_active, 3, 4, 0.0); }, true, false},
+        {"put back again", [] {}, true, false},
+    };
+    SetVar(editor, slot::active, 0.0);
+    Picture shown(editor, 1400, 800);
+    uint64_t putBack = KeptPixels_State().putBack, within = KeptPixels_State().drawnWithin;
+    for (const Frame& frame : frames) {
+        const std::string label = std::string("wall editor, ") + frame.label;
+        frame.before();
+        int32_t font = -1;
+        uint32_t colour = 0;
+        InFrame([&] {
+            shown.Draw([&] {
+                game_test::CallNamed(editor, "draw_set_halign", 0);
+                game_test::CallNamed(editor, "draw_set_valign", 0);
+                game_test::CallNamed(editor, "draw_set_font", game_font::font_arial16);
+                game_test::CallNamed(editor, "draw_set_colour", 255);
+                if (frame.overUnknown) game_test::CallNamed(editor, "draw_point", -5, -5);
+                ksl_Object_obj_rectangle_editor_Draw_0(editor, editor);
+                font = TextState_Get().font;
+                colour = uint32_t(game_test::CallNamed(editor, "draw_get_colour").Real());
+            });
+        });
+        game.CheckEqual(font, frame.walls ? int32_t(game_font::font_arial10) : int32_t(game_font::font_arial16), label + ": the font left");
+        game.CheckEqual(colour, frame.walls ? 16777215u : uint32_t(wallColour), label + ": the colour left");
+    }
+    game.Check(KeptPixels_State().putBack - putBack >= 2, "wall editor: the layer put back");
+    game.Check(KeptPixels_State().drawnWithin - within >= 1, "wall editor: the layer drawn again around the edit");
+    clearLayer();
 }
 
 // One game started for all of them: each part enters the editor room afresh.
