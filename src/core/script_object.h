@@ -209,7 +209,8 @@ inline QMObjectBase* QMObjectBase_TakeFrameLocals(uint32_t slotCount)
 inline void QMObjectBase_GiveFrameLocals(QMObjectBase* object)
 {
     CoreProcess& process = CoreProcess_Get();
-    if (object->m_gcIndex == kGCIndexWaiting && process.waitingFrameLocals == object) [[likely]] {
+    // The newest waiting object is the list's head; every object on the list is waiting.
+    if (process.waitingFrameLocals == object) [[likely]] {
         process.waitingFrameLocals = object->m_poolNext;
         ScriptValue* const end = object->m_denseSlots + object->m_slotCount;
         for (ScriptValue* cell = object->m_denseSlots; cell < end; ++cell) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <string>
@@ -667,6 +668,61 @@ TEST_F(VMDispatchTest, LocalsOfInlineCallsAreInTheTableWhenABuiltinRunsAndAllGoB
         EXPECT_EQ(BlocksInUse(), blocks) << "the texts kept in locals are all given back";
     }
     BuiltinVariable_FreeAll();
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
+// A script call remembers the code it last entered. Once the script is given other code, its code
+// is made again or the table is loaded anew, the call enters the code the script has now (a code
+// that went is never entered: the sanitizer build reports a read of it).
+TEST_F(VMDispatchTest, AScriptCallEntersTheCodeItsScriptHasNowAfterEitherChanges)
+{
+    Asm one;
+    one.PushD(1).Conv(VMType::Double, VMType::Variable).Ret();
+    const int32_t first = Add(one);
+    Asm two;
+    two.PushD(2).Conv(VMType::Double, VMType::Variable).Ret();
+    const int32_t second = Add(two);
+    // Returns script 0's answer plus 10.
+    Asm caller;
+    caller.Call(kFunctionIdScriptBase + 0, 0).PushShort(10).Op(VMOp::Add, VMType::Int, VMType::Variable).Ret();
+    const int32_t calling = Add(caller);
+    std::deque<script_test::GameDataImage> images;   // the scripts' names lie in them
+    const auto loadTable = [&](int32_t entry) {
+        images.push_back(script_test::MakeScriptChunk({{true, "script0", entry, ""}}));
+        const script_test::GameDataImage& image = images.back();
+        ASSERT_TRUE(Script_Load(image.Span(), image.payloadOffset, image.payloadSize));
+        ASSERT_TRUE(Script_Get(0)->Compile());
+    };
+    const auto runCaller = [&](CCode& code) {
+        ScriptValue result = ScriptValue::MakeUndefined();
+        VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+        return result.Is(ValueKind::Real) ? result.real : -1.0;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        double expected;
+    };
+    const Case cases[] = {
+        {"the table loaded anew, the script running another entry", [&] { loadTable(second); }, 12},
+        {"the table loaded anew as it was", [&] { loadTable(first); }, 11},
+        {"the script loaded anew with another entry",
+         [&] {
+             ASSERT_TRUE(Script_Get(0)->Load("script0", second, ""));
+             ASSERT_TRUE(Script_Get(0)->Compile());
+         },
+         12},
+        {"the script's code made again", [&] { ASSERT_TRUE(Script_Get(0)->Compile()); }, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadTable(first);
+        CCode code(calling, 0);
+        for (int run = 0; run < 2; ++run) EXPECT_EQ(runCaller(code), 11);   // the call remembers the callee
+        c.change();
+        for (int run = 0; run < 2; ++run) EXPECT_EQ(runCaller(code), c.expected);
+    }
+    Script_DeleteAll();
     EXPECT_TRUE(errors.Texts().empty());
 }
 
