@@ -624,7 +624,8 @@ struct LoopCache {
     {
         if (static_cast<uint32_t>(slot) < localCount) [[likely]]
             return locals + slot;
-        if (locals != nullptr || context->locals != nullptr || context->pendingLocals < 0)
+        // The cells come from the context's object: without one there are none.
+        if (context->locals != nullptr || context->pendingLocals < 0)
             return nullptr;
         if (context->pendingFunction != nullptr || CoreSettings_Get().objectModelMode) [[unlikely]] {
             VM_MakePendingLocals(context);
