@@ -577,6 +577,9 @@ struct LoopCache {
     // messages that could connect one).
     bool functionCalls = false;
     bool debuggerAsked = false;
+    // The settings' objectModelMode, which only a load of a game changes, never a run: read once
+    // for the run.
+    bool objectModel = false;
 
     void Load(const VMContext* context, const uint64_t& runBudget)
     {
@@ -627,7 +630,7 @@ struct LoopCache {
         // The cells come from the context's object: without one there are none.
         if (context->locals != nullptr || context->pendingLocals < 0)
             return nullptr;
-        if (context->pendingFunction != nullptr || CoreSettings_Get().objectModelMode) [[unlikely]] {
+        if (context->pendingFunction != nullptr || objectModel) [[unlikely]] {
             VM_MakePendingLocals(context);
             LoadFrame(context);
             return Local(slot);
@@ -635,7 +638,7 @@ struct LoopCache {
         // VM_MakePendingLocals outside the object model: no outer scope and no `this` slot. The
         // object waits for its registration with the collector until the loop runs anything but
         // its inline forms (QMObjectBase_RegisterWaitingFrameLocals).
-        QMObjectBase* const object = QMObjectBase_TakeWaitingFrameLocals(static_cast<uint32_t>(context->pendingLocals));
+        QMObjectBase* const object = QMObjectBase_TakeWaitingFrameLocals(static_cast<uint32_t>(context->pendingLocals), false);
         context->locals = object;
         context->pendingLocals = -1;
         if (object->HasDenseSlots()) {
@@ -866,6 +869,7 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
     const VMDecodedInstruction* inlineRun = nullptr;
     const uint64_t& budget = VM_Budget().branchesAndCalls;
     LoopCache cache;
+    cache.objectModel = CoreSettings_Get().objectModelMode;
     cache.Load(context, budget);
     // The value a direct return hands to the caller, in two halves (VM_RETURN_DIRECTLY).
     uint64_t returnPayload = 0;
