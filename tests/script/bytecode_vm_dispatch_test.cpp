@@ -726,6 +726,75 @@ TEST_F(VMDispatchTest, AScriptCallEntersTheCodeItsScriptHasNowAfterEitherChanges
     EXPECT_TRUE(errors.Texts().empty());
 }
 
+// What a callee reached by a remembered call does is what it does when the call goes the general
+// way (the profiler recording):
+// the same error for a local it reads unset (after storing another), an exit that leaves the
+// callee and answers the caller as the code's end does, and a text it keeps in a local given back
+// on return.
+TEST_F(VMDispatchTest, ACalleeReachedByARememberedCallDoesWhatItDoesTheGeneralWay)
+{
+    struct Case {
+        const char* name;
+        std::function<void(VMDispatchTest&, Asm&)> callee;   // called with no arguments
+        double expected;                                      // the run's result; it starts as -1
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a local read unset in the callee",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreReal(a, kSecond, 4);
+             a.PushLocal(kFirst).Ret();
+         },
+         0, "not set before reading it."},
+        {"an exit from the callee, which leaves it alone", [](VMDispatchTest&, Asm& a) { a.Exit(); }, 10, nullptr},
+        {"a text kept in a local",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreJoined(a, kFirst, "ab", "cd");
+             a.PushD(3).Conv(VMType::Double, VMType::Variable).Ret();
+         },
+         13, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BeginAnotherPass();   // a pass for each case: an error ends the game
+        Asm callee;
+        c.callee(*this, callee);
+        const int32_t called = Add(callee);   // script k runs entry k
+        // Returns the callee's answer plus 10.
+        Asm caller;
+        caller.Call(kFunctionIdScriptBase + called, 0).PushShort(10).Op(VMOp::Add, VMType::Int, VMType::Variable).Ret();
+        const int32_t calling = Add(caller);
+        MakeScripts();
+        std::vector<std::string> reports[2];
+        for (int remembered = 0; remembered < 2; ++remembered) {
+            SCOPED_TRACE(remembered ? "remembered" : "the general way");
+            if (remembered)
+                BeginAnotherPass();
+            Profiler_SetActive(!remembered);   // the null profiler is installed: nothing is recorded
+            CCode code(calling, 0);
+            if (remembered)
+                RunCaught(code);   // the call remembers its callee
+            errors.Clear();
+            const uint64_t blocksBefore = BlocksInUse();
+            ScriptValue result = ScriptValue::MakeReal(-1);
+            VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+            EXPECT_EQ(result.Is(ValueKind::Real) ? result.real : std::nan(""), c.expected);
+            if (remembered) {
+                EXPECT_EQ(BlocksInUse(), blocksBefore) << "the callee's text is given back";
+            }
+            reports[remembered] = errors.Texts();
+            // A fatal error ends the game: what the caller does after it is reported as after an end.
+            // (No assertion stops the case early: the profiler is put back after the cases.)
+            EXPECT_EQ(reports[remembered].empty(), c.error == nullptr);
+            if (c.error && !reports[remembered].empty()) {
+                EXPECT_NE(reports[remembered][0].find(c.error), std::string::npos) << reports[remembered][0];
+            }
+        }
+        EXPECT_EQ(reports[1], reports[0]);
+    }
+    Profiler_SetActive(false);
+}
+
 TEST_F(VMDispatchTest, AReturnGivesTheCallerItsCodeAndItsPlaceInIt)
 {
     // A built-in that notes the name of the code that calls it.
