@@ -115,7 +115,7 @@ private:
     friend void QMObjectBase_Free(QMObjectBase* object);
     friend QMObjectBase* QMObjectBase_AllocFrameLocals(uint32_t slotCount);
     friend void QMObjectBase_FreeFrameLocals(QMObjectBase* object);
-    friend QMObjectBase* QMObjectBase_TakeWaitingFrameLocals(uint32_t slotCount);
+    friend QMObjectBase* QMObjectBase_TakeWaitingFrameLocals(uint32_t slotCount, bool objectModel);
     friend void QMObjectBase_GiveFrameLocals(QMObjectBase* object);
     friend void QMObjectBase_RegisterWaitingFrameLocalsNow();
     friend void QMObjectBase_DeletePooled();
@@ -179,13 +179,13 @@ inline void QMObjectBase_RegisterWaitingFrameLocals()
 
 // QMObjectBase_AllocFrameLocals for the dispatch loop, inline where the list serves the call as it
 // stands (a script call makes and frees one at every call): an object taken from the list waits
-// for its registration.
-inline QMObjectBase* QMObjectBase_TakeWaitingFrameLocals(uint32_t slotCount)
+// for its registration. objectModel: the settings' objectModelMode, for a caller that has it.
+inline QMObjectBase* QMObjectBase_TakeWaitingFrameLocals(uint32_t slotCount, bool objectModel)
 {
     CoreProcess& process = CoreProcess_Get();
     QMObjectBase* const object = process.frameLocals;
-    if (object == nullptr || slotCount == 0 || object->m_slotCapacity < static_cast<int32_t>(slotCount) ||
-        CoreSettings_Get().objectModelMode) [[unlikely]]
+    if (object == nullptr || slotCount == 0 || object->m_slotCapacity < static_cast<int32_t>(slotCount) || objectModel)
+        [[unlikely]]
         return QMObjectBase_AllocFrameLocals(slotCount);
     process.frameLocals = object->m_poolNext;
     object->m_poolNext = process.waitingFrameLocals;
@@ -194,6 +194,11 @@ inline QMObjectBase* QMObjectBase_TakeWaitingFrameLocals(uint32_t slotCount)
     object->m_denseLimit = slotCount;
     object->m_gcIndex = kGCIndexWaiting;
     return object;
+}
+
+inline QMObjectBase* QMObjectBase_TakeWaitingFrameLocals(uint32_t slotCount)
+{
+    return QMObjectBase_TakeWaitingFrameLocals(slotCount, CoreSettings_Get().objectModelMode);
 }
 
 // QMObjectBase_AllocFrameLocals, inline where the list serves the call as it stands.
@@ -209,7 +214,8 @@ inline QMObjectBase* QMObjectBase_TakeFrameLocals(uint32_t slotCount)
 inline void QMObjectBase_GiveFrameLocals(QMObjectBase* object)
 {
     CoreProcess& process = CoreProcess_Get();
-    if (object->m_gcIndex == kGCIndexWaiting && process.waitingFrameLocals == object) [[likely]] {
+    // The newest waiting object is the list's head; every object on the list is waiting.
+    if (process.waitingFrameLocals == object) [[likely]] {
         process.waitingFrameLocals = object->m_poolNext;
         ScriptValue* const end = object->m_denseSlots + object->m_slotCount;
         for (ScriptValue* cell = object->m_denseSlots; cell < end; ++cell) {

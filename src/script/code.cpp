@@ -8,6 +8,7 @@
 #include "script/bytecode/vm_execute.h"
 #include "script/bytecode_entry_service.h"
 #include "script/profiler_service.h"
+#include "script/script_process.h"
 #include "script/vm_buffer.h"
 
 namespace {
@@ -76,6 +77,7 @@ CCode::CCode(int32_t codeIndex, int32_t flag) : index(codeIndex)
 
 CCode::~CCode()
 {
+    Script_NoteCodeChange();
     if (m_listed) {
         (m_previous ? m_previous->next : State().listHead) = next;
         if (next)

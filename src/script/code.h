@@ -99,10 +99,6 @@ public:
     int32_t bytecodeOffset = 0;
     int32_t localsCount = 0;
     int32_t argumentCount = 0;
-    // The first decoded instruction of the bytecode, once the interpreter has found that calls may
-    // enter it the direct way (its bytecode prepared from the code's start and not refused); null
-    // until then. Set by the interpreter only, and it holds while the code and its bytecode live.
-    mutable const VMDecodedInstruction* directEntry = nullptr;
 
 private:
     CCode* m_previous = nullptr;

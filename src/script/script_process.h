@@ -46,8 +46,13 @@ struct ScriptProcess {
     // repeats in the process) at every use, so an answer from an earlier pass is never taken.
     JSCallScriptMemo callScriptMemos[kJSCallScriptMemos];
     SlotAccessMemo slotAccessMemos[kSlotAccessMemos];
+    // Raised whenever a script may be given other code and whenever a code object goes: a script
+    // call trusts the code it remembers only while this stands where it stood when the call found
+    // it (vm_buffer.h). Kept for the process, so that it never goes back at a new pass.
+    uint32_t codeGeneration = 0;
 };
 
 // Read on every call and branch, hence inline.
 extern constinit ScriptProcess g_ScriptProcess;
 inline ScriptProcess& ScriptProcess_Get() { return g_ScriptProcess; }
+inline void Script_NoteCodeChange() { ++g_ScriptProcess.codeGeneration; }

@@ -15,6 +15,7 @@
 #include "core/core_settings.h"
 #include "script/code.h"
 #include "script/runtime_strings.h"
+#include "script/script_process.h"
 #include "script/vm_buffer.h"
 
 namespace {
@@ -126,6 +127,7 @@ void CScript::operator delete(void* block) { MemFree(block); }
 
 bool CScript::Load(const char* scriptName, int32_t recordCodeIndex, const char* recordSourceText)
 {
+    Script_NoteCodeChange();
     name = scriptName ? scriptName : "";
     CByteStream_Delete(textStream);
     textStream = nullptr;
@@ -151,6 +153,7 @@ bool CScript::Compile()
     }
     if (!build.bytecodePresent)
         return false;
+    Script_NoteCodeChange();
     delete code;
     code = new CCode(codeIndex, 0);
     return true;
@@ -208,6 +211,7 @@ bool Script_Load(const ByteSpan& gameData, size_t payloadOffset, size_t payloadS
 
 void Script_DeleteAll()
 {
+    Script_NoteCodeChange();
     for (int32_t i = 0; i < Table().count; ++i) {
         delete Table().scripts[i];
         MemFree(Table().names[i]);

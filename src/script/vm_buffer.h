@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct BuiltinFunction;
+class CCode;
 struct ScriptValue;
 struct VMContext;
 
@@ -33,11 +34,11 @@ struct VMDecodedInstruction {
     // This instruction's index plus one: the context's handlerIndex while it runs.
     int32_t nextIndex = 0;
     union {
-        // A script call's last callee entered inline: its first decoded instruction (before the
-        // first, an entry no code has). The call jumps there only once the code the script table
-        // names has it as its direct entry, so the jump need not wait for the table's look-up
+        // A script call's last callee entered inline, known to enter the direct way; null before
+        // the first. It stands only while its buffer's calleeGeneration is the process's code
+        // generation (script_process.h), so the call need not look in the script table
         // (vm_dispatch.cpp).
-        mutable const VMDecodedInstruction* callee = nullptr;
+        mutable const CCode* calleeCode = nullptr;
         // A built-in call's row, as the built-in table's generation in `detail` found it
         // (vm_dispatch.cpp).
         mutable const BuiltinFunction* builtinRow;
@@ -79,4 +80,7 @@ public:
     // Whether the code can see the arguments object of an object-model call (1) or not (0); -1
     // until the first such call looks (VM_CodeSeesArgumentsObject).
     int8_t argumentsObjectUse = -1;
+    // The code generation its script calls' remembered callees were found at; the first call
+    // after the generation moved forgets them all.
+    mutable uint32_t calleeGeneration = 0;
 };

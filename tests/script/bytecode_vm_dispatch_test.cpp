@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <string>
@@ -668,6 +669,130 @@ TEST_F(VMDispatchTest, LocalsOfInlineCallsAreInTheTableWhenABuiltinRunsAndAllGoB
     }
     BuiltinVariable_FreeAll();
     EXPECT_TRUE(errors.Texts().empty());
+}
+
+// A script call remembers the code it last entered. Once the script is given other code, its code
+// is made again or the table is loaded anew, the call enters the code the script has now (a code
+// that went is never entered: the sanitizer build reports a read of it).
+TEST_F(VMDispatchTest, AScriptCallEntersTheCodeItsScriptHasNowAfterEitherChanges)
+{
+    Asm one;
+    one.PushD(1).Conv(VMType::Double, VMType::Variable).Ret();
+    const int32_t first = Add(one);
+    Asm two;
+    two.PushD(2).Conv(VMType::Double, VMType::Variable).Ret();
+    const int32_t second = Add(two);
+    // Returns script 0's answer plus 10.
+    Asm caller;
+    caller.Call(kFunctionIdScriptBase + 0, 0).PushShort(10).Op(VMOp::Add, VMType::Int, VMType::Variable).Ret();
+    const int32_t calling = Add(caller);
+    std::deque<script_test::GameDataImage> images;   // the scripts' names lie in them
+    const auto loadTable = [&](int32_t entry) {
+        images.push_back(script_test::MakeScriptChunk({{true, "script0", entry, ""}}));
+        const script_test::GameDataImage& image = images.back();
+        ASSERT_TRUE(Script_Load(image.Span(), image.payloadOffset, image.payloadSize));
+        ASSERT_TRUE(Script_Get(0)->Compile());
+    };
+    const auto runCaller = [&](CCode& code) {
+        ScriptValue result = ScriptValue::MakeUndefined();
+        VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+        return result.Is(ValueKind::Real) ? result.real : -1.0;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        double expected;
+    };
+    const Case cases[] = {
+        {"the table loaded anew, the script running another entry", [&] { loadTable(second); }, 12},
+        {"the table loaded anew as it was", [&] { loadTable(first); }, 11},
+        {"the script loaded anew with another entry",
+         [&] {
+             ASSERT_TRUE(Script_Get(0)->Load("script0", second, ""));
+             ASSERT_TRUE(Script_Get(0)->Compile());
+         },
+         12},
+        {"the script's code made again", [&] { ASSERT_TRUE(Script_Get(0)->Compile()); }, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadTable(first);
+        CCode code(calling, 0);
+        for (int run = 0; run < 2; ++run) EXPECT_EQ(runCaller(code), 11);   // the call remembers the callee
+        c.change();
+        for (int run = 0; run < 2; ++run) EXPECT_EQ(runCaller(code), c.expected);
+    }
+    Script_DeleteAll();
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
+// What a callee reached by a remembered call does is what it does when the call goes the general
+// way (the profiler recording):
+// the same error for a local it reads unset (after storing another), an exit that leaves the
+// callee and answers the caller as the code's end does, and a text it keeps in a local given back
+// on return.
+TEST_F(VMDispatchTest, ACalleeReachedByARememberedCallDoesWhatItDoesTheGeneralWay)
+{
+    struct Case {
+        const char* name;
+        std::function<void(VMDispatchTest&, Asm&)> callee;   // called with no arguments
+        double expected;                                      // the run's result; it starts as -1
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a local read unset in the callee",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreReal(a, kSecond, 4);
+             a.PushLocal(kFirst).Ret();
+         },
+         0, "not set before reading it."},
+        {"an exit from the callee, which leaves it alone", [](VMDispatchTest&, Asm& a) { a.Exit(); }, 10, nullptr},
+        {"a text kept in a local",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreJoined(a, kFirst, "ab", "cd");
+             a.PushD(3).Conv(VMType::Double, VMType::Variable).Ret();
+         },
+         13, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BeginAnotherPass();   // a pass for each case: an error ends the game
+        Asm callee;
+        c.callee(*this, callee);
+        const int32_t called = Add(callee);   // script k runs entry k
+        // Returns the callee's answer plus 10.
+        Asm caller;
+        caller.Call(kFunctionIdScriptBase + called, 0).PushShort(10).Op(VMOp::Add, VMType::Int, VMType::Variable).Ret();
+        const int32_t calling = Add(caller);
+        MakeScripts();
+        std::vector<std::string> reports[2];
+        for (int remembered = 0; remembered < 2; ++remembered) {
+            SCOPED_TRACE(remembered ? "remembered" : "the general way");
+            if (remembered)
+                BeginAnotherPass();
+            Profiler_SetActive(!remembered);   // the null profiler is installed: nothing is recorded
+            CCode code(calling, 0);
+            if (remembered)
+                RunCaught(code);   // the call remembers its callee
+            errors.Clear();
+            const uint64_t blocksBefore = BlocksInUse();
+            ScriptValue result = ScriptValue::MakeReal(-1);
+            VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+            EXPECT_EQ(result.Is(ValueKind::Real) ? result.real : std::nan(""), c.expected);
+            if (remembered) {
+                EXPECT_EQ(BlocksInUse(), blocksBefore) << "the callee's text is given back";
+            }
+            reports[remembered] = errors.Texts();
+            // A fatal error ends the game: what the caller does after it is reported as after an end.
+            // (No assertion stops the case early: the profiler is put back after the cases.)
+            EXPECT_EQ(reports[remembered].empty(), c.error == nullptr);
+            if (c.error && !reports[remembered].empty()) {
+                EXPECT_NE(reports[remembered][0].find(c.error), std::string::npos) << reports[remembered][0];
+            }
+        }
+        EXPECT_EQ(reports[1], reports[0]);
+    }
+    Profiler_SetActive(false);
 }
 
 TEST_F(VMDispatchTest, AReturnGivesTheCallerItsCodeAndItsPlaceInIt)

@@ -30,6 +30,7 @@
 #include "script/object/exceptions.h"
 #include "script/object/functions.h"
 #include "script/object/object_model.h"
+#include "script/script_process.h"
 #include "script/object/runtime_state.h"
 #include "script/profiler_service.h"
 #include "script/script_table.h"
@@ -160,9 +161,15 @@ bool ObjectPropertyOperand(const VMDecodedInstruction& instruction)
     return runs;
 }
 
-// What a script call's callee is before the call first enters one: an entry no code has (a code's
-// directEntry is null or its own first instruction).
-const VMDecodedInstruction kNoCalleeYet{};
+// Forgets the callee every script call of the buffer remembers, and stamps it with the code
+// generation now.
+void ForgetCallees(const VMBuffer& buffer)
+{
+    for (int32_t i = 0; i < buffer.instructionCount; ++i)
+        if (buffer.instructions[i].handler == VM_DoCallScript)
+            buffer.instructions[i].calleeCode = nullptr;
+    buffer.calleeGeneration = ScriptProcess_Get().codeGeneration;
+}
 
 void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
 {
@@ -262,7 +269,7 @@ void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
     } else if (handler == VM_DoCallScript) {
         instruction.form = VMForm::CallScript;
         instruction.detail = static_cast<int32_t>(*instruction.operand) - kFunctionIdScriptBase;
-        instruction.callee = &kNoCalleeYet;
+        instruction.calleeCode = nullptr;
     } else if (handler == VM_DoRet && VM_TypeByte(word) == VMType::Variable) {
         instruction.form = VMForm::ReturnVariable;
     } else if (handler == VM_DoCall && VM_FirstType(word) == VMType::Variable) {
@@ -570,6 +577,9 @@ struct LoopCache {
     // messages that could connect one).
     bool functionCalls = false;
     bool debuggerAsked = false;
+    // The settings' objectModelMode, which only a load of a game changes, never a run: read once
+    // for the run.
+    bool objectModel = false;
 
     void Load(const VMContext* context, const uint64_t& runBudget)
     {
@@ -617,9 +627,10 @@ struct LoopCache {
     {
         if (static_cast<uint32_t>(slot) < localCount) [[likely]]
             return locals + slot;
-        if (locals != nullptr || context->locals != nullptr || context->pendingLocals < 0)
+        // The cells come from the context's object: without one there are none.
+        if (context->locals != nullptr || context->pendingLocals < 0)
             return nullptr;
-        if (context->pendingFunction != nullptr || CoreSettings_Get().objectModelMode) [[unlikely]] {
+        if (context->pendingFunction != nullptr || objectModel) [[unlikely]] {
             VM_MakePendingLocals(context);
             LoadFrame(context);
             return Local(slot);
@@ -627,7 +638,7 @@ struct LoopCache {
         // VM_MakePendingLocals outside the object model: no outer scope and no `this` slot. The
         // object waits for its registration with the collector until the loop runs anything but
         // its inline forms (QMObjectBase_RegisterWaitingFrameLocals).
-        QMObjectBase* const object = QMObjectBase_TakeWaitingFrameLocals(static_cast<uint32_t>(context->pendingLocals));
+        QMObjectBase* const object = QMObjectBase_TakeWaitingFrameLocals(static_cast<uint32_t>(context->pendingLocals), false);
         context->locals = object;
         context->pendingLocals = -1;
         if (object->HasDenseSlots()) {
@@ -858,6 +869,7 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
     const VMDecodedInstruction* inlineRun = nullptr;
     const uint64_t& budget = VM_Budget().branchesAndCalls;
     LoopCache cache;
+    cache.objectModel = CoreSettings_Get().objectModelMode;
     cache.Load(context, budget);
     // The value a direct return hands to the caller, in two halves (VM_RETURN_DIRECTLY).
     uint64_t returnPayload = 0;
@@ -983,10 +995,15 @@ pushLocals4:
     // A text stored, or stored over, moves its count from the stack to the local, or gives it
     // back, as the handler's assignment and release of the stack's value do together.
 popLocal: {
-    ScriptValue* cell = cache.LocalForStore(context, ip->detail);
-    const uint64_t payload = VM_Load<uint64_t>(sp);
-    const uint64_t kind = VM_Load<uint64_t>(sp + 8);
-    if (!cell) goto handler;
+    uint64_t payload = VM_Load<uint64_t>(sp);
+    uint64_t kind = VM_Load<uint64_t>(sp + 8);
+    asm("" : "+r"(payload), "+r"(kind));   // or the compiler joins them again for one 16-byte store
+    // A cell of the frame's own needs no test of the pointer found.
+    ScriptValue* cell;
+    if (static_cast<uint32_t>(ip->detail) < cache.localCount) [[likely]]
+        cell = cache.locals + ip->detail;
+    else if ((cell = cache.LocalForStore(context, ip->detail)) == nullptr)
+        goto handler;
     if (cell->NeedsRelease() || KindNeedsRelease(kind)) [[unlikely]] {
         if (!PlainOrText(cell->kindWord) || !PlainOrText(static_cast<uint32_t>(kind >> 32))) goto handler;
         ReleaseText(*cell);
@@ -1415,43 +1432,42 @@ afterBuiltinMoved:
     // no locals object and the arguments just pushed, which the loop takes as they are. Other
     // calls take VM_CallScript with the context's mark and pc set as for a handler.
 callScript: {
-    // The script table is read here and nowhere else: without the barrier the compiler loads its
-    // slot ahead of every instruction's dispatch, since any of them may lead here.
-    asm volatile("" ::: "memory");
-    const VMDecodedInstruction* entry = ip->callee;
-    const int32_t argumentCount = static_cast<int32_t>(VM_ImmediateUnsigned(ip->word));
-    CScript* const script = Script_Get(ip->detail);
-    const CCode* const code = script ? script->GetCode() : nullptr;
-    // The callee this call last entered, whose code was then found to enter the direct way: the
-    // code keeps what was found (directEntry) as long as it lives, and the call's entry is never
-    // null. The stack check this code passed puts the call's arguments within its frame.
-    if (cache.directCalls && code && code->directEntry == entry && VM_FrameFitsDirectly(context, sp, cache.stackFloor)) [[likely]] {
+    // The callee this call last entered the direct way, while no script has been given other code
+    // and no code object has gone since it was found. The stack check this code passed puts the
+    // call's arguments within its frame.
+    const CCode* code = ip->calleeCode;
+    if (cache.directCalls && code != nullptr && context->buffer->calleeGeneration == ScriptProcess_Get().codeGeneration &&
+        VM_FrameFitsDirectly(context, sp, cache.stackFloor)) [[likely]] {
+        const int32_t argumentCount = static_cast<int32_t>(VM_ImmediateUnsigned(ip->word));
         cache.arguments = reinterpret_cast<const ScriptValue*>(sp);
         cache.argumentCount = argumentCount;
         sp = VM_EnterFrameDirectly(context, *code, sp, argumentCount, ip + 1, cache.stackEnd);
         cache.frame = sp + kVMStackGap;
         cache.locals = nullptr;
         cache.localCount = 0;
-        // The entry stays the one loaded from the call: the compiler may not take the equal
-        // pointer that the look-up found instead.
-        asm("" : "+r"(entry));
-        ip = entry;
-    } else if (cache.directCalls && VM_CodeEntersDirectly(code) &&
-               (code->directEntry != code->bytecode->instructions || entry != code->directEntry)) {
-        // A callee not entered from here before (or whose code is not yet known to enter directly):
-        // both learn its entry, and the call is made again.
-        code->directEntry = code->bytecode->instructions;
-        ip->callee = code->directEntry;
-        goto callScript;
-    } else {
-        context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
-        context->mark = ip->pc;
-        context->pc = ip->next;
-        QMObjectBase_RegisterWaitingFrameLocals();
-        sp = VM_CallScript(script, argumentCount, sp, context, nullptr, nullptr);
-        cache.Load(context, budget);
-        ip = context->instructions + context->handlerIndex;
+        ip = code->bytecode->instructions;
+        inlineRun = nullptr;
+        goto* kForms[ip->form];
     }
+    // The script table is read here and nowhere else: without the barrier the compiler loads its
+    // slot ahead of every instruction's dispatch, since any of them may lead here.
+    asm volatile("" ::: "memory");
+    if (context->buffer->calleeGeneration != ScriptProcess_Get().codeGeneration)
+        ForgetCallees(*context->buffer);
+    CScript* const script = Script_Get(ip->detail);
+    code = script ? script->GetCode() : nullptr;
+    if (cache.directCalls && VM_CodeEntersDirectly(code) && ip->calleeCode != code) {
+        // A callee not entered from here before: the call learns it and is made again.
+        ip->calleeCode = code;
+        goto callScript;
+    }
+    context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
+    context->mark = ip->pc;
+    context->pc = ip->next;
+    QMObjectBase_RegisterWaitingFrameLocals();
+    sp = VM_CallScript(script, static_cast<int32_t>(VM_ImmediateUnsigned(ip->word)), sp, context, nullptr, nullptr);
+    cache.Load(context, budget);
+    ip = context->instructions + context->handlerIndex;
     inlineRun = nullptr;
     goto* kForms[ip->form];
 }
