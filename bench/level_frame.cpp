@@ -44,6 +44,7 @@
 #include "runner/load/game_link_record.h"
 #include "runner/rooms/rooms_state.h"
 #include "support/bench_support.h"
+#include "support/own_save_area.h"
 #include "support/frame_pairs.h"
 #include "support/gl_bench_device.h"
 
@@ -83,6 +84,7 @@ bool EnterRoom(int32_t room)
 CInstance* Game()
 {
     static CInstance* const self = []() -> CInstance* {
+        if (!bench::UseSaveAreaOfItsOwn()) return nullptr;
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("EGL_PLATFORM", "surfaceless", 0);
         g_RunnerOptions.headless = false;

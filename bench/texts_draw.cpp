@@ -30,6 +30,7 @@
 #include "runner/load/game_link_record.h"
 #include "runner/rooms/rooms_state.h"
 #include "support/bench_support.h"
+#include "support/own_save_area.h"
 #include "support/gl_bench_device.h"
 
 GS_BENCH_COUNT_OPERATOR_NEW()
@@ -47,6 +48,7 @@ constexpr const char* kSentence = "Hold [[PS4_R2]] to move slower";
 CInstance* Game()
 {
     static CInstance* const self = [] () -> CInstance* {
+        if (!bench::UseSaveAreaOfItsOwn()) return nullptr;
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("EGL_PLATFORM", "surfaceless", 0);
         g_RunnerOptions.headless = false;
