@@ -144,18 +144,26 @@ inline void HoldRead([[maybe_unused]] T& value, [[maybe_unused]] uint32_t& kinds
         asm("" : "+r"(value), "+r"(kinds));
 #endif
 }
+// True for an in-place form's arguments (pointers to the caller's values).
+template <typename Arguments>
+constexpr bool kInPlaceArguments = std::is_same_v<std::remove_cv_t<std::remove_pointer_t<Arguments>>, ScriptValue*>;
 struct ThreeRealsCall {
     uint64_t indexBits;
     double x;
     double y;
 };
+// A handler's row: the kinds only; the values are read where they are used.
+inline bool ThreeRealsInRow(int32_t argc, int32_t needed, const ScriptValue* args)
+{
+    return argc >= needed && (args[0].kindWord | args[1].kindWord | args[2].kindWord) == ValueKind::Real;
+}
 template <typename Arguments>
 inline bool ThreeReals(int32_t argc, int32_t needed, Arguments args, ThreeRealsCall& call)
 {
     if (argc < needed)
         return false;
-    // One value at a time (the empty statements keep the compiler from reading them all at once).
     const ScriptValue& index = ArgumentAt(args, 0);
+    // One value at a time (the empty statements keep the compiler from reading them all at once).
     call.indexBits = static_cast<uint64_t>(index.i64);
     uint32_t kinds = index.kindWord;
     HoldRead(call.indexBits, kinds);
@@ -176,14 +184,28 @@ inline bool ThreeReals(int32_t argc, int32_t needed, Arguments args, ThreeRealsC
 // hands every other call on to the handler, whose lookup the pool then remembers: the form so
 // makes no call of its own, and saves no register for one. While no library pass lives it finds
 // the empty pool, and the handler's lookup begins a pass.
-inline bool GridOfReal(const ScriptValue* args, uint64_t, CDS_Grid*& grid)
+inline CDS_Grid* GridOfReal(const ScriptValue& index) { return DataStructures_Get().gridPool.GetByRealOrStandIn(index); }
+inline bool RememberedGridOfReal(uint64_t bits, CDS_Grid*& grid) { return g_GridPoolOfPass->Remembered(bits, grid); }
+
+// The grid and coordinates of the common call, or false: a handler's from its row, an in-place
+// form's from the values where the caller holds them, through the pool's memory only.
+template <typename Arguments>
+inline bool CommonCall(int32_t argc, int32_t needed, Arguments args, CDS_Grid*& grid, double& x, double& y)
 {
-    grid = DataStructures_Get().gridPool.GetByRealOrStandIn(args[0]);
+    if constexpr (kInPlaceArguments<Arguments>) {
+        ThreeRealsCall call;
+        if (!ThreeReals(argc, needed, args, call) || !RememberedGridOfReal(call.indexBits, grid))
+            return false;
+        x = call.x;
+        y = call.y;
+    } else {
+        if (!ThreeRealsInRow(argc, needed, args))
+            return false;
+        grid = GridOfReal(args[0]);
+        x = args[1].real;
+        y = args[2].real;
+    }
     return true;
-}
-inline bool GridOfReal(ScriptValue* const*, uint64_t bits, CDS_Grid*& grid)
-{
-    return g_GridPoolOfPass->Remembered(bits, grid);
 }
 
 // True, with the cell that reals grid, x and y name, when the call is that. The coordinates are
@@ -193,19 +215,18 @@ inline bool GridOfReal(ScriptValue* const*, uint64_t bits, CDS_Grid*& grid)
 template <typename Arguments>
 inline bool CommonCell(int32_t argc, int32_t needed, Arguments args, ScriptValue*& cell)
 {
-    ThreeRealsCall call;
-    if (!ThreeReals(argc, needed, args, call))
-        return false;
     CDS_Grid* grid;
-    if (!GridOfReal(args, call.indexBits, grid))
+    double realX, realY;
+    if (!CommonCall(argc, needed, args, grid, realX, realY))
         return false;
-    const int64_t x = DS_RealToWideIndexOrMin(call.x);
-    const int64_t y = DS_RealToWideIndexOrMin(call.y);
+    const int64_t x = DS_RealToWideIndexOrMin(realX);
+    const int64_t y = DS_RealToWideIndexOrMin(realY);
     if (!grid->InsideWide(x, y))
         return false;
-    // The width is read again for the position rather than held from the test: one register less,
-    // which spares an in-place form a register saved and restored on every call.
-    asm("" : "+r"(grid));
+    // An in-place form reads the width again for the position rather than holding it from the
+    // test: one register less, which spares it a register saved and restored on every call.
+    if constexpr (kInPlaceArguments<Arguments>)
+        asm("" : "+r"(grid));
     cell = &grid->CellInsideWide(x, y);
     return true;
 }
@@ -215,14 +236,12 @@ inline bool CommonCell(int32_t argc, int32_t needed, Arguments args, ScriptValue
 template <typename Arguments>
 inline bool CommonPosition(int32_t argc, int32_t needed, Arguments args, ScriptValue*& cell)
 {
-    ThreeRealsCall call;
-    if (!ThreeReals(argc, needed, args, call))
-        return false;
     CDS_Grid* grid;
-    if (!GridOfReal(args, call.indexBits, grid))
+    double realX, realY;
+    if (!CommonCall(argc, needed, args, grid, realX, realY))
         return false;
-    const int32_t x = DS_RealToIndexOrMin(call.x);
-    const int32_t y = DS_RealToIndexOrMin(call.y);
+    const int32_t x = DS_RealToIndexOrMin(realX);
+    const int32_t y = DS_RealToIndexOrMin(realY);
     if (x == INT32_MIN || y == INT32_MIN)
         return false;
     cell = grid->CellAtPosition(x, y);
