@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "core/argument_getters.h"
 #include "core/builtin_registry.h"
@@ -127,21 +128,85 @@ ScriptValue* GuardedCell(Args args)
 inline const ScriptValue& ArgumentAt(const ScriptValue* args, int position) { return args[position]; }
 inline const ScriptValue& ArgumentAt(ScriptValue* const* args, int position) { return *args[position]; }
 
-// True when the call has its needed arguments and the grid, x and y are reals: the common call,
-// which the handlers answer without the getters. Anything else, and a call the common road cannot
-// finish, goes to the general path, which reads the arguments again and reports what is wrong.
-template <typename Arguments>
-inline bool ThreeReals(int32_t argc, int32_t needed, Arguments args)
+// The common call's grid and coordinates: its needed arguments are there and the grid, x and y
+// are reals. The handlers answer it without the getters; anything else, and a call the common road
+// cannot finish, goes to the general path, which reads the arguments again and reports what is
+// wrong. Each value is read with its kind word, and held, so that an in-place form keeps no
+// pointer to it afterwards: beside the six registers it keeps for handing a call on, it then needs
+// no more than the scratch registers, and saves none.
+template <typename T>
+inline void HoldRead([[maybe_unused]] T& value, [[maybe_unused]] uint32_t& kinds)
 {
-    return argc >= needed &&
-           (ArgumentAt(args, 0).kindWord | ArgumentAt(args, 1).kindWord | ArgumentAt(args, 2).kindWord) ==
-               ValueKind::Real;
+#if defined(__x86_64__)
+    if constexpr (sizeof(T) == 8 && std::is_floating_point_v<T>)
+        asm("" : "+x"(value), "+r"(kinds));
+    else
+        asm("" : "+r"(value), "+r"(kinds));
+#endif
+}
+// True for an in-place form's arguments (pointers to the caller's values).
+template <typename Arguments>
+constexpr bool kInPlaceArguments = std::is_same_v<std::remove_cv_t<std::remove_pointer_t<Arguments>>, ScriptValue*>;
+struct ThreeRealsCall {
+    uint64_t indexBits;
+    double x;
+    double y;
+};
+// A handler's row: the kinds only; the values are read where they are used.
+inline bool ThreeRealsInRow(int32_t argc, int32_t needed, const ScriptValue* args)
+{
+    return argc >= needed && (args[0].kindWord | args[1].kindWord | args[2].kindWord) == ValueKind::Real;
+}
+template <typename Arguments>
+inline bool ThreeReals(int32_t argc, int32_t needed, Arguments args, ThreeRealsCall& call)
+{
+    if (argc < needed)
+        return false;
+    const ScriptValue& index = ArgumentAt(args, 0);
+    // One value at a time (the empty statements keep the compiler from reading them all at once).
+    call.indexBits = static_cast<uint64_t>(index.i64);
+    uint32_t kinds = index.kindWord;
+    HoldRead(call.indexBits, kinds);
+    const ScriptValue& x = ArgumentAt(args, 1);
+    call.x = x.real;
+    kinds |= x.kindWord;
+    HoldRead(call.x, kinds);
+    const ScriptValue& y = ArgumentAt(args, 2);
+    call.y = y.real;
+    HoldRead(call.y, kinds);
+    return (kinds | y.kindWord) == ValueKind::Real;
 }
 
 // The grid a real index names, or the pool's empty stand-in grid when it names none here (NaN and
 // the infinities among them, which the general path reads as 0): no coordinate is inside the
-// stand-in, so such a call goes to the general path with no test of its own.
+// stand-in, so such a call goes to the general path with no test of its own. That is a handler's
+// lookup (its arguments in a row). An in-place form takes only the grid the pool remembers, and
+// hands every other call on to the handler, whose lookup the pool then remembers: the form so
+// makes no call of its own, and saves no register for one. While no library pass lives it finds
+// the empty pool, and the handler's lookup begins a pass.
 inline CDS_Grid* GridOfReal(const ScriptValue& index) { return DataStructures_Get().gridPool.GetByRealOrStandIn(index); }
+inline bool RememberedGridOfReal(uint64_t bits, CDS_Grid*& grid) { return g_GridPoolOfPass->Remembered(bits, grid); }
+
+// The grid and coordinates of the common call, or false: a handler's from its row, an in-place
+// form's from the values where the caller holds them, through the pool's memory only.
+template <typename Arguments>
+inline bool CommonCall(int32_t argc, int32_t needed, Arguments args, CDS_Grid*& grid, double& x, double& y)
+{
+    if constexpr (kInPlaceArguments<Arguments>) {
+        ThreeRealsCall call;
+        if (!ThreeReals(argc, needed, args, call) || !RememberedGridOfReal(call.indexBits, grid))
+            return false;
+        x = call.x;
+        y = call.y;
+    } else {
+        if (!ThreeRealsInRow(argc, needed, args))
+            return false;
+        grid = GridOfReal(args[0]);
+        x = args[1].real;
+        y = args[2].real;
+    }
+    return true;
+}
 
 // True, with the cell that reals grid, x and y name, when the call is that. The coordinates are
 // truncated in 64 bits: a real that the getter reads as INT32_MIN (beyond the int32 range) or as 0
@@ -150,13 +215,18 @@ inline CDS_Grid* GridOfReal(const ScriptValue& index) { return DataStructures_Ge
 template <typename Arguments>
 inline bool CommonCell(int32_t argc, int32_t needed, Arguments args, ScriptValue*& cell)
 {
-    if (!ThreeReals(argc, needed, args))
+    CDS_Grid* grid;
+    double realX, realY;
+    if (!CommonCall(argc, needed, args, grid, realX, realY))
         return false;
-    CDS_Grid* grid = GridOfReal(ArgumentAt(args, 0));
-    const int64_t x = DS_RealToWideIndexOrMin(ArgumentAt(args, 1).real);
-    const int64_t y = DS_RealToWideIndexOrMin(ArgumentAt(args, 2).real);
+    const int64_t x = DS_RealToWideIndexOrMin(realX);
+    const int64_t y = DS_RealToWideIndexOrMin(realY);
     if (!grid->InsideWide(x, y))
         return false;
+    // An in-place form reads the width again for the position rather than holding it from the
+    // test: one register less, which spares it a register saved and restored on every call.
+    if constexpr (kInPlaceArguments<Arguments>)
+        asm("" : "+r"(grid));
     cell = &grid->CellInsideWide(x, y);
     return true;
 }
@@ -166,11 +236,12 @@ inline bool CommonCell(int32_t argc, int32_t needed, Arguments args, ScriptValue
 template <typename Arguments>
 inline bool CommonPosition(int32_t argc, int32_t needed, Arguments args, ScriptValue*& cell)
 {
-    if (!ThreeReals(argc, needed, args))
+    CDS_Grid* grid;
+    double realX, realY;
+    if (!CommonCall(argc, needed, args, grid, realX, realY))
         return false;
-    CDS_Grid* grid = GridOfReal(ArgumentAt(args, 0));
-    const int32_t x = DS_RealToIndexOrMin(ArgumentAt(args, 1).real);
-    const int32_t y = DS_RealToIndexOrMin(ArgumentAt(args, 2).real);
+    const int32_t x = DS_RealToIndexOrMin(realX);
+    const int32_t y = DS_RealToIndexOrMin(realY);
     if (x == INT32_MIN || y == INT32_MIN)
         return false;
     cell = grid->CellAtPosition(x, y);
@@ -305,16 +376,6 @@ void ds_grid_get_unchecked(ScriptValue& result, CInstance* self, CInstance* othe
     GridGetUncheckedGeneral(result, self, other, argc, args);
 }
 
-// The cell's flags and kind word, read as one 8-byte word (the kind in its top half): the same load
-// tests the kind and copies the word.
-inline uint64_t KindWords(const ScriptValue& value)
-{
-    uint64_t words;
-    std::memcpy(&words, reinterpret_cast<const uint8_t*>(&value) + 8, 8);
-    return words;
-}
-inline bool WordsAreReal(uint64_t words) { return (words >> 32) == ValueKind::Real; }
-
 // The in-place forms of the get and set, guarded and release (Builtin_SetInPlaceForm): a real read
 // from or written into a real cell, with a result that holds no count or pointer (the call path
 // would release it first). Any other call is handed on to the handlers.
@@ -325,14 +386,9 @@ ScriptValue* GridGetInPlace(const BuiltinFunction& row, CInstance* self, CInstan
     ScriptValue* cell;
     if (result->NeedsRelease() || !CommonCellOf<Guarded>(argc, 3, args, cell)) [[unlikely]]
         return Builtin_CallHandler(row, self, other, result, argc, args);
-    uint64_t words = KindWords(*cell);
-    if (!WordsAreReal(words)) [[unlikely]]
+    if (cell->kindWord != ValueKind::Real) [[unlikely]]
         return Builtin_CallHandler(row, self, other, result, argc, args);
-    uint64_t payload;
-    std::memcpy(&payload, cell, 8);
-    asm("" : "+r"(payload), "+r"(words));   // two 8-byte stores, as DS_CopyBits makes them
-    std::memcpy(reinterpret_cast<uint8_t*>(result), &payload, 8);
-    std::memcpy(reinterpret_cast<uint8_t*>(result) + 8, &words, 8);
+    DS_CopyBits(*result, *cell);
     return result;
 }
 

@@ -169,6 +169,16 @@ public:
         return object;
     }
 
+    // Only the remembered answer: true, with the structure (or the stand-in, while the pool
+    // remembers nothing), when a real index's bits are the ones the pool remembers; no table read.
+    // For a fast path that hands every other call on to code that looks the index up
+    // (GetByRealOrStandIn), which the pool then remembers.
+    bool Remembered(uint64_t indexBits, T*& object) const
+    {
+        object = m_lastObject;
+        return indexBits == m_lastBits;
+    }
+
     // Empties the slot and hands its object to the caller (null when it was empty).
     T* Detach(int32_t index)
     {

@@ -17,6 +17,11 @@ constinit PassSlot<DataStructureState> DataStructuresPass{LibraryPass_MakeIfNone
 constinit PassSlot<DateState> DatePass{LibraryPass_MakeIfNone};
 
 namespace {
+constinit const DsPool<CDS_Grid> kNoGridPool;
+}  // namespace
+constinit const DsPool<CDS_Grid>* g_GridPoolOfPass = &kNoGridPool;
+
+namespace {
 
 struct LibraryPass {
     DataStructureState dataStructures;
@@ -25,6 +30,7 @@ struct LibraryPass {
     LibraryPass()
     {
         DataStructuresPass.Bind(&dataStructures);
+        g_GridPoolOfPass = &dataStructures.gridPool;
         DatePass.Bind(&date);
     }
     LibraryPass(const LibraryPass&) = delete;
@@ -32,6 +38,7 @@ struct LibraryPass {
     ~LibraryPass()
     {
         DataStructuresPass.Bind(nullptr);
+        g_GridPoolOfPass = &kNoGridPool;
         DatePass.Bind(nullptr);
     }
 };

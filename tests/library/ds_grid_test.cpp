@@ -853,10 +853,13 @@ TEST_F(GridTest, CalledByIdGetAndSetAnswerAsTheirHandlers)
         return all;
     };
     // Each call in a pass of its own: an error ends the game.
+    // The pool then remembers grid g, as it does once a script has named it: the call by id is
+    // answered in place where it can be.
     const auto start = [&](bool guarded) {
         BeginPassWithHandlers(guarded);
         Number(GridAt(g));
         GridAt(g).SetCell(1, 0, text);
+        EXPECT_EQ(CallReal("ds_grid_width", {Real(g)}), 3);
         ConsoleLines().clear();
         value_test::RaisedMessages().clear();
     };
@@ -982,6 +985,110 @@ TEST_F(GridTest, CalledByIdGetAndSetFollowTheGridsOfAnIndex)
         Held(Call("ds_grid_destroy", {Real(first)}));
         ConsoleLines().clear();
         value_test::RaisedMessages().clear();
+    }
+}
+
+// Called by id with two grids named in turn, every call answers from the grid its own index
+// names, whichever grid the pool remembers from the call before: coordinates inside one grid and
+// outside the other tell them apart (the guarded forms print the named grid's bounds line, the
+// release forms read position x + y * width of the named grid).
+TEST_F(GridTest, CalledByIdTwoGridsNamedInTurnAnswerEachFromItsOwnCells)
+{
+    int32_t getId = -1, setId = -1;
+    ASSERT_TRUE(Code_Function_IdFromName("ds_grid_get", getId));
+    ASSERT_TRUE(Code_Function_IdFromName("ds_grid_set", setId));
+    const ScriptValue yes = ScriptValue::MakeBool(true);
+    const struct {
+        int32_t grid;   // 0: 3 x 1, cells 0 1 2; 1: 1 x 3, cells 0 10 20
+        ScriptValue x, y;
+        double guarded, release;   // the result, kNotAReal when it is no real
+        const char* boundsLine;    // guarded only
+    } cases[] = {
+        {0, Real(2), Real(0), 2, 2, nullptr},
+        {1, Real(0), Real(2), 20, 20, nullptr},
+        {0, Real(0), Real(1), kNotAReal, kNotAReal, "Grid 0, index out of bounds writing [0,1] - size is [3,1]"},
+        {1, Real(0), Real(1.7), 10, 10, nullptr},
+        {1, Real(2), Real(0), kNotAReal, 20, "Grid 1, index out of bounds writing [2,0] - size is [1,3]"},
+        {0, Real(1), Real(-0.5), 1, 1, nullptr},
+        {1, Real(0), yes, 10, 10, nullptr},
+        {0, yes, Real(0), 1, 1, nullptr},
+        {1, Real(0), Real(3), kNotAReal, kNotAReal, "Grid 1, index out of bounds writing [0,3] - size is [1,3]"},
+        {0, Real(2), Real(0), 2, 2, nullptr},
+    };
+    const auto byId = [](int32_t id, std::vector<ScriptValue> arguments) {
+        std::vector<ScriptValue*> pointers;
+        for (ScriptValue& value : arguments)
+            pointers.push_back(&value);
+        Held result;
+        Builtin_CallById(nullptr, nullptr, &*result, static_cast<int32_t>(pointers.size()), id, pointers.data());
+        return result->Is(ValueKind::Real) ? result->real : kNotAReal;
+    };
+    for (const bool guarded : {true, false}) {
+        BeginPassWithHandlers(guarded);
+        ASSERT_EQ(NewGrid(3, 1), 0);
+        ASSERT_EQ(NewGrid(1, 3), 1);
+        Number(GridAt(0));
+        Number(GridAt(1));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(guarded ? "guarded" : "release") + ", grid " + std::to_string(c.grid) + " at " +
+                         TextOf(c.x) + ", " + TextOf(c.y));
+            ConsoleLines().clear();
+            EXPECT_EQ(byId(getId, {Real(c.grid), c.x, c.y}), guarded ? c.guarded : c.release);
+            EXPECT_EQ(Reports("index out of bounds"), guarded && c.boundsLine != nullptr ? 1 : 0);
+            if (guarded && c.boundsLine != nullptr) {
+                EXPECT_EQ(Reports(c.boundsLine), 1);
+            }
+        }
+        // Sets in turn: each lands in the grid its index names.
+        byId(setId, {Real(1), Real(0), Real(1), Real(55)});
+        byId(setId, {Real(0), Real(1), Real(0), Real(66)});
+        byId(setId, {Real(1), Real(0), Real(2), Real(77)});
+        byId(setId, {Real(0), Real(2), Real(0), Real(88)});
+        EXPECT_EQ(Reals(GridAt(0)), (std::vector<double>{0, 66, 88}));
+        EXPECT_EQ(Reals(GridAt(1)), (std::vector<double>{0, 55, 77}));
+        EXPECT_EQ(MissingIndexReports(), 0);
+        Held(Call("ds_grid_destroy", {Real(0)}));
+        Held(Call("ds_grid_destroy", {Real(1)}));
+    }
+}
+
+// A call by id made while no library pass lives answers as the handler does then (a pass is
+// begun, its pools are empty): nothing of the ended pass's grids is reached, though the pool
+// remembered one of them.
+TEST_F(GridTest, CalledByIdWithNoPassLivingReachesNoGridOfTheEndedPass)
+{
+    int32_t getId = -1, setId = -1;
+    ASSERT_TRUE(Code_Function_IdFromName("ds_grid_get", getId));
+    ASSERT_TRUE(Code_Function_IdFromName("ds_grid_set", setId));
+    for (const bool guarded : {true, false}) {
+        SCOPED_TRACE(guarded ? "guarded" : "release");
+        BeginPassWithHandlers(guarded);
+        ASSERT_EQ(NewGrid(2, 2), 0);
+        Number(GridAt(0));
+        Held grid(Real(0)), x(Real(1)), y(Real(1)), value(Real(9));
+        ScriptValue* getArguments[] = {&*grid, &*x, &*y};
+        ScriptValue* setArguments[] = {&*grid, &*x, &*y, &*value};
+        {
+            Held result;
+            Builtin_CallById(nullptr, nullptr, &*result, 3, getId, getArguments);
+            ASSERT_TRUE(result->Is(ValueKind::Real));
+            ASSERT_EQ(result->real, 11);
+        }
+        LibraryPass_End();
+        ConsoleLines().clear();
+        {
+            Held result;
+            Builtin_CallById(nullptr, nullptr, &*result, 3, getId, getArguments);
+            EXPECT_TRUE(result->Is(ValueKind::Undefined));
+        }
+        LibraryPass_End();
+        {
+            Held result(Real(3));
+            Builtin_CallById(nullptr, nullptr, &*result, 4, setId, setArguments);
+            EXPECT_TRUE(result->Is(ValueKind::Undefined));
+        }
+        EXPECT_EQ(MissingIndexReports(), guarded ? 2 : 0);
+        EXPECT_FALSE(DataStructures_Get().gridPool.IsLive(0));
     }
 }
 
