@@ -31,6 +31,8 @@ public:
         return *current_;
     }
     bool Bound() const { return current_ != nullptr; }
+    // The pass's member, or null while no pass lives; begins none (for paths that must make no call).
+    State* IfBound() const { return current_; }
     // The pass's member while the pass lives; null when it ends.
     void Bind(State* state) { current_ = state; }
 

@@ -183,9 +183,13 @@ inline bool ThreeReals(int32_t argc, int32_t needed, Arguments args, ThreeRealsC
 // lookup (its arguments in a row). An in-place form takes only the grid the pool remembers, and
 // hands every other call on to the handler, whose lookup the pool then remembers: the form so
 // makes no call of its own, and saves no register for one. While no library pass lives it finds
-// the empty pool, and the handler's lookup begins a pass.
+// no pool, and the handler's lookup begins a pass.
 inline CDS_Grid* GridOfReal(const ScriptValue& index) { return DataStructures_Get().gridPool.GetByRealOrStandIn(index); }
-inline bool RememberedGridOfReal(uint64_t bits, CDS_Grid*& grid) { return g_GridPoolOfPass->Remembered(bits, grid); }
+inline bool RememberedGridOfReal(uint64_t bits, CDS_Grid*& grid)
+{
+    const DataStructureState* state = DataStructuresPass.IfBound();
+    return state != nullptr && state->gridPool.Remembered(bits, grid);
+}
 
 // The grid and coordinates of the common call, or false: a handler's from its row, an in-place
 // form's from the values where the caller holds them, through the pool's memory only.

@@ -36,9 +36,6 @@ struct DataStructureState {
 };
 extern constinit PassSlot<DataStructureState> DataStructuresPass;
 inline DataStructureState& DataStructures_Get() { return DataStructuresPass.Get(); }
-// The grid pool of the living pass, or an empty pool that remembers nothing while no pass lives:
-// never null, so that the grid cells' in-place forms read the pool's memory with no test.
-extern constinit const DsPool<CDS_Grid>* g_GridPoolOfPass;
 
 // Destroys every structure (lists and maps first, so that what they mark goes with them): what
 // they hold reaches into other areas' values, so the library's pass does it before it ends.

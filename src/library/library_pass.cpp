@@ -17,11 +17,6 @@ constinit PassSlot<DataStructureState> DataStructuresPass{LibraryPass_MakeIfNone
 constinit PassSlot<DateState> DatePass{LibraryPass_MakeIfNone};
 
 namespace {
-constinit const DsPool<CDS_Grid> kNoGridPool;
-}  // namespace
-constinit const DsPool<CDS_Grid>* g_GridPoolOfPass = &kNoGridPool;
-
-namespace {
 
 struct LibraryPass {
     DataStructureState dataStructures;
@@ -30,7 +25,6 @@ struct LibraryPass {
     LibraryPass()
     {
         DataStructuresPass.Bind(&dataStructures);
-        g_GridPoolOfPass = &dataStructures.gridPool;
         DatePass.Bind(&date);
     }
     LibraryPass(const LibraryPass&) = delete;
@@ -38,7 +32,6 @@ struct LibraryPass {
     ~LibraryPass()
     {
         DataStructuresPass.Bind(nullptr);
-        g_GridPoolOfPass = &kNoGridPool;
         DatePass.Bind(nullptr);
     }
 };
