@@ -124,8 +124,7 @@ ScriptValue* GuardedCell(Args args)
     return cell;
 }
 
-// A call's values: in a row (the handler's copy) or where the caller holds them (an in-place form).
-inline const ScriptValue& ArgumentAt(const ScriptValue* args, int position) { return args[position]; }
+// An in-place form's value, where the caller holds it.
 inline const ScriptValue& ArgumentAt(ScriptValue* const* args, int position) { return *args[position]; }
 
 // The common call's grid and coordinates: its needed arguments are there and the grid, x and y

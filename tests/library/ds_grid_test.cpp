@@ -927,6 +927,17 @@ TEST_F(GridTest, CalledByIdTheResultIsReleasedAndMayBeAnArgument)
     EXPECT_EQ(Reports("index out of bounds"), 0);
 }
 
+// One call by id, as compiled code makes it: the result, or kNotAReal when it is not a real.
+double RealCalledById(int32_t id, std::vector<ScriptValue> arguments)
+{
+    std::vector<ScriptValue*> pointers;
+    for (ScriptValue& value : arguments)
+        pointers.push_back(&value);
+    Held result;
+    Builtin_CallById(nullptr, nullptr, &*result, static_cast<int32_t>(pointers.size()), id, pointers.data());
+    return result->Is(ValueKind::Real) ? result->real : kNotAReal;
+}
+
 // Called by id, the cell get and set follow the grid pool through its changes: a destroyed grid is
 // not reached (the guarded forms report its index, the release forms do nothing), a NaN index
 // with the very bits the pool keeps while it remembers nothing is read as index 0 as the getter
@@ -937,15 +948,6 @@ TEST_F(GridTest, CalledByIdGetAndSetFollowTheGridsOfAnIndex)
     ASSERT_TRUE(Code_Function_IdFromName("ds_grid_get", getId));
     ASSERT_TRUE(Code_Function_IdFromName("ds_grid_set", setId));
     const double forgottenNaN = std::bit_cast<double>(uint64_t{0x7FF8000000000000});
-    // One call by id: the result, or kNotAReal when it is not a real.
-    const auto byId = [](int32_t id, std::vector<ScriptValue> arguments) {
-        std::vector<ScriptValue*> pointers;
-        for (ScriptValue& value : arguments)
-            pointers.push_back(&value);
-        Held result;
-        Builtin_CallById(nullptr, nullptr, &*result, static_cast<int32_t>(pointers.size()), id, pointers.data());
-        return result->Is(ValueKind::Real) ? result->real : kNotAReal;
-    };
     for (const bool guarded : {true, false}) {
         SCOPED_TRACE(guarded ? "guarded" : "release");
         DataStructures_RebindGridHandlers(guarded);
@@ -954,33 +956,33 @@ TEST_F(GridTest, CalledByIdGetAndSetFollowTheGridsOfAnIndex)
         ASSERT_EQ(first, 0);
         Number(GridAt(first));
         Number(GridAt(second));
-        EXPECT_EQ(byId(getId, {Real(first), Real(1), Real(1)}), 11);
-        EXPECT_EQ(byId(getId, {Real(second), Real(2), Real(0)}), 2);
+        EXPECT_EQ(RealCalledById(getId, {Real(first), Real(1), Real(1)}), 11);
+        EXPECT_EQ(RealCalledById(getId, {Real(second), Real(2), Real(0)}), 2);
 
         // The second grid goes: the pool remembers nothing, and the NaN of those bits names grid 0.
         Held(Call("ds_grid_destroy", {Real(second)}));
-        EXPECT_EQ(byId(getId, {Real(forgottenNaN), Real(1), Real(0)}), 1);
-        byId(setId, {Real(forgottenNaN), Real(0), Real(1), Real(42)});
+        EXPECT_EQ(RealCalledById(getId, {Real(forgottenNaN), Real(1), Real(0)}), 1);
+        RealCalledById(setId, {Real(forgottenNaN), Real(0), Real(1), Real(42)});
         EXPECT_EQ(GridAt(first).Cell(0, 1)->real, 42);
         EXPECT_EQ(CallReal("ds_grid_width", {Real(forgottenNaN)}), 2);
         EXPECT_EQ(MissingIndexReports(), 0);
 
         // A destroyed grid named again by its real index, just after it was reached that way.
-        EXPECT_EQ(byId(getId, {Real(first), Real(1), Real(1)}), 11);
+        EXPECT_EQ(RealCalledById(getId, {Real(first), Real(1), Real(1)}), 11);
         Held(Call("ds_grid_destroy", {Real(first)}));
-        EXPECT_EQ(byId(getId, {Real(first), Real(1), Real(1)}), kNotAReal);
-        byId(setId, {Real(first), Real(0), Real(0), Real(5)});
+        EXPECT_EQ(RealCalledById(getId, {Real(first), Real(1), Real(1)}), kNotAReal);
+        RealCalledById(setId, {Real(first), Real(0), Real(0), Real(5)});
         EXPECT_EQ(MissingIndexReports(), guarded ? 2 : 0);
 
         // A larger grid made again in index 0: its cells, its bounds.
         ASSERT_EQ(NewGrid(3, 3), first);
-        byId(setId, {Real(first), Real(2), Real(2), Real(7)});
-        EXPECT_EQ(byId(getId, {Real(first), Real(2), Real(2)}), 7);
+        RealCalledById(setId, {Real(first), Real(2), Real(2), Real(7)});
+        EXPECT_EQ(RealCalledById(getId, {Real(first), Real(2), Real(2)}), 7);
         EXPECT_EQ(Reals(GridAt(first)), (std::vector<double>{0, 0, 0, 0, 0, 0, 0, 0, 7}));
         EXPECT_EQ(Reports("index out of bounds"), 0);
         // x past the width: the guarded get prints the bounds line, the release get reads position
         // 3 + 1 * 3, cell (0, 2).
-        EXPECT_EQ(byId(getId, {Real(first), Real(3), Real(1)}), guarded ? kNotAReal : 0);
+        EXPECT_EQ(RealCalledById(getId, {Real(first), Real(3), Real(1)}), guarded ? kNotAReal : 0);
         EXPECT_EQ(Reports("Grid 0, index out of bounds writing [3,1] - size is [3,3]"), guarded ? 1 : 0);
         Held(Call("ds_grid_destroy", {Real(first)}));
         ConsoleLines().clear();
@@ -1015,14 +1017,6 @@ TEST_F(GridTest, CalledByIdTwoGridsNamedInTurnAnswerEachFromItsOwnCells)
         {1, Real(0), Real(3), kNotAReal, kNotAReal, "Grid 1, index out of bounds writing [0,3] - size is [1,3]"},
         {0, Real(2), Real(0), 2, 2, nullptr},
     };
-    const auto byId = [](int32_t id, std::vector<ScriptValue> arguments) {
-        std::vector<ScriptValue*> pointers;
-        for (ScriptValue& value : arguments)
-            pointers.push_back(&value);
-        Held result;
-        Builtin_CallById(nullptr, nullptr, &*result, static_cast<int32_t>(pointers.size()), id, pointers.data());
-        return result->Is(ValueKind::Real) ? result->real : kNotAReal;
-    };
     for (const bool guarded : {true, false}) {
         BeginPassWithHandlers(guarded);
         ASSERT_EQ(NewGrid(3, 1), 0);
@@ -1033,17 +1027,17 @@ TEST_F(GridTest, CalledByIdTwoGridsNamedInTurnAnswerEachFromItsOwnCells)
             SCOPED_TRACE(std::string(guarded ? "guarded" : "release") + ", grid " + std::to_string(c.grid) + " at " +
                          TextOf(c.x) + ", " + TextOf(c.y));
             ConsoleLines().clear();
-            EXPECT_EQ(byId(getId, {Real(c.grid), c.x, c.y}), guarded ? c.guarded : c.release);
+            EXPECT_EQ(RealCalledById(getId, {Real(c.grid), c.x, c.y}), guarded ? c.guarded : c.release);
             EXPECT_EQ(Reports("index out of bounds"), guarded && c.boundsLine != nullptr ? 1 : 0);
             if (guarded && c.boundsLine != nullptr) {
                 EXPECT_EQ(Reports(c.boundsLine), 1);
             }
         }
         // Sets in turn: each lands in the grid its index names.
-        byId(setId, {Real(1), Real(0), Real(1), Real(55)});
-        byId(setId, {Real(0), Real(1), Real(0), Real(66)});
-        byId(setId, {Real(1), Real(0), Real(2), Real(77)});
-        byId(setId, {Real(0), Real(2), Real(0), Real(88)});
+        RealCalledById(setId, {Real(1), Real(0), Real(1), Real(55)});
+        RealCalledById(setId, {Real(0), Real(1), Real(0), Real(66)});
+        RealCalledById(setId, {Real(1), Real(0), Real(2), Real(77)});
+        RealCalledById(setId, {Real(0), Real(2), Real(0), Real(88)});
         EXPECT_EQ(Reals(GridAt(0)), (std::vector<double>{0, 66, 88}));
         EXPECT_EQ(Reals(GridAt(1)), (std::vector<double>{0, 55, 77}));
         EXPECT_EQ(MissingIndexReports(), 0);
