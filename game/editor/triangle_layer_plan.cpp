@@ -87,19 +87,38 @@ bool LayerCells::Read(GameCode& code, double k, const Twin& twin, double groups,
     for (std::vector<int32_t>& last : m_last) last.assign(size_t(cells), -1);
     m_holders.clear();
     m_points.clear();
+    m_xs.clear();
+    m_ys.clear();
     const Kind* kinds[2] = {&twin.drawFirst, &twin.drawSecond};
     for (int32_t g = 0; g < m_groups; ++g) {
         m_holders.emplace_back(GroupOf(code, k, double(g)));
         for (int32_t kind = 0; kind < 2; ++kind)
             m_points.push_back({m_holders.back().Array(kinds[kind]->xx), m_holders.back().Array(kinds[kind]->qm)});
-        for (int32_t kind = 0; kind < 2; ++kind)
+        for (int32_t kind = 0; kind < 2; ++kind) {
+            bool placed = false;
             m_holders.back().EachTrueCell(kinds[kind]->active, columns, rows, [&](double column, double row) {
                 const size_t cell = Cell(column, row);
                 m_placed[size_t(g) * size_t(cells) + cell] |= uint8_t(1 << kind);
                 m_last[kind][cell] = g;
+                placed = true;
             });
+            if (placed) ReadPoints(m_points[size_t(g) * 2 + size_t(kind)]);
+        }
     }
     return true;
+}
+
+void LayerCells::ReadPoints(Points& points)
+{
+    // The plan reads the points row by row, across the arrays' columns: read column by column,
+    // in the order they lie in memory, they cost a fraction of the cache misses.
+    const size_t cells = size_t(m_rows) * size_t(m_columns);
+    if (int64_t(m_xs.size() + cells) > kMaxPointCells) return;
+    points.table = m_xs.size();
+    m_xs.resize(points.table + cells);
+    m_ys.resize(points.table + cells);
+    points.read = editor_holders::Holder::ReadRealCells(points.xs, m_columns, m_rows, m_xs.data() + points.table) &&
+                  editor_holders::Holder::ReadRealCells(points.ys, m_columns, m_rows, m_ys.data() + points.table);
 }
 
 void LayerPlan::Make(GameCode& code, const LayerCells& cells, const Kind* const (&kinds)[2], Offsets (&offsets)[2], bool& offsetsMade)
