@@ -40,6 +40,19 @@ public:
     // then drawn cell by cell, every placed triangle.
     bool Read(GameCode& code, double k, const Twin& twin, double groups, double rows, double columns);
 
+    // The tables a plan was made from, kept to tell a layer read again the same.
+    struct Tables {
+        bool valid = false;
+        int32_t groups = 0, rows = 0, columns = 0;
+        std::vector<uint8_t> placed;
+        std::vector<int32_t> last[2];
+        std::vector<double> xs, ys;
+    };
+    // True when every placed triangle's point was read into the tables and the tables are the ones
+    // kept (the layer then reads as it did when they were kept).
+    bool SameAs(const Tables& kept) const;
+    void Keep(Tables& kept) const;
+
     const editor_holders::Holder& Group(int32_t g) const { return m_holders[size_t(g)]; }
     int32_t Groups() const { return m_groups; }
     int32_t Rows() const { return m_rows; }
@@ -91,8 +104,10 @@ private:
     std::vector<Points> m_points;   // [group][kind]
     std::vector<uint8_t> m_placed;
     std::vector<int32_t> m_last[2];
-    // The points of the groups' kinds that have a triangle placed, as their arrays hold them.
+    // The points of the groups' kinds that have a triangle placed, as their arrays hold them, and
+    // whether all of them are there.
     std::vector<double> m_xs, m_ys;
+    bool m_pointsRead = false;
 };
 
 // The layer's placed triangles in drawing order, read once from its tables: each one's apex point,
@@ -185,7 +200,9 @@ private:
     // the map, offsets and numbers' boxes the same.
     bool ChangedArea(KeptPixelsArea& area) const;
 
-    // True when what was just read is what the plan was made from.
+    // True when what was just read is what the plan was made from: the settings alone, and with
+    // the placed triangles.
+    bool SameSettings(bool known, const PixelMap& map, const Offsets (&offsets)[2], bool opaque) const;
     bool SameAsMade(bool known, const PixelMap& map, const Offsets (&offsets)[2], bool opaque) const;
     // More passes than this are drawn in turn: each pass is a draw of its own at least.
     static constexpr int32_t kMostPasses = 256;
@@ -208,6 +225,7 @@ private:
     Offsets m_offsets[2] = {};
     std::vector<Placed> m_placed;
     std::vector<GroupBox> m_boxes;
+    LayerCells::Tables m_madeFrom;
     // The layer as this frame reads it.
     std::vector<Placed> m_read;
     std::vector<GroupBox> m_readBoxes;
