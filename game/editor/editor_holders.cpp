@@ -98,7 +98,7 @@ bool Holder::ReadRealCells(const CountedArray* cells, int32_t columns, int32_t r
                 if (!values[row].Is(ValueKind::Real)) return false;
                 value = values[row].real;
             }
-            table[size_t(row) * size_t(columns) + size_t(column)] = value;
+            table[size_t(column) * size_t(rows) + size_t(row)] = value;
         }
     }
     return true;

@@ -86,8 +86,8 @@ public:
             }
     }
 
-    // Reads cells [0, columns) x [0, rows) of an array as CellIn reads them into `table`, at row *
-    // columns + column, column by column; false (the table then unfinished) when a cell it holds is
+    // Reads cells [0, columns) x [0, rows) of an array as CellIn reads them into `table`, at column *
+    // rows + row, as they lie in memory; false (the table then unfinished) when a cell it holds is
     // no real, whose reading is left to CellIn where the game's loops read it.
     static bool ReadRealCells(const CountedArray* cells, int32_t columns, int32_t rows, double* table);
 

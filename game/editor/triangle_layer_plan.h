@@ -93,7 +93,7 @@ private:
     {
         const Points& points = m_points[size_t(g) * 2 + size_t(kind)];
         if (points.read && column >= 0 && row >= 0 && column < m_columns && row < m_rows)
-            return (y ? m_ys : m_xs)[points.table + size_t(row) * size_t(m_columns) + size_t(column)];
+            return (y ? m_ys : m_xs)[points.table + size_t(column) * size_t(m_rows) + size_t(row)];
         return editor_holders::Holder::CellIn(y ? points.ys : points.xs, column, row);
     }
     // Reads the points of the group's kind into the tables, column by column.

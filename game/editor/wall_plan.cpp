@@ -45,7 +45,7 @@ void WallPlan::Make(GameCode& code, double k, double groups, double rows, double
         bool tablesRead = false, inTables = false;
         const auto cellOf = [&](int32_t array, int32_t column, int32_t row) {
             if (!inTables) return Holder::CellIn(arrays[array], column, row);
-            return m_cellTables[size_t(array) * size_t(tableCells) + size_t(row) * size_t(wholeColumns) + size_t(column)];
+            return m_cellTables[size_t(array) * size_t(tableCells) + size_t(column) * size_t(wholeRows) + size_t(row)];
         };
         group.EachTrueCell(slot::rect_active, columns, rows, [&](double column, double row) {
             if (!tablesRead) {

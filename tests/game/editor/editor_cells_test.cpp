@@ -128,10 +128,10 @@ TEST_F(EditorCells, ReadingAGridGivesWhatEachCellReadsAndStopsAtACellThatIsNoRea
     ASSERT_TRUE(Holder::ReadRealCells(holder.Array(slot::xx), kColumns, kRows, table.data()));
     for (int32_t row = 0; row < kRows; ++row)
         for (int32_t column = 0; column < kColumns; ++column)
-            EXPECT_EQ(table[size_t(row * kColumns + column)], Holder::CellIn(holder.Array(slot::xx), column, row))
+            EXPECT_EQ(table[size_t(column * kRows + row)], Holder::CellIn(holder.Array(slot::xx), column, row))
                 << column << ", " << row;
-    EXPECT_EQ(table[size_t(3 * kColumns + 0)], 7.5);
-    EXPECT_EQ(table[size_t(5 * kColumns + 2)], 9.0);
+    EXPECT_EQ(table[size_t(0 * kRows + 3)], 7.5);
+    EXPECT_EQ(table[size_t(2 * kRows + 5)], 9.0);
     EXPECT_TRUE(Holder::ReadRealCells(nullptr, 2, 2, table.data()));
     EXPECT_EQ(table[0], 0.0);
 
