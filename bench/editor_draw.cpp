@@ -13,7 +13,9 @@
 // leave out is kept while the layer and the view stay as they are. The enemy editor's draw at current layer 15, which looks at every cell of every
 // group of the 16 layers (16 x 16 x 920) in every frame for turrets to draw, against the same
 // baseline; the world has no sprites, so its cells stay empty and the figure is the cost of the
-// visit (about 1.9 ms, some 7500 times the empty draw, in Release on the shared machine). The wall
+// visit (0.7-1.5 ms on one CPU of the shared machine, in Release; 2.5-3.5 ms while the cells were
+// walked across the columns, row by row, which misses the cache on most cells: each array's cells
+// are now looked at column by column first, as they lie in memory). The wall
 // editor's draw event over a full current layer: every cell of the 16 groups holds a wall (40 x 23
 // cells of 32 pixels), each drawn as its type's sprite with its group number; the world has no
 // sprites of its own, so the bench gives the editor's wall pictures 19 opaque 32 x 32 sprites on one

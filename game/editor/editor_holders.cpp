@@ -1,5 +1,6 @@
 #include "game/editor/editor_holders.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -53,6 +54,54 @@ double Holder::CellIn(const CountedArray* cells, int32_t column, int32_t row)
 void Holder::SetCell(int32_t slot, double column, double row, double value) const
 {
     if (m_instance && Addressable(column, row)) Cell_SetElement(Self_Cell(m_instance, slot), Element2(column, row), value);
+}
+
+Holder::CellSorting Holder::SortCells(const CountedArray* cells, int32_t columns, int32_t rows)
+{
+    CellSorting sorting;
+    int32_t held = 0;
+    for (int32_t column = 0; column < columns; ++column) held = std::max(held, std::min(rows, cells->rows[column].length));
+    constexpr int64_t kMostSorted = int64_t(1) << 20;
+    if (int64_t(held) * columns > kMostSorted) {
+        sorting.endRow = held;
+        return sorting;
+    }
+    // Kept from call to call so that a warm frame allocates nothing.
+    static std::vector<uint8_t> table;
+    table.assign(size_t(held) * size_t(columns), kCellFalse);
+    sorting.firstRow = held;
+    for (int32_t column = 0; column < columns; ++column) {
+        const ScriptValue* values = cells->rows[column].values;
+        const int32_t length = std::min(rows, cells->rows[column].length);
+        for (int32_t row = 0; row < length; ++row) {
+            const ScriptValue& cell = values[row];
+            const uint8_t sorted = !cell.Is(ValueKind::Real) ? kCellNotReal : Real_IsTrue(cell.real) ? kCellTrue : kCellFalse;
+            if (sorted == kCellFalse) continue;
+            table[size_t(row) * size_t(columns) + size_t(column)] = sorted;
+            sorting.firstRow = std::min(sorting.firstRow, row);
+            sorting.endRow = std::max(sorting.endRow, row + 1);
+        }
+    }
+    sorting.sorted = table.data();
+    return sorting;
+}
+
+bool Holder::ReadRealCells(const CountedArray* cells, int32_t columns, int32_t rows, double* table)
+{
+    for (int32_t column = 0; column < columns; ++column) {
+        const bool held = cells != nullptr && column < cells->rowCount;
+        const int32_t length = held ? std::min(rows, cells->rows[column].length) : 0;
+        const ScriptValue* values = held ? cells->rows[column].values : nullptr;
+        for (int32_t row = 0; row < rows; ++row) {
+            double value = 0.0;
+            if (row < length) {
+                if (!values[row].Is(ValueKind::Real)) return false;
+                value = values[row].real;
+            }
+            table[size_t(column) * size_t(rows) + size_t(row)] = value;
+        }
+    }
+    return true;
 }
 
 int32_t Holder::WholeCount(double bound)

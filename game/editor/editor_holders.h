@@ -59,21 +59,37 @@ public:
 
     // Runs visit(column, row) for every true cell of the array with column below `columns` and
     // row below `rows`, row by row from row 0 and by column within a row, as the editors' loops
-    // visit them; cells the array does not hold are false. The array is looked up once.
+    // visit them; cells the array does not hold are false. The array is looked up once; the visit
+    // writes no cell of it and runs no other EachTrueCell.
     template <typename Visit>
     void EachTrueCell(int32_t slot, double columns, double rows, Visit visit) const
     {
         const CountedArray* cells = Array(slot);
         if (cells == nullptr) return;
         const int32_t wholeRows = WholeCount(rows), wholeColumns = std::min(WholeCount(columns), cells->rowCount);
-        for (int32_t row = 0; row < wholeRows; ++row)
+        // The cells are sorted column by column first, in the order they lie in memory (a walk
+        // across the columns row by row misses the cache on most cells); then the rows that hold
+        // any are walked in order. A cell that holds no real is read where the loops read it.
+        const CellSorting sorting = SortCells(cells, wholeColumns, wholeRows);
+        for (int32_t row = sorting.firstRow; row < sorting.endRow; ++row)
             for (int32_t column = 0; column < wholeColumns; ++column) {
-                const CountedArrayRow& cellsOfColumn = cells->rows[column];
-                if (row >= cellsOfColumn.length) continue;
-                const ScriptValue& cell = cellsOfColumn.values[row];
-                if (Real_IsTrue(cell.Is(ValueKind::Real) ? cell.real : Cell_Real(cell))) visit(double(column), double(row));
+                const uint8_t sorted = sorting.sorted ? sorting.sorted[size_t(row) * size_t(wholeColumns) + size_t(column)]
+                                                      : kCellNotReal;
+                if (sorted == kCellFalse) continue;
+                if (sorted == kCellNotReal) {
+                    const CountedArrayRow& cellsOfColumn = cells->rows[column];
+                    if (row >= cellsOfColumn.length) continue;
+                    const ScriptValue& cell = cellsOfColumn.values[row];
+                    if (!Real_IsTrue(cell.Is(ValueKind::Real) ? cell.real : Cell_Real(cell))) continue;
+                }
+                visit(double(column), double(row));
             }
     }
+
+    // Reads cells [0, columns) x [0, rows) of an array as CellIn reads them into `table`, at column *
+    // rows + row, as they lie in memory; false (the table then unfinished) when a cell it holds is
+    // no real, whose reading is left to CellIn where the game's loops read it.
+    static bool ReadRealCells(const CountedArray* cells, int32_t columns, int32_t rows, double* table);
 
     // The array of the holder's variable, looked up once for CellIn; null when there is none.
     const CountedArray* Array(int32_t slot) const;
@@ -84,6 +100,16 @@ public:
     static int32_t WholeCount(double bound);
 
 private:
+    static constexpr uint8_t kCellFalse = 0, kCellTrue = 1, kCellNotReal = 2;
+    // Each cell of EachTrueCell's walk as false, true or not a real, at row * columns + column,
+    // and the rows that hold any cell but a false one; without `sorted` (an array too large for the
+    // table kept) every cell of those rows is read in the walk.
+    struct CellSorting {
+        const uint8_t* sorted = nullptr;
+        int32_t firstRow = 0, endRow = 0;
+    };
+    static CellSorting SortCells(const CountedArray* cells, int32_t columns, int32_t rows);
+
     // The first of `rows` cells of the array's column, the column grown to hold them; null when
     // there is no holder or no row.
     ScriptValue* Column(int32_t slot, int32_t column, int32_t rows) const;

@@ -46,6 +46,12 @@ void MovedBox(const float (&atOrigin)[4], float x, float y, float (&box)[4])
     }
 }
 
+// The same values bit for bit.
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
 }  // namespace
 
 Offsets OffsetsOf(GameCode& code, const Kind& kind)
@@ -87,19 +93,65 @@ bool LayerCells::Read(GameCode& code, double k, const Twin& twin, double groups,
     for (std::vector<int32_t>& last : m_last) last.assign(size_t(cells), -1);
     m_holders.clear();
     m_points.clear();
+    m_xs.clear();
+    m_ys.clear();
+    m_pointsRead = true;
     const Kind* kinds[2] = {&twin.drawFirst, &twin.drawSecond};
     for (int32_t g = 0; g < m_groups; ++g) {
         m_holders.emplace_back(GroupOf(code, k, double(g)));
         for (int32_t kind = 0; kind < 2; ++kind)
             m_points.push_back({m_holders.back().Array(kinds[kind]->xx), m_holders.back().Array(kinds[kind]->qm)});
-        for (int32_t kind = 0; kind < 2; ++kind)
+        for (int32_t kind = 0; kind < 2; ++kind) {
+            bool placed = false;
             m_holders.back().EachTrueCell(kinds[kind]->active, columns, rows, [&](double column, double row) {
                 const size_t cell = Cell(column, row);
                 m_placed[size_t(g) * size_t(cells) + cell] |= uint8_t(1 << kind);
                 m_last[kind][cell] = g;
+                placed = true;
             });
+            if (placed) ReadPoints(m_points[size_t(g) * 2 + size_t(kind)]);
+        }
     }
     return true;
+}
+
+void LayerCells::ReadPoints(Points& points)
+{
+    // The plan reads the points row by row, across the arrays' columns: read column by column,
+    // in the order they lie in memory, they cost a fraction of the cache misses.
+    const size_t cells = size_t(m_rows) * size_t(m_columns);
+    if (int64_t(m_xs.size() + cells) > kMaxPointCells) {
+        m_pointsRead = false;
+        return;
+    }
+    points.table = m_xs.size();
+    m_xs.resize(points.table + cells);
+    m_ys.resize(points.table + cells);
+    points.read = editor_holders::Holder::ReadRealCells(points.xs, m_columns, m_rows, m_xs.data() + points.table) &&
+                  editor_holders::Holder::ReadRealCells(points.ys, m_columns, m_rows, m_ys.data() + points.table);
+    m_pointsRead = m_pointsRead && points.read;
+}
+
+bool LayerCells::SameAs(const Tables& kept) const
+{
+    // The same placed cells read their points from the same places of the tables.
+    return kept.valid && m_pointsRead && kept.groups == m_groups && kept.rows == m_rows && kept.columns == m_columns &&
+           kept.placed == m_placed && kept.last[0] == m_last[0] && kept.last[1] == m_last[1] && SameBits(kept.xs, m_xs) &&
+           SameBits(kept.ys, m_ys);
+}
+
+void LayerCells::Keep(Tables& kept) const
+{
+    kept.valid = m_pointsRead;
+    if (!kept.valid) return;
+    kept.groups = m_groups;
+    kept.rows = m_rows;
+    kept.columns = m_columns;
+    kept.placed = m_placed;
+    kept.last[0] = m_last[0];
+    kept.last[1] = m_last[1];
+    kept.xs = m_xs;
+    kept.ys = m_ys;
 }
 
 void LayerPlan::Make(GameCode& code, const LayerCells& cells, const Kind* const (&kinds)[2], Offsets (&offsets)[2], bool& offsetsMade)
@@ -108,6 +160,9 @@ void LayerPlan::Make(GameCode& code, const LayerCells& cells, const Kind* const 
     const bool known = PixelCover_Map(map);
     m_read.clear();
     m_readBoxes.clear();
+    // Tables the same as those the plan was made from give the same triangles: they are not
+    // listed again (in a full layer, some 20,000 a frame).
+    const bool sameCells = m_made && cells.SameAs(m_madeFrom);
     HeldValue scratch;
     for (int32_t g = 0; g < cells.Groups(); ++g) {
         // The group's number drawn at (0, 0): each of its numbers lies within that box moved.
@@ -115,6 +170,7 @@ void LayerPlan::Make(GameCode& code, const LayerCells& cells, const Kind* const 
         GroupBox box{{}, false};
         box.bounded = known && text && Text_DrawnBounds(0.0f, 0.0f, text, box.atOrigin);
         m_readBoxes.push_back(box);
+        if (sameCells) continue;
         for (int32_t row = 0; row < cells.Rows(); ++row)
             for (int32_t column = 0; column < cells.Columns(); ++column)
                 for (int32_t kind = 0; kind < 2; ++kind) {
@@ -124,13 +180,20 @@ void LayerPlan::Make(GameCode& code, const LayerCells& cells, const Kind* const 
                                       row * cells.Columns() + column});
                 }
     }
-    if (known && !m_read.empty() && !offsetsMade) {
+    if (known && !(sameCells ? m_placed : m_read).empty() && !offsetsMade) {
         offsets[0] = OffsetsOf(code, *kinds[0]);
         offsets[1] = OffsetsOf(code, *kinds[1]);
         offsetsMade = true;
     }
     const bool opaque = Draw_GetAlpha() == 1.0f;
-    if (m_made && SameAsMade(known, map, offsets, opaque)) return;
+    if (sameCells) {
+        if (SameSettings(known, map, offsets, opaque)) return;
+        m_read = m_placed;
+    } else if (m_made && SameAsMade(known, map, offsets, opaque)) {
+        cells.Keep(m_madeFrom);
+        return;
+    }
+    cells.Keep(m_madeFrom);
     ++m_generation;
     m_changeKnown = m_made && known && m_known && opaque == m_opaque && SamePlacing(map, offsets) && SameBoxes() &&
                     ChangedArea(m_changed);
@@ -288,11 +351,14 @@ bool LayerPlan::ChangedArea(KeptPixelsArea& area) const
     return EachDifference(m_read, m_placed, before, same, [&](const Placed& placed) { return AddDrawn(placed, area); });
 }
 
+bool LayerPlan::SameSettings(bool known, const PixelMap& map, const Offsets (&offsets)[2], bool opaque) const
+{
+    return known == m_known && opaque == m_opaque && (!known || SamePlacing(map, offsets)) && SameBoxes();
+}
+
 bool LayerPlan::SameAsMade(bool known, const PixelMap& map, const Offsets (&offsets)[2], bool opaque) const
 {
-    if (known != m_known || opaque != m_opaque || m_read.size() != m_placed.size() || (known && !SamePlacing(map, offsets)) ||
-        !SameBoxes())
-        return false;
+    if (!SameSettings(known, map, offsets, opaque) || m_read.size() != m_placed.size()) return false;
     for (size_t n = 0; n < m_placed.size(); ++n) {
         const Placed &read = m_read[n], &made = m_placed[n];
         if (!Same(read.x, made.x) || !Same(read.y, made.y) || read.group != made.group || read.kind != made.kind ||

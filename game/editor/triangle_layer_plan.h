@@ -40,6 +40,19 @@ public:
     // then drawn cell by cell, every placed triangle.
     bool Read(GameCode& code, double k, const Twin& twin, double groups, double rows, double columns);
 
+    // The tables a plan was made from, kept to tell a layer read again the same.
+    struct Tables {
+        bool valid = false;
+        int32_t groups = 0, rows = 0, columns = 0;
+        std::vector<uint8_t> placed;
+        std::vector<int32_t> last[2];
+        std::vector<double> xs, ys;
+    };
+    // True when every placed triangle's point was read into the tables and the tables are the ones
+    // kept (the layer then reads as it did when they were kept).
+    bool SameAs(const Tables& kept) const;
+    void Keep(Tables& kept) const;
+
     const editor_holders::Holder& Group(int32_t g) const { return m_holders[size_t(g)]; }
     int32_t Groups() const { return m_groups; }
     int32_t Rows() const { return m_rows; }
@@ -57,31 +70,44 @@ public:
         return last != g && X(last, kind, column, row) == x && Y(last, kind, column, row) == y;
     }
     // The apex point of a cell within the grid, as the group's arrays hold it.
-    double X(int32_t g, int32_t kind, int32_t column, int32_t row) const
-    {
-        return editor_holders::Holder::CellIn(m_points[size_t(g) * 2 + size_t(kind)].xs, column, row);
-    }
-    double Y(int32_t g, int32_t kind, int32_t column, int32_t row) const
-    {
-        return editor_holders::Holder::CellIn(m_points[size_t(g) * 2 + size_t(kind)].ys, column, row);
-    }
+    double X(int32_t g, int32_t kind, int32_t column, int32_t row) const { return Point(g, kind, column, row, false); }
+    double Y(int32_t g, int32_t kind, int32_t column, int32_t row) const { return Point(g, kind, column, row, true); }
 
 private:
     static constexpr int64_t kMaxTableCells = int64_t(1) << 22;
 
     size_t Cell(double column, double row) const { return size_t(row) * size_t(m_columns) + size_t(column); }
 
-    // A group's arrays of one kind's apex points, looked up once a frame.
+    // A group's arrays of one kind's apex points, looked up once a frame, and whether they were
+    // read into the tables (every cell a real) at `table`.
     struct Points {
         const CountedArray* xs;
         const CountedArray* ys;
+        bool read = false;
+        size_t table = 0;
     };
+    // At most this many cells of points are read into the tables.
+    static constexpr int64_t kMaxPointCells = int64_t(1) << 17;
+
+    double Point(int32_t g, int32_t kind, int32_t column, int32_t row, bool y) const
+    {
+        const Points& points = m_points[size_t(g) * 2 + size_t(kind)];
+        if (points.read && column >= 0 && row >= 0 && column < m_columns && row < m_rows)
+            return (y ? m_ys : m_xs)[points.table + size_t(column) * size_t(m_rows) + size_t(row)];
+        return editor_holders::Holder::CellIn(y ? points.ys : points.xs, column, row);
+    }
+    // Reads the points of the group's kind into the tables, column by column.
+    void ReadPoints(Points& points);
 
     int32_t m_groups = 0, m_rows = 0, m_columns = 0;
     std::vector<editor_holders::Holder> m_holders;
     std::vector<Points> m_points;   // [group][kind]
     std::vector<uint8_t> m_placed;
     std::vector<int32_t> m_last[2];
+    // The points of the groups' kinds that have a triangle placed, as their arrays hold them, and
+    // whether all of them are there.
+    std::vector<double> m_xs, m_ys;
+    bool m_pointsRead = false;
 };
 
 // The layer's placed triangles in drawing order, read once from its tables: each one's apex point,
@@ -174,7 +200,9 @@ private:
     // the map, offsets and numbers' boxes the same.
     bool ChangedArea(KeptPixelsArea& area) const;
 
-    // True when what was just read is what the plan was made from.
+    // True when what was just read is what the plan was made from: the settings alone, and with
+    // the placed triangles.
+    bool SameSettings(bool known, const PixelMap& map, const Offsets (&offsets)[2], bool opaque) const;
     bool SameAsMade(bool known, const PixelMap& map, const Offsets (&offsets)[2], bool opaque) const;
     // More passes than this are drawn in turn: each pass is a draw of its own at least.
     static constexpr int32_t kMostPasses = 256;
@@ -197,6 +225,7 @@ private:
     Offsets m_offsets[2] = {};
     std::vector<Placed> m_placed;
     std::vector<GroupBox> m_boxes;
+    LayerCells::Tables m_madeFrom;
     // The layer as this frame reads it.
     std::vector<Placed> m_read;
     std::vector<GroupBox> m_readBoxes;

@@ -21,6 +21,8 @@ namespace {
 
 // The device's sampler filter value for linear filtering (any other samples the nearest texel).
 constexpr uint32_t kLinearFilter = 2;
+// At most this many cells of a group's arrays are read into the tables.
+constexpr int64_t kMostTableCells = int64_t(1) << 16;
 
 }  // namespace
 
@@ -36,15 +38,33 @@ void WallPlan::Make(GameCode& code, double k, double groups, double rows, double
     ScriptValue& images = code.Var(slot::wall_image);
     for (double g = 0.0; Real_Less(g, groups); g += 1.0) {
         const Holder group(GroupOf(code, k, g));
-        const CountedArray *xs = group.Array(slot::xx), *ys = group.Array(slot::qm), *types = group.Array(slot::type);
+        const CountedArray* arrays[3] = {group.Array(slot::xx), group.Array(slot::qm), group.Array(slot::type)};
+        // Read row by row across the arrays' columns, the cells miss the cache: with a wall placed,
+        // they are read column by column first, in the order they lie in memory.
+        const int32_t wholeRows = Holder::WholeCount(rows), tableCells = wholeColumns * wholeRows;
+        bool tablesRead = false, inTables = false;
+        const auto cellOf = [&](int32_t array, int32_t column, int32_t row) {
+            if (!inTables) return Holder::CellIn(arrays[array], column, row);
+            return m_cellTables[size_t(array) * size_t(tableCells) + size_t(column) * size_t(wholeRows) + size_t(row)];
+        };
         group.EachTrueCell(slot::rect_active, columns, rows, [&](double column, double row) {
+            if (!tablesRead) {
+                tablesRead = true;
+                if (int64_t(wholeColumns) * wholeRows <= kMostTableCells) {
+                    m_cellTables.resize(size_t(tableCells) * 3);
+                    inTables = true;
+                    for (int32_t array = 0; array < 3; ++array)
+                        inTables = inTables && Holder::ReadRealCells(arrays[array], wholeColumns, wholeRows,
+                                                                     m_cellTables.data() + size_t(array) * size_t(tableCells));
+                }
+            }
             Wall wall{};
             wall.g = g;
             wall.row = row;
             wall.column = column;
-            wall.x = Holder::CellIn(xs, int32_t(column), int32_t(row));
-            wall.y = Holder::CellIn(ys, int32_t(column), int32_t(row));
-            wall.image = Cell_ElementReal(images, Element(Holder::CellIn(types, int32_t(column), int32_t(row))));
+            wall.x = cellOf(0, int32_t(column), int32_t(row));
+            wall.y = cellOf(1, int32_t(column), int32_t(row));
+            wall.image = Cell_ElementReal(images, Element(cellOf(2, int32_t(column), int32_t(row))));
             wall.cell = int32_t(row) * wholeColumns + int32_t(column);
             cells = std::max(cells, wall.cell + 1);
             m_read.push_back(wall);

@@ -185,6 +185,7 @@ private:
     PixelMap m_map;
     std::vector<Wall> m_walls;
     std::vector<Wall> m_read;   // the layer as this frame reads it
+    std::vector<double> m_cellTables;   // a group's positions and types, read column by column
     std::vector<int32_t> m_lastOpaque;
     std::vector<uint8_t> m_within;
     PixelPasses m_passes;

@@ -12,6 +12,7 @@
 #include "core/counted_array.h"
 #include "core/game_state.h"
 #include "core/instance.h"
+#include "core/instance_id_map.h"
 #include "draw/sprite.h"
 #include "draw/sprite_table.h"
 #include "draw/text_drawing.h"
@@ -54,6 +55,14 @@ void PlaceWall(CInstance* editor, int k, int g, int column, int row, double type
     const double group = GroupOf(editor, k, g);
     SetCell(group, slot::rect_active, column, row, 1.0);
     SetCell(group, slot::type, column, row, type);
+}
+
+// A cell given a number's text, which the editors read as the number (an array of a group with
+// such a cell is read cell by cell, as the loops read it, rather than into the plans' tables).
+void SetCellText(double holder, int32_t variable, int column, int row, double value)
+{
+    Cell_SetElement(Self_Cell(Instance_FindById(int32_t(holder)), variable), ArrayIndex_Pack(column, row),
+                    std::to_string(value).c_str());
 }
 
 void FullWallLayerGivesThePictureOfEveryWallDrawn(GameChild& game, CInstance* editor);
@@ -287,6 +296,9 @@ void OverlappingGroupsGiveThePictureOfEveryTriangleDrawn(GameChild& game, CInsta
     SetCell(top, kinds[1].active, 6, 4, 1.0);
     const double movedX = CellOf(top, kinds[1].xx, 6, 4);
     SetCell(top, kinds[1].xx, 6, 4, movedX + 3.0);
+    // Group 3's corner triangle moved too, its place given as text.
+    const double cornerX = CellOf(GroupOf(editor, 0, 3), kinds[0].xx, 8, 5);
+    SetCellText(GroupOf(editor, 0, 3), kinds[0].xx, 8, 5, cornerX + 2.0);
     place(2, 2, 6, 2, 4);
     for (int column = 2; column <= 6; ++column)
         for (int row = 2; row <= 4; ++row)
@@ -308,6 +320,7 @@ void OverlappingGroupsGiveThePictureOfEveryTriangleDrawn(GameChild& game, CInsta
     game.Check(expected.Lit({0, 0, kWidthShown, kHeightShown}) > 0, name + ": triangles drawn");
     game.CheckEqual(DifferingPixels(drawn, expected, kWidthShown, kHeightShown), 0, name + ": pixels unlike every triangle drawn");
     SetCell(top, kinds[1].xx, 6, 4, movedX);
+    SetCell(GroupOf(editor, 0, 3), kinds[0].xx, 8, 5, cornerX);
     for (int g : {0, 1, 2, 3, 7})
         for (int k : {0, 1})
             for (int column = 0; column <= 12; ++column)
@@ -715,6 +728,7 @@ void EditsOfAFullWallLayerAreDrawnAgainAroundThem(GameChild& game, CInstance* ed
              SetCell(first, slot::rect_active, 3, 2, 0.0);
          }, true},
         {"a wall placed in an empty group", [&] { PlaceWall(editor, 0, 3, 2, 6, 3.0); }, true},
+        {"a wall's place given as text", [&] { SetCellText(last, slot::xx, 6, 4, movedX + 2.0); }, true},
     };
     const auto setUp = [&] {
         game_test::CallNamed(editor, "draw_set_halign", 0);
