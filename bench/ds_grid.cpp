@@ -176,20 +176,22 @@ void GridGetSet(benchmark::State& state, bool guarded)
 // arguments, no running built-in named), while the empty built-in takes the ordinary road with
 // its copy: a grid call must cost no more than an ordinary call and the class's work. Both are
 // timed in the same iteration, one sweep of the grid each, the order switching every iteration, so
-// that the machine's load falls on both alike; the program stays on one CPU.
+// that the machine's load falls on both alike; the program stays on one CPU. Each sweep starts on a
+// 64-byte boundary, as the class and vector sweeps do: placed wherever the code before them ended,
+// the calls' sweep timed 10 to 15% apart between builds with its own code unchanged.
 struct GridSweeps {
     GridCalls calls;
     int32_t emptyId;
     CDS_Grid* classGrid;
 
     // Every cell read and written back plus one through ds_grid_get and ds_grid_set.
-    __attribute__((noinline)) void Builtins()
+    __attribute__((noinline, aligned(64))) void Builtins()
     {
         for (int32_t y = 0; y < kSide; ++y)
             for (int32_t x = 0; x < kSide; ++x) calls.GetAndSetPlusOne(x, y);
     }
     // The same with the empty built-in called in their place and the class doing the work.
-    __attribute__((noinline)) void CallsAndClass()
+    __attribute__((noinline, aligned(64))) void CallsAndClass()
     {
         ScriptValue* const arguments = calls.arguments;
         for (int32_t y = 0; y < kSide; ++y) {
@@ -208,7 +210,7 @@ struct GridSweeps {
     // The same calls with reach's arguments (another grid of the pool), the class reached from them
     // as a handler must: the grid looked up by its real id (what the pool remembers of the last
     // one), the coordinates read by the getter's rule.
-    __attribute__((noinline)) void CallsAndScriptReach(GridCalls& reach)
+    __attribute__((noinline, aligned(64))) void CallsAndScriptReach(GridCalls& reach)
     {
         ScriptValue* const arguments = reach.arguments;
         DsPool<CDS_Grid>& pool = DataStructures_Get().gridPool;

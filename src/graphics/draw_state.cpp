@@ -47,18 +47,6 @@ uint32_t Colour_MakeRGB(int32_t red, int32_t green, int32_t blue)
     return (uint32_t(red) & 0xFF) | (uint32_t(green) & 0xFF) << 8 | (uint32_t(blue) & 0xFF) << 16;
 }
 
-uint32_t Colour_PackARGB(uint32_t colour, uint32_t alphaByte)
-{
-    return (alphaByte & 0xFF) << 24 | (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
-}
-
-uint32_t Colour_AlphaToByte(float alpha)
-{
-    if (!(alpha > 0.0f)) return 0;
-    if (alpha >= 1.0f) return 255;
-    return uint32_t(alpha * 255.0f);
-}
-
 uint32_t Colour_SetAlpha(uint32_t packed, uint32_t alphaByte) { return (packed & 0xFFFFFF) | (alphaByte & 0xFF) << 24; }
 
 uint32_t Colour_Lerp(uint32_t first, uint32_t second, double t)

@@ -33,9 +33,17 @@ inline DrawState& DrawState_Get() { return DrawStatePass.Get(); }
 // Red, green and blue, each taken modulo 256, as a script colour.
 uint32_t Colour_MakeRGB(int32_t red, int32_t green, int32_t blue);
 // A script colour with an alpha byte as a device colour (red and blue change places).
-uint32_t Colour_PackARGB(uint32_t colour, uint32_t alphaByte);
+inline uint32_t Colour_PackARGB(uint32_t colour, uint32_t alphaByte)
+{
+    return (alphaByte & 0xFF) << 24 | (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
+}
 // Alpha 0..1 (clamped) as a byte: alpha x 255 truncated.
-uint32_t Colour_AlphaToByte(float alpha);
+inline uint32_t Colour_AlphaToByte(float alpha)
+{
+    if (!(alpha > 0.0f)) return 0;
+    if (alpha >= 1.0f) return 255;
+    return uint32_t(alpha * 255.0f);
+}
 // The device colour with its top byte replaced.
 uint32_t Colour_SetAlpha(uint32_t packed, uint32_t alphaByte);
 // Each channel of two script colours: round(second x t + first x (1 - t)).

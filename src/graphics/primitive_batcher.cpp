@@ -154,8 +154,9 @@ DeviceVertexBuffer* FindPoolBuffer(int32_t count, int32_t format)
     return NewBuffer(format, std::max(count, batcher.poolMinimum), kVertexBufferDynamic);
 }
 
-// Room for the request in the open buffer batch, or null when its lock failed.
-void* TakeFromBuffer(int32_t count)
+// Room for the request in the open buffer batch, or null when its lock failed. Inline: every quad
+// of a frame takes its room here.
+[[gnu::always_inline]] inline void* TakeFromBuffer(int32_t count)
 {
     BatcherState& batcher = Batcher_State();
     DeviceVertexBuffer& buffer = *batcher.current;
@@ -285,9 +286,11 @@ int32_t Batch_PrimitiveCount(int32_t primitive, int32_t vertices)
     }
 }
 
-void* Batch_AllocVerts(int32_t primitive, BatchTexture texture, int32_t vertexSize, int32_t count)
+namespace {
+
+// Batch_AllocVerts whole: joining the open batch, or flushing it and opening another.
+__attribute__((noinline)) void* AllocVerts(int32_t primitive, BatchTexture texture, int32_t vertexSize, int32_t count)
 {
-    if (count < 1 || primitive < kBatchPoints || primitive > kBatchTriangleFan) return nullptr;
     BatcherState& b = Batcher_State();
     if (!b.closed && b.primitive == primitive && b.vertexSize == vertexSize && !GpuStates().AnyDirty() &&
         (b.texture == texture || JoinsAcrossTexture(primitive, texture, vertexSize))) {
@@ -295,12 +298,14 @@ void* Batch_AllocVerts(int32_t primitive, BatchTexture texture, int32_t vertexSi
         if (b.method == kBatchArray) {
             if (b.array && int64_t(b.arrayCount) * b.stride + bytes <= int64_t(b.arrayCapacity)) {
                 uint8_t* room = b.array + size_t(b.arrayCount) * size_t(b.stride);
-                NoteTexture(texture, b.arrayCount, count);
+                if (texture != b.texture) NoteTexture(texture, b.arrayCount, count);
                 b.arrayCount += count;
                 return room;
             }
         } else if (b.current && b.current->Locked() && b.current->used + count <= b.current->capacity &&
                    (!b.current->ByteAddressed() || b.current->used + bytes <= b.current->capacity)) {
+            // Most requests share the batch's texture: nothing to note, and the count is not needed.
+            if (texture == b.texture) return TakeFromBuffer(count);
             const int32_t first = Batch_OpenVertexCount();
             void* room = TakeFromBuffer(count);
             if (room) NoteTexture(texture, first, count);
@@ -339,6 +344,23 @@ void* Batch_AllocVerts(int32_t primitive, BatchTexture texture, int32_t vertexSi
     // A buffer that cannot be locked takes nothing: the request draws nothing.
     if (!room) CloseBatch();
     return room;
+}
+
+}  // namespace
+
+void* Batch_AllocVerts(int32_t primitive, BatchTexture texture, int32_t vertexSize, int32_t count)
+{
+    if (count < 1 || primitive < kBatchPoints || primitive > kBatchTriangleFan) return nullptr;
+    // The commonest request joins the open buffer batch under its own texture; it takes its room
+    // here, and everything else goes the whole way, without this path's register saves.
+    const BatcherState& b = Batcher_State();
+    const DeviceVertexBuffer* buffer = b.current;
+    if (!b.closed && b.primitive == primitive && b.vertexSize == vertexSize && b.texture == texture &&
+        b.method != kBatchArray && buffer && buffer->Locked() && buffer->used + count <= buffer->capacity &&
+        (!buffer->ByteAddressed() || buffer->used + int64_t(count) * b.stride <= buffer->capacity) &&
+        !GpuStates().AnyDirty())
+        return TakeFromBuffer(count);
+    return AllocVerts(primitive, texture, vertexSize, count);
 }
 
 int32_t Batch_OpenVertexCount()

@@ -19,19 +19,26 @@ struct Point {
     float x, y;
 };
 
-// Corners top-left, top-right, bottom-right, bottom-left of the local rectangle, turned about the
-// anchor when the angle is not below the threshold.
-void PlaceCorners(float x, float y, float left, float top, float right, float bottom, float angle, float threshold,
-                  Point (&out)[4])
+// Corners top-left, top-right, bottom-right, bottom-left of the local rectangle turned about the anchor.
+__attribute__((noinline)) void TurnCorners(float x, float y, float left, float top, float right, float bottom,
+                                           float angle, Point (&out)[4])
 {
     const Point local[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
-    if (std::fabs(angle) < threshold) {
-        for (int i = 0; i < 4; ++i) out[i] = {x + local[i].x, y + local[i].y};
-        return;
-    }
     const float c = std::cos(angle), s = std::sin(angle);
     for (int i = 0; i < 4; ++i)
         out[i] = {x + c * local[i].x + s * local[i].y, y - s * local[i].x + c * local[i].y};
+}
+
+// The corners of the local rectangle at the anchor, turned when the angle is not below the threshold
+// (inline: most quads are drawn without an angle).
+inline void PlaceCorners(float x, float y, float left, float top, float right, float bottom, float angle,
+                         float threshold, Point (&out)[4])
+{
+    if (!(std::fabs(angle) < threshold)) return TurnCorners(x, y, left, top, right, bottom, angle, out);
+    out[0] = {x + left, y + top};
+    out[1] = {x + right, y + top};
+    out[2] = {x + right, y + bottom};
+    out[3] = {x + left, y + bottom};
 }
 
 uint32_t WithCornerId(uint32_t colour, int32_t corner)
@@ -71,13 +78,15 @@ void WriteQuad(GRTextureHandle texture, const Point (&corner)[4], float ul, floa
 {
     BatchVertex24* v = Room(texture, kBatchTriangles, 6);
     if (!v) return;
-    auto c = [&](int i) { return ids ? WithCornerId(colour[i], i) : colour[i]; };
-    Put(v[0], corner[0], ul, vt, c(0));
-    Put(v[1], corner[1], ur, vt, c(1));
-    Put(v[2], corner[2], ur, vb, c(2));
-    Put(v[3], corner[2], ur, vb, c(2));
-    Put(v[4], corner[3], ul, vb, c(3));
-    Put(v[5], corner[0], ul, vt, c(0));
+    const float z = Transform_State().depth;
+    uint32_t c[4];
+    for (int i = 0; i < 4; ++i) c[i] = ids ? WithCornerId(colour[i], i) : colour[i];
+    v[0] = BatchVertex24{corner[0].x, corner[0].y, z, c[0], ul, vt};
+    v[1] = BatchVertex24{corner[1].x, corner[1].y, z, c[1], ur, vt};
+    v[2] = BatchVertex24{corner[2].x, corner[2].y, z, c[2], ur, vb};
+    v[3] = v[2];
+    v[4] = BatchVertex24{corner[3].x, corner[3].y, z, c[3], ul, vb};
+    v[5] = v[0];
 }
 
 void WriteQuad(GRTextureHandle texture, const Point (&corner)[4], float ul, float vt, float ur, float vb,

@@ -107,8 +107,6 @@ void Texture_Free(int32_t index)
 
 bool Texture_Exists(int32_t index) { return Valid(index); }
 
-TextureTableEntry* Texture_Entry(int32_t index) { return Valid(index) ? &Entries()[size_t(index)] : nullptr; }
-
 float Texture_GetWidth(int32_t index)
 {
     return Valid(index) ? float(Entries()[size_t(index)].width) * Entries()[size_t(index)].inverseWidth : 1.0f;

@@ -48,8 +48,13 @@ int32_t Texture_CreateFromBitmap(const CBitmap32& bitmap);
 int32_t Texture_CreateFromAlpha8(int32_t width, int32_t height, const uint8_t* alpha);
 void Texture_Free(int32_t index);
 bool Texture_Exists(int32_t index);
-// The entry, or null for an index that is not in use.
-TextureTableEntry* Texture_Entry(int32_t index);
+// The entry, or null for an index that is not in use. Inline: every quad drawn looks up its texture.
+inline TextureTableEntry* Texture_Entry(int32_t index)
+{
+    std::vector<TextureTableEntry>& entries = TextureTable_State().entries;
+    return index >= 0 && size_t(index) < entries.size() && entries[size_t(index)].inUse ? &entries[size_t(index)]
+                                                                                         : nullptr;
+}
 // The fraction of the texture the image uses (1.0 for a bad index).
 float Texture_GetWidth(int32_t index);
 float Texture_GetHeight(int32_t index);

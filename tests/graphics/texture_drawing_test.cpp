@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,30 @@ TEST_F(TextureDrawingTest, SmallAnglesAreDrawnUnrotatedBelowEachDrawersThreshold
         else EXPECT_EQ(topRight.y, 10.0f);
         EXPECT_NEAR(topRight.x, 12.0f, 0.01f);
     }
+}
+
+// A NaN angle is not below any threshold: the corners are turned by it (and come out NaN), never
+// placed unturned.
+TEST_F(TextureDrawingTest, ANaNAngleTurnsTheCornersRatherThanDrawingThemUnrotated)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::function<void()> draw;
+    } cases[] = {
+        {"ext", [&] { TexturePage_DrawExt(&checker, 0, 0, 10, 10, 1, 1, nan, 0xFFFFFF, 1.0f); }},
+        {"part", [&] { Texture_DrawPart(page, 0, 0, 2, 2, 10, 10, 1, 1, nan, 0xFFFFFF, 1.0f); }},
+        {"general", [&] { Texture_DrawGeneral(page, 0, 0, 2, 2, 10, 10, 1, 1, nan, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1.0f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Batch_Unalloc(Batch_OpenVertexCount());
+        c.draw();
+        ASSERT_EQ(Batch_OpenVertexCount(), 6);
+        EXPECT_TRUE(std::isnan(Vertices()[1].x));
+        EXPECT_TRUE(std::isnan(Vertices()[1].y));
+    }
+    Batch_Unalloc(Batch_OpenVertexCount());
 }
 
 TEST_F(TextureDrawingTest, TiledTexturesCoverTheAreaFromTheRoundedStartOneDrawEach)

@@ -6,8 +6,11 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "draw/background.h"
+#include "draw/background_table.h"
 #include "draw/sprite.h"
 #include "draw/sprite_table.h"
 #include "graphics/draw_state.h"
@@ -23,6 +26,7 @@
 #include "room_test_support.h"
 #include "runner/rooms/room_page_decodes.h"
 #include "runner/rooms/room_render.h"
+#include "runner/rooms/rooms_state.h"
 
 using event_test::Object;
 using event_test::On;
@@ -222,6 +226,62 @@ TEST_F(RoomPageDecodesTest, OnlyThePagesOfInstancesThatDrawTheirSpriteAreDecoded
         SpriteTable_Reset();
         Texture_FreeAll();
     }
+    device.Quit();
+    Graphics_Device.Install(nullptr);
+}
+
+// The pages asked for are those of each drawn instance's frame (the image truncated, taken modulo the
+// frame count) and then of each visible tile's background, in the room's order, a page that follows
+// itself once.
+TEST_F(RoomPageDecodesTest, ThePagesAskedForFollowTheDrawnFramesAndTilesInTheRoomsOrder)
+{
+    PixelKeepingDevice device;
+    Graphics_Device.Install(&device);
+    ASSERT_TRUE(device.Init(DevicePresentation{.width = 64, .height = 48}));
+    const std::vector<int32_t> pages = MakePages();
+    // Two frames, on pages 0 and 1; one frame, on page 2.
+    const int32_t twoFrames = PageSprite(pages[0]);
+    Sprite_Get(twoFrames)->frameCount = 2;
+    Sprite_Get(twoFrames)->pageEntries.push_back(WholePage(pages[1]));
+    const int32_t oneFrame = PageSprite(pages[2]);
+    struct Placed {
+        int32_t sprite;
+        float image;
+        bool visible;
+    };
+    const Placed placed[] = {
+        {twoFrames, 0.0f, true},  {twoFrames, 0.5f, true}, {twoFrames, 1.0f, true}, {oneFrame, 0.0f, false},
+        {twoFrames, 1.9f, true},  {oneFrame, 0.0f, true},  {twoFrames, 2.0f, true}, {twoFrames, 0.0f, true},
+        {twoFrames, -1.0f, true},
+    };
+    for (const Placed& p : placed) {
+        CInstance* instance = world.Make(0, 0, 0);
+        instance->spriteIndex = p.sprite;
+        instance->imageIndex = p.image;
+        instance->visible = p.visible;
+    }
+    const auto pagedBackground = [](int32_t page) {
+        const int32_t index = Background_AddEmpty();
+        Background_Get(index)->entryOffset = 1;
+        Background_Get(index)->page = WholePage(page);
+        return index;
+    };
+    const int32_t onPage3 = pagedBackground(pages[3]), onPage0 = pagedBackground(pages[0]);
+    const std::pair<int32_t, bool> tiles[] = {{onPage3, true}, {onPage3, true}, {onPage0, false}, {onPage3, true}, {onPage0, true}};
+    for (const auto& [background, visible] : tiles) {
+        RoomTile tile;
+        tile.backgroundIndex = background;
+        tile.visible = visible;
+        world.room.AddTile(tile);
+    }
+    Room_StartPageDecodes(world.room);
+    TexturePages_StopDecodes();
+    const std::vector<int32_t> expected = {pages[0], pages[1], pages[2], pages[0], pages[1], pages[3], pages[0]};
+    EXPECT_EQ(RoomsState_Get().pagesAhead, expected);
+    world.room.ClearActiveInstances();
+    world.room.tiles.clear();
+    BackgroundTable_Reset();
+    Texture_FreeAll();
     device.Quit();
     Graphics_Device.Install(nullptr);
 }

@@ -76,12 +76,24 @@ void AskForPages(CGameRoom& room, bool drawFollows)
     if (!GameState_Get().drawEnabled || !device.IsInitialised() || !device.KeepsTexturePixels()) return;
     std::vector<int32_t>& pages = Pages();
     pages.clear();
-    for (const CInstance* instance = room.activeInstances.first; instance != nullptr; instance = instance->next)
-        if (DrawsItsSprite(*instance)) AddSpriteFrame(instance->spriteIndex, instance->imageIndex);
+    // A frame or background asked for just before adds nothing again: neighbours are looked up once.
+    int32_t lastSprite = -1, lastFrame = 0;
+    for (const CInstance* instance = room.activeInstances.first; instance != nullptr; instance = instance->next) {
+        if (!DrawsItsSprite(*instance)) continue;
+        const int32_t frame = Float_ToInt32Trunc(instance->imageIndex);
+        if (instance->spriteIndex == lastSprite && frame == lastFrame && lastSprite >= 0) continue;
+        lastSprite = instance->spriteIndex;
+        lastFrame = frame;
+        AddSpriteFrame(instance->spriteIndex, instance->imageIndex);
+    }
     for (const RoomBackground& slot : room.backgrounds)
         if (slot.visible) AddBackground(slot.backgroundIndex);
-    for (const RoomTile& tile : room.tiles)
-        if (tile.visible) AddBackground(tile.backgroundIndex);
+    int32_t lastBackground = -1;
+    for (const RoomTile& tile : room.tiles) {
+        if (!tile.visible || (tile.backgroundIndex == lastBackground && lastBackground >= 0)) continue;
+        lastBackground = tile.backgroundIndex;
+        AddBackground(tile.backgroundIndex);
+    }
     if (Room_HasLayers(room)) AddLayerElements(room);
     // These pages are about to be drawn: no page made before them lets them go.
     for (int32_t page : pages)

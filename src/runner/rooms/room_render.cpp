@@ -370,11 +370,12 @@ void Room_DrawInstance(CInstance& instance, bool floorSimpleFrame)
     }
     CSprite* sprite = Sprite_Get(instance.spriteIndex);
     if (sprite == nullptr) return;
-    const int32_t frame = Float_ToInt32Trunc(instance.imageIndex);
     if (instance.imageXScale == 1.0f && instance.imageYScale == 1.0f && instance.imageAngle == 0.0f &&
         instance.imageBlend == 0xFFFFFF && instance.imageAlpha == 1.0f)
-        sprite->DrawSimple(floorSimpleFrame ? Float_ToInt32Floor(instance.imageIndex) : frame, instance.x, instance.y);
+        sprite->DrawSimple(floorSimpleFrame ? Float_ToInt32Floor(instance.imageIndex)
+                                            : Float_ToInt32Trunc(instance.imageIndex),
+                           instance.x, instance.y);
     else
-        sprite->Draw(frame, instance.x, instance.y, instance.imageXScale, instance.imageYScale, instance.imageAngle,
-                     instance.imageBlend, instance.imageAlpha);
+        sprite->Draw(Float_ToInt32Trunc(instance.imageIndex), instance.x, instance.y, instance.imageXScale,
+                     instance.imageYScale, instance.imageAngle, instance.imageBlend, instance.imageAlpha);
 }
