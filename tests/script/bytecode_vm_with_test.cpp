@@ -199,4 +199,55 @@ TEST_F(VMWithTest, ReturnFromInsideAWithBlockRestoresTheCaller)
     EXPECT_EQ(Selves(), (std::vector<int32_t>{200003, 200002, 200001, self->id}));
 }
 
+// A script call made inside the with-block returns to the block: the return after it still ends
+// the block, as a return with no call before it does.
+TEST_F(VMWithTest, ReturnAfterAScriptCallInsideAWithBlockEndsTheBlock)
+{
+    static int32_t s_openBlocks = -1;
+    const int32_t openBlocks = RegisterBuiltin("vm_test_with_open_blocks", [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
+        s_openBlocks = Interpreter_Get().currentContext ? Interpreter_Get().currentContext->withCount : -1;
+        result.SetReal(0);
+    }, 0);
+    InRoom(200001);
+    InRoom(200002);
+    InRoom(200003);
+    Asm helper;   // script 0: return 1
+    helper.PushD(1).Conv(VMType::Double, VMType::Variable).Ret();
+    // script 1: with (all) { record(); script0(); script0(); return 7 }. The second call is made
+    // with an int pushed before it, which gives its arguments the alignment the block's frame word
+    // took away: it is entered at once, and nothing but inline forms runs from its return to the
+    // block's.
+    Asm script;
+    script.PushI(-3);
+    const int32_t pushenv = script.BranchLater(VMOp::PushEnv);
+    const int32_t body = script.Here();
+    script.Call(record, 0).PopZ(VMType::Variable);
+    script.Call(kFunctionIdScriptBase + 0, 0).PopZ(VMType::Variable);
+    script.PushShort(0).Call(kFunctionIdScriptBase + 0, 0).PopZ(VMType::Variable);
+    script.PushD(7).Conv(VMType::Double, VMType::Variable).Ret();
+    script.Patch(pushenv, script.Here());
+    script.Branch(VMOp::PopEnv, body);
+    constexpr int32_t kLocal = 100000;   // local slot 0
+    Asm caller;   // var v = script1(); record(); open_blocks(); return v
+    caller.Call(kFunctionIdScriptBase + 1, 0).PopV(-7, kLocal);
+    caller.Call(record, 0).PopZ(VMType::Variable).Call(openBlocks, 0).PopZ(VMType::Variable);
+    caller.PushLocal(kLocal).Ret();
+    Add(helper);
+    Add(script);
+    const int32_t main = Add(caller);
+    MakeScripts();
+    s_openBlocks = -1;
+    const ScriptValue result = Run(main);
+    ASSERT_TRUE(result.Is(ValueKind::Real));
+    EXPECT_EQ(result.real, 7.0);
+    EXPECT_EQ(s_openBlocks, 0) << "the block ended with the return from inside it";
+    ASSERT_EQ(visits.size(), 2u);
+    EXPECT_EQ(visits[0].first, 200003);
+    EXPECT_EQ(visits[1], std::make_pair(self->id, other->id)) << "the caller runs for its own instance again";
+
+    visits.clear();
+    Run(WithBlock(-3));
+    EXPECT_EQ(Selves(), (std::vector<int32_t>{200003, 200002, 200001, self->id}));
+}
+
 }  // namespace
