@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bytecode_vm_test_support.h"
+#include "core/current_arguments.h"
 #include "script/bytecode/interpreter_state.h"
 #include "core/builtin_registry.h"
 #include "core/instance_id_map.h"
@@ -248,6 +249,63 @@ TEST_F(VMWithTest, ReturnAfterAScriptCallInsideAWithBlockEndsTheBlock)
     visits.clear();
     Run(WithBlock(-3));
     EXPECT_EQ(Selves(), (std::vector<int32_t>{200003, 200002, 200001, self->id}));
+}
+
+// A script call inside a with-block finds its arguments off 8-byte alignment (the block's frame
+// word lies below them): the callee still gets its arguments, runs for the instance the block
+// visits and hands back its result, and the block goes on to its next instance. Each program runs
+// twice: its first calls prepare the callees, which the second run enters directly.
+TEST_F(VMWithTest, ScriptCallsInsideAWithBlockGetTheirArgumentsAndInstance)
+{
+    const int32_t seen = RegisterBuiltin("vm_test_with_arguments_seen", [](ScriptValue& result, CInstance*, CInstance*,
+                                                                            int32_t, ScriptValue*) {
+        const CurrentScriptArguments& arguments = RunningCall_Get().arguments;
+        const int32_t count = arguments.values ? arguments.count : 0;
+        double sum = 0;
+        for (int32_t i = 0; i < count; ++i) sum += arguments.values[i].real;
+        result.SetReal(1000.0 * count + sum);
+    }, 0);
+    InRoom(200001);
+    InRoom(200002);
+    InRoom(200003);
+    constexpr int32_t kLocal = 100000;   // local slot 0
+    const int32_t counts[] = {0, 1, 3};
+    std::vector<int32_t> programs;
+    for (const int32_t count : counts) {
+        const int32_t callee = static_cast<int32_t>(programs.size()) * 2;
+        Asm helper;   // script<callee>(1, 2, ...): record(); return what the arguments' reader sees
+        helper.Call(record, 0).PopZ(VMType::Variable).Call(seen, 0).Ret();
+        // script<callee + 1>: var v = 0; with (all) { v = v + script<callee>(1, 2, ...) } record(); return v
+        Asm caller;
+        caller.PushD(0).Conv(VMType::Double, VMType::Variable).PopV(-7, kLocal);
+        caller.PushI(-3);
+        const int32_t pushenv = caller.BranchLater(VMOp::PushEnv);
+        const int32_t body = caller.Here();
+        caller.PushLocal(kLocal);
+        for (int32_t i = count; i >= 1; --i) caller.PushD(i).Conv(VMType::Double, VMType::Variable);
+        caller.Call(kFunctionIdScriptBase + callee, static_cast<uint16_t>(count));
+        caller.Op(VMOp::Add, VMType::Variable, VMType::Variable).PopV(-7, kLocal);
+        caller.Patch(pushenv, caller.Here());
+        caller.Branch(VMOp::PopEnv, body);
+        caller.Call(record, 0).PopZ(VMType::Variable).PushLocal(kLocal).Ret();
+        Add(helper, 1, count);
+        programs.push_back(Add(caller, 1));
+    }
+    MakeScripts();
+    for (size_t c = 0; c < programs.size(); ++c) {
+        const int32_t count = counts[c];
+        for (int32_t run = 0; run < 2; ++run) {
+            SCOPED_TRACE(std::to_string(count) + " arguments, run " + std::to_string(run));
+            visits.clear();
+            const ScriptValue result = Run(programs[c]);
+            ASSERT_TRUE(result.Is(ValueKind::Real));
+            EXPECT_EQ(result.real, 3 * (1000.0 * count + count * (count + 1) / 2));
+            const std::vector<std::pair<int32_t, int32_t>> expected = {
+                {200003, self->id}, {200002, self->id}, {200001, self->id}, {self->id, other->id}};
+            EXPECT_EQ(visits, expected);
+        }
+    }
+    EXPECT_TRUE(errors.Texts().empty());
 }
 
 }  // namespace

@@ -749,6 +749,21 @@ template <int32_t kCount>
     return false;
 }
 
+// Enters `code` for a script call of the loop's whose arguments start at sp (VM_EnterFrameDirectly),
+// the cache taking the callee's frame: its arguments, and no locals yet. Answers the callee's stack.
+[[gnu::always_inline]] inline uint8_t* EnterCallee(VMContext* context, LoopCache& cache, const CCode& code, uint8_t* sp,
+                                                   int32_t argumentCount, const VMDecodedInstruction* returnInstruction,
+                                                   int32_t shift = 0)
+{
+    cache.frameArguments.values = reinterpret_cast<ScriptValue*>(sp);
+    cache.frameArguments.count = argumentCount;
+    sp = VM_EnterFrameDirectly(context, code, sp, argumentCount, returnInstruction, cache.stackEnd, shift);
+    cache.frame = sp + kVMStackGap;
+    cache.locals = nullptr;
+    cache.localCount = 0;
+    return sp;
+}
+
 // How an inline built-in call ended for the loop: done (go on with the next instruction), not run
 // (the handler runs the call), or moved (the loop reads its state again).
 enum class BuiltinCallEnd { Done, NotRun, Moved };
@@ -1456,13 +1471,7 @@ callScript: {
     const CCode* code = ip->calleeCode;
     if (code != nullptr && context->buffer->calleeGeneration == ScriptProcess_Get().codeGeneration &&
         VM_FrameFitsAbove(context, sp, cache.callFloor)) [[likely]] {
-        const int32_t argumentCount = static_cast<int32_t>(VM_ImmediateUnsigned(ip->word));
-        cache.frameArguments.values = reinterpret_cast<ScriptValue*>(sp);
-        cache.frameArguments.count = argumentCount;
-        sp = VM_EnterFrameDirectly(context, *code, sp, argumentCount, ip + 1, cache.stackEnd);
-        cache.frame = sp + kVMStackGap;
-        cache.locals = nullptr;
-        cache.localCount = 0;
+        sp = EnterCallee(context, cache, *code, sp, static_cast<int32_t>(VM_ImmediateUnsigned(ip->word)), ip + 1);
         ip = code->bytecode->instructions;
         inlineRun = nullptr;
         goto* kForms[ip->form];
@@ -1478,6 +1487,20 @@ callScript: {
         // A callee not entered from here before: the call learns it and is made again.
         ip->calleeCode = code;
         goto callScript;
+    }
+    // Arguments 4 bytes off 8-byte alignment (a with-block's frame word lies below them) are moved
+    // down 4 bytes, as VM_CallScript moves them, and the call enters the same way; the return
+    // gives the caller back its stack as it was.
+    if (code != nullptr && ip->calleeCode == code && (reinterpret_cast<uintptr_t>(sp) & 7u) == 4 &&
+        VM_FrameFitsAbove(context, sp - 4, cache.callFloor)) [[unlikely]] {
+        const int32_t argumentCount = static_cast<int32_t>(VM_ImmediateUnsigned(ip->word));
+        std::memmove(sp - 4, sp, 16 * static_cast<size_t>(argumentCount));
+        sp = EnterCallee(context, cache, *code, sp - 4, argumentCount, ip + 1, 4);
+        ip = code->bytecode->instructions;
+        inlineRun = nullptr;
+        // By its own form: a tail of its own, which the compiler does not join to the one above
+        // with a jump.
+        VM_SINGLE();
     }
     context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
     context->mark = ip->pc;

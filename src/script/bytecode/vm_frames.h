@@ -152,10 +152,12 @@ inline bool VM_CallEntersDirectly(const CCode* code, const VMContext* context, c
 // Answers the callee's empty-stack position. The context's handlerIndex is left to the caller of
 // this: the dispatch loop follows its own next instruction. The callee's arguments are not made the current ones
 // (VM_PublishFrameArguments): the dispatch loop keeps them itself until a handler or built-in runs.
+// shift: the bytes the arguments were moved down to align them (VM_WriteCallRecord).
 inline uint8_t* VM_EnterFrameDirectly(VMContext* context, const CCode& code, uint8_t* sp, int32_t argumentCount,
-                                      const VMDecodedInstruction* returnInstruction, const uint8_t* stackEnd)
+                                      const VMDecodedInstruction* returnInstruction, const uint8_t* stackEnd,
+                                      int32_t shift = 0)
 {
-    uint8_t* const record = VM_WriteCallRecord(context, sp, 0, argumentCount, returnInstruction,
+    uint8_t* const record = VM_WriteCallRecord(context, sp, shift, argumentCount, returnInstruction,
                                                static_cast<int32_t>(stackEnd - context->frame));
     VM_TakeCode(context, code);
     context->frame = record;
