@@ -100,4 +100,39 @@ TEST_F(VMBoundsTest, ABudgetEndsEndlessLoopsAndRecursion)
     EXPECT_TRUE(errors.Texts().empty());
 }
 
+// A call the loop has entered the direct way in an earlier run still counts against a budget set
+// later: a chain of ten scripts (each answers 1 more than the next; the last answers 1), run
+// without a budget until its calls are entered directly, then with a budget of 5, past which the
+// sixth call ends the run, then without one again.
+TEST_F(VMBoundsTest, ABudgetCountsCallsEnteredDirectlyBefore)
+{
+    constexpr int32_t kChain = 10;
+    for (int32_t k = 0; k + 1 < kChain; ++k) {
+        Asm link;   // entry k (scriptk): script<k + 1>() + 1
+        link.Call(kFunctionIdScriptBase + k + 1, 0).PushD(1).Op(VMOp::Add, VMType::Double, VMType::Variable).Ret();
+        Add(link);
+    }
+    Asm last;
+    PushVar(last).Ret();
+    Add(last);
+    MakeScripts();
+    struct Step {
+        uint64_t budget;
+        double result;
+        uint64_t used;
+    };
+    const Step steps[] = {{0, kChain, 0}, {0, kChain, 0}, {5, -3, 6}, {0, kChain, 0}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE("budget " + std::to_string(step.budget));
+        VM_Budget().branchesAndCalls = step.budget;
+        Interpreter_Get().budgetUsed = 0;
+        const ScriptValue result = Run(0, {}, ScriptValue::MakeReal(-3));
+        EXPECT_EQ(result.real, step.result);
+        EXPECT_EQ(Interpreter_Get().budgetUsed, step.used);
+    }
+    VM_Budget().branchesAndCalls = 0;
+    Interpreter_Get().budgetUsed = 0;
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
 }  // namespace

@@ -17,6 +17,8 @@
 #include "core/value_compare.h"
 #include "core/current_arguments.h"
 #include "core/value_string.h"
+#include "script/bytecode/interpreter_state.h"
+#include "script/bytecode/vm_error.h"
 #include "script/bytecode/vm_fast_paths.h"
 #include "script/profiler_service.h"
 
@@ -43,20 +45,25 @@ public:
         return "k" + std::to_string(value.Kind());
     }
     // Runs the entry once the loop's way and once the handler's; answers each way's result text
-    // and error texts, "|"-joined.
-    std::vector<std::string> BothWays(int32_t entry, std::vector<ScriptValue> arguments = {})
+    // and error texts, "|"-joined. With runs > 1 each way runs that many times in its pass (a
+    // callee's first call prepares its code, which only later calls can enter directly), each
+    // run answering a text of its own.
+    std::vector<std::string> BothWays(int32_t entry, std::vector<ScriptValue> arguments = {}, int32_t runs = 1)
     {
         std::vector<std::string> ways;
         for (const bool general : {false, true}) {
             BeginAnotherPass();   // a pass for each way: an error ends the game
-            Profiler_SetActive(general);   // the null profiler is installed: nothing is recorded
-            errors.Clear();
-            ScriptValue result = Run(entry, arguments);
-            Profiler_SetActive(false);
-            std::string seen = Text(result);
-            result.Release();
-            for (const std::string& text : errors.Texts()) seen += "|" + text;
-            ways.push_back(seen);
+            for (int32_t run = 0; run < runs; ++run) {
+                errors.PassBegun();
+                Profiler_SetActive(general);   // the null profiler is installed: nothing is recorded
+                errors.Clear();
+                ScriptValue result = Run(entry, arguments);
+                Profiler_SetActive(false);
+                std::string seen = Text(result);
+                result.Release();
+                for (const std::string& text : errors.Texts()) seen += "|" + text;
+                ways.push_back(seen);
+            }
         }
         errors.Clear();
         return ways;
@@ -184,6 +191,108 @@ TEST_F(VMScriptCallTest, CallsGiveTheSameResultsAndErrorsWhicheverWayTheyAreMade
             EXPECT_NE(ways[0].find("DoSub :: Execution Engine - Cannot operate on string type"), std::string::npos) << ways[0];
         }
     }
+}
+
+// The current arguments are the running frame's wherever something outside the loop reads them: a
+// built-in called inside a callee, a built-in variable's handler there, an error report that
+// depends on how many arguments the callee got, and the caller's own readers once a call it made
+// (the direct way, the handler's way, or from inside a callee) has returned. Each reader answers
+// with the count and first argument it sees.
+TEST_F(VMScriptCallTest, EveryReaderOfTheArgumentsSeesTheRunningFramesOwn)
+{
+    BuiltinVariable_FreeAll();
+    const auto seen = [] {
+        const CurrentScriptArguments& arguments = RunningCall_Get().arguments;
+        const int32_t count = arguments.values ? arguments.count : 0;
+        return 1000.0 * count + (count > 0 ? arguments.values[0].real : -1);
+    };
+    static decltype(seen) s_seen = seen;
+    const int32_t seenByCall = RegisterBuiltin("vm_test_arguments_seen", [](ScriptValue& result, CInstance*, CInstance*,
+                                                                             int32_t, ScriptValue*) {
+        result.SetReal(s_seen());
+    }, 0);
+    const int32_t seenByVariable = RegisterBuiltinVariable("vm_test_arguments_seen", [](CInstance*, int32_t, ScriptValue* out) {
+        out->SetReal(s_seen());
+        return true;
+    }, nullptr);
+    const int32_t third = RegisterBuiltin("vm_test_third_argument", [](ScriptValue& result, CInstance*, CInstance*,
+                                                                        int32_t, ScriptValue*) {
+        const CurrentScriptArguments& arguments = RunningCall_Get().arguments;
+        if (arguments.values == nullptr || arguments.count < 3) {
+            VM_ErrorInContext(Interpreter_Get().currentContext, "vm_test: argument 2 not given");
+            result.SetReal(-1);
+            return;
+        }
+        result.Assign(arguments.values[2]);
+    }, 0);
+    const auto real = [](Asm& a, double v) -> Asm& { return a.PushD(v).Conv(VMType::Double, VMType::Variable); };
+
+    // Callees: scripts 0 to 2 of one argument answer what a built-in, a built-in variable and the
+    // third argument's reader find; script 3 (two arguments) reads them by the variable's handler
+    // before it returns; script 4 (one argument) calls script 3, then answers what a built-in finds.
+    Asm byCall;
+    byCall.Call(seenByCall, 0).Ret();
+    Asm byVariable;
+    byVariable.PushBuiltin(seenByVariable).Ret();
+    Asm byError;
+    byError.Call(third, 0).Ret();
+    Asm leaf;
+    leaf.PushBuiltin(seenByVariable).Ret();
+    Asm middle;
+    real(real(middle, 2), 1).Call(kFunctionIdScriptBase + 3, 2).PopZ(VMType::Variable);
+    middle.Call(seenByCall, 0).Ret();
+    Add(byCall, 1, 1);
+    Add(byVariable, 1, 1);
+    Add(byError, 1, 1);
+    Add(leaf, 1, 2);
+    Add(middle, 1, 1);
+    // Callers, run with the arguments 7, 8, 9.
+    const auto calls = [&](int32_t script) {
+        Asm a;
+        real(a, 50).Call(kFunctionIdScriptBase + script, 1).Ret();
+        return Add(a, 1, 3);
+    };
+    const auto readsAfterLeaf = [&](bool alignedArguments, bool byHandler) {
+        Asm a;
+        if (!alignedArguments)
+            a.PushI(-3);   // a 4-byte element: the call's arguments are not 8-byte aligned
+        real(real(a, 2), 1).Call(kFunctionIdScriptBase + 3, 2).PopZ(VMType::Variable);
+        if (!alignedArguments)
+            a.PopZ(VMType::Int);
+        if (byHandler)
+            a.PushBuiltin(seenByVariable).Ret();
+        else
+            a.Call(seenByCall, 0).Ret();
+        return Add(a, 1, 3);
+    };
+    struct Case {
+        const char* name;
+        int32_t entry;
+        double result;
+        int32_t errors;
+    };
+    const Case cases[] = {
+        {"a built-in called in the callee", calls(0), 1050, 0},
+        {"a built-in variable read in the callee", calls(1), 1050, 0},
+        {"an error report in the callee", calls(2), -1, 1},
+        {"a built-in called after a call returns", readsAfterLeaf(true, false), 3007, 0},
+        {"a built-in variable read after a call returns", readsAfterLeaf(true, true), 3007, 0},
+        {"a built-in called after a call of unaligned arguments returns", readsAfterLeaf(false, false), 3007, 0},
+        {"a built-in called in a callee after its own call returns", calls(4), 1050, 0},
+    };
+    MakeScripts();
+    const std::vector<ScriptValue> arguments = {ScriptValue::MakeReal(7), ScriptValue::MakeReal(8), ScriptValue::MakeReal(9)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> ways = BothWays(c.entry, arguments, 2);
+        for (const std::string& way : ways) EXPECT_EQ(way, ways[0]);
+        EXPECT_EQ(ways[0].substr(0, ways[0].find('|')), Text(ScriptValue::MakeReal(c.result)));
+        EXPECT_EQ(std::count(ways[0].begin(), ways[0].end(), '|'), c.errors) << ways[0];
+        if (c.errors > 0) {
+            EXPECT_NE(ways[0].find("vm_test: argument 2 not given"), std::string::npos) << ways[0];
+        }
+    }
+    BuiltinVariable_FreeAll();
 }
 
 // A script that ends by returning a pushed local or argument, or the arithmetic of two variables,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bytecode_vm_test_support.h"
+#include "core/current_arguments.h"
 #include "script/bytecode/interpreter_state.h"
 #include "core/builtin_registry.h"
 #include "core/instance_id_map.h"
@@ -197,6 +198,114 @@ TEST_F(VMWithTest, ReturnFromInsideAWithBlockRestoresTheCaller)
     visits.clear();
     Run(WithBlock(-3));
     EXPECT_EQ(Selves(), (std::vector<int32_t>{200003, 200002, 200001, self->id}));
+}
+
+// A script call made inside the with-block returns to the block: the return after it still ends
+// the block, as a return with no call before it does.
+TEST_F(VMWithTest, ReturnAfterAScriptCallInsideAWithBlockEndsTheBlock)
+{
+    static int32_t s_openBlocks = -1;
+    const int32_t openBlocks = RegisterBuiltin("vm_test_with_open_blocks", [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
+        s_openBlocks = Interpreter_Get().currentContext ? Interpreter_Get().currentContext->withCount : -1;
+        result.SetReal(0);
+    }, 0);
+    InRoom(200001);
+    InRoom(200002);
+    InRoom(200003);
+    Asm helper;   // script 0: return 1
+    helper.PushD(1).Conv(VMType::Double, VMType::Variable).Ret();
+    // script 1: with (all) { record(); script0(); script0(); return 7 }. The second call is made
+    // with an int pushed before it, which gives its arguments the alignment the block's frame word
+    // took away: it is entered at once, and nothing but inline forms runs from its return to the
+    // block's.
+    Asm script;
+    script.PushI(-3);
+    const int32_t pushenv = script.BranchLater(VMOp::PushEnv);
+    const int32_t body = script.Here();
+    script.Call(record, 0).PopZ(VMType::Variable);
+    script.Call(kFunctionIdScriptBase + 0, 0).PopZ(VMType::Variable);
+    script.PushShort(0).Call(kFunctionIdScriptBase + 0, 0).PopZ(VMType::Variable);
+    script.PushD(7).Conv(VMType::Double, VMType::Variable).Ret();
+    script.Patch(pushenv, script.Here());
+    script.Branch(VMOp::PopEnv, body);
+    constexpr int32_t kLocal = 100000;   // local slot 0
+    Asm caller;   // var v = script1(); record(); open_blocks(); return v
+    caller.Call(kFunctionIdScriptBase + 1, 0).PopV(-7, kLocal);
+    caller.Call(record, 0).PopZ(VMType::Variable).Call(openBlocks, 0).PopZ(VMType::Variable);
+    caller.PushLocal(kLocal).Ret();
+    Add(helper);
+    Add(script);
+    const int32_t main = Add(caller);
+    MakeScripts();
+    s_openBlocks = -1;
+    const ScriptValue result = Run(main);
+    ASSERT_TRUE(result.Is(ValueKind::Real));
+    EXPECT_EQ(result.real, 7.0);
+    EXPECT_EQ(s_openBlocks, 0) << "the block ended with the return from inside it";
+    ASSERT_EQ(visits.size(), 2u);
+    EXPECT_EQ(visits[0].first, 200003);
+    EXPECT_EQ(visits[1], std::make_pair(self->id, other->id)) << "the caller runs for its own instance again";
+
+    visits.clear();
+    Run(WithBlock(-3));
+    EXPECT_EQ(Selves(), (std::vector<int32_t>{200003, 200002, 200001, self->id}));
+}
+
+// A script call inside a with-block finds its arguments off 8-byte alignment (the block's frame
+// word lies below them): the callee still gets its arguments, runs for the instance the block
+// visits and hands back its result, and the block goes on to its next instance. Each program runs
+// twice: its first calls prepare the callees, which the second run enters directly.
+TEST_F(VMWithTest, ScriptCallsInsideAWithBlockGetTheirArgumentsAndInstance)
+{
+    const int32_t seen = RegisterBuiltin("vm_test_with_arguments_seen", [](ScriptValue& result, CInstance*, CInstance*,
+                                                                            int32_t, ScriptValue*) {
+        const CurrentScriptArguments& arguments = RunningCall_Get().arguments;
+        const int32_t count = arguments.values ? arguments.count : 0;
+        double sum = 0;
+        for (int32_t i = 0; i < count; ++i) sum += arguments.values[i].real;
+        result.SetReal(1000.0 * count + sum);
+    }, 0);
+    InRoom(200001);
+    InRoom(200002);
+    InRoom(200003);
+    constexpr int32_t kLocal = 100000;   // local slot 0
+    const int32_t counts[] = {0, 1, 3};
+    std::vector<int32_t> programs;
+    for (const int32_t count : counts) {
+        const int32_t callee = static_cast<int32_t>(programs.size()) * 2;
+        Asm helper;   // script<callee>(1, 2, ...): record(); return what the arguments' reader sees
+        helper.Call(record, 0).PopZ(VMType::Variable).Call(seen, 0).Ret();
+        // script<callee + 1>: var v = 0; with (all) { v = v + script<callee>(1, 2, ...) } record(); return v
+        Asm caller;
+        caller.PushD(0).Conv(VMType::Double, VMType::Variable).PopV(-7, kLocal);
+        caller.PushI(-3);
+        const int32_t pushenv = caller.BranchLater(VMOp::PushEnv);
+        const int32_t body = caller.Here();
+        caller.PushLocal(kLocal);
+        for (int32_t i = count; i >= 1; --i) caller.PushD(i).Conv(VMType::Double, VMType::Variable);
+        caller.Call(kFunctionIdScriptBase + callee, static_cast<uint16_t>(count));
+        caller.Op(VMOp::Add, VMType::Variable, VMType::Variable).PopV(-7, kLocal);
+        caller.Patch(pushenv, caller.Here());
+        caller.Branch(VMOp::PopEnv, body);
+        caller.Call(record, 0).PopZ(VMType::Variable).PushLocal(kLocal).Ret();
+        Add(helper, 1, count);
+        programs.push_back(Add(caller, 1));
+    }
+    MakeScripts();
+    for (size_t c = 0; c < programs.size(); ++c) {
+        const int32_t count = counts[c];
+        for (int32_t run = 0; run < 2; ++run) {
+            SCOPED_TRACE(std::to_string(count) + " arguments, run " + std::to_string(run));
+            visits.clear();
+            const ScriptValue result = Run(programs[c]);
+            ASSERT_TRUE(result.Is(ValueKind::Real));
+            EXPECT_EQ(result.real, 3 * (1000.0 * count + count * (count + 1) / 2));
+            const std::vector<std::pair<int32_t, int32_t>> expected = {
+                {200003, self->id}, {200002, self->id}, {200001, self->id}, {self->id, other->id}};
+            EXPECT_EQ(visits, expected);
+        }
+    }
+    EXPECT_TRUE(errors.Texts().empty());
 }
 
 }  // namespace

@@ -554,9 +554,12 @@ struct LoopCache {
     uint8_t* frame = nullptr;
     ScriptValue* locals = nullptr;
     uint32_t localCount = 0;
-    const ScriptValue* arguments = nullptr;
-    int32_t argumentCount = 0;
+    // The frame's arguments, as the current arguments hold them (PublishArguments).
+    CurrentScriptArguments frameArguments;
     const uint8_t* stackFloor = nullptr;
+    // The lowest address a script call's arguments may start at for the direct way: past every
+    // address where direct calls are not allowed.
+    uintptr_t callFloor = UINTPTR_MAX;
     const uint8_t* stackEnd = nullptr;
     uint64_t budget = 0;
     // The count of runs started and exceptions thrown when this was read: a built-in that runs
@@ -592,6 +595,7 @@ struct LoopCache {
         outerBuiltin = RunningCall_Get().builtin;
         builtinTrace.previous = RunningCall_Get().traceHead;
         directCalls = VM_DirectCallsAllowed();
+        callFloor = directCalls ? VM_DirectCallFloor(stackFloor) : UINTPTR_MAX;
         directReturns = VM_DirectFramesAllowed();
         functionCalls = directReturns && CoreSettings_Get().objectModelMode;
         debuggerAsked = false;
@@ -608,6 +612,12 @@ struct LoopCache {
     // The frame's part alone: its record, locals and arguments.
     void LoadFrame(const VMContext* context)
     {
+        LoadLocals(context);
+        frameArguments.values = RunningCall_Get().arguments.values;
+        frameArguments.count = frameArguments.values ? RunningCall_Get().arguments.count : 0;
+    }
+    void LoadLocals(const VMContext* context)
+    {
         frame = context->frame;
         const QMObjectBase* const object = context->locals;
         if (object && object->HasDenseSlots()) {
@@ -617,8 +627,14 @@ struct LoopCache {
             locals = nullptr;
             localCount = 0;
         }
-        arguments = RunningCall_Get().arguments.values;
-        argumentCount = arguments ? RunningCall_Get().arguments.count : 0;
+    }
+    // A frame entered or given back the direct way leaves its arguments here alone; anything the
+    // loop runs that may read the current arguments (a handler, a built-in, the code around the
+    // run) is given them first.
+    void PublishArguments() const
+    {
+        // Whole, padding and all: one 16-byte move.
+        std::memcpy(static_cast<void*>(&RunningCall_Get().arguments), &frameArguments, sizeof frameArguments);
     }
     ScriptValue* Local(int32_t slot) const { return static_cast<uint32_t>(slot) < localCount ? locals + slot : nullptr; }
     // The cell a store to a local writes: a script call's first store makes the frame's pending
@@ -668,9 +684,9 @@ struct LoopCache {
             const ScriptValue* const cell = Local(push.detail);
             return cell && IsPlain(*cell) ? cell : nullptr;
         }
-        if (push.detail >= argumentCount || arguments[push.detail].NeedsRelease())
+        if (push.detail >= frameArguments.count || frameArguments.values[push.detail].NeedsRelease())
             return nullptr;
-        return arguments + push.detail;
+        return frameArguments.values + push.detail;
     }
     // The same for the push of a local or an argument.
     bool PeekVariable(const VMDecodedInstruction& push, double& out) const
@@ -682,9 +698,9 @@ struct LoopCache {
             value = locals + push.detail;
         } else {
             // A number within the count names an argument: the count is 0 without arguments.
-            if (push.detail >= argumentCount)
+            if (push.detail >= frameArguments.count)
                 return false;
-            value = arguments + push.detail;
+            value = frameArguments.values + push.detail;
         }
         if (value->kindWord != ValueKind::Real)
             return false;
@@ -733,6 +749,21 @@ template <int32_t kCount>
     return false;
 }
 
+// Enters `code` for a script call of the loop's whose arguments start at sp (VM_EnterFrameDirectly),
+// the cache taking the callee's frame: its arguments, and no locals yet. Answers the callee's stack.
+[[gnu::always_inline]] inline uint8_t* EnterCallee(VMContext* context, LoopCache& cache, const CCode& code, uint8_t* sp,
+                                                   int32_t argumentCount, const VMDecodedInstruction* returnInstruction,
+                                                   int32_t shift = 0)
+{
+    cache.frameArguments.values = reinterpret_cast<ScriptValue*>(sp);
+    cache.frameArguments.count = argumentCount;
+    sp = VM_EnterFrameDirectly(context, code, sp, argumentCount, returnInstruction, cache.stackEnd, shift);
+    cache.frame = sp + kVMStackGap;
+    cache.locals = nullptr;
+    cache.localCount = 0;
+    return sp;
+}
+
 // How an inline built-in call ended for the loop: done (go on with the next instruction), not run
 // (the handler runs the call), or moved (the loop reads its state again).
 enum class BuiltinCallEnd { Done, NotRun, Moved };
@@ -773,6 +804,7 @@ template <int32_t kCount>
     cache.builtinTrace.name = row.name;
     RunningCall_Get().traceHead = &cache.builtinTrace;
     QMObjectBase_RegisterWaitingFrameLocals();
+    cache.PublishArguments();
     function(result, context->self, context->other, argumentCount, reinterpret_cast<ScriptValue*>(sp));
     RunningCall_Get().traceHead = cache.builtinTrace.previous;
     RunningCall_Get().builtin = cache.outerBuiltin;
@@ -932,6 +964,7 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
 
 handler:
     QMObjectBase_RegisterWaitingFrameLocals();
+    cache.PublishArguments();
     context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
     context->mark = ip->pc;
     context->pc = ip->next;
@@ -967,8 +1000,8 @@ pushLocal: {
 }
 
 pushArgument: {
-    if (ip->detail >= cache.argumentCount) goto handler;
-    const ScriptValue* const argument = cache.arguments + ip->detail;
+    if (ip->detail >= cache.frameArguments.count) goto handler;
+    const ScriptValue* const argument = cache.frameArguments.values + ip->detail;
     if (argument->NeedsRelease() || !VM_ROOM_FOR(16)) goto handler;
     sp = VM_PushValue(sp, *argument);
     VM_NEXT();
@@ -1436,15 +1469,9 @@ callScript: {
     // and no code object has gone since it was found. The stack check this code passed puts the
     // call's arguments within its frame.
     const CCode* code = ip->calleeCode;
-    if (cache.directCalls && code != nullptr && context->buffer->calleeGeneration == ScriptProcess_Get().codeGeneration &&
-        VM_FrameFitsDirectly(context, sp, cache.stackFloor)) [[likely]] {
-        const int32_t argumentCount = static_cast<int32_t>(VM_ImmediateUnsigned(ip->word));
-        cache.arguments = reinterpret_cast<const ScriptValue*>(sp);
-        cache.argumentCount = argumentCount;
-        sp = VM_EnterFrameDirectly(context, *code, sp, argumentCount, ip + 1, cache.stackEnd);
-        cache.frame = sp + kVMStackGap;
-        cache.locals = nullptr;
-        cache.localCount = 0;
+    if (code != nullptr && context->buffer->calleeGeneration == ScriptProcess_Get().codeGeneration &&
+        VM_FrameFitsAbove(context, sp, cache.callFloor)) [[likely]] {
+        sp = EnterCallee(context, cache, *code, sp, static_cast<int32_t>(VM_ImmediateUnsigned(ip->word)), ip + 1);
         ip = code->bytecode->instructions;
         inlineRun = nullptr;
         goto* kForms[ip->form];
@@ -1461,10 +1488,25 @@ callScript: {
         ip->calleeCode = code;
         goto callScript;
     }
+    // Arguments 4 bytes off 8-byte alignment (a with-block's frame word lies below them) are moved
+    // down 4 bytes, as VM_CallScript moves them, and the call enters the same way; the return
+    // gives the caller back its stack as it was.
+    if (code != nullptr && ip->calleeCode == code && (reinterpret_cast<uintptr_t>(sp) & 7u) == 4 &&
+        VM_FrameFitsAbove(context, sp - 4, cache.callFloor)) [[unlikely]] {
+        const int32_t argumentCount = static_cast<int32_t>(VM_ImmediateUnsigned(ip->word));
+        std::memmove(sp - 4, sp, 16 * static_cast<size_t>(argumentCount));
+        sp = EnterCallee(context, cache, *code, sp - 4, argumentCount, ip + 1, 4);
+        ip = code->bytecode->instructions;
+        inlineRun = nullptr;
+        // By its own form: a tail of its own, which the compiler does not join to the one above
+        // with a jump.
+        VM_SINGLE();
+    }
     context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
     context->mark = ip->pc;
     context->pc = ip->next;
     QMObjectBase_RegisterWaitingFrameLocals();
+    cache.PublishArguments();
     sp = VM_CallScript(script, static_cast<int32_t>(VM_ImmediateUnsigned(ip->word)), sp, context, nullptr, nullptr);
     cache.Load(context, budget);
     ip = context->instructions + context->handlerIndex;
@@ -1492,8 +1534,8 @@ callFunctionValue: {
         !VM_FrameFitsDirectly(context, arguments, cache.stackFloor))
         goto handler;
     QMObjectBase* const thisObject = thisValue->object;
-    cache.arguments = reinterpret_cast<const ScriptValue*>(arguments);
-    cache.argumentCount = argumentCount;
+    cache.frameArguments.values = reinterpret_cast<ScriptValue*>(arguments);
+    cache.frameArguments.count = argumentCount;
     sp = VM_EnterFrameDirectly(context, *code, arguments, argumentCount, ip + 1, cache.stackEnd);
     context->self = reinterpret_cast<CInstance*>(thisObject);
     VM_SetFrameFunction(context, function);
@@ -1523,6 +1565,7 @@ returnVariable: {
     context->mark = ip->pc;
     context->pc = ip->next;
     QMObjectBase_RegisterWaitingFrameLocals();
+    cache.PublishArguments();
     sp = VM_ReturnFromFrame(context);
     cache.Load(context, budget);
     ip = context->instructions + context->handlerIndex;
@@ -1575,7 +1618,10 @@ returnDirectly: {
     ip = std::launder(reinterpret_cast<const VMFrame*>(record))->returnInstruction;
     --context->depth;
     sp = VM_LeaveFrame(context, record, cache.stackEnd);
-    cache.LoadFrame(context);
+    cache.LoadLocals(context);
+    // The caller's arguments lie just above its record, which counts them.
+    cache.frameArguments.values = reinterpret_cast<ScriptValue*>(cache.frame + kVMFrameSize);
+    cache.frameArguments.count = std::launder(reinterpret_cast<const VMFrame*>(cache.frame))->argumentCount;
     inlineRun = ip - 1;
     sp -= 16;
     VM_Store(sp, returnPayload);
@@ -1585,6 +1631,7 @@ returnDirectly: {
 
 end:
     QMObjectBase_RegisterWaitingFrameLocals();
+    cache.PublishArguments();
     context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
     if (inlineRun) {
         context->mark = inlineRun->pc;

@@ -141,8 +141,12 @@ bool EntersDirectly(const CCode& code, int32_t argumentCount, const uint8_t* sp,
 
 uint8_t* EnterDirectly(const CCode& code, int32_t argumentCount, uint8_t* sp, VMContext* context)
 {
-    return VM_EnterFrameDirectly(context, code, sp, argumentCount, context->instructions + context->handlerIndex,
-                                 context->stackBlock + context->stackSize);
+    uint8_t* const calleeStack = VM_EnterFrameDirectly(context, code, sp, argumentCount,
+                                                       context->instructions + context->handlerIndex,
+                                                       context->stackBlock + context->stackSize);
+    context->handlerIndex = 0;
+    VM_PublishFrameArguments(context->frame);
+    return calleeStack;
 }
 
 }  // namespace

@@ -52,15 +52,22 @@ inline void VM_JumpInline(VMContext* context, int32_t pc)
     context->handlerIndex = context->instructionIndex[pc / 4];
 }
 
+// Makes the arguments of the frame whose record is at `record` the current arguments: they lie
+// just above it, and it counts them.
+inline void VM_PublishFrameArguments(const uint8_t* record)
+{
+    RunningCall_Get().arguments.values = reinterpret_cast<ScriptValue*>(const_cast<uint8_t*>(record) + kVMFrameSize);
+    RunningCall_Get().arguments.count = std::launder(reinterpret_cast<const VMFrame*>(record))->argumentCount;
+}
+
 // Writes the record of a call whose arguments start at sp (8-byte aligned, moved down by `shift`
-// bytes to get there) and makes them the current arguments. The call is the running code's
-// instruction before returnInstruction; the record lies just below the arguments.
+// bytes to get there). The call is the running code's instruction before returnInstruction; the
+// record lies just below the arguments. The current arguments are left as they are: the caller
+// of this makes the callee's current (VM_PublishFrameArguments) before anything can read them.
 // callerFrameDistance: where the caller's own record lies (VM_DistanceFromEnd), -1 for none.
 inline uint8_t* VM_WriteCallRecord(VMContext* context, uint8_t* sp, int32_t shift, int32_t argumentCount,
                                    const VMDecodedInstruction* returnInstruction, int32_t callerFrameDistance)
 {
-    RunningCall_Get().arguments.values = reinterpret_cast<ScriptValue*>(sp);
-    RunningCall_Get().arguments.count = argumentCount;
     // Written in place (the record size keeps 8-byte alignment): a record built aside and copied
     // in stalls on its own stores.
     uint8_t* record = sp - kVMFrameSize;
@@ -75,12 +82,15 @@ inline uint8_t* VM_WriteCallRecord(VMContext* context, uint8_t* sp, int32_t shif
     return record;
 }
 
-// VM_WriteCallRecord for a call from the context's current frame, if it has one.
+// VM_WriteCallRecord for a call from the context's current frame, if it has one, making the
+// callee's arguments the current ones.
 inline uint8_t* VM_WriteFrameRecord(VMContext* context, uint8_t* sp, int32_t shift, int32_t argumentCount,
                                     const VMDecodedInstruction* returnInstruction)
 {
-    return VM_WriteCallRecord(context, sp, shift, argumentCount, returnInstruction,
-                              context->frame ? VM_DistanceFromEnd(context, context->frame) : -1);
+    uint8_t* const record = VM_WriteCallRecord(context, sp, shift, argumentCount, returnInstruction,
+                                               context->frame ? VM_DistanceFromEnd(context, context->frame) : -1);
+    VM_PublishFrameArguments(record);
+    return record;
 }
 
 // Whether frames may be entered and left the direct way at all: no trace, listing, profiler or
@@ -112,6 +122,17 @@ inline bool VM_FrameFitsDirectly(const VMContext* context, const uint8_t* sp, co
     return context->depth < kVMMaxCallDepth && sp - stackFloor >= kVMCalleeRoom && (reinterpret_cast<uintptr_t>(sp) & 7u) == 0;
 }
 
+// VM_FrameFitsDirectly against the lowest address the arguments may start at (VM_DirectCallFloor).
+inline bool VM_FrameFitsAbove(const VMContext* context, const uint8_t* sp, uintptr_t callFloor)
+{
+    return context->depth < kVMMaxCallDepth && reinterpret_cast<uintptr_t>(sp) >= callFloor &&
+           (reinterpret_cast<uintptr_t>(sp) & 7u) == 0;
+}
+inline uintptr_t VM_DirectCallFloor(const uint8_t* stackFloor)
+{
+    return reinterpret_cast<uintptr_t>(stackFloor) + kVMCalleeRoom;
+}
+
 // Whether a call of `code` with argumentCount arguments at sp can enter at once, where
 // VM_DirectCallsAllowed holds: VM_CodeEntersDirectly and VM_FrameFitsDirectly, and the arguments
 // lie within the caller's stack (emptyStack: VM_EmptyStack of the context). (A call made by
@@ -128,18 +149,21 @@ inline bool VM_CallEntersDirectly(const CCode* code, const VMContext* context, c
 // locals and no `this` given: its locals object waits for the first use. The call is the
 // instruction before returnInstruction, made from a frame (context->frame is set) in a stack block
 // that ends at stackEnd. The callee starts at its first decoded instruction, which is its entry.
-// Answers the callee's empty-stack position.
+// Answers the callee's empty-stack position. The context's handlerIndex is left to the caller of
+// this: the dispatch loop follows its own next instruction. The callee's arguments are not made the current ones
+// (VM_PublishFrameArguments): the dispatch loop keeps them itself until a handler or built-in runs.
+// shift: the bytes the arguments were moved down to align them (VM_WriteCallRecord).
 inline uint8_t* VM_EnterFrameDirectly(VMContext* context, const CCode& code, uint8_t* sp, int32_t argumentCount,
-                                      const VMDecodedInstruction* returnInstruction, const uint8_t* stackEnd)
+                                      const VMDecodedInstruction* returnInstruction, const uint8_t* stackEnd,
+                                      int32_t shift = 0)
 {
-    uint8_t* const record = VM_WriteCallRecord(context, sp, 0, argumentCount, returnInstruction,
+    uint8_t* const record = VM_WriteCallRecord(context, sp, shift, argumentCount, returnInstruction,
                                                static_cast<int32_t>(stackEnd - context->frame));
     VM_TakeCode(context, code);
     context->frame = record;
     context->instructions = code.bytecode->instructions;
     context->instructionIndex = code.bytecode->instructionIndex;
     context->pc = code.bytecodeOffset;
-    context->handlerIndex = 0;
     context->localsGiven = false;
     context->locals = nullptr;
     context->pendingFunction = nullptr;
@@ -161,8 +185,9 @@ inline bool VM_ReturnLeavesDirectly(const VMContext* context, const uint8_t* rec
     return frame.caller.codeObject && !frame.tryRecord && context->withCount <= frame.callerWithCount;
 }
 
-// Gives the caller of the frame whose record is at `record` back its instance pair, code, frame,
-// locals and arguments, freeing the callee's own locals and releasing its arguments; the caller's
+// Gives the caller of the frame whose record is at `record` back its instance pair, code, frame
+// and locals, freeing the callee's own locals and releasing its arguments (the caller's become
+// the current ones only where the caller of this makes them so); the caller's
 // place in its code is left to the caller of this (the record's returnInstruction). stackEnd: the
 // end of the context's stack block. Answers the caller's stack as it was before it pushed the
 // arguments.
@@ -189,18 +214,16 @@ inline uint8_t* VM_LeaveFrame(VMContext* context, uint8_t* record, const uint8_t
             break;
         }
     }
-    // The caller's arguments lie just above its record, which counts them.
-    RunningCall_Get().arguments.values = reinterpret_cast<ScriptValue*>(callerRecord + kVMFrameSize);
-    RunningCall_Get().arguments.count = std::launder(reinterpret_cast<const VMFrame*>(callerRecord))->argumentCount;
     return argumentsEnd + frame.argumentShift;
 }
 
-// VM_LeaveFrame, with the caller going on after its call instruction: its mark and pc are the
-// call's.
+// VM_LeaveFrame, with the caller going on after its call instruction, its arguments the current
+// ones: its mark and pc are the call's.
 inline uint8_t* VM_RestoreCaller(VMContext* context, uint8_t* record)
 {
     const VMDecodedInstruction* const next = std::launder(reinterpret_cast<const VMFrame*>(record))->returnInstruction;
     uint8_t* const sp = VM_LeaveFrame(context, record, context->stackBlock + context->stackSize);
+    VM_PublishFrameArguments(context->frame);
     context->handlerIndex = static_cast<int32_t>(next - context->instructions);
     context->mark = next[-1].pc;
     context->pc = next[-1].next;
