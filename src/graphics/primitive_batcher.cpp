@@ -304,8 +304,8 @@ __attribute__((noinline)) void* AllocVerts(int32_t primitive, BatchTexture textu
             }
         } else if (b.current && b.current->Locked() && b.current->used + count <= b.current->capacity &&
                    (!b.current->ByteAddressed() || b.current->used + bytes <= b.current->capacity)) {
-            // Most requests share the batch's texture: nothing to note, and the count is not needed.
-            if (texture == b.texture) return TakeFromBuffer(count);
+            // A request under the batch's own texture took its room in Batch_AllocVerts: this one
+            // joins across textures.
             const int32_t first = Batch_OpenVertexCount();
             void* room = TakeFromBuffer(count);
             if (room) NoteTexture(texture, first, count);
