@@ -41,7 +41,7 @@ struct SyncSlot {
     OggMemoryReader reader;
     int32_t openState = kClosed;
     bool playingNow = false;   // this pass's copy of `playing`
-    float gainNow = 0.0f;      // this pass's copy of `soundGain`
+    float gainNow = 0.0f;      // the copy of `soundGain` the block being mixed uses
     float previousGain = 0.0f;
     int64_t length = 0;        // the thread's copy of `lengthSamples`
     std::vector<uint8_t> block = std::vector<uint8_t>(2 * SyncGroup::kBlockBytes);
@@ -209,11 +209,14 @@ bool SyncGroup::TakeRequests(Requests& requests)
     std::lock_guard<std::mutex> hold(m_lock);
     requests = m_requests;
     m_requests = Requests{};
-    for (auto& slot : m_slots) {
-        slot->playingNow = slot->playing;
-        slot->gainNow = slot->soundGain;
-    }
+    for (auto& slot : m_slots) slot->playingNow = slot->playing;
     return !m_failed && !m_quit;
+}
+
+void SyncGroup::TakeGains()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    for (auto& slot : m_slots) slot->gainNow = slot->soundGain;
 }
 
 int32_t SyncGroup::SamplesPerBlock() const { return int32_t(kBlockBytes / size_t(m_channels * 2)); }
@@ -271,6 +274,7 @@ bool SyncGroup::Begin()
             SyncSlot& slot = *m_slots[size_t(k)];
             if (slot.requested) count = k + 1;
             slot.current = slot.requested;
+            slot.gainNow = slot.soundGain;
         }
     }
     m_mixHalf = 0;
@@ -348,6 +352,9 @@ void SyncGroup::Refill(bool underrun)
 
 void SyncGroup::MixSlots()
 {
+    // Taken for each block, not once a pass: a block can end after the pass took its requests,
+    // and the one mixed to replace it must carry a gain handed over meanwhile.
+    TakeGains();
     const int64_t position = m_groupPosition.load();
     for (int32_t k = 0; k < m_slotsInUse; ++k) {
         SyncSlot& slot = *m_slots[size_t(k)];

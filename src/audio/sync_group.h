@@ -75,6 +75,8 @@ private:
         bool start = false, stop = false, pause = false, resume = false;
     };
     bool TakeRequests(Requests& requests);
+    // The sounds' gains as the main thread last handed them over, for the block about to be mixed.
+    void TakeGains();
     bool Begin();
     bool OpenSlots(int32_t count);
     void Refill(bool underrun);

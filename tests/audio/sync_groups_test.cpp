@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "audio/audio_fakes.h"
@@ -15,6 +17,7 @@
 #include "audio/console_lines.h"
 #include "audio/buffer_sounds.h"
 #include "audio/created_streams.h"
+#include "audio/forwarding_backend.h"
 #include "audio/sync_group.h"
 #include "audio/sync_groups.h"
 #include "source_dir.h"
@@ -44,8 +47,60 @@ size_t LongestQuietRun(const std::vector<float>& samples)
     return longest;
 }
 
+// Once armed, holds the first look a group's thread takes for played blocks of the source, until
+// released: the test can then act between that pass's taking its requests and its refill.
+class HeldRefill final : public ForwardingBackend {
+public:
+    explicit HeldRefill(AudioBackend& next) : ForwardingBackend(next) {}
+    void Arm(uint32_t source)
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        m_source = source;
+        m_armed = true;
+    }
+    bool WaitUntilHeld()
+    {
+        std::unique_lock<std::mutex> hold(m_mutex);
+        return m_changed.wait_for(hold, std::chrono::seconds(10), [&] { return m_held; });
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        m_armed = m_held = false;
+        m_changed.notify_all();
+    }
+    void GetSourceInt(uint32_t source, int32_t parameter, int32_t* value) override
+    {
+        if (parameter == snd::kBuffersProcessed) {
+            std::unique_lock<std::mutex> hold(m_mutex);
+            if (m_armed && source == m_source) {
+                m_armed = false;
+                m_held = true;
+                m_changed.notify_all();
+                m_changed.wait(hold, [&] { return !m_held; });
+            }
+        }
+        ForwardingBackend::GetSourceInt(source, parameter, value);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    uint32_t m_source = 0;
+    bool m_armed = false, m_held = false;
+};
+
 class SyncGroupsTest : public AudioTest {
 protected:
+    void TearDown() override
+    {
+        m_held.Release();
+        // The groups' threads end here, before the back end they call is put back.
+        AudioTest::TearDown();
+        Sound_UseBackend(&m_before);
+    }
+    // The group threads' calls pass through m_held from here on.
+    void HoldRefills() { Sound_UseBackend(&m_held); }
     ALuint Source(int32_t group) { return Audio_GetSyncGroup(group)->Source(); }
     template <typename Condition>
     static bool WaitFor(Condition condition)
@@ -96,6 +151,9 @@ protected:
         EXPECT_TRUE(WaitForRefill(group));
         return group;
     }
+
+    AudioBackend& m_before = Sound();
+    HeldRefill m_held{m_before};
 };
 
 TEST_F(SyncGroupsTest, SoundsOfAGroupAreMixedSampleAligned)
@@ -131,6 +189,49 @@ TEST_F(SyncGroupsTest, ASilentSoundJoinsInStepWhenItsGainRises)
     RenderFed(group, 3 * kRenderedBlockFrames);
     const double together = Rms(RenderFed(group, 6000));
     EXPECT_NEAR(together / alone, 2.0, 0.02) << "in step with the sound already playing";
+}
+
+TEST_F(SyncGroupsTest, AGainHandedOverWhileAPassRunsReachesTheBlockThatPassMixes)
+{
+    LoadSounds({Compressed("a"), Compressed("b")});
+    HoldRefills();
+    struct Case {
+        float gainBefore, gainAfter;
+        double levelRatio;
+    };
+    const Case cases[] = {
+        {0.0f, 0.5f, 2.0},   // the second sound joins
+        {0.5f, 0.0f, 0.5},   // the second sound leaves
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.gainBefore << " to " << c.gainAfter);
+        Audio_SoundGain(0, 0.5f, 0);
+        Audio_SoundGain(1, c.gainBefore, 0);
+        const int32_t group = StartedGroup({0, 1});
+        const double before = Rms(RenderFed(group, 6000));
+        ASSERT_GT(before, 0.05);
+
+        // The thread has taken this pass's requests; the gain changes and the playing block ends
+        // before it looks for played blocks.
+        m_held.Arm(Source(group));
+        ASSERT_TRUE(m_held.WaitUntilHeld());
+        Audio_SoundGain(1, c.gainAfter, 0);
+        Audio_Tick();
+        size_t rendered = 0;
+        ALint processed = 0;
+        while (processed == 0 && rendered <= kRenderedBlockFrames) {
+            Render(256);
+            rendered += 256;
+            alGetSourcei(Source(group), AL_BUFFERS_PROCESSED, &processed);
+        }
+        ASSERT_EQ(processed, 1);
+        m_held.Release();
+        // The block queued before, and the one that ramps the change in.
+        RenderFed(group, 3 * kRenderedBlockFrames - rendered);
+        const double after = Rms(RenderFed(group, 6000));
+        EXPECT_NEAR(after / before / c.levelRatio, 1.0, 0.01);
+        Audio_DestroySyncGroup(group);
+    }
 }
 
 TEST_F(SyncGroupsTest, ALoopingGroupPlaysOnAcrossItsSoundsEndWithoutAGap)
