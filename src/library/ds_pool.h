@@ -95,17 +95,19 @@ constexpr uint64_t kDsNoStructureBits = 0x7FF8000000000000u;
 // The living pass's grid pool memory, copied where the cell built-ins' in-place forms read it
 // without reaching the pass first: the bits of the last real index that named a live grid, and
 // the grid; the NaN bits of "nothing" and the stand-in while that pool remembers nothing or no
-// pass lives. Only the grid pool the data structures' pass holds writes it, and clears it when it
-// forgets; so does the library's pass as it begins and ends.
+// pass lives. The library's pass names its grid pool here as it begins (null as it ends), and
+// only that pool writes the copy, as it remembers and as it forgets.
 struct DsSharedGridMemory {
+    const DsPool<CDS_Grid>* pool;
     uint64_t bits;
     CDS_Grid* grid;
-    const DsPool<CDS_Grid>* owner;   // the pool that wrote it, or null
 };
 extern constinit DsSharedGridMemory g_SharedGridMemory;   // library_pass.cpp
-inline void DsSharedGridMemory_Clear() { g_SharedGridMemory = {kDsNoStructureBits, DsPoolStandIn<CDS_Grid>(), nullptr}; }
-// Copies what the pool now remembers when it is the living pass's grid pool.
-void DsSharedGridMemory_Share(const DsPool<CDS_Grid>& pool, uint64_t bits, CDS_Grid* grid);
+// The copy of a pool that remembers nothing, for the pool named (or none).
+inline void DsSharedGridMemory_Reset(const DsPool<CDS_Grid>* pool)
+{
+    g_SharedGridMemory = {pool, kDsNoStructureBits, DsPoolStandIn<CDS_Grid>()};
+}
 
 template <typename T>
 class DsPool {
@@ -190,8 +192,12 @@ public:
             return DsPoolStandIn<T>();
         m_lastBits = bits;
         m_lastObject = object;
-        if constexpr (std::is_same_v<T, CDS_Grid>)
-            DsSharedGridMemory_Share(*this, bits, object);
+        if constexpr (std::is_same_v<T, CDS_Grid>) {
+            if (g_SharedGridMemory.pool == this) {
+                g_SharedGridMemory.bits = bits;
+                g_SharedGridMemory.grid = object;
+            }
+        }
         return object;
     }
 
@@ -245,8 +251,8 @@ private:
         m_lastBits = kNoStructure;
         m_lastObject = DsPoolStandIn<T>();
         if constexpr (std::is_same_v<T, CDS_Grid>) {
-            if (g_SharedGridMemory.owner == this)
-                DsSharedGridMemory_Clear();
+            if (g_SharedGridMemory.pool == this)
+                DsSharedGridMemory_Reset(this);
         }
     }
 

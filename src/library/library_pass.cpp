@@ -15,14 +15,7 @@ void LibraryPass_MakeIfNone();
 
 constinit PassSlot<DataStructureState> DataStructuresPass{LibraryPass_MakeIfNone};
 constinit PassSlot<DateState> DatePass{LibraryPass_MakeIfNone};
-constinit DsSharedGridMemory g_SharedGridMemory{kDsNoStructureBits, DsPoolStandIn<CDS_Grid>(), nullptr};
-
-void DsSharedGridMemory_Share(const DsPool<CDS_Grid>& pool, uint64_t bits, CDS_Grid* grid)
-{
-    const DataStructureState* state = DataStructuresPass.IfBound();
-    if (state != nullptr && &state->gridPool == &pool)
-        g_SharedGridMemory = {bits, grid, &pool};
-}
+constinit DsSharedGridMemory g_SharedGridMemory{nullptr, kDsNoStructureBits, DsPoolStandIn<CDS_Grid>()};
 
 namespace {
 
@@ -32,7 +25,7 @@ struct LibraryPass {
 
     LibraryPass()
     {
-        DsSharedGridMemory_Clear();
+        DsSharedGridMemory_Reset(&dataStructures.gridPool);
         DataStructuresPass.Bind(&dataStructures);
         DatePass.Bind(&date);
     }
@@ -40,7 +33,7 @@ struct LibraryPass {
     LibraryPass& operator=(const LibraryPass&) = delete;
     ~LibraryPass()
     {
-        DsSharedGridMemory_Clear();
+        DsSharedGridMemory_Reset(nullptr);
         DataStructuresPass.Bind(nullptr);
         DatePass.Bind(nullptr);
     }
