@@ -17,9 +17,10 @@ using BuiltinHandler = void (*)(ScriptValue& result, CInstance* self, CInstance*
 struct BuiltinFunction;
 
 // A built-in's in-place form: a road for the commonest calls of one handler that finishes the whole
-// call (script/builtin_call.h, Builtin_SetInPlaceForm).
-using BuiltinInPlaceForm = ScriptValue* (*)(const BuiltinFunction& row, CInstance* self, CInstance* other,
-                                            ScriptValue* result, int32_t argumentCount, ScriptValue** arguments);
+// call (script/builtin_call.h, Builtin_SetInPlaceForm). It is given neither self nor other: only a
+// handler that reads neither has one.
+using BuiltinInPlaceForm = void (*)(ScriptValue* result, int32_t argumentCount, ScriptValue** arguments,
+                                    const BuiltinFunction& row);
 
 // One row of the built-in function table.
 struct BuiltinFunction {

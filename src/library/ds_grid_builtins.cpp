@@ -124,71 +124,29 @@ ScriptValue* GuardedCell(Args args)
     return cell;
 }
 
-// An in-place form's value, where the caller holds it.
-inline const ScriptValue& ArgumentAt(ScriptValue* const* args, int position) { return *args[position]; }
-
 // The common call's grid and coordinates: its needed arguments are there and the grid, x and y
 // are reals. The handlers answer it without the getters; anything else, and a call the common road
 // cannot finish, goes to the general path, which reads the arguments again and reports what is
-// wrong. Each value is read with its kind word, and held, so that an in-place form keeps no
-// pointer to it afterwards: beside the six registers it keeps for handing a call on, it then needs
-// no more than the scratch registers, and saves none.
-template <typename T>
-inline void HoldRead([[maybe_unused]] T& value, [[maybe_unused]] uint32_t& kinds)
-{
-#if defined(__x86_64__)
-    if constexpr (sizeof(T) == 8 && std::is_floating_point_v<T>)
-        asm("" : "+x"(value), "+r"(kinds));
-    else
-        asm("" : "+r"(value), "+r"(kinds));
-#endif
-}
+// wrong.
+//
 // True for an in-place form's arguments (pointers to the caller's values).
 template <typename Arguments>
 constexpr bool kInPlaceArguments = std::is_same_v<std::remove_cv_t<std::remove_pointer_t<Arguments>>, ScriptValue*>;
-struct ThreeRealsCall {
-    uint64_t indexBits;
-    double x;
-    double y;
-};
-// A handler's row: the kinds only; the values are read where they are used.
+// A handler's row: the count and the kinds only; the values are read where they are used.
 inline bool ThreeRealsInRow(int32_t argc, int32_t needed, const ScriptValue* args)
 {
     return argc >= needed && (args[0].kindWord | args[1].kindWord | args[2].kindWord) == ValueKind::Real;
-}
-template <typename Arguments>
-inline bool ThreeReals(int32_t argc, int32_t needed, Arguments args, ThreeRealsCall& call)
-{
-    if (argc < needed)
-        return false;
-    const ScriptValue& index = ArgumentAt(args, 0);
-    // One value at a time (the empty statements keep the compiler from reading them all at once).
-    call.indexBits = static_cast<uint64_t>(index.i64);
-    uint32_t kinds = index.kindWord;
-    HoldRead(call.indexBits, kinds);
-    const ScriptValue& x = ArgumentAt(args, 1);
-    call.x = x.real;
-    kinds |= x.kindWord;
-    HoldRead(call.x, kinds);
-    const ScriptValue& y = ArgumentAt(args, 2);
-    call.y = y.real;
-    HoldRead(call.y, kinds);
-    return (kinds | y.kindWord) == ValueKind::Real;
 }
 
 // The grid a real index names, or the pool's empty stand-in grid when it names none here (NaN and
 // the infinities among them, which the general path reads as 0): no coordinate is inside the
 // stand-in, so such a call goes to the general path with no test of its own. That is a handler's
-// lookup (its arguments in a row). An in-place form takes only the grid the pool remembers, and
-// hands every other call on to the handler, whose lookup the pool then remembers: the form so
-// makes no call of its own, and saves no register for one. While no library pass lives it finds
-// no pool, and the handler's lookup begins a pass.
+// lookup (its arguments in a row). An in-place form takes only the grid the pool remembers, read
+// from the copy it shares (ds_pool.h) with no pass to reach first, and hands every other call on
+// to the handler, whose lookup the pool then remembers: the form so makes no call of its own, and
+// saves no register for one. While no library pass lives the copy names no grid, and the
+// handler's lookup begins a pass.
 inline CDS_Grid* GridOfReal(const ScriptValue& index) { return DataStructures_Get().gridPool.GetByRealOrStandIn(index); }
-inline bool RememberedGridOfReal(uint64_t bits, CDS_Grid*& grid)
-{
-    const DataStructureState* state = DataStructuresPass.IfBound();
-    return state != nullptr && state->gridPool.Remembered(bits, grid);
-}
 
 // The grid and coordinates of the common call, or false: a handler's from its row, an in-place
 // form's from the values where the caller holds them, through the pool's memory only.
@@ -196,11 +154,18 @@ template <typename Arguments>
 inline bool CommonCall(int32_t argc, int32_t needed, Arguments args, CDS_Grid*& grid, double& x, double& y)
 {
     if constexpr (kInPlaceArguments<Arguments>) {
-        ThreeRealsCall call;
-        if (!ThreeReals(argc, needed, args, call) || !RememberedGridOfReal(call.indexBits, grid))
+        if (argc < needed)
             return false;
-        x = call.x;
-        y = call.y;
+        // The index's bits tested first and the grid read last: so ordered, GCC 12 leaves the
+        // form's parameters in the registers they came in (all but one in the set's guarded
+        // form), where handing a call on needs them.
+        const ScriptValue& index = *args[0];
+        const bool remembered = static_cast<uint64_t>(index.i64) == g_SharedGridMemory.bits;
+        if (!remembered || (index.kindWord | args[1]->kindWord | args[2]->kindWord) != ValueKind::Real)
+            return false;
+        grid = g_SharedGridMemory.grid;
+        x = args[1]->real;
+        y = args[2]->real;
     } else {
         if (!ThreeRealsInRow(argc, needed, args))
             return false;
@@ -226,10 +191,6 @@ inline bool CommonCell(int32_t argc, int32_t needed, Arguments args, ScriptValue
     const int64_t y = DS_RealToWideIndexOrMin(realY);
     if (!grid->InsideWide(x, y))
         return false;
-    // An in-place form reads the width again for the position rather than holding it from the
-    // test: one register less, which spares it a register saved and restored on every call.
-    if constexpr (kInPlaceArguments<Arguments>)
-        asm("" : "+r"(grid));
     cell = &grid->CellInsideWide(x, y);
     return true;
 }
@@ -383,29 +344,30 @@ void ds_grid_get_unchecked(ScriptValue& result, CInstance* self, CInstance* othe
 // from or written into a real cell, with a result that holds no count or pointer (the call path
 // would release it first). Any other call is handed on to the handlers.
 template <bool Guarded>
-ScriptValue* GridGetInPlace(const BuiltinFunction& row, CInstance* self, CInstance* other, ScriptValue* result,
-                            int32_t argc, ScriptValue** args)
+void GridGetInPlace(ScriptValue* result, int32_t argc, ScriptValue** args, const BuiltinFunction& row)
 {
     ScriptValue* cell;
     if (result->NeedsRelease() || !CommonCellOf<Guarded>(argc, 3, args, cell)) [[unlikely]]
-        return Builtin_CallHandler(row, self, other, result, argc, args);
+        return Builtin_HandOn(result, argc, args, row);
     if (cell->kindWord != ValueKind::Real) [[unlikely]]
-        return Builtin_CallHandler(row, self, other, result, argc, args);
-    DS_CopyBits(*result, *cell);
-    return result;
+        return Builtin_HandOn(result, argc, args, row);
+    // One 16-byte move, half the moves of two halves: a cell is seldom written just before it is
+    // read (the set's form writes it whole), and the caller's read of the real lies inside the
+    // one store.
+    std::memcpy(static_cast<void*>(result), cell, sizeof(ScriptValue));
 }
 
 template <bool Guarded>
-ScriptValue* GridSetInPlace(const BuiltinFunction& row, CInstance* self, CInstance* other, ScriptValue* result,
-                            int32_t argc, ScriptValue** args)
+void GridSetInPlace(ScriptValue* result, int32_t argc, ScriptValue** args, const BuiltinFunction& row)
 {
     ScriptValue* cell;
     if (result->NeedsRelease() || !CommonCellOf<Guarded>(argc, 4, args, cell)) [[unlikely]]
-        return Builtin_CallHandler(row, self, other, result, argc, args);
+        return Builtin_HandOn(result, argc, args, row);
     const ScriptValue& value = *args[3];
     if ((cell->kindWord | value.kindWord) != ValueKind::Real) [[unlikely]]
-        return Builtin_CallHandler(row, self, other, result, argc, args);
-    DS_CopyBits(*cell, value);
+        return Builtin_HandOn(result, argc, args, row);
+    // The value is most often just stored in halves by the caller; the cell is written whole.
+    builtin_call::CopyValue(cell, &value);
     // Written last: result may be one of the arguments. It held nothing to give back (tested
     // above), and only the cell has changed since: the undefined value is written over it as it is,
     // its kind word from an immediate rather than from a constant in memory.
@@ -414,7 +376,6 @@ ScriptValue* GridSetInPlace(const BuiltinFunction& row, CInstance* self, CInstan
     asm("" : "+r"(words));
     std::memcpy(reinterpret_cast<uint8_t*>(result), &payload, 8);
     std::memcpy(reinterpret_cast<uint8_t*>(result) + 8, &words, 8);
-    return result;
 }
 
 // The rows from firstId on that hold a cell get or set take the in-place form of their handler.

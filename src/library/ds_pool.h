@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #if defined(__x86_64__)
 #include <emmintrin.h>
 #endif
@@ -81,6 +82,31 @@ constexpr CDS_Grid* DsPoolStandIn<CDS_Grid>()
 {
     // Never written (see above): the pool only hands it to code that tests coordinates first.
     return const_cast<CDS_Grid*>(&g_EmptyGridStandIn);
+}
+
+template <typename T>
+class DsPool;
+
+// Bits of a NaN, which names nothing: what a pool's memory of its last real index holds while it
+// remembers no structure (GetByReal answering null for them, and GetByRealOrStandIn the stand-in,
+// is right).
+constexpr uint64_t kDsNoStructureBits = 0x7FF8000000000000u;
+
+// The living pass's grid pool memory, copied where the cell built-ins' in-place forms read it
+// without reaching the pass first: the bits of the last real index that named a live grid, and
+// the grid; the NaN bits of "nothing" and the stand-in while that pool remembers nothing or no
+// pass lives. The library's pass names its grid pool here as it begins (null as it ends), and
+// only that pool writes the copy, as it remembers and as it forgets.
+struct DsSharedGridMemory {
+    const DsPool<CDS_Grid>* pool;
+    uint64_t bits;
+    CDS_Grid* grid;
+};
+extern constinit DsSharedGridMemory g_SharedGridMemory;   // library_pass.cpp
+// The copy of a pool that remembers nothing, for the pool named (or none).
+inline void DsSharedGridMemory_Reset(const DsPool<CDS_Grid>* pool)
+{
+    g_SharedGridMemory = {pool, kDsNoStructureBits, DsPoolStandIn<CDS_Grid>()};
 }
 
 template <typename T>
@@ -166,17 +192,13 @@ public:
             return DsPoolStandIn<T>();
         m_lastBits = bits;
         m_lastObject = object;
+        if constexpr (std::is_same_v<T, CDS_Grid>) {
+            if (g_SharedGridMemory.pool == this) {
+                g_SharedGridMemory.bits = bits;
+                g_SharedGridMemory.grid = object;
+            }
+        }
         return object;
-    }
-
-    // Only the remembered answer: true, with the structure (or the stand-in, while the pool
-    // remembers nothing), when a real index's bits are the ones the pool remembers; no table read.
-    // For a fast path that hands every other call on to code that looks the index up
-    // (GetByRealOrStandIn), which the pool then remembers.
-    bool Remembered(uint64_t indexBits, T*& object) const
-    {
-        object = m_lastObject;
-        return indexBits == m_lastBits;
     }
 
     // Empties the slot and hands its object to the caller (null when it was empty).
@@ -223,13 +245,15 @@ public:
     T* const* Slots() const { return m_slots; }
 
 private:
-    // Bits of a NaN, which names nothing: GetByReal answering null for them, and GetByRealOrStandIn
-    // the stand-in, is right.
-    static constexpr uint64_t kNoStructure = 0x7FF8000000000000u;
+    static constexpr uint64_t kNoStructure = kDsNoStructureBits;
     void Forget()
     {
         m_lastBits = kNoStructure;
         m_lastObject = DsPoolStandIn<T>();
+        if constexpr (std::is_same_v<T, CDS_Grid>) {
+            if (g_SharedGridMemory.pool == this)
+                DsSharedGridMemory_Reset(this);
+        }
     }
 
     T** m_slots = nullptr;

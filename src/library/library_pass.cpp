@@ -15,6 +15,7 @@ void LibraryPass_MakeIfNone();
 
 constinit PassSlot<DataStructureState> DataStructuresPass{LibraryPass_MakeIfNone};
 constinit PassSlot<DateState> DatePass{LibraryPass_MakeIfNone};
+constinit DsSharedGridMemory g_SharedGridMemory{nullptr, kDsNoStructureBits, DsPoolStandIn<CDS_Grid>()};
 
 namespace {
 
@@ -24,6 +25,7 @@ struct LibraryPass {
 
     LibraryPass()
     {
+        DsSharedGridMemory_Reset(&dataStructures.gridPool);
         DataStructuresPass.Bind(&dataStructures);
         DatePass.Bind(&date);
     }
@@ -31,6 +33,7 @@ struct LibraryPass {
     LibraryPass& operator=(const LibraryPass&) = delete;
     ~LibraryPass()
     {
+        DsSharedGridMemory_Reset(nullptr);
         DataStructuresPass.Bind(nullptr);
         DatePass.Bind(nullptr);
     }

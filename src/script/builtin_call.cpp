@@ -52,10 +52,9 @@ void Builtin_SetInPlaceForm(int32_t id, BuiltinHandler handler, BuiltinInPlaceFo
         BuiltinTable_Get().rows[id].inPlace = form;
 }
 
-ScriptValue* Builtin_CallHandler(const BuiltinFunction& row, CInstance* self, CInstance* other, ScriptValue* result,
-                                 int32_t argumentCount, ScriptValue** arguments)
+void Builtin_HandOn(ScriptValue* result, int32_t argumentCount, ScriptValue** arguments, const BuiltinFunction& row)
 {
-    return builtin_call::CallHandler(row, self, other, result, argumentCount, arguments);
+    builtin_call::CallHandler(row, nullptr, nullptr, result, argumentCount, arguments);
 }
 
 ScriptValue* Builtin_Call(CInstance* self, CInstance* other, ScriptValue* result, int32_t argumentCount,

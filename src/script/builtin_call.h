@@ -26,19 +26,22 @@ struct BuiltinFunctionRef {
 // A built-in's in-place form (BuiltinInPlaceForm): it takes the calls of the row's handler and
 // answers the commonest ones from the values where the caller holds them (no copy, RunningCall_Get().builtin
 // left alone), doing exactly what the handler would, result included. Any call it does not finish
-// it hands on unchanged to Builtin_CallHandler, which reports what the handler reports. result may
-// be one of the arguments: a form reads every argument it needs before it writes.
+// it hands on unchanged to Builtin_HandOn, which reports what the handler reports. result may be
+// one of the arguments: a form reads every argument it needs before it writes. A form is given
+// neither self nor other, nor the result back (the caller holds both): a call takes four registers
+// to make, and the form's hand-on its own four as they came.
 //
-// Gives the built-in of row id an in-place form while the row's handler is `handler`: nothing when
+// Gives the built-in of row id an in-place form while the row's handler is `handler`, which must
+// read neither self nor other (the calls the form hands on reach it with neither): nothing when
 // it holds another, for an id outside the table, or a null handler or form. A handler replaced
 // later (Code_Function_ReplaceHandler, as the release-mode switch does) takes every call again
 // until the form is given anew; the form goes with the table when it is freed.
 void Builtin_SetInPlaceForm(int32_t id, BuiltinHandler handler, BuiltinInPlaceForm form);
 
-// Runs the row's handler the ordinary way (what Builtin_CallById does for a row without a form):
-// the road an in-place form hands its other calls to.
-ScriptValue* Builtin_CallHandler(const BuiltinFunction& row, CInstance* self, CInstance* other, ScriptValue* result,
-                                 int32_t argumentCount, ScriptValue** arguments);
+// Runs the row's handler the ordinary way (what Builtin_CallById does for a row without a form),
+// with null self and other: the road an in-place form hands its other calls to, its parameters in
+// the form's own order.
+void Builtin_HandOn(ScriptValue* result, int32_t argumentCount, ScriptValue** arguments, const BuiltinFunction& row);
 
 namespace builtin_call {
 
@@ -152,8 +155,10 @@ inline ScriptValue* Builtin_CallById(CInstance* self, CInstance* other, ScriptVa
         return builtin_call::CallUnknownId(result, id);
     const BuiltinFunction& row = table.rows[id];
     // Few rows have a form: most calls pass this one test of a word of the row they read anyway.
-    if (row.inPlace != nullptr) [[unlikely]]
-        return row.inPlace(row, self, other, result, argumentCount, arguments);
+    if (row.inPlace != nullptr) [[unlikely]] {
+        row.inPlace(result, argumentCount, arguments, row);
+        return result;
+    }
     return builtin_call::CallHandler(row, self, other, result, argumentCount, arguments);
 }
 

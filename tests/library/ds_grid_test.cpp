@@ -1086,6 +1086,38 @@ TEST_F(GridTest, CalledByIdWithNoPassLivingReachesNoGridOfTheEndedPass)
     }
 }
 
+// A grid pool other than the living pass's (one a piece of code keeps for itself) names its own
+// grids by the same real indices: a look-up in it, set or get of a cell, destroying its grid,
+// leaves the cell built-ins called by id reaching the pass's grid of that index, however often.
+TEST_F(GridTest, CalledByIdAnotherGridPoolsLookUpsReachNoneOfItsGrids)
+{
+    int32_t getId = -1, setId = -1;
+    ASSERT_TRUE(Code_Function_IdFromName("ds_grid_get", getId));
+    ASSERT_TRUE(Code_Function_IdFromName("ds_grid_set", setId));
+    for (const bool guarded : {true, false}) {
+        SCOPED_TRACE(guarded ? "guarded" : "release");
+        BeginPassWithHandlers(guarded);
+        ASSERT_EQ(NewGrid(3, 1), 0);
+        Number(GridAt(0));
+        DsPool<CDS_Grid> own;
+        ASSERT_EQ(own.Add(new CDS_Grid(3, 1)), 0);
+        own.Get(0)->Clear(Real(-5));
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(RealCalledById(getId, {Real(0), Real(2), Real(0)}), 2);
+            ASSERT_NE(own.GetByReal(Real(0)), nullptr);
+            EXPECT_EQ(RealCalledById(getId, {Real(0), Real(1), Real(0)}), round == 0 ? 1 : 40);
+            RealCalledById(setId, {Real(0), Real(1), Real(0), Real(40 + round)});
+            EXPECT_EQ(own.GetByReal(Real(0))->Cell(1, 0)->real, -5);
+        }
+        EXPECT_EQ(Reals(GridAt(0)), (std::vector<double>{0, 41, 2}));
+        own.DestroyAll();
+        EXPECT_EQ(RealCalledById(getId, {Real(0), Real(1), Real(0)}), 41);
+        EXPECT_EQ(MissingIndexReports(), 0);
+        EXPECT_EQ(Reports("index out of bounds"), 0);
+        Held(Call("ds_grid_destroy", {Real(0)}));
+    }
+}
+
 TEST_F(GridTest, WholeGridBuiltins)
 {
     const int32_t big = NewGrid(5, 5);

@@ -417,15 +417,13 @@ void SumHandler(ScriptValue& result, CInstance*, CInstance*, int32_t count, Scri
 
 void OtherSumHandler(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) { result.SetReal(-2.0); }
 
-ScriptValue* SumInPlace(const BuiltinFunction& row, CInstance* self, CInstance* other, ScriptValue* result,
-                        int32_t count, ScriptValue** args)
+void SumInPlace(ScriptValue* result, int32_t count, ScriptValue** args, const BuiltinFunction& row)
 {
     if (count != 2 || !args[0]->Is(ValueKind::Real) || !args[1]->Is(ValueKind::Real) || result->NeedsRelease())
-        return Builtin_CallHandler(row, self, other, result, count, args);
+        return Builtin_HandOn(result, count, args, row);
     ++InPlace::formTaken;
     InPlace::currentInForm = RunningCall_Get().builtin;
     *result = ScriptValue::MakeReal(args[0]->real + args[1]->real);
-    return result;
 }
 
 TEST_F(BuiltinCallTest, AnInPlaceFormAnswersTheCallsItFinishesAndTheHandlerTheRest)
