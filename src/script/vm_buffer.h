@@ -42,6 +42,9 @@ struct VMDecodedInstruction {
         // A built-in call's row, as the built-in table's generation in `detail` found it
         // (vm_dispatch.cpp).
         mutable const BuiltinFunction* builtinRow;
+        // A branch's target instruction in the same table, the one its detail numbers (the end
+        // entry for a target outside the code).
+        const VMDecodedInstruction* branchTarget;
     };
 };
 

@@ -279,6 +279,7 @@ void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
                            : handler == VM_DoBranchTrue ? VMForm::BranchTrue
                                                         : VMForm::BranchFalse;
         instruction.detail = BranchTarget(buffer, instruction);
+        instruction.branchTarget = buffer.instructions + instruction.detail;
     }
     instruction.single = instruction.form;
 }
@@ -346,6 +347,9 @@ uint8_t GroupForm(const VMDecodedInstruction* at)
     if (!(variable && PushesVariable(at[1])) && !(integer && PushesInt(at[1])) && !real)
         return at[0].single;
     const uint8_t after = at[3].single;
+    const bool locals = at[0].single == VMForm::PushLocal && at[1].single == VMForm::PushLocal;
+    if (taker == VMForm::ArithmeticVariable && locals && after == VMForm::ReturnVariable)
+        return VMForm::LocalsArithmeticReturn;
     if ((real || taker == VMForm::ArithmeticVariable || taker == VMForm::ArithmeticInt) && after == VMForm::ReturnVariable)
         return VMForm::PairArithmeticReturn;
     if (real)
@@ -358,11 +362,23 @@ uint8_t GroupForm(const VMDecodedInstruction* at)
             return VMForm::LocalsArithmeticStore;
         if (after == VMForm::PopLocal)
             return integer ? VMForm::PairArithmeticStoreConstant : VMForm::PairArithmeticStore;
+        if (integer && at[0].single == VMForm::PushArgument)
+            return VMForm::ArgumentArithmeticConstant;
         return integer ? VMForm::PairArithmeticConstant : VMForm::PairArithmetic;
     }
-    if (after == VMForm::BranchTrue || after == VMForm::BranchFalse)
+    if (after == VMForm::BranchTrue || after == VMForm::BranchFalse) {
+        if (integer && at[0].single == VMForm::PushArgument)
+            return VMForm::ArgumentCompareBranchConstant;
         return integer ? VMForm::PairCompareBranchConstant : VMForm::PairCompareBranch;
+    }
     return at[0].single;
+}
+
+// Whether a group form is of a compare and the branch that takes its answer.
+bool ComparesAndBranches(uint8_t form)
+{
+    return form == VMForm::PairCompareBranch || form == VMForm::PairCompareBranchConstant ||
+           form == VMForm::ArgumentCompareBranchConstant;
 }
 
 // The real result of an arithmetic form's opcode; false where the handler reports the divisor.
@@ -854,7 +870,7 @@ void VM_SelectForms(VMBuffer& buffer)
     for (int32_t i = 0; i + 3 <= buffer.instructionCount; ++i) {
         VMDecodedInstruction* const group = buffer.instructions + i;
         group[0].form = GroupForm(group);
-        if (group[0].form == VMForm::PairCompareBranch || group[0].form == VMForm::PairCompareBranchConstant)
+        if (ComparesAndBranches(group[0].form))
             group[2].detail = WithJumpCase(group[2].detail, group[3]);
     }
     for (int32_t i = 0; i + 2 <= buffer.instructionCount; ++i)
@@ -872,8 +888,7 @@ void VM_SelectForms(VMBuffer& buffer)
         VMDecodedInstruction& instruction = buffer.instructions[i];
         if (instruction.single != VMForm::Branch || instruction.detail >= buffer.instructionCount)
             continue;
-        const uint8_t target = buffer.instructions[instruction.detail].form;
-        if (target == VMForm::PairCompareBranch || target == VMForm::PairCompareBranchConstant)
+        if (ComparesAndBranches(buffer.instructions[instruction.detail].form))
             instruction.form = VMForm::BranchToCompare;
     }
 }
@@ -894,7 +909,8 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&pushObjectProperty, &&popObjectProperty, &&callFunctionValue, &&callBuiltin0, &&callBuiltin1,
         &&callBuiltin2, &&callBuiltin3, &&returnPushed, &&returnArithmetic, &&popLocalNumber, &&pushGlobal,
         &&popGlobal, &&arithmeticStoreLocal, &&pushLocals2, &&pushLocals3, &&pushLocals4,
-        &&pairArithmeticReturn};
+        &&pairArithmeticReturn, &&argumentArithmeticConstant, &&argumentCompareBranchConstant,
+        &&localsArithmeticReturn};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -919,10 +935,11 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         inlineRun = ip++; \
         goto* kForms[ip->form]; \
     } while (0)
-#define VM_JUMP_TO(index)                         \
+    // The branch at ip, to its target.
+#define VM_BRANCH_TAKEN()                         \
     do {                                          \
         inlineRun = ip;                           \
-        ip = context->instructions + (index);     \
+        ip = ip->branchTarget;                    \
         goto* kForms[ip->form];                   \
     } while (0)
     // The instruction alone, by its own form (a group whose operands are not all reals).
@@ -937,7 +954,13 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
     case kJumpOnFalse + kind:                                                               \
         if (VM_RealCompareAnswer(kind, d, epsilon)) goto next;                              \
         goto jump;
+    // A less-than that a branch on false takes (a loop's or a recursion's test), the commonest, is
+    // told apart before the others.
 #define VM_COMPARE_BRANCH(detail, d, epsilon, jump, next)                                   \
+    if ((static_cast<uint32_t>(detail) >> kJumpCaseShift) == kJumpOnFalse + VMCompare::Less) [[likely]] { \
+        if ((d) < -(epsilon)) goto next;                                                   \
+        goto jump;                                                                          \
+    }                                                                                       \
     switch (static_cast<uint32_t>(detail) >> kJumpCaseShift) {                              \
         VM_COMPARE_CASE(VMCompare::Less, d, epsilon, jump, next)                            \
         VM_COMPARE_CASE(VMCompare::LessEqual, d, epsilon, jump, next)                       \
@@ -1278,14 +1301,14 @@ compareInt: {
 branch:
     if (!VM_BRANCH_INLINE()) goto handler;
     ++interpreter.branchCount;
-    VM_JUMP_TO(ip->detail);
+    VM_BRANCH_TAKEN();
 
 branchTrue: {
     if (!VM_BRANCH_INLINE()) goto handler;
     ++interpreter.branchCount;
     const int32_t condition = VM_Load<int32_t>(sp);
     sp += 4;
-    if (condition != 0) VM_JUMP_TO(ip->detail);
+    if (condition != 0) VM_BRANCH_TAKEN();
     VM_NEXT();
 }
 
@@ -1294,7 +1317,7 @@ branchFalse: {
     ++interpreter.branchCount;
     const int32_t condition = VM_Load<int32_t>(sp);
     sp += 4;
-    if (condition == 0) VM_JUMP_TO(ip->detail);
+    if (condition == 0) VM_BRANCH_TAKEN();
     VM_NEXT();
 }
 
@@ -1378,7 +1401,7 @@ pairCompareBranch: {
     ip += 3;
     VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, pairCompareJumps, pairCompareGoesOn);
 pairCompareJumps:
-    VM_JUMP_TO(ip->detail);
+    VM_BRANCH_TAKEN();
 pairCompareGoesOn:
     VM_NEXT();
 }
@@ -1392,8 +1415,36 @@ pairCompareBranchConstant: {
     ip += 3;
     VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, constantCompareJumps, constantCompareGoesOn);
 constantCompareJumps:
-    VM_JUMP_TO(ip->detail);
+    VM_BRANCH_TAKEN();
 constantCompareGoesOn:
+    VM_NEXT();
+}
+
+    // The constant groups of an argument: the argument's push alone needs no look at its form.
+argumentArithmeticConstant: {
+    double value;
+    if (ip->detail >= cache.frameArguments.count) VM_SINGLE();
+    const ScriptValue* const argument = cache.frameArguments.values + ip->detail;
+    if (argument->kindWord != ValueKind::Real || !VM_ROOM_FOR(16) ||
+        !RealOperationByInt(ip[2].detail, argument->real, ip[1].detail, value))
+        VM_SINGLE();
+    sp = VM_PushReal(sp, value);
+    ip += 2;
+    VM_NEXT();
+}
+
+argumentCompareBranchConstant: {
+    if (!VM_BRANCH_INLINE() || ip->detail >= cache.frameArguments.count) VM_SINGLE();
+    const ScriptValue* const argument = cache.frameArguments.values + ip->detail;
+    if (argument->kindWord != ValueKind::Real) VM_SINGLE();
+    ++interpreter.branchCount;
+    const double d = argument->real - ip[1].detail;
+    const double epsilon = CoreSettings_Get().mathEpsilon;
+    ip += 3;
+    VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, argumentCompareJumps, argumentCompareGoesOn);
+argumentCompareJumps:
+    VM_BRANCH_TAKEN();
+argumentCompareGoesOn:
     VM_NEXT();
 }
 
@@ -1401,7 +1452,7 @@ constantCompareGoesOn:
     // run at once (an operand that is not a real, a branch that pumps messages), the branch alone
     // is taken and the group's first instruction runs by its own form.
 branchToCompare: {
-    const VMDecodedInstruction* const group = context->instructions + ip->detail;
+    const VMDecodedInstruction* const group = ip->branchTarget;
     double left, right;
     if (!VM_TWO_BRANCHES_INLINE() || !cache.PeekVariable(group[0], left) || !cache.PeekReal(group[1], right))
         goto branch;
@@ -1411,7 +1462,7 @@ branchToCompare: {
     ip = group + 3;
     VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, branchedCompareJumps, branchedCompareGoesOn);
 branchedCompareJumps:
-    VM_JUMP_TO(ip->detail);
+    VM_BRANCH_TAKEN();
 branchedCompareGoesOn:
     VM_NEXT();
 }
@@ -1599,6 +1650,24 @@ pairArithmeticReturn: {
     VM_RETURN_DIRECTLY(payload, kind);
 }
 
+    // Where the operands are not both real locals, or the return cannot leave the direct way, the
+    // group's instructions run one by one.
+localsArithmeticReturn: {
+    const uint32_t a = static_cast<uint32_t>(ip[0].detail);
+    const uint32_t b = static_cast<uint32_t>(ip[1].detail);
+    if (a >= cache.localCount || b >= cache.localCount) VM_SINGLE();
+    const ScriptValue* const locals = cache.locals;
+    double value;
+    if ((locals[a].kindWord | locals[b].kindWord) != ValueKind::Real ||
+        !RealOperation(ip[2].detail, locals[a].real, locals[b].real, value) || !VM_RETURNS_DIRECTLY())
+        VM_SINGLE();
+    const ScriptValue result = ScriptValue::MakeReal(value);
+    uint64_t payload, kind;
+    std::memcpy(&payload, &result, 8);
+    std::memcpy(&kind, reinterpret_cast<const uint8_t*>(&result) + 8, 8);
+    VM_RETURN_DIRECTLY(payload, kind);
+}
+
 returnArithmetic: {
     uint8_t* const left = sp + 16;
     double value;
@@ -1643,7 +1712,7 @@ end:
 #undef VM_BRANCH_INLINE
 #undef VM_TWO_BRANCHES_INLINE
 #undef VM_NEXT
-#undef VM_JUMP_TO
+#undef VM_BRANCH_TAKEN
 #undef VM_SINGLE
 #undef VM_COMPARE_CASE
 #undef VM_COMPARE_BRANCH

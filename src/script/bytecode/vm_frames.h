@@ -176,11 +176,12 @@ inline uint8_t* VM_EnterFrameDirectly(VMContext* context, const CCode& code, uin
 
 // Whether the current frame, whose record is at `record`, can return at once, where
 // VM_DirectCallsAllowed holds: it has a caller in this run, and no try block or with-block of its
-// own is open.
+// own is open. The record alone tells the caller: every frame entered counts in the depth until it
+// is left, and the one thing that sets the depth to 0 with frames open, VM_StopRun, moves the run
+// to its end entry, which the loop reads back after every handler and built-in that may stop it,
+// so no instruction of a stopped run's frames runs again.
 inline bool VM_ReturnLeavesDirectly(const VMContext* context, const uint8_t* record)
 {
-    if (context->depth <= 0)
-        return false;
     const VMFrame& frame = *std::launder(reinterpret_cast<const VMFrame*>(record));
     return frame.caller.codeObject && !frame.tryRecord && context->withCount <= frame.callerWithCount;
 }
