@@ -317,7 +317,8 @@ TEST_F(VMScriptCallTest, ReturnsOfAPushOrOfArithmeticGiveWhatTheirInstructionsGi
     const int32_t local = 100000;
 
     // Scripts of two arguments: 0 returns argument0; 1 stores it in a local and returns the local;
-    // 2 returns a local never set; 3 to 8 return argument0 <op> argument1.
+    // 2 returns a local never set; 3 to 8 return argument0 <op> argument1; 9 to 14 store the
+    // arguments in two locals and return the first <op> the second.
     Asm returnsArgument;
     returnsArgument.PushBuiltin(argument0).Ret();
     Asm returnsLocal;
@@ -333,6 +334,13 @@ TEST_F(VMScriptCallTest, ReturnsOfAPushOrOfArithmeticGiveWhatTheirInstructionsGi
         arithmetic.PushBuiltin(argument0).PushBuiltin(argument1);
         arithmetic.Op(opcode, VMType::Variable, VMType::Variable).Ret();
         Add(arithmetic, 1, 2);
+    }
+    for (const uint32_t opcode : opcodes) {
+        Asm arithmetic;
+        arithmetic.PushBuiltin(argument0).PopV(-7, local).PushBuiltin(argument1).PopV(-7, local + 1);
+        arithmetic.PushLocal(local).PushLocal(local + 1);
+        arithmetic.Op(opcode, VMType::Variable, VMType::Variable).Ret();
+        Add(arithmetic, 2, 2);
     }
     // The callers' arguments, each pushed as a value.
     using Push = std::function<void(Asm&)>;
@@ -389,6 +397,19 @@ TEST_F(VMScriptCallTest, ReturnsOfAPushOrOfArithmeticGiveWhatTheirInstructionsGi
         {"text + text", 3, madeText, madeText, "s:abcdabcd", 0},
         {"int64 + real", 3, int64, real(2), "", 0},
         {"real - text", 4, real(7), madeText, "", 1},
+        {"locals: 7 + 2", 9, real(7), real(2), "r9.000000", 0},
+        {"locals: 7 - 2", 10, real(7), real(2), "r5.000000", 0},
+        {"locals: 7 * 2", 11, real(7), real(2), "r14.000000", 0},
+        {"locals: 7 / 2", 12, real(7), real(2), "r3.500000", 0},
+        {"locals: 7 div 2", 13, real(7), real(2), "r3.000000", 0},
+        {"locals: 7 mod 2", 14, real(7), real(2), "r1.000000", 0},
+        {"locals: 7 div 0", 13, real(7), real(0), "", 1},
+        {"locals: 7 mod 0", 14, real(7), real(0), "", 1},
+        {"locals: text + text", 9, madeText, madeText, "s:abcdabcd", 0},
+        {"locals: real + text", 9, real(7), madeText, "", 1},
+        {"locals: text - real", 10, madeText, real(2), "", 1},
+        {"locals: int64 + real", 9, int64, real(2), "", 0},
+        {"locals: undefined * real", 11, undefined, real(2), "", 1},
     };
     struct Case {
         std::string name;
