@@ -25,9 +25,8 @@ struct VMWithRecord;
 // tables. Plain data, so that a record's copy is written once and never cleared first.
 struct VMFrameState {
     const CCode* codeObject;
-    VMBuffer* buffer;
+    VMBuffer* buffer;   // its size and instruction index are read through it (VM_CodeSize)
     const VMDecodedInstruction* instructions;
-    int32_t* instructionIndex;
     // The frame's locals object; read it through VM_FrameLocals, which makes a script call's
     // object on first use (pendingLocals slots; -1: none pending), so a call that touches no local
     // makes none. pendingFunction is the function value the call ran, whose scope the object
@@ -36,12 +35,11 @@ struct VMFrameState {
     QMObjectBase* pendingFunction;
     CInstance* self;
     CInstance* other;
-    int32_t codeSize;
     int32_t pendingLocals;
     bool localsGiven;
     // Named padding, so that the state is whole 16-byte words: a derived struct may keep members
     // in a base's unnamed tail padding, which a copy of the base part then may not write.
-    uint8_t unused[7];
+    uint8_t unused[3];
 };
 static_assert(sizeof(VMFrameState) % 16 == 0, "the frame state moves in whole 16-byte words");
 
@@ -141,6 +139,9 @@ inline QMObjectBase* VM_FrameLocals(VMContext* context)
 const char* VM_CodeName(const VMContext* context);
 const VMBuffer* VM_CodePositions(const VMContext* context);
 const char* VM_CodeSource(const VMContext* context);
+
+// The running code's size in bytes (0 before any code is taken).
+inline int32_t VM_CodeSize(const VMContext* context) { return context->buffer ? context->buffer->size : 0; }
 
 // The current frame's empty-stack position.
 inline uint8_t* VM_EmptyStack(const VMContext* context) { return context->frame - kVMStackGap; }

@@ -91,6 +91,9 @@ int32_t CompareDetail(uint32_t word)
     return static_cast<int32_t>(asRun | uint32_t(kVMCompareClassMasks[asRun]) << 8);
 }
 
+// Every this many branches the branch handler pumps the window messages.
+constexpr uint32_t kBranchesBetweenPumps = 0x1000;
+
 // A compare that a conditional branch follows in a group keeps, in bits 16-19 of its detail, its
 // jump case: its kind as run, plus 8 when the branch jumps on a false answer.
 constexpr int32_t kJumpCaseShift = 16;
@@ -577,7 +580,9 @@ struct LoopCache {
     // address where direct calls are not allowed.
     uintptr_t callFloor = UINTPTR_MAX;
     const uint8_t* stackEnd = nullptr;
-    uint64_t budget = 0;
+    // The bits of the branch count that are 0 at a branch the handler must take (one that pumps
+    // messages): none are with a budget, whose every branch counts against it.
+    uint32_t branchMask = 0;
     // The count of runs started and exceptions thrown when this was read: a built-in that runs
     // code of its own starts a run.
     uint32_t runEvents = 0;
@@ -605,7 +610,7 @@ struct LoopCache {
         LoadFrame(context);
         stackFloor = context->stackBlock + kVMStackHeadroom;
         stackEnd = context->stackBlock + context->stackSize;
-        budget = runBudget;
+        branchMask = runBudget == 0 ? kBranchesBetweenPumps - 1 : 0;
         runEvents = Interpreter_Get().runEvents;
         builtins = &BuiltinTable_Get();
         outerBuiltin = RunningCall_Get().builtin;
@@ -927,9 +932,9 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
 #define VM_ROOM_FOR(bytes) (sp - cache.stackFloor >= (bytes))
     // A branch counts against the message pump and the budget: the handler takes the branches that
     // pump messages or count against a budget.
-#define VM_BRANCH_INLINE() (cache.budget == 0 && ((interpreter.branchCount + 1) & 0xFFFu) != 0)
+#define VM_BRANCH_INLINE() (((interpreter.branchCount + 1) & cache.branchMask) != 0)
     // The same for two branches in a row.
-#define VM_TWO_BRANCHES_INLINE() (cache.budget == 0 && ((interpreter.branchCount + 2) & 0xFFFu) >= 2)
+#define VM_TWO_BRANCHES_INLINE() (((interpreter.branchCount + 2) & cache.branchMask) >= 2)
 #define VM_NEXT()         \
     do {                  \
         inlineRun = ip++; \
@@ -1704,7 +1709,7 @@ end:
     context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
     if (inlineRun) {
         context->mark = inlineRun->pc;
-        context->pc = ip == inlineRun + 1 ? inlineRun->next : context->codeSize;
+        context->pc = ip == inlineRun + 1 ? inlineRun->next : VM_CodeSize(context);
     }
     return sp;
 

@@ -36,20 +36,20 @@ inline void VM_TakeCode(VMContext* context, const CCode& code)
 {
     context->codeObject = &code;
     context->buffer = code.bytecode;
-    context->codeSize = code.bytecode->size;
 }
 
 // Moves pc and takes its handler index; a target outside the code (or code without prepared
 // instructions) ends the code.
 inline void VM_JumpInline(VMContext* context, int32_t pc)
 {
-    if (pc < 0 || pc >= context->codeSize || (pc & 3) != 0 || !context->instructionIndex) [[unlikely]] {
-        context->pc = context->codeSize;
+    // The context's instructions and the buffer's index are made and taken together.
+    if (pc < 0 || pc >= VM_CodeSize(context) || (pc & 3) != 0 || !context->instructions) [[unlikely]] {
+        context->pc = VM_CodeSize(context);
         context->handlerIndex = context->buffer && context->instructions ? context->buffer->instructionCount : 0;
         return;
     }
     context->pc = pc;
-    context->handlerIndex = context->instructionIndex[pc / 4];
+    context->handlerIndex = context->buffer->instructionIndex[pc / 4];
 }
 
 // Makes the arguments of the frame whose record is at `record` the current arguments: they lie
@@ -162,7 +162,6 @@ inline uint8_t* VM_EnterFrameDirectly(VMContext* context, const CCode& code, uin
     VM_TakeCode(context, code);
     context->frame = record;
     context->instructions = code.bytecode->instructions;
-    context->instructionIndex = code.bytecode->instructionIndex;
     context->pc = code.bytecodeOffset;
     context->localsGiven = false;
     context->locals = nullptr;
