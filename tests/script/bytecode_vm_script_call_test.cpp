@@ -482,3 +482,71 @@ TEST_F(VMScriptCallTest, ComparisonsAtANegativeEpsilonAnswerAsTheHandlerDoes)
 }
 
 }  // namespace
+
+namespace {
+
+// A script called with one argument gives it back when it returns, whichever way: a text made by
+// the run, the commonest value a return must release, and a real beside it for the count.
+TEST_F(VMScriptCallTest, TheOneArgumentOfACallIsGivenBackByItsReturn)
+{
+    BuiltinVariable_FreeAll();
+    const int32_t argument0 = RegisterBuiltinVariable("argument0", [](CInstance*, int32_t, ScriptValue* out) {
+        out->Assign(RunningCall_Get().arguments.values[0]);
+        return true;
+    }, nullptr);
+    Asm returnsReal;   // script 0: return 1
+    returnsReal.PushD(1).Conv(VMType::Double, VMType::Variable).Ret();
+    Asm returnsArgument;   // script 1: return argument0
+    returnsArgument.PushBuiltin(argument0).Ret();
+    Add(returnsReal, 1, 1);
+    Add(returnsArgument, 1, 1);
+    struct Case {
+        const char* name;
+        int32_t script;
+        bool text;
+    };
+    const Case cases[] = {
+        {"a real constant returned, a text given", 0, true},
+        {"the argument returned, a text given", 1, true},
+        {"a real constant returned, a real given", 0, false},
+        {"the argument returned, a real given", 1, false},
+    };
+    std::vector<int32_t> entries;
+    for (const Case& c : cases) {
+        Asm a;   // script(argument); return 5
+        if (c.text) {
+            a.PushS(String("ab")).Conv(VMType::String, VMType::Variable);
+            a.PushS(String("cd")).Conv(VMType::String, VMType::Variable);
+            a.Op(VMOp::Add, VMType::Variable, VMType::Variable);
+        } else {
+            a.PushD(2).Conv(VMType::Double, VMType::Variable);
+        }
+        a.Call(kFunctionIdScriptBase + c.script, 1).PopZ(VMType::Variable);
+        a.PushD(5).Conv(VMType::Double, VMType::Variable).Ret();
+        entries.push_back(Add(a));
+    }
+    MakeScripts();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        for (const bool general : {false, true}) {
+            SCOPED_TRACE(general ? "the general way" : "the direct way");
+            Profiler_SetActive(general);
+            CCode code(entries[i], 0);
+            uint64_t blocks = 0;
+            for (int pass = 0; pass < 3; ++pass) {   // the first two fill the caches and learn the callee
+                if (pass == 2)
+                    blocks = BlocksInUse();
+                ScriptValue result = ScriptValue::MakeUndefined();
+                VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+                EXPECT_EQ(Text(result), "r5.000000");
+                result.Release();
+            }
+            EXPECT_EQ(BlocksInUse(), blocks) << "the text given is given back";
+        }
+    }
+    Profiler_SetActive(false);
+    EXPECT_TRUE(errors.Texts().empty());
+    BuiltinVariable_FreeAll();
+}
+
+}  // namespace

@@ -203,9 +203,14 @@ inline uint8_t* VM_LeaveFrame(VMContext* context, uint8_t* record, const uint8_t
     context->frame = callerRecord;
 
     // The arguments go: what they own is released (nothing reads them after the return). Most
-    // hold nothing to release, which their kind words alone tell.
+    // hold nothing to release, which their kind words alone tell; one real, the commonest, is told
+    // by one look.
     uint8_t* const arguments = record + kVMFrameSize;
-    uint8_t* const argumentsEnd = arguments + 16 * static_cast<ptrdiff_t>(frame.argumentCount);
+    const int32_t argumentCount = frame.argumentCount;
+    uint8_t* const argumentsEnd = arguments + 16 * static_cast<ptrdiff_t>(argumentCount);
+    if (argumentCount == 1 && VM_Load<uint32_t>(arguments + offsetof(ScriptValue, kindWord)) == ValueKind::Real)
+        [[likely]]
+        return argumentsEnd + frame.argumentShift;
     for (uint8_t* at = arguments; at < argumentsEnd; at += 16) {
         ScriptValue kindOnly;
         kindOnly.kindWord = VM_Load<uint32_t>(at + offsetof(ScriptValue, kindWord));
