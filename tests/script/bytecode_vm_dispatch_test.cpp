@@ -1068,8 +1068,9 @@ TEST_F(VMDispatchTest, GroupsOfAnArgumentGiveWhatTheSameGroupsOfALocalGive)
             shapes.push_back({"op " + std::to_string(op) + " by " + std::to_string(constant), [=](Asm& a, bool fromLocal) {
                                   pushLeft(a, fromLocal);
                                   a.PushShort(constant).Op(op, VMType::Int, VMType::Variable);
-                                  // Not returned at once, which another group would take.
-                                  a.PushShort(1).Op(VMOp::Add, VMType::Int, VMType::Variable).Ret();
+                                  // Not returned at once, which another group would take; times 1
+                                  // keeps the sign of a zero.
+                                  a.PushShort(1).Op(VMOp::Mul, VMType::Int, VMType::Variable).Ret();
                               }});
         }
     }
@@ -1096,11 +1097,17 @@ TEST_F(VMDispatchTest, GroupsOfAnArgumentGiveWhatTheSameGroupsOfALocalGive)
     const Argument arguments[] = {
         {"real 7.5", {ScriptValue::MakeReal(7.5)}},   {"real 2", {ScriptValue::MakeReal(2)}},
         {"real -2", {ScriptValue::MakeReal(-2)}},     {"NaN", {ScriptValue::MakeReal(std::nan(""))}},
+        {"real -0", {ScriptValue::MakeReal(-0.0)}},   {"real 0", {ScriptValue::MakeReal(0.0)}},
         {"int64 5", {ScriptValue::MakeInt64(5)}},     {"text \"2\"", {text}},
         {"undefined", {ScriptValue::MakeUndefined()}}, {"none", {}},
     };
-    const auto describe = [this](ScriptValue result) {
-        std::string seen = result.Is(ValueKind::Real)     ? "r" + std::to_string(result.real)
+    const auto bits = [](double real) {   // bit for bit: signed zeros and NaNs told apart
+        uint64_t word;
+        std::memcpy(&word, &real, sizeof word);
+        return std::to_string(word);
+    };
+    const auto describe = [this, bits](ScriptValue result) {
+        std::string seen = result.Is(ValueKind::Real)     ? "r" + bits(result.real)
                            : result.Is(ValueKind::String) ? "s:" + TextOf(result)
                                                           : "k" + std::to_string(result.Kind());
         result.Release();

@@ -365,7 +365,8 @@ uint8_t GroupForm(const VMDecodedInstruction* at)
             return VMForm::LocalsArithmeticStore;
         if (after == VMForm::PopLocal)
             return integer ? VMForm::PairArithmeticStoreConstant : VMForm::PairArithmeticStore;
-        if (integer && at[0].single == VMForm::PushArgument)
+        if (integer && at[0].single == VMForm::PushArgument &&
+            (at[2].detail == static_cast<int32_t>(VMOp::Add) || at[2].detail == static_cast<int32_t>(VMOp::Sub)))
             return VMForm::ArgumentArithmeticConstant;
         return integer ? VMForm::PairArithmeticConstant : VMForm::PairArithmetic;
     }
@@ -875,6 +876,10 @@ void VM_SelectForms(VMBuffer& buffer)
     for (int32_t i = 0; i + 3 <= buffer.instructionCount; ++i) {
         VMDecodedInstruction* const group = buffer.instructions + i;
         group[0].form = GroupForm(group);
+        if (group[0].form == VMForm::ArgumentArithmeticConstant) {
+            const double constant = group[1].detail;
+            group[0].addend = group[2].detail == static_cast<int32_t>(VMOp::Sub) ? -constant : constant;
+        }
         if (ComparesAndBranches(group[0].form))
             group[2].detail = WithJumpCase(group[2].detail, group[3]);
     }
@@ -1427,13 +1432,10 @@ constantCompareGoesOn:
 
     // The constant groups of an argument: the argument's push alone needs no look at its form.
 argumentArithmeticConstant: {
-    double value;
     if (ip->detail >= cache.frameArguments.count) VM_SINGLE();
     const ScriptValue* const argument = cache.frameArguments.values + ip->detail;
-    if (argument->kindWord != ValueKind::Real || !VM_ROOM_FOR(16) ||
-        !RealOperationByInt(ip[2].detail, argument->real, ip[1].detail, value))
-        VM_SINGLE();
-    sp = VM_PushReal(sp, value);
+    if (argument->kindWord != ValueKind::Real || !VM_ROOM_FOR(16)) VM_SINGLE();
+    sp = VM_PushReal(sp, argument->real + ip->addend);
     ip += 2;
     VM_NEXT();
 }

@@ -107,7 +107,8 @@ constexpr uint8_t PushLocals4 = 53;
 // the return leaves the frame the direct way, the result goes to the caller at once.
 constexpr uint8_t PairArithmeticReturn = 54;
 // The constant groups above whose first push is of an argument (a script's own parameter stepped
-// or tested): push.b.v, an int constant, then arithmetic, or a compare and bt/bf.
+// or tested): push.b.v, an int constant, then add or sub (what it adds is kept with the push), or a
+// compare and bt/bf.
 constexpr uint8_t ArgumentArithmeticConstant = 55;
 constexpr uint8_t ArgumentCompareBranchConstant = 56;
 // PairArithmeticReturn of two locals (push.l.v, push.l.v, arithmetic, ret.v).
