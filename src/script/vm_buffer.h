@@ -45,8 +45,9 @@ struct VMDecodedInstruction {
         // A branch's target instruction in the same table, the one its detail numbers (the end
         // entry for a target outside the code).
         const VMDecodedInstruction* branchTarget;
-        // What the group an argument's push starts adds to the argument: its int constant, negated
-        // for a subtraction (x - c is x + -c in every case, signed zeros too).
+        // What the arithmetic of the group an argument's push starts adds to the argument: its int
+        // constant, negated for a subtraction (x - c is x + -c in every case, signed zeros too); or
+        // the constant a comparison's group compares it with.
         double addend;
     };
 };

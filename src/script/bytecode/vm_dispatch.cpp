@@ -879,6 +879,8 @@ void VM_SelectForms(VMBuffer& buffer)
         if (group[0].form == VMForm::ArgumentArithmeticConstant) {
             const double constant = group[1].detail;
             group[0].addend = group[2].detail == static_cast<int32_t>(VMOp::Sub) ? -constant : constant;
+        } else if (group[0].form == VMForm::ArgumentCompareBranchConstant) {
+            group[0].addend = group[1].detail;
         }
         if (ComparesAndBranches(group[0].form))
             group[2].detail = WithJumpCase(group[2].detail, group[3]);
@@ -1445,7 +1447,7 @@ argumentCompareBranchConstant: {
     const ScriptValue* const argument = cache.frameArguments.values + ip->detail;
     if (argument->kindWord != ValueKind::Real) VM_SINGLE();
     ++interpreter.branchCount;
-    const double d = argument->real - ip[1].detail;
+    const double d = argument->real - ip->addend;
     const double epsilon = CoreSettings_Get().mathEpsilon;
     ip += 3;
     VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, argumentCompareJumps, argumentCompareGoesOn);
