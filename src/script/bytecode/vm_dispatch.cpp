@@ -677,8 +677,11 @@ struct LoopCache {
         // object waits for its registration with the collector until the loop runs anything but
         // its inline forms (QMObjectBase_RegisterWaitingFrameLocals).
         QMObjectBase* const object = QMObjectBase_TakeWaitingFrameLocals(static_cast<uint32_t>(context->pendingLocals), false);
-        context->locals = object;
-        context->pendingLocals = -1;
+        // The object and no more pending, in whole words (VMFrameState); no function scope here,
+        // and pending locals are never given.
+        VM_StoreStateWord(context, offsetof(VMFrameState, instructions), reinterpret_cast<uintptr_t>(context->instructions),
+                          reinterpret_cast<uintptr_t>(object));
+        VM_StoreStateWord(context, offsetof(VMFrameState, pendingFunction), 0, VM_PendingLocalsHalf(-1, false));
         if (object->HasDenseSlots()) {
             locals = object->DenseSlots();
             localCount = object->SlotCount();

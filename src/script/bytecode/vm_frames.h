@@ -159,14 +159,14 @@ inline uint8_t* VM_EnterFrameDirectly(VMContext* context, const CCode& code, uin
 {
     uint8_t* const record = VM_WriteCallRecord(context, sp, shift, argumentCount, returnInstruction,
                                                static_cast<int32_t>(stackEnd - context->frame));
-    VM_TakeCode(context, code);
+    const VMBuffer* const buffer = code.bytecode;
+    VM_StoreStateWord(context, offsetof(VMFrameState, codeObject), reinterpret_cast<uintptr_t>(&code),
+                      reinterpret_cast<uintptr_t>(buffer));
+    // No locals object yet, no function scope, the code's locals pending, none given.
+    VM_StoreStateWord(context, offsetof(VMFrameState, instructions), reinterpret_cast<uintptr_t>(buffer->instructions), 0);
+    VM_StoreStateWord(context, offsetof(VMFrameState, pendingFunction), 0, VM_PendingLocalsHalf(code.localsCount, false));
     context->frame = record;
-    context->instructions = code.bytecode->instructions;
     context->pc = code.bytecodeOffset;
-    context->localsGiven = false;
-    context->locals = nullptr;
-    context->pendingFunction = nullptr;
-    context->pendingLocals = code.localsCount;
     ++context->depth;
     // The gap is not cleared: the callee's code passed the stack check, so it never pops past its
     // own stack into the gap.
