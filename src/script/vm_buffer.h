@@ -42,6 +42,13 @@ struct VMDecodedInstruction {
         // A built-in call's row, as the built-in table's generation in `detail` found it
         // (vm_dispatch.cpp).
         mutable const BuiltinFunction* builtinRow;
+        // A branch's target instruction in the same table, the one its detail numbers (the end
+        // entry for a target outside the code).
+        const VMDecodedInstruction* branchTarget;
+        // What the arithmetic of the group an argument's push starts adds to the argument: its int
+        // constant, negated for a subtraction (x - c is x + -c in every case, signed zeros too); or
+        // the constant a comparison's group compares it with.
+        double addend;
     };
 };
 

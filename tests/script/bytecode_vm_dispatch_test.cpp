@@ -20,6 +20,7 @@
 #include "core/value_compare.h"
 #include "core/value_string.h"
 #include "script/bytecode/interpreter_state.h"
+#include "script/bytecode/vm_execute.h"
 #include "script/profiler_service.h"
 
 using namespace vm_test;
@@ -1032,6 +1033,169 @@ TEST_F(VMDispatchTest, ABranchToAComparisonAnswersAsTheComparisonReachedDirectly
             EXPECT_TRUE(errors.Texts().empty()) << errors.Texts()[0];
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Groups that start with the push of an argument (push.b.v argument0, an int constant, then
+// arithmetic, or a comparison and a branch) give what the same groups give on a copy of the
+// argument kept in a local, for every operator and kind, whatever the argument holds, and where
+// the run has no argument at all.
+TEST_F(VMDispatchTest, GroupsOfAnArgumentGiveWhatTheSameGroupsOfALocalGive)
+{
+    const int32_t argument0 = RegisterBuiltinVariable("argument0", [](CInstance*, int32_t, ScriptValue* out) {
+        const CurrentScriptArguments& arguments = RunningCall_Get().arguments;
+        if (!arguments.values || arguments.count < 1)
+            out->SetUndefined();
+        else
+            out->Assign(arguments.values[0]);
+        return true;
+    }, nullptr);
+    const auto pushLeft = [argument0](Asm& a, bool fromLocal) {
+        a.PushBuiltin(argument0);
+        if (fromLocal)
+            a.PopV(-7, kFirst).PushLocal(kFirst);
+    };
+    struct Shape {
+        std::string name;
+        std::function<void(Asm&, bool)> build;
+    };
+    std::vector<Shape> shapes;
+    for (const uint32_t op : {VMOp::Add, VMOp::Sub, VMOp::Mul, VMOp::Div, VMOp::Rem, VMOp::Mod}) {
+        for (const int16_t constant : {int16_t(3), int16_t(0), int16_t(-2)}) {
+            shapes.push_back({"op " + std::to_string(op) + " by " + std::to_string(constant), [=](Asm& a, bool fromLocal) {
+                                  pushLeft(a, fromLocal);
+                                  a.PushShort(constant).Op(op, VMType::Int, VMType::Variable);
+                                  // Not returned at once, which another group would take; times 1
+                                  // keeps the sign of a zero.
+                                  a.PushShort(1).Op(VMOp::Mul, VMType::Int, VMType::Variable).Ret();
+                              }});
+        }
+    }
+    for (const uint32_t kind : {VMCompare::Less, VMCompare::LessEqual, VMCompare::Equal, VMCompare::NotEqual,
+                                VMCompare::GreaterEqual, VMCompare::Greater}) {
+        for (const uint32_t branch : {VMOp::BranchTrue, VMOp::BranchFalse}) {
+            shapes.push_back({"kind " + std::to_string(kind) + (branch == VMOp::BranchTrue ? ", bt" : ", bf"),
+                              [=](Asm& a, bool fromLocal) {
+                                  pushLeft(a, fromLocal);
+                                  a.PushShort(2).Set(VMType::Int, VMType::Variable, kind);
+                                  const int32_t jump = a.BranchLater(branch);
+                                  a.PushD(20).Conv(VMType::Double, VMType::Variable).Ret();
+                                  a.Patch(jump, a.Here());
+                                  a.PushD(10).Conv(VMType::Double, VMType::Variable).Ret();
+                              }});
+        }
+    }
+    ScriptValue text = ScriptValue::MakeUndefined();
+    ScriptValue_SetString(text, "2");
+    struct Argument {
+        const char* name;
+        std::vector<ScriptValue> values;
+    };
+    const Argument arguments[] = {
+        {"real 7.5", {ScriptValue::MakeReal(7.5)}},   {"real 2", {ScriptValue::MakeReal(2)}},
+        {"real -2", {ScriptValue::MakeReal(-2)}},     {"NaN", {ScriptValue::MakeReal(std::nan(""))}},
+        {"real -0", {ScriptValue::MakeReal(-0.0)}},   {"real 0", {ScriptValue::MakeReal(0.0)}},
+        {"int64 5", {ScriptValue::MakeInt64(5)}},     {"text \"2\"", {text}},
+        {"undefined", {ScriptValue::MakeUndefined()}}, {"none", {}},
+    };
+    const auto bits = [](double real) {   // bit for bit: signed zeros and NaNs told apart
+        uint64_t word;
+        std::memcpy(&word, &real, sizeof word);
+        return std::to_string(word);
+    };
+    const auto describe = [this, bits](ScriptValue result) {
+        std::string seen = result.Is(ValueKind::Real)     ? "r" + bits(result.real)
+                           : result.Is(ValueKind::String) ? "s:" + TextOf(result)
+                                                          : "k" + std::to_string(result.Kind());
+        result.Release();
+        for (const std::string& error : errors.Texts()) seen += "|" + error;
+        return seen;
+    };
+    int reals = 0;
+    for (const Shape& shape : shapes) {
+        Asm byArgument, byLocal;
+        shape.build(byArgument, false);
+        shape.build(byLocal, true);
+        const int32_t argumentEntry = Add(byArgument, 1);
+        const int32_t localEntry = Add(byLocal, 1);
+        for (const Argument& argument : arguments) {
+            SCOPED_TRACE(shape.name + ", argument " + argument.name);
+            std::string seen[2];
+            for (const int32_t way : {0, 1}) {
+                BeginAnotherPass();   // a pass for each run: a division by zero ends the game
+                errors.Clear();
+                seen[way] = describe(Run(way == 0 ? argumentEntry : localEntry, argument.values));
+            }
+            EXPECT_EQ(seen[0], seen[1]);
+            reals += seen[0][0] == 'r' && seen[0].find('|') == std::string::npos;
+        }
+    }
+    errors.Clear();
+    text.Release();
+    // Real arguments give reals but for the divisions by 0; the others mostly errors or other kinds.
+    EXPECT_GT(reals, int(shapes.size()) * 3);
+    BuiltinVariable_FreeAll();
+}
+
+// A built-in that stops its run (as a caught error does) at the bottom of script calls entered the
+// direct way: no instruction of the stopped frames runs again, neither a callee's return nor a
+// caller's code after its call, and the frames' locals and texts are all given back.
+TEST_F(VMDispatchTest, ARunStoppedInsideScriptCallsRunsNothingMoreOfTheirFrames)
+{
+    const int32_t argument0 = RegisterOnlyArgument0();
+    static int32_t s_after = 0;
+    const int32_t stopper = RegisterBuiltin("vm_test_stops_its_run", [](ScriptValue& result, CInstance*, CInstance*,
+                                                                         int32_t, ScriptValue*) {
+        VM_StopRun(Interpreter_Get().currentContext);
+        result.SetReal(1);
+    }, 0);
+    const int32_t after = RegisterBuiltin("vm_test_after_the_stop", [](ScriptValue& result, CInstance*, CInstance*,
+                                                                        int32_t, ScriptValue*) {
+        ++s_after;
+        result.SetReal(0);
+    }, 0);
+    // Script 0 (n): local 1 = "ab" + "cd"; local 0 = n; if (n <= 0) { stop; return local 0 }
+    // v = script 0(n - 1); after(); return v + 1.
+    Asm a;
+    StoreJoined(a, kSecond, "ab", "cd");
+    a.PushBuiltin(argument0).PopV(-7, kFirst);
+    a.PushBuiltin(argument0).PushShort(0).Set(VMType::Int, VMType::Variable, VMCompare::LessEqual);
+    const int32_t recurse = a.BranchLater(VMOp::BranchFalse);
+    a.Call(stopper, 0).PopZ(VMType::Variable);
+    a.PushLocal(kFirst).Ret();
+    a.Patch(recurse, a.Here());
+    a.PushBuiltin(argument0).PushShort(1).Op(VMOp::Sub, VMType::Int, VMType::Variable);
+    a.Call(kFunctionIdScriptBase + 0, 1).PopV(-7, kFirst);
+    a.Call(after, 0).PopZ(VMType::Variable);
+    a.PushLocal(kFirst).PushShort(1).Op(VMOp::Add, VMType::Int, VMType::Variable).Ret();
+    EXPECT_EQ(Add(a, 2, 1), 0);
+    MakeScripts();
+
+    CCode code(0, 0);
+    for (const bool general : {false, true}) {
+        SCOPED_TRACE(general ? "the general way" : "the direct way");
+        Profiler_SetActive(general);
+        uint64_t blocks = 0;
+        for (int pass = 0; pass < 2; ++pass) {   // the first fills the run's caches
+            if (pass == 1)
+                blocks = BlocksInUse();
+            s_after = 0;
+            ScriptValue argument = ScriptValue::MakeReal(3);
+            ScriptValue result = ScriptValue::MakeReal(-1);
+            VM_Execute(code, self, other, &result, nullptr, 1, &argument, nullptr);
+            EXPECT_EQ(s_after, 0) << "a caller went on after its call";
+            EXPECT_FALSE(result.Is(ValueKind::Real) && result.real >= 0) << result.real;
+            result.Release();
+            EXPECT_EQ(CoreProcess_Get().waitingFrameLocals, nullptr);
+        }
+        EXPECT_EQ(BlocksInUse(), blocks) << "the locals' texts are all given back";
+    }
+    Profiler_SetActive(false);
+    BuiltinVariable_FreeAll();
+    EXPECT_TRUE(errors.Texts().empty());
 }
 
 }  // namespace

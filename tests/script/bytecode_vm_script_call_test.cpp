@@ -317,7 +317,8 @@ TEST_F(VMScriptCallTest, ReturnsOfAPushOrOfArithmeticGiveWhatTheirInstructionsGi
     const int32_t local = 100000;
 
     // Scripts of two arguments: 0 returns argument0; 1 stores it in a local and returns the local;
-    // 2 returns a local never set; 3 to 8 return argument0 <op> argument1.
+    // 2 returns a local never set; 3 to 8 return argument0 <op> argument1; 9 to 14 store the
+    // arguments in two locals and return the first <op> the second.
     Asm returnsArgument;
     returnsArgument.PushBuiltin(argument0).Ret();
     Asm returnsLocal;
@@ -333,6 +334,13 @@ TEST_F(VMScriptCallTest, ReturnsOfAPushOrOfArithmeticGiveWhatTheirInstructionsGi
         arithmetic.PushBuiltin(argument0).PushBuiltin(argument1);
         arithmetic.Op(opcode, VMType::Variable, VMType::Variable).Ret();
         Add(arithmetic, 1, 2);
+    }
+    for (const uint32_t opcode : opcodes) {
+        Asm arithmetic;
+        arithmetic.PushBuiltin(argument0).PopV(-7, local).PushBuiltin(argument1).PopV(-7, local + 1);
+        arithmetic.PushLocal(local).PushLocal(local + 1);
+        arithmetic.Op(opcode, VMType::Variable, VMType::Variable).Ret();
+        Add(arithmetic, 2, 2);
     }
     // The callers' arguments, each pushed as a value.
     using Push = std::function<void(Asm&)>;
@@ -389,6 +397,19 @@ TEST_F(VMScriptCallTest, ReturnsOfAPushOrOfArithmeticGiveWhatTheirInstructionsGi
         {"text + text", 3, madeText, madeText, "s:abcdabcd", 0},
         {"int64 + real", 3, int64, real(2), "", 0},
         {"real - text", 4, real(7), madeText, "", 1},
+        {"locals: 7 + 2", 9, real(7), real(2), "r9.000000", 0},
+        {"locals: 7 - 2", 10, real(7), real(2), "r5.000000", 0},
+        {"locals: 7 * 2", 11, real(7), real(2), "r14.000000", 0},
+        {"locals: 7 / 2", 12, real(7), real(2), "r3.500000", 0},
+        {"locals: 7 div 2", 13, real(7), real(2), "r3.000000", 0},
+        {"locals: 7 mod 2", 14, real(7), real(2), "r1.000000", 0},
+        {"locals: 7 div 0", 13, real(7), real(0), "", 1},
+        {"locals: 7 mod 0", 14, real(7), real(0), "", 1},
+        {"locals: text + text", 9, madeText, madeText, "s:abcdabcd", 0},
+        {"locals: real + text", 9, real(7), madeText, "", 1},
+        {"locals: text - real", 10, madeText, real(2), "", 1},
+        {"locals: int64 + real", 9, int64, real(2), "", 0},
+        {"locals: undefined * real", 11, undefined, real(2), "", 1},
     };
     struct Case {
         std::string name;
@@ -458,6 +479,74 @@ TEST_F(VMScriptCallTest, ComparisonsAtANegativeEpsilonAnswerAsTheHandlerDoes)
         }
     }
     EXPECT_TRUE(errors.Texts().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A script called with one argument gives it back when it returns, whichever way: a text made by
+// the run, the commonest value a return must release, and a real beside it for the count.
+TEST_F(VMScriptCallTest, TheOneArgumentOfACallIsGivenBackByItsReturn)
+{
+    BuiltinVariable_FreeAll();
+    const int32_t argument0 = RegisterBuiltinVariable("argument0", [](CInstance*, int32_t, ScriptValue* out) {
+        out->Assign(RunningCall_Get().arguments.values[0]);
+        return true;
+    }, nullptr);
+    Asm returnsReal;   // script 0: return 1
+    returnsReal.PushD(1).Conv(VMType::Double, VMType::Variable).Ret();
+    Asm returnsArgument;   // script 1: return argument0
+    returnsArgument.PushBuiltin(argument0).Ret();
+    Add(returnsReal, 1, 1);
+    Add(returnsArgument, 1, 1);
+    struct Case {
+        const char* name;
+        int32_t script;
+        bool text;
+    };
+    const Case cases[] = {
+        {"a real constant returned, a text given", 0, true},
+        {"the argument returned, a text given", 1, true},
+        {"a real constant returned, a real given", 0, false},
+        {"the argument returned, a real given", 1, false},
+    };
+    std::vector<int32_t> entries;
+    for (const Case& c : cases) {
+        Asm a;   // script(argument); return 5
+        if (c.text) {
+            a.PushS(String("ab")).Conv(VMType::String, VMType::Variable);
+            a.PushS(String("cd")).Conv(VMType::String, VMType::Variable);
+            a.Op(VMOp::Add, VMType::Variable, VMType::Variable);
+        } else {
+            a.PushD(2).Conv(VMType::Double, VMType::Variable);
+        }
+        a.Call(kFunctionIdScriptBase + c.script, 1).PopZ(VMType::Variable);
+        a.PushD(5).Conv(VMType::Double, VMType::Variable).Ret();
+        entries.push_back(Add(a));
+    }
+    MakeScripts();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        for (const bool general : {false, true}) {
+            SCOPED_TRACE(general ? "the general way" : "the direct way");
+            Profiler_SetActive(general);
+            CCode code(entries[i], 0);
+            uint64_t blocks = 0;
+            for (int pass = 0; pass < 3; ++pass) {   // the first two fill the caches and learn the callee
+                if (pass == 2)
+                    blocks = BlocksInUse();
+                ScriptValue result = ScriptValue::MakeUndefined();
+                VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+                EXPECT_EQ(Text(result), "r5.000000");
+                result.Release();
+            }
+            EXPECT_EQ(BlocksInUse(), blocks) << "the text given is given back";
+        }
+    }
+    Profiler_SetActive(false);
+    EXPECT_TRUE(errors.Texts().empty());
+    BuiltinVariable_FreeAll();
 }
 
 }  // namespace

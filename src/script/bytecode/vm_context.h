@@ -23,27 +23,47 @@ struct VMWithRecord;
 // loop reads it through, the locals and the instance pair. A call saves it whole in its record and
 // a return copies it back whole (VM_MoveFrameState), so neither walks from the code object to its
 // tables. Plain data, so that a record's copy is written once and never cleared first.
+//
+// A direct call writes each of its first three 16-byte words whole, and the first store to a local
+// the second and third (VM_StoreStateWord): the next call copies the state in those words, and a
+// word read back while narrower stores to it are still on their way to the cache waits for them.
 struct VMFrameState {
     const CCode* codeObject;
-    VMBuffer* buffer;
+    VMBuffer* buffer;   // its size and instruction index are read through it (VM_CodeSize)
     const VMDecodedInstruction* instructions;
-    int32_t* instructionIndex;
     // The frame's locals object; read it through VM_FrameLocals, which makes a script call's
     // object on first use (pendingLocals slots; -1: none pending), so a call that touches no local
     // makes none. pendingFunction is the function value the call ran, whose scope the object
     // links to when it is made (null: no scope).
     QMObjectBase* locals;
     QMObjectBase* pendingFunction;
-    CInstance* self;
-    CInstance* other;
-    int32_t codeSize;
     int32_t pendingLocals;
     bool localsGiven;
     // Named padding, so that the state is whole 16-byte words: a derived struct may keep members
     // in a base's unnamed tail padding, which a copy of the base part then may not write.
-    uint8_t unused[7];
+    uint8_t unused[3];
+    CInstance* self;
+    CInstance* other;
 };
 static_assert(sizeof(VMFrameState) % 16 == 0, "the frame state moves in whole 16-byte words");
+static_assert(offsetof(VMFrameState, instructions) == 16 && offsetof(VMFrameState, locals) == 24 &&
+                  offsetof(VMFrameState, pendingFunction) == 32 && offsetof(VMFrameState, pendingLocals) == 40 &&
+                  offsetof(VMFrameState, localsGiven) == 44,
+              "the words a direct call and a first store to a local write whole");
+
+// Writes the frame state's 16-byte word at `offset` from its two 8-byte halves in one store.
+inline void VM_StoreStateWord(VMFrameState* state, size_t offset, uint64_t low, uint64_t high)
+{
+    using Word = long long __attribute__((vector_size(16)));
+    Word word = {static_cast<long long>(low), static_cast<long long>(high)};
+    asm("" : "+x"(word));   // or the compiler splits it into its halves again
+    std::memcpy(reinterpret_cast<uint8_t*>(state) + offset, &word, sizeof word);
+}
+// The third word's second half: pendingLocals, then localsGiven (and the padding, 0).
+inline uint64_t VM_PendingLocalsHalf(int32_t pendingLocals, bool localsGiven)
+{
+    return uint64_t(uint32_t(pendingLocals)) | uint64_t(localsGiven) << 32;
+}
 
 // Copies a frame state in 16-byte words: left to itself, the compiler may copy it with a string
 // instruction, whose start costs more than the whole copy.
@@ -141,6 +161,9 @@ inline QMObjectBase* VM_FrameLocals(VMContext* context)
 const char* VM_CodeName(const VMContext* context);
 const VMBuffer* VM_CodePositions(const VMContext* context);
 const char* VM_CodeSource(const VMContext* context);
+
+// The running code's size in bytes (0 before any code is taken).
+inline int32_t VM_CodeSize(const VMContext* context) { return context->buffer ? context->buffer->size : 0; }
 
 // The current frame's empty-stack position.
 inline uint8_t* VM_EmptyStack(const VMContext* context) { return context->frame - kVMStackGap; }

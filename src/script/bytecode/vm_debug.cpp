@@ -29,7 +29,7 @@ bool ValueOnTop(const VMContext* context)
 {
     const VMBuffer* buffer = context->buffer;
     if (!buffer || !buffer->valueOnTop || !buffer->instructionIndex || context->mark < 0 ||
-        context->mark >= context->codeSize)
+        context->mark >= VM_CodeSize(context))
         return false;
     return (buffer->valueOnTop[buffer->instructionIndex[context->mark / 4]] & kVMValueOnTop) != 0;
 }

@@ -91,6 +91,9 @@ int32_t CompareDetail(uint32_t word)
     return static_cast<int32_t>(asRun | uint32_t(kVMCompareClassMasks[asRun]) << 8);
 }
 
+// Every this many branches the branch handler pumps the window messages.
+constexpr uint32_t kBranchesBetweenPumps = 0x1000;
+
 // A compare that a conditional branch follows in a group keeps, in bits 16-19 of its detail, its
 // jump case: its kind as run, plus 8 when the branch jumps on a false answer.
 constexpr int32_t kJumpCaseShift = 16;
@@ -279,6 +282,7 @@ void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
                            : handler == VM_DoBranchTrue ? VMForm::BranchTrue
                                                         : VMForm::BranchFalse;
         instruction.detail = BranchTarget(buffer, instruction);
+        instruction.branchTarget = buffer.instructions + instruction.detail;
     }
     instruction.single = instruction.form;
 }
@@ -346,6 +350,9 @@ uint8_t GroupForm(const VMDecodedInstruction* at)
     if (!(variable && PushesVariable(at[1])) && !(integer && PushesInt(at[1])) && !real)
         return at[0].single;
     const uint8_t after = at[3].single;
+    const bool locals = at[0].single == VMForm::PushLocal && at[1].single == VMForm::PushLocal;
+    if (taker == VMForm::ArithmeticVariable && locals && after == VMForm::ReturnVariable)
+        return VMForm::LocalsArithmeticReturn;
     if ((real || taker == VMForm::ArithmeticVariable || taker == VMForm::ArithmeticInt) && after == VMForm::ReturnVariable)
         return VMForm::PairArithmeticReturn;
     if (real)
@@ -358,11 +365,24 @@ uint8_t GroupForm(const VMDecodedInstruction* at)
             return VMForm::LocalsArithmeticStore;
         if (after == VMForm::PopLocal)
             return integer ? VMForm::PairArithmeticStoreConstant : VMForm::PairArithmeticStore;
+        if (integer && at[0].single == VMForm::PushArgument &&
+            (at[2].detail == static_cast<int32_t>(VMOp::Add) || at[2].detail == static_cast<int32_t>(VMOp::Sub)))
+            return VMForm::ArgumentArithmeticConstant;
         return integer ? VMForm::PairArithmeticConstant : VMForm::PairArithmetic;
     }
-    if (after == VMForm::BranchTrue || after == VMForm::BranchFalse)
+    if (after == VMForm::BranchTrue || after == VMForm::BranchFalse) {
+        if (integer && at[0].single == VMForm::PushArgument)
+            return VMForm::ArgumentCompareBranchConstant;
         return integer ? VMForm::PairCompareBranchConstant : VMForm::PairCompareBranch;
+    }
     return at[0].single;
+}
+
+// Whether a group form is of a compare and the branch that takes its answer.
+bool ComparesAndBranches(uint8_t form)
+{
+    return form == VMForm::PairCompareBranch || form == VMForm::PairCompareBranchConstant ||
+           form == VMForm::ArgumentCompareBranchConstant;
 }
 
 // The real result of an arithmetic form's opcode; false where the handler reports the divisor.
@@ -561,7 +581,9 @@ struct LoopCache {
     // address where direct calls are not allowed.
     uintptr_t callFloor = UINTPTR_MAX;
     const uint8_t* stackEnd = nullptr;
-    uint64_t budget = 0;
+    // The bits of the branch count that are 0 at a branch the handler must take (one that pumps
+    // messages): none are with a budget, whose every branch counts against it.
+    uint32_t branchMask = 0;
     // The count of runs started and exceptions thrown when this was read: a built-in that runs
     // code of its own starts a run.
     uint32_t runEvents = 0;
@@ -589,7 +611,7 @@ struct LoopCache {
         LoadFrame(context);
         stackFloor = context->stackBlock + kVMStackHeadroom;
         stackEnd = context->stackBlock + context->stackSize;
-        budget = runBudget;
+        branchMask = runBudget == 0 ? kBranchesBetweenPumps - 1 : 0;
         runEvents = Interpreter_Get().runEvents;
         builtins = &BuiltinTable_Get();
         outerBuiltin = RunningCall_Get().builtin;
@@ -655,8 +677,11 @@ struct LoopCache {
         // object waits for its registration with the collector until the loop runs anything but
         // its inline forms (QMObjectBase_RegisterWaitingFrameLocals).
         QMObjectBase* const object = QMObjectBase_TakeWaitingFrameLocals(static_cast<uint32_t>(context->pendingLocals), false);
-        context->locals = object;
-        context->pendingLocals = -1;
+        // The object and no more pending, in whole words (VMFrameState); no function scope here,
+        // and pending locals are never given.
+        VM_StoreStateWord(context, offsetof(VMFrameState, instructions), reinterpret_cast<uintptr_t>(context->instructions),
+                          reinterpret_cast<uintptr_t>(object));
+        VM_StoreStateWord(context, offsetof(VMFrameState, pendingFunction), 0, VM_PendingLocalsHalf(-1, false));
         if (object->HasDenseSlots()) {
             locals = object->DenseSlots();
             localCount = object->SlotCount();
@@ -854,7 +879,13 @@ void VM_SelectForms(VMBuffer& buffer)
     for (int32_t i = 0; i + 3 <= buffer.instructionCount; ++i) {
         VMDecodedInstruction* const group = buffer.instructions + i;
         group[0].form = GroupForm(group);
-        if (group[0].form == VMForm::PairCompareBranch || group[0].form == VMForm::PairCompareBranchConstant)
+        if (group[0].form == VMForm::ArgumentArithmeticConstant) {
+            const double constant = group[1].detail;
+            group[0].addend = group[2].detail == static_cast<int32_t>(VMOp::Sub) ? -constant : constant;
+        } else if (group[0].form == VMForm::ArgumentCompareBranchConstant) {
+            group[0].addend = group[1].detail;
+        }
+        if (ComparesAndBranches(group[0].form))
             group[2].detail = WithJumpCase(group[2].detail, group[3]);
     }
     for (int32_t i = 0; i + 2 <= buffer.instructionCount; ++i)
@@ -872,8 +903,7 @@ void VM_SelectForms(VMBuffer& buffer)
         VMDecodedInstruction& instruction = buffer.instructions[i];
         if (instruction.single != VMForm::Branch || instruction.detail >= buffer.instructionCount)
             continue;
-        const uint8_t target = buffer.instructions[instruction.detail].form;
-        if (target == VMForm::PairCompareBranch || target == VMForm::PairCompareBranchConstant)
+        if (ComparesAndBranches(buffer.instructions[instruction.detail].form))
             instruction.form = VMForm::BranchToCompare;
     }
 }
@@ -894,7 +924,8 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&pushObjectProperty, &&popObjectProperty, &&callFunctionValue, &&callBuiltin0, &&callBuiltin1,
         &&callBuiltin2, &&callBuiltin3, &&returnPushed, &&returnArithmetic, &&popLocalNumber, &&pushGlobal,
         &&popGlobal, &&arithmeticStoreLocal, &&pushLocals2, &&pushLocals3, &&pushLocals4,
-        &&pairArithmeticReturn};
+        &&pairArithmeticReturn, &&argumentArithmeticConstant, &&argumentCompareBranchConstant,
+        &&localsArithmeticReturn};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -911,18 +942,19 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
 #define VM_ROOM_FOR(bytes) (sp - cache.stackFloor >= (bytes))
     // A branch counts against the message pump and the budget: the handler takes the branches that
     // pump messages or count against a budget.
-#define VM_BRANCH_INLINE() (cache.budget == 0 && ((interpreter.branchCount + 1) & 0xFFFu) != 0)
+#define VM_BRANCH_INLINE() (((interpreter.branchCount + 1) & cache.branchMask) != 0)
     // The same for two branches in a row.
-#define VM_TWO_BRANCHES_INLINE() (cache.budget == 0 && ((interpreter.branchCount + 2) & 0xFFFu) >= 2)
+#define VM_TWO_BRANCHES_INLINE() (((interpreter.branchCount + 2) & cache.branchMask) >= 2)
 #define VM_NEXT()         \
     do {                  \
         inlineRun = ip++; \
         goto* kForms[ip->form]; \
     } while (0)
-#define VM_JUMP_TO(index)                         \
+    // The branch at ip, to its target.
+#define VM_BRANCH_TAKEN()                         \
     do {                                          \
         inlineRun = ip;                           \
-        ip = context->instructions + (index);     \
+        ip = ip->branchTarget;                    \
         goto* kForms[ip->form];                   \
     } while (0)
     // The instruction alone, by its own form (a group whose operands are not all reals).
@@ -937,7 +969,13 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
     case kJumpOnFalse + kind:                                                               \
         if (VM_RealCompareAnswer(kind, d, epsilon)) goto next;                              \
         goto jump;
+    // A less-than that a branch on false takes (a loop's or a recursion's test), the commonest, is
+    // told apart before the others.
 #define VM_COMPARE_BRANCH(detail, d, epsilon, jump, next)                                   \
+    if ((static_cast<uint32_t>(detail) >> kJumpCaseShift) == kJumpOnFalse + VMCompare::Less) [[likely]] { \
+        if ((d) < -(epsilon)) goto next;                                                   \
+        goto jump;                                                                          \
+    }                                                                                       \
     switch (static_cast<uint32_t>(detail) >> kJumpCaseShift) {                              \
         VM_COMPARE_CASE(VMCompare::Less, d, epsilon, jump, next)                            \
         VM_COMPARE_CASE(VMCompare::LessEqual, d, epsilon, jump, next)                       \
@@ -1278,14 +1316,14 @@ compareInt: {
 branch:
     if (!VM_BRANCH_INLINE()) goto handler;
     ++interpreter.branchCount;
-    VM_JUMP_TO(ip->detail);
+    VM_BRANCH_TAKEN();
 
 branchTrue: {
     if (!VM_BRANCH_INLINE()) goto handler;
     ++interpreter.branchCount;
     const int32_t condition = VM_Load<int32_t>(sp);
     sp += 4;
-    if (condition != 0) VM_JUMP_TO(ip->detail);
+    if (condition != 0) VM_BRANCH_TAKEN();
     VM_NEXT();
 }
 
@@ -1294,7 +1332,7 @@ branchFalse: {
     ++interpreter.branchCount;
     const int32_t condition = VM_Load<int32_t>(sp);
     sp += 4;
-    if (condition == 0) VM_JUMP_TO(ip->detail);
+    if (condition == 0) VM_BRANCH_TAKEN();
     VM_NEXT();
 }
 
@@ -1378,7 +1416,7 @@ pairCompareBranch: {
     ip += 3;
     VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, pairCompareJumps, pairCompareGoesOn);
 pairCompareJumps:
-    VM_JUMP_TO(ip->detail);
+    VM_BRANCH_TAKEN();
 pairCompareGoesOn:
     VM_NEXT();
 }
@@ -1392,8 +1430,33 @@ pairCompareBranchConstant: {
     ip += 3;
     VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, constantCompareJumps, constantCompareGoesOn);
 constantCompareJumps:
-    VM_JUMP_TO(ip->detail);
+    VM_BRANCH_TAKEN();
 constantCompareGoesOn:
+    VM_NEXT();
+}
+
+    // The constant groups of an argument: the argument's push alone needs no look at its form.
+argumentArithmeticConstant: {
+    if (ip->detail >= cache.frameArguments.count) VM_SINGLE();
+    const ScriptValue* const argument = cache.frameArguments.values + ip->detail;
+    if (argument->kindWord != ValueKind::Real || !VM_ROOM_FOR(16)) VM_SINGLE();
+    sp = VM_PushReal(sp, argument->real + ip->addend);
+    ip += 2;
+    VM_NEXT();
+}
+
+argumentCompareBranchConstant: {
+    if (!VM_BRANCH_INLINE() || ip->detail >= cache.frameArguments.count) VM_SINGLE();
+    const ScriptValue* const argument = cache.frameArguments.values + ip->detail;
+    if (argument->kindWord != ValueKind::Real) VM_SINGLE();
+    ++interpreter.branchCount;
+    const double d = argument->real - ip->addend;
+    const double epsilon = CoreSettings_Get().mathEpsilon;
+    ip += 3;
+    VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, argumentCompareJumps, argumentCompareGoesOn);
+argumentCompareJumps:
+    VM_BRANCH_TAKEN();
+argumentCompareGoesOn:
     VM_NEXT();
 }
 
@@ -1401,7 +1464,7 @@ constantCompareGoesOn:
     // run at once (an operand that is not a real, a branch that pumps messages), the branch alone
     // is taken and the group's first instruction runs by its own form.
 branchToCompare: {
-    const VMDecodedInstruction* const group = context->instructions + ip->detail;
+    const VMDecodedInstruction* const group = ip->branchTarget;
     double left, right;
     if (!VM_TWO_BRANCHES_INLINE() || !cache.PeekVariable(group[0], left) || !cache.PeekReal(group[1], right))
         goto branch;
@@ -1411,7 +1474,7 @@ branchToCompare: {
     ip = group + 3;
     VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, branchedCompareJumps, branchedCompareGoesOn);
 branchedCompareJumps:
-    VM_JUMP_TO(ip->detail);
+    VM_BRANCH_TAKEN();
 branchedCompareGoesOn:
     VM_NEXT();
 }
@@ -1599,6 +1662,24 @@ pairArithmeticReturn: {
     VM_RETURN_DIRECTLY(payload, kind);
 }
 
+    // Where the operands are not both real locals, or the return cannot leave the direct way, the
+    // group's instructions run one by one.
+localsArithmeticReturn: {
+    const uint32_t a = static_cast<uint32_t>(ip[0].detail);
+    const uint32_t b = static_cast<uint32_t>(ip[1].detail);
+    if (a >= cache.localCount || b >= cache.localCount) VM_SINGLE();
+    const ScriptValue* const locals = cache.locals;
+    double value;
+    if ((locals[a].kindWord | locals[b].kindWord) != ValueKind::Real ||
+        !RealOperation(ip[2].detail, locals[a].real, locals[b].real, value) || !VM_RETURNS_DIRECTLY())
+        VM_SINGLE();
+    const ScriptValue result = ScriptValue::MakeReal(value);
+    uint64_t payload, kind;
+    std::memcpy(&payload, &result, 8);
+    std::memcpy(&kind, reinterpret_cast<const uint8_t*>(&result) + 8, 8);
+    VM_RETURN_DIRECTLY(payload, kind);
+}
+
 returnArithmetic: {
     uint8_t* const left = sp + 16;
     double value;
@@ -1635,7 +1716,7 @@ end:
     context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
     if (inlineRun) {
         context->mark = inlineRun->pc;
-        context->pc = ip == inlineRun + 1 ? inlineRun->next : context->codeSize;
+        context->pc = ip == inlineRun + 1 ? inlineRun->next : VM_CodeSize(context);
     }
     return sp;
 
@@ -1643,7 +1724,7 @@ end:
 #undef VM_BRANCH_INLINE
 #undef VM_TWO_BRANCHES_INLINE
 #undef VM_NEXT
-#undef VM_JUMP_TO
+#undef VM_BRANCH_TAKEN
 #undef VM_SINGLE
 #undef VM_COMPARE_CASE
 #undef VM_COMPARE_BRANCH

@@ -106,7 +106,14 @@ constexpr uint8_t PushLocals4 = 53;
 // A pair-arithmetic group (of a variable and a variable or a constant) followed by ret.v: where
 // the return leaves the frame the direct way, the result goes to the caller at once.
 constexpr uint8_t PairArithmeticReturn = 54;
-constexpr uint8_t Count = 55;
+// The constant groups above whose first push is of an argument (a script's own parameter stepped
+// or tested): push.b.v, an int constant, then add or sub (what it adds is kept with the push), or a
+// compare and bt/bf.
+constexpr uint8_t ArgumentArithmeticConstant = 55;
+constexpr uint8_t ArgumentCompareBranchConstant = 56;
+// PairArithmeticReturn of two locals (push.l.v, push.l.v, arithmetic, ret.v).
+constexpr uint8_t LocalsArithmeticReturn = 57;
+constexpr uint8_t Count = 58;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after

@@ -112,7 +112,7 @@ uint8_t* Overflow(VMContext* context, uint8_t* sp, int32_t argumentCount, const 
 bool ValueOnTop(const VMContext* context)
 {
     const VMBuffer* buffer = context->buffer;
-    if (!buffer || !buffer->valueOnTop || context->mark < 0 || context->mark >= context->codeSize)
+    if (!buffer || !buffer->valueOnTop || context->mark < 0 || context->mark >= VM_CodeSize(context))
         return false;
     return (buffer->valueOnTop[buffer->instructionIndex[context->mark / 4]] & kVMValueOnTop) != 0;
 }
@@ -127,7 +127,6 @@ inline void EnterBuffer(VMContext* context)
         return;
     }
     context->instructions = buffer.instructions;
-    context->instructionIndex = buffer.instructionIndex;
     VM_JumpInline(context, context->pc);
 }
 
@@ -164,7 +163,7 @@ bool VM_IsExceptionEntry(const VMContext* context, int32_t pc)
 
 void VM_StopRun(VMContext* context)
 {
-    VM_Jump(context, context->codeSize);
+    VM_Jump(context, VM_CodeSize(context));
     context->depth = 0;
     context->mark = -1;
 }
@@ -211,10 +210,9 @@ void VM_EnterBuffer(VMContext* context)
     if (!context->buffer->instructions)
         VM_PrepareBuffer(*context->buffer);
     context->instructions = context->buffer->instructions;
-    context->instructionIndex = context->buffer->instructionIndex;
     if (context->buffer->refusal) {
         VM_ErrorInContext(context, "Malformed code in %s: %s", VM_CodeName(context), context->buffer->refusal);
-        VM_Jump(context, context->codeSize);
+        VM_Jump(context, VM_CodeSize(context));
         return;
     }
     VM_Jump(context, context->pc);

@@ -36,20 +36,20 @@ inline void VM_TakeCode(VMContext* context, const CCode& code)
 {
     context->codeObject = &code;
     context->buffer = code.bytecode;
-    context->codeSize = code.bytecode->size;
 }
 
 // Moves pc and takes its handler index; a target outside the code (or code without prepared
 // instructions) ends the code.
 inline void VM_JumpInline(VMContext* context, int32_t pc)
 {
-    if (pc < 0 || pc >= context->codeSize || (pc & 3) != 0 || !context->instructionIndex) [[unlikely]] {
-        context->pc = context->codeSize;
+    // The context's instructions and the buffer's index are made and taken together.
+    if (pc < 0 || pc >= VM_CodeSize(context) || (pc & 3) != 0 || !context->instructions) [[unlikely]] {
+        context->pc = VM_CodeSize(context);
         context->handlerIndex = context->buffer && context->instructions ? context->buffer->instructionCount : 0;
         return;
     }
     context->pc = pc;
-    context->handlerIndex = context->instructionIndex[pc / 4];
+    context->handlerIndex = context->buffer->instructionIndex[pc / 4];
 }
 
 // Makes the arguments of the frame whose record is at `record` the current arguments: they lie
@@ -159,15 +159,14 @@ inline uint8_t* VM_EnterFrameDirectly(VMContext* context, const CCode& code, uin
 {
     uint8_t* const record = VM_WriteCallRecord(context, sp, shift, argumentCount, returnInstruction,
                                                static_cast<int32_t>(stackEnd - context->frame));
-    VM_TakeCode(context, code);
+    const VMBuffer* const buffer = code.bytecode;
+    VM_StoreStateWord(context, offsetof(VMFrameState, codeObject), reinterpret_cast<uintptr_t>(&code),
+                      reinterpret_cast<uintptr_t>(buffer));
+    // No locals object yet, no function scope, the code's locals pending, none given.
+    VM_StoreStateWord(context, offsetof(VMFrameState, instructions), reinterpret_cast<uintptr_t>(buffer->instructions), 0);
+    VM_StoreStateWord(context, offsetof(VMFrameState, pendingFunction), 0, VM_PendingLocalsHalf(code.localsCount, false));
     context->frame = record;
-    context->instructions = code.bytecode->instructions;
-    context->instructionIndex = code.bytecode->instructionIndex;
     context->pc = code.bytecodeOffset;
-    context->localsGiven = false;
-    context->locals = nullptr;
-    context->pendingFunction = nullptr;
-    context->pendingLocals = code.localsCount;
     ++context->depth;
     // The gap is not cleared: the callee's code passed the stack check, so it never pops past its
     // own stack into the gap.
@@ -176,11 +175,12 @@ inline uint8_t* VM_EnterFrameDirectly(VMContext* context, const CCode& code, uin
 
 // Whether the current frame, whose record is at `record`, can return at once, where
 // VM_DirectCallsAllowed holds: it has a caller in this run, and no try block or with-block of its
-// own is open.
+// own is open. The record alone tells the caller: every frame entered counts in the depth until it
+// is left, and the one thing that sets the depth to 0 with frames open, VM_StopRun, moves the run
+// to its end entry, which the loop reads back after every handler and built-in that may stop it,
+// so no instruction of a stopped run's frames runs again.
 inline bool VM_ReturnLeavesDirectly(const VMContext* context, const uint8_t* record)
 {
-    if (context->depth <= 0)
-        return false;
     const VMFrame& frame = *std::launder(reinterpret_cast<const VMFrame*>(record));
     return frame.caller.codeObject && !frame.tryRecord && context->withCount <= frame.callerWithCount;
 }
@@ -203,9 +203,14 @@ inline uint8_t* VM_LeaveFrame(VMContext* context, uint8_t* record, const uint8_t
     context->frame = callerRecord;
 
     // The arguments go: what they own is released (nothing reads them after the return). Most
-    // hold nothing to release, which their kind words alone tell.
+    // hold nothing to release, which their kind words alone tell; one real, the commonest, is told
+    // by one look.
     uint8_t* const arguments = record + kVMFrameSize;
-    uint8_t* const argumentsEnd = arguments + 16 * static_cast<ptrdiff_t>(frame.argumentCount);
+    const int32_t argumentCount = frame.argumentCount;
+    uint8_t* const argumentsEnd = arguments + 16 * static_cast<ptrdiff_t>(argumentCount);
+    if (argumentCount == 1 && VM_Load<uint32_t>(arguments + offsetof(ScriptValue, kindWord)) == ValueKind::Real)
+        [[likely]]
+        return argumentsEnd + frame.argumentShift;
     for (uint8_t* at = arguments; at < argumentsEnd; at += 16) {
         ScriptValue kindOnly;
         kindOnly.kindWord = VM_Load<uint32_t>(at + offsetof(ScriptValue, kindWord));

@@ -190,7 +190,7 @@ VM_HANDLER(VM_DoRet)
             const ScriptValue value = ReturnedValue(type, sp);
             sp = VM_PushValue(sp + size, value);
         }
-        VM_Jump(context, context->codeSize);
+        VM_Jump(context, VM_CodeSize(context));
         return sp;
     }
     ScriptValue value = size == 0 ? ScriptValue::MakeUndefined() : ReturnedValue(type, sp);
@@ -203,7 +203,7 @@ VM_HANDLER(VM_DoExit)
     (void)word;
     (void)operand;
     if (context->depth <= 0) {
-        VM_Jump(context, context->codeSize);
+        VM_Jump(context, VM_CodeSize(context));
         return sp;
     }
     sp = VM_ReturnFromFrame(context);
