@@ -197,7 +197,8 @@ bool GlGraphicsDevice::MakeBackBuffer(int32_t width, int32_t height)
     GLuint frameBuffer = 0, colour = 0;
     GS_GL(glGenTextures(1, &colour));
     GS_GL(glBindTexture(GL_TEXTURE_2D, colour));
-    GS_GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr));
+    // Stored as the 32-bit textures are, in the window's order (gl_textures.cpp).
+    GS_GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr));
     // One level, read a texel at a time where the samples take the picture in.
     GS_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
     GS_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0));

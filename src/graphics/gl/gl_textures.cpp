@@ -21,10 +21,16 @@ struct GlFormat {
     GLenum type = 0;
 };
 
+// 32-bit colour takes GL's unsized RGBA, which lets the driver store texels in the order they are
+// given in (blue, green, red, alpha in memory): the order of the window's pixels on Mesa's software
+// renderer, so a present of the back buffer or of a texture and a read-back are straight copies of
+// rows there (stored red first, as a sized RGBA8 is, the present drew a quad over the window that
+// swapped every pixel's channels). What the texels hold and how they are sampled and blended is the
+// same either way.
 GlFormat GlFormatOf(TextureFormat format)
 {
     switch (format) {
-    case TextureFormat::Argb8888: return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
+    case TextureFormat::Argb8888: return {GL_RGBA, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
     case TextureFormat::Xrgb8888: return {GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
     case TextureFormat::Argb4444: return {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV};
     case TextureFormat::Rgb565: return {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
