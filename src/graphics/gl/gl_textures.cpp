@@ -130,6 +130,7 @@ bool GlGraphicsDevice::WriteTexture(uint32_t texture, int32_t level, int32_t x, 
     if (!m_initialised || found == m_textures.end() || !pixels) return false;
     GlTexture& t = found->second;
     if (level < 0 || level >= t.levels || TextureFormat_IsDepth(t.format)) return false;
+    MakeWaitingWholeCopy();
     if (texture == m_pendingCopy) MakePendingCopy();
     // A drawing still under way would land over what is written here.
     FinishDrawnInThisRound(t.drawnInRound);
@@ -178,6 +179,7 @@ void GlGraphicsDevice::ReleaseTexture(uint32_t texture)
 {
     const auto found = m_textures.find(texture);
     if (!m_initialised || found == m_textures.end()) return;
+    MakeWaitingWholeCopy();
     if (texture == m_pendingCopy) MakePendingCopy();
     FreeRenderTarget(texture, found->second);
     GLuint name = found->second.name;
@@ -202,6 +204,7 @@ void GlGraphicsDevice::ReleaseTexture(uint32_t texture)
 void GlGraphicsDevice::ReleaseAllTextures()
 {
     m_pendingCopy = 0;
+    m_wholeCopy = {};
     for (auto& [name, texture] : m_textures) {
         FreeRenderTarget(name, texture);
         const GLuint id = texture.name;
