@@ -58,7 +58,11 @@
 // 15.5 / 15.5, 14.5 / 19.4, 11.1 / 19.5; the game's wall pictures 19.0 / 19.0, 14.9 / 22.2,
 // 12.1 / 23.0. Of a whole-layer frame on one CPU the rasteriser takes about five sixths, the draw
 // event's visit and planning the rest; on a machine busy elsewhere the 4-CPU wall times swing by
-// half again.
+// half again. With the device's pictures stored blue first (graphics/gl/gl_textures.cpp), wall ms
+// before / after, medians of 3 runs taken in turn (taskset -c 12, 12-13, 11-14): up/down triangle
+// editor 21.2 / 16.7, 16.9 / 14.7, 13.7 / 11.8; rotated 18.0 / 14.9, 13.4 / 11.7, 11.7 / 9.4; wall
+// editor 15.1 / 11.7, 12.7 / 8.3, 10.1 / 8.6; the game's wall pictures 18.9 / 13.5, 15.1 / 11.7,
+// 12.9 / 8.7.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>

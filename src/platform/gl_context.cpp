@@ -3,6 +3,8 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <cstdlib>
+
 #include "platform/egl_library.h"
 #include "platform/main_window.h"
 #include "platform/platform_process.h"
@@ -26,6 +28,7 @@ bool MakeOffscreen()
     const EglLibrary* egl = EglLibrary_Get(missing);
     if (egl == nullptr) return Fail("EGL could not be loaded: " + missing);
     if (o.context == EGL_NO_CONTEXT) {
+        Platform_GlPrepareDriver();
         auto getPlatformDisplay =
             reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(egl->GetProcAddress("eglGetPlatformDisplayEXT"));
         if (!getPlatformDisplay) return Fail("EGL has no platform displays");
@@ -63,6 +66,17 @@ bool MakeWindowContext(SDL_Window* window)
 }
 
 }  // namespace
+
+void Platform_GlPrepareDriver()
+{
+    // The renderer reads its flags as each display's screen is made; flags already given stay.
+    constexpr const char* kGeneralOnly = "no_rast_linear";
+    const char* flags = std::getenv("LP_PERF");
+    const std::string given = flags ? flags : "";
+    if (given.find(kGeneralOnly) != std::string::npos) return;
+    const std::string value = given.empty() ? std::string(kGeneralOnly) : given + "," + kGeneralOnly;
+    setenv("LP_PERF", value.c_str(), 1);
+}
 
 bool Platform_GlAcquire()
 {

@@ -8,6 +8,11 @@
 
 enum class GlContextKind { None, Window, Offscreen };
 
+// Before the GL driver is first opened (a window for GL or the offscreen display): Mesa's software
+// renderer is told to draw every triangle through its general rasteriser. Its fast path for targets
+// stored blue first, as the window and the device's 32-bit textures are, works in 8-bit fixed point
+// and would give pixels other than the general one (a scaled, linearly filtered sprite most of all).
+void Platform_GlPrepareDriver();
 // Makes a context current: the main window's when the window exists, else the offscreen one.
 // False when none could be made; Platform_GlError says why.
 bool Platform_GlAcquire();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/environment.h"
+#include "platform/gl_context.h"
 #include "platform/platform_process.h"
 
 namespace {
@@ -131,6 +132,7 @@ bool MainWindow_Create(const MainWindowRequest& request)
     // depth and stencil there would be a window-size buffer nothing reads (8 MB at 1920 x 1080).
     Sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     Sdl().GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    Platform_GlPrepareDriver();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (request.borderless) flags |= SDL_WINDOW_BORDERLESS;
     else if (request.sizeable) flags |= SDL_WINDOW_RESIZABLE;

@@ -61,6 +61,8 @@ bool GlGraphicsDevice::CopyReplacesBackBuffer(uint32_t texture, float z, bool st
 bool GlGraphicsDevice::CopyOverBackBuffer(uint32_t texture, float z)
 {
     if (!CopyReplacesBackBuffer(texture, z, false)) return false;
+    // The present and the copy, when made, read the texture.
+    MakeWaitingWholeCopy();
     m_pendingCopy = texture;
     // With samples, the quad would have set every sample of a pixel to its texel: the picture
     // holds all of it, and nothing the samples held is left.

@@ -197,7 +197,8 @@ bool GlGraphicsDevice::MakeBackBuffer(int32_t width, int32_t height)
     GLuint frameBuffer = 0, colour = 0;
     GS_GL(glGenTextures(1, &colour));
     GS_GL(glBindTexture(GL_TEXTURE_2D, colour));
-    GS_GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr));
+    // Stored as the 32-bit textures are, in the window's order (gl_textures.cpp).
+    GS_GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr));
     // One level, read a texel at a time where the samples take the picture in.
     GS_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
     GS_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0));
@@ -456,6 +457,7 @@ void GlGraphicsDevice::Clear(uint32_t colour, float depth, uint32_t stencil, uin
     if (flags & 4) bits |= GL_STENCIL_BUFFER_BIT;
     if (bits & (GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)) bits = ClearDepthStencilLater(bits, depth, stencil);
     if (!bits) return;
+    MakeWaitingWholeCopy();
     if ((bits & GL_COLOR_BUFFER_BIT) && m_pendingCopy && m_targets[0] == 0) {
         // A clear of the whole back buffer leaves nothing of the waiting copy; of a part, the rest.
         const bool whole = m_viewport[0] <= 0 && m_viewport[1] <= 0 && m_viewport[0] + m_viewport[2] >= m_width &&
@@ -539,6 +541,7 @@ bool GlGraphicsDevice::ReadPixels(int32_t x, int32_t y, int32_t width, int32_t h
     if (!m_initialised || !out || x < 0 || y < 0 || width < 1 || height < 1 || x > targetWidth - width ||
         y > targetHeight - height)
         return false;
+    MakeWaitingWholeCopy();
     const auto target = m_textures.find(m_targets[0]);
     const GLuint read = target != m_textures.end() ? target->second.framebuffer : ReadableBackBuffer();
     FinishDrawnInThisRound(target != m_textures.end() ? target->second.drawnInRound : m_backBufferDrawnInRound);

@@ -239,11 +239,19 @@ private:
     // Makes the copy the back buffer is waiting for, if any.
     void MakePendingCopy();
     // Before a draw: the waiting copy is made when the draw goes into the back buffer or into the
-    // texture the copy is of (binding it as a target changes nothing yet).
+    // texture the copy is of (binding it as a target changes nothing yet), and a waiting whole copy
+    // in any case.
     void BeforeBackBufferDraw()
     {
+        MakeWaitingWholeCopy();
         if (m_pendingCopy && (m_targets[0] == 0 || IsTarget(m_pendingCopy))) MakePendingCopy();
     }
+    // Makes the waiting whole copy, if any: before anything else touches pixels.
+    void MakeWaitingWholeCopy()
+    {
+        if (m_wholeCopy.destination != 0) MakeWholeCopy();
+    }
+    void MakeWholeCopy();
     // The tiles the multisampled buffer holds, resolved into the single-sampled picture.
     void ResolveMultisampleTiles();
     // A clear of the viewport's colour: tiles wholly inside go back to the single-sampled picture;
@@ -315,6 +323,13 @@ private:
     // storage, which holds the picture, and the texture the back buffer's old storage, which the
     // clear is about to fill. False where they cannot trade (the copy is then made).
     bool TradeStorageWithPendingCopy();
+    // A copy between textures (CopyTexture's checks done).
+    void BlitTexture(uint32_t destination, GlTexture& d, int32_t dx, int32_t dy, uint32_t source, GlTexture& s,
+                     int32_t sx, int32_t sy, int32_t width, int32_t height);
+    // A copy onto all of the destination's level 0 from another texture waits (gl_whole_copies.cpp):
+    // true when it does; otherwise the caller copies now, the one waiting made first.
+    bool WaitWholeCopy(uint32_t destination, GlTexture& d, uint32_t source, int32_t dx, int32_t dy, int32_t sx,
+                       int32_t sy, int32_t width, int32_t height);
     // Whether the texture is a target on any slot.
     bool IsTarget(uint32_t texture) const;
     bool MakeRenderTarget(uint32_t texture, GlTexture& t);
@@ -349,6 +364,11 @@ private:
     int32_t m_samples = 0;
     MultisampleTiles m_multisample;
     uint32_t m_pendingCopy = 0;   // see CopyOverBackBuffer
+    struct WholeCopy {
+        uint32_t destination = 0, source = 0;   // device textures; none waits while 0
+        int32_t sx = 0, sy = 0;
+    };
+    WholeCopy m_wholeCopy;
     uint32_t m_multisampleSupport = 0;
     // One vertex array per vertex layout (16, 24, 36 bytes), all reading the ring.
     GLuint m_layouts[3] = {};

@@ -135,6 +135,7 @@ bool GlGraphicsDevice::ReadTexture(uint32_t texture, int32_t x, int32_t y, int32
     if ((t.format != TextureFormat::Argb8888 && t.format != TextureFormat::Xrgb8888 && !grey) || x < 0 || y < 0 ||
         width < 1 || height < 1 || x > t.width - width || y > t.height - height)
         return false;
+    MakeWaitingWholeCopy();
     FinishDrawnInThisRound(t.drawnInRound);
     GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, ReadableFramebuffer(texture, t)));
     if (grey) {
@@ -174,6 +175,14 @@ bool GlGraphicsDevice::CopyTexture(uint32_t destination, int32_t dx, int32_t dy,
                             size_t(width) * 4);
     }
     if (destination == m_pendingCopy) MakePendingCopy();
+    if (WaitWholeCopy(destination, d, source, dx, dy, sx, sy, width, height)) return true;
+    BlitTexture(destination, d, dx, dy, source, s, sx, sy, width, height);
+    return true;
+}
+
+void GlGraphicsDevice::BlitTexture(uint32_t destination, GlTexture& d, int32_t dx, int32_t dy, uint32_t source,
+                                   GlTexture& s, int32_t sx, int32_t sy, int32_t width, int32_t height)
+{
     const GLuint read = ReadableFramebuffer(source, s);
     GLuint draw = d.framebuffer;
     if (!draw) {
@@ -192,5 +201,4 @@ bool GlGraphicsDevice::CopyTexture(uint32_t destination, int32_t dx, int32_t dy,
     if (m_clipped) ApplyDrawClip();
     d.drawnInRound = m_drawRound;
     BindTargets();
-    return true;
 }

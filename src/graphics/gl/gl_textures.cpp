@@ -21,10 +21,16 @@ struct GlFormat {
     GLenum type = 0;
 };
 
+// 32-bit colour takes GL's unsized RGBA, which lets the driver store texels in the order they are
+// given in (blue, green, red, alpha in memory): the order of the window's pixels on Mesa's software
+// renderer, so a present of the back buffer or of a texture and a read-back are straight copies of
+// rows there (stored red first, as a sized RGBA8 is, the present drew a quad over the window that
+// swapped every pixel's channels). What the texels hold and how they are sampled and blended is the
+// same either way.
 GlFormat GlFormatOf(TextureFormat format)
 {
     switch (format) {
-    case TextureFormat::Argb8888: return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
+    case TextureFormat::Argb8888: return {GL_RGBA, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
     case TextureFormat::Xrgb8888: return {GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
     case TextureFormat::Argb4444: return {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV};
     case TextureFormat::Rgb565: return {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
@@ -124,6 +130,7 @@ bool GlGraphicsDevice::WriteTexture(uint32_t texture, int32_t level, int32_t x, 
     if (!m_initialised || found == m_textures.end() || !pixels) return false;
     GlTexture& t = found->second;
     if (level < 0 || level >= t.levels || TextureFormat_IsDepth(t.format)) return false;
+    MakeWaitingWholeCopy();
     if (texture == m_pendingCopy) MakePendingCopy();
     // A drawing still under way would land over what is written here.
     FinishDrawnInThisRound(t.drawnInRound);
@@ -172,6 +179,7 @@ void GlGraphicsDevice::ReleaseTexture(uint32_t texture)
 {
     const auto found = m_textures.find(texture);
     if (!m_initialised || found == m_textures.end()) return;
+    MakeWaitingWholeCopy();
     if (texture == m_pendingCopy) MakePendingCopy();
     FreeRenderTarget(texture, found->second);
     GLuint name = found->second.name;
@@ -196,6 +204,7 @@ void GlGraphicsDevice::ReleaseTexture(uint32_t texture)
 void GlGraphicsDevice::ReleaseAllTextures()
 {
     m_pendingCopy = 0;
+    m_wholeCopy = {};
     for (auto& [name, texture] : m_textures) {
         FreeRenderTarget(name, texture);
         const GLuint id = texture.name;
