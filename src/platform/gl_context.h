@@ -12,6 +12,8 @@ enum class GlContextKind { None, Window, Offscreen };
 // renderer is told to draw every triangle through its general rasteriser. Its fast path for targets
 // stored blue first, as the window and the device's 32-bit textures are, works in 8-bit fixed point
 // and would give pixels other than the general one (a scaled, linearly filtered sprite most of all).
+// The runner calls it first thing, while no other thread can be reading the environment; the
+// calls before a driver is opened then find the setting in place and change nothing.
 void Platform_GlPrepareDriver();
 // Makes a context current: the main window's when the window exists, else the offscreen one.
 // False when none could be made; Platform_GlError says why.

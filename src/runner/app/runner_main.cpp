@@ -27,6 +27,7 @@
 #include "services/steam/steam_link.h"
 #include "platform/crash_handlers.h"
 #include "platform/environment.h"
+#include "platform/gl_context.h"
 #include "platform/large_blocks.h"
 #include "platform/process_exit.h"
 #include "runner/builtins/hiscore_table.h"
@@ -165,6 +166,8 @@ bool RunPass(const std::string& commandLine, const std::vector<std::string>& arg
 int Runner_Main(int argc, char** argv, const GameLinkRecord* compiledGame)
 {
     Platform_MapLargeBlocksApart();
+    // The driver's settings go into the environment before any thread can read it.
+    Platform_GlPrepareDriver();
     const std::string commandLine = Runner_JoinCommandLine(argc, argv);
     MemoryManager::Init(commandLine.c_str());
     Platform_CatchTermination();
