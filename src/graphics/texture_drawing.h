@@ -95,11 +95,10 @@ struct PlainQuad {
 // The quad TexturePage_Draw draws of the entry, with the draw alpha and corner ids as they are now;
 // false, with the entry untouched, where TexturePage_Draw would answer false.
 bool PlainQuad_OfPage(TexturePageEntry* entry, PlainQuad& out);
-// The vertices TexturePage_Draw writes for the quad's entry at (x, y), at the current draw depth.
-inline void PlainQuad_Put(const PlainQuad& q, float x, float y)
+// The six vertices TexturePage_Draw writes for the quad's entry at (x, y), at the current draw
+// depth, into `v`.
+inline void PlainQuad_Write(const PlainQuad& q, float x, float y, BatchVertex24* v)
 {
-    auto* v = static_cast<BatchVertex24*>(Batch_AllocVerts(kBatchTriangles, q.texture, 24, 6));
-    if (!v) return;
     const float z = Transform_State().depth;
     const float x1 = x + q.left, x2 = x + q.right, y1 = y + q.top, y2 = y + q.bottom;
     v[0] = BatchVertex24{x1, y1, z, q.colours[0], q.ul, q.vt};
@@ -108,6 +107,12 @@ inline void PlainQuad_Put(const PlainQuad& q, float x, float y)
     v[3] = v[2];
     v[4] = BatchVertex24{x1, y2, z, q.colours[3], q.ul, q.vb};
     v[5] = v[0];
+}
+// The same through a request of its own.
+inline void PlainQuad_Put(const PlainQuad& q, float x, float y)
+{
+    if (auto* v = static_cast<BatchVertex24*>(Batch_AllocVerts(kBatchTriangles, q.texture, 24, 6)))
+        PlainQuad_Write(q, x, y, v);
 }
 
 // The texture Texture_DrawPart draws from and its colour, looked up once for many parts of it drawn
@@ -119,12 +124,10 @@ struct PlainPart {
 };
 // False where Texture_DrawPart would answer false.
 bool PlainPart_OfTexture(int32_t index, uint32_t colour, float alpha, PlainPart& out);
-// The vertices Texture_DrawPart writes for the part at an angle of 0.
-inline void PlainPart_Put(const PlainPart& p, float left, float top, float width, float height, float x, float y,
-                          float xScale, float yScale)
+// The six vertices Texture_DrawPart writes for the part at an angle of 0, into `v`.
+inline void PlainPart_Write(const PlainPart& p, float left, float top, float width, float height, float x, float y,
+                            float xScale, float yScale, BatchVertex24* v)
 {
-    auto* v = static_cast<BatchVertex24*>(Batch_AllocVerts(kBatchTriangles, p.texture, 24, 6));
-    if (!v) return;
     const float z = Transform_State().depth;
     const float x1 = x + 0.0f, y1 = y + 0.0f, x2 = x + width * xScale, y2 = y + height * yScale;
     const float ul = left * p.inverseWidth, vt = top * p.inverseHeight;
@@ -135,4 +138,11 @@ inline void PlainPart_Put(const PlainPart& p, float left, float top, float width
     v[3] = v[2];
     v[4] = BatchVertex24{x1, y2, z, p.colour, ul, vb};
     v[5] = v[0];
+}
+// The same through a request of its own.
+inline void PlainPart_Put(const PlainPart& p, float left, float top, float width, float height, float x, float y,
+                          float xScale, float yScale)
+{
+    if (auto* v = static_cast<BatchVertex24*>(Batch_AllocVerts(kBatchTriangles, p.texture, 24, 6)))
+        PlainPart_Write(p, left, top, width, height, x, y, xScale, yScale, v);
 }

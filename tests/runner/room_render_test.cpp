@@ -354,9 +354,10 @@ TEST_F(RoomPixelsTest, BackgroundsTilesInstancesAndForegroundsAreDrawnInDepthOrd
 
 // Instances drawn plainly and tiles of a background's own texture, at fractions of a pixel, with
 // flipped and stretched tiles, tinted and faded ones, frames that wrap, an instance outside the
-// view, and a Draw event between two instances of the same frame that fades what follows: the room
-// shows them as the sprite and background drawers draw them, called one by one from Draw events at
-// the same depths, to the bit. Without views and through an offset, scaled view.
+// view, a Draw event between two instances of the same frame that fades what follows and one that
+// draws between two plain instances: the room shows them as the sprite and background drawers
+// draw them, called one by one from Draw events at the same depths, to the bit. Without views and
+// through an offset, scaled view.
 TEST_F(RoomPixelsTest, PlainInstancesAndTilesShowAsTheDrawersCalledOneByOneDrawThem)
 {
     std::map<const CInstance*, RoomTile> tileOf;
@@ -374,7 +375,7 @@ TEST_F(RoomPixelsTest, PlainInstancesAndTilesShowAsTheDrawersCalledOneByOneDrawT
                ->DrawPart(float(t.left), float(t.top), float(t.width), float(t.height), t.x, t.y, t.xscale, t.yscale,
                           uint32_t(t.blend), t.alpha);
        }));
-    ASSERT_TRUE(world.Load({Object("plain"), fader, spriteDrawer, tileDrawer}));
+    ASSERT_TRUE(world.Load({Object("plain"), fader, spriteDrawer, tileDrawer, Square("square", 0xFF00FF)}));
     world.room.colour = kRoomColour;
     world.room.width = 64;
     world.room.height = 48;
@@ -440,6 +441,7 @@ TEST_F(RoomPixelsTest, PlainInstancesAndTilesShowAsTheDrawersCalledOneByOneDrawT
         drawers.push_back(b);
     }
     world.room.CreateInstanceAtDepth(0, 0, -3, 1);   // fades instances 3 on
+    world.room.CreateInstanceAtDepth(44, 12, -6.5f, 4);   // draws a square between two plain instances
     for (const RoomTile& t : tiles) {
         world.room.AddTile(t);
         CInstance* drawer = world.room.CreateInstanceAtDepth(0, 0, t.depth, 3);

@@ -64,8 +64,9 @@ void SetDrawDepth(float depth) { GR_D3D_SetDepth(depth, Camera_Mode()); }
 
 // What neighbouring instances and tiles drawn without game code between them share, worked out at
 // the first that needs it: the last sprite frame's quad, how the view culls, the last tile
-// texture with its colour. Only game code changes the draw alpha, corner ids, textures, sprites,
-// backgrounds or the view: the walk forgets it all whenever a handler may have run.
+// texture with its colour, and room in the batch for their quads. Only game code changes the draw
+// alpha, corner ids, textures, sprites, backgrounds or the view: the walk forgets it all whenever a
+// handler may have run. The room goes back before anything else draws.
 struct PlainRun {
     const CSprite* sprite = nullptr;   // the sprite and image of `quad`; none known
     int32_t image = 0;
@@ -77,6 +78,7 @@ struct PlainRun {
     uint32_t blend = 0;
     float alpha = 0;
     PlainPart part;
+    BatchQuadRoom room;
 
     void Forget()
     {
@@ -117,7 +119,8 @@ bool DrawSimpleInRun(PlainRun& run, CSprite& sprite, int32_t image, float x, flo
         run.sprite = &sprite;
         run.image = image;
     }
-    PlainQuad_Put(run.quad, x - float(sprite.originX), y - float(sprite.originY));
+    if (BatchVertex24* v = run.room.Take(run.quad.texture))
+        PlainQuad_Write(run.quad, x - float(sprite.originX), y - float(sprite.originY), v);
     return true;
 }
 
@@ -164,6 +167,7 @@ bool PerformOnDrawable(CGameRoom& room, int32_t type, int32_t number, BeforeFirs
 void DrawInstance(CInstance& instance, bool floorSimpleFrame, PlainRun& run)
 {
     if (HasEvent(instance, EventType::Draw, DrawEvent::Draw)) {
+        run.room.GiveBack();
         Event_Perform(&instance, &instance, EventType::Draw, DrawEvent::Draw);
         run.Forget();
         return;
@@ -175,8 +179,10 @@ void DrawInstance(CInstance& instance, bool floorSimpleFrame, PlainRun& run)
         const int32_t image = floorSimpleFrame ? Float_ToInt32Floor(instance.imageIndex)
                                                : Float_ToInt32Trunc(instance.imageIndex);
         if (DrawSimpleInRun(run, *sprite, image, instance.x, instance.y)) return;
+        run.room.GiveBack();
         sprite->DrawSimple(image, instance.x, instance.y);
     } else {
+        run.room.GiveBack();
         sprite->Draw(Float_ToInt32Trunc(instance.imageIndex), instance.x, instance.y, instance.imageXScale,
                      instance.imageYScale, instance.imageAngle, instance.imageBlend, instance.imageAlpha);
     }
@@ -195,6 +201,7 @@ void DrawInstances(CGameRoom& room)
         if (mode3D) SetDrawDepth(std::min(instance->depth, kDeepestDrawDepth));
         DrawInstance(*instance, false, run);
     }
+    run.room.GiveBack();
     GraphicsFlush();
 }
 
@@ -234,12 +241,14 @@ void DrawTile(const RoomTile& tile, const IntRect& region, PlainRun& run)
         run.blend = uint32_t(tile.blend);
         run.alpha = tile.alpha;
     } else if (!known) {
+        run.room.GiveBack();
         background->DrawPart(float(tile.left), float(tile.top), float(tile.width), float(tile.height), tile.x,
                              tile.y, tile.xscale, tile.yscale, uint32_t(tile.blend), tile.alpha);
         return;
     }
-    PlainPart_Put(run.part, float(tile.left), float(tile.top), float(tile.width), float(tile.height), tile.x, tile.y,
-                  tile.xscale, tile.yscale);
+    if (BatchVertex24* v = run.room.Take(run.part.texture))
+        PlainPart_Write(run.part, float(tile.left), float(tile.top), float(tile.width), float(tile.height), tile.x,
+                        tile.y, tile.xscale, tile.yscale, v);
 }
 
 // The view's port on the target, scaled by the port scale.
@@ -443,6 +452,7 @@ void Room_DrawInstancesTiles(CGameRoom& room, const IntRect& region)
         if (particlesLeft && (instance == nullptr || particles > instance->depth) &&
             (!tilesLeft || particles >= room.tiles[tile].depth)) {
             SetDrawDepth(std::min(particles, kDeepestDrawDepth));
+            run.room.GiveBack();
             ParticleSystem_DrawAtDepth(particles);
             run.Forget();
             particles = ParticleSystem_NextDrawDepth(particles);
@@ -457,6 +467,7 @@ void Room_DrawInstancesTiles(CGameRoom& room, const IntRect& region)
             DrawTile(drawn, region, run);
         }
     }
+    run.room.GiveBack();
     GraphicsFlush();
 }
 
@@ -464,4 +475,5 @@ void Room_DrawInstance(CInstance& instance, bool floorSimpleFrame)
 {
     PlainRun run;
     DrawInstance(instance, floorSimpleFrame, run);
+    run.room.GiveBack();
 }
