@@ -79,6 +79,7 @@ struct PlainRun {
     float alpha = 0;
     PlainPart part;
     BatchQuadRoom room;
+    bool roomy = true;                  // false: one instance alone, each quad a request of its own
 
     void Forget()
     {
@@ -119,8 +120,9 @@ bool DrawSimpleInRun(PlainRun& run, CSprite& sprite, int32_t image, float x, flo
         run.sprite = &sprite;
         run.image = image;
     }
-    if (BatchVertex24* v = run.room.Take(run.quad.texture))
-        PlainQuad_Write(run.quad, x - float(sprite.originX), y - float(sprite.originY), v);
+    const float anchorX = x - float(sprite.originX), anchorY = y - float(sprite.originY);
+    if (!run.roomy) PlainQuad_Put(run.quad, anchorX, anchorY);
+    else if (BatchVertex24* v = run.room.Take(run.quad.texture)) PlainQuad_Write(run.quad, anchorX, anchorY, v);
     return true;
 }
 
@@ -474,6 +476,6 @@ void Room_DrawInstancesTiles(CGameRoom& room, const IntRect& region)
 void Room_DrawInstance(CInstance& instance, bool floorSimpleFrame)
 {
     PlainRun run;
+    run.roomy = false;
     DrawInstance(instance, floorSimpleFrame, run);
-    run.room.GiveBack();
 }
