@@ -213,9 +213,11 @@ public:
     // Makes this a skeleton sprite (any image index is valid) holding a loaded skeleton.
     void BecomeSkeleton(std::unique_ptr<CSkeletonSprite> loaded);
 
-private:
-    // The page entry of an image index, or null when the sprite has no frames.
+    // The page entry of an image index (the index wrapped into the frames), or null when the sprite
+    // has no frames (hasFrames false) or no entry for that frame.
     TexturePageEntry* FrameFor(int32_t image, bool& hasFrames);
+
+private:
     void ReportDrawFailure() const;
     // Box, masks and radius again after the frames changed.
     void FramesChanged();

@@ -12,6 +12,7 @@
 #include "graphics/gpu_state_cache.h"
 #include "graphics/graphics_device.h"
 #include "graphics/vertex_formats.h"
+#include "platform/gs_assert.h"
 
 namespace {
 
@@ -406,6 +407,24 @@ void Batch_Unalloc(int32_t count)
     const int64_t back = b.current->ByteAddressed() ? int64_t(count) * b.stride : count;
     b.current->used = std::max(b.current->batchStart, b.current->used - back);
     TrimUntexturedRuns();
+}
+
+BatchQuadRoom::~BatchQuadRoom() { GS_ASSERT(m_left == 0, "a run's room was not given back before the batcher drew"); }
+
+void BatchQuadRoom::GiveBack()
+{
+    if (m_left > 0) Batch_Unalloc(m_left);
+    m_left = 0;
+    m_next = nullptr;
+}
+
+void BatchQuadRoom::Refill(BatchTexture texture)
+{
+    GiveBack();
+    m_next = static_cast<BatchVertex24*>(Batch_AllocVerts(kBatchTriangles, texture, 24, kQuads * 6));
+    if (!m_next) return;
+    m_texture = texture;
+    m_left = kQuads * 6;
 }
 
 void Batch_Draw()

@@ -130,6 +130,39 @@ void Batch_ReleaseAll();
 // Draws `count` vertices of a frozen script buffer whole, with the texture on the base stage.
 void Batch_DrawVertexBuffer(int32_t primitive, int32_t count, BatchTexture texture, DeviceVertexBuffer& buffer);
 
+// Room for a run of quads (six 24-byte triangle-list vertices each) taken from the batcher many
+// quads at a time: each quad's vertices land where a request of its own would have put them. What
+// is left untaken must be given back before anything else asks the batcher for room or draws.
+class BatchQuadRoom {
+public:
+    BatchQuadRoom() = default;
+    BatchQuadRoom(const BatchQuadRoom&) = delete;
+    BatchQuadRoom& operator=(const BatchQuadRoom&) = delete;
+    ~BatchQuadRoom();
+
+    // Six vertices for a quad of the texture; null, as Batch_AllocVerts answers, when the batcher
+    // has no room.
+    BatchVertex24* Take(BatchTexture texture)
+    {
+        if (m_left == 0 || texture != m_texture) Refill(texture);
+        if (m_left == 0) return nullptr;
+        BatchVertex24* v = m_next;
+        m_next += 6;
+        m_left -= 6;
+        return v;
+    }
+    // The room not taken goes back to the open batch.
+    void GiveBack();
+
+private:
+    static constexpr int32_t kQuads = 64;
+    void Refill(BatchTexture texture);
+
+    BatchVertex24* m_next = nullptr;
+    int32_t m_left = 0;   // vertices
+    BatchTexture m_texture = kBatchNoTexture;
+};
+
 // Primitives that n vertices of that type hold: n points, n/2 lines, n-1 strip lines, n/3
 // triangles, n-2 strip or fan triangles; 0 for an unknown type.
 int32_t Batch_PrimitiveCount(int32_t primitive, int32_t vertices);

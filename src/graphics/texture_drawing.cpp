@@ -186,6 +186,22 @@ bool TexturePage_Draw(TexturePageEntry* entry, float x, float y)
     return true;
 }
 
+bool PlainQuad_OfPage(TexturePageEntry* entry, PlainQuad& out)
+{
+    const TextureTableEntry* t = PageTexture(entry);
+    if (!t) return false;
+    NoZeroTarget(*entry);
+    out.texture = t->texture;
+    out.left = float(entry->targetX);
+    out.top = float(entry->targetY);
+    out.right = out.left + float(entry->targetWidth);
+    out.bottom = out.top + float(entry->targetHeight);
+    SourceCoordinates(*entry, *t, out.ul, out.vt, out.ur, out.vb);
+    const uint32_t colour = DrawAlphaWhite();
+    for (int32_t i = 0; i < 4; ++i) out.colours[i] = WithCornerId(colour, i);
+    return true;
+}
+
 bool TexturePage_DrawPos(TexturePageEntry* entry, float x1, float y1, float x2, float y2, float x3, float y3, float x4,
                          float y4, uint32_t colour, float alpha)
 {
@@ -241,6 +257,14 @@ bool Texture_DrawPart(int32_t index, float left, float top, float width, float h
     PlaceCorners(x, y, 0, 0, width * xScale, height * yScale, angle, kExtThreshold, corner);
     WriteQuad(t->texture, corner, left * t->inverseWidth, top * t->inverseHeight, (left + width) * t->inverseWidth,
               (top + height) * t->inverseHeight, Colour_PackARGBFloat(colour, alpha), false);
+    return true;
+}
+
+bool PlainPart_OfTexture(int32_t index, uint32_t colour, float alpha, PlainPart& out)
+{
+    const TextureTableEntry* t = Texture_Entry(index);
+    if (!t) return false;
+    out = {t->texture, t->inverseWidth, t->inverseHeight, Colour_PackARGBFloat(colour, alpha)};
     return true;
 }
 

@@ -17,8 +17,10 @@
 // top-right 2, bottom-right 3.
 #include <cstdint>
 
+#include "graphics/primitive_batcher.h"
 #include "graphics/texture_objects.h"
 #include "graphics/texture_pages.h"
+#include "graphics/transform_stack.h"
 
 // The script colour with an alpha of 0..1 as a device colour 0xAARRGGBB: alpha x 255 truncated and
 // clamped to 0..255.
@@ -80,3 +82,67 @@ bool TexturePage_DrawTiled(TexturePageEntry* entry, float xOrigin, float yOrigin
 void Texture_AddQuad(GRTextureHandle texture, float x1, float y1, float x2, float y2, float x3, float y3, float x4,
                      float y4, float ul, float vt, float ur, float vb, uint32_t colour1, uint32_t colour2,
                      uint32_t colour3, uint32_t colour4);
+
+// A quad worked out once and written at many anchors: the corners' offsets from the anchor, the
+// texture coordinates of its edges and a device colour per corner (top-left, top-right,
+// bottom-right, bottom-left).
+struct PlainQuad {
+    GRTextureHandle texture = kNoTexture;
+    float left = 0, top = 0, right = 0, bottom = 0;
+    float ul = 0, vt = 0, ur = 0, vb = 0;
+    uint32_t colours[4] = {};
+};
+// The quad TexturePage_Draw draws of the entry, with the draw alpha and corner ids as they are now;
+// false, with the entry untouched, where TexturePage_Draw would answer false.
+bool PlainQuad_OfPage(TexturePageEntry* entry, PlainQuad& out);
+// The six vertices TexturePage_Draw writes for the quad's entry at (x, y), at the current draw
+// depth, into `v`.
+inline void PlainQuad_Write(const PlainQuad& q, float x, float y, BatchVertex24* v)
+{
+    const float z = Transform_State().depth;
+    const float x1 = x + q.left, x2 = x + q.right, y1 = y + q.top, y2 = y + q.bottom;
+    v[0] = BatchVertex24{x1, y1, z, q.colours[0], q.ul, q.vt};
+    v[1] = BatchVertex24{x2, y1, z, q.colours[1], q.ur, q.vt};
+    v[2] = BatchVertex24{x2, y2, z, q.colours[2], q.ur, q.vb};
+    v[3] = v[2];
+    v[4] = BatchVertex24{x1, y2, z, q.colours[3], q.ul, q.vb};
+    v[5] = v[0];
+}
+// The same through a request of its own.
+inline void PlainQuad_Put(const PlainQuad& q, float x, float y)
+{
+    if (auto* v = static_cast<BatchVertex24*>(Batch_AllocVerts(kBatchTriangles, q.texture, 24, 6)))
+        PlainQuad_Write(q, x, y, v);
+}
+
+// The texture Texture_DrawPart draws from and its colour, looked up once for many parts of it drawn
+// without an angle (PlainPart_Put).
+struct PlainPart {
+    GRTextureHandle texture = kNoTexture;
+    float inverseWidth = 1, inverseHeight = 1;
+    uint32_t colour = 0;
+};
+// False where Texture_DrawPart would answer false.
+bool PlainPart_OfTexture(int32_t index, uint32_t colour, float alpha, PlainPart& out);
+// The six vertices Texture_DrawPart writes for the part at an angle of 0, into `v`.
+inline void PlainPart_Write(const PlainPart& p, float left, float top, float width, float height, float x, float y,
+                            float xScale, float yScale, BatchVertex24* v)
+{
+    const float z = Transform_State().depth;
+    const float x1 = x + 0.0f, y1 = y + 0.0f, x2 = x + width * xScale, y2 = y + height * yScale;
+    const float ul = left * p.inverseWidth, vt = top * p.inverseHeight;
+    const float ur = (left + width) * p.inverseWidth, vb = (top + height) * p.inverseHeight;
+    v[0] = BatchVertex24{x1, y1, z, p.colour, ul, vt};
+    v[1] = BatchVertex24{x2, y1, z, p.colour, ur, vt};
+    v[2] = BatchVertex24{x2, y2, z, p.colour, ur, vb};
+    v[3] = v[2];
+    v[4] = BatchVertex24{x1, y2, z, p.colour, ul, vb};
+    v[5] = v[0];
+}
+// The same through a request of its own.
+inline void PlainPart_Put(const PlainPart& p, float left, float top, float width, float height, float x, float y,
+                          float xScale, float yScale)
+{
+    if (auto* v = static_cast<BatchVertex24*>(Batch_AllocVerts(kBatchTriangles, p.texture, 24, 6)))
+        PlainPart_Write(p, left, top, width, height, x, y, xScale, yScale, v);
+}

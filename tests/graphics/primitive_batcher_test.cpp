@@ -248,6 +248,68 @@ TEST_P(BatcherTest, TheBatchTextureIsBoundToTheBaseStageWhenTheBatchIsDrawn)
     EXPECT_EQ(Device().BoundTexture(0), 0u);
 }
 
+// Quads taken from a quad room, across a refill and between textures, against the same quads
+// asked for one request each: the same vertices in the same batches, the same draws, and a request
+// after the room is given back follows its last quad directly.
+TEST_P(BatcherTest, AQuadRoomPutsEachQuadWhereItsOwnRequestWouldAndGivesBackTheRest)
+{
+    const uint32_t white = 0xFFFFFFFF;
+    const GRTextureHandle a = GRTexture_CreateFromPixels(&white, 1, 1, nullptr);
+    const GRTextureHandle b = GRTexture_CreateFromPixels(&white, 1, 1, nullptr);
+    std::vector<GRTextureHandle> textures(70, a);   // more than one refill's quads
+    textures.insert(textures.end(), 3, b);
+    textures.insert(textures.end(), 2, a);
+    // Quad i fills its own 3 x 3 cell in a colour of its own.
+    auto fill = [](BatchVertex24* v, size_t quad) {
+        const float x = float(quad % 16 * 4), y = float(quad / 16 * 4);
+        const uint32_t colour = 0xFF000000u | uint32_t((quad + 1) * 0x0B1D3Fu & 0xFFFFFF);
+        const float corners[6][2] = {{0, 0}, {3, 0}, {3, 3}, {3, 3}, {0, 3}, {0, 0}};
+        for (int32_t i = 0; i < 6; ++i) v[i] = {x + corners[i][0], y + corners[i][1], 0, colour, 0.5f, 0.5f};
+    };
+    struct Seen {
+        uint64_t draws;
+        int32_t lastBatch;
+        std::vector<uint8_t> lastVertices;
+        bool follows;
+        pixel_test::Frame frame;
+    };
+    auto run = [&](bool throughRoom) {
+        GR_D3D_Clear(kBlack, 1.0f, 0, 1);
+        GraphicsFlush();
+        const uint64_t before = DrawsSinceSetUp();
+        BatchQuadRoom room;
+        for (size_t i = 0; i < textures.size(); ++i) {
+            BatchVertex24* v = throughRoom ? room.Take(textures[i])
+                                           : static_cast<BatchVertex24*>(Batch_AllocVerts(kBatchTriangles, textures[i], 24, 6));
+            if (v) fill(v, i);
+        }
+        room.GiveBack();
+        Seen seen{0, Batch_OpenVertexCount(), {}, false, {}};
+        if (const uint8_t* open = Batch_OpenVertices())
+            seen.lastVertices.assign(open, open + size_t(seen.lastBatch) * sizeof(BatchVertex24));
+        const uint8_t* next = static_cast<uint8_t*>(Batch_AllocVerts(kBatchTriangles, a, 24, 6));
+        seen.follows = next != nullptr && Batch_OpenVertices() != nullptr &&
+                       next == Batch_OpenVertices() + size_t(seen.lastBatch) * sizeof(BatchVertex24);
+        Batch_Unalloc(6);
+        GraphicsFlush();
+        seen.draws = DrawsSinceSetUp() - before;
+        seen.frame = ReadFrame();
+        return seen;
+    };
+    const Seen own = run(false);
+    const Seen room = run(true);
+    EXPECT_EQ(own.draws, 3u) << "three runs of textures";
+    EXPECT_EQ(room.draws, own.draws);
+    EXPECT_EQ(own.lastBatch, 12) << "the last run's two quads";
+    EXPECT_EQ(room.lastBatch, own.lastBatch) << "the room's rest given back";
+    EXPECT_EQ(room.lastVertices, own.lastVertices);
+    EXPECT_TRUE(own.follows);
+    EXPECT_TRUE(room.follows) << "no gap after the last quad taken";
+    EXPECT_TRUE(PixelIs(own.frame, 69 % 16 * 4 + 1, 69 / 16 * 4 + 1, 0xFF000000u | (70 * 0x0B1D3Fu & 0xFFFFFF)))
+        << "the quads show";
+    EXPECT_EQ(room.frame.pixels, own.frame.pixels) << "every quad where its own request put it";
+}
+
 TEST_P(BatcherTest, VerticesGivenBackAreNotDrawn)
 {
     // Three triangles asked for; the last is given back before the flush.

@@ -1,7 +1,8 @@
 // Texture and texture-page quads through the batcher, read back pixel by pixel: a 2x2 checker drawn
 // plain, stretched, scaled, in part, with corner colours and tiled; trimmed borders and zero sizes;
-// the geometry of the Part and General drawers' cuts and angle thresholds; corner ids; and the
-// texture table's entries.
+// the geometry of the Part and General drawers' cuts and angle thresholds; corner ids; the plain
+// quads and parts written for runs, byte for byte those of the drawers; and the texture table's
+// entries.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -360,6 +361,87 @@ TEST_F(TextureDrawingTest, CornerIdsMarkEachCornerAndTheTiledDrawerStartsBottomL
     Texture_DrawExt(page, 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1.0f);
     EXPECT_EQ(Vertices()[2].colour, kWhite) << "off: colours as given";
     Batch_Unalloc(Batch_OpenVertexCount());
+}
+
+// The last `count` vertices handed out, as bytes, given back to the batcher.
+std::vector<uint8_t> TakeLastVertices(int32_t count)
+{
+    const int32_t open = Batch_OpenVertexCount();
+    if (open < count) return {};
+    const uint8_t* start = Batch_OpenVertices() + size_t(open - count) * sizeof(BatchVertex24);
+    std::vector<uint8_t> bytes(start, start + size_t(count) * sizeof(BatchVertex24));
+    Batch_Unalloc(count);
+    return bytes;
+}
+
+TEST_F(TextureDrawingTest, APlainQuadWritesTheVerticesOfThePageDrawerToTheBit)
+{
+    struct Case {
+        const char* name;
+        TexturePageEntry entry;
+        float x, y;
+        float alpha;
+        bool cornerIds;
+    };
+    const int16_t p = int16_t(page);
+    const Case cases[] = {
+        {"the checker at whole pixels", checker, 4, 4, 1.0f, false},
+        {"trimmed, at fractions", TexturePageEntry{2, 2, 2, 2, 1, 3, 2, 2, 5, 6, p}, 10.375f, -3.5f, 1.0f, false},
+        {"stretched source, the draw alpha", TexturePageEntry{0, 0, 8, 8, 0, 0, 3, 5, 3, 5, p}, -0.0f, 7.25f, 0.5f,
+         false},
+        {"zero target sizes, corner ids", TexturePageEntry{2, 2, 2, 2, 0, 0, 0, 0, 2, 2, p}, 33.3f, 21.9f, 0.25f, true},
+    };
+    for (const Case& c : cases) {
+        Draw_SetAlpha(c.alpha);
+        TextureDraw_SetCornerIds(c.cornerIds);
+        TexturePageEntry before = c.entry, general = c.entry, plain = c.entry;
+        TexturePage_Draw(&before, 0, 0);   // a quad before: the request joins an open batch
+        ASSERT_TRUE(TexturePage_Draw(&general, c.x, c.y)) << c.name;
+        const std::vector<uint8_t> expected = TakeLastVertices(6);
+        PlainQuad quad;
+        ASSERT_TRUE(PlainQuad_OfPage(&plain, quad)) << c.name;
+        PlainQuad_Put(quad, c.x, c.y);
+        EXPECT_EQ(TakeLastVertices(6), expected) << c.name;
+        EXPECT_EQ(plain.targetWidth, general.targetWidth) << c.name << ": zero sizes become 1 in the entry";
+        EXPECT_EQ(plain.targetHeight, general.targetHeight) << c.name;
+        Batch_Unalloc(Batch_OpenVertexCount());
+    }
+    TextureDraw_SetCornerIds(false);
+    Draw_SetAlpha(1.0f);
+    TexturePageEntry unused{2, 2, 2, 2, 0, 0, 0, 0, 2, 2, int16_t(page + 100)};
+    PlainQuad quad;
+    EXPECT_FALSE(PlainQuad_OfPage(&unused, quad)) << "no texture: as TexturePage_Draw answers";
+    EXPECT_FALSE(PlainQuad_OfPage(nullptr, quad));
+    EXPECT_EQ(unused.targetWidth, 0) << "and the entry is left as it was";
+}
+
+TEST_F(TextureDrawingTest, APlainPartWritesTheVerticesOfThePartDrawerToTheBit)
+{
+    struct Case {
+        const char* name;
+        float left, top, width, height, x, y, xScale, yScale;
+        uint32_t colour;
+        float alpha;
+    };
+    const Case cases[] = {
+        {"a tile at whole pixels", 2, 2, 2, 2, 4, 4, 1, 1, 0xFFFFFF, 1.0f},
+        {"flipped and stretched, at fractions", 1, 0, 3, 5, 10.5f, -2.25f, -1, 2, 0x4080FF, 0.5f},
+        {"shrunk, flipped upward, from -0", 0, 0, 8, 8, -0.0f, 3, 0.375f, -0.5f, 0x00FF00, 1.5f},
+        {"a part past the texture, no alpha", 6, 7, 5, 3, 40.1f, 30.7f, 1.25f, 0.8f, 0x123456, -1.0f},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Texture_DrawPart(page, c.left, c.top, c.width, c.height, c.x, c.y, c.xScale, c.yScale, 0, c.colour,
+                                     c.alpha))
+            << c.name;
+        const std::vector<uint8_t> expected = TakeLastVertices(6);
+        PlainPart part;
+        ASSERT_TRUE(PlainPart_OfTexture(page, c.colour, c.alpha, part)) << c.name;
+        PlainPart_Put(part, c.left, c.top, c.width, c.height, c.x, c.y, c.xScale, c.yScale);
+        EXPECT_EQ(TakeLastVertices(6), expected) << c.name;
+    }
+    PlainPart part;
+    EXPECT_FALSE(PlainPart_OfTexture(page + 100, 0xFFFFFF, 1.0f, part)) << "no texture: as Texture_DrawPart answers";
+    EXPECT_FALSE(PlainPart_OfTexture(-1, 0xFFFFFF, 1.0f, part));
 }
 
 TEST_F(TextureDrawingTest, AUserPrimitiveOnAPageEntryMapsItsCoordinatesOntoTheEntry)

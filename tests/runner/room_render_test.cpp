@@ -1,14 +1,17 @@
 // Drawing the room each frame: the draw events in their order, which instances count as
 // drawable, the room drawn once per visible view with view_current naming it, the views following
 // what they follow (plainly or through cameras), and what each port shows, read back from the GL
-// device.
+// device, with plainly drawn instances and tiles to the bit as the drawers draw them.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/event_numbers.h"
+#include "core/float_to_int.h"
 #include "core/game_state.h"
+#include "draw/background.h"
 #include "draw/background_table.h"
 #include "draw/sprite.h"
 #include "draw/sprite_table.h"
@@ -347,6 +350,135 @@ TEST_F(RoomPixelsTest, BackgroundsTilesInstancesAndForegroundsAreDrawnInDepthOrd
     EXPECT_TRUE(pixel_test::PixelIs(frame, 42, 32, kGreen)) << "an invisible tile is passed over";
     EXPECT_TRUE(pixel_test::RectIs(frame, 60, 0, 64, 4, kCyan)) << "the foreground over the instance";
     EXPECT_TRUE(pixel_test::RectIs(frame, 58, 0, 60, 6, kRed));
+}
+
+// Instances drawn plainly and tiles of a background's own texture, at fractions of a pixel, with
+// flipped and stretched tiles, tinted and faded ones, frames that wrap, an instance outside the
+// view, a Draw event between two instances of the same frame that fades what follows and one that
+// draws between two plain instances: the room shows them as the sprite and background drawers
+// draw them, called one by one from Draw events at the same depths, to the bit. Without views and
+// through an offset, scaled view.
+TEST_F(RoomPixelsTest, PlainInstancesAndTilesShowAsTheDrawersCalledOneByOneDrawThem)
+{
+    std::map<const CInstance*, RoomTile> tileOf;
+    int32_t sprite = -1;
+    event_test::ObjectRecord fader = Object("fader");
+    On(fader, EventType::Draw, DrawEvent::Draw, world.Bind([](CInstance*, CInstance*) { Draw_SetAlpha(0.5f); }));
+    event_test::ObjectRecord spriteDrawer = Object("sprite drawer");
+    On(spriteDrawer, EventType::Draw, DrawEvent::Draw, world.Bind([&sprite](CInstance* self, CInstance*) {
+           Sprite_Get(sprite)->DrawSimple(Float_ToInt32Floor(self->imageIndex), self->x, self->y);
+       }));
+    event_test::ObjectRecord tileDrawer = Object("tile drawer");
+    On(tileDrawer, EventType::Draw, DrawEvent::Draw, world.Bind([&tileOf](CInstance* self, CInstance*) {
+           const RoomTile& t = tileOf.at(self);
+           Background_Get(t.backgroundIndex)
+               ->DrawPart(float(t.left), float(t.top), float(t.width), float(t.height), t.x, t.y, t.xscale, t.yscale,
+                          uint32_t(t.blend), t.alpha);
+       }));
+    ASSERT_TRUE(world.Load({Object("plain"), fader, spriteDrawer, tileDrawer, Square("square", 0xFF00FF)}));
+    world.room.colour = kRoomColour;
+    world.room.width = 64;
+    world.room.height = 48;
+    // Two 4 x 4 frames whose texels all differ, origin (1, 2).
+    sprite = Sprite_CreateEmpty();
+    std::vector<uint32_t> strip(8 * 4);
+    for (size_t i = 0; i < strip.size(); ++i) strip[i] = 0xFF000000u | uint32_t((i + 1) * 2654435761u >> 8);
+    SpriteImageSettings settings;
+    settings.imageCount = 2;
+    settings.keepAlpha = true;
+    settings.precise = false;
+    Sprite_Get(sprite)->LoadFromPixels(strip.data(), 8, 4, settings);
+    Sprite_Get(sprite)->originX = 1;
+    Sprite_Get(sprite)->originY = 2;
+    const int32_t gradient = Background_CreateGradient(16, 16, 0x0000FF, 0xFF8000, 0, true);
+    const int32_t flat = Background_CreateColour(8, 8, 0x00FFFF, true);
+
+    struct Placed {
+        float x, y, image, depth;
+    };
+    const Placed instances[] = {
+        {10.25f, 5.5f, 0, -1},     {30.75f, 20.5f, 1.7f, -2}, {12.5f, 30.25f, 1.2f, -4},
+        {100, 10, 0, -5},          {-1.5f, 40.6f, -1, -6},    {50.1f, 2.9f, 3.9f, -7},
+        {33.3f, 33.3f, 1, -8},
+    };
+    auto tile = [](int32_t background, int32_t left, int32_t top, int32_t width, int32_t height, float x, float y,
+                   float depth) {
+        RoomTile t;
+        t.backgroundIndex = background;
+        t.left = left;
+        t.top = top;
+        t.width = width;
+        t.height = height;
+        t.x = x;
+        t.y = y;
+        t.depth = depth;
+        return t;
+    };
+    std::vector<RoomTile> tiles = {tile(gradient, 0, 0, 8, 8, 1.5f, 1.25f, 110),
+                                   tile(gradient, 4, 4, 8, 4, 20.25f, 8.75f, 109),
+                                   tile(gradient, 4, 4, 8, 4, 40, 30, 108),
+                                   tile(flat, 0, 0, 8, 8, 5, 36, 107),
+                                   tile(gradient, 2, 6, 10, 10, 50.5f, 40.5f, 106),
+                                   tile(gradient, 0, 8, 16, 8, 25.6f, 24.4f, -2.5f)};
+    tiles[1].xscale = -1;   // flipped
+    tiles[1].yscale = 2;
+    tiles[2].blend = 0x4080FF;   // the tile before in all but its tint
+    tiles[4].xscale = 0.75f;
+    tiles[4].yscale = -0.5f;
+    tiles[5].alpha = 0.75f;     // the last tile drawn before in all but its alpha
+
+    // The plain frame: plain instances and the room's tiles; the drawers' frame: Draw events.
+    std::vector<CInstance*> plain, drawers;
+    for (const Placed& p : instances) {
+        CInstance* a = world.room.CreateInstanceAtDepth(p.x, p.y, p.depth, 0);
+        CInstance* b = world.room.CreateInstanceAtDepth(p.x, p.y, p.depth, 2);
+        for (CInstance* i : {a, b}) {
+            i->spriteIndex = sprite;
+            i->imageIndex = p.image;
+        }
+        b->spriteIndex = -1;   // only its event draws
+        plain.push_back(a);
+        drawers.push_back(b);
+    }
+    world.room.CreateInstanceAtDepth(0, 0, -3, 1);   // fades instances 3 on
+    world.room.CreateInstanceAtDepth(44, 12, -6.5f, 4);   // draws a square between two plain instances
+    for (const RoomTile& t : tiles) {
+        world.room.AddTile(t);
+        CInstance* drawer = world.room.CreateInstanceAtDepth(0, 0, t.depth, 3);
+        tileOf[drawer] = t;
+        drawers.push_back(drawer);
+    }
+    world.room.SortTiles();
+    auto frame = [&](bool plainly) {
+        for (CInstance* i : plain) i->visible = plainly;
+        for (CInstance* i : drawers) i->visible = !plainly;
+        for (RoomTile& t : world.room.tiles) t.visible = plainly;
+        Draw_SetAlpha(1.0f);
+        Room_Draw();
+        return Drawn();
+    };
+    for (const bool view : {false, true}) {
+        world.room.viewsEnabled = view;
+        RoomView& v = world.room.views[0];
+        v.visible = 1;
+        v.viewX = 2.5f;
+        v.viewY = -1.25f;
+        v.viewWidth = 50;
+        v.viewHeight = 40;
+        v.portWidth = 64;
+        v.portHeight = 48;
+        const pixel_test::Frame drawn = frame(true);
+        const pixel_test::Frame expected = frame(false);
+        int32_t differing = 0, shown = 0;
+        for (size_t i = 0; i < expected.pixels.size(); ++i) {
+            differing += drawn.pixels[i] != expected.pixels[i];
+            shown += expected.pixels[i] != kGreen;
+        }
+        EXPECT_GT(shown, 400) << (view ? "through the view" : "without views") << ": the quads show";
+        EXPECT_EQ(differing, 0) << (view ? "through the view" : "without views") << ": pixels that differ";
+    }
+    SpriteTable_Reset();
+    BackgroundTable_Reset();
 }
 
 TEST_F(RoomPixelsTest, TwoPortsShowTheirTwoRegions)

@@ -8,7 +8,8 @@
 namespace {
 
 // Both stages are built from these texts behind a "#version" line and the variant's #defines:
-// TEXTURED, TEXTURE_ALONE, ALPHA_TEST, FOG, FLAT, LIGHTING, UNTEXTURED_RUNS.
+// TEXTURED, TEXTURE_ALONE, ALPHA_TEST, FOG, FLAT, LIGHTING, UNTEXTURED_RUNS; PLAIN_2D for a
+// variant's 2-D form.
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec4 a_colour;
@@ -65,7 +66,14 @@ vec4 Lit(vec4 colour)
 #endif
 void main()
 {
+#ifdef PLAIN_2D
+    // Each other product of the full multiplication is a zero added to these, and w is 1.
+    vec4 position = vec4(a_position.x * u_transform[0].x + u_transform[3].x,
+                         a_position.y * u_transform[1].y + u_transform[3].y,
+                         a_position.z * u_transform[2].z + u_transform[3].z, 1.0);
+#else
     vec4 position = u_transform * vec4(a_position, 1.0);
+#endif
     gl_Position = position;
 #ifdef LIGHTING
     v_colour = Lit(a_colour);
@@ -151,7 +159,7 @@ void main()
 )";
 
 // The #defines of a variant, behind the version line.
-void VariantHeader(uint32_t variant, char (&out)[160])
+void VariantHeader(uint32_t variant, char (&out)[192])
 {
     out[0] = 0;
     std::strcat(out, "#version 330 core\n");
@@ -162,6 +170,14 @@ void VariantHeader(uint32_t variant, char (&out)[160])
     if (variant & kGlProgramFlat) std::strcat(out, "#define FLAT\n");
     if (variant & kGlProgramLighting) std::strcat(out, "#define LIGHTING\n");
     if (variant & kGlProgramUntexturedRuns) std::strcat(out, "#define UNTEXTURED_RUNS\n");
+    if (variant & kGlProgramVariants) std::strcat(out, "#define PLAIN_2D\n");
+}
+
+// Whether the transform (column-major) only scales and moves each axis and keeps w at 1.
+bool Plain2D(const float (&m)[16])
+{
+    return m[1] == 0.0f && m[2] == 0.0f && m[3] == 0.0f && m[4] == 0.0f && m[6] == 0.0f && m[7] == 0.0f &&
+           m[8] == 0.0f && m[9] == 0.0f && m[11] == 0.0f && m[15] == 1.0f;
 }
 
 GLuint Compile(GLenum stage, const char* header, const char* body)
@@ -212,13 +228,15 @@ void GlBuiltinPrograms::Destroy()
         if (v.program) glDeleteProgram(v.program);
         v = Variant{};
     }
+    for (bool& plain : m_drewPlain2D) plain = false;
     m_inUse = 0;
 }
 
 int32_t GlBuiltinPrograms::BuiltCount() const
 {
     int32_t count = 0;
-    for (const Variant& v : m_variants) count += v.program != 0;
+    for (uint32_t i = 0; i < kGlProgramVariants; ++i)
+        count += m_variants[i].program != 0 || m_variants[i | kPlain2D].program != 0;
     return count;
 }
 
@@ -255,7 +273,7 @@ GLuint GlProgram_Link(const char* header, const char* vertexBody, const char* fr
 bool GlBuiltinPrograms::Build(uint32_t variant)
 {
     Variant& v = m_variants[variant];
-    char header[160];
+    char header[192];
     VariantHeader(variant, header);
     const GLuint program = GlProgram_Link(header, kVertexShader, kFragmentShader);
     if (!program) {
@@ -286,13 +304,16 @@ bool GlBuiltinPrograms::Use(const FixedFunctionSettings& s, const float (&transf
                             const float (&world)[16])
 {
     const uint32_t variant = GlProgramVariantOf(s);
-    Variant& v = m_variants[variant];
-    if (!v.program && (v.failed || !Build(variant))) {
+    const bool plain = m_plain2DForm && Plain2D(transform);
+    const uint32_t form = variant | (plain ? kPlain2D : 0);
+    Variant& v = m_variants[form];
+    if (!v.program && (v.failed || !Build(form))) {
         m_inUse = 0;
         return false;
     }
     GS_GL(glUseProgram(v.program));
     m_inUse = v.program;
+    m_drewPlain2D[variant] = plain;
     Upload(v, variant, s, transform, fogFromW, world);
     return true;
 }

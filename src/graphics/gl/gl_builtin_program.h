@@ -71,9 +71,21 @@ public:
              const float (&world)[16]);
     // The program the last Use made current (0 before any).
     GLuint InUse() const { return m_inUse; }
-    // A variant's GL program, 0 while it is not built.
-    GLuint Program(uint32_t variant) const { return variant < kGlProgramVariants ? m_variants[variant].program : 0; }
+    // The GL program a variant drew with last (its plain 2-D form or its full one, see below), 0
+    // while it is not built.
+    GLuint Program(uint32_t variant) const
+    {
+        return variant < kGlProgramVariants ? m_variants[variant | (m_drewPlain2D[variant] ? kPlain2D : 0)].program : 0;
+    }
+    // The variants built (a variant counts once, whatever forms of it are built).
     int32_t BuiltCount() const;
+    // Each variant has two forms: the full one multiplies every vertex by the whole 4 x 4
+    // transform; the plain 2-D one, taken when the transform only scales and moves each axis (every
+    // entry off the diagonal but the translation 0, the last 1), places the vertex by those three
+    // scales and moves with w 1, the very numbers the full product gives, which spares the vertex
+    // stage and the clipping behind it most of their work on a software GL. On (the default), a
+    // plain transform draws through the 2-D form; off, every draw takes the full one.
+    void SetPlain2DForm(bool on) { m_plain2DForm = on; }
 
 private:
     struct Variant {
@@ -94,6 +106,10 @@ private:
     void Upload(Variant& v, uint32_t variant, const FixedFunctionSettings& s, const float (&transform)[16],
                 bool fogFromW, const float (&world)[16]);
 
-    Variant m_variants[kGlProgramVariants];
+    // Indexed by the variant, with kPlain2D for its 2-D form.
+    static constexpr uint32_t kPlain2D = kGlProgramVariants;
+    Variant m_variants[2 * kGlProgramVariants];
+    bool m_drewPlain2D[kGlProgramVariants] = {};
+    bool m_plain2DForm = true;
     GLuint m_inUse = 0;
 };

@@ -181,6 +181,8 @@ public:
     bool KeepsShaderProgramBinaries() const { return m_programBinaryFormats > 0; }
     // The device's own programs, one per combination of the states that change its shader.
     const GlBuiltinPrograms& BuiltinPrograms() const { return m_programs; }
+    // Whether plain 2-D transforms draw through the programs' 2-D form (GlBuiltinPrograms).
+    void SetPlain2DForm(bool on) { m_programs.SetPlain2DForm(on); }
     size_t ShaderProgramCount() const { return m_userPrograms.size(); }
 
     int32_t BackBufferWidth() const { return m_width; }

@@ -18,6 +18,7 @@
 #include "graphics/presentation.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/surface.h"
+#include "graphics/texture_drawing.h"
 #include "graphics/transform_stack.h"
 #include "graphics/window_ops.h"
 #include "runner/rooms/gui_pass_events.h"
@@ -61,6 +62,70 @@ void SetRegion(const IntRect& region)
 
 void SetDrawDepth(float depth) { GR_D3D_SetDepth(depth, Camera_Mode()); }
 
+// What neighbouring instances and tiles drawn without game code between them share, worked out at
+// the first that needs it: the last sprite frame's quad, how the view culls, the last tile
+// texture with its colour, and room in the batch for their quads. Only game code changes the draw
+// alpha, corner ids, textures, sprites, backgrounds or the view: the walk forgets it all whenever a
+// handler may have run. The room goes back before anything else draws.
+struct PlainRun {
+    const CSprite* sprite = nullptr;   // the sprite and image of `quad`; none known
+    int32_t image = 0;
+    PlainQuad quad;
+    bool cullKnown = false;
+    bool culls = true;                  // false: every sprite is drawn
+    IntRect bounds{};
+    int32_t background = -1;            // the background, blend and alpha of `part`; none known
+    uint32_t blend = 0;
+    float alpha = 0;
+    PlainPart part;
+    BatchQuadRoom room;
+    bool roomy = true;                  // false: one instance alone, each quad a request of its own
+
+    void Forget()
+    {
+        sprite = nullptr;
+        cullKnown = false;
+        background = -1;
+    }
+};
+
+// As CSprite::DrawSimple's view test.
+bool PlainInView(PlainRun& run, float x, float y, float radius)
+{
+    if (!run.cullKnown) {
+        const CViewCamera* camera = Cameras().GetActiveCamera();
+        run.culls = !Transform_State().spriteOrthographic && !(Camera_Mode() && camera && !camera->Is2D());
+        GR_D3D_UpdateCullBounds();
+        run.bounds = DeviceLayer_State().cullBounds;
+        run.cullKnown = true;
+    }
+    const IntRect& view = run.bounds;
+    return !run.culls || (x + radius >= float(view.left) && x - radius <= float(view.right) &&
+                          y + radius >= float(view.top) && y - radius <= float(view.bottom));
+}
+
+// CSprite::DrawSimple of a bitmap sprite's frame through the run; false, having drawn nothing,
+// for any other sprite or a frame that does not draw, which DrawSimple then takes.
+bool DrawSimpleInRun(PlainRun& run, CSprite& sprite, int32_t image, float x, float y)
+{
+    if (sprite.type != kSpriteTypeBitmap) return false;
+    if (!PlainInView(run, x, y, float(sprite.cullRadius))) return true;   // DrawSimple would draw nothing either
+    if (run.sprite != &sprite || run.image != image) {
+        bool hasFrames = false;
+        TexturePageEntry* entry = sprite.FrameFor(image, hasFrames);
+        if (!entry || !PlainQuad_OfPage(entry, run.quad)) {
+            run.sprite = nullptr;
+            return false;
+        }
+        run.sprite = &sprite;
+        run.image = image;
+    }
+    const float anchorX = x - float(sprite.originX), anchorY = y - float(sprite.originY);
+    if (!run.roomy) PlainQuad_Put(run.quad, anchorX, anchorY);
+    else if (BatchVertex24* v = run.room.Take(run.quad.texture)) PlainQuad_Write(run.quad, anchorX, anchorY, v);
+    return true;
+}
+
 // True when no object has the event, so that a walk over the instances would find no handler. The
 // objects are read only when the room holds more instances than there are objects, where they are
 // the shorter list.
@@ -101,17 +166,44 @@ bool PerformOnDrawable(CGameRoom& room, int32_t type, int32_t number, BeforeFirs
     return ran;
 }
 
+void DrawInstance(CInstance& instance, bool floorSimpleFrame, PlainRun& run)
+{
+    if (HasEvent(instance, EventType::Draw, DrawEvent::Draw)) {
+        run.room.GiveBack();
+        Event_Perform(&instance, &instance, EventType::Draw, DrawEvent::Draw);
+        run.Forget();
+        return;
+    }
+    CSprite* sprite = Sprite_Get(instance.spriteIndex);
+    if (sprite == nullptr) return;
+    if (instance.imageXScale == 1.0f && instance.imageYScale == 1.0f && instance.imageAngle == 0.0f &&
+        instance.imageBlend == 0xFFFFFF && instance.imageAlpha == 1.0f) {
+        const int32_t image = floorSimpleFrame ? Float_ToInt32Floor(instance.imageIndex)
+                                               : Float_ToInt32Trunc(instance.imageIndex);
+        if (DrawSimpleInRun(run, *sprite, image, instance.x, instance.y)) return;
+        run.room.GiveBack();
+        sprite->DrawSimple(image, instance.x, instance.y);
+    } else {
+        run.room.GiveBack();
+        sprite->Draw(Float_ToInt32Trunc(instance.imageIndex), instance.x, instance.y, instance.imageXScale,
+                     instance.imageYScale, instance.imageAngle, instance.imageBlend, instance.imageAlpha);
+    }
+    run.Forget();
+}
+
 // The instances alone, in list order; the depth follows them only in 3D mode.
 void DrawInstances(CGameRoom& room)
 {
     const bool mode3D = Transform_State().mode3D;
+    PlainRun run;
     CInstance* next = nullptr;
     for (CInstance* instance = room.activeInstances.last; instance != nullptr; instance = next) {
         next = instance->previous;
         if (!Drawable(*instance)) continue;
         if (mode3D) SetDrawDepth(std::min(instance->depth, kDeepestDrawDepth));
-        Room_DrawInstance(*instance, false);
+        DrawInstance(*instance, false, run);
     }
+    run.room.GiveBack();
     GraphicsFlush();
 }
 
@@ -130,11 +222,13 @@ void DrawBackgrounds(const CGameRoom& room, const IntRect& region, bool foregrou
 }
 
 // A visible tile whose box meets the region, drawn from its background's part.
-void DrawTile(const RoomTile& tile, const IntRect& region)
+void DrawTile(const RoomTile& tile, const IntRect& region, PlainRun& run)
 {
     if (!tile.visible) return;
-    CBackgroundImage* background = Background_Get(tile.backgroundIndex);
-    if (background == nullptr) return;
+    const bool known = run.background == tile.backgroundIndex && run.blend == uint32_t(tile.blend) &&
+                       run.alpha == tile.alpha;
+    CBackgroundImage* background = known ? nullptr : Background_Get(tile.backgroundIndex);
+    if (!known && background == nullptr) return;
     const float x1 = tile.x, x2 = tile.x + float(tile.width) * tile.xscale;
     const float y1 = tile.y, y2 = tile.y + float(tile.height) * tile.yscale;
     const float left = std::min(x1, x2), right = std::max(x1, x2);
@@ -142,8 +236,21 @@ void DrawTile(const RoomTile& tile, const IntRect& region)
     if (float(region.right) < left || float(region.bottom) < top || right < float(region.left) ||
         bottom < float(region.top))
         return;
-    background->DrawPart(float(tile.left), float(tile.top), float(tile.width), float(tile.height), tile.x, tile.y,
-                         tile.xscale, tile.yscale, uint32_t(tile.blend), tile.alpha);
+    // A background drawn from its own texture: Texture_DrawPart through the run.
+    if (!known && !background->HasPage() &&
+        PlainPart_OfTexture(background->Texture(), uint32_t(tile.blend), tile.alpha, run.part)) {
+        run.background = tile.backgroundIndex;
+        run.blend = uint32_t(tile.blend);
+        run.alpha = tile.alpha;
+    } else if (!known) {
+        run.room.GiveBack();
+        background->DrawPart(float(tile.left), float(tile.top), float(tile.width), float(tile.height), tile.x,
+                             tile.y, tile.xscale, tile.yscale, uint32_t(tile.blend), tile.alpha);
+        return;
+    }
+    if (BatchVertex24* v = run.room.Take(run.part.texture))
+        PlainPart_Write(run.part, float(tile.left), float(tile.top), float(tile.width), float(tile.height), tile.x,
+                        tile.y, tile.xscale, tile.yscale, v);
 }
 
 // The view's port on the target, scaled by the port scale.
@@ -337,6 +444,7 @@ void Room_DrawInstancesTiles(CGameRoom& room, const IntRect& region)
     CInstance* instance = room.activeInstances.last;
     size_t tile = 0;
     float particles = ParticleSystem_MaxDrawDepth();
+    PlainRun run;
     for (;;) {
         // A draw event may add or delete tiles: the count is read again at every step.
         const bool tilesLeft = tile < room.tiles.size();
@@ -346,36 +454,28 @@ void Room_DrawInstancesTiles(CGameRoom& room, const IntRect& region)
         if (particlesLeft && (instance == nullptr || particles > instance->depth) &&
             (!tilesLeft || particles >= room.tiles[tile].depth)) {
             SetDrawDepth(std::min(particles, kDeepestDrawDepth));
+            run.room.GiveBack();
             ParticleSystem_DrawAtDepth(particles);
+            run.Forget();
             particles = ParticleSystem_NextDrawDepth(particles);
         } else if (instance != nullptr && (!tilesLeft || instance->depth >= room.tiles[tile].depth)) {
             CInstance* next = instance->previous;
             SetDrawDepth(std::min(instance->depth, kDeepestDrawDepth));
-            Room_DrawInstance(*instance, true);
+            DrawInstance(*instance, true, run);
             instance = next;
         } else {
             const RoomTile& drawn = room.tiles[tile++];
             SetDrawDepth(std::min(drawn.depth, kDeepestDrawDepth));
-            DrawTile(drawn, region);
+            DrawTile(drawn, region, run);
         }
     }
+    run.room.GiveBack();
     GraphicsFlush();
 }
 
 void Room_DrawInstance(CInstance& instance, bool floorSimpleFrame)
 {
-    if (HasEvent(instance, EventType::Draw, DrawEvent::Draw)) {
-        Event_Perform(&instance, &instance, EventType::Draw, DrawEvent::Draw);
-        return;
-    }
-    CSprite* sprite = Sprite_Get(instance.spriteIndex);
-    if (sprite == nullptr) return;
-    if (instance.imageXScale == 1.0f && instance.imageYScale == 1.0f && instance.imageAngle == 0.0f &&
-        instance.imageBlend == 0xFFFFFF && instance.imageAlpha == 1.0f)
-        sprite->DrawSimple(floorSimpleFrame ? Float_ToInt32Floor(instance.imageIndex)
-                                            : Float_ToInt32Trunc(instance.imageIndex),
-                           instance.x, instance.y);
-    else
-        sprite->Draw(Float_ToInt32Trunc(instance.imageIndex), instance.x, instance.y, instance.imageXScale,
-                     instance.imageYScale, instance.imageAngle, instance.imageBlend, instance.imageAlpha);
+    PlainRun run;
+    run.roomy = false;
+    DrawInstance(instance, floorSimpleFrame, run);
 }
