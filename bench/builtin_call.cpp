@@ -170,6 +170,18 @@ struct CallLoops {
     }
 };
 
+// The indirect calls against which the interpreter's are measured, kLoopCalls of them. The loop
+// starts on a 64-byte boundary: placed wherever the code before it ended, its time moved by a sixth
+// from one build to the next with nothing in it changed.
+__attribute__((noinline, aligned(64))) void DirectLoop(int32_t id, ScriptValue* values, ScriptValue* result)
+{
+    for (int i = 0; i < kLoopCalls; ++i) {
+        values[0].real = i;
+        BuiltinTable_Get().rows[id].handler(*result, nullptr, nullptr, 2, values);
+        benchmark::ClobberMemory();
+    }
+}
+
 // The iteration's time is the interpreter's calls alone (the loop with them less the loop
 // without); the indirect calls of the handler, as many, go to the "direct_ns" counter.
 void BM_InterpreterCallAgainstDirect(benchmark::State& state)
@@ -187,13 +199,7 @@ void BM_InterpreterCallAgainstDirect(benchmark::State& state)
     const int32_t id = SumRealsId();
     ScriptValue values[2] = {ScriptValue::MakeReal(1), ScriptValue::MakeReal(2)};
     ScriptValue result = ScriptValue::MakeUndefined();
-    const auto direct = [&] {
-        for (int i = 0; i < kLoopCalls; ++i) {
-            values[0].real = i;
-            BuiltinTable_Get().rows[id].handler(result, nullptr, nullptr, 2, values);
-            benchmark::ClobberMemory();
-        }
-    };
+    const auto direct = [&] { DirectLoop(id, values, &result); };
     const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
     double callSeconds = 0, directSeconds = 0;
     int turn = 0;

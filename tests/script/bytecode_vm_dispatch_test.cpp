@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bytecode_vm_test_support.h"
@@ -668,6 +669,79 @@ TEST_F(VMDispatchTest, LocalsOfInlineCallsAreInTheTableWhenABuiltinRunsAndAllGoB
         }
         EXPECT_EQ(BlocksInUse(), blocks) << "the texts kept in locals are all given back";
     }
+    BuiltinVariable_FreeAll();
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
+// A callee's first store to its locals writes a cell of the locals object taken for it, which
+// holds nothing; a store over it releases the text it holds. Two calls in a row take the same
+// object from the free list in turn, each store of a text argument and each store over it.
+TEST_F(VMDispatchTest, TextsStoredToACalleesLocalsAreKeptOnceAndAllGoBack)
+{
+    const int32_t argument0 = RegisterOnlyArgument0();
+    // A script of one argument: local 0 = argument0; then local 0 = argument0 again, or = 1, or
+    // neither; [local 1 = local 0;] return local 0 (local 1 where copied, argument0 over a real).
+    enum Over { Nothing, Text, Real };
+    const auto callee = [&](Over over, bool copy) {
+        Asm a;
+        a.PushBuiltin(argument0).PopV(-7, kFirst);
+        if (over == Text)
+            a.PushBuiltin(argument0).PopV(-7, kFirst);
+        else if (over == Real)
+            StoreReal(a, kFirst, 1);
+        if (copy)
+            a.PushLocal(kFirst).PopV(-7, kSecond);
+        if (over == Real)
+            a.PushBuiltin(argument0).Ret();
+        else
+            a.PushLocal(copy ? kSecond : kFirst).Ret();
+        return Add(a, 2, 1);
+    };
+    // The caller: local 0 = script(("ab" + "cd")); local 1 = script(("ef" + "gh")); return local 0 + local 1.
+    const auto caller = [&](int32_t script) {
+        Asm a;
+        PushText(a, "ab");
+        PushText(a, "cd");
+        a.Op(VMOp::Add, VMType::Variable, VMType::Variable).Call(kFunctionIdScriptBase + script, 1).PopV(-7, kFirst);
+        PushText(a, "ef");
+        PushText(a, "gh");
+        a.Op(VMOp::Add, VMType::Variable, VMType::Variable).Call(kFunctionIdScriptBase + script, 1).PopV(-7, kSecond);
+        a.PushLocal(kFirst).PushLocal(kSecond).Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
+        return Add(a, 2);
+    };
+    struct Case {
+        const char* name;
+        int32_t entry;
+    };
+    std::vector<Case> cases;
+    for (const auto& [name, over, copy] : {std::tuple{"stored once", Nothing, false},
+                                           std::tuple{"stored over itself", Text, false},
+                                           std::tuple{"a real stored over it", Real, false},
+                                           std::tuple{"stored and copied to a second local", Nothing, true},
+                                           std::tuple{"stored over itself and copied", Text, true}}) {
+        const int32_t script = callee(over, copy);
+        cases.push_back({name, caller(script)});
+    }
+    MakeScripts();
+
+    for (const bool general : {false, true}) {
+        Profiler_SetActive(general);   // the null profiler is installed: nothing is recorded
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (general ? ", the general way" : ", inline"));
+            CCode code(c.entry, 0);
+            uint64_t blocks = 0;
+            for (int pass = 0; pass < 2; ++pass) {   // the first fills the run's caches
+                if (pass == 1)
+                    blocks = BlocksInUse();
+                ScriptValue result = ScriptValue::MakeUndefined();
+                VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+                EXPECT_EQ(TextOf(result), "abcdefgh");
+                EXPECT_EQ(CoreProcess_Get().waitingFrameLocals, nullptr);
+            }
+            EXPECT_EQ(BlocksInUse(), blocks) << "every text stored to a local is given back once";
+        }
+    }
+    Profiler_SetActive(false);
     BuiltinVariable_FreeAll();
     EXPECT_TRUE(errors.Texts().empty());
 }

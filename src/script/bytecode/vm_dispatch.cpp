@@ -663,6 +663,14 @@ struct LoopCache {
     // locals object first, as the store's handler would (VM_FrameLocals).
     ScriptValue* LocalForStore(VMContext* context, int32_t slot)
     {
+        bool fresh;
+        return LocalForStore(context, slot, fresh);
+    }
+    // The same, telling whether the cell is one of a locals object taken just now for the store,
+    // whose cells hold nothing to release (the frame locals' free list keeps them so).
+    ScriptValue* LocalForStore(VMContext* context, int32_t slot, bool& fresh)
+    {
+        fresh = false;
         if (static_cast<uint32_t>(slot) < localCount) [[likely]]
             return locals + slot;
         // The cells come from the context's object: without one there are none.
@@ -686,6 +694,7 @@ struct LoopCache {
             locals = object->DenseSlots();
             localCount = object->SlotCount();
         }
+        fresh = true;
         return Local(slot);
     }
     // The real a group's push would leave: false when it would not be a real.
@@ -1069,13 +1078,20 @@ popLocal: {
     uint64_t payload = VM_Load<uint64_t>(sp);
     uint64_t kind = VM_Load<uint64_t>(sp + 8);
     asm("" : "+r"(payload), "+r"(kind));   // or the compiler joins them again for one 16-byte store
-    // A cell of the frame's own needs no test of the pointer found.
+    // A cell of the frame's own needs no test of the pointer found; one of locals taken just now
+    // for this store holds nothing to release, and is not read before it is written.
     ScriptValue* cell;
-    if (static_cast<uint32_t>(ip->detail) < cache.localCount) [[likely]]
+    bool cellHolds;
+    if (static_cast<uint32_t>(ip->detail) < cache.localCount) [[likely]] {
         cell = cache.locals + ip->detail;
-    else if ((cell = cache.LocalForStore(context, ip->detail)) == nullptr)
-        goto handler;
-    if (cell->NeedsRelease() || KindNeedsRelease(kind)) [[unlikely]] {
+        cellHolds = cell->NeedsRelease();
+    } else {
+        bool fresh;
+        if ((cell = cache.LocalForStore(context, ip->detail, fresh)) == nullptr)
+            goto handler;
+        cellHolds = !fresh && cell->NeedsRelease();
+    }
+    if (cellHolds || KindNeedsRelease(kind)) [[unlikely]] {
         if (!PlainOrText(cell->kindWord) || !PlainOrText(static_cast<uint32_t>(kind >> 32))) goto handler;
         ReleaseText(*cell);
     }
