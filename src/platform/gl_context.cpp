@@ -70,12 +70,19 @@ bool MakeWindowContext(SDL_Window* window)
 void Platform_GlPrepareDriver()
 {
     // The renderer reads its flags as each display's screen is made; flags already given stay.
-    constexpr const char* kGeneralOnly = "no_rast_linear";
+    // Both of its 8-bit paths go: the rasteriser's and the one that shades and blends fragments.
     const char* flags = std::getenv("LP_PERF");
-    const std::string given = flags ? flags : "";
-    if (given.find(kGeneralOnly) != std::string::npos) return;
-    const std::string value = given.empty() ? std::string(kGeneralOnly) : given + "," + kGeneralOnly;
-    setenv("LP_PERF", value.c_str(), 1);
+    std::string value = flags ? flags : "";
+    const auto has = [&value](const std::string& flag) {
+        return ("," + value + ",").find("," + flag + ",") != std::string::npos;
+    };
+    bool added = false;
+    for (const char* flag : {"no_rast_linear", "no_linear"}) {
+        if (has(flag)) continue;
+        value += value.empty() ? flag : std::string(",") + flag;
+        added = true;
+    }
+    if (added) setenv("LP_PERF", value.c_str(), 1);
 }
 
 bool Platform_GlAcquire()
