@@ -183,7 +183,11 @@ __attribute__((noinline, aligned(64))) void DirectLoop(int32_t id, ScriptValue* 
 }
 
 // The iteration's time is the interpreter's calls alone (the loop with them less the loop
-// without); the indirect calls of the handler, as many, go to the "direct_ns" counter.
+// without); the indirect calls of the handler, as many, go to the "direct_ns" counter. The
+// difference is kept as it comes, below zero too: a time slice the scheduler takes from the loop
+// without the calls makes it too small as surely as one taken from the loop with them makes it too
+// large. Kept both ways, such slices lengthen it in the same proportion as they lengthen the
+// indirect calls, whose time is never cut; cut at zero, only the ones that made it too large stay.
 void BM_InterpreterCallAgainstDirect(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
@@ -218,7 +222,7 @@ void BM_InterpreterCallAgainstDirect(benchmark::State& state)
             (which == 0 ? with : which == 1 ? without : plain) = seconds;
         }
         turn = (turn + 1) % 3;
-        const double calls = with > without ? with - without : 0;
+        const double calls = with - without;
         state.SetIterationTime(calls);
         callSeconds += calls;
         directSeconds += plain;

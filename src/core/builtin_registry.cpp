@@ -19,6 +19,9 @@ BuiltinTable::~BuiltinTable()
     if (call.builtin != nullptr && call.builtin >= rows && call.builtin < rows + capacity)
         call.builtin = nullptr;
     MemFree(rows);
+    // A row found in this table must not be taken for one of the next: callers that keep rows
+    // compare the process's last generation.
+    ++CoreProcess_Get().builtinGeneration;
 }
 
 namespace {

@@ -103,7 +103,8 @@ struct BuiltinNameIndex {
 // (CoreProcess::builtinGeneration counts them): a row found at one generation lies at the same
 // address, with the same name and argument count and a handler, for as long as the generation
 // stays (its handler may be replaced by another; rows added meanwhile leave it alone). The first
-// is 1, so 0 can stand for "no row found". The core pass owns the table: the registrars fill it
+// is 1, so 0 can stand for "no row found". The process's count moves on when a table goes too, so
+// while it equals a table's generation that table is the one in use. The core pass owns the table: the registrars fill it
 // at each game start.
 struct BuiltinTable {
     BuiltinFunction* rows = nullptr;

@@ -7,6 +7,7 @@
 
 #include "core/builtin_registry.h"
 #include "core/core_pass.h"
+#include "core/core_process.h"
 #include "core/value.h"
 
 namespace {
@@ -363,6 +364,33 @@ TEST_F(BuiltinRegistryTest, ANewPassBringsAnEmptyTableUnderANewGeneration)
         seen.push_back(generation);
         seen.push_back(BuiltinTable_Get().generation);   // its storage was taken
     }
+}
+
+// The process's count of generations is the table's own while that table is in use, through rows
+// added, storage moved and rows freed; once the table goes, it is no table's: a row kept from it
+// is never taken for one of the table that comes next.
+TEST_F(BuiltinRegistryTest, TheProcessGenerationIsTheTableInUseAndMovesOnWhenTheTableGoes)
+{
+    CorePass_Begin();
+    const auto expectInUse = [](const char* step) {
+        EXPECT_EQ(CoreProcess_Get().builtinGeneration, BuiltinTable_Get().generation) << step;
+    };
+    expectInUse("a new table");
+    ASSERT_EQ(Code_Function_Register("first", HandlerA, 1), 0);
+    expectInUse("storage taken");
+    const BuiltinFunction* const firstRows = BuiltinTable_Get().rows;
+    for (int i = 0; BuiltinTable_Get().rows == firstRows; ++i) {
+        ASSERT_LT(i, 100000);
+        Code_Function_Register(("row_" + std::to_string(i)).c_str(), HandlerC, 0);
+    }
+    expectInUse("the storage moved");
+    Code_Function_FreeAll();
+    expectInUse("the table freed");
+    const uint32_t last = BuiltinTable_Get().generation;
+    CorePass_End();
+    EXPECT_NE(CoreProcess_Get().builtinGeneration, last) << "the table went with its pass";
+    CorePass_Begin();
+    expectInUse("the next pass's table");
 }
 
 }  // namespace

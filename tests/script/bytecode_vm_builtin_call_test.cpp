@@ -12,10 +12,12 @@
 #include "bytecode_vm_test_support.h"
 #include "core/argument_getters.h"
 #include "core/builtin_registry.h"
+#include "core/counted_array.h"
 #include "core/current_builtin.h"
 #include "core/memory_manager.h"
 #include "core/runtime_error.h"
 #include "core/script_trace.h"
+#include "core/value_elements.h"
 #include "core/value_string.h"
 #include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/vm_context.h"
@@ -642,6 +644,202 @@ TEST_F(VMBuiltinCallTest, EachCallNamesItselfAndPutsBackTheRunningBuiltInAndTheT
     }
     Profiler_SetActive(false);
     nested = nullptr;
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
+// Every argument count, with an array the run made at each place in turn, a result that is an
+// array holding the arguments or a real, kept or dropped: the handler sees each array with the
+// one count the stack holds, and every array goes back exactly once (a second release would free
+// a block twice, a missing one keeps it), by the loop as by the handler.
+TEST_F(VMBuiltinCallTest, EachArgumentCountGivesBackTheArraysItsArgumentsAndResultHold)
+{
+    static std::string counts;   // the reference count of each array argument, as the handler saw it
+    const int32_t makeArray = Code_Function_Register("vm_test_make_array", [](ScriptValue& result, CInstance*,
+                                                                              CInstance*, int32_t, ScriptValue*) {
+        result.Release();
+        result.i64 = 0;
+        result.arr = CountedArray_Create(&result);
+        result.flags = 0;
+        result.kindWord = ValueKind::Array;
+        Array_SetValue(result, ScriptValue::MakeReal(7), 0);
+    }, 0);
+    // The first argument says what to answer: 1 an array of copies of the others, 0 their count.
+    const int32_t gather = Code_Function_Register("vm_test_gather", [](ScriptValue& result, CInstance*, CInstance*,
+                                                                       int32_t count, ScriptValue* arguments) {
+        for (int32_t i = 1; i < count; ++i)
+            if (arguments[i].Is(ValueKind::Array))
+                counts += std::to_string(i) + ":" + std::to_string(arguments[i].arr->refCount) + " ";
+        if (arguments[0].real != 1) {
+            result.SetReal(count);
+            return;
+        }
+        result.Release();
+        result.i64 = 0;
+        result.arr = CountedArray_Create(&result);
+        result.flags = 0;
+        result.kindWord = ValueKind::Array;
+        for (int32_t i = 1; i < count; ++i) Array_SetValue(result, arguments[i], i - 1);
+    }, 1);
+    for (const bool general : {false, true}) {
+        Profiler_SetActive(general);
+        for (int32_t count = 1; count <= 5; ++count) {
+            for (int32_t at = 0; at < count; ++at) {   // 0: no array among the arguments
+                for (const bool arrayResult : {false, true}) {
+                    for (const bool keep : {true, false}) {
+                        SCOPED_TRACE(std::to_string(count) + " arguments, array at " + std::to_string(at) +
+                                     (arrayResult ? ", array result" : ", real result") +
+                                     (keep ? ", kept" : ", dropped") + (general ? ", by the handler" : ", by the loop"));
+                        Asm a;
+                        PushReal(a, 100);   // below the arguments: must stay as it is
+                        for (int32_t i = count - 1; i >= 1; --i) {
+                            if (i == at)
+                                a.Call(makeArray, 0);
+                            else
+                                PushReal(a, i);
+                        }
+                        PushReal(a, arrayResult ? 1 : 0);
+                        a.Call(gather, static_cast<uint16_t>(count));
+                        if (!keep) {
+                            a.PopZ(VMType::Variable);
+                            PushText(a, "dropped");
+                        }
+                        a.Ret();
+                        CCode code(Add(a), 0);
+                        const std::string expectedCounts = at > 0 ? std::to_string(at) + ":1 " : "";
+                        for (int pass = 0; pass < 2; ++pass) {
+                            counts.clear();
+                            const uint64_t blocks = BlocksInUse();
+                            ScriptValue result = ScriptValue::MakeUndefined();
+                            VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+                            EXPECT_EQ(counts, expectedCounts);
+                            if (!keep) {
+                                EXPECT_EQ(ValueText(result), "s:dropped");
+                            } else if (!arrayResult) {
+                                EXPECT_EQ(ValueText(result), "r" + std::to_string(static_cast<double>(count)));
+                            } else {
+                                ASSERT_TRUE(result.Is(ValueKind::Array));
+                                ASSERT_EQ(result.arr->rowCount, count > 1 ? 1 : 0);
+                                ASSERT_EQ(count > 1 ? result.arr->rows[0].length : 0, count - 1);
+                                for (int32_t i = 1; i < count; ++i) {
+                                    const ScriptValue& element = result.arr->rows[0].values[i - 1];
+                                    EXPECT_EQ(ValueText(element), i == at ? "k" + std::to_string(ValueKind::Array)
+                                                                          : "r" + std::to_string(static_cast<double>(i)));
+                                    if (i == at) {
+                                        EXPECT_EQ(element.arr->refCount, 1) << "the call's own count is given back";
+                                    }
+                                }
+                            }
+                            result.Release();
+                            if (pass == 1) {   // the first run prepares the code
+                                EXPECT_EQ(BlocksInUse(), blocks);
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    Profiler_SetActive(false);
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
+// Records the sections the profiler is given.
+class RecordingProfiler : public ProfilerService {
+public:
+    void Begin(int32_t category, int32_t id) override
+    {
+        sections += std::to_string(category) + "/" + std::to_string(id) + " ";
+    }
+    void End() override { sections += "end "; }
+    std::string sections;
+};
+
+// While the profiler records, from the run's start, each built-in call of the run is a section of
+// its own, the calls of every argument count alike; while it does not, nothing is recorded.
+TEST_F(VMBuiltinCallTest, EveryBuiltInCallOfARunIsASectionWhileTheProfilerRecords)
+{
+    const auto sum = [](ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments) {
+        double total = 0;
+        for (int32_t i = 0; i < count; ++i) total += arguments[i].real;
+        result.SetReal(total);
+    };
+    const int32_t first = Code_Function_Register("vm_test_sum_first", sum, 0);
+    const int32_t second = Code_Function_Register("vm_test_sum_second", sum, 0);
+    // first(second(1, 2), 3, 4, 5, 6) + first() + second(8)
+    Asm a;
+    PushReal(a, 6);
+    PushReal(a, 5);
+    PushReal(a, 4);
+    PushReal(a, 3);
+    PushReal(a, 2);
+    PushReal(a, 1);
+    a.Call(second, 2);
+    a.Call(first, 5);
+    a.Call(first, 0);
+    a.Op(VMOp::Add, VMType::Variable, VMType::Variable);
+    PushReal(a, 8);
+    a.Call(second, 1);
+    a.Op(VMOp::Add, VMType::Variable, VMType::Variable);
+    a.Ret();
+    CCode code(Add(a), 0);
+    RecordingProfiler recorder;
+    Profiler.Install(&recorder);
+    const std::string b = std::to_string(ProfileCategory::Builtin) + "/";
+    const std::string expected = b + std::to_string(second) + " end " + b + std::to_string(first) + " end " + b +
+                                 std::to_string(first) + " end " + b + std::to_string(second) + " end ";
+    for (const bool recording : {false, true, false, true}) {
+        SCOPED_TRACE(recording ? "recording" : "not recording");
+        Profiler_SetActive(recording);
+        recorder.sections.clear();
+        ScriptValue result = ScriptValue::MakeUndefined();
+        VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+        EXPECT_EQ(ValueText(result), "r29.000000");
+        result.Release();
+        // Sections of the code run come first and last when it records: only the built-ins' are looked at.
+        std::string builtins;
+        for (size_t at = 0; (at = recorder.sections.find(b, at)) != std::string::npos;) {
+            const size_t end = recorder.sections.find(" end ", at);
+            builtins += recorder.sections.substr(at, end + 5 - at);
+            at = end;
+        }
+        EXPECT_EQ(builtins, recording ? expected : "");
+    }
+    Profiler_SetActive(false);
+    Profiler.Install(nullptr);
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
+// Code prepared and run in one pass keeps the rows its calls found; in the next pass the table is
+// another, and the same code runs the row the new table holds at that id.
+TEST_F(VMBuiltinCallTest, CodeRunInTheNextPassRunsTheRowsOfThatPassTable)
+{
+    const int32_t id = Code_Function_Register("vm_test_this_pass", [](ScriptValue& result, CInstance*, CInstance*,
+                                                                      int32_t, ScriptValue* arguments) {
+        result.SetReal(arguments[0].real + 1);
+    }, 1);
+    Asm a;
+    PushReal(a, 10);
+    a.Call(id, 1).Ret();
+    const int32_t entry = Add(a);
+    for (const bool general : {false, true}) {
+        SCOPED_TRACE(general ? "by the handler" : "by the loop");
+        Profiler_SetActive(general);
+        CCode code(entry, 0);
+        ScriptValue result = ScriptValue::MakeUndefined();
+        VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+        EXPECT_EQ(ValueText(result), general ? "r12.000000" : "r11.000000");
+        result.Release();
+        BeginAnotherPass();
+        ASSERT_EQ(Code_Function_Register("vm_test_next_pass", [](ScriptValue& result, CInstance*, CInstance*, int32_t,
+                                                                 ScriptValue* arguments) {
+            result.SetReal(arguments[0].real + 2);
+        }, 1), id);
+        result = ScriptValue::MakeUndefined();
+        VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+        EXPECT_EQ(ValueText(result), "r12.000000");
+        result.Release();
+    }
+    Profiler_SetActive(false);
     EXPECT_TRUE(errors.Texts().empty());
 }
 

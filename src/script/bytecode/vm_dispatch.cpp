@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/builtin_registry.h"
+#include "core/core_process.h"
 #include "core/current_builtin.h"
 #include "core/script_trace.h"
 #include "core/builtin_variables.h"
@@ -154,13 +155,18 @@ bool ObjectPropertyOperand(const VMDecodedInstruction& instruction)
 // keeps it with the table's generation (in detail) and the answer is true; otherwise the
 // generation kept is 0 (never the table's) and the call goes to its handler, which reports an
 // unknown id and pads a short call with undefined values (only malformed code makes one).
+// The loop compares the generation kept with the process's last one (CoreProcess_Get(), one load
+// from a fixed address) rather than the table's: they are the same for the table of the running
+// pass, the newest, and a row found in any other table is never kept.
 [[gnu::noinline]] bool FindBuiltinRow(const VMDecodedInstruction& instruction)
 {
     const BuiltinFunction* row = Code_Function_Row(static_cast<int32_t>(*instruction.operand));
+    const uint32_t generation = BuiltinTable_Get().generation;
     const bool runs = row != nullptr && row->handler != nullptr &&
-                      row->argumentCount <= static_cast<int32_t>(VM_ImmediateUnsigned(instruction.word));
+                      row->argumentCount <= static_cast<int32_t>(VM_ImmediateUnsigned(instruction.word)) &&
+                      generation == CoreProcess_Get().builtinGeneration;
     instruction.builtinRow = runs ? row : nullptr;
-    instruction.detail = runs ? static_cast<int32_t>(BuiltinTable_Get().generation) : 0;
+    instruction.detail = runs ? static_cast<int32_t>(generation) : 0;
     return runs;
 }
 
@@ -465,6 +471,19 @@ ScriptValue* GlobalCell(int32_t slot)
     return true;
 }
 
+// Whether the kCount values from `arguments` are all reals (whose kind word is 0), told by one
+// test of their kind words or'd together.
+template <int32_t kCount>
+inline bool ArgumentsAllReal(const uint8_t* arguments)
+{
+    static_assert(ValueKind::Real == 0);
+    uint32_t kinds = 0;
+#pragma GCC unroll 4
+    for (int32_t i = 0; i < kCount; ++i)
+        kinds |= reinterpret_cast<const ScriptValue*>(arguments + 16 * i)->kindWord;
+    return kinds == 0;
+}
+
 // Gives back what the arguments of a call hold (some do): a text with other holders (a key or name
 // kept in a variable) loses its count here; anything else is given back out of line.
 template <int32_t kCount>
@@ -587,8 +606,10 @@ struct LoopCache {
     // The count of runs started and exceptions thrown when this was read: a built-in that runs
     // code of its own starts a run.
     uint32_t runEvents = 0;
-    // The built-in table, whose generation tells whether a call's row still stands.
-    const BuiltinTable* builtins = nullptr;
+    // What a built-in call's stack pointer is tested with before the loop runs the call: its low
+    // three bits (arguments that need aligning), or every bit while the profiler times calls,
+    // which only a frame's start turns on, never a run.
+    uintptr_t builtinCallRefusal = 7;
     // What a built-in called inline puts back after its handler: the running built-in and the
     // innermost trace frame as they stand while this run's own instructions run (only built-in
     // calls change them, and each puts them back). The trace frame such a call pushes lives here,
@@ -613,7 +634,7 @@ struct LoopCache {
         stackEnd = context->stackBlock + context->stackSize;
         branchMask = runBudget == 0 ? kBranchesBetweenPumps - 1 : 0;
         runEvents = Interpreter_Get().runEvents;
-        builtins = &BuiltinTable_Get();
+        builtinCallRefusal = Profiler_Active() ? ~uintptr_t{0} : uintptr_t{7};
         outerBuiltin = RunningCall_Get().builtin;
         builtinTrace.previous = RunningCall_Get().traceHead;
         directCalls = VM_DirectCallsAllowed();
@@ -821,10 +842,10 @@ template <int32_t kCount>
         return kCount == kCountFromInstruction ? static_cast<int32_t>(VM_ImmediateUnsigned(ip->word)) : kCount;
     };
     const int32_t argumentCount = countOf();
-    if (static_cast<uint32_t>(ip->detail) != cache.builtins->generation && !FindBuiltinRow(*ip)) [[unlikely]]
+    if (static_cast<uint32_t>(ip->detail) != CoreProcess_Get().builtinGeneration && !FindBuiltinRow(*ip)) [[unlikely]]
         return BuiltinCallEnd::NotRun;
     // Only a call of no arguments needs room for its result: any other's takes an argument's place.
-    if (Profiler_Active() || (reinterpret_cast<uintptr_t>(sp) & 7u) != 0 || (kCount == 0 && sp - cache.stackFloor < 20))
+    if ((reinterpret_cast<uintptr_t>(sp) & cache.builtinCallRefusal) != 0 || (kCount == 0 && sp - cache.stackFloor < 20))
         return BuiltinCallEnd::NotRun;
     const BuiltinFunction& row = *ip->builtinRow;
     const BuiltinHandler function = row.handler;
@@ -843,9 +864,10 @@ template <int32_t kCount>
     RunningCall_Get().traceHead = cache.builtinTrace.previous;
     RunningCall_Get().builtin = cache.outerBuiltin;
     const int32_t count = countOf();
-    // The arguments are given back: a count known here looks at each once.
+    // The arguments are given back: a count known here tests all their kind words at once.
     if constexpr (kCount >= 0 && kCount <= 3) {
-        ReleaseArguments<kCount>(sp, count);
+        if (!ArgumentsAllReal<kCount>(sp)) [[unlikely]]
+            ReleaseArguments<kCount>(sp, count);
     } else if (!ArgumentsHoldNothing(sp, count)) [[unlikely]] {
         ReleaseArguments<kCount>(sp, count);
     }
@@ -864,9 +886,9 @@ template <int32_t kCount>
     std::memcpy(&payload, &result, 8);
     std::memcpy(&kind, reinterpret_cast<const uint8_t*>(&result) + 8, 8);
     asm("" : "+r"(payload), "+r"(kind));   // or the compiler joins them into one 16-byte load
+    VM_Store(sp + 16 * (count - 1), payload);
+    VM_Store(sp + 16 * (count - 1) + 8, kind);
     sp += 16 * (count - 1);
-    VM_Store(sp, payload);
-    VM_Store(sp + 8, kind);
     // What the loop keeps (the frame, its locals and arguments, the stack block, the budget and
     // the switches that allow direct calls) and the innermost run change only in a run nested
     // inside the handler, or when the handler stops or moves this run. A handler that stops or
@@ -1498,41 +1520,46 @@ branchedCompareGoesOn:
     // A built-in's call, as CallBuiltinInline runs it: the forms of 0 to 3 arguments know their
     // count. A call the loop does not run goes to the handler; after a call that stopped, moved or
     // nested a run, or raised an exception, the loop reads its state again.
+    // The context's mark and pc are the call's, as after a handler. Each form dispatches the
+    // next instruction itself rather than through one shared tail, whose jump and register moves
+    // every call paid.
+#define VM_AFTER_BUILTIN()          \
+    do {                            \
+        ++ip;                       \
+        inlineRun = nullptr;        \
+        goto* kForms[ip->form];     \
+    } while (false)
 callBuiltin0:
     switch (CallBuiltinInline<0>(context, ip, sp, cache, interpreter)) {
-    case BuiltinCallEnd::Done: goto afterBuiltin;
+    case BuiltinCallEnd::Done: VM_AFTER_BUILTIN();
     case BuiltinCallEnd::NotRun: goto handler;
     case BuiltinCallEnd::Moved: goto afterBuiltinMoved;
     }
 callBuiltin1:
     switch (CallBuiltinInline<1>(context, ip, sp, cache, interpreter)) {
-    case BuiltinCallEnd::Done: goto afterBuiltin;
+    case BuiltinCallEnd::Done: VM_AFTER_BUILTIN();
     case BuiltinCallEnd::NotRun: goto handler;
     case BuiltinCallEnd::Moved: goto afterBuiltinMoved;
     }
 callBuiltin2:
     switch (CallBuiltinInline<2>(context, ip, sp, cache, interpreter)) {
-    case BuiltinCallEnd::Done: goto afterBuiltin;
+    case BuiltinCallEnd::Done: VM_AFTER_BUILTIN();
     case BuiltinCallEnd::NotRun: goto handler;
     case BuiltinCallEnd::Moved: goto afterBuiltinMoved;
     }
 callBuiltin3:
     switch (CallBuiltinInline<3>(context, ip, sp, cache, interpreter)) {
-    case BuiltinCallEnd::Done: goto afterBuiltin;
+    case BuiltinCallEnd::Done: VM_AFTER_BUILTIN();
     case BuiltinCallEnd::NotRun: goto handler;
     case BuiltinCallEnd::Moved: goto afterBuiltinMoved;
     }
 callBuiltin:
     switch (CallBuiltinInline<kCountFromInstruction>(context, ip, sp, cache, interpreter)) {
-    case BuiltinCallEnd::Done: goto afterBuiltin;
+    case BuiltinCallEnd::Done: VM_AFTER_BUILTIN();
     case BuiltinCallEnd::NotRun: goto handler;
     case BuiltinCallEnd::Moved: goto afterBuiltinMoved;
     }
-afterBuiltin:
-    // The context's mark and pc are the call's, as after a handler.
-    ++ip;
-    inlineRun = nullptr;
-    goto* kForms[ip->form];
+#undef VM_AFTER_BUILTIN
 afterBuiltinMoved:
     interpreter.currentContext = context;
     ip = context->instructions + context->handlerIndex;
