@@ -96,17 +96,18 @@ TEST(DrawEndToEnd, TheSavedScreenHoldsTheShapeTheSpriteAndTheText)
     ASSERT_FALSE(game.empty());
     const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
     const fs::path root = fs::path(::testing::TempDir()) / ("draw_e2e_" + std::to_string(getpid()));
-    fs::remove_all(root);
     const fs::path folder = root / "game", data = root / "data";
-    fs::create_directories(folder);
-    fs::create_directories(data);
-    std::ofstream(folder / "t.win", std::ios::binary)
-        .write(reinterpret_cast<const char*>(game.data()), std::streamsize(game.size()));
     auto quoted = [](const fs::path& path) { return "'" + path.string() + "'"; };
     const std::string command = "cd " + quoted(folder) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + quoted(root) +
                                 " XDG_DATA_HOME=" + quoted(data) + " timeout 60 " + quoted(built) +
                                 " -game t.win > printed.txt 2>&1";
-    const int status = std::system(command.c_str());
+    const int status = runner_test::RunChildCommand(command, folder / "printed.txt", [&] {
+        fs::remove_all(root);
+        fs::create_directories(folder);
+        fs::create_directories(data);
+        std::ofstream(folder / "t.win", std::ios::binary)
+            .write(reinterpret_cast<const char*>(game.data()), std::streamsize(game.size()));
+    });
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << runner_test::ReadFileText(folder / "printed.txt");
 

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +35,40 @@ inline std::string ReadFileText(const std::filesystem::path& path)
     return text.str();
 }
 
+// The leak checker stops a program's threads at exit from a helper process of its own, its tracer,
+// which reads their memory. On a loaded machine that tracer has itself crashed at a runner child's
+// exit ("Tracer caught signal 11: addr=... pc=... sp=..." and then "LeakSanitizer has encountered a
+// fatal error"): the check then never ran, and says nothing about the child. Only a failed run
+// whose output holds both lines counts; a leak report or any other failure does not.
+inline bool LeakCheckerTracerCrashed(int status, const std::string& printed)
+{
+    const bool failed = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    return failed && printed.find("Tracer caught signal") != std::string::npos &&
+           printed.find("LeakSanitizer has encountered a fatal error") != std::string::npos;
+}
+
+// Runs the shell command `command`, which writes what the child prints to `printed`, after
+// `prepare` has laid out the child's files. A run that ends in the tracer's crash is made once more
+// from a fresh `prepare` (a second crash stands); the crash's lines go to standard error, so that
+// a log still shows each one. Answers std::system's status of the last run.
+inline int RunChildCommand(const std::string& command, const std::filesystem::path& printed,
+                           const std::function<void()>& prepare)
+{
+    int status = -1;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        prepare();
+        status = std::system(command.c_str());
+        const std::string text = ReadFileText(printed);
+        if (attempt > 0 || !LeakCheckerTracerCrashed(status, text)) break;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("Tracer caught signal") != std::string::npos || line.find("LeakSanitizer") != std::string::npos)
+                std::cerr << line << "\n";
+        std::cerr << "The leak checker's tracer crashed at the child's exit; running it once more.\n";
+    }
+    return status;
+}
+
 // `options` go before -game (e.g. "-headless"); `tag` names the scratch folder.
 inline ProcessResult RunRunnerOn(const std::vector<uint8_t>& game, const std::string& tag, const std::string& options)
 {
@@ -41,14 +77,15 @@ inline ProcessResult RunRunnerOn(const std::vector<uint8_t>& game, const std::st
     const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
     EXPECT_TRUE(fs::exists(built)) << built;
     const fs::path root = fs::path(::testing::TempDir()) / (tag + "_" + std::to_string(getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
-    std::ofstream(root / "t.win", std::ios::binary)
-        .write(reinterpret_cast<const char*>(game.data()), std::streamsize(game.size()));
     const std::string command = "cd " + quoted(root) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + quoted(root) +
                                 " timeout 60 " + quoted(built) + " " + options +
                                 " -game t.win -debugoutput log.txt -output out.txt > printed.txt 2>&1";
-    const int status = std::system(command.c_str());
+    const int status = RunChildCommand(command, root / "printed.txt", [&] {
+        fs::remove_all(root);
+        fs::create_directories(root);
+        std::ofstream(root / "t.win", std::ios::binary)
+            .write(reinterpret_cast<const char*>(game.data()), std::streamsize(game.size()));
+    });
     ProcessResult result;
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     result.output = ReadFileText(root / "out.txt");
