@@ -7,6 +7,7 @@
 // for the collector.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "core/core_process.h"
 #include "core/gc_object_table.h"
@@ -83,6 +84,9 @@ public:
     uint32_t SlotCount() const { return m_slotCount; }
     int32_t SlotCapacity() const { return m_slotCapacity; }
     bool HasDenseSlots() const { return m_denseSlots != nullptr; }
+    // The ids below this are dense cells (DenseSlots()): SlotCount() while the object has dense
+    // slots, 0 otherwise.
+    uint32_t DenseLimit() const { return m_denseLimit; }
     // Whether the dense array is the storage the object was made with (asked for at allocation, or
     // an element store's cells), as opposed to an array an ordinary object kept from an earlier
     // life on the free list. Readers that treat dense slots as variables or elements rather than
@@ -190,8 +194,12 @@ inline QMObjectBase* QMObjectBase_TakeWaitingFrameLocals(uint32_t slotCount, boo
     process.frameLocals = object->m_poolNext;
     object->m_poolNext = process.waitingFrameLocals;
     process.waitingFrameLocals = object;
-    object->m_slotCount = slotCount;
-    object->m_denseLimit = slotCount;
+    // Most often the object comes back to the same code: the counts stand as they are, and the
+    // call's stores stay as few as they can be.
+    if (object->m_slotCount != slotCount || object->m_denseLimit != slotCount) [[unlikely]] {
+        object->m_slotCount = slotCount;
+        object->m_denseLimit = slotCount;
+    }
     object->m_gcIndex = kGCIndexWaiting;
     return object;
 }
@@ -218,12 +226,17 @@ inline void QMObjectBase_GiveFrameLocals(QMObjectBase* object)
     if (process.waitingFrameLocals == object) [[likely]] {
         process.waitingFrameLocals = object->m_poolNext;
         ScriptValue* const end = object->m_denseSlots + object->m_slotCount;
+        // Each cell in one 16-byte store: a call's give-back is most of its stores.
+        using Word = long long __attribute__((vector_size(16)));
+        const ScriptValue unset = ScriptValue::MakeUnset();
+        Word unsetWord;
+        std::memcpy(&unsetWord, &unset, sizeof unsetWord);
         for (ScriptValue* cell = object->m_denseSlots; cell < end; ++cell) {
             if (cell->NeedsRelease()) [[unlikely]] {
                 QMObjectBase_UnsetCells(cell, end);
                 break;
             }
-            *cell = ScriptValue::MakeUnset();
+            std::memcpy(static_cast<void*>(cell), &unsetWord, sizeof unsetWord);
         }
         object->m_gcIndex = -1;
         object->m_poolNext = process.frameLocals;

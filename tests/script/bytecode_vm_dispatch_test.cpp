@@ -18,6 +18,7 @@
 #include "core/gc_object_table.h"
 #include "core/current_arguments.h"
 #include "core/memory_manager.h"
+#include "core/script_object.h"
 #include "core/value_compare.h"
 #include "core/value_string.h"
 #include "script/bytecode/interpreter_state.h"
@@ -743,6 +744,75 @@ TEST_F(VMDispatchTest, TextsStoredToACalleesLocalsAreKeptOnceAndAllGoBack)
     }
     Profiler_SetActive(false);
     BuiltinVariable_FreeAll();
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
+// A frame's locals object comes off the free list with as many cells as its own code counts,
+// whichever code gave it back last: callees of different local counts, called one after another,
+// each store a text to their last local and call a built-in, which finds that many dense cells
+// and no slot map; every text goes back.
+TEST_F(VMDispatchTest, ACalleesLocalsCountWhatItsCodeCountsWhateverCalleeCameBefore)
+{
+    static std::vector<int32_t> s_seen;
+    const int32_t look = RegisterBuiltin("vm_test_sees_the_locals", [](ScriptValue& result, CInstance*, CInstance*,
+                                                                        int32_t, ScriptValue*) {
+        const QMObjectBase* const locals = Interpreter_Get().currentContext->locals;
+        const bool dense = locals && locals->HasDenseSlots() && locals->GetSlotMap() == nullptr &&
+                           locals->DenseLimit() == locals->SlotCount();
+        s_seen.push_back(dense ? static_cast<int32_t>(locals->SlotCount()) : -1);
+        result.SetReal(0);
+    }, 0);
+    const int32_t slots[] = {kFirst, kSecond, kThird, kFourth};
+    // Script n: local n - 1 = "ab" + "cd"; look(); return local n - 1.
+    int32_t callees[5] = {};
+    for (int32_t n = 1; n <= 4; ++n) {
+        Asm a;
+        StoreJoined(a, slots[n - 1], "ab", "cd");
+        a.Call(look, 0).PopZ(VMType::Variable);
+        a.PushLocal(slots[n - 1]).Ret();
+        callees[n] = Add(a, n);
+    }
+    struct Case {
+        const char* name;
+        std::vector<int32_t> counts;
+    };
+    const Case cases[] = {
+        {"fewer, then more", {1, 3}},
+        {"more, then fewer", {4, 1}},
+        {"up and down", {2, 4, 1, 3, 3, 1}},
+    };
+    std::vector<int32_t> entries;
+    for (const Case& c : cases) {
+        // Calls each callee in turn, dropping its text, and returns 0.
+        Asm a;
+        for (const int32_t n : c.counts)
+            a.Call(kFunctionIdScriptBase + callees[n], 0).PopZ(VMType::Variable);
+        a.PushD(0).Conv(VMType::Double, VMType::Variable).Ret();
+        entries.push_back(Add(a, 0));
+    }
+    MakeScripts();
+
+    for (const bool general : {false, true}) {
+        Profiler_SetActive(general);   // the null profiler is installed: nothing is recorded
+        for (size_t k = 0; k < std::size(cases); ++k) {
+            const Case& c = cases[k];
+            SCOPED_TRACE(std::string(c.name) + (general ? ", the general way" : ", inline"));
+            CCode code(entries[k], 0);
+            uint64_t blocks = 0;
+            for (int pass = 0; pass < 2; ++pass) {   // the first fills the run's caches
+                if (pass == 1)
+                    blocks = BlocksInUse();
+                s_seen.clear();
+                ScriptValue result = ScriptValue::MakeUndefined();
+                VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+                EXPECT_TRUE(result.Is(ValueKind::Real));
+                EXPECT_EQ(s_seen, c.counts) << "pass " << pass;
+                EXPECT_EQ(CoreProcess_Get().waitingFrameLocals, nullptr);
+            }
+            EXPECT_EQ(BlocksInUse(), blocks) << "every text stored to a local is given back";
+        }
+    }
+    Profiler_SetActive(false);
     EXPECT_TRUE(errors.Texts().empty());
 }
 

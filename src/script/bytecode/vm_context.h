@@ -51,13 +51,18 @@ static_assert(offsetof(VMFrameState, instructions) == 16 && offsetof(VMFrameStat
                   offsetof(VMFrameState, localsGiven) == 44,
               "the words a direct call and a first store to a local write whole");
 
-// Writes the frame state's 16-byte word at `offset` from its two 8-byte halves in one store.
-inline void VM_StoreStateWord(VMFrameState* state, size_t offset, uint64_t low, uint64_t high)
+// Writes the 16 bytes at `at` from their two 8-byte halves in one store.
+inline void VM_StoreWord16(uint8_t* at, uint64_t low, uint64_t high)
 {
     using Word = long long __attribute__((vector_size(16)));
     Word word = {static_cast<long long>(low), static_cast<long long>(high)};
     asm("" : "+x"(word));   // or the compiler splits it into its halves again
-    std::memcpy(reinterpret_cast<uint8_t*>(state) + offset, &word, sizeof word);
+    std::memcpy(at, &word, sizeof word);
+}
+// Writes the frame state's 16-byte word at `offset` from its two 8-byte halves in one store.
+inline void VM_StoreStateWord(VMFrameState* state, size_t offset, uint64_t low, uint64_t high)
+{
+    VM_StoreWord16(reinterpret_cast<uint8_t*>(state) + offset, low, high);
 }
 // The third word's second half: pendingLocals, then localsGiven (and the padding, 0).
 inline uint64_t VM_PendingLocalsHalf(int32_t pendingLocals, bool localsGiven)
@@ -93,6 +98,16 @@ struct VMFrame {
     int32_t callerWithCount;       // with-blocks open in the caller when it made the call
     uint8_t argumentShift;         // bytes the arguments were moved down to align them (0 or 4)
 };
+// A call writes the fields after the caller's state as a 16-byte word and two 8-byte ones
+// (VM_WriteCallRecord).
+static_assert(offsetof(VMFrame, tryRecord) == sizeof(VMFrameState) &&
+                  offsetof(VMFrame, returnInstruction) == offsetof(VMFrame, tryRecord) + 8 &&
+                  offsetof(VMFrame, callerFrameDistance) == offsetof(VMFrame, tryRecord) + 16 &&
+                  offsetof(VMFrame, argumentCount) == offsetof(VMFrame, callerFrameDistance) + 4 &&
+                  offsetof(VMFrame, callerWithCount) == offsetof(VMFrame, callerFrameDistance) + 8 &&
+                  offsetof(VMFrame, argumentShift) == offsetof(VMFrame, callerWithCount) + 4 &&
+                  sizeof(VMFrame) == offsetof(VMFrame, callerWithCount) + 8,
+              "the record's last fields are written as whole words");
 
 // The running code: buffer is its bytecode; its name, positions and source are read through
 // codeObject (VM_CodeName, VM_CodePositions, VM_CodeSource) only when a message or the debugger

@@ -659,13 +659,15 @@ struct LoopCache {
         frameArguments.values = RunningCall_Get().arguments.values;
         frameArguments.count = frameArguments.values ? RunningCall_Get().arguments.count : 0;
     }
-    void LoadLocals(const VMContext* context)
+    void LoadLocals(const VMContext* context) { LoadLocals(context->frame, context->locals); }
+    // The same for the frame whose record is at `record` and whose locals object is `object`.
+    void LoadLocals(uint8_t* record, const QMObjectBase* object)
     {
-        frame = context->frame;
-        const QMObjectBase* const object = context->locals;
-        if (object && object->HasDenseSlots()) {
+        frame = record;
+        // The cells are read only below the count: an object without dense cells counts none.
+        if (object) {
             locals = object->DenseSlots();
-            localCount = object->SlotCount();
+            localCount = object->DenseLimit();
         } else {
             locals = nullptr;
             localCount = 0;
@@ -711,10 +713,8 @@ struct LoopCache {
         VM_StoreStateWord(context, offsetof(VMFrameState, instructions), reinterpret_cast<uintptr_t>(context->instructions),
                           reinterpret_cast<uintptr_t>(object));
         VM_StoreStateWord(context, offsetof(VMFrameState, pendingFunction), 0, VM_PendingLocalsHalf(-1, false));
-        if (object->HasDenseSlots()) {
-            locals = object->DenseSlots();
-            localCount = object->SlotCount();
-        }
+        locals = object->DenseSlots();
+        localCount = object->DenseLimit();
         fresh = true;
         return Local(slot);
     }
@@ -814,7 +814,7 @@ template <int32_t kCount>
     cache.frameArguments.count = argumentCount;
     sp = VM_EnterFrameDirectly(context, code, sp, argumentCount, returnInstruction, cache.stackEnd, shift);
     cache.frame = sp + kVMStackGap;
-    cache.locals = nullptr;
+    // No cells: the pointer is never read at a count of 0.
     cache.localCount = 0;
     return sp;
 }
@@ -1739,10 +1739,14 @@ returnArithmetic: {
 
 returnDirectly: {
     uint8_t* const record = cache.frame;
-    ip = std::launder(reinterpret_cast<const VMFrame*>(record))->returnInstruction;
+    const VMFrame& frame = *std::launder(reinterpret_cast<const VMFrame*>(record));
+    ip = frame.returnInstruction;
+    // The caller's record and locals as the record keeps them, taken before the frame is left
+    // (which gives back the callee's locals, never the caller's): what the caller's next
+    // instruction does with its locals then waits on no copy of them.
+    cache.LoadLocals(const_cast<uint8_t*>(cache.stackEnd) - frame.callerFrameDistance, frame.caller.locals);
     --context->depth;
     sp = VM_LeaveFrame(context, record, cache.stackEnd);
-    cache.LoadLocals(context);
     // The caller's arguments lie just above its record, which counts them.
     cache.frameArguments.values = reinterpret_cast<ScriptValue*>(cache.frame + kVMFrameSize);
     cache.frameArguments.count = std::launder(reinterpret_cast<const VMFrame*>(cache.frame))->argumentCount;

@@ -73,12 +73,12 @@ inline uint8_t* VM_WriteCallRecord(VMContext* context, uint8_t* sp, int32_t shif
     uint8_t* record = sp - kVMFrameSize;
     VMFrame& frame = *::new (record) VMFrame;   // every field is set below
     VM_MoveFrameState(frame.caller, *context);
-    frame.tryRecord = nullptr;
-    frame.returnInstruction = returnInstruction;
-    frame.callerFrameDistance = callerFrameDistance;
-    frame.argumentCount = argumentCount;
-    frame.callerWithCount = context->withCount;
-    frame.argumentShift = static_cast<uint8_t>(shift);
+    // The rest in three stores, not six: the stores are most of what a call costs.
+    VM_StoreWord16(record + offsetof(VMFrame, tryRecord), 0, reinterpret_cast<uintptr_t>(returnInstruction));
+    const uint64_t counts = uint64_t(uint32_t(callerFrameDistance)) | uint64_t(uint32_t(argumentCount)) << 32;
+    std::memcpy(record + offsetof(VMFrame, callerFrameDistance), &counts, sizeof counts);
+    const uint64_t withAndShift = uint64_t(uint32_t(context->withCount)) | uint64_t(uint8_t(shift)) << 32;
+    std::memcpy(record + offsetof(VMFrame, callerWithCount), &withAndShift, sizeof withAndShift);
     return record;
 }
 
