@@ -424,12 +424,11 @@ bool CDS_Map::Add(const ScriptValue& key, const ScriptValue& value)
 
 void CDS_Map::SetText(const ScriptValue& key, const ScriptValue& value)
 {
-    // The entry that already holds this very key (the same record, the same bits), remembered or
-    // first of its hash: set as SetByLookUp sets it, the key left as it is and the look-up
-    // remembered. Only tail calls follow, so the quick way saves no registers.
-    Node* node = RememberedText(key);
-    if (node == nullptr)
-        node = FirstHoldingText(key);
+    // The entry that already holds this very key (the same record, the same bits), first of its
+    // hash: set as SetByLookUp sets it, the key left as it is and the look-up remembered. Only tail
+    // calls follow, so the quick way saves no registers. (The remembered look-up is not asked
+    // first: a set mostly names another key than the look-up before it.)
+    Node* node = FirstHoldingText(key);
     if (node == nullptr || std::memcmp(&node->pair.key, &key, sizeof key) != 0) [[unlikely]]
         return SetByLookUp(key, value, nullptr, -1);
     RememberText(node);

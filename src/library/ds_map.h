@@ -56,6 +56,20 @@ public:
         }
         return FindOther(key);
     }
+    // Find's answer where it needs no call (a text key held by the entry's very record, remembered
+    // or first of its hash); null when Find must be asked.
+    DsMapPair* FindHeldText(const ScriptValue& key) const
+    {
+        if (key.kindWord != ValueKind::String)
+            return nullptr;
+        if (Node* const node = RememberedText(key); node != nullptr)
+            return &node->pair;
+        if (Node* const node = FirstHoldingText(key); node != nullptr) {
+            RememberText(node);
+            return &node->pair;
+        }
+        return nullptr;
+    }
     bool Exists(const ScriptValue& key) const { return Find(key) != nullptr; }
     int32_t Size() const { return m_count; }
     bool Empty() const { return m_count == 0; }
@@ -141,14 +155,15 @@ private:
     // The first node of the key's hash, when it holds the key's very record (which has a text, so
     // the node's key compares equal and is the one FindNode answers); null otherwise, the answer
     // then left to the full look-up. Calls nothing, so that a caller's quick answer needs few
-    // registers.
+    // registers. The index's first node of the hash's top bits will do: a node holding the record
+    // has the record's hash, and a node of another hash there only makes a miss.
     Node* FirstHoldingText(const ScriptValue& key) const
     {
         // A measured record has a text (TextHash).
         const CountedString* const record = key.str;
         if (record == nullptr || !record->textHashKnown)
             return nullptr;
-        Node* const node = m_index.First(record->textHash);
+        Node* const node = m_index.FirstOfTag(record->textHash);
         return node != nullptr && node->pair.key.kindWord == ValueKind::String && node->pair.key.str == record ? node
                                                                                                               : nullptr;
     }

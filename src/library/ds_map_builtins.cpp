@@ -39,12 +39,24 @@ void ds_map_add(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args 
         result.SetReal(map->Add(args[1], args[2]) ? 1.0 : 0.0);
 }
 
-void ds_map_set(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+[[gnu::noinline]] void SetSlow(int32_t argc, Args args)
 {
     if (!DS_HasArguments(argc, 3))
         return;
     if (CDS_Map* map = LiveMap(args, 0))
         map->Set(args[1], args[2], nullptr);
+}
+
+// The map named last is set with no call before the map's own (a tail call); the rest as SetSlow.
+void ds_map_set(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    DataStructureState* const state = DataStructuresPass.IfBound();
+    if (argc < 3 || state == nullptr || args[0].kindWord != ValueKind::Real) [[unlikely]]
+        return SetSlow(argc, args);
+    CDS_Map* const map = state->mapPool.GetByReal(args[0]);
+    if (map == nullptr) [[unlikely]]
+        return SetSlow(argc, args);
+    map->Set(args[1], args[2], nullptr);
 }
 
 void ds_map_set_pre(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
@@ -145,7 +157,7 @@ void ds_map_exists(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Ar
         result.SetReal(map->Exists(args[1]) ? 1.0 : 0.0);
 }
 
-void ds_map_find_value(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+[[gnu::noinline]] void FindValueSlow(ScriptValue& result, int32_t argc, Args args)
 {
     if (!DS_HasArguments(argc, 2))
         return;
@@ -154,6 +166,27 @@ void ds_map_find_value(ScriptValue& result, CInstance*, CInstance*, int32_t argc
         return;
     const DsMapPair* pair = map->Find(args[1]);
     DS_ReturnUnmarkedSlot(result, pair != nullptr ? &pair->value : nullptr);
+}
+
+[[gnu::noinline]] void ReturnFoundValue(ScriptValue& result, const DsMapPair* pair)
+{
+    DS_ReturnUnmarkedSlot(result, &pair->value);
+}
+
+// A text key kept in a variable, asked of the map named last, and a number found for a number
+// result: answered with no call, so with no registers to save; everything else as FindValueSlow.
+void ds_map_find_value(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    DataStructureState* const state = DataStructuresPass.IfBound();
+    if (argc < 2 || state == nullptr || args[0].kindWord != ValueKind::Real) [[unlikely]]
+        return FindValueSlow(result, argc, args);
+    const CDS_Map* const map = state->mapPool.GetByReal(args[0]);
+    const DsMapPair* const pair = map != nullptr ? map->FindHeldText(args[1]) : nullptr;
+    if (pair == nullptr) [[unlikely]]
+        return FindValueSlow(result, argc, args);
+    if (pair->value.NeedsRelease() || result.NeedsRelease()) [[unlikely]]
+        return ReturnFoundValue(result, pair);
+    DS_CopyBitsUnmarked(result, pair->value);
 }
 
 // The entry's key, unmarked; undefined when there is no entry.

@@ -43,6 +43,23 @@ public:
         }
     }
 
+    // The node of the first slot on the hash's run whose top 16 bits are the hash's, or null: the
+    // hash's first node unless a node of another hash with the same top bits lies before it. For
+    // a caller that checks the node's key itself and can take a miss.
+    Node* FirstOfTag(uint32_t hash) const
+    {
+        if (m_slots == nullptr)
+            return nullptr;
+        const uint64_t tag = TagOf(hash);
+        for (uint32_t i = Home(hash);; i = (i + 1) & m_mask) {
+            const uint64_t slot = m_slots[i];
+            if (slot == 0)
+                return nullptr;
+            if ((slot & kTagBits) == tag)
+                return NodeOf(slot);
+        }
+    }
+
     // Makes `first` (a node of this hash) the first node of the hash, adding the hash when it has
     // none.
     void SetFirst(uint32_t hash, Node* first)

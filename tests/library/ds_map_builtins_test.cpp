@@ -131,3 +131,76 @@ TEST_F(DsMapBuiltinsTest, WriteReadAndCopy)
 }
 
 }  // namespace
+
+namespace {
+
+// ds_map_find_value and ds_map_set of a text key kept in a variable (the entry's very record, the
+// quick road), with texts and reals as values and as what the result held before: every text's
+// count goes up once for each holder it gains and down once for each it loses.
+TEST_F(DsMapBuiltinsTest, HeldTextKeysHandTheirValuesOverWithExactCounts)
+{
+    // The handlers themselves, called as the interpreter calls them: the arguments where they lie
+    // and the result as it stands.
+    const auto handlerOf = [](const char* name) {
+        int32_t id = -1;
+        EXPECT_TRUE(Code_Function_IdFromName(name, id)) << name;
+        const BuiltinFunction* row = nullptr;
+        BuiltinHandler handler = nullptr;
+        int32_t argumentCount = 0;
+        Code_Function_GetInfo(id, row, handler, argumentCount);
+        return handler;
+    };
+    const BuiltinHandler find = handlerOf("ds_map_find_value");
+    const BuiltinHandler set = handlerOf("ds_map_set");
+    ASSERT_NE(find, nullptr);
+    ASSERT_NE(set, nullptr);
+    const Held key = Text("key");
+    const Held stored = Text("stored");
+    const Held earlier = Text("earlier");
+    const auto count = [](const Held& text) { return text->str->refCount; };
+    struct Case {
+        bool textValue;
+        bool resultHeldText;
+    };
+    for (const Case c : {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}}) {
+        const Held value = c.textValue ? stored : Real(5);
+        ScriptValue setArgs[3];
+        setArgs[0].InitCopy(*map);
+        setArgs[1].InitCopy(*key);
+        setArgs[2].InitCopy(*value);
+        ScriptValue ignored = ScriptValue::MakeUndefined();
+        // Twice: the second set finds the entry by the very record and replaces a value by itself.
+        for (int round = 0; round < 2; ++round)
+            set(ignored, nullptr, nullptr, 3, setArgs);
+        const int32_t storedBefore = count(stored);
+        ScriptValue findArgs[2];
+        findArgs[0].InitCopy(*map);
+        findArgs[1].InitCopy(*key);
+        ScriptValue result = ScriptValue::MakeUndefined();
+        if (c.resultHeldText)
+            result.InitCopy(*earlier);
+        const int32_t earlierBefore = count(earlier);
+        find(result, nullptr, nullptr, 2, findArgs);
+        if (c.textValue) {
+            EXPECT_EQ(result.str, stored->str) << c.resultHeldText;
+            EXPECT_EQ(count(stored), storedBefore + 1) << c.resultHeldText;
+        } else {
+            EXPECT_TRUE(IsReal(result, 5)) << c.resultHeldText;
+            EXPECT_EQ(count(stored), storedBefore) << c.resultHeldText;
+        }
+        EXPECT_EQ(count(earlier), earlierBefore - (c.resultHeldText ? 1 : 0)) << c.textValue;
+        result.Release();
+        for (ScriptValue& a : findArgs) a.Release();
+        // The map holds the text value once however often it was set (beside stored, value and
+        // the set's argument); a real set over it lets go.
+        EXPECT_EQ(count(stored), c.textValue ? 4 : 1) << c.resultHeldText;
+        setArgs[2].Release();
+        setArgs[2] = ScriptValue::MakeReal(1);
+        set(ignored, nullptr, nullptr, 3, setArgs);
+        EXPECT_EQ(count(stored), c.textValue ? 2 : 1) << c.resultHeldText;
+        for (ScriptValue& a : setArgs) a.Release();
+        ignored.Release();
+    }
+}
+
+}  // namespace

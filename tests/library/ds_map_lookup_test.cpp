@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/crc_hash.h"
 #include "ds_list_map_support.h"
 
 namespace {
@@ -501,3 +502,82 @@ TEST_F(DsMapLookupTest, LongRunsOfWholeNumberKeysMatchAPlainModel)
 }
 
 }  // namespace
+
+// Texts in pairs: two whose hashes share their top 16 bits (the index's tag) but differ,
+// and two whose whole hashes are equal.
+struct TextPairs {
+    std::pair<std::string, std::string> sameTag;
+    std::pair<std::string, std::string> sameHash;
+};
+TextPairs CollidingTexts()
+{
+    // Texts of random numbers (counted texts rarely meet on a whole hash: the CRC is linear), each
+    // hash beside its text's place, sorted: equal hashes and equal tags lie side by side.
+    std::mt19937_64 random(5);
+    std::vector<std::string> texts;
+    std::vector<uint64_t> sorted;
+    for (uint32_t n = 0; n < 300000; ++n) {
+        texts.push_back("t" + std::to_string(random()));
+        sorted.push_back(uint64_t(CRC_HashString(texts.back().c_str())) << 32 | n);
+    }
+    std::sort(sorted.begin(), sorted.end());
+    const auto text = [&](uint64_t entry) { return texts[uint32_t(entry)]; };
+    TextPairs pairs;
+    for (size_t i = 1; i < sorted.size(); ++i) {
+        const uint32_t hash = uint32_t(sorted[i] >> 32);
+        const uint32_t before = uint32_t(sorted[i - 1] >> 32);
+        if (hash == before && pairs.sameHash.first.empty())
+            pairs.sameHash = {text(sorted[i - 1]), text(sorted[i])};
+        if (hash != before && hash >> 16 == before >> 16 && pairs.sameTag.first.empty())
+            pairs.sameTag = {text(sorted[i - 1]), text(sorted[i])};
+    }
+    return pairs;
+}
+
+// Text keys kept in variables whose hashes share the index's tag, or the whole hash: each set
+// through its own record changes its own entry, whichever entry the index meets first, and finds
+// through the records, through other records of the same texts and after a deletion agree.
+TEST_F(DsMapLookupTest, TextKeysOfOneTagOrOneHashSetAndFindTheirOwnEntries)
+{
+    const TextPairs pairs = CollidingTexts();
+    ASSERT_FALSE(pairs.sameTag.first.empty());
+    ASSERT_FALSE(pairs.sameHash.first.empty());
+    const uint32_t tagA = DS_HashValue(*Text(pairs.sameTag.first.c_str()));
+    const uint32_t tagB = DS_HashValue(*Text(pairs.sameTag.second.c_str()));
+    ASSERT_EQ(tagA >> 16, tagB >> 16);
+    ASSERT_NE(tagA, tagB);
+    ASSERT_EQ(DS_HashValue(*Text(pairs.sameHash.first.c_str())), DS_HashValue(*Text(pairs.sameHash.second.c_str())));
+    for (const auto& [first, second] : {pairs.sameTag, pairs.sameHash}) {
+        for (const int32_t buckets : {1, 4096}) {
+            for (const bool secondFirst : {false, true}) {
+                CDS_Map map(buckets);
+                const Held a = Text(first.c_str());
+                const Held b = Text(second.c_str());
+                const Held& added = secondFirst ? b : a;
+                const Held& next = secondFirst ? a : b;
+                ASSERT_TRUE(map.Add(*added, *Real(-1)));
+                ASSERT_TRUE(map.Add(*next, *Real(-2)));
+                for (int round = 0; round < 4; ++round) {
+                    map.Set(*a, *Real(10 + round), nullptr);
+                    map.Set(*b, *Real(20 + round), nullptr);
+                    ASSERT_EQ(map.Size(), 2) << first << " " << second;
+                    ASSERT_NE(map.Find(*a), nullptr);
+                    ASSERT_NE(map.Find(*b), nullptr);
+                    EXPECT_TRUE(IsReal(map.Find(*b)->value, 20 + round)) << first << " " << second << " " << buckets;
+                    EXPECT_TRUE(IsReal(map.Find(*a)->value, 10 + round)) << first << " " << second << " " << buckets;
+                    EXPECT_TRUE(IsReal(map.Find(*Text(first.c_str()))->value, 10 + round)) << first;
+                    EXPECT_TRUE(IsReal(map.Find(*Text(second.c_str()))->value, 20 + round)) << second;
+                }
+                ASSERT_TRUE(map.Delete(*added));
+                EXPECT_EQ(map.Find(*added), nullptr) << first << " " << second << " " << buckets;
+                map.Set(*next, *Real(7), nullptr);
+                ASSERT_NE(map.Find(*next), nullptr);
+                EXPECT_TRUE(IsReal(map.Find(*next)->value, 7)) << first << " " << second << " " << buckets;
+                map.Set(*added, *Real(8), nullptr);
+                EXPECT_EQ(map.Size(), 2);
+                EXPECT_TRUE(IsReal(map.Find(*added)->value, 8)) << first << " " << second << " " << buckets;
+                EXPECT_TRUE(IsReal(map.Find(*next)->value, 7)) << first << " " << second << " " << buckets;
+            }
+        }
+    }
+}
