@@ -83,19 +83,33 @@ public:
     // The sprite whose mask collides: mask_index when set, else sprite_index.
     int32_t MaskSpriteIndex() const { return maskIndex >= 0 ? maskIndex : spriteIndex; }
 
+    // What the room's passes read of every instance they move (and of its neighbours in the room
+    // list) comes first, beside the end of the base: a crowded room's changes then reach one or two
+    // cache lines of each instance instead of four.
+    CInstance* next = nullptr;       // room list
+    CInstance* previous = nullptr;
+    // The room list the instance is linked in (null when none) and when it was linked there, in
+    // the order of every link made (instance_list.h).
+    const InstanceList* roomList = nullptr;
+    uint64_t roomListStamp = 0;
+    float depth = 0.0f;
+    float sortDepth = 0.0f;
+    int32_t id;
+    int32_t objectIndex = 0;
+    // Where the instance sits in each of the room passes' queues, -1 when not held
+    // (instance_queue.h).
+    int32_t queueSlots[2] = {-1, -1};
+    CGameObject* object = nullptr;
+    QueuedFlag<InstanceQueue::Destroyed, true> markedForDestruction{this};
+    QueuedFlag<InstanceQueue::Switched, false> deactivated{this};
+    bool destroyEventPerformed = false;
     bool bboxDirty = true;
     bool visible = true;
     bool solid = false;
     bool persistent = false;
-    QueuedFlag<InstanceQueue::Destroyed, true> markedForDestruction{this};
-    QueuedFlag<InstanceQueue::Switched, false> deactivated{this};
-    bool destroyEventPerformed = false;
     bool noCreateAtRoomStart = false;
     bool createEventPerformed = false;
     int64_t creationStamp = 0;
-    int32_t id;
-    int32_t objectIndex = 0;
-    CGameObject* object = nullptr;
     CPhysicsObject* physicsBody = nullptr;
     InstanceSkeleton* skeleton = nullptr;
     int32_t spriteIndex = -1;
@@ -144,17 +158,6 @@ public:
     int32_t mouseOverState = 2;
     int32_t layerId = -1;
     bool onLayer = false;
-    CInstance* next = nullptr;       // room list
-    CInstance* previous = nullptr;
-    float depth = 0.0f;
-    float sortDepth = 0.0f;
-    // The room list the instance is linked in (null when none) and when it was linked there, in
-    // the order of every link made (instance_list.h).
-    const InstanceList* roomList = nullptr;
-    uint64_t roomListStamp = 0;
-    // Where the instance sits in each of the room passes' queues, -1 when not held
-    // (instance_queue.h).
-    int32_t queueSlots[2] = {-1, -1};
     int32_t collisionStamp = -1;
     InstanceListLink collisionLinks[3];
 };

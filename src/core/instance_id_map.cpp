@@ -28,41 +28,31 @@ InstanceHash::~InstanceHash() = default;
 
 void InstanceHash::Insert(int32_t id, CInstance* instance)
 {
-    if (instance == nullptr) m_indexed = false;
-    else if (!m_indexed) {}
-    else if (m_first.Find(Key(id), 0) == nullptr) m_first.Set(Key(id), 0, instance);
-    else m_idsRepeated = true;
-    if (!m_indexed) m_idsRepeated = true;
     Node* node = Hash<CInstance>::InsertNode(id, instance);
-    if (!m_nodesIndexed) return;
-    if (instance == nullptr || m_nodes.Find(uintptr_t(instance), Key(id)) != nullptr) {
-        m_nodesIndexed = false;
-        m_nodes.Clear();
+    if (instance == nullptr) m_indexed = false;
+    if (!m_indexed) {
+        m_idsRepeated = true;
         return;
     }
-    m_nodes.Set(uintptr_t(instance), Key(id), node);
+    if (m_first.Find(id) == nullptr) m_first.Set(id, instance, node);
+    else m_idsRepeated = true;
 }
 
-const InstanceHash::Node* InstanceHash::FirstNode(int32_t id) const
+const InstanceHash::Node* InstanceHash::FirstNode(int32_t id) const { return FollowingNode(id, nullptr); }
+
+const InstanceHash::Node* InstanceHash::FollowingNode(int32_t id, const Node* skipped) const
 {
-    for (const Node* node = BucketAt(id & Mask()).first; node; node = node->next)
+    const Node* node = skipped ? skipped->next : BucketAt(id & Mask()).first;
+    for (; node; node = node->next)
         if (node->key == id) return node;
     return nullptr;
 }
 
-CInstance* InstanceHash::Following(int32_t id, const Node* skipped) const
-{
-    const Node* node = skipped ? skipped->next : BucketAt(id & Mask()).first;
-    for (; node; node = node->next)
-        if (node->key == id) return node->value;
-    return nullptr;
-}
-
-void InstanceHash::FileFirst(int32_t id, CInstance* instance)
+void InstanceHash::FileFirst(int32_t id, const Node* node)
 {
     if (!m_indexed) return;
-    if (instance) m_first.Set(Key(id), 0, instance);
-    else m_first.Erase(Key(id), 0);
+    if (node) m_first.Set(id, node->value, const_cast<Node*>(node));
+    else m_first.Erase(id);
 }
 
 bool InstanceHash::Delete(int32_t id)
@@ -73,15 +63,19 @@ bool InstanceHash::Delete(int32_t id)
 bool InstanceHash::Remove(const CInstance* instance)
 {
     const int32_t id = instance->id;
-    if (m_nodesIndexed) {
-        Node* node = m_nodes.Find(uintptr_t(instance), Key(id));
+    if (!m_indexed) return Hash<CInstance>::DeleteEntry(id, instance);
+    const auto* entry = m_first.Find(id);
+    if (entry == nullptr) return false;
+    Node* node = entry->node;
+    if (entry->value == instance) {
+        FileFirst(id, m_idsRepeated ? FollowingNode(id, node) : nullptr);
+    } else {
+        if (!m_idsRepeated) return false;
+        // Filed behind another instance of its id: its node is further along the chain.
+        while (node != nullptr && (node->key != id || node->value != instance)) node = node->next;
         if (node == nullptr) return false;
-        m_nodes.Erase(uintptr_t(instance), Key(id));
-        Hash<CInstance>::DeleteNode(node);
-    } else if (!Hash<CInstance>::DeleteEntry(id, instance)) {
-        return false;
     }
-    if (Find(id) == instance) FileFirst(id, m_idsRepeated ? Following(id, nullptr) : nullptr);
+    Hash<CInstance>::DeleteNode(node);
     return true;
 }
 
@@ -91,8 +85,7 @@ bool InstanceHash::DeleteAndDispose(int32_t id, int32_t mode)
     // of its id finds what the buckets then hold.
     const Node* first = FirstNode(id);
     if (!first) return false;
-    FileFirst(id, Following(id, first));
-    if (m_nodesIndexed) m_nodes.Erase(uintptr_t(first->value), Key(id));
+    FileFirst(id, FollowingNode(id, first));
     return Hash<CInstance>::Delete(id, HashMode(mode));
 }
 

@@ -2,11 +2,11 @@
 // InstanceIdMap: instance id to instance, a Hash<CInstance> of 512 buckets. A node goes to bucket
 // id AND 511 and is appended at the bucket's tail, so a walk visits bucket by bucket from 0 and,
 // within a bucket, in insertion order. Beside the buckets an index holds the first instance of
-// each id, so a look-up does not walk a chain that grows with the room.
+// each id and its node, so neither a look-up nor a removal walks a chain that grows with the room.
 #include <cstdint>
 
 #include "core/hash_table.h"
-#include "core/pointer_index.h"
+#include "core/instance_id_index.h"
 
 class CInstance;
 
@@ -34,7 +34,9 @@ public:
     // The first instance filed under id, or null.
     CInstance* Find(int32_t id) const
     {
-        return m_indexed ? m_first.Find(Key(id), 0) : Hash<CInstance>::Find(id);
+        if (!m_indexed) return Hash<CInstance>::Find(id);
+        const auto* entry = m_first.Find(id);
+        return entry ? entry->value : nullptr;
     }
     using Hash<CInstance>::Count;
     // A walk bucket by bucket from 0, each bucket in chain order. The map must not change during it.
@@ -54,21 +56,16 @@ public:
     void Clear(int32_t mode);
 
 private:
-    static uintptr_t Key(int32_t id) { return uintptr_t(uint32_t(id)); }
-    // The value of the first node of id after `skipped`, or of the first when skipped is null.
-    CInstance* Following(int32_t id, const Node* skipped) const;
+    // The first node of id after `skipped`, or the first when skipped is null.
+    const Node* FollowingNode(int32_t id, const Node* skipped) const;
     // The first node of id.
     const Node* FirstNode(int32_t id) const;
-    // The index's entry for id becomes the instance, or goes when it is null.
-    void FileFirst(int32_t id, CInstance* instance);
+    // The index's entry for id becomes the node, or goes when it is null.
+    void FileFirst(int32_t id, const Node* node);
 
-    PointerIndex<CInstance> m_first;
+    InstanceIdIndex<Node> m_first;
     // False once a null instance was filed: the index cannot tell such a node, so look-ups walk.
     bool m_indexed = true;
-    // The node of each (instance, id), so a removal does not walk the bucket; false once one pair
-    // was filed twice.
-    PointerIndex<Node> m_nodes;
-    bool m_nodesIndexed = true;
     // Whether two nodes ever shared an id: until then the first node of an id is its only one.
     bool m_idsRepeated = false;
 };

@@ -2,7 +2,7 @@
 // PointerIndex: an open-addressed table (linear probing, a power of two at most half full, removal
 // by shifting the run back) from a key of two words to a pointer, for look-ups that must not walk
 // a list or a hash chain whose length grows with the room. Keys are unique; a null value is never
-// stored. It only grows, so a warm index allocates nothing.
+// stored. Keys are placed by their second word. It only grows, so a warm index allocates nothing.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -75,9 +75,12 @@ private:
     static constexpr size_t kFirstSize = 64;
 
     size_t Mask() const { return m_entries.size() - 1; }
-    size_t SlotOf(uintptr_t a, uintptr_t b) const
+    // From the second word alone: the keys that share it (an instance's node in each of its
+    // object's lists) start at one place and sit side by side, mostly on one cache line, so a
+    // change that reaches all of them seldom misses the cache more than once.
+    size_t SlotOf(uintptr_t, uintptr_t b) const
     {
-        uint64_t hash = (uint64_t(a) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(b) * 0xC2B2AE3D27D4EB4Full);
+        uint64_t hash = uint64_t(b) * 0xC2B2AE3D27D4EB4Full;
         hash ^= hash >> 29;
         hash *= 0xBF58476D1CE4E5B9ull;
         hash ^= hash >> 32;

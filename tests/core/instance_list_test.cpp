@@ -220,6 +220,81 @@ TEST_F(InstanceIdMapTest, AnEmptyMapWalksNothing)
     EXPECT_EQ(it.Next(), nullptr);
 }
 
+// Removals by instance where ids repeat: each step files (+) or removes (-) one of the instances
+// a, b, c (a and b share id 7000, c has 7512, the same bucket; an instance may be filed twice)
+// or a null, then the map must find `first` under 7000 and hold `count` nodes.
+struct RemovalStep {
+    char op;
+    char instance;
+    bool answered;   // what Remove answered (true for a filing)
+    char first;      // '-' for none
+    int32_t count;
+};
+
+TEST_F(InstanceIdMapTest, RemovingByInstanceKeepsTheFirstOfEachIdFound)
+{
+    const std::vector<std::vector<RemovalStep>> cases = {
+        {{'+', 'a', true, 'a', 1}, {'+', 'b', true, 'a', 2}, {'-', 'b', true, 'a', 1}, {'-', 'a', true, '-', 0}},
+        {{'+', 'a', true, 'a', 1}, {'+', 'b', true, 'a', 2}, {'-', 'a', true, 'b', 1}, {'-', 'a', false, 'b', 1},
+         {'-', 'b', true, '-', 0}},
+        {{'+', 'a', true, 'a', 1}, {'+', 'c', true, 'a', 2}, {'+', 'b', true, 'a', 3}, {'-', 'a', true, 'b', 2},
+         {'-', 'c', true, 'b', 1}, {'-', 'c', false, 'b', 1}},
+        {{'+', 'a', true, 'a', 1}, {'+', 'a', true, 'a', 2}, {'-', 'a', true, 'a', 1}, {'-', 'a', true, '-', 0},
+         {'-', 'a', false, '-', 0}},
+        {{'+', 'b', true, 'b', 1}, {'-', 'a', false, 'b', 1}, {'+', 'a', true, 'b', 2}, {'-', 'b', true, 'a', 1}},
+        // A null filed ('n', under 7512): the map walks its chains from then on.
+        {{'+', 'n', true, '-', 1}, {'+', 'a', true, 'a', 2}, {'+', 'b', true, 'a', 3}, {'-', 'a', true, 'b', 2},
+         {'-', 'a', false, 'b', 2}, {'-', 'b', true, '-', 1}},
+    };
+    for (size_t c = 0; c < cases.size(); ++c) {
+        InstanceHash tested;
+        auto a = MakeInstance(0, 0, 7000);
+        auto b = MakeInstance(0, 0, 7000);
+        auto mate = MakeInstance(0, 0, 7512);
+        auto named = [&](char name) { return name == 'a' ? a.get() : name == 'b' ? b.get() : name == 'c' ? mate.get() : nullptr; };
+        for (size_t s = 0; s < cases[c].size(); ++s) {
+            const RemovalStep& step = cases[c][s];
+            CInstance* instance = named(step.instance);
+            bool answered = true;
+            if (step.op == '+') tested.Insert(instance ? instance->id : 7512, instance);
+            else answered = tested.Remove(instance);
+            EXPECT_EQ(answered, step.answered) << "case " << c << " step " << s;
+            EXPECT_EQ(tested.Find(7000), named(step.first)) << "case " << c << " step " << s;
+            EXPECT_EQ(tested.Count(), step.count) << "case " << c << " step " << s;
+        }
+        EXPECT_EQ(tested.Find(7512), nullptr) << "case " << c;
+        tested.Clear(InstanceDispose::None);
+    }
+}
+
+// Batches of consecutive ids made and destroyed as a crowded room does, with old ids kept among
+// them: every id filed is found, every id removed is gone, through the index's growth and the
+// runs it shifts back on removal.
+TEST_F(InstanceIdMapTest, BatchesOfConsecutiveIdsComeAndGo)
+{
+    std::vector<instance_test::InstancePtr> live;
+    std::vector<instance_test::InstancePtr> gone;
+    int32_t nextId = 100000;
+    std::mt19937 random(7);
+    for (int frame = 0; frame < 40; ++frame) {
+        for (int i = 0; i < 97; ++i) {
+            live.push_back(MakeInstance(0, 0, nextId++));
+            map.Insert(live.back()->id, live.back().get());
+        }
+        // The oldest ones and a few drawn from anywhere leave.
+        for (int i = 0; i < 60 && !live.empty(); ++i) {
+            const size_t at = i < 50 ? 0 : random() % live.size();
+            ASSERT_TRUE(map.Remove(live[at].get())) << live[at]->id;
+            gone.push_back(std::move(live[at]));
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        ASSERT_EQ(map.Count(), static_cast<int32_t>(live.size()));
+        for (const auto& instance : live) ASSERT_EQ(map.Find(instance->id), instance.get()) << instance->id;
+        for (const auto& instance : gone) ASSERT_EQ(map.Find(instance->id), nullptr) << instance->id;
+    }
+    map.Clear(InstanceDispose::None);
+}
+
 // An instance that tells a test's function when its destructor runs.
 class WatchedInstance final : public CInstance {
 public:
