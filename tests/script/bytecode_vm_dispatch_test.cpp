@@ -15,13 +15,11 @@
 #include "bytecode_vm_test_support.h"
 #include "core/builtin_variables.h"
 #include "core/core_process.h"
-#include "core/counted_array.h"
 #include "core/gc_object_table.h"
 #include "core/current_arguments.h"
 #include "core/memory_manager.h"
 #include "core/script_object.h"
 #include "core/value_compare.h"
-#include "core/value_elements.h"
 #include "core/value_string.h"
 #include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/vm_execute.h"
@@ -746,88 +744,6 @@ TEST_F(VMDispatchTest, TextsStoredToACalleesLocalsAreKeptOnceAndAllGoBack)
     }
     Profiler_SetActive(false);
     BuiltinVariable_FreeAll();
-    EXPECT_TRUE(errors.Texts().empty());
-}
-
-// A call's result stored to a local: a real, a text made by the run and an array, each stored to
-// a local the caller has not stored to yet and then over each of the three. The local ends with
-// the second answer, and every block the answers took goes back.
-TEST_F(VMDispatchTest, ACallsResultStoredToALocalIsTheAnswerWhateverTheLocalHeld)
-{
-    const int32_t makeArray = RegisterBuiltin("vm_test_makes_an_array", [](ScriptValue& result, CInstance*, CInstance*,
-                                                                           int32_t, ScriptValue*) {
-        result.Release();
-        result.i64 = 0;
-        result.arr = CountedArray_Create(&result);
-        result.flags = 0;
-        result.kindWord = ValueKind::Array;
-        Array_SetValue(result, ScriptValue::MakeReal(7), 0);
-    }, 0);
-    enum Answer { Real, Text, Array };
-    int32_t callees[3] = {};
-    {
-        Asm real;
-        real.PushD(5).Conv(VMType::Double, VMType::Variable).Ret();
-        callees[Real] = Add(real, 0);
-        Asm text;
-        StoreJoined(text, kFirst, "ab", "cd");
-        text.PushLocal(kFirst).Ret();
-        callees[Text] = Add(text, 1);
-        Asm array;
-        array.Call(makeArray, 0).Ret();
-        callees[Array] = Add(array, 0);
-    }
-    struct Case {
-        Answer first, second;
-        int32_t entry;
-    };
-    std::vector<Case> cases;
-    for (const Answer first : {Real, Text, Array}) {
-        for (const Answer second : {Real, Text, Array}) {
-            // local 0 = first(); local 0 = second(); return local 0
-            Asm a;
-            a.Call(kFunctionIdScriptBase + callees[first], 0).PopV(-7, kFirst);
-            a.Call(kFunctionIdScriptBase + callees[second], 0).PopV(-7, kFirst);
-            a.PushLocal(kFirst).Ret();
-            cases.push_back({first, second, Add(a, 1)});
-        }
-    }
-    MakeScripts();
-
-    const char* const names[] = {"a real", "a text", "an array"};
-    for (const bool general : {false, true}) {
-        Profiler_SetActive(general);   // the null profiler is installed: nothing is recorded
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(names[c.second]) + " over " + names[c.first] +
-                         (general ? ", the general way" : ", inline"));
-            CCode code(c.entry, 0);
-            uint64_t blocks = 0;
-            for (int pass = 0; pass < 2; ++pass) {   // the first fills the run's caches
-                if (pass == 1)
-                    blocks = BlocksInUse();
-                ScriptValue result = ScriptValue::MakeUndefined();
-                VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
-                switch (c.second) {
-                case Real:
-                    EXPECT_TRUE(result.Is(ValueKind::Real) && result.real == 5);
-                    break;
-                case Text:
-                    EXPECT_EQ(TextOf(result), "abcd");
-                    break;
-                case Array: {
-                    const ScriptValue* const element =
-                        result.Is(ValueKind::Array) ? CountedArray_Find(result.arr, 0, 0) : nullptr;
-                    EXPECT_TRUE(element && element->Is(ValueKind::Real) && element->real == 7);
-                    break;
-                }
-                }
-                result.Release();
-                EXPECT_EQ(CoreProcess_Get().waitingFrameLocals, nullptr);
-            }
-            EXPECT_EQ(BlocksInUse(), blocks) << "every answer goes back once";
-        }
-    }
-    Profiler_SetActive(false);
     EXPECT_TRUE(errors.Texts().empty());
 }
 

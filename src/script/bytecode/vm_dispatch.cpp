@@ -819,30 +819,6 @@ template <int32_t kCount>
     return sp;
 }
 
-// A call's result, in two halves, stored to the local at `slot` as popLocal would store it once
-// pushed, where neither the cell nor the value holds anything to release: false, having stored
-// nothing, otherwise.
-[[gnu::always_inline]] inline bool StoreResultToLocal(VMContext* context, LoopCache& cache, int32_t slot, uint64_t payload,
-                                                      uint64_t kind)
-{
-    ScriptValue* cell;
-    bool cellHolds;
-    if (static_cast<uint32_t>(slot) < cache.localCount) [[likely]] {
-        cell = cache.locals + slot;
-        cellHolds = cell->NeedsRelease();
-    } else {
-        bool fresh;
-        if ((cell = cache.LocalForStore(context, slot, fresh)) == nullptr)
-            return false;
-        cellHolds = !fresh && cell->NeedsRelease();
-    }
-    if (cellHolds || KindNeedsRelease(kind)) [[unlikely]]
-        return false;
-    std::memcpy(static_cast<void*>(cell), &payload, 8);
-    std::memcpy(reinterpret_cast<uint8_t*>(cell) + 8, &kind, 8);
-    return true;
-}
-
 // How an inline built-in call ended for the loop: done (go on with the next instruction), not run
 // (the handler runs the call), or moved (the loop reads its state again).
 enum class BuiltinCallEnd { Done, NotRun, Moved };
@@ -1775,10 +1751,6 @@ returnDirectly: {
     cache.frameArguments.values = reinterpret_cast<ScriptValue*>(cache.frame + kVMFrameSize);
     cache.frameArguments.count = std::launder(reinterpret_cast<const VMFrame*>(cache.frame))->argumentCount;
     inlineRun = ip - 1;
-    // A call's result most often goes straight to a local: the store takes it as it stands.
-    if (ip->form == VMForm::PopLocal && StoreResultToLocal(context, cache, ip->detail, returnPayload, returnKind))
-        [[likely]]
-        VM_NEXT();
     sp -= 16;
     VM_Store(sp, returnPayload);
     VM_Store(sp + 8, returnKind);
