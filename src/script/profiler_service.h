@@ -13,8 +13,10 @@ constexpr int32_t Code = 1;      // the section's id is the code index
 }  // namespace ProfileCategory
 
 // Whether the profiler records now. The installed profiler keeps it (set for a frame while it is
-// enabled and not paused); running code reads it on every call, one predictable load rather than a
-// virtual call.
+// enabled and not paused), one predictable load rather than a virtual call: the interpreter reads
+// it at each code object's entry, at each built-in call made the general way, and once a run (and
+// after each handler) for its built-in calls made in place, which then go the general way while it
+// is set.
 inline bool Profiler_Active() { return ScriptProcess_Get().profilerActive; }
 inline void Profiler_SetActive(bool active) { ScriptProcess_Get().profilerActive = active; }
 
