@@ -39,6 +39,9 @@ struct CoreProcess {
     int32_t pooledObjectCount = 0;
     QMObjectBase* frameLocals = nullptr;          // freed frames' locals
     QMObjectBase* waitingFrameLocals = nullptr;   // frames' locals in use, not yet registered (newest first)
+    // Frames of the running code whose locals wait in cells on the interpreter's stack for their
+    // object, beside the list above so that one look tells whether either has any.
+    int64_t stackFrameLocals = 0;
     VariableListNode* freeListNodes = nullptr;    // freed variable-list nodes
     int32_t freeListNodeCount = 0;
     MarkWorkList markWork;                        // the collector's work list, empty between collections

@@ -34,14 +34,6 @@ constexpr int32_t kSecond = 100001;   // local slot 1
 constexpr int32_t kThird = 100002;    // local slot 2
 constexpr int32_t kFourth = 100003;   // local slot 3
 
-// Memory-manager blocks in use, pooled and not.
-uint64_t BlocksInUse()
-{
-    uint64_t blocks = MemoryManager::Stats().heapBlocks;
-    for (size_t c = 0; c < 5; ++c) blocks += MemoryManager::PoolStats(c).used;
-    return blocks;
-}
-
 class VMDispatchTest : public VMFixture {
 public:
     void StoreReal(Asm& a, int32_t local, double value) { a.PushD(value).Conv(VMType::Double, VMType::Variable).PopV(-7, local); }

@@ -20,6 +20,7 @@
 #include "core/error_report.h"
 #include "core/global_variables.h"
 #include "core/instance.h"
+#include "core/memory_manager.h"
 #include "core/runner_options.h"
 #include "core/runtime_error.h"
 #include "core/value.h"
@@ -36,6 +37,14 @@
 #include "script_test_support.h"
 
 namespace vm_test {
+
+// Memory-manager blocks in use, pooled and not.
+inline uint64_t BlocksInUse()
+{
+    uint64_t blocks = MemoryManager::Stats().heapBlocks;
+    for (size_t c = 0; c < 5; ++c) blocks += MemoryManager::PoolStats(c).used;
+    return blocks;
+}
 
 // Instruction words, built the way the bytecode compiler lays them out.
 class Asm {

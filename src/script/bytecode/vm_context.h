@@ -39,9 +39,18 @@ struct VMFrameState {
     QMObjectBase* pendingFunction;
     int32_t pendingLocals;
     bool localsGiven;
-    // Named padding, so that the state is whole 16-byte words: a derived struct may keep members
-    // in a base's unnamed tail padding, which a copy of the base part then may not write.
-    uint8_t unused[3];
+    // kVMStackLocals bits: whether the cells the frame keeps on the stack are its locals (made
+    // at its first store to one, as the object would be), and whether one may hold something to
+    // release (set by the loop's stores of a text, the only values it stores to a local that need
+    // one).
+    uint8_t stackLocalsState;
+    // Cells the frame keeps on the VM stack just below its record, its own stack starting below
+    // them (VM_StackLocals). While they are its locals and no object is made, the object waits
+    // for anything but the dispatch loop's inline instructions to look (VM_MakeStackLocalsNow),
+    // which moves their values into it. (With the bits above the state is whole 16-byte words: a
+    // derived struct may keep members in a base's unnamed tail padding, which a copy of the base
+    // part then may not write.)
+    uint16_t stackLocals;
     CInstance* self;
     CInstance* other;
 };
@@ -50,6 +59,12 @@ static_assert(offsetof(VMFrameState, instructions) == 16 && offsetof(VMFrameStat
                   offsetof(VMFrameState, pendingFunction) == 32 && offsetof(VMFrameState, pendingLocals) == 40 &&
                   offsetof(VMFrameState, localsGiven) == 44,
               "the words a direct call and a first store to a local write whole");
+static_assert(offsetof(VMFrameState, stackLocalsState) == 45 && offsetof(VMFrameState, stackLocals) == 46,
+              "the third word's last bytes");
+namespace kVMStackLocals {
+constexpr uint8_t Live = 1;
+constexpr uint8_t Hold = 2;
+}  // namespace kVMStackLocals
 
 // Writes the 16 bytes at `at` from their two 8-byte halves in one store.
 inline void VM_StoreWord16(uint8_t* at, uint64_t low, uint64_t high)
@@ -64,10 +79,12 @@ inline void VM_StoreStateWord(VMFrameState* state, size_t offset, uint64_t low, 
 {
     VM_StoreWord16(reinterpret_cast<uint8_t*>(state) + offset, low, high);
 }
-// The third word's second half: pendingLocals, then localsGiven (and the padding, 0).
-inline uint64_t VM_PendingLocalsHalf(int32_t pendingLocals, bool localsGiven)
+// The third word's second half: pendingLocals, localsGiven, stackLocalsState, stackLocals.
+inline uint64_t VM_PendingLocalsHalf(int32_t pendingLocals, bool localsGiven, uint16_t stackLocals = 0,
+                                     uint8_t stackLocalsState = 0)
 {
-    return uint64_t(uint32_t(pendingLocals)) | uint64_t(localsGiven) << 32;
+    return uint64_t(uint32_t(pendingLocals)) | uint64_t(localsGiven) << 32 | uint64_t(stackLocalsState) << 40 |
+           uint64_t(stackLocals) << 48;
 }
 
 // Copies a frame state in 16-byte words: left to itself, the compiler may copy it with a string
@@ -148,6 +165,9 @@ static_assert(kVMFrameSize % 8 == 0 && alignof(VMFrame) <= 8, "records below 8-b
 // holds (malformed bytecode) reads zeros, and the loop stops the run right after it, so nothing
 // above the frame (the record, the arguments, the caller's stack) is ever read as a value.
 constexpr int32_t kVMStackGap = 64;
+// The most locals a frame keeps on the VM stack (VMFrameState::stackLocals); code with more takes
+// a locals object.
+constexpr int32_t kVMMaxStackLocals = 32;
 // Makes the pending locals object of the current frame (VM_FrameLocals): in object mode its slot 0
 // holds a null object, as a call given no `this` object starts with, and it links to the scope of
 // pendingFunction.
@@ -163,6 +183,17 @@ inline void VM_SetFrameFunction(VMContext* context, QMObjectBase* function)
     else if (context->pendingLocals >= 0)
         context->pendingFunction = function;
 }
+// The first of the cells a frame whose record is at `record` keeps on the stack.
+inline ScriptValue* VM_StackLocals(uint8_t* record, uint32_t stackLocals)
+{
+    return reinterpret_cast<ScriptValue*>(record - 16 * static_cast<ptrdiff_t>(stackLocals));
+}
+// Makes the locals object of every frame of the run whose locals are its cells on the stack
+// (kVMStackLocals::Live, counted in CoreProcess::stackFrameLocals), moving their values into it:
+// the dispatch loop runs this before anything but its inline instructions, which then sees the
+// frames' locals as objects, registered with the collector. Only the innermost run has such
+// frames: a run is started only by what the loop runs this before.
+void VM_MakeStackLocalsNow(VMContext* context);
 // The current frame's locals object (made now when it is pending), or null.
 inline QMObjectBase* VM_FrameLocals(VMContext* context)
 {
@@ -180,5 +211,9 @@ const char* VM_CodeSource(const VMContext* context);
 // The running code's size in bytes (0 before any code is taken).
 inline int32_t VM_CodeSize(const VMContext* context) { return context->buffer ? context->buffer->size : 0; }
 
-// The current frame's empty-stack position.
-inline uint8_t* VM_EmptyStack(const VMContext* context) { return context->frame - kVMStackGap; }
+// The current frame's empty-stack position: below its record, the locals it keeps on the stack
+// and the gap.
+inline uint8_t* VM_EmptyStack(const VMContext* context)
+{
+    return context->frame - 16 * static_cast<ptrdiff_t>(context->stackLocals) - kVMStackGap;
+}

@@ -659,18 +659,38 @@ struct LoopCache {
         frameArguments.values = RunningCall_Get().arguments.values;
         frameArguments.count = frameArguments.values ? RunningCall_Get().arguments.count : 0;
     }
-    void LoadLocals(const VMContext* context) { LoadLocals(context->frame, context->locals); }
-    // The same for the frame whose record is at `record` and whose locals object is `object`.
-    void LoadLocals(uint8_t* record, const QMObjectBase* object)
+    void LoadLocals(const VMContext* context) { LoadLocals(context->frame, *context); }
+    // The same for the frame whose record is at `record` and whose state is `state`.
+    void LoadLocals(uint8_t* record, const VMFrameState& state)
     {
         frame = record;
-        // The cells are read only below the count: an object without dense cells counts none.
-        if (object) {
+        // The cells are read only below the count: an object without dense cells counts none, a
+        // frame without an object those it keeps on the stack.
+        if (const QMObjectBase* const object = state.locals) {
             locals = object->DenseSlots();
             localCount = object->DenseLimit();
+        } else if (state.stackLocalsState != 0) {   // kVMStackLocals::Live with it
+            localCount = state.stackLocals;
+            locals = VM_StackLocals(record, localCount);
         } else {
-            locals = nullptr;
             localCount = 0;
+        }
+    }
+    // Before anything but the loop's inline instructions runs: the frames' locals are objects,
+    // registered with the collector, and the cells the loop reads are theirs.
+    void ShowFrames(VMContext* context)
+    {
+        const CoreProcess& process = CoreProcess_Get();
+        if ((reinterpret_cast<uintptr_t>(process.waitingFrameLocals) | static_cast<uint64_t>(process.stackFrameLocals)) != 0)
+            [[unlikely]]
+            ShowWaitingFrames(context);
+    }
+    [[gnu::noinline]] void ShowWaitingFrames(VMContext* context)
+    {
+        QMObjectBase_RegisterWaitingFrameLocals();
+        if (CoreProcess_Get().stackFrameLocals != 0) {
+            VM_MakeStackLocalsNow(context);
+            LoadLocals(context);
         }
     }
     // A frame entered or given back the direct way leaves its arguments here alone; anything the
@@ -699,6 +719,16 @@ struct LoopCache {
         // The cells come from the context's object: without one there are none.
         if (context->locals != nullptr || context->pendingLocals < 0)
             return nullptr;
+        // Or from the stack, where the frame keeps them there: they become its locals now (past
+        // them the handler makes the object, with their values).
+        if (context->stackLocals != 0) {
+            if (context->stackLocalsState != 0)
+                return nullptr;
+            locals = VM_StartStackLocals(context);
+            localCount = context->stackLocals;
+            fresh = true;
+            return Local(slot);
+        }
         if (context->pendingFunction != nullptr || objectModel) [[unlikely]] {
             VM_MakePendingLocals(context);
             LoadFrame(context);
@@ -812,9 +842,10 @@ template <int32_t kCount>
 {
     cache.frameArguments.values = reinterpret_cast<ScriptValue*>(sp);
     cache.frameArguments.count = argumentCount;
-    sp = VM_EnterFrameDirectly(context, code, sp, argumentCount, returnInstruction, cache.stackEnd, shift);
-    cache.frame = sp + kVMStackGap;
-    // No cells: the pointer is never read at a count of 0.
+    cache.frame = sp - kVMFrameSize;   // the record lies just below the arguments
+    sp = VM_EnterFrameDirectly(context, code, sp, argumentCount, returnInstruction, cache.stackEnd, shift,
+                               VM_StackLocalsFor(code));
+    // No cells yet: the pointer is never read at a count of 0.
     cache.localCount = 0;
     return sp;
 }
@@ -858,7 +889,7 @@ template <int32_t kCount>
     RunningCall_Get().builtin = &row;
     cache.builtinTrace.name = row.name;
     RunningCall_Get().traceHead = &cache.builtinTrace;
-    QMObjectBase_RegisterWaitingFrameLocals();
+    cache.ShowFrames(context);
     cache.PublishArguments();
     function(result, context->self, context->other, argumentCount, reinterpret_cast<ScriptValue*>(sp));
     RunningCall_Get().traceHead = cache.builtinTrace.previous;
@@ -1032,7 +1063,7 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
     goto* kForms[ip->form];
 
 handler:
-    QMObjectBase_RegisterWaitingFrameLocals();
+    cache.ShowFrames(context);
     cache.PublishArguments();
     context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
     context->mark = ip->pc;
@@ -1116,6 +1147,7 @@ popLocal: {
     if (cellHolds || KindNeedsRelease(kind)) [[unlikely]] {
         if (!PlainOrText(cell->kindWord) || !PlainOrText(static_cast<uint32_t>(kind >> 32))) goto handler;
         ReleaseText(*cell);
+        VM_StackLocalsMayHold(context);
     }
     std::memcpy(static_cast<void*>(cell), &payload, 8);
     std::memcpy(reinterpret_cast<uint8_t*>(cell) + 8, &kind, 8);
@@ -1611,7 +1643,7 @@ callScript: {
     context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
     context->mark = ip->pc;
     context->pc = ip->next;
-    QMObjectBase_RegisterWaitingFrameLocals();
+    cache.ShowFrames(context);
     cache.PublishArguments();
     sp = VM_CallScript(script, static_cast<int32_t>(VM_ImmediateUnsigned(ip->word)), sp, context, nullptr, nullptr);
     cache.Load(context, budget);
@@ -1670,7 +1702,7 @@ returnVariable: {
     context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
     context->mark = ip->pc;
     context->pc = ip->next;
-    QMObjectBase_RegisterWaitingFrameLocals();
+    cache.ShowFrames(context);
     cache.PublishArguments();
     sp = VM_ReturnFromFrame(context);
     cache.Load(context, budget);
@@ -1744,7 +1776,7 @@ returnDirectly: {
     // The caller's record and locals as the record keeps them, taken before the frame is left
     // (which gives back the callee's locals, never the caller's): what the caller's next
     // instruction does with its locals then waits on no copy of them.
-    cache.LoadLocals(const_cast<uint8_t*>(cache.stackEnd) - frame.callerFrameDistance, frame.caller.locals);
+    cache.LoadLocals(const_cast<uint8_t*>(cache.stackEnd) - frame.callerFrameDistance, frame.caller);
     --context->depth;
     sp = VM_LeaveFrame(context, record, cache.stackEnd);
     // The caller's arguments lie just above its record, which counts them.
@@ -1758,7 +1790,7 @@ returnDirectly: {
 }
 
 end:
-    QMObjectBase_RegisterWaitingFrameLocals();
+    cache.ShowFrames(context);
     cache.PublishArguments();
     context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
     if (inlineRun) {

@@ -11,6 +11,7 @@
 #include "core/runner_options.h"
 #include "core/script_object.h"
 #include "core/value.h"
+#include "platform/gs_assert.h"
 #include "script/bytecode/interpreter_host.h"
 #include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/bytecode_listing.h"
@@ -183,8 +184,55 @@ const char* VM_CodeSource(const VMContext* context)
     return context->codeObject ? context->codeObject->lineSourceText : nullptr;
 }
 
+namespace {
+
+// Makes the locals object of a frame whose locals are its cells on the stack (state: the frame's
+// own, in the context or in its callee's record), moving their values into it.
+void MakeLocalsFromStack(VMFrameState& state, uint8_t* record)
+{
+    const uint32_t count = state.stackLocals;
+    QMObjectBase* const locals = VM_NewLocals(static_cast<int32_t>(count));
+    ScriptValue* const cells = VM_StackLocals(record, count);
+    ScriptValue* const slots = locals->DenseSlots();
+    for (uint32_t i = 0; i < count; ++i) {
+        // The object's cells come unset, holding nothing. Only the loop's inline stores write the
+        // cells, and of what needs releasing they store texts alone (an array, which names its
+        // owner cell by address, goes through the handler).
+        GS_ASSERT(!cells[i].NeedsRelease() || cells[i].Is(ValueKind::String), "a cell on the stack holds a text at most");
+        slots[i] = cells[i];
+        cells[i] = ScriptValue::MakeUnset();
+    }
+    state.locals = locals;
+    state.pendingLocals = -1;
+    state.stackLocalsState = 0;
+    --CoreProcess_Get().stackFrameLocals;
+}
+
+}  // namespace
+
+void VM_MakeStackLocalsNow(VMContext* context)
+{
+    const uint8_t* const stackEnd = context->stackBlock + context->stackSize;
+    VMFrameState* state = context;
+    uint8_t* record = context->frame;
+    while (CoreProcess_Get().stackFrameLocals > 0 && record) {
+        if (state->locals == nullptr && (state->stackLocalsState & kVMStackLocals::Live))
+            MakeLocalsFromStack(*state, record);
+        const VMFrame& frame = *std::launder(reinterpret_cast<const VMFrame*>(record));
+        if (!frame.caller.codeObject || frame.callerFrameDistance < 0)
+            break;
+        state = &std::launder(reinterpret_cast<VMFrame*>(record))->caller;
+        record = const_cast<uint8_t*>(stackEnd) - frame.callerFrameDistance;
+    }
+    GS_ASSERT(CoreProcess_Get().stackFrameLocals == 0, "every frame counted as keeping its locals on the stack is found");
+}
+
 void VM_MakePendingLocals(VMContext* context)
 {
+    if (context->stackLocalsState & kVMStackLocals::Live) {
+        MakeLocalsFromStack(*context, context->frame);
+        return;
+    }
     QMObjectBase* locals = VM_NewLocals(context->pendingLocals);
     locals->m_nextScope = context->pendingFunction ? JS_FunctionScope(context->pendingFunction) : nullptr;
     SetThisSlot(locals, nullptr);
@@ -351,6 +399,8 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
 
     SwitchToCode(context, *code);
     context->frame = record;
+    context->stackLocals = 0;
+    context->stackLocalsState = 0;
     EnterBuffer(context);
 
     context->pendingLocals = -1;

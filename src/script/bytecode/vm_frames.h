@@ -24,7 +24,7 @@
 
 // The room a callee finds below its record: the deepest stack its verified code may reach, so the
 // stack never grows within a frame past the bound checked at the call.
-constexpr int32_t kVMCalleeRoom = kVMFrameSize + 4 + kVMStackGap + kVMVerifiedStackLimit + 8192;
+constexpr int32_t kVMCalleeRoom = kVMFrameSize + 4 + 16 * kVMMaxStackLocals + kVMStackGap + kVMVerifiedStackLimit + 8192;
 
 inline int32_t VM_DistanceFromEnd(const VMContext* context, const uint8_t* at)
 {
@@ -145,8 +145,39 @@ inline bool VM_CallEntersDirectly(const CCode* code, const VMContext* context, c
            sp + 16 * static_cast<ptrdiff_t>(argumentCount) <= emptyStack;
 }
 
+// The count of locals a call of `code` entered by the dispatch loop keeps on the stack: all of
+// them where there are a few, none otherwise (the frame's locals object is then made at its first
+// use).
+inline uint16_t VM_StackLocalsFor(const CCode& code)
+{
+    return static_cast<uint32_t>(code.localsCount) - 1 < static_cast<uint32_t>(kVMMaxStackLocals)
+               ? static_cast<uint16_t>(code.localsCount)
+               : 0;
+}
+
+// Leaves the `count` cells from `cells`, just below `record`, unset, each in one 16-byte store. A
+// few are written as two or four, the rest in the gap below them, which nothing reads.
+inline void VM_UnsetStackLocals(uint8_t* record, ScriptValue* cells, uint32_t count)
+{
+    const ScriptValue unset = ScriptValue::MakeUnset();
+    uint64_t unsetHalves[2];
+    std::memcpy(unsetHalves, &unset, sizeof unsetHalves);
+    static_assert(kVMStackGap >= 4 * 16);
+    if (count <= 2) [[likely]] {
+        VM_StoreWord16(record - 16, unsetHalves[0], unsetHalves[1]);
+        VM_StoreWord16(record - 32, unsetHalves[0], unsetHalves[1]);
+    } else if (count <= 4) {
+        for (int32_t i = 1; i <= 4; ++i) VM_StoreWord16(record - 16 * i, unsetHalves[0], unsetHalves[1]);
+    } else {
+        for (uint32_t i = 0; i < count; ++i)
+            VM_StoreWord16(reinterpret_cast<uint8_t*>(cells + i), unsetHalves[0], unsetHalves[1]);
+    }
+}
+
 // Enters `code` for a call that VM_CallEntersDirectly accepts, as VM_CallScript would with no
-// locals and no `this` given: its locals object waits for the first use. The call is the
+// locals and no `this` given: its locals object waits for the first use, or where stackLocals
+// (VM_StackLocalsFor, or 0) is not 0, that many cells just below the record wait to be its
+// locals (VM_StartStackLocals). The call is the
 // instruction before returnInstruction, made from a frame (context->frame is set) in a stack block
 // that ends at stackEnd. The callee starts at its first decoded instruction, which is its entry.
 // Answers the callee's empty-stack position. The context's handlerIndex is left to the caller of
@@ -155,7 +186,7 @@ inline bool VM_CallEntersDirectly(const CCode* code, const VMContext* context, c
 // shift: the bytes the arguments were moved down to align them (VM_WriteCallRecord).
 inline uint8_t* VM_EnterFrameDirectly(VMContext* context, const CCode& code, uint8_t* sp, int32_t argumentCount,
                                       const VMDecodedInstruction* returnInstruction, const uint8_t* stackEnd,
-                                      int32_t shift = 0)
+                                      int32_t shift = 0, uint16_t stackLocals = 0)
 {
     uint8_t* const record = VM_WriteCallRecord(context, sp, shift, argumentCount, returnInstruction,
                                                static_cast<int32_t>(stackEnd - context->frame));
@@ -164,13 +195,44 @@ inline uint8_t* VM_EnterFrameDirectly(VMContext* context, const CCode& code, uin
                       reinterpret_cast<uintptr_t>(buffer));
     // No locals object yet, no function scope, the code's locals pending, none given.
     VM_StoreStateWord(context, offsetof(VMFrameState, instructions), reinterpret_cast<uintptr_t>(buffer->instructions), 0);
-    VM_StoreStateWord(context, offsetof(VMFrameState, pendingFunction), 0, VM_PendingLocalsHalf(code.localsCount, false));
+    VM_StoreStateWord(context, offsetof(VMFrameState, pendingFunction), 0,
+                      VM_PendingLocalsHalf(code.localsCount, false, stackLocals));
     context->frame = record;
     context->pc = code.bytecodeOffset;
     ++context->depth;
-    // The gap is not cleared: the callee's code passed the stack check, so it never pops past its
-    // own stack into the gap.
-    return record - kVMStackGap;
+    // Neither the cells nor the gap is cleared: the cells become the locals at the first store to
+    // one, as an object would be made then, and the callee's code passed the stack check, so it
+    // never pops past its own stack into the gap.
+    return record - 16 * static_cast<ptrdiff_t>(stackLocals) - kVMStackGap;
+}
+
+// Makes the cells the current frame keeps on the stack its locals, each unset, at its first store
+// to a local: its stackLocals are not 0, and it has no object, none pending in its place and no
+// function scope (pendingLocals counts the cells). Answers the first cell.
+inline ScriptValue* VM_StartStackLocals(VMContext* context)
+{
+    const uint32_t count = context->stackLocals;
+    uint8_t* const record = context->frame;
+    ScriptValue* const cells = VM_StackLocals(record, count);
+    VM_UnsetStackLocals(record, cells, count);
+    // The word whole, as a call copies it.
+    VM_StoreStateWord(context, offsetof(VMFrameState, pendingFunction), 0,
+                      VM_PendingLocalsHalf(static_cast<int32_t>(count), false, static_cast<uint16_t>(count),
+                                           kVMStackLocals::Live));
+    ++CoreProcess_Get().stackFrameLocals;
+    return cells;
+}
+
+// Marks the current frame's cells on the stack as perhaps holding something to release, in one
+// 16-byte store of the word as a call copies it.
+inline void VM_StackLocalsMayHold(VMContext* context)
+{
+    using Word = long long __attribute__((vector_size(16)));
+    uint8_t* const at = reinterpret_cast<uint8_t*>(static_cast<VMFrameState*>(context)) + offsetof(VMFrameState, pendingFunction);
+    Word word;
+    std::memcpy(&word, at, sizeof word);
+    word[1] |= static_cast<long long>(uint64_t(kVMStackLocals::Hold) << 40);
+    std::memcpy(at, &word, sizeof word);
 }
 
 // Whether the current frame, whose record is at `record`, can return at once, where
@@ -194,8 +256,18 @@ inline bool VM_ReturnLeavesDirectly(const VMContext* context, const uint8_t* rec
 inline uint8_t* VM_LeaveFrame(VMContext* context, uint8_t* record, const uint8_t* stackEnd)
 {
     const VMFrame& frame = *std::launder(reinterpret_cast<const VMFrame*>(record));
-    if (!context->localsGiven && context->locals)
-        QMObjectBase_GiveFrameLocals(context->locals);
+    if (QMObjectBase* const locals = context->locals) {
+        if (!context->localsGiven)
+            QMObjectBase_GiveFrameLocals(locals);
+    } else if (const uint8_t state = context->stackLocalsState; state != 0) {
+        // Locals kept on the stack: what they own goes, and the cells with the frame.
+        if (state & kVMStackLocals::Hold) [[unlikely]] {
+            const uint32_t count = context->stackLocals;
+            ScriptValue* const cells = VM_StackLocals(record, count);
+            for (uint32_t i = 0; i < count; ++i) cells[i].Release();
+        }
+        --CoreProcess_Get().stackFrameLocals;
+    }
     // The caller's code, its tables, locals and instance pair, as they were at the call.
     VM_MoveFrameState(*context, frame.caller);
     // A record with a caller always lies below the caller's own record.
