@@ -666,6 +666,56 @@ TEST_F(VMDispatchTest, LocalsOfInlineCallsAreInTheTableWhenABuiltinRunsAndAllGoB
     EXPECT_TRUE(errors.Texts().empty());
 }
 
+// Two calls of a script from itself, each result kept in a local: fib(n). Every frame reads its
+// own argument (compared, stepped and returned) and its own locals after both of its calls have
+// returned, at every depth; the loop's way and the general way give the same numbers, and the
+// run leaves the current arguments and the blocks as it found them.
+TEST_F(VMDispatchTest, RecursionKeepingBothResultsInLocalsReadsEachFramesOwnArgumentAndLocals)
+{
+    const int32_t argument0 = RegisterOnlyArgument0();
+    // Script 0 (n): if (n < 2) return n; local 0 = script0(n - 1); local 1 = script0(n - 2);
+    // return local 0 + local 1.
+    Asm a;
+    a.PushBuiltin(argument0).PushShort(2).Set(VMType::Int, VMType::Variable, VMCompare::Less);
+    const int32_t recurse = a.BranchLater(VMOp::BranchFalse);
+    a.PushBuiltin(argument0).Ret();
+    a.Patch(recurse, a.Here());
+    a.PushBuiltin(argument0).PushShort(1).Op(VMOp::Sub, VMType::Int, VMType::Variable);
+    a.Call(kFunctionIdScriptBase + 0, 1).PopV(-7, kFirst);
+    a.PushBuiltin(argument0).PushShort(2).Op(VMOp::Sub, VMType::Int, VMType::Variable);
+    a.Call(kFunctionIdScriptBase + 0, 1).PopV(-7, kSecond);
+    a.PushLocal(kFirst).PushLocal(kSecond).Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
+    CCode code(Add(a, 2, 1), 0);
+    MakeScripts();
+
+    struct Case {
+        double n;
+        double fib;
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {7, 13}, {16, 987}};
+    for (const bool general : {false, true}) {
+        Profiler_SetActive(general);   // the null profiler is installed: nothing is recorded
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.n) + (general ? ", the general way" : ", inline"));
+            uint64_t blocks = 0;
+            for (int pass = 0; pass < 2; ++pass) {   // the first fills the run's caches
+                if (pass == 1)
+                    blocks = BlocksInUse();
+                ScriptValue argument = ScriptValue::MakeReal(c.n);
+                ScriptValue result = ScriptValue::MakeUndefined();
+                VM_Execute(code, self, other, &result, nullptr, 1, &argument, nullptr);
+                ASSERT_TRUE(result.Is(ValueKind::Real));
+                EXPECT_EQ(result.real, c.fib);
+                EXPECT_EQ(RunningCall_Get().arguments.count, 0);
+            }
+            EXPECT_EQ(BlocksInUse(), blocks);
+        }
+    }
+    Profiler_SetActive(false);
+    BuiltinVariable_FreeAll();
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
 // A callee's first store to its locals writes a cell of the locals object taken for it, which
 // holds nothing; a store over it releases the text it holds. Two calls in a row take the same
 // object from the free list in turn, each store of a text argument and each store over it.
