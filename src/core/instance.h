@@ -13,6 +13,7 @@
 #include "core/instance_box.h"
 #include "core/instance_queue.h"
 #include "core/instance_skeleton.h"
+#include "core/object_list_node.h"
 #include "core/script_object.h"
 
 class CCode;
@@ -21,6 +22,8 @@ class CPhysicsObject;
 struct InstanceList;
 
 constexpr int32_t kInstanceAlarmCount = 12;
+// The object-list nodes an instance carries: its object's own list and all-instances list.
+constexpr int32_t kInstanceListNodes = 2;
 
 // A link of one of the collision structure's update lists; unlinked, it points to itself.
 struct InstanceListLink {
@@ -100,6 +103,11 @@ public:
     // (instance_queue.h).
     int32_t queueSlots[2] = {-1, -1};
     CGameObject* object = nullptr;
+    // Its nodes in the object lists it joined first (free ones have no list), and how many of its
+    // nodes in further lists the runner's node index holds (runner/objects/game_object.h). Not
+    // copied: each record's nodes are its own.
+    ObjectListNode listNodes[kInstanceListNodes] = {};
+    int32_t indexedListNodes = 0;
     QueuedFlag<InstanceQueue::Destroyed, true> markedForDestruction{this};
     QueuedFlag<InstanceQueue::Switched, false> deactivated{this};
     bool destroyEventPerformed = false;
