@@ -103,11 +103,6 @@ public:
     // (instance_queue.h).
     int32_t queueSlots[2] = {-1, -1};
     CGameObject* object = nullptr;
-    // Its nodes in the object lists it joined first (free ones have no list), and how many of its
-    // nodes in further lists the runner's node index holds (runner/objects/game_object.h). Not
-    // copied: each record's nodes are its own.
-    ObjectListNode listNodes[kInstanceListNodes] = {};
-    int32_t indexedListNodes = 0;
     QueuedFlag<InstanceQueue::Destroyed, true> markedForDestruction{this};
     QueuedFlag<InstanceQueue::Switched, false> deactivated{this};
     bool destroyEventPerformed = false;
@@ -118,6 +113,11 @@ public:
     bool noCreateAtRoomStart = false;
     bool createEventPerformed = false;
     int64_t creationStamp = 0;
+    // Its nodes in the object lists it joined first (free ones have no list), and how many of its
+    // nodes in further lists the runner's node index holds (runner/objects/game_object.h). Not
+    // copied: each record's nodes are its own.
+    ObjectListNode listNodes[kInstanceListNodes] = {};
+    int32_t indexedListNodes = 0;
     CPhysicsObject* physicsBody = nullptr;
     InstanceSkeleton* skeleton = nullptr;
     int32_t spriteIndex = -1;
