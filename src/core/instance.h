@@ -113,11 +113,6 @@ public:
     bool noCreateAtRoomStart = false;
     bool createEventPerformed = false;
     int64_t creationStamp = 0;
-    // Its nodes in the object lists it joined first (free ones have no list), and how many of its
-    // nodes in further lists the runner's node index holds (runner/objects/game_object.h). Not
-    // copied: each record's nodes are its own.
-    ObjectListNode listNodes[kInstanceListNodes] = {};
-    int32_t indexedListNodes = 0;
     CPhysicsObject* physicsBody = nullptr;
     InstanceSkeleton* skeleton = nullptr;
     int32_t spriteIndex = -1;
@@ -144,6 +139,11 @@ public:
     float hspeed = 0.0f;
     float vspeed = 0.0f;
     InstanceBox bbox;
+    // Its nodes in the object lists it joined first (free ones have no list), and how many of its
+    // nodes in further lists the runner's node index holds (runner/objects/game_object.h). Not
+    // copied: each record's nodes are its own.
+    ObjectListNode listNodes[kInstanceListNodes] = {};
+    int32_t indexedListNodes = 0;
     int32_t alarm[kInstanceAlarmCount];
     int32_t pathIndex = -1;
     float pathPosition = 0.0f;
