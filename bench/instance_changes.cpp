@@ -88,11 +88,14 @@ void LoadObjects()
     Object_Lists_Build();
 }
 
-// The room and the instances in the order they were made (oldest first), and the ones the frame
-// before deactivated.
+// The room and the instances in the order they were made (oldest first) with their ids, and the
+// ones the frame before deactivated. The ids are kept here, as a script keeps the ids it looks up
+// in its own variables: read from the instances, each look-up would first miss the cache on a
+// record the look-up itself never reads.
 struct Crowd {
     CGameRoom room;
     std::deque<CInstance*> made;
+    std::deque<int32_t> madeIds;
     std::vector<CInstance*> deactivated;
     int32_t next = 0;
 
@@ -113,6 +116,7 @@ struct Crowd {
         CInstance* instance = Command_CreateInstance(next % kObjects, x, y);
         instance->hspeed = 0.5f;
         made.push_back(instance);
+        madeIds.push_back(instance->id);
         ++next;
     }
 
@@ -124,6 +128,7 @@ struct Crowd {
         for (int i = 0; i < kChanged; ++i) {
             Command_DestroyInstance(made.front());
             made.pop_front();
+            madeIds.pop_front();
         }
         room.RemoveDestroyedInstances();
         InstanceChanges_Apply(&room);
@@ -139,7 +144,7 @@ struct Crowd {
             deactivated.push_back(instance);
         }
         int32_t found = 0;
-        for (int i = 0; i < kLookups; ++i) found += Instance_FindById(made[size_t(i) * 61 % made.size()]->id) != nullptr;
+        for (int i = 0; i < kLookups; ++i) found += Instance_FindById(madeIds[size_t(i) * 61 % madeIds.size()]) != nullptr;
         bench::Opaque(found);
         room.ApplyActivation();
     }

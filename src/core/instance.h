@@ -13,6 +13,7 @@
 #include "core/instance_box.h"
 #include "core/instance_queue.h"
 #include "core/instance_skeleton.h"
+#include "core/object_list_node.h"
 #include "core/script_object.h"
 
 class CCode;
@@ -21,6 +22,8 @@ class CPhysicsObject;
 struct InstanceList;
 
 constexpr int32_t kInstanceAlarmCount = 12;
+// The object-list nodes an instance carries: its object's own list and all-instances list.
+constexpr int32_t kInstanceListNodes = 2;
 
 // A link of one of the collision structure's update lists; unlinked, it points to itself.
 struct InstanceListLink {
@@ -136,6 +139,11 @@ public:
     float hspeed = 0.0f;
     float vspeed = 0.0f;
     InstanceBox bbox;
+    // Its nodes in the object lists it joined first (free ones have no list), and how many of its
+    // nodes in further lists the runner's node index holds (runner/objects/game_object.h). Not
+    // copied: each record's nodes are its own.
+    ObjectListNode listNodes[kInstanceListNodes] = {};
+    int32_t indexedListNodes = 0;
     int32_t alarm[kInstanceAlarmCount];
     int32_t pathIndex = -1;
     float pathPosition = 0.0f;

@@ -1,11 +1,14 @@
 #pragma once
 // InstanceIdIndex: instance id to the first instance filed under it and that instance's node, an
 // open-addressed table (linear probing, a power of two at most half full, removal by shifting the
-// run back). Two entries fill a cache line and two consecutive ids share a line, so the ids of a
-// batch of instances made or destroyed together land on half as many lines. A null value is never
-// stored. It only grows, so a warm index allocates nothing.
+// run back). A look-up reads only the ids and instances, four to a cache line, with two
+// consecutive ids side by side: a batch of instances made or destroyed together reaches half as
+// many lines, and a look-up of any id seldom reads more than one. The nodes, which only a removal
+// needs, sit in a table of their own beside it. A null value is never stored. It only
+// grows, so a warm index allocates nothing.
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 class CInstance;
@@ -13,89 +16,125 @@ class CInstance;
 template <typename Node>
 class InstanceIdIndex {
 public:
-    struct alignas(32) Entry {
-        int64_t id = 0;
-        CInstance* value = nullptr;
-        Node* node = nullptr;
-    };
-
-    Entry* Find(int32_t id)
+    // The first instance filed under id, or null.
+    CInstance* Find(int32_t id) const
     {
-        if (m_count == 0) return nullptr;
-        for (size_t slot = Home(id);; slot = (slot + 1) & Mask()) {
-            Entry& entry = m_entries[slot];
-            if (entry.value == nullptr) return nullptr;
-            if (entry.id == id) return &entry;
-        }
+        const size_t slot = SlotOf(id);
+        return slot == kNone ? nullptr : EntryAt(slot).value;
     }
-    const Entry* Find(int32_t id) const { return const_cast<InstanceIdIndex*>(this)->Find(id); }
+    // The same, with its node.
+    CInstance* Find(int32_t id, Node*& node) const
+    {
+        const size_t slot = SlotOf(id);
+        if (slot == kNone) return nullptr;
+        node = m_nodes[slot];
+        return EntryAt(slot).value;
+    }
 
     // Sets the id's entry (a new id or a replaced one).
     void Set(int32_t id, CInstance* value, Node* node)
     {
-        if ((m_count + 1) * 2 > m_entries.size()) Grow();
+        if ((m_count + 1) * 2 > m_nodes.size()) Grow();
         size_t slot = Home(id);
         for (;; slot = (slot + 1) & Mask()) {
-            Entry& entry = m_entries[slot];
+            Entry& entry = EntryAt(slot);
             if (entry.value == nullptr) break;
             if (entry.id == id) {
                 entry.value = value;
-                entry.node = node;
+                m_nodes[slot] = node;
                 return;
             }
         }
-        m_entries[slot] = Entry{id, value, node};
+        EntryAt(slot) = Entry{id, value};
+        m_nodes[slot] = node;
         ++m_count;
     }
 
     void Erase(int32_t id)
     {
-        if (m_count == 0) return;
-        size_t hole = Home(id);
-        for (;; hole = (hole + 1) & Mask()) {
-            const Entry& entry = m_entries[hole];
-            if (entry.value == nullptr) return;
-            if (entry.id == id) break;
-        }
+        size_t hole = SlotOf(id);
+        if (hole == kNone) return;
         // Later entries of the run move back into the hole unless their home lies after it.
         for (size_t next = (hole + 1) & Mask();; next = (next + 1) & Mask()) {
-            const Entry& entry = m_entries[next];
+            const Entry& entry = EntryAt(next);
             if (entry.value == nullptr) break;
-            const size_t home = Home(int32_t(entry.id));
+            const size_t home = Home(entry.id);
             const bool stays = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
             if (stays) continue;
-            m_entries[hole] = entry;
+            EntryAt(hole) = entry;
+            m_nodes[hole] = m_nodes[next];
             hole = next;
         }
-        m_entries[hole] = Entry{};
+        EntryAt(hole) = Entry{};
+        m_nodes[hole] = nullptr;
         --m_count;
     }
 
     size_t Count() const { return m_count; }
 
 private:
+    struct Entry {
+        int32_t id = 0;
+        CInstance* value = nullptr;
+    };
+    static constexpr size_t kGroup = 2;
+    // Storage starting on a cache line, so that each pair's two entries share one.
+    template <typename T>
+    struct LineAligned {
+        using value_type = T;
+        LineAligned() = default;
+        template <typename U>
+        LineAligned(const LineAligned<U>&) {}
+        T* allocate(size_t count) { return static_cast<T*>(::operator new(count * sizeof(T), std::align_val_t{64})); }
+        void deallocate(T* block, size_t) { ::operator delete(block, std::align_val_t{64}); }
+        bool operator==(const LineAligned&) const { return true; }
+    };
     static constexpr size_t kFirstSize = 64;
+    static constexpr size_t kNone = ~size_t(0);
 
-    size_t Mask() const { return m_entries.size() - 1; }
-    // The pair of ids that differ in the lowest bit is spread over the table; the bit picks the
-    // entry within the pair's line.
+    size_t Mask() const { return m_nodes.size() - 1; }
+    Entry& EntryAt(size_t slot) { return m_entries[slot]; }
+    const Entry& EntryAt(size_t slot) const { return m_entries[slot]; }
+    // The id's slot, or kNone.
+    size_t SlotOf(int32_t id) const
+    {
+        if (m_count == 0) return kNone;
+        for (size_t slot = Home(id);; slot = (slot + 1) & Mask()) {
+            const Entry& entry = EntryAt(slot);
+            if (entry.value == nullptr) return kNone;
+            if (entry.id == id) return slot;
+        }
+    }
+    // Each pair of consecutive ids is spread over the table by a full mix (a multiplication alone
+    // lays a run of consecutive pairs out in a pattern that crowds the probe runs); the low bit
+    // picks the entry within the pair.
     size_t Home(int32_t id) const
     {
-        uint64_t pair = uint64_t(uint32_t(id) >> 1);
-        pair *= 0x9E3779B97F4A7C15ull;
-        pair ^= pair >> 32;
-        return size_t((pair << 1) | (uint32_t(id) & 1u)) & Mask();
+        uint64_t group = uint64_t(uint32_t(id) / kGroup);
+        group ^= group >> 30;
+        group *= 0xBF58476D1CE4E5B9ull;
+        group ^= group >> 27;
+        group *= 0x94D049BB133111EBull;
+        group ^= group >> 31;
+        return size_t(group * kGroup + uint32_t(id) % kGroup) & Mask();
     }
     void Grow()
     {
-        std::vector<Entry> old;
-        old.swap(m_entries);
-        m_entries.assign(old.empty() ? kFirstSize : old.size() * 2, Entry{});
+        std::vector<Entry, LineAligned<Entry>> oldEntries;
+        std::vector<Node*> oldNodes;
+        oldEntries.swap(m_entries);
+        oldNodes.swap(m_nodes);
+        const size_t size = oldNodes.empty() ? kFirstSize : oldNodes.size() * 2;
+        m_entries.assign(size, Entry{});
+        m_nodes.assign(size, nullptr);
         m_count = 0;
-        for (const Entry& entry : old)
-            if (entry.value != nullptr) Set(int32_t(entry.id), entry.value, entry.node);
+        for (size_t slot = 0; slot < oldNodes.size(); ++slot) {
+            const Entry& entry = oldEntries[slot];
+            if (entry.value != nullptr) Set(entry.id, entry.value, oldNodes[slot]);
+        }
     }
 
-    std::vector<Entry> m_entries;
+    std::vector<Entry, LineAligned<Entry>> m_entries;
+    std::vector<Node*> m_nodes;
     size_t m_count = 0;
 };

@@ -64,10 +64,10 @@ bool InstanceHash::Remove(const CInstance* instance)
 {
     const int32_t id = instance->id;
     if (!m_indexed) return Hash<CInstance>::DeleteEntry(id, instance);
-    const auto* entry = m_first.Find(id);
-    if (entry == nullptr) return false;
-    Node* node = entry->node;
-    if (entry->value == instance) {
+    Node* node = nullptr;
+    const CInstance* first = m_first.Find(id, node);
+    if (first == nullptr) return false;
+    if (first == instance) {
         FileFirst(id, m_idsRepeated ? FollowingNode(id, node) : nullptr);
     } else {
         if (!m_idsRepeated) return false;

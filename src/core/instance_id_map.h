@@ -35,8 +35,7 @@ public:
     CInstance* Find(int32_t id) const
     {
         if (!m_indexed) return Hash<CInstance>::Find(id);
-        const auto* entry = m_first.Find(id);
-        return entry ? entry->value : nullptr;
+        return m_first.Find(id);
     }
     using Hash<CInstance>::Count;
     // A walk bucket by bucket from 0, each bucket in chain order. The map must not change during it.

@@ -341,7 +341,8 @@ TEST_F(ObjectTableTest, ParentCyclesAreNotLinked)
     for (int32_t i = 0; i < 3; ++i)
         EXPECT_FALSE(Object_Get(i)->IsDescendantOf(i)) << i;
 
-    auto* instance = reinterpret_cast<CInstance*>(0x1000);   // lists never dereference it
+    CInstance record(0.0f, 0.0f, 100001, 0);
+    CInstance* instance = &record;
     Object_Get(0)->AddInstance(instance);
     Object_Get(0)->RemoveInstance(instance);
     EXPECT_TRUE(Object_Prepare());
@@ -355,8 +356,10 @@ TEST_F(ObjectTableTest, InstanceListsFollowTheParents)
     ObjectSpec child;
     child.parent = 1;
     Load({ObjectRecord(data, grandparent), ObjectRecord(data, parent), ObjectRecord(data, child)});
-    auto* first = reinterpret_cast<CInstance*>(0x1000);
-    auto* second = reinterpret_cast<CInstance*>(0x2000);
+    CInstance firstRecord(0.0f, 0.0f, 100001, 2);
+    CInstance secondRecord(0.0f, 0.0f, 100002, 1);
+    CInstance* first = &firstRecord;
+    CInstance* second = &secondRecord;
 
     Object_Get(2)->AddInstance(first);
     Object_Get(1)->AddInstance(second);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/error_report.h"
+#include "core/instance.h"
 #include "core/memory_manager.h"
 #include "core/pointer_index.h"
 #include "core/runtime_error.h"
@@ -92,36 +93,77 @@ bool CEvent::Execute(CInstance* self, CInstance* other)
 
 namespace {
 
-// The node of each instance in each indexed list, kept for the process (runner_process.h).
+// The allocated node of each instance in each indexed list, kept for the process (runner_process.h).
 PointerIndex<ObjectListNode>& InstanceNodes() { return RunnerProcess_Get().instanceNodes; }
 
 uintptr_t Key(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
 
+bool Carried(const ObjectListNode* node)
+{
+    const CInstance* instance = node->instance;
+    return instance != nullptr && node >= instance->listNodes && node < instance->listNodes + kInstanceListNodes;
+}
+
+ObjectListNode* CarriedNodeIn(CInstance* instance, const void* list)
+{
+    for (ObjectListNode& node : instance->listNodes)
+        if (node.list == list) return &node;
+    return nullptr;
+}
+
 }  // namespace
+
+ObjectListNode* ObjectInstanceList::FindIndexed(CInstance* instance) const
+{
+    if (instance == nullptr) return InstanceNodes().Find(Key(this), 0);
+    if (Node* node = CarriedNodeIn(instance, this)) return node;
+    return instance->indexedListNodes > 0 ? InstanceNodes().Find(Key(this), Key(instance)) : nullptr;
+}
+
+void ObjectInstanceList::StopIndexing()
+{
+    for (Node* node = m_first; node; node = node->next) {
+        if (Carried(node)) continue;
+        InstanceNodes().Erase(Key(this), Key(node->instance));
+        if (node->instance) --node->instance->indexedListNodes;
+    }
+    m_indexed = false;
+}
+
+void ObjectInstanceList::Release(Node* node, bool indexed)
+{
+    if (Carried(node)) {
+        node->list = nullptr;
+        return;
+    }
+    if (indexed) {
+        InstanceNodes().Erase(Key(this), Key(node->instance));
+        if (node->instance) --node->instance->indexedListNodes;
+    }
+    MemFree(node);
+}
 
 void ObjectInstanceList::Append(CInstance* instance)
 {
-    Node* node = static_cast<Node*>(MemAlloc(sizeof(Node)));
-    *node = Node{m_last, nullptr, instance};
+    // Held already: the index keeps one node per instance, so this list walks from now on.
+    if (m_indexed && FindIndexed(instance) != nullptr) StopIndexing();
+    Node* node = instance ? CarriedNodeIn(instance, nullptr) : nullptr;
+    const bool carried = node != nullptr;
+    if (!carried) node = static_cast<Node*>(MemAlloc(sizeof(Node)));
+    *node = Node{m_last, nullptr, instance, this};
     (m_last ? m_last->next : m_first) = node;
     m_last = node;
     ++m_count;
-    if (!m_indexed) return;
-    if (InstanceNodes().Find(Key(this), Key(instance)) == nullptr) {
-        InstanceNodes().Set(Key(this), Key(instance), node);
-        return;
-    }
-    // Held twice: the index keeps one node per instance, so this list walks from now on.
-    for (Node* held = m_first; held; held = held->next) InstanceNodes().Erase(Key(this), Key(held->instance));
-    m_indexed = false;
+    if (!m_indexed || carried) return;
+    InstanceNodes().Set(Key(this), Key(instance), node);
+    if (instance) ++instance->indexedListNodes;
 }
 
 bool ObjectInstanceList::Remove(CInstance* instance)
 {
     Node* node = nullptr;
     if (m_indexed) {
-        node = InstanceNodes().Find(Key(this), Key(instance));
-        if (node) InstanceNodes().Erase(Key(this), Key(instance));
+        node = FindIndexed(instance);
     } else {
         for (node = m_first; node && node->instance != instance; node = node->next) {}
     }
@@ -129,7 +171,7 @@ bool ObjectInstanceList::Remove(CInstance* instance)
         return false;
     (node->previous ? node->previous->next : m_first) = node->next;
     (node->next ? node->next->previous : m_last) = node->previous;
-    MemFree(node);
+    Release(node, m_indexed);
     --m_count;
     if (m_count == 0) m_indexed = true;
     return true;
@@ -140,8 +182,7 @@ void ObjectInstanceList::Clear()
     Node* node = m_first;
     while (node) {
         Node* next = node->next;
-        if (m_indexed) InstanceNodes().Erase(Key(this), Key(node->instance));
-        MemFree(node);
+        Release(node, m_indexed);
         node = next;
     }
     m_first = m_last = nullptr;

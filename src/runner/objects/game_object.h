@@ -11,6 +11,7 @@
 
 #include "core/byte_span.h"
 #include "core/event_numbers.h"
+#include "core/object_list_node.h"
 
 class CCode;
 class CInstance;
@@ -52,15 +53,9 @@ public:
 };
 
 // The instances of one object, in order of addition. The list holds the instances without owning
-// them; its nodes come from the memory manager. Each instance's node is also filed in an index,
-// so a removal does not walk the list (an instance added twice sends the list back to walking
-// until it is empty).
-struct ObjectListNode {
-    ObjectListNode* previous;
-    ObjectListNode* next;
-    CInstance* instance;
-};
-
+// them. A node is one the instance carries while it has a free one (core/object_list_node.h), else
+// one from the memory manager, filed in an index so that a removal does not walk the list (an
+// instance added twice sends the list back to walking until it is empty).
 class ObjectInstanceList {
 public:
     using Node = ObjectListNode;
@@ -73,7 +68,7 @@ public:
     void Append(CInstance* instance);
     // Removes the first node holding the instance; false when none does.
     bool Remove(CInstance* instance);
-    // Frees every node; the instances are not touched.
+    // Lets go of every node; the instances keep their records (a carried node is freed in it).
     void Clear();
 
     Node* First() const { return m_first; }
@@ -81,6 +76,11 @@ public:
     int32_t Count() const { return m_count; }
 
 private:
+    // The instance's node here while the list is indexed (it holds the instance at most once).
+    Node* FindIndexed(CInstance* instance) const;
+    void StopIndexing();
+    void Release(Node* node, bool indexed);
+
     Node* m_first = nullptr;
     Node* m_last = nullptr;
     int32_t m_count = 0;

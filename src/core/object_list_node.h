@@ -1,0 +1,13 @@
+#pragma once
+// A node of an object's instance list (runner/objects/game_object.h). An instance carries the nodes
+// of the first lists it joins (instance.h), so that joining and leaving them reaches the lines of
+// the instance and its list neighbours and no table; the nodes of further lists are allocated.
+class CInstance;
+
+struct ObjectListNode {
+    ObjectListNode* previous;
+    ObjectListNode* next;
+    CInstance* instance;
+    // The list the node is linked in; null while a carried node is free.
+    const void* list;
+};
