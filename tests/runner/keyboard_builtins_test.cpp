@@ -43,6 +43,7 @@ protected:
     {
         result.SetUndefined();
         Code_Function_FreeAll();
+        IO_ClearAll();   // no key or button left held for the next suite
         IO_Shutdown();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         GameState_Get().runState = savedRunState_;

@@ -52,11 +52,14 @@ protected:
         System_RegisterClipboardRows();
         SDL_SetClipboardText("");
     }
+    // A fresh pass again: a test here may end the game by an error, which the next suite's checks
+    // of the error variables would otherwise meet.
     void TearDown() override
     {
         result.SetUndefined();
         Code_Function_FreeAll();
         SDL_SetClipboardText("");
+        GamePass_Begin();
     }
 
     void Call(const char* name, std::vector<ScriptValue> args) { builtin_test::CallByName(result, name, nullptr, nullptr, args); }
