@@ -1,7 +1,8 @@
 #pragma once
 // The table of every registered script object, for the collector: a null entry is free. It starts
 // with 128 entries and grows by half when full; the search for a free entry starts where the last
-// one ended.
+// one ended. A bit for each entry, set while it is free, lets that search pass 64 taken entries at
+// a look: in a crowded room the next free entry can lie thousands of entries on.
 #include <cstdint>
 
 #include "core/pass_slot.h"
@@ -14,6 +15,7 @@ class QMObjectBase;
 // finds another object or none in its entry and leaves the table alone).
 struct GCObjectTableState {
     QMObjectBase** entries = nullptr;
+    uint64_t* freeBits = nullptr;   // bit i of word i / 64: entry i is free; none past the capacity
     int32_t capacity = 0;
     int32_t count = 0;
     int32_t hint = 0;
@@ -34,9 +36,10 @@ public:
         if (t.count >= t.capacity) [[unlikely]]
             Grow();
         int32_t index = t.hint < t.capacity ? t.hint : 0;
-        while (t.entries[index] != nullptr)
-            index = index + 1 < t.capacity ? index + 1 : 0;
+        if (t.entries[index] != nullptr)
+            index = FreeEntryAfter(index);
         t.entries[index] = object;
+        t.freeBits[index >> 6] &= ~(uint64_t{1} << (index & 63));
         ++t.count;
         t.hint = index;
         return index;
@@ -52,6 +55,7 @@ public:
         if (index < 0 || index >= t.capacity || t.entries[index] != object)
             return false;
         t.entries[index] = nullptr;
+        t.freeBits[index >> 6] |= uint64_t{1} << (index & 63);
         --t.count;
         t.hint = index;
         return true;
@@ -66,4 +70,6 @@ public:
 private:
     // Makes the table (128 entries) or grows a full one by half.
     static void Grow();
+    // The first free entry after the taken entry `index`, wrapping; the table is not full.
+    static int32_t FreeEntryAfter(int32_t index);
 };
