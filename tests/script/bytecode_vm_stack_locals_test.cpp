@@ -261,4 +261,82 @@ TEST_F(VMStackLocalsTest, ARecursionStoppedByTheDepthBoundGivesBackEveryFramesTe
     BuiltinVariable_FreeAll();
 }
 
+// A remembered call whose script is given other code enters it with the new code's cells: a
+// callee of one local replaced by one of 4 (on the stack) or of 40 (an object), and one of 4 by
+// one of 1. Each stores a text in its last local and reals in the others, finds a locals object
+// of its own count in a built-in and answers the sum of its reals; the caller keeps a text of its
+// own in a local across the call. Texts are given back once.
+TEST_F(VMStackLocalsTest, ARememberedCallEntersOtherCodeWithThatCodesCountOfLocals)
+{
+    static int32_t s_seenCount;
+    const int32_t look = RegisterBuiltin("vm_test_counts_the_locals", [](ScriptValue& result, CInstance*, CInstance*,
+                                                                         int32_t, ScriptValue*) {
+        const QMObjectBase* const locals = Interpreter_Get().currentContext->locals;
+        s_seenCount = locals && locals->HasDenseSlots() && locals->DenseLimit() == locals->SlotCount()
+                          ? static_cast<int32_t>(locals->SlotCount())
+                          : -1;
+        result.SetReal(0);
+    }, 0);
+    // Local count - 1 = "ab" + "cd"; locals 0 .. count - 2 hold 1 .. count - 1; look(); answers the
+    // reals' sum.
+    const auto storesAll = [&](int32_t count) {
+        Asm a;
+        StoreJoined(a, kLocal + count - 1, "ab", "cd");
+        for (int32_t k = 0; k + 1 < count; ++k) StoreReal(a, kLocal + k, k + 1);
+        a.Call(look, 0).PopZ(VMType::Variable);
+        a.PushD(0).Conv(VMType::Double, VMType::Variable);
+        for (int32_t k = 0; k + 1 < count; ++k)
+            a.PushLocal(kLocal + k).Op(VMOp::Add, VMType::Variable, VMType::Variable);
+        a.Ret();
+        return Add(a, count, 0);
+    };
+    struct Callee {
+        int32_t locals;
+        int32_t entry;
+    };
+    const Callee one{1, storesAll(1)}, four{4, storesAll(4)}, forty{40, storesAll(40)};
+    const auto sum = [](const Callee& c) { return (c.locals - 1) * c.locals / 2.0; };
+    struct Case {
+        Callee first, then;
+    };
+    const Case cases[] = {{one, four}, {one, forty}, {four, one}};
+    // local 0 = "ab" + "cd"; local 1 = script 0(); return local 1 + 10.
+    Asm caller;
+    StoreJoined(caller, kLocal, "ab", "cd");
+    caller.Call(kFunctionIdScriptBase + 0, 0).PopV(-7, kLocal + 1);
+    caller.PushLocal(kLocal + 1).PushShort(10).Op(VMOp::Add, VMType::Int, VMType::Variable).Ret();
+    const int32_t calling = Add(caller, 2, 0);
+    MakeScripts();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE("a callee of " + std::to_string(c.first.locals) + " locals replaced by one of " +
+                     std::to_string(c.then.locals));
+        ASSERT_TRUE(Script_Get(0)->Load("script0", c.first.entry, ""));
+        ASSERT_TRUE(Script_Get(0)->Compile());
+        CCode code(calling, 0);
+        const auto run = [&] {
+            s_seenCount = 0;
+            ScriptValue result = ScriptValue::MakeUndefined();
+            VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+            return result.Is(ValueKind::Real) ? result.real : -1.0;
+        };
+        for (int pass = 0; pass < 2; ++pass) {   // the call remembers the callee
+            EXPECT_EQ(run(), 10 + sum(c.first));
+            EXPECT_EQ(s_seenCount, c.first.locals);
+        }
+        ASSERT_TRUE(Script_Get(0)->Load("script0", c.then.entry, ""));
+        ASSERT_TRUE(Script_Get(0)->Compile());
+        EXPECT_EQ(run(), 10 + sum(c.then));
+        FreeSpareStacks();
+        const uint64_t blocks = BlocksInUse();
+        const int32_t objects = GCObjectTable::Count();
+        EXPECT_EQ(run(), 10 + sum(c.then));
+        EXPECT_EQ(s_seenCount, c.then.locals);
+        EXPECT_EQ(GCObjectTable::Count(), objects);
+        FreeSpareStacks();
+        EXPECT_EQ(BlocksInUse(), blocks) << "every frame's text is given back once";
+    }
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
 }  // namespace
