@@ -18,6 +18,8 @@
 #include "graphics/camera_manager.h"
 #include "graphics/draw_state.h"
 #include "graphics/gpu_state_cache.h"
+#include "graphics/gpu_state_setters.h"
+#include "graphics/transform_stack.h"
 #include "graphics/graphics_pass.h"
 #include "graphics/pixel_test_kit.h"
 #include "graphics/primitive_shapes.h"
@@ -562,6 +564,39 @@ TEST_F(RoomPixelsTest, InCameraModeTwoCamerasShowTheirTwoRegions)
     EXPECT_TRUE(pixel_test::RectIs(frame, 36, 30, 42, 36, kBlue));
     EXPECT_TRUE(pixel_test::PixelIs(frame, 35, 30, kGreen));
     EXPECT_TRUE(pixel_test::PixelIs(frame, 20, 40, kGreen));
+}
+
+TEST_F(RoomPixelsTest, InThreeDModeTheGuiIsDrawnInPlainTwoDAndTheModeComesBackAfterIt)
+{
+    // Red asked for in front, then blue behind it: in 2-D both lie at depth 0 with no depth test,
+    // so blue covers red where they overlap.
+    event_test::ObjectRecord gui = Object("gui");
+    On(gui, EventType::Draw, DrawEvent::Gui, world.Bind([](CInstance*, CInstance*) {
+           GR_D3D_SetDepth(-100.0f, false);
+           Draw_SetColour(0x0000FF);
+           Draw_Rectangle(0, 0, 31, 47, false);
+           GR_D3D_SetDepth(100.0f, false);
+           Draw_SetColour(0xFF0000);
+           Draw_Rectangle(16, 0, 63, 47, false);
+       }));
+    ASSERT_TRUE(world.Load({gui}));
+    world.room.colour = kRoomColour;
+    world.room.width = 64;
+    world.room.height = 48;
+    world.Make(0, 0, 0);
+    GR_D3D_Set3DMode(true);
+    GR_D3D_SetPerspective(false);
+    Room_Draw();
+    const pixel_test::Frame frame = Drawn();
+    const bool mode3D = Transform_State().mode3D;
+    const uint32_t depthTest = GpuStates().GetRenderState(kRsDepthTest);
+    const bool perspective = GpuShadow_State().perspective;
+    GR_D3D_Set3DMode(false);
+    EXPECT_TRUE(pixel_test::RectIs(frame, 0, 0, 16, 48, kRed));
+    EXPECT_TRUE(pixel_test::RectIs(frame, 16, 0, 64, 48, kBlue)) << "the GUI was drawn with the depth test on";
+    EXPECT_TRUE(mode3D);
+    EXPECT_EQ(depthTest, 1u) << "3-D mode's depth test is back after the GUI and the cursor";
+    EXPECT_FALSE(perspective) << "the game's perspective flag is kept";
 }
 
 TEST_F(RoomPixelsTest, TheCursorSpriteIsDrawnLastAtTheMouseInWindowPixels)

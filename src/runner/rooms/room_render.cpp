@@ -15,6 +15,7 @@
 #include "graphics/device_setup.h"
 #include "graphics/draw_state.h"
 #include "graphics/gpu_state_cache.h"
+#include "graphics/gpu_state_setters.h"
 #include "graphics/presentation.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/surface.h"
@@ -385,10 +386,16 @@ void Room_Draw()
     if (GameState_Get().applicationSurfaceAutoDraw != 0 && intoSurface)
         AppSurface_DrawToWindow(GameState_Get().applicationSurface, 0, 0, windowWidth, windowHeight,
                                 setup.keepAspectRatio, true);
+    // The GUI and the cursor are drawn in plain 2-D: no perspective, no depth test. The game's 3-D
+    // mode, with the depth test it asked for and its perspective flag, comes back after them.
+    const bool perspective = GpuShadow_State().perspective;
     transform.mode3D = mode3DAfter;
+    GR_D3D_Set3DMode(false);
     GR_D3D_SetDepth(0.0f, Camera_Mode());
     Room_DrawGuiPass(*room);
     Room_DrawCursor();
+    GR_D3D_Set3DMode(mode3DAfter);
+    GR_D3D_SetPerspective(perspective);
     GameState_Get().viewCurrent = 0;
 }
 
