@@ -4,6 +4,7 @@
 
 #include "graphics/device_layer.h"
 #include "graphics/graphics_device.h"
+#include "graphics/primitive_batcher.h"
 #include "graphics/texture_objects.h"
 #include "graphics/transform_stack.h"
 
@@ -157,11 +158,15 @@ void GR_D3D_RestoreStates()
     GpuShadowSettings& shadow = GpuShadow_State();
     GPUStateCache& states = GpuStates();
     if (!Graphics_Device().IsInitialised()) return;
+    // The built-in program normalises its normals itself: there is no switch to turn on for them.
+    Batcher_State().baseTextureStage = 0;
     states.SetRenderState(kRsAlphaBlending, 1);
     states.SetRenderState(kRsDepthTest, Transform_State().mode3D && shadow.depthTestRequest ? 1 : 0);
     ApplyFog();
+    GR_D3D_SetTexture(Batcher_State().baseTextureStage, kNoTexture);
     GR_D3D_SetTextureInterpolation(shadow.interpolateOption);
     GraphicsFlush();
+    GR_D3D_SetTextureStageBlend(true);
     GR_D3D_SetTextureRepeat(shadow.repeat[0] != 0);
     states.FlushAll();
 }

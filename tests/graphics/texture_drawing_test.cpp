@@ -23,6 +23,7 @@
 #include "graphics/graphics_pass.h"
 #include "graphics/texture_drawing.h"
 #include "graphics/surface.h"
+#include "graphics/texture_objects.h"
 #include "graphics/texture_table.h"
 #include "graphics/user_primitive.h"
 
@@ -151,6 +152,22 @@ TEST_F(TextureDrawingTest, CornerColoursAndAlphaTintTheTexture)
     EXPECT_TRUE(PixelIs(frame, 4, 4, kRed, 64)) << "near the red top";
     EXPECT_TRUE(PixelIs(frame, 7, 7, kBlue, 64)) << "near the blue bottom";
     EXPECT_TRUE(PixelIs(frame, 5, 4, kRed, 64));
+}
+
+TEST_F(TextureDrawingTest, RestoringStatesTurnsTextureBlendingBackOnAndUnbindsTheBaseStage)
+{
+    GR_D3D_Clear(0, 1.0f, 0, 1);
+    // What a game leaves before a device reset: blending off, a shader's base texture on stage 1.
+    GR_D3D_SetTextureBlending(false);
+    Batcher_State().baseTextureStage = 1;
+    GR_D3D_SetTexture(0, Texture_GetDeviceTexture(page));
+    GR_D3D_RestoreStates();
+    EXPECT_EQ(Batcher_State().baseTextureStage, 0);
+    EXPECT_EQ(TextureObjects_State().stageTextures[0], kNoTexture);
+    // The white texel tinted red: the texture times the vertex colour again.
+    EXPECT_TRUE(Texture_DrawGeneral(page, 3, 3, 1, 1, 4, 4, 4, 4, 0, 0x0000FF, 0x0000FF, 0x0000FF, 0x0000FF, 1.0f));
+    const pixel_test::Frame frame = Drawn();
+    EXPECT_TRUE(PixelIs(frame, 5, 5, kRed));
 }
 
 TEST_F(TextureDrawingTest, ZeroSizedEntriesAreDrawnAtOneOrEightPixelsAndKeepTheSize)
