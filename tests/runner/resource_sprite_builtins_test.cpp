@@ -116,6 +116,9 @@ TEST_F(AssetQueries, BackgroundAndFontQueriesAnswerTheirDefaults)
 
 TEST_F(AssetQueries, MissingAssetsAreReportedWithTheirMessages)
 {
+    // Sprite 2: a skeleton sprite.
+    ASSERT_EQ(Sprite_CreateEmpty(), 2);
+    Sprite_Get(2)->type = kSpriteTypeSkeleton;
     struct Case {
         const char* name;
         std::vector<double> arguments;
@@ -130,6 +133,20 @@ TEST_F(AssetQueries, MissingAssetsAreReportedWithTheirMessages)
         {"sprite_merge", {7, 0}, none, "Cannot merge to or from non-existing sprite"},
         {"sprite_merge", {0, 1}, none, "sprite_merge: not supported for vector sprites - source sprite is a vector sprite"},
         {"sprite_duplicate", {1}, none, "sprite_duplicate: not supported for vector sprites"},
+        {"sprite_duplicate", {2}, none, "sprite_duplicate: not supported for skeleton based sprites"},
+        {"sprite_assign", {2, 0}, none,
+         "sprite_assign: not supported for skeleton based sprites - destination sprite is a skeleton sprite"},
+        {"sprite_assign", {0, 2}, none,
+         "sprite_assign: not supported for skeleton based sprites - source sprite is a skeleton sprite"},
+        {"sprite_assign", {2, 1}, none, "sprite_assign: not supported for vector sprites - source sprite is a vector sprite"},
+        {"sprite_merge", {2, 0}, none,
+         "sprite_merge: not supported for skeleton based sprites - destination sprite is a skeleton sprite"},
+        {"sprite_merge", {0, 2}, none,
+         "sprite_merge: not supported for skeleton based sprites - source sprite is a skeleton sprite"},
+        // Sprite 0's frames are not images of its own.
+        {"sprite_merge", {0, 0}, none, "sprite_merge() requires the destination sprite to have been duplicated"},
+        {"sprite_set_alpha_from_sprite", {0, 0}, none,
+         "sprite_set_alpha_from_sprite() requires the destination sprite to have been duplicated"},
         {"sprite_set_alpha_from_sprite", {1, 0}, none,
          "sprite_set_alpha_from_sprite: not supported with vector sprites - sprite to change is a vector sprite"},
         {"sprite_set_precise", {1, 1}, none,
@@ -152,6 +169,7 @@ TEST_F(AssetQueries, MissingAssetsAreReportedWithTheirMessages)
             EXPECT_EQ(Call(c.name, arguments), c.result) << c.name;
         EXPECT_TRUE(ErrorHas(c.message)) << c.name << " " << c.message;
     }
+    EXPECT_EQ(Sprite_Count(), 3) << "no copy of the skeleton sprite is made";
     EXPECT_EQ(Call("sprite_duplicate", {Real(6)}), -1);
     EXPECT_EQ(Call("sprite_delete", {Real(6)}), -1);
     EXPECT_EQ(Call("sprite_replace", {Real(6), Real(0), Real(1), Real(0), Real(0), Real(0), Real(0)}), -1);
@@ -326,6 +344,50 @@ TEST_F(SaveRows, WhatHasNoImageIsReportedAndWritesNothing)
     EXPECT_TRUE(ErrorHas("Trying to save non-existing background bitmap."));
     Save("sprite_save", 8, "none.png", {0});
     EXPECT_EQ(TakeError(), "") << "a missing sprite is passed over";
+}
+
+TEST_F(SaveRows, TheFileFormsReadTheCurrentAndTheOlderArgumentLists)
+{
+    Save("sprite_save_strip", 2, "strip.png");   // 4 x 2
+    struct Case {
+        const char* name;
+        std::vector<double> before;   // the arguments before the file name
+        std::vector<double> after;    // and after it
+        double precise, transparent, smooth, frames, originX, originY;
+    };
+    const Case cases[] = {
+        // (frames, remove background, smooth, x origin, y origin): not precise
+        {"sprite_add", {}, {2, 1, 1, 3, 1}, 0, 1, 1, 2, 3, 1},
+        // (frames, precise, remove background, smooth, preload, x origin, y origin)
+        {"sprite_add", {}, {2, 1, 0, 1, 0, 5, 6}, 1, 0, 1, 2, 5, 6},
+        // (frames, remove background, smooth, x origin, y origin): precise
+        {"sprite_replace", {0}, {1, 0, 0, 2, 3}, 1, 0, 0, 1, 2, 3},
+        {"sprite_replace", {0}, {2, 0, 1, 0, 1, 4, 5}, 0, 1, 0, 2, 4, 5},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptValue> arguments;
+        for (double value : c.before)
+            arguments.push_back(Real(value));
+        arguments.emplace_back(ScriptValue::MakeUndefined());
+        ScriptValue_SetString(arguments.back(), "strip.png");
+        for (double value : c.after)
+            arguments.push_back(Real(value));
+        const size_t count = arguments.size();
+        const double answer = Call(c.name, arguments);
+        for (ScriptValue& argument : arguments)
+            argument.Release();
+        const double sprite = c.before.empty() ? answer : c.before[0];
+        ASSERT_GE(answer, c.before.empty() ? 0 : 1) << c.name << " with " << count << " arguments";
+        const std::vector<ScriptValue> index{Real(sprite)};
+        EXPECT_EQ(Call("sprite_get_precise", index), c.precise) << c.name << " with " << count;
+        EXPECT_EQ(Call("sprite_get_transparent", index), c.transparent) << c.name << " with " << count;
+        EXPECT_EQ(Call("sprite_get_smooth", index), c.smooth) << c.name << " with " << count;
+        EXPECT_EQ(Call("sprite_get_number", index), c.frames) << c.name << " with " << count;
+        EXPECT_EQ(Call("sprite_get_xoffset", index), c.originX) << c.name << " with " << count;
+        EXPECT_EQ(Call("sprite_get_yoffset", index), c.originY) << c.name << " with " << count;
+    }
+    EXPECT_EQ(Call("sprite_replace", {Real(0), Real(0), Real(1), Real(0), Real(0), Real(0), Real(0), Real(0)}), -1)
+        << "neither list";
 }
 
 // Changing the origin, box mode, box or precision of a sprite marks the boxes of the room's

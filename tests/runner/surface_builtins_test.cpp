@@ -12,12 +12,15 @@
 #include "core/error_variables.h"
 #include "core/game_state.h"
 #include "core/value_string.h"
+#include "draw/sprite.h"
+#include "draw/sprite_table.h"
 #include "graphics/draw_state.h"
 #include "graphics/images/png_decoder.h"
 #include "graphics/pixel_test_kit.h"
 #include "graphics/surface.h"
 #include "io/file_test_support.h"
 #include "runner/app/game_pass.h"
+#include "runner/builtins/resource_rows.h"
 #include "runner/builtins/texture_builtins.h"
 
 namespace {
@@ -169,6 +172,50 @@ TEST_F(SurfaceBuiltins, CopiesPlaceTheSourceInTheDestination)
         EXPECT_TRUE(Reported("Trying to use non-existing surface.")) << name;
     }
     EXPECT_EQ(Real("surface_getpixel", {blue, 0, 0}), 0xFF0000) << "a refused copy changes nothing";
+}
+
+TEST_F(SurfaceBuiltins, SpritesFromASurfaceOrTheScreenReadTheCurrentAndTheOlderArgumentLists)
+{
+    ResourceSprite_RegisterBuiltins();
+    const double surface = Filled(4, 4, 0x0000FF, 0.5f);
+    constexpr int kAnyAlpha = -1;
+    struct Case {
+        const char* name;
+        std::vector<double> arguments;
+        bool precise, transparent, smooth, preload;
+        int32_t originX, originY;
+        int alpha;   // of the frame's first pixel
+    };
+    const Case cases[] = {
+        // (remove background, smooth, x origin, y origin): precise; the surface's own preload off,
+        // the screen's on; the image's alpha kept unless its background is removed
+        {"sprite_create_from_surface", {surface, 0, 0, 4, 4, 0, 1, 1, 2}, true, false, true, false, 1, 2, 0x80},
+        {"sprite_create_from_screen", {0, 0, 4, 4, 1, 0, 1, 1}, true, true, false, true, 1, 1, kAnyAlpha},
+        // (precise, remove background, smooth, preload, x origin, y origin): the surface keeps the
+        // image's alpha
+        {"sprite_create_from_surface", {surface, 0, 0, 4, 4, 0, 0, 0, 1, 3, 2}, false, false, false, true, 3, 2, 0x80},
+        {"sprite_create_from_screen", {0, 0, 4, 4, 0, 0, 1, 0, 2, 3}, false, false, true, false, 2, 3, kAnyAlpha},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptValue> arguments;
+        for (double value : c.arguments) arguments.push_back(ScriptValue::MakeReal(value));
+        const double index = builtin_test::RealResult(Call(c.name, arguments), c.name);
+        const CSprite* sprite = Sprite_Get(int32_t(index));
+        ASSERT_NE(sprite, nullptr) << c.name;
+        const std::string form = std::string(c.name) + " with " + std::to_string(c.arguments.size()) + " arguments";
+        EXPECT_EQ(sprite->precise, c.precise) << form;
+        EXPECT_EQ(sprite->transparent, c.transparent) << form;
+        EXPECT_EQ(sprite->smooth, c.smooth) << form;
+        EXPECT_EQ(sprite->preload, c.preload) << form;
+        EXPECT_EQ(sprite->originX, c.originX) << form;
+        EXPECT_EQ(sprite->originY, c.originY) << form;
+        EXPECT_EQ(sprite->frameCount, 1) << form;
+        if (c.alpha != kAnyAlpha) {
+            ASSERT_FALSE(sprite->bitmaps.empty()) << form;
+            EXPECT_NEAR(int(sprite->bitmaps[0].At(0, 0) >> 24), c.alpha, 1) << form;
+        }
+    }
+    SpriteTable_Reset();
 }
 
 class SurfaceFiles : public SurfaceBuiltins, public file_test::TestFolders {

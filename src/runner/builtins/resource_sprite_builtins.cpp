@@ -22,6 +22,8 @@ CSprite* SpriteArg(const ScriptValue* args, int index = 0) { return Sprite_Get(A
 
 bool IsVector(const CSprite& sprite) { return sprite.type == kSpriteTypeVector; }
 
+bool IsSkeleton(const CSprite& sprite) { return sprite.type == kSpriteTypeSkeleton; }
+
 // Flags given as numbers count when above 0.
 bool FlagArg(const ScriptValue* args, int index) { return Arg_GetReal(args, index) > 0.0; }
 
@@ -87,46 +89,83 @@ SpriteImageSettings FileSettings(int32_t frames, bool precise, bool removeBackgr
     return settings;
 }
 
+// The older argument lists of the file forms: the precise flag given after the frame count, and the
+// preload flag after smooth (loading from a file has no use for it).
+constexpr int32_t kOlderSpriteAddCount = 8;
+constexpr int32_t kSpriteReplaceCount = 7;
+constexpr int32_t kOlderSpriteReplaceCount = 9;
+
+// The file form's settings from its arguments, the frame count at `first`: (frames, remove
+// background, smooth, x origin, y origin) with `precise`, or in the older list (frames, precise,
+// remove background, smooth, preload, x origin, y origin).
+SpriteImageSettings FileArguments(const ScriptValue* args, int first, bool older, bool precise)
+{
+    if (older)
+        return FileSettings(Arg_GetInt32(args, first), FlagArg(args, first + 1), FlagArg(args, first + 2),
+                            FlagArg(args, first + 3), Arg_GetInt32(args, first + 5), Arg_GetInt32(args, first + 6));
+    return FileSettings(Arg_GetInt32(args, first), precise, FlagArg(args, first + 1), FlagArg(args, first + 2),
+                        Arg_GetInt32(args, first + 3), Arg_GetInt32(args, first + 4));
+}
+
 GS_BUILTIN_HANDLER(sprite_add)
 {
-    const SpriteImageSettings settings = FileSettings(Arg_GetInt32(args, 1), false, FlagArg(args, 2), FlagArg(args, 3),
-                                                      Arg_GetInt32(args, 4), Arg_GetInt32(args, 5));
-    result.SetReal(Sprite_Add(Arg_GetString(args, 0), settings));
+    result.SetReal(Sprite_Add(Arg_GetString(args, 0), FileArguments(args, 1, argc == kOlderSpriteAddCount, false)));
 }
 
 GS_BUILTIN_HANDLER(sprite_replace)
 {
     const int32_t index = Arg_GetInt32(args, 0);
-    if (argc != 7 || Sprite_Get(index) == nullptr) {
+    if ((argc != kSpriteReplaceCount && argc != kOlderSpriteReplaceCount) || Sprite_Get(index) == nullptr) {
         result.SetReal(-1.0);
         return;
     }
-    const SpriteImageSettings settings = FileSettings(Arg_GetInt32(args, 2), true, FlagArg(args, 3), FlagArg(args, 4),
-                                                      Arg_GetInt32(args, 5), Arg_GetInt32(args, 6));
+    const SpriteImageSettings settings = FileArguments(args, 2, argc == kOlderSpriteReplaceCount, true);
     result.SetReal(Sprite_Replace(index, Arg_GetString(args, 1), settings) ? 1.0 : 0.0);
 }
 
-// The captured forms: one frame from the rectangle; the image keeps its alpha unless its
-// background is removed. The new index is the answer even when nothing was captured.
-SpriteImageSettings CaptureSettings(bool removeBackground, bool smooth, int32_t originX, int32_t originY)
+// The captured forms: one frame from the rectangle, the flags from the arguments after it. The
+// current list gives (remove background, smooth, x origin, y origin): precise, the image keeping
+// its alpha unless its background is removed, and the form's own preload. The older list gives
+// (precise, remove background, smooth, preload, x origin, y origin) and the form's own keep-alpha.
+// The new index is the answer even when nothing was captured.
+constexpr int32_t kCurrentCaptureFlags = 4;
+constexpr int32_t kOlderCaptureFlags = 6;
+
+struct CaptureFlags {
+    SpriteImageSettings settings;
+    bool preload = false;
+};
+
+CaptureFlags CaptureArguments(const ScriptValue* args, int32_t argc, int first, bool currentPreload,
+                              bool olderKeepAlpha)
 {
-    return FileSettings(1, true, removeBackground, smooth, originX, originY);
+    CaptureFlags flags;
+    if (argc - first == kOlderCaptureFlags) {
+        flags.settings = FileSettings(1, FlagArg(args, first), FlagArg(args, first + 1), FlagArg(args, first + 2),
+                                      Arg_GetInt32(args, first + 4), Arg_GetInt32(args, first + 5));
+        flags.settings.keepAlpha = olderKeepAlpha;
+        flags.preload = FlagArg(args, first + 3);
+    } else {
+        flags.settings = FileSettings(1, true, FlagArg(args, first), FlagArg(args, first + 1),
+                                      Arg_GetInt32(args, first + 2), Arg_GetInt32(args, first + 3));
+        flags.preload = currentPreload;
+    }
+    return flags;
 }
 
 GS_BUILTIN_HANDLER(sprite_create_from_screen)
 {
-    const SpriteImageSettings settings =
-        CaptureSettings(FlagArg(args, 4), FlagArg(args, 5), Arg_GetInt32(args, 6), Arg_GetInt32(args, 7));
+    const CaptureFlags flags = CaptureArguments(args, argc, 4, true, false);
     result.SetReal(Sprite_CreateFromScreen(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), Arg_GetInt32(args, 2),
-                                           Arg_GetInt32(args, 3), settings, true));
+                                           Arg_GetInt32(args, 3), flags.settings, flags.preload));
 }
 
 GS_BUILTIN_HANDLER(sprite_create_from_surface)
 {
-    const SpriteImageSettings settings =
-        CaptureSettings(FlagArg(args, 5), FlagArg(args, 6), Arg_GetInt32(args, 7), Arg_GetInt32(args, 8));
+    const CaptureFlags flags = CaptureArguments(args, argc, 5, false, true);
     result.SetReal(Sprite_CreateFromSurface(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), Arg_GetInt32(args, 2),
-                                            Arg_GetInt32(args, 3), Arg_GetInt32(args, 4), settings, false));
+                                            Arg_GetInt32(args, 3), Arg_GetInt32(args, 4), flags.settings,
+                                            flags.preload));
 }
 
 GS_BUILTIN_HANDLER(sprite_add_from_screen)
@@ -166,17 +205,26 @@ GS_BUILTIN_HANDLER(sprite_duplicate)
         Error_ReportRuntime("sprite_duplicate: not supported for vector sprites", false);
         return;
     }
+    if (IsSkeleton(*sprite)) {
+        Error_ReportRuntime("sprite_duplicate: not supported for skeleton based sprites", false);
+        return;
+    }
     result.SetReal(Sprite_Duplicate(Arg_GetInt32(args, 0)));
 }
 
-// The vector checks of assign and merge, destination first; true when one reported.
-bool RefuseVectors(const char* name, const CSprite& destination, const CSprite& source)
+// The checks of assign and merge, vectors before skeletons and each destination first; true when
+// one reported.
+bool RefuseKinds(const char* name, const CSprite& destination, const CSprite& source)
 {
     const char* message = nullptr;
     if (IsVector(destination))
         message = "not supported for vector sprites - destination sprite is a vector sprite";
     else if (IsVector(source))
         message = "not supported for vector sprites - source sprite is a vector sprite";
+    else if (IsSkeleton(destination))
+        message = "not supported for skeleton based sprites - destination sprite is a skeleton sprite";
+    else if (IsSkeleton(source))
+        message = "not supported for skeleton based sprites - source sprite is a skeleton sprite";
     if (message == nullptr)
         return false;
     Error_ReportRuntime((std::string(name) + ": " + message).c_str(), false);
@@ -191,7 +239,7 @@ GS_BUILTIN_HANDLER(sprite_assign)
         Error_ReportRuntime("Cannot assign to or from non-existing sprite", false);
         return;
     }
-    if (RefuseVectors("sprite_assign", *destination, *source))
+    if (RefuseKinds("sprite_assign", *destination, *source))
         return;
     if (!Sprite_Assign(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1)))
         Error_ReportRuntime("Error assigning a sprite.", false);
@@ -205,10 +253,10 @@ GS_BUILTIN_HANDLER(sprite_merge)
         Error_ReportRuntime("Cannot merge to or from non-existing sprite", false);
         return;
     }
-    if (RefuseVectors("sprite_merge", *destination, *source))
+    if (RefuseKinds("sprite_merge", *destination, *source))
         return;
     if (const char* refusal = destination->Merge(*source))
-        DebugConsole.Output("%s\n", refusal);
+        Error_ReportRuntime(refusal, false);
 }
 
 GS_BUILTIN_HANDLER(sprite_delete)
@@ -236,7 +284,7 @@ GS_BUILTIN_HANDLER(sprite_set_alpha_from_sprite)
         return;
     }
     if (const char* refusal = destination->SetAlphaFromSprite(*source))
-        DebugConsole.Output("%s\n", refusal);
+        Error_ReportRuntime(refusal, false);
 }
 
 GS_BUILTIN_HANDLER(sprite_set_offset)
