@@ -101,11 +101,11 @@ void StepMusic(GameCode& code, double step)
     StepVolume(global::music_volume, step);
     code.Set(slot::counter, 0.0);
     Blip(code);
-    // Lowering turns down the music's audio group, raising the playing track itself.
-    if (step < 0)
-        code.Call(fn::audio_group_set_gain, audiogroup_music, Global_Cell(global::music_volume), 0);
-    else
-        code.Call(fn::audio_sound_gain, Global_Cell(global::music_current_track), Global_Cell(global::music_volume), 0);
+    // Lowering turns down the music's audio group, raising the playing track itself. Most tracks
+    // are not in that group, so lowering turns the playing track down as well: the music follows
+    // the setting both ways.
+    if (step < 0) code.Call(fn::audio_group_set_gain, audiogroup_music, Global_Cell(global::music_volume), 0);
+    code.Call(fn::audio_sound_gain, Global_Cell(global::music_current_track), Global_Cell(global::music_volume), 0);
 }
 
 void StepEffects(GameCode& code, double step)

@@ -18,7 +18,7 @@ void EmitterVelocity(ScriptValue&, AudioArgs a) { Audio_EmitterSetVelocity(IntAr
 void System(ScriptValue& r, AudioArgs) { r.SetReal(Audio_SystemIsNew()); }
 void EmitterCreate(ScriptValue& r, AudioArgs) { r.SetReal(Audio_EmitterCreate()); }
 void EmitterFree(ScriptValue&, AudioArgs a) { Audio_EmitterFree(IntArg(a, 0)); }
-void PlaySound(ScriptValue& r, AudioArgs a) { r.SetReal(Audio_PlaySound(IntArg(a, 0), RealArg(a, 1), IntArg(a, 2) != 0)); }
+void PlaySound(ScriptValue& r, AudioArgs a) { r.SetReal(Audio_PlaySound(IntArg(a, 0), RealArg(a, 1), IntArg(a, 2) > 0)); }
 void PlaySoundOn(ScriptValue& r, AudioArgs a) { r.SetReal(Audio_PlaySoundOn(IntArg(a, 0), IntArg(a, 1), IntArg(a, 2) != 0, RealArg(a, 3))); }
 void PlaySoundAt(ScriptValue& r, AudioArgs a)
 {

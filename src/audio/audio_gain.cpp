@@ -11,6 +11,7 @@
 #include "audio/audio_streams.h"
 #include "audio/audio_system.h"
 #include "audio/audio_voices.h"
+#include "audio/buffer_sounds.h"
 #include "core/console.h"
 
 namespace {
@@ -151,6 +152,10 @@ void Audio_SetTrackPos(int32_t id, float seconds)
         }
         return;
     }
+    if (Audio_IsQueueId(id)) {
+        DebugConsole.Output("Error: audio_sound_set_track_position not supported on sound queues.\n");
+        return;
+    }
     AudioSound* sound = Audio_GetSound(id);
     if (sound && seconds < Audio_SoundLength(id)) sound->startTrackPosition = seconds;
 }
@@ -158,11 +163,12 @@ void Audio_SetTrackPos(int32_t id, float seconds)
 float Audio_GetTrackPos(int32_t id)
 {
     if (!Audio_Active()) return 0.0f;
-    if (id < kVoiceIdBase) {
+    // A play queue answers with the position of its voice.
+    if (id < kVoiceIdBase && !Audio_IsQueueId(id)) {
         const AudioSound* sound = Audio_GetSound(id);
         return sound ? sound->startTrackPosition : 0.0f;
     }
-    const AudioVoice* voice = Audio_FindVoice(id);
+    const AudioVoice* voice = id >= kVoiceIdBase ? Audio_FindVoice(id) : Audio_FindQueueVoice(id);
     if (!voice) return 0.0f;
     AudioSound* sound = Audio_GetSound(voice->soundId);
     if (!sound) return 0.0f;

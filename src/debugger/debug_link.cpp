@@ -63,6 +63,7 @@ void Disconnect()
 void Connected()
 {
     DebugLinkState& s = DebugLink_State();
+    if (s.pingHandle != kNoSocket) DebugConsole.Output("DebuggerDestroyIPSocket %d\n", s.pingHandle);
     CloseHandle(s.pingHandle);
     s.pingActive = false;
     s.connected = true;

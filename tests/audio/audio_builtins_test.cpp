@@ -211,9 +211,11 @@ TEST_F(AudioBuiltinsTest, PlayRowsReadTheirArgumentsInTheirOwnOrder)
     EXPECT_EQ(Audio_FindVoice(int32_t(looping))->priority, 7.0f);
     EXPECT_EQ(Audio_FindVoice(int32_t(looping))->soundId, 1);
     const double once = Real("audio_play_sound", {0, 2, 0});
+    const double negativeLoop = Real("audio_play_sound", {0, 2, -1});
     Render(size_t(0.4 * 44100));
     EXPECT_EQ(Real("audio_is_playing", {looping}), 1.0);
     EXPECT_EQ(Real("audio_is_playing", {once}), 0.0);
+    EXPECT_EQ(Real("audio_is_playing", {negativeLoop}), 0.0) << "only a loop argument above 0 loops";
 
     // audio_play_sound_on(emitter, sound, loop, priority).
     const double emitter = Real("audio_emitter_create");

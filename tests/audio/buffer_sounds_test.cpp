@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/audio_fakes.h"
+#include "audio/audio_gain.h"
 #include "audio/audio_state.h"
 #include "audio/audio_system.h"
 #include "audio/audio_test_kit.h"
@@ -241,6 +242,20 @@ TEST_F(PlayQueueTest, QueueRequestsAreCheckedAndRatesKeptInRange)
     EXPECT_TRUE(lines.Contains("audio_queue_buffer_sound : Invalid queue id: 200007\n"));
     EXPECT_EQ(Audio_QueueSound(low, 42, 0, 0), -1);
     EXPECT_TRUE(lines.Contains("audio_queue_buffer_sound : Invalid buffer sound id: -1\n"));
+}
+
+// A queue's position is its voice's, and a queue refuses a new position.
+TEST_F(PlayQueueTest, AQueueAnswersItsVoicesPositionAndRefusesASeek)
+{
+    ConsoleLines lines;
+    const int32_t queue = Audio_CreatePlayQueue(4, kRate, 0);
+    ASSERT_GE(Audio_QueueSound(queue, m_buffers.Add(ToneS16(0.5, 500.0)), 0, 0), kFirstVoiceId);
+    ASSERT_GE(Audio_PlaySound(queue, 1.0f, false), kFirstVoiceId);
+    Render(kRate / 10);
+    EXPECT_NEAR(Audio_GetTrackPos(queue), 0.1, 0.01);
+    Audio_SetTrackPos(queue, 0.4f);
+    EXPECT_TRUE(lines.Contains("Error: audio_sound_set_track_position not supported on sound queues.\n"));
+    EXPECT_NEAR(Audio_GetTrackPos(queue), 0.1, 0.01) << "the voice plays on where it was";
 }
 
 TEST_F(PlayQueueTest, WithEveryVoiceTakenNothingIsQueued)

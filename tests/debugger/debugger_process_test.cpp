@@ -101,7 +101,10 @@ TEST_F(DebuggerProcessTest, AnUnknownCommandGetsNoReplyOnlyItsConsoleLine)
     // Nothing was picked yet.
     EXPECT_EQ(Ask(15), (Bytes{0xDE, 0xC0, 0x11, 0xBE, 16, 0, 0, 0, 15, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
     EXPECT_NE(runner->DebugLog().find("ProcessDebugPacket called with unknown command 5\n"), std::string::npos);
-    EXPECT_NE(runner->DebugLog().find("Debugger connected\n"), std::string::npos);
+    // The ping stops when the debugger connects, and says so before the connection line.
+    const size_t stopped = runner->DebugLog().find("DebuggerDestroyIPSocket ");
+    ASSERT_NE(stopped, std::string::npos);
+    EXPECT_LT(stopped, runner->DebugLog().find("Debugger connected\n"));
 }
 
 TEST_F(DebuggerProcessTest, ARequestCutShortReadsZerosPastItsEnd)

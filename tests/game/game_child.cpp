@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "audio/audio_device.h"
 #include "audio/openal/loopback_device.h"
@@ -108,6 +110,14 @@ void GameChild::CheckNear(double actual, double expected, double tolerance, cons
 }
 
 LoopbackAudioDevice& GameChild::Audio() { return LoopbackDevice(); }
+
+double GameChild::MixLevel(size_t frames)
+{
+    const std::vector<float> samples = Audio().Render(frames);
+    double sum = 0;
+    for (float sample : samples) sum += double(sample) * sample;
+    return samples.empty() ? 0.0 : std::sqrt(sum / double(samples.size()));
+}
 
 std::string GameChild::Text(double value)
 {

@@ -4,6 +4,7 @@
 // headless, sound on OpenAL's loopback device, then the game's start-up. The child prints what
 // failed on its standard error and ends with the number of failures, so the parent's expectation
 // shows every failure. The pass is not torn down: the child leaves as a stopped program does.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -40,6 +41,8 @@ public:
 
     // The loopback device the game's sound plays on.
     LoopbackAudioDevice& Audio();
+    // Mixes the next `frames` sample frames of what plays and answers their root-mean-square level.
+    double MixLevel(size_t frames);
 
     int failures = 0;
 

@@ -1,7 +1,12 @@
 // The music table and music_change_track on the loopback device: a new track starts and the old
-// one is queued on the set-up object, which stops it in the step after its fade-out steps ran out.
+// one is queued on the set-up object, which stops it in the step after its fade-out steps ran out;
+// a music volume of 0 in the save file keeps the front end's music silent from its first frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/instance.h"
@@ -98,6 +103,49 @@ TEST(Music, ATrackChangeQueuesTheOldTrackUntilItsFadeOutEnds)
         game.Check(!Playing(self, snd::snd_music1), "the old track is stopped");
         game.Check(Playing(self, snd::snd_music2), "the new track plays on");
     });
+}
+
+std::filesystem::path SaveFile()
+{
+    const char* home = std::getenv("XDG_DATA_HOME");
+    return std::filesystem::path(home ? home : ::testing::TempDir()) / "gelshape" / "asyncsavegroup" / "gelshapesave.sav";
+}
+
+// A save file as the game writes it: the INI text, a zero, zeros up to a power of two.
+void WriteSaveFile(const std::string& text)
+{
+    size_t size = 1;
+    while (size < text.size() + 1) size *= 2;
+    std::filesystem::create_directories(SaveFile().parent_path());
+    std::ofstream(SaveFile(), std::ios::binary) << text << std::string(size - text.size(), '\0');
+}
+
+// The game's own road from its first room, every frame mixed as it runs: the save file loads, and
+// room_intro, room_speed x 6 steps later, starts track 0 with a fade-in of 5000 ms to the music
+// volume. Before the front end's first notes (2 s in) only the music could sound; at a volume of 1
+// its fade would have reached a fifth of full by then.
+TEST(Music, ASavedVolumeOfZeroKeepsTheMusicSilentFromItsFirstFrame)
+{
+    WriteSaveFile("[options]\r\nmusic volume=\"0.000000\"\r\n");
+    ExpectInGameChild([](GameChild& game) {
+        constexpr size_t kFrameSamples = 735;   // one frame at 60 steps a second
+        constexpr int kBeforeTheNotes = 110;
+        for (int frame = 0; frame < 600 && game.CurrentRoom() != game_room::room_intro; ++frame) {
+            game.RunFrames(1);
+            game.MixLevel(kFrameSamples);
+        }
+        game.CheckEqual(game.CurrentRoom(), game_room::room_intro, "the room after the load");
+        game.CheckEqual(Global_Real(global::music_volume), 0.0, "the saved music volume");
+        CInstance* self = game.Find(game_object::obj_globalvars);
+        game.Check(self && Playing(self, snd::snd_bgSound), "track 0 plays");
+        double loudest = 0;
+        for (int frame = 0; frame < kBeforeTheNotes; ++frame) {
+            loudest = std::max(loudest, game.MixLevel(kFrameSamples));
+            game.RunFrames(1);
+        }
+        game.Check(loudest < 1e-4, "the loudest frame of the music: " + std::to_string(loudest));
+    });
+    std::filesystem::remove(SaveFile());
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The options menu's input, opened from the title screen as a player opens it: the cursor and its
 // timed gate, each item's change of its game global with the wrap and the limits, the menu blip,
 // and the two commands (the unlock box takes the input until it is gone; the credits fade the
-// window and the music out and leave for the credits room), and the drawing of the rows, the
-// highlight and the volume bars, each layout against a picture drawn from its table.
+// window and the music out and leave for the credits room), the music's level in the mix as its
+// volume moves, and the drawing of the rows, the highlight and the volume bars, each layout against
+// a picture drawn from its table.
 // One game run takes these in turn, the commands last.
 #include <gtest/gtest.h>
 
@@ -212,6 +213,34 @@ void CheckRepeatingItems(GameChild& game, CInstance* options)
     Press(game, options, kMusic, kVkRight);
     Tap(game, options, kVkRight);
     game.CheckNear(GlobalValue(global::music_volume), 0.55, 1e-9, "two presses within the gate");
+}
+
+// The level of the music in the mix after a change: the blip is silenced, the sounds started while
+// nothing was mixed (the blips, the front end's notes) play out, then a tenth of a second is measured.
+double MusicLevel(GameChild& game, CInstance* options)
+{
+    constexpr size_t kPlayOut = 22050, kMeasured = 4410;
+    CallNamed(options, "audio_stop_sound", game_sound::snd_blipBlop2);
+    game.MixLevel(kPlayOut);
+    return game.MixLevel(kMeasured);
+}
+
+// The playing track follows the music volume at once, down as well as up, to silence at 0.
+void CheckMusicFollowsTheVolume(GameChild& game, CInstance* options)
+{
+    constexpr double kSilence = 1e-4;
+    game.Check(CallNamed(options, "audio_is_playing", Global_Cell(global::music_current_track)).True(), "the music plays");
+    SetGlobal(global::music_volume, 0.5);
+    Press(game, options, kMusic, kVkRight);
+    const double raised = MusicLevel(game, options);
+    game.Check(raised > 100 * kSilence, "the music at 0.55 sounds: " + std::to_string(raised));
+    Press(game, options, kMusic, kVkLeft);
+    game.CheckNear(MusicLevel(game, options) / raised, 0.5 / 0.55, 0.02, "the music's level at 0.5 against 0.55");
+    SetGlobal(global::music_volume, 0.05);
+    Press(game, options, kMusic, kVkLeft);
+    game.Check(MusicLevel(game, options) < kSilence, "the music is silent at 0");
+    Press(game, options, kMusic, kVkRight);
+    game.CheckNear(MusicLevel(game, options) / raised, 0.05 / 0.55, 0.02, "the music's level at 0.05 against 0.55");
 }
 
 // Pixels of exactly this colour in the band, every one of them (thin lines need it).
@@ -497,6 +526,7 @@ TEST(OptionsMenu, TheItemsChangeTheirSettingsAndTheCommandsHandOver)
         CheckOneShotItems(game, options);
         CheckLanguage(game, options);
         CheckRepeatingItems(game, options);
+        CheckMusicFollowsTheVolume(game, options);
         game.Check(!Error_Occurred(), "no runtime error on the items: " + Error_LastText());
         CheckUnlock(game, options, title);
         CheckCredits(game, options, title);
