@@ -39,11 +39,11 @@ void ds_stack_push(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args
 
 // Queues.
 
-// Every value from the second argument on, in order. With the index alone nothing happens, and
-// the index is not even checked.
+// Every value from the second argument on, in order. With the index alone the index is checked
+// and nothing else happens.
 void ds_queue_enqueue(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
 {
-    if (!DS_HasArguments(argc, 2))
+    if (!DS_HasArguments(argc, 1))
         return;
     CDS_Queue* queue = LiveQueue(args);
     if (queue == nullptr)

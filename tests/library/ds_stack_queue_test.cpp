@@ -281,9 +281,7 @@ TEST_F(QueueTest, EnqueueHeadTailDequeue)
     EXPECT_TRUE(gone->Is(ValueKind::Undefined));
     EXPECT_EQ(MissingIndexReports(), 1);
     Held(Call("ds_queue_enqueue", {Real(q)}));
-    EXPECT_EQ(MissingIndexReports(), 1) << "with the index alone not even the index is checked";
-    Held(Call("ds_queue_enqueue", {Real(q), Real(1)}));
-    EXPECT_EQ(MissingIndexReports(), 2) << "a value to enqueue checks the index";
+    EXPECT_EQ(MissingIndexReports(), 2) << "the index is still checked";
 }
 
 TEST_F(QueueTest, CopyOfAFullQueueTakesAllSixteen)
