@@ -33,7 +33,7 @@ AsyncRequestList& Requests() { return AsyncRequestsPass.Get(); }
 class AsyncMapEvent : public HTTP_REQ_CONTEXT {
 public:
     AsyncMapEvent(int32_t mapIndex, int32_t eventNumber, int32_t bufferIndex)
-        : HTTP_REQ_CONTEXT(nullptr, HandOver, Release, nullptr, nullptr), map(mapIndex), number(eventNumber),
+        : HTTP_REQ_CONTEXT(nullptr, HandOver, Release, nullptr, nullptr, AsyncRequestLink::Tail), map(mapIndex), number(eventNumber),
           buffer(bufferIndex)
     {
         state.store(AsyncRequestState::Complete, std::memory_order_release);
@@ -72,14 +72,18 @@ constinit ServiceSlot<AsyncMapService> AsyncMaps{"AsyncMaps", g_nullMaps};
 const ServiceListing g_mapsListed{AsyncMaps};
 
 HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* requestUrl, AsyncResultCallback result, AsyncRequestCallback cleanUp,
-                                   AsyncRequestCallback poll, void* user)
+                                   AsyncRequestCallback poll, void* user, AsyncRequestLink link)
     : resultCallback(result), cleanUpCallback(cleanUp), pollCallback(poll), userData(user),
       url(requestUrl ? requestUrl : "")
 {
     std::lock_guard<std::mutex> lock(ListLock());
     id = Requests().nextId++;
-    next = Requests().head;
-    Requests().head = this;
+    HTTP_REQ_CONTEXT** place = &Requests().head;
+    if (link == AsyncRequestLink::Tail)
+        while (*place != nullptr)
+            place = &(*place)->next;
+    next = *place;
+    *place = this;
 }
 
 HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT() = default;

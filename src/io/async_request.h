@@ -1,7 +1,7 @@
 #pragma once
 // Asynchronous requests: work that finishes outside the frame (HTTP transfers, dialogs, buffer
 // saves and loads, audio group loads, gamepad arrivals, ...) is kept as a request record in one
-// list, newest first. Producers make requests on the main thread; worker threads change only a
+// list: requests are linked at the head, finished map events at the tail. Producers make requests on the main thread; worker threads change only a
 // request's state and progress. The runner's asynchronous stage walks the list on the main thread
 // once per frame, delivers each finished request's event with its data-structure map, frees the
 // map and deletes the request.
@@ -28,11 +28,14 @@ constexpr int32_t Complete = 7;
 using AsyncResultCallback = int32_t (*)(HTTP_REQ_CONTEXT* request, void* userData, int32_t* mapIndex);
 using AsyncRequestCallback = void (*)(HTTP_REQ_CONTEXT* request);
 
+// Where a new request joins the list: the walk delivers from the head.
+enum class AsyncRequestLink { Head, Tail };
+
 class HTTP_REQ_CONTEXT {
 public:
-    // Links the new request at the head of the list, with the next id of the request counter.
+    // Links the new request into the list, with the next id of the request counter.
     HTTP_REQ_CONTEXT(const char* url, AsyncResultCallback result, AsyncRequestCallback cleanUp,
-                     AsyncRequestCallback poll, void* userData);
+                     AsyncRequestCallback poll, void* userData, AsyncRequestLink link = AsyncRequestLink::Head);
     virtual ~HTTP_REQ_CONTEXT();
     HTTP_REQ_CONTEXT(const HTTP_REQ_CONTEXT&) = delete;
     HTTP_REQ_CONTEXT& operator=(const HTTP_REQ_CONTEXT&) = delete;
@@ -51,7 +54,7 @@ public:
     std::atomic<int64_t> contentLength{0};
 };
 
-// The newest request; null when there is none. Main thread.
+// The first request of the list; null when there is none. Main thread.
 HTTP_REQ_CONTEXT* AsyncRequest_Head();
 // Takes the request out of the list (nothing when it is not in it). Main thread.
 void AsyncRequest_Unlink(HTTP_REQ_CONTEXT* request);
@@ -63,8 +66,7 @@ int32_t AsyncRequest_TakeId();
 // destroyed through AsyncMaps.
 void AsyncRequest_DeleteAll();
 
-// The request list of a pass (io/io_pass.h): the newest request first, and the id the next
-// request takes (0 in a new pass).
+// The request list of a pass (io/io_pass.h), and the id the next request takes (0 in a new pass).
 struct AsyncRequestList {
     HTTP_REQ_CONTEXT* head = nullptr;
     int32_t nextId = 0;
@@ -99,8 +101,9 @@ public:
 extern constinit ServiceSlot<AsyncMapService> AsyncMaps;
 // Null puts the null service back.
 
-// Queues a finished request that delivers `map` as asynchronous event `eventNumber` in the next
-// asynchronous stage; the map is destroyed after the event (or with the request, when it is
+// Queues a finished request at the tail of the list, so that map events are delivered in the order
+// they were made: it delivers `map` as asynchronous event `eventNumber` in the next asynchronous
+// stage; the map is destroyed after the event (or with the request, when it is
 // deleted undelivered).
 void Async_CreateMapEvent(int32_t map, int32_t eventNumber);
 // The same carrying a data buffer, which is freed after the event as the map is.

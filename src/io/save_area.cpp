@@ -130,7 +130,7 @@ bool SaveArea_FolderAllowed(const std::string& path)
 std::string LoadSave_MapSavePath(const char* name)
 {
     if (!name || !*name) return {};
-    if (std::string picked = Allowed(Area().allowedForWriting, name); !picked.empty()) return picked;
+    const std::string picked = Allowed(Area().allowedForWriting, name);
     const std::string& root = Area().saveRoot;
     std::string result = UnderRoot(root, name);
     if (result.empty() && IsAbsolute(name) && SaveArea_FolderAllowed(name)) return Normalised(name);
@@ -145,11 +145,14 @@ std::string LoadSave_MapSavePath(const char* name)
     // Folders of the save area that exist must not lead elsewhere through symbolic links.
     if (!result.empty() && Path_IsInside(root, result) && File_IsDirectory(root) && !Path_RealLocationInside(root, result))
         result.clear();
-    if (result.empty() || result == root) {
-        DebugConsole.Output("Error! not allowing save with filename '%s'\n", name);
-        return {};
+    if (!result.empty() && result != root) {
+        // A picked file inside the roots is still saved where the roots say, and the player is told.
+        if (!picked.empty()) DebugConsole.Output("Warning! Save location - redirected to: '%s'\n", result.c_str());
+        return result;
     }
-    return result;
+    if (!picked.empty()) return picked;
+    DebugConsole.Output("Error! not allowing save with filename '%s'\n", name);
+    return {};
 }
 
 std::string LoadSave_MapBundlePath(const char* name)

@@ -52,7 +52,9 @@ extern constinit PassSlot<SaveAreaState> SaveAreaPass;
 
 // A file the player picked in a file chooser may be used where it is, outside both roots: an
 // absolute name equal to an allowed path maps to that path, for writing (save choosers) or for
-// reading (open choosers). Paths are compared after normalising; nothing else is widened.
+// reading (open choosers). Paths are compared after normalising; nothing else is widened. A picked
+// file inside the roots maps as any name there does (a save into the game's folder goes to the
+// save area), and for saving "Warning! Save location - redirected to: '%s'\n" tells where.
 void SaveArea_AllowPath(const std::string& path, bool forWriting);
 
 // The save-area path of a name; "" when the name is null or refused (a refusal prints

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,6 +22,12 @@
 #include "platform/zip_library.h"
 
 class ServiceSlotBase;
+
+// The open modeless box (platform/modeless_box.h); its deleter closes the window.
+struct ModelessBox;
+struct ModelessBoxDeleter {
+    void operator()(ModelessBox* box) const;
+};
 
 struct OffscreenContext {
     EGLDisplay display = EGL_NO_DISPLAY;
@@ -107,6 +114,7 @@ struct PlatformProcess {
     ExitFlushes exitFlushes;           // registered once by each area that buffers output
     StartedPrograms started;           // child processes outlive passes
     bool quitRequested = false;        // the window was closed: read by the next frame
+    std::unique_ptr<ModelessBox, ModelessBoxDeleter> modelessBox;   // none open at process start
     // Services listed by their slots during dynamic initialisation, before main.
     std::vector<const ServiceSlotBase*> serviceSlots;
     char fileDialogResult[kFileDialogNameBytes] = {};   // the last chosen name, returned as a C string

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/gs_assert.h"
 #include "platform/main_window.h"
+#include "platform/modeless_box.h"
 #include "platform/platform_process.h"
 #include "platform/process_exit.h"
 
@@ -255,6 +256,7 @@ bool Platform_PumpInputEvents()
     SDL_Event event;
     while (Sdl().PollEvent(&event)) {
         if (event.type == SDL_QUIT) return true;
+        if (ModelessBox_HandleEvent(event)) continue;
         if (MainWindow_HandleEvent(event)) continue;
         Platform_DispatchInputEvent(event);
     }

@@ -43,8 +43,8 @@ void Platform_SetNumLock(bool on);
 // other events. Alt+Enter also switches the main window's full screen (when the options allow it),
 // mouse buttons capture the mouse while held, and Alt+F4 outside a launched game asks to quit.
 bool Platform_DispatchInputEvent(const SDL_Event& event);
-// Takes every waiting event from SDL's queue, hands the main window its own events and dispatches
-// the input events; other events are dropped. Answers true when a request to quit was among them
+// Takes every waiting event from SDL's queue, hands an open modeless box (platform/modeless_box.h)
+// and the main window their own events and dispatches the input events; other events are dropped. Answers true when a request to quit was among them
 // (the desktop closing the program, or SIGTERM); the rest of the queue then stays for the next pump.
 // Without SDL's event queue started only SIGTERM is looked for.
 bool Platform_PumpInputEvents();

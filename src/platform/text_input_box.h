@@ -4,6 +4,7 @@
 // typed through SDL's text input; Backspace removes the last character, Tab (Shift+Tab) moves
 // between the fields, Return answers OK, Escape or closing the window Cancel; clicks focus a field
 // or press a button.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct TextInputBoxRequest {
     std::string title;
     std::string prompt;                       // empty for a login
     std::vector<TextInputField> fields;       // the texts they start with; on OK, the texts typed
+    std::optional<TextChoiceKind> choice;     // a message or question: the prompt is its text, no fields
     std::string fontFile = DialogFont_SystemFile();
 };
 
@@ -32,6 +34,9 @@ constexpr int kTextInputBoxFontPixels = 11;
 // no box can be shown, `whyNotShown` tells why. The display itself is not checked: callers that
 // must not open a window nobody sees look first (Platform_HasDisplay).
 TextInputBoxResult Platform_ShowTextInputBox(TextInputBoxRequest& request, std::string& whyNotShown);
+
+// Where the box's controls lie, measured in its font.
+TextInputLayout TextInputBox_Layout(const TextInputBoxRequest& request, DialogFont& font);
 
 // Draws the box as the form stands into a canvas of the layout's size.
 void TextInputBox_Draw(const TextInputForm& form, DialogFont& font, PixelCanvas& canvas);

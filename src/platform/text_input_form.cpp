@@ -135,6 +135,34 @@ TextInputLayout TextInputForm_Layout(const std::string& prompt, const std::vecto
     return layout;
 }
 
+TextInputLayout TextInputForm_ChoiceLayout(TextChoiceKind kind, const std::string& text, const TextInputMeasure& measure)
+{
+    TextInputLayout layout;
+    layout.escapeCloses = false;
+    if (kind == TextChoiceKind::Message) {
+        layout.width = DluX(316);
+        layout.height = DluY(92);
+        layout.prompt = DluRect(17, 14, 279, 51);
+        layout.ok = DluRect(259, 71, 50, 14);
+    } else {
+        layout.width = DluX(319);
+        layout.height = DluY(74);
+        layout.prompt = DluRect(17, 16, 286, 30);
+        layout.ok = DluRect(60, 53, 50, 14);
+        layout.cancel = DluRect(211, 53, 50, 14);
+        layout.okLabel = "Yes";
+        layout.cancelLabel = "No";
+        layout.promptCentred = true;
+    }
+    layout.promptLines = TextInputForm_WrapLines(text, layout.prompt.width, measure.width);
+    const int delta = static_cast<int>(layout.promptLines.size()) * measure.lineHeight - layout.prompt.height;
+    layout.prompt.height += delta;
+    layout.height += delta;
+    layout.ok.y += delta;
+    layout.cancel.y += delta;
+    return layout;
+}
+
 std::string TextInputForm_ShownText(const TextInputField& field)
 {
     if (!field.hidden) return field.text;
@@ -161,8 +189,10 @@ TextInputForm::TextInputForm(std::vector<TextInputField> fields, TextInputLayout
 TextInputOutcome TextInputForm::Handle(const SDL_Event& event)
 {
     switch (event.type) {
-    case SDL_QUIT: return TextInputOutcome::Cancel;
-    case SDL_WINDOWEVENT: return event.window.event == SDL_WINDOWEVENT_CLOSE ? TextInputOutcome::Cancel : TextInputOutcome::Open;
+    case SDL_QUIT: return m_layout.escapeCloses ? TextInputOutcome::Cancel : TextInputOutcome::Open;
+    case SDL_WINDOWEVENT:
+        return event.window.event == SDL_WINDOWEVENT_CLOSE && m_layout.escapeCloses ? TextInputOutcome::Cancel
+                                                                                     : TextInputOutcome::Open;
     case SDL_KEYDOWN: return KeyDown(event.key.keysym);
     case SDL_TEXTINPUT: Type(event.text.text); return TextInputOutcome::Open;
     case SDL_MOUSEBUTTONDOWN:
@@ -178,7 +208,7 @@ TextInputOutcome TextInputForm::KeyDown(const SDL_Keysym& key)
     switch (key.sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return TextInputOutcome::Ok;
-    case SDLK_ESCAPE: return TextInputOutcome::Cancel;
+    case SDLK_ESCAPE: return m_layout.escapeCloses ? TextInputOutcome::Cancel : TextInputOutcome::Open;
     case SDLK_BACKSPACE:
         if (m_focus < m_fields.size()) TextInputForm_RemoveLastCharacter(m_fields[m_focus].text);
         return TextInputOutcome::Open;

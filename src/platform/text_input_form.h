@@ -34,7 +34,11 @@ struct TextInputLayout {
     std::vector<TextInputRect> labels;      // one per field
     std::vector<TextInputRect> fields;
     TextInputRect ok;
-    TextInputRect cancel;
+    TextInputRect cancel;                   // empty for a box with one button
+    std::string okLabel = "OK";
+    std::string cancelLabel = "Cancel";
+    bool promptCentred = false;
+    bool escapeCloses = true;               // Escape or closing the window answers Cancel
 };
 
 // Measures of the text the box draws: the width of a line, and the height of one.
@@ -48,6 +52,12 @@ struct TextInputMeasure {
 // lays out as a login: each field with its label on its left.
 TextInputLayout TextInputForm_Layout(const std::string& prompt, const std::vector<TextInputField>& fields,
                                      const TextInputMeasure& measure);
+
+// A box of text and buttons alone: a message (one button, "OK") or a yes-or-no question ("Yes" and
+// "No", the text centred). The box grows or shrinks to the lines of the text, moving the buttons
+// with it. Only its buttons answer it: Escape and closing its window do nothing.
+enum class TextChoiceKind { Message, Question };
+TextInputLayout TextInputForm_ChoiceLayout(TextChoiceKind kind, const std::string& text, const TextInputMeasure& measure);
 
 // The prompt cut into lines no wider than `width`: after each line break (CR, LF or CR LF), then
 // at spaces, and inside a word that does not fit by itself.

@@ -53,6 +53,23 @@ TEST_F(AsyncRequestTest, RequestsAreListedNewestFirstWithRisingIds)
     delete second;
 }
 
+// Map events join the tail behind every request already listed; other requests still join the head.
+TEST_F(AsyncRequestTest, MapEventsAreListedInTheOrderMadeBehindTheRequests)
+{
+    RecordingMaps maps;
+    Async_CreateMapEvent(1, 62);
+    HTTP_REQ_CONTEXT* request = NewRequest("a");
+    Async_CreateMapEvent(2, 62);
+    Async_CreateMapEvent(3, 62);
+
+    std::vector<int32_t> ids;
+    for (HTTP_REQ_CONTEXT* at = AsyncRequest_Head(); at != nullptr; at = at->next)
+        ids.push_back(at->id);
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, 0, 2, 3}));
+    EXPECT_EQ(AsyncRequest_Head(), request);
+    AsyncRequest_DeleteAll();   // while the maps service still lives
+}
+
 TEST_F(AsyncRequestTest, ResetDeletesEveryRequestAndItsMapAndRestartsTheIds)
 {
     RecordingMaps maps;

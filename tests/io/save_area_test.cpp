@@ -142,6 +142,29 @@ TEST_F(SaveAreaTest, NamesMapIntoTheirRootOrAreRefused)
     EXPECT_EQ(LoadSave_MapBundlePath(nullptr), "");
 }
 
+// A file picked in a save chooser inside the roots is still saved where the roots say, with a
+// warning; outside them it is used where it is, silently.
+TEST_F(SaveAreaTest, APickedSaveInsideTheRootsIsRedirectedWithAWarning)
+{
+    const std::string S = save.string(), G = game.string(), R = root.string();
+    struct Case {
+        std::string picked, saved;
+        bool warned;
+    };
+    const Case cases[] = {
+        {G + "/slot.sav", S + "/slot.sav", true},
+        {S + "/slot.sav", S + "/slot.sav", true},
+        {R + "/elsewhere.sav", R + "/elsewhere.sav", false},
+    };
+    for (const Case& c : cases) {
+        SaveArea_AllowPath(c.picked, true);
+        ConsoleLines().clear();
+        EXPECT_EQ(LoadSave_MapSavePath(c.picked.c_str()), c.saved) << c.picked;
+        EXPECT_EQ(Printed("Warning! Save location - redirected to: '" + c.saved + "'"), c.warned ? 1 : 0) << c.picked;
+        EXPECT_EQ(Printed("Error! not allowing save"), 0) << c.picked;
+    }
+}
+
 TEST_F(SaveAreaTest, NothingLeavesTheRootsWhenWritingOrDeleting)
 {
     WriteFile(root / "outside" / "keep.txt", "keep");

@@ -186,6 +186,39 @@ TEST(TextInputForm, ClicksFocusFieldsAndPressButtonsReleasedOnThem)
     EXPECT_EQ(form.Pressed(), 1);
 }
 
+// A message and a question fit their box to the lines of their text (taller or shorter than the
+// text's place), their buttons moving with it; a message has one button, a question Yes and No.
+TEST(TextInputForm, AMessageOrQuestionFitsItsTextsLines)
+{
+    struct Case {
+        const char* what;
+        TextChoiceKind kind;
+        const char* ok;
+        const char* cancel;
+    };
+    const Case cases[] = {
+        {"message", TextChoiceKind::Message, "OK", ""},
+        {"question", TextChoiceKind::Question, "Yes", "No"},
+    };
+    for (const Case& c : cases) {
+        const TextInputLayout one = TextInputForm_ChoiceLayout(c.kind, "Quit?", kMeasure);
+        const TextInputLayout three = TextInputForm_ChoiceLayout(c.kind, "Quit?\rNow?\rReally?", kMeasure);
+        EXPECT_EQ(one.okLabel, c.ok) << c.what;
+        EXPECT_EQ(one.cancel.width > 0 ? one.cancelLabel : std::string(), c.cancel) << c.what;
+        EXPECT_FALSE(one.escapeCloses) << c.what;
+        EXPECT_EQ(one.promptCentred, c.kind == TextChoiceKind::Question) << c.what;
+        EXPECT_EQ(one.prompt.height, kMeasure.lineHeight) << c.what;
+        EXPECT_EQ(three.promptLines, (std::vector<std::string>{"Quit?", "Now?", "Really?"})) << c.what;
+        const int grown = 2 * kMeasure.lineHeight;
+        EXPECT_EQ(three.prompt.height, one.prompt.height + grown) << c.what;
+        EXPECT_EQ(three.height, one.height + grown) << c.what;
+        EXPECT_EQ(three.ok.y, one.ok.y + grown) << c.what;
+        EXPECT_LT(one.prompt.y + one.prompt.height, one.ok.y) << c.what;
+        EXPECT_LE(one.ok.y + one.ok.height, one.height) << c.what;
+        EXPECT_EQ(three.width, one.width) << c.what;
+    }
+}
+
 TEST(TextInputForm, AQueryGrowsDownWithItsPromptsLines)
 {
     const TextInputLayout one = MakeForm({{"", "", false}}, "Name?").Layout();

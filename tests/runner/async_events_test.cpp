@@ -109,9 +109,9 @@ TEST_F(AsyncEvents, TwoCompletionsInOneFrameAreBothDeliveredAndTheirMapsFreed)
     EXPECT_EQ(ObjectsState_Get().asyncLoad, -1);
 
     Run_ProcessAsyncRequests();
-    // Newest first.
-    EXPECT_EQ(seen, (std::vector<Seen>{{instance->id, AsyncEvent::SaveLoad, second, 8},
-                                       {instance->id, AsyncEvent::Http, first, 7}}));
+    // In the order they were made.
+    EXPECT_EQ(seen, (std::vector<Seen>{{instance->id, AsyncEvent::Http, first, 7},
+                                       {instance->id, AsyncEvent::SaveLoad, second, 8}}));
     EXPECT_TRUE(FakeMaps::live.empty());
     EXPECT_EQ(FakeMaps::destroyed, 2);
     EXPECT_EQ(FakeMaps::destroyedMissing, 0);   // freed once, never again by the request's clean-up

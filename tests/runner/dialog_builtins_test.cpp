@@ -21,6 +21,8 @@
 #include "graphics/graphics_pass.h"
 #include "graphics/window_ops.h"
 #include "io/async_request.h"
+#include "platform/modeless_box.h"
+#include "platform/sdl_input.h"
 #include "runner/builtins/dialog_builtins.h"
 #include "runner/dialogs/dialog_queue.h"
 #include "runner/dialogs/dialog_service.h"
@@ -339,19 +341,30 @@ protected:
         DialogBuiltinsTest::TearDown();
     }
 
-    static SDL_Event Typed(const char* utf8)
+    // Typing meant for the window `window` (0: whichever window has the keyboard, as a modal box does).
+    static SDL_Event Typed(const char* utf8) { return Typed(0, utf8); }
+    static SDL_Event Typed(Uint32 window, const char* utf8)
     {
         SDL_Event event{};
         event.type = SDL_TEXTINPUT;
+        event.text.windowID = window;
         std::strncpy(event.text.text, utf8, sizeof(event.text.text) - 1);
         return event;
     }
-    static SDL_Event Key(SDL_Keycode key)
+    static SDL_Event Key(SDL_Keycode key) { return Key(0, key); }
+    static SDL_Event Key(Uint32 window, SDL_Keycode key)
     {
         SDL_Event event{};
         event.type = SDL_KEYDOWN;
+        event.key.windowID = window;
         event.key.keysym.sym = key;
         return event;
+    }
+    // The part of a frame that serves the dialogs: the event pump, then the asynchronous stage.
+    static void Frame()
+    {
+        EXPECT_FALSE(Platform_PumpInputEvents());
+        Run_ProcessAsyncRequests();
     }
     static void Push(std::vector<SDL_Event> events)
     {
@@ -397,24 +410,54 @@ TEST_F(DesktopDialogBuiltinsTest, TheModalBuiltinsAnswerWhatWasTyped)
     }
 }
 
-TEST_F(DesktopDialogBuiltinsTest, AsynchronousAnswersArriveInTheEventMap)
+// The asynchronous dialogs are modeless: the built-in answers its id at once, the frames go on
+// while the box waits, and the answer typed into the box's window arrives as event 63 in the
+// frame after; the next queued dialog then opens.
+TEST_F(DesktopDialogBuiltinsTest, AsynchronousDialogsWaitWhileTheFramesGoOnAndAnswerInALaterFrame)
 {
-    Push({Typed("Bea"), Key(SDLK_RETURN)});
     const int32_t query = Id("get_string_async", Texts({"Name?", ""}));
-    Push({Key(SDLK_BACKSPACE), Typed("o"), Key(SDLK_TAB), Typed("pw\xE2\x82\xAC"), Key(SDLK_RETURN)});
-    ::testing::internal::CaptureStderr();
     const int32_t login = Id("get_login_async", Texts({"nex", "old"}));
-    Run_ProcessAsyncRequests();
-    const std::string printed = ::testing::internal::GetCapturedStderr();
-    ASSERT_EQ(delivered.size(), 2u);
+    const Uint32 queryBox = Platform_ModelessBoxWindow();
+    ASSERT_NE(queryBox, 0u);
+    constexpr int kFramesWaited = 3;
+    for (int frame = 0; frame < kFramesWaited; ++frame) Frame();
+    EXPECT_TRUE(delivered.empty());
+    EXPECT_EQ(Dialog_OpenRequest(), query);
+
+    Push({Typed(queryBox, "Bea"), Key(queryBox, SDLK_RETURN)});
+    Frame();
+    ASSERT_EQ(delivered.size(), 1u);
     EXPECT_EQ(Delivered(0), (std::map<std::string, Value>{
                                 {"id", double(query)}, {"result", std::string("Bea")}, {"value", 0.0}, {"status", 1.0}}));
+    const Uint32 loginBox = Platform_ModelessBoxWindow();
+    ASSERT_NE(loginBox, 0u);
+    EXPECT_EQ(Dialog_OpenRequest(), login);
+
+    Frame();
+    EXPECT_EQ(delivered.size(), 1u);
+    Push({Key(loginBox, SDLK_BACKSPACE), Typed(loginBox, "o"), Key(loginBox, SDLK_TAB), Typed(loginBox, "pw\xE2\x82\xAC"),
+          Key(loginBox, SDLK_RETURN)});
+    ::testing::internal::CaptureStderr();
+    Frame();
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(delivered.size(), 2u);
     // The default password is replaced: Tab into its field, then the typing follows the old text.
     EXPECT_EQ(Delivered(1), (std::map<std::string, Value>{{"id", double(login)},
                                                           {"username", std::string("neo")},
                                                           {"password", std::string("oldpw\xE2\x82\xAC")},
                                                           {"status", 4.0}}));
     EXPECT_EQ(printed.find("pw"), std::string::npos) << printed;
+    EXPECT_EQ(Platform_ModelessBoxWindow(), 0u);
+}
+
+// A dialog whose request goes unanswered (the game ends) takes its box with it.
+TEST_F(DesktopDialogBuiltinsTest, AnUnansweredDialogsBoxGoesWithItsRequest)
+{
+    Id("show_question_async", Texts({"Quit?"}));
+    ASSERT_NE(Platform_ModelessBoxWindow(), 0u);
+    AsyncRequest_DeleteAll();
+    EXPECT_EQ(Platform_ModelessBoxWindow(), 0u);
+    EXPECT_EQ(Dialog_OpenRequest(), -1);
 }
 
 // With no display, or in a headless run, the desktop's dialogs open no box: answered at once as if

@@ -49,12 +49,20 @@ namespace {
 
 DialogState& Queue() { return DialogPass.Get(); }
 
+// A request whose dialog is still open no longer waits for it: the dialog goes.
+void Unbind(int32_t id)
+{
+    if (id == kNone || Queue().boundId != id) return;
+    Queue().boundId = kNone;
+    Dialogs().CloseOpen();
+}
+
 }  // namespace
 
 DialogRequest::~DialogRequest()
 {
     std::erase(Queue().queue, this);
-    if (Queue().boundId == id) Queue().boundId = kNone;
+    Unbind(id);   // deleted unanswered: the game ends
 }
 
 namespace {
@@ -77,7 +85,7 @@ void ShowNext()
 void Finished(DialogRequest* request)
 {
     std::erase(Queue().queue, request);
-    if (Queue().boundId == request->id) Queue().boundId = kNone;
+    Unbind(request->id);   // finished by a completion of its id while its dialog was open
     ShowNext();
 }
 
@@ -245,6 +253,7 @@ int32_t Dialog_OpenRequest() { return Queue().boundId; }
 
 void DialogState_Reset()
 {
+    Unbind(Queue().boundId);
     Queue().queue.clear();
     Queue().boundId = kNone;
 }

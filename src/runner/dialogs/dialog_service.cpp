@@ -5,6 +5,7 @@
 #include "platform/choice_box.h"
 #include "platform/environment.h"
 #include "platform/message_box.h"
+#include "platform/modeless_box.h"
 #include "platform/text_input_box.h"
 #include "runner/dialogs/dialog_queue.h"
 #include "runner/load/runner_process.h"
@@ -57,6 +58,37 @@ bool AskInTextBox(const DialogShown& dialog, DialogAnswer& answer)
     return true;
 }
 
+// The dialog in the platform's modeless box; its answer reaches Dialog_AnswerOpen from the event
+// pump. False when the box cannot be shown (the reason is printed once on standard error).
+bool OpenModeless(const DialogShown& dialog)
+{
+    TextInputBoxRequest request;
+    request.title = dialog.title;
+    switch (dialog.kind) {
+    case DialogKind::Message: request.choice = TextChoiceKind::Message; break;
+    case DialogKind::Question: request.choice = TextChoiceKind::Question; break;
+    case DialogKind::InputQuery: request.fields = {{"", dialog.defaultText, false}}; break;
+    case DialogKind::Login:
+        request.fields = {{"Username", dialog.defaultText, false}, {"Password", dialog.password, true}};
+        break;
+    }
+    if (dialog.kind != DialogKind::Login) request.prompt = dialog.text;
+    auto answered = [](bool ok, const std::vector<TextInputField>& fields) {
+        DialogAnswer answer;
+        answer.ok = ok;
+        if (ok && !fields.empty()) answer.text = fields[0].text;
+        if (ok && fields.size() > 1) answer.password = fields[1].text;
+        Dialog_AnswerOpen(answer);
+    };
+    std::string whyNotShown;
+    if (Platform_OpenModelessBox(request, answered, whyNotShown)) return true;
+    // The same box as the modal text-input box: one notice tells that it is missing.
+    if (!std::exchange(RunnerProcess_Get().toldTextBoxMissing, true))
+        std::fprintf(stderr, "The text input box cannot be shown (%s); a modal message box stands in for it.\n",
+                     whyNotShown.c_str());
+    return false;
+}
+
 class SdlDialogs final : public DialogService {
 public:
     DialogAnswer ShowModal(const DialogShown& dialog) override
@@ -96,8 +128,12 @@ public:
         }
         return answer;
     }
-    // The desktop's boxes wait for their answer; the request is answered before the game goes on.
-    void Open(const DialogShown& dialog) override { Dialog_AnswerOpen(ShowModal(dialog)); }
+    void Open(const DialogShown& dialog) override
+    {
+        if (g_RunnerOptions.headless || !Platform_HasDisplay() || !OpenModeless(dialog))
+            Dialog_AnswerOpen(ShowModal(dialog));
+    }
+    void CloseOpen() override { Platform_CloseModelessBox(); }
 };
 
 SdlDialogs g_desktopDialogs;

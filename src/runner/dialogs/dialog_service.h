@@ -35,6 +35,9 @@ public:
     // Opens a dialog that does not stop the game; its answer comes through Dialog_AnswerOpen,
     // during this call or in a later step (or never, when the player does not answer).
     virtual void Open(const DialogShown& dialog) = 0;
+    // Takes away the open dialog without an answer (its request is gone or was finished otherwise).
+    // A service whose dialogs never stay open has nothing to take away.
+    virtual void CloseOpen() {}
 };
 
 class NullDialogs : public DialogService {
@@ -51,4 +54,6 @@ extern constinit ServiceSlot<DialogService> Dialogs;
 // questions in SDL message boxes; with no display, or in a headless run, the null service's
 // answers. When the text-input box cannot be shown (no font file), a message box with the prompt
 // and the default text stands in for it, so OK answers the default.
+// The asynchronous dialogs open in the platform's modeless box (all four kinds), which the main
+// loop's event pump serves while the game goes on; when it cannot be shown, the modal form stands in.
 DialogService& DesktopDialogs();
