@@ -150,8 +150,10 @@ std::vector<std::string> Texts()
         std::string("x\xC1\x81y") + run17,              // an over-long 'A'
         "a\xC0\x80" "bc" + run17,                       // an over-long zero: re-encoded, it ends the text
         "\xF0\x9F\x98\x80z",                            // a four-byte lead reads as three bytes
-        "\xC3\x29z" + run17,                            // a continuation byte that is not one
+        "x\xC3\x29z" + run17,                           // a continuation byte that is not one
         "\x80\x80" "abc\xA0\x80\x80" "d",               // continuation bytes as leads
+        "x\xE0\x81\x81" "b\xE2\x28\xAC" + run17,           // an over-long 'A' in three bytes, a broken '€'
+        "x\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF" + run33,       // the shortest forms at the edges of their lengths
     };
 }
 
