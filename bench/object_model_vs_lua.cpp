@@ -98,7 +98,7 @@ std::string LuaSource()
     std::string text;
     for (int32_t n : {8, 64}) {
         std::string fields;
-        for (int32_t i = 0; i < n; ++i) fields += "p" + std::to_string(i) + " = 0.0, ";
+        for (int32_t i = 0; i < n; ++i) fields += "p" + std::to_string(i) + " = 0, ";  // the bytecode's properties start as ints
         const std::string last = "p" + std::to_string(n - 1);
         text += "function property_" + std::to_string(n) + "()\n    local o = {" + fields + "}\n    local i = 0.0\n" +
                 "    while i < 1000000 do\n        o." + last + " = o." + last + " + 1\n        i = i + 1\n    end\n" +

@@ -1,8 +1,9 @@
-// Loops as a compiler lays them out, each against the same loop in Lua 5.4 (numbers are reals on
-// both sides). Where the program suite (script_suite_vs_lua.cpp) writes its loops in the shapes the
-// dispatch loop knows best, these take the other forms a compiled game is full of: a counter
-// started from an int (pop.v.i), locals read by the general push (push.v local.x), an int on the
-// left of an operator (add.v.i), arithmetic chains of three and more operands, texts joined from
+// Loops as a compiler lays them out, each against the same loop in Lua 5.4, whose numbers are of
+// the types the bytecode pushes: ints where it pushes ints (push.i.e), reals where it pushes reals
+// (push.d) or a built-in gives one (ds_grid cells). Where the program suite
+// (script_suite_vs_lua.cpp) writes its loops in the shapes the dispatch loop knows best, these
+// take the other forms a compiled game is full of: a counter started from an int (pop.v.i),
+// locals read by the general push (push.v local.x), an int on the left of an operator (add.v.i), arithmetic chains of three and more operands, texts joined from
 // built-in results, map keys that are texts, grid cells by nested loops, results kept in locals
 // between script calls, array elements at computed indices and a global summed in a loop:
 //   arith        2M steps: sum = sum + i * 3 - i mod 5, every local by push.v local
@@ -424,8 +425,8 @@ constexpr double kBarAddValue = kSteps * (kSteps - 1) / 2;
 
 const char* const kLuaPrograms = R"(
 function arith()
-    local sum = 0.0
-    local i = 0.0
+    local sum = 0
+    local i = 0
     while i < 2000000 do
         sum = sum + i * 3 - i % 5
         i = i + 1
@@ -434,8 +435,8 @@ function arith()
 end
 
 function arith_fast()
-    local sum = 0.0
-    local i = 0.0
+    local sum = 0
+    local i = 0
     while i < 2000000 do
         sum = sum + (i * i / 7 - i * 0.25)
         i = i + 1
@@ -445,11 +446,11 @@ end
 
 local char = string.char
 function strings()
-    local total = 0.0
-    local r = 0.0
+    local total = 0
+    local r = 0
     while r < 2000 do
         local s = ""
-        local i = 0.0
+        local i = 0
         while i < 100 do
             s = s .. char(65 + i % 26)
             i = i + 1
@@ -468,8 +469,8 @@ function ds_map()
         j = j + 1
     end
     local m = {}
-    local sum = 0.0
-    local r = 0.0
+    local sum = 0
+    local r = 0
     while r < 200000 do
         local k = keys[r % 1000]
         m[k] = r
@@ -482,12 +483,12 @@ end
 function ds_grid()
     local g = {}
     for c = 0, 100 * 100 - 1 do g[c] = 0.0 end
-    local sum = 0.0
-    local pass = 0.0
+    local sum = 0
+    local pass = 0
     while pass < 20 do
-        local y = 0.0
+        local y = 0
         while y < 100 do
-            local x = 0.0
+            local x = 0
             while x < 100 do
                 local v = g[y * 100 + x] + x * y
                 g[y * 100 + x] = v
@@ -507,12 +508,12 @@ local function fib2(n)
     local b = fib2(n - 2)
     return a + b
 end
-function fib() return fib2(24.0) end
+function fib() return fib2(24) end
 
 function arrays()
     local a = {}
-    a[0] = 0.0
-    local i = 1.0
+    a[0] = 0
+    local i = 1
     while i < 1000000 do
         a[i] = a[i - 1] + i
         i = i + 1
@@ -521,8 +522,8 @@ function arrays()
 end
 
 function bar_add()
-    bar = 0.0
-    local i = 0.0
+    bar = 0
+    local i = 0
     while i < 2000000 do
         bar = bar + i
         i = i + 1

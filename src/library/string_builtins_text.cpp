@@ -8,6 +8,7 @@
 #include "core/counted_string.h"
 #include "core/error_report.h"
 #include "library/math_library_rows.h"
+#include "library/string_arguments.h"
 #include "library/string_result.h"
 #include "library/utf8_text.h"
 
@@ -20,15 +21,16 @@ size_t ByteLength(const char* text) { return text != nullptr ? strlen(text) : 0;
 // A text's record keeps its character count once measured (texts do not change while shared).
 MATH_LIBRARY_HANDLER(string_length)
 {
-    const ScriptValue& text = arguments[0];
-    if (text.Is(ValueKind::String) && text.str != nullptr && text.str->text != nullptr) {
-        CountedString* record = text.str;
-        if (record->characters < 0)
-            record->characters = UTF8_Length(record->text);
-        result.SetReal(record->characters);
+    const UTF8_Span text = StringArgument_Span(arguments, 0);
+    if (text.characters >= 0) {
+        result.SetReal(text.characters);
         return;
     }
-    result.SetReal(UTF8_Length(Arg_GetString(arguments, 0)));
+    const int32_t characters = UTF8_LengthWithin(text.text, text.end);
+    const ScriptValue& argument = arguments[0];
+    if (argument.Is(ValueKind::String) && argument.str != nullptr && argument.str->text != nullptr)
+        argument.str->characters = characters;
+    result.SetReal(characters);
 }
 
 MATH_LIBRARY_HANDLER(string_byte_length)
@@ -39,34 +41,45 @@ MATH_LIBRARY_HANDLER(string_byte_length)
 MATH_LIBRARY_HANDLER(string_pos)
 {
     const char* needle = Arg_GetString(arguments, 0);
-    const char* text = Arg_GetString(arguments, 1);
-    result.SetReal(UTF8_Find(needle, text) + 1);
+    result.SetReal(UTF8_FindIn(needle, StringArgument_Span(arguments, 1)) + 1);
+}
+
+// A new record of the bytes [first, last), which hold `characters` characters.
+void SetCharacters(ScriptValue& result, const char* first, const char* last, int32_t characters)
+{
+    const size_t bytes = static_cast<size_t>(last - first);
+    CountedString* record = StringResult_New(bytes);
+    if (bytes > 0)
+        memcpy(record->text, first, bytes);
+    record->characters = characters;
+    StringResult_Set(result, record);
 }
 
 MATH_LIBRARY_HANDLER(string_copy)
 {
-    const char* text = Arg_GetString(arguments, 0);
+    const UTF8_Span text = StringArgument_Span(arguments, 0);
     int32_t index = Arg_GetInt32(arguments, 1);
     const int32_t count = Arg_GetInt32(arguments, 2);
     if (index < 1)
         index = 1;
-    const char* first = UTF8_Advance(text != nullptr ? text : "", index - 1);
-    const char* last = UTF8_Advance(first, count > 0 ? count : 0);
-    StringResult_SetBytes(result, first, static_cast<size_t>(last - first));
+    const char* first = text.text;
+    UTF8_Skip(text, first, index - 1);
+    const char* last = first;
+    const int32_t taken = UTF8_Skip(text, last, count > 0 ? count : 0);
+    SetCharacters(result, first, last, taken);
 }
 
 // The character at a 1-based index (below 1 taken as 1), or null when there is none.
-const char* CharacterAt(const char* text, int32_t index)
+const char* CharacterAt(const UTF8_Span& text, int32_t index)
 {
-    if (text == nullptr)
-        return nullptr;
-    const char* p = UTF8_Advance(text, index < 1 ? 0 : index - 1);
-    return *p != '\0' ? p : nullptr;
+    const char* p = text.text;
+    UTF8_Skip(text, p, index < 1 ? 0 : index - 1);
+    return p != text.end ? p : nullptr;
 }
 
 MATH_LIBRARY_HANDLER(string_char_at)
 {
-    const char* text = Arg_GetString(arguments, 0);
+    const UTF8_Span text = StringArgument_Span(arguments, 0);
     const char* p = CharacterAt(text, Arg_GetInt32(arguments, 1));
     if (p == nullptr) {
         StringResult_SetEmpty(result);
@@ -81,7 +94,7 @@ MATH_LIBRARY_HANDLER(string_char_at)
 
 MATH_LIBRARY_HANDLER(string_ord_at)
 {
-    const char* text = Arg_GetString(arguments, 0);
+    const UTF8_Span text = StringArgument_Span(arguments, 0);
     const char* p = CharacterAt(text, Arg_GetInt32(arguments, 1));
     result.SetReal(p != nullptr ? static_cast<double>(UTF8_DecodeChar(p)) : -1.0);
 }
@@ -123,36 +136,38 @@ MATH_LIBRARY_HANDLER(string_set_byte_at)
     StringResult_Set(result, copy);
 }
 
+// The record is sized for the rest re-encoded at its longest and keeps the bytes written.
 MATH_LIBRARY_HANDLER(string_delete)
 {
-    const char* text = Arg_GetString(arguments, 0);
+    const UTF8_Span text = StringArgument_Span(arguments, 0);
     const int32_t index = Arg_GetInt32(arguments, 1);
     const int32_t count = Arg_GetInt32(arguments, 2);
-    // UTF8_WriteDeleted copies the text unchanged for a position outside it (and a null text as "").
+    // A position outside the text leaves it as it is.
     const int32_t position = index >= 1 ? index - 1 : -1;
-    CountedString* copy = StringResult_New(UTF8_WriteDeleted(nullptr, text, position, count));
-    UTF8_WriteDeleted(copy->text, text, position, count);
+    CountedString* copy = StringResult_New(static_cast<size_t>(text.end - text.text) + kUTF8ReencodeGrowth);
+    const size_t bytes = UTF8_WriteDeletedSpan(copy->text, text, position, count, &copy->characters);
+    copy->text[bytes] = '\0';
+    copy->length = static_cast<int32_t>(bytes);
     StringResult_Set(result, copy);
 }
 
 MATH_LIBRARY_HANDLER(string_insert)
 {
     const char* inserted = Arg_GetString(arguments, 0);
-    const char* text = Arg_GetString(arguments, 1);
+    const UTF8_Span text = StringArgument_Span(arguments, 1);
     const int32_t index = Arg_GetInt32(arguments, 2);
-    if (text == nullptr)
-        text = "";
-    // An index past the last character inserts at the end: UTF8_Advance stops at the terminator.
-    const char* split = UTF8_Advance(text, index >= 1 ? index - 1 : 0);
-    const size_t head = static_cast<size_t>(split - text);
+    // An index past the last character inserts at the end.
+    const char* split = text.text;
+    UTF8_Skip(text, split, index >= 1 ? index - 1 : 0);
+    const size_t head = static_cast<size_t>(split - text.text);
     const size_t middle = ByteLength(inserted);
-    const size_t tail = strlen(split);
+    const size_t tail = static_cast<size_t>(text.end - split);
     if (head + middle + tail > kStringMaxBytes) {
-        StringResult_SetBytes(result, text, head + tail);
+        StringResult_SetBytes(result, text.text, head + tail);
         return;
     }
     CountedString* joined = StringResult_New(head + middle + tail);
-    memcpy(joined->text, text, head);
+    memcpy(joined->text, text.text, head);
     if (middle > 0)
         memcpy(joined->text + head, inserted, middle);
     memcpy(joined->text + head + middle, split, tail);
@@ -162,14 +177,13 @@ MATH_LIBRARY_HANDLER(string_insert)
 MATH_LIBRARY_HANDLER(string_count)
 {
     const char* needle = Arg_GetString(arguments, 0);
-    const char* text = Arg_GetString(arguments, 1);
+    const UTF8_Span text = StringArgument_Span(arguments, 1);
     double count = 0;
-    if (needle != nullptr && text != nullptr) {
-        const char* end = text + strlen(text);
+    if (needle != nullptr) {
         // Each search resumes one byte after the start of the last occurrence, so occurrences
         // overlap, and an empty needle counts every byte.
-        for (const char* from = text; from < end;) {
-            const char* found = UTF8_FindFrom(from, needle);
+        for (const char* from = text.text; from < text.end;) {
+            const char* found = UTF8_FindWithin(from, text.end, needle, nullptr);
             if (found == nullptr)
                 break;
             ++count;

@@ -8,20 +8,6 @@ namespace {
 
 using Byte = unsigned char;
 
-// The first match of needle (needleChars characters) at a character position of text, or null.
-const char* FindAtCharacterPositions(const char* text, const char* needle, int32_t needleChars, int32_t* index)
-{
-    int32_t i = 0;
-    for (const char* p = text; *p != '\0'; p += UTF8_SequenceLength(p), ++i) {
-        if (UTF8_CompareN(p, needle, needleChars) == 0) {
-            if (index != nullptr)
-                *index = i;
-            return p;
-        }
-    }
-    return nullptr;
-}
-
 char* NewText(size_t bytes)
 {
     char* text = static_cast<char*>(MemAlloc(bytes + 1));
@@ -35,10 +21,10 @@ void Replace(char** owned, char* text)
     *owned = text;
 }
 
-// Writes text with the first (or every) occurrence of needle replaced at out (unterminated) and
-// answers the byte count; with a null out only counts.
-size_t WriteReplaced(char* out, const char* text, const char* needle, int32_t needleChars, const char* replacement,
-                     bool all)
+// Writes [text, end) with the first (or every) occurrence of needle replaced at out (unterminated)
+// and answers the byte count; with a null out only counts.
+size_t WriteReplaced(char* out, const char* text, const char* end, const char* needle, int32_t needleChars,
+                     const char* replacement, bool all)
 {
     size_t bytes = 0;
     auto put = [&](const char* from, size_t count) {
@@ -48,17 +34,18 @@ size_t WriteReplaced(char* out, const char* text, const char* needle, int32_t ne
     };
     const size_t replacementBytes = strlen(replacement);
     const char* rest = text;
-    while (needleChars > 0 && *rest != '\0') {
-        const char* found = FindAtCharacterPositions(rest, needle, needleChars, nullptr);
+    while (needleChars > 0 && rest < end) {
+        const char* found = UTF8_FindWithin(rest, end, needle, nullptr);
         if (found == nullptr)
             break;
         put(rest, static_cast<size_t>(found - rest));
         put(replacement, replacementBytes);
-        rest = UTF8_Advance(found, needleChars);
+        rest = found;
+        UTF8_SkipWithin(rest, end, needleChars);
         if (!all)
             break;
     }
-    put(rest, strlen(rest));
+    put(rest, static_cast<size_t>(end - rest));
     return bytes;
 }
 
@@ -120,12 +107,7 @@ void UTF8_WriteChar(char*& p, uint32_t c)
 
 int32_t UTF8_Length(const char* text)
 {
-    if (text == nullptr)
-        return 0;
-    int32_t count = 0;
-    for (const char* p = text; *p != '\0'; p += UTF8_SequenceLength(p))
-        ++count;
-    return count;
+    return text != nullptr ? UTF8_LengthWithin(text, text + strlen(text)) : 0;
 }
 
 const char* UTF8_Advance(const char* text, int32_t index)
@@ -176,21 +158,12 @@ int UTF8_CompareNoCase(const char* a, const char* b)
 
 const char* UTF8_FindFrom(const char* text, const char* needle)
 {
-    if (text == nullptr || needle == nullptr)
-        return nullptr;
-    const int32_t needleChars = UTF8_Length(needle);
-    if (needleChars == 0)
-        return text;  // the empty needle matches at the first position tried
-    return FindAtCharacterPositions(text, needle, needleChars, nullptr);
+    return text != nullptr ? UTF8_FindWithin(text, text + strlen(text), needle, nullptr) : nullptr;
 }
 
 int32_t UTF8_Find(const char* needle, const char* text)
 {
-    if (needle == nullptr || text == nullptr || *needle == '\0' || *text == '\0')
-        return -1;
-    int32_t index = -1;
-    FindAtCharacterPositions(text, needle, UTF8_Length(needle), &index);
-    return index;
+    return text != nullptr ? UTF8_FindIn(needle, {text, text + strlen(text), -1}) : -1;
 }
 
 void UTF8_Substring(char** dest, const char* source, int32_t start, int32_t count)
@@ -207,43 +180,16 @@ size_t UTF8_WriteDeleted(char* out, const char* text, int32_t position, int32_t 
 {
     if (text == nullptr)
         text = "";
-    const int32_t characters = UTF8_Length(text);
-    const char* cut = text + strlen(text);
-    const char* resume = cut;
-    if (position >= 0 && position < characters && count > 0) {
-        cut = UTF8_Advance(text, position);
-        resume = UTF8_Advance(cut, count > characters - position ? characters - position : count);
-    }
-    size_t bytes = static_cast<size_t>(cut - text);
-    if (out != nullptr)
-        memcpy(out, text, bytes);
-    if (cut == resume) {
-        // Nothing removed: the rest stays as it is.
-        const size_t rest = strlen(cut);
-        if (out != nullptr)
-            memcpy(out + bytes, cut, rest);
-        return bytes + rest;
-    }
-    for (const char* in = resume; *in != '\0';) {
-        const uint32_t c = UTF8_ReadChar(in);
-        if (c == 0)
-            break;  // an over-long encoding of 0 ends the text
-        if (out != nullptr) {
-            char* o = out + bytes;
-            UTF8_WriteChar(o, c);
-        }
-        bytes += static_cast<size_t>(UTF8_CharSize(c));
-    }
-    return bytes;
+    return UTF8_WriteDeletedSpan(out, {text, text + strlen(text), -1}, position, count, nullptr);
 }
 
 void UTF8_DeleteInPlace(char** text, int32_t position, int32_t count)
 {
     if (text == nullptr || *text == nullptr)
         return;
-    const size_t bytes = UTF8_WriteDeleted(nullptr, *text, position, count);
-    char* edited = NewText(bytes);
-    UTF8_WriteDeleted(edited, *text, position, count);
+    const size_t bytes = strlen(*text);
+    char* edited = NewText(bytes + kUTF8ReencodeGrowth);
+    edited[UTF8_WriteDeletedSpan(edited, {*text, *text + bytes, -1}, position, count, nullptr)] = '\0';
     Replace(text, edited);
 }
 
@@ -265,9 +211,10 @@ void String_ReplaceUTF8(char** result, const char* text, const char* needle, con
         text = "";
     if (replacement == nullptr)
         replacement = "";
+    const char* end = text + strlen(text);
     const int32_t needleChars = UTF8_Length(needle);
-    const size_t bytes = WriteReplaced(nullptr, text, needle, needleChars, replacement, all);
+    const size_t bytes = WriteReplaced(nullptr, text, end, needle, needleChars, replacement, all);
     char* out = NewText(bytes);
-    WriteReplaced(out, text, needle, needleChars, replacement, all);
+    WriteReplaced(out, text, end, needle, needleChars, replacement, all);
     Replace(result, out);
 }

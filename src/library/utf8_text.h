@@ -49,7 +49,8 @@ int32_t UTF8_Find(const char* needle, const char* text);
 void UTF8_Substring(char** dest, const char* source, int32_t start, int32_t count);
 // Writes text without count characters from character index position (counted from 0), the rest
 // moved up re-encoded character by character, at out (unterminated) and answers the byte count;
-// with a null out only counts. Nothing is removed for a position outside the text or count <= 0.
+// with a null out only counts. Nothing is removed for a position outside the text or count <= 0,
+// and the text is written as it is.
 size_t UTF8_WriteDeleted(char* out, const char* text, int32_t position, int32_t count);
 // Removes count characters from character index position (counted from 0) of the memory-manager
 // text *text, moving the rest up character by character (re-encoded). Nothing changes for a null
@@ -61,3 +62,43 @@ void String_AppendOwned(char** text, const char* tail);
 // by replacement; the search goes on after each replaced occurrence, never into the replacement.
 // A null or empty needle is never found; a null text gives the empty text.
 void String_ReplaceUTF8(char** result, const char* text, const char* needle, const char* replacement, bool all);
+
+// Texts whose terminator's place is known (utf8_spans.cpp). Runs of ASCII bytes, each byte a
+// character that re-encodes as itself, are measured, searched and copied as bytes.
+
+// A text with `end` at its terminator (no zero byte before it), and its character count when that
+// is known (-1 when not). A count equal to the byte count says every character is one byte.
+struct UTF8_Span {
+    const char* text;
+    const char* end;
+    int32_t characters;
+
+    bool SingleByte() const { return characters >= 0 && characters == end - text; }
+};
+
+// The bytes a re-encoded text can take beyond its own: only a lead cut short by the terminator,
+// the last character, re-encodes longer (by up to two bytes).
+constexpr size_t kUTF8ReencodeGrowth = 2;
+
+// The ASCII bytes (below 0x80) from p up to the first other byte or end.
+size_t UTF8_AsciiRun(const char* p, const char* end);
+// Moves p, a character start before end, over up to count characters, never past end; answers the
+// characters passed.
+int32_t UTF8_SkipWithin(const char*& p, const char* end, int32_t count);
+// The same within span, in one step for a text of one-byte characters.
+int32_t UTF8_Skip(const UTF8_Span& span, const char*& p, int32_t count);
+// The characters of [text, end).
+int32_t UTF8_LengthWithin(const char* text, const char* end);
+// UTF8_FindFrom within [text, end); *index (when given) is the character index of the match from
+// text, -1 when there is none.
+const char* UTF8_FindWithin(const char* text, const char* end, const char* needle, int32_t* index);
+// UTF8_Find in span.
+int32_t UTF8_FindIn(const char* needle, const UTF8_Span& text);
+// The characters of [from, end) as decoding and encoding each again writes them, up to one that
+// decodes to 0 (those that would come back as they are, copied as bytes), at out (unterminated;
+// it holds (end - from) + kUTF8ReencodeGrowth bytes), and answers the bytes; with a null out only
+// counts. *characters (when given) is the characters written.
+size_t UTF8_WriteReencoded(char* out, const char* from, const char* end, int32_t* characters);
+// UTF8_WriteDeleted of span; *characters (when given) is the result's character count, or -1
+// when nothing is removed and span's count is not known.
+size_t UTF8_WriteDeletedSpan(char* out, const UTF8_Span& span, int32_t position, int32_t count, int32_t* characters);

@@ -1,0 +1,20 @@
+#include "library/string_arguments.h"
+
+#include <cstring>
+
+#include "core/argument_getters.h"
+#include "core/counted_string.h"
+
+UTF8_Span StringArgument_Span(const ScriptValue* arguments, int index)
+{
+    static const char kEmpty[] = "";
+    const char* text = Arg_GetString(arguments, index);
+    if (text == nullptr)
+        return {kEmpty, kEmpty, 0};
+    const ScriptValue& argument = arguments[index];
+    const CountedString* record = argument.Is(ValueKind::String) ? argument.str : nullptr;
+    // A record's length is its text's byte count up to the terminator.
+    if (record != nullptr && record->text == text && record->length >= 0 && text[record->length] == '\0')
+        return {text, text + record->length, record->characters};
+    return {text, text + strlen(text), -1};
+}

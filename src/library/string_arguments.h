@@ -1,0 +1,9 @@
+#pragma once
+// The text arguments of the string built-ins, read with the end and the character count their
+// string records keep, so that the built-ins measure, search and copy long texts by their bytes.
+#include "core/value.h"
+#include "library/utf8_text.h"
+
+// The text of argument `index` as Arg_GetString reads it (a non-string raises its type error);
+// no text reads as the empty text. A string record gives its byte length and its kept count.
+UTF8_Span StringArgument_Span(const ScriptValue* arguments, int index);
