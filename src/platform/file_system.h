@@ -30,8 +30,9 @@ bool File_IsWriteTemporary(std::string_view name);
 // the game's own with such a name has a file's usual mode and is not one.
 bool File_IsUnfinishedWrite(const std::string& path);
 // Removes the files in the folder, and in its folders down to `depth` levels below it, that
-// File_IsUnfinishedWrite takes (symbolic links are neither followed nor removed); answers how
-// many.
+// File_IsUnfinishedWrite takes and no live writer holds: a write in progress keeps its fresh file
+// locked, in this process or another (symbolic links are neither followed nor removed); answers
+// how many.
 int32_t Directory_RemoveWriteTemporaries(const std::string& path, int32_t depth);
 // Appends the text to the file (made, readable and writable by all the umask allows, when missing)
 // and closes it again: one open, write and close, no buffer. False when it cannot be opened or the

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -64,6 +66,33 @@ TEST_F(SaveAreaTest, OpeningTheSaveAreaRemovesUnfinishedSaves)
     fs::permissions(save / "again.partial~qwerty", fs::perms::owner_write);
     SaveArea_SetSaveRoot(save.string());
     EXPECT_FALSE(fs::exists(save / "again.partial~qwerty"));
+}
+
+// Two games on one save area: one saving again and again while the other opens the area again and
+// again. The sweep leaves the fresh files of the live writer alone, so every one of its saves
+// arrives; only a file no writer holds any more is removed.
+TEST_F(SaveAreaTest, TheSweepLeavesAnotherGamesSaveInProgress)
+{
+    fs::create_directories(save);
+    const std::string target = (save / "other.sav").string();
+    const std::vector<uint8_t> contents(size_t(1) << 18, uint8_t('s'));
+    constexpr int kSaves = 40;
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        int failed = 0;
+        for (int save = 0; save < kSaves; ++save) failed += File_WriteAtomic(target, contents.data(), contents.size()) ? 0 : 1;
+        _exit(failed > 100 ? 100 : failed);
+    }
+    int sweeps = 0, status = 0;
+    while (waitpid(writer, &status, WNOHANG) == 0) {
+        SaveArea_SetSaveRoot(save.string());
+        ++sweeps;
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "saves of the other game that failed, with " << sweeps << " sweeps";
+    EXPECT_EQ(fs::file_size(target), contents.size());
+    EXPECT_EQ(Printed("unfinished save file"), 0);
 }
 
 TEST(WriteTemporaryNames, OnlyTheSavesOwnNamingCounts)
