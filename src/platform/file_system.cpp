@@ -148,26 +148,66 @@ bool File_ReadWhole(const std::string& path, std::vector<uint8_t>& out)
     return ok;
 }
 
-bool File_WriteAtomic(const std::string& path, const void* data, size_t size)
+AtomicFileWriter::AtomicFileWriter(const std::string& path) : m_path(path)
 {
-    if (path.empty() || File_IsDirectory(path)) return false;
-    std::string temporary = path + std::string(kTemporaryMark) + std::string(kTemporaryUnique, 'X');
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) return false;
+    if (path.empty() || File_IsDirectory(path)) {
+        m_error = EISDIR;
+        return;
+    }
+    m_temporary = path + std::string(kTemporaryMark) + std::string(kTemporaryUnique, 'X');
+    m_fd = mkstemp(m_temporary.data());
+    if (m_fd < 0) {
+        m_error = errno;
+        return;
+    }
     // Locked before it takes the writing mode, so no sweep ever finds it unfinished and free.
-    bool ok = flock(fd, LOCK_EX) == 0;
-    ok = ok && fchmod(fd, kWritingMode) == 0;
-    ok = ok && WriteAll(fd, static_cast<const uint8_t*>(data), size) && fsync(fd) == 0;
+    if (flock(m_fd, LOCK_EX) != 0 || fchmod(m_fd, kWritingMode) != 0) Fail();
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    if (m_fd >= 0) {
+        unlink(m_temporary.c_str());
+        close(m_fd);
+    }
+}
+
+void AtomicFileWriter::Fail()
+{
+    if (m_error == 0) m_error = errno != 0 ? errno : EIO;
+}
+
+bool AtomicFileWriter::Write(const void* data, size_t size)
+{
+    if (m_fd < 0 || m_error != 0) return false;
+    errno = 0;
+    if (!WriteAll(m_fd, static_cast<const uint8_t*>(data), size)) Fail();
+    return m_error == 0;
+}
+
+bool AtomicFileWriter::Commit()
+{
+    if (m_fd < 0 || m_error != 0) return false;
+    if (fsync(m_fd) != 0) Fail();
     // The new file gets the usual permissions of a created file rather than mkstemp's private ones.
     const mode_t mask = umask(0);
     umask(mask);
-    ok = fchmod(fd, 0666 & ~mask) == 0 && ok;
+    if (m_error == 0 && fchmod(m_fd, 0666 & ~mask) != 0) Fail();
     // Renamed while still locked and open; the lock goes with the close.
-    if (ok) ok = rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) unlink(temporary.c_str());
-    close(fd);
-    if (ok) SyncFolderOf(path);
-    return ok;
+    if (m_error == 0 && rename(m_temporary.c_str(), m_path.c_str()) != 0) Fail();
+    if (m_error != 0) return false;
+    close(m_fd);
+    m_fd = -1;
+    SyncFolderOf(m_path);
+    return true;
+}
+
+bool File_WriteAtomic(const std::string& path, const void* data, size_t size)
+{
+    AtomicFileWriter writer(path);
+    const bool written = writer.Write(data, size) && writer.Commit();
+    errno = writer.Error();
+    return written;
 }
 
 bool File_AppendText(const std::string& path, std::string_view text)
