@@ -15,6 +15,8 @@
 // the frame undrawn) show what the frame's logic takes; their wall particles, which destroy
 // themselves in their draw event, pile up there (undrawn_instances). Each frame is also timed by
 // the CPU time of all the process's threads.
+// And the largest level of each kind the editor can write (its whole grid of one wall type or one
+// enemy type in one group), entered and run for 60 frames, each against the room with one wall.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -195,8 +197,97 @@ void BM_LevelFrame(benchmark::State& state)
 BENCHMARK(BM_LevelFrame)->Args({200, 20})->Args({400, 40})->Iterations(1)->Repetitions(3)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The largest level of one kind the level editor can write: its whole grid (40 x 23 cells of 32
+// pixels) in one group of one layer, every record a wall of one wall type or an enemy of one enemy
+// type (an enemy type from 100 is a turret).
+constexpr int kEditorColumns = 40;
+constexpr int kEditorRows = 23;
+constexpr double kEditorCell = 32.0;
+enum LevelKind { kWallKind = 0, kEnemyKind = 1 };
+
+std::string LargestOfAKind(int kind, int type)
+{
+    level_kit::LevelText text;
+    std::vector<Item> items;
+    for (int i = 0; i < kEditorColumns * kEditorRows; ++i)
+        items.push_back({kEditorCell * (i % kEditorColumns), kEditorCell * (i / kEditorColumns), double(type)});
+    if (kind == kEnemyKind) text.Enemies(0, 0, items);
+    else text.Walls(0, 0, items);
+    text.RoomType(0, 1);
+    return text.Build();
+}
+
+// The milliseconds from asking for the room with the level to the end of its 60th frame.
+double EnterAndRunMs(const std::string& level)
+{
+    const std::string path = LoadSave_MapSavePath("room_niceslowline.ini");
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << level;
+    if (!EnterRoom(game_room::room_intro)) return 0.0;
+    // A level of second bodies (wall type 6) turns hard mode on for what follows; each row starts without.
+    Cell_Set(Global_Cell(global::hard_mode), 0.0);
+    Random_SetSeed(kSeed);
+    const auto start = std::chrono::steady_clock::now();
+    if (!EnterRoom(kRoom)) return 0.0;
+    for (int i = 0; i < kTimedFrames; ++i) Run_FrameTick();
+    glFinish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The largest level of a kind entered and run for 60 frames, against the room with one wall entered
+// and run alike in the same iteration.
+void BM_LargestLevelOfAKind(benchmark::State& state)
+{
+    if (!Game()) return state.SkipWithError("the game did not start");
+    const std::string level = LargestOfAKind(int(state.range(0)), int(state.range(1)));
+    double levelMs = 0.0, emptyMs = 0.0;
+    int instances = 0;
+    for (auto _ : state) {
+        emptyMs = EnterAndRunMs(Level(0, 0));
+        levelMs = EnterAndRunMs(level);
+        instances = InstancesInRoom();
+        if (emptyMs <= 0.0 || levelMs <= 0.0) return state.SkipWithError("the level room was not entered");
+        state.SetIterationTime(levelMs * 1e-3);
+    }
+    state.counters["level_ns"] = benchmark::Counter(levelMs * 1e6);
+    state.counters["empty_ns"] = benchmark::Counter(emptyMs * 1e6);
+    state.counters["instances"] = benchmark::Counter(instances);
+}
+
+// The wall types the editor places (the reader ignores 3 and 4), the enemy types and the turrets.
+constexpr int kEditorWallTypes[] = {0, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+constexpr int kEnemyTypes = 21;
+constexpr int kFirstTurretType = 100;
+constexpr int kTurretTypes = 16;
+
+void LargestLevelKinds(benchmark::internal::Benchmark* benchmark)
+{
+    for (const int type : kEditorWallTypes) benchmark->Args({kWallKind, type});
+    for (int type = 0; type < kEnemyTypes; ++type) benchmark->Args({kEnemyKind, type});
+    for (int type = kFirstTurretType; type < kFirstTurretType + kTurretTypes; ++type) benchmark->Args({kEnemyKind, type});
+}
+
+BENCHMARK(BM_LargestLevelOfAKind)->Apply(LargestLevelKinds)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void PrintLargestLevelRows(const bench::RunTimes& times)
+{
+    const bench::RatioTable table(times,
+                                  "The editor's largest level of each kind (920 records in one group) entered and run 60 frames, "
+                                  "against the room with one wall (same run; the goal: a few seconds)",
+                                  {-40, 12, 3, "ms"}, "", "ms", "one wall");
+    const auto row = [&table](const char* what, int kind, int type) {
+        const std::string name = "BM_LargestLevelOfAKind/" + std::to_string(kind) + "/" + std::to_string(type) +
+                                 "/iterations:1/manual_time";
+        table.RowOfCounters(std::string(what) + " " + std::to_string(type), name, "level_ns", "empty_ns");
+    };
+    for (const int type : kEditorWallTypes) row("920 walls of type", kWallKind, type);
+    for (int type = 0; type < kEnemyTypes; ++type) row("920 enemies of type", kEnemyKind, type);
+    for (int type = kFirstTurretType; type < kFirstTurretType + kTurretTypes; ++type) row("920 turrets of type", kEnemyKind, type);
+}
+
 void PrintRatios(const bench::RunTimes& times)
 {
+    PrintLargestLevelRows(times);
     const bench::RatioTable table(times, "The level frame at 1920 x 1080 against the same room with one wall (median frames, same run)",
                                   {-40, 12, 3, "ms"}, "", "ms", "one wall");
     table.RowOfCounters("200 walls, 20 enemies (budget 16.7 ms)", "BM_LevelFrame/200/20/iterations:1/repeats:3/manual_time",

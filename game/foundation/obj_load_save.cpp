@@ -7,10 +7,10 @@
 // A save request made while a save is in flight is kept: the step clears game_saving when it
 // hands a save to the runner, so a request made meanwhile sets it again and is saved at the next
 // step after the result; a refused save puts its request back.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
-#include "core/console.h"
 #include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/chapters.h"
@@ -19,7 +19,8 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/window_width.h"
-#include "io/ini_file.h"
+#include "game/foundation/save_text.h"
+#include "io/buffer_table.h"
 
 namespace {
 
@@ -328,15 +329,15 @@ void SaveObject::AsyncResult()
     if (!Cell_Equal(id.value, m_code.Var(slot::loadid)) || !TruncatedAboveZero(slot::loading)) return;
     if (m_old) return OldLoad();
     Print("load complete.");
-    // A save file past the INI bound is read as a missing one: its settings take their defaults.
-    const double size = m_code.Call(fn::buffer_get_size, m_code.Var(slot::loadbuff)).Real();
-    if (size > double(kIniFileLimit)) {
-        ReleaseConsole.Output("obj_load_save: \"%s\" is %.0f bytes, more than an INI file may hold (%lld); read as a missing file\n",
-                              kFile, size, static_cast<long long>(kIniFileLimit));
-        m_code.Call(fn::ini_open_from_string, "");
+    // A file that cannot be read as it was written (damaged, or edited by hand) is kept aside
+    // before the next save replaces it, and every key it still holds is read.
+    if (const IBuffer* loaded = Buffer_Get(Real_TruncateToInt32(m_code.Real(slot::loadbuff)))) {
+        const SaveText save = SaveText_Read(loaded->Data(), size_t(std::max(loaded->Size(), 0)));
+        if (!save.damage.empty())
+            SaveText_KeepAside((std::string(kGroup) + "/" + kFile).c_str(), loaded->Data(), size_t(loaded->Size()), save.damage);
+        m_code.Call(fn::ini_open_from_string, save.text.c_str());
     } else {
-        const HeldValue text = m_code.Call(fn::buffer_read, m_code.Var(slot::loadbuff), kStringType);
-        m_code.Call(fn::ini_open_from_string, text);
+        m_code.Call(fn::ini_open_from_string, m_code.Call(fn::buffer_read, m_code.Var(slot::loadbuff), kStringType));
     }
     Line(5);
     Read(kHue);

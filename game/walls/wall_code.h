@@ -2,6 +2,7 @@
 // What the wall controller's scripts share: reading and writing one entry of the controller's
 // per-wall lists and one element of its per-group arrays, creating an instance through the game's
 // own call, and setting variables and alarms on an instance the scripts made.
+#include "core/console.h"
 #include "core/value_convert.h"
 #include "core/variable_access.h"
 #include "game/effects/effect_code.h"
@@ -10,6 +11,7 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
+#include "game/walls/path_point_bound.h"
 
 namespace wall_code {
 
@@ -30,6 +32,20 @@ inline void SetGroup(GameCode& code, int32_t array, double group, double value)
 inline void AddGroup(GameCode& code, int32_t array, double group, double delta)
 {
     SetGroup(code, array, group, Group(code, array, group) + delta);
+}
+
+// The group a group's subgroup master names, when it is one of the controller's groups (max_groups
+// of self): a hand-edited or shared level file can give any number (-1, 16, 1e9), and the master
+// indexes group_sub. Otherwise a line in the debug output, and false: the group is listed under
+// no master.
+inline bool MasterOf(GameCode& code, const char* script, double group, double& master)
+{
+    master = Group(code, instance_slot::group_master, group);
+    const double groups = code.Real(instance_slot::max_groups);
+    if (master >= 0.0 && master < groups) return true;
+    ReleaseConsole.Output("%s: group %g's subgroup master %g names no group (0 to %g); not listed under one\n", script,
+                          group, master, groups - 1.0);
+    return false;
 }
 
 inline double Size(GameCode& code, double list) { return code.Call(game_function::ds_list_size, list).Real(); }

@@ -20,10 +20,12 @@ constexpr double kLastSubgroup = 10.0;
 
 bool IsMainGroup(double group) { return !Real_Above(group, 0.0) || Real_Above(group, kLastSubgroup); }
 
-// group_sub[master] gains the group unless it already holds it.
+// group_sub[master] gains the group unless it already holds it (or its master names no group).
 void RegisterSubgroup(GameCode& code, double group)
 {
-    const double subs = Group(code, slot::group_sub, Group(code, slot::group_master, group));
+    double master;
+    if (!MasterOf(code, "wall_painted_control", group, master)) return;
+    const double subs = Group(code, slot::group_sub, master);
     const double count = Size(code, subs);
     for (double n = 0; Real_Less(n, count); n += 1.0)
         if (Real_Equal(ListAt(code, subs, n), group)) return;

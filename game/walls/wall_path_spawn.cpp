@@ -47,6 +47,12 @@ void CreateAtFirstPoint(GameCode& code, const PathSections& path, int32_t object
     code.Set(slot::new_path, Create(code, x0, y0, object));
     code.Line(5);
     code.Set(slot::max_path, code.Call(fn::ini_read_real, "max path", path.count.c_str(), 0).value);
+    // A count past the bound gives the bound's points, with a line; the points past it are not read.
+    if (Real_Above(code.Real(slot::max_path), kMostPathPoints)) {
+        ReleaseConsole.Output("wall_path_spawn: \"%s\" is %g; only %g points are read\n", path.count.c_str(),
+                              code.Real(slot::max_path), kMostPathPoints);
+        code.Set(slot::max_path, kMostPathPoints);
+    }
 }
 
 }  // namespace

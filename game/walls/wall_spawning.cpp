@@ -149,11 +149,13 @@ void ksl_Script_wall_spawn_controller(CInstance* self, CInstance* other, ScriptV
     if (Real_IsTrue(held)) {
         if (Real_Less(type, 100.0)) AddGroup(code, slot::group_num, group, 1.0);
         code.Call(fn::ds_list_add, Group(code, slot::group_container, group), entry);
-        const double subs = Group(code, slot::group_sub, Group(code, slot::group_master, group));
-        bool listed = false;
-        for (code.Set(slot::i, 0.0); Real_Less(code.Real(slot::i), Size(code, subs)); code.Set(slot::i, code.Real(slot::i) + 1.0))
-            listed = listed || Real_Equal(ListAt(code, subs, code.Real(slot::i)), group);
-        if (!listed) code.Call(fn::ds_list_add, subs, group);
+        if (double master; MasterOf(code, "wall_spawn_controller", group, master)) {
+            const double subs = Group(code, slot::group_sub, master);
+            bool listed = false;
+            for (code.Set(slot::i, 0.0); Real_Less(code.Real(slot::i), Size(code, subs)); code.Set(slot::i, code.Real(slot::i) + 1.0))
+                listed = listed || Real_Equal(ListAt(code, subs, code.Real(slot::i)), group);
+            if (!listed) code.Call(fn::ds_list_add, subs, group);
+        }
     } else if (!Real_IsTrue(At(code, slot::spawned, entry))) {
         code.Line(3);
         if (Real_Less(type, 100.0)) {

@@ -194,6 +194,19 @@ bool ReadWholeFile(const std::string& path, std::string& text)
     return true;
 }
 
+// Why a write would not read back as written, or null: the reader ends a name or value at a line
+// break, a section name at its first ']', and reads a key that begins with '[' as a section header,
+// so that such text could add sections and keys of its own to the file ("x\n[other]\nk=1").
+const char* Unwritable(std::string_view section, std::string_view key, std::string_view value)
+{
+    const auto breaks = [](std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; };
+    if (breaks(section) || breaks(key) || breaks(value)) return "a line break in the section, key or value";
+    if (section.find(']') != std::string_view::npos) return "a ']' in the section name";
+    const size_t first = key.find_first_not_of(" \t");
+    if (first != std::string_view::npos && key[first] == '[') return "a key beginning with '['";
+    return nullptr;
+}
+
 }  // namespace
 
 IniFile::IniFile(const std::string& path)
@@ -401,6 +414,10 @@ bool IniFile::WriteString(const char* section, const char* key, const char* valu
     }
     if (!section || !key) return false;
     const std::string_view text = value ? value : "";
+    if (const char* why = Unwritable(section, key, text)) {
+        ReleaseConsole.Output("INI write refused (%s)\n", why);
+        return false;
+    }
     int64_t found = FindSectionIndex(section);
     if (found < 0) {
         uint32_t at = 0;

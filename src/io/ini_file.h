@@ -73,7 +73,9 @@ public:
     int32_t ReadInt(std::string_view section, std::string_view key, int32_t fallback) const;
 
     // Sets the key's value (a null value stores the empty text), creating the section and the key
-    // when absent. False for a null section or key, or when the storage is full. Every call marks
+    // when absent. False for a null section or key, when the storage is full, and, with a console
+    // line, for text that would not read back as written: a line break anywhere, a ']' in the
+    // section name, a key beginning with '['. Every call marks
     // the file changed; section "SYSTEM_COMMAND" stores nothing, and its key "INI_FILE_FLUSH" with
     // the value "NOW" writes the file at once.
     bool WriteString(const char* section, const char* key, const char* value);

@@ -1,5 +1,8 @@
 #include "io/save_area.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "core/console.h"
 #include "core/file_name_resolver.h"
 #include "platform/environment.h"
@@ -194,7 +197,14 @@ bool LoadSave_ReadBundleFile(const char* name, std::vector<uint8_t>& out)
 bool LoadSave_WriteSaveFile(const char* name, const void* data, size_t size)
 {
     const std::string path = LoadSave_MapSavePath(name);
-    return !path.empty() && Directory_CreateFor(path) && File_WriteAtomic(path, data, size);
+    if (path.empty()) return false;   // refused, and said so by the mapping
+    if (Directory_CreateFor(path) && File_WriteAtomic(path, data, size)) return true;
+    // A full disk, a folder that cannot be made, a file that may not be replaced: the file keeps
+    // what it held, and the failure is told.
+    const int error = errno;
+    ReleaseConsole.Output("Could not write \"%s\" (%s); the file is left as it was\n", path.c_str(),
+                          error != 0 ? std::strerror(error) : "unknown error");
+    return false;
 }
 
 bool LoadSave_DeleteSaveFile(const char* name) { return File_Delete(LoadSave_MapSavePath(name)); }

@@ -1,5 +1,6 @@
 #include "io/zip_extract.h"
 
+#include <cstring>
 #include <vector>
 
 #include "core/argument_getters.h"
@@ -16,59 +17,78 @@ namespace {
 // size the headers merely claim allocates nothing.
 constexpr size_t kReadPiece = 64 * 1024;
 
-// Writes one entry; `budget` is what the whole extraction may still write, lowered by what this
-// entry writes. False when the entry would take the extraction past its bound.
-bool ExtractEntry(const ZipLibrary& zip, zip_t* archive, zip_uint64_t index, const std::string& destination,
-                  uint64_t& budget)
+enum class EntryResult {
+    Extracted,   // written, or one that makes no file (a folder, an empty entry)
+    Refused,     // not written; the others go on
+    Stopped,     // not written, nor any entry after it
+};
+
+// Writes one entry as it inflates, piece by piece, so that no entry is held whole; `budget` is
+// what the whole extraction may still write, lowered by what this entry writes.
+EntryResult ExtractEntry(const ZipLibrary& zip, zip_t* archive, zip_uint64_t index, const std::string& destination,
+                         uint64_t& budget)
 {
     zip_stat_t stat;
     zip.stat_init(&stat);
     if (zip.stat_index(archive, index, 0, &stat) != 0 || (stat.valid & ZIP_STAT_NAME) == 0)
-        return true;
+        return EntryResult::Refused;
     if ((stat.valid & ZIP_STAT_SIZE) == 0 || stat.size == 0)
-        return true;
+        return EntryResult::Extracted;
     std::string inside;
     if (!Zip_EntryPathInside(stat.name, inside)) {
         DebugConsole.Output("UNZIP: entry %s leaves its folder, not written\n", stat.name);
-        return true;
+        return EntryResult::Refused;
     }
     if (stat.size > kFileReadLimit) {
         DebugConsole.Output("UNZIP: entry %s is too large, not written\n", stat.name);
-        return true;
+        return EntryResult::Refused;
     }
     if (stat.size > budget) {
         DebugConsole.Output("UNZIP: entry %s takes the archive past %llu bytes in all, not written, nor what follows\n",
                             stat.name, static_cast<unsigned long long>(budget));
-        return false;
+        return EntryResult::Stopped;
     }
-    std::vector<uint8_t> bytes;
+    // An empty destination is the save area itself.
+    const std::string name = destination.empty() ? inside : destination + "/" + inside;
+    const std::string path = LoadSave_MapSavePath(name.c_str());
+    if (path.empty()) {
+        DebugConsole.Output("UNZIP: Failed to write compressed file entry :o\n");
+        return EntryResult::Refused;
+    }
+    const bool folder = Directory_CreateFor(path);
+    AtomicFileWriter writer(path);
+    zip_file_t* file = zip.fopen_index(archive, index, 0);
+    uint64_t written = 0;
     bool longer = false;
-    if (zip_file_t* file = zip.fopen_index(archive, index, 0)) {
-        uint8_t piece[kReadPiece];
+    if (file != nullptr) {
+        std::vector<uint8_t> piece(kReadPiece);
         for (;;) {
-            const zip_int64_t read = zip.fread(file, piece, sizeof piece);
+            const zip_int64_t read = zip.fread(file, piece.data(), piece.size());
             if (read <= 0)
                 break;
-            if (bytes.size() + size_t(read) > stat.size) {
+            if (written + uint64_t(read) > stat.size) {
                 longer = true;
                 break;
             }
-            bytes.insert(bytes.end(), piece, piece + read);
+            writer.Write(piece.data(), size_t(read));
+            written += uint64_t(read);
         }
         zip.fclose(file);
     }
     if (longer) {
         DebugConsole.Output("UNZIP: entry %s inflates past its declared size, not written\n", stat.name);
-        return true;
+        return EntryResult::Refused;
     }
-    if (bytes.size() < stat.size)
+    if (written < stat.size)
         DebugConsole.Output("read underflow detected\n");
-    budget -= bytes.size();
-    // An empty destination is the save area itself.
-    const std::string name = destination.empty() ? inside : destination + "/" + inside;
-    if (!LoadSave_WriteSaveFile(name.c_str(), bytes.data(), bytes.size()))
+    budget -= written;
+    if (!folder || !writer.Commit()) {
         DebugConsole.Output("UNZIP: Failed to write compressed file entry :o\n");
-    return true;
+        ReleaseConsole.Output("UNZIP: could not write \"%s\" (%s)\n", path.c_str(),
+                              writer.Error() != 0 ? std::strerror(writer.Error()) : "its folder could not be made");
+        return EntryResult::Refused;
+    }
+    return EntryResult::Extracted;
 }
 
 void zip_unzip(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue* args)
@@ -118,10 +138,14 @@ int32_t Zip_UnzipWithin(const char* archiveName, const char* destination, uint64
     }
     const zip_int64_t count = zip.get_num_entries(archive, 0);
     uint64_t budget = limit;
-    for (zip_int64_t i = 0; i < count; ++i)
-        if (!ExtractEntry(zip, archive, zip_uint64_t(i), destination, budget)) break;
+    int32_t extracted = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const EntryResult entry = ExtractEntry(zip, archive, zip_uint64_t(i), destination, budget);
+        if (entry == EntryResult::Stopped) break;
+        if (entry == EntryResult::Extracted) ++extracted;
+    }
     zip.discard(archive);
-    return int32_t(count);
+    return extracted;
 }
 
 void Zip_RegisterBuiltins() { Code_Function_RegisterRows(kZipRows); }

@@ -4,16 +4,18 @@
 // climb above it, '\' counting as a separator) writes nothing and the other entries are still
 // written. Entries of size 0 (folders among them) make no file.
 //
-// Archives come from outside: an entry's bytes are held as they are inflated, never sized by what
-// its headers claim; an entry that inflates past its declared size is not written, and one larger
-// than a file may be read back (kFileReadLimit) is not written either. The whole extraction writes
+// Archives come from outside: an entry is written to its file piece by piece as it inflates, never
+// held whole nor sized by what its headers claim; an entry that inflates past its declared size is
+// not written (its file is left as it was), and one larger than a file may be read back
+// (kFileReadLimit) is not written either. The whole extraction writes
 // at most kZipExtractLimit bytes: the entry that would pass it, and every entry after it, are not
 // written, with a console line.
 #include <cstdint>
 #include <string>
 
 // The archive is found in the save area first, then among the game's files. Answers the number of
-// entries in the archive, or 0 when it cannot be opened.
+// entries extracted (those that make no file, folders among them, count; refused and failed ones
+// do not), or 0 when it cannot be opened.
 int32_t Zip_Unzip(const char* archive, const char* destination);
 
 constexpr uint64_t kZipExtractLimit = uint64_t(1) << 30;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +46,24 @@ void SyncFolderOf(const std::string& path)
     close(fd);
 }
 
+// Removes an unfinished write's file unless a live writer holds it: File_WriteAtomic keeps its
+// fresh file locked from its making until it is renamed, so another game writing into the same save
+// area keeps its file, and only a killed writer's file (whose lock went with it) is removed. The
+// file is looked at again once locked: a writer may have finished it (its mode is then a plain
+// file's) or renamed it meanwhile.
+bool RemoveUnlessWritten(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat held, named;
+    const bool unheld = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const bool same = unheld && fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+                      held.st_dev == named.st_dev && (held.st_mode & 07777) == kWritingMode;
+    const bool removed = same && unlink(path.c_str()) == 0;
+    close(fd);
+    return removed;
+}
+
 }  // namespace
 
 bool File_IsWriteTemporary(std::string_view name)
@@ -75,7 +94,7 @@ int32_t Directory_RemoveWriteTemporaries(const std::string& path, int32_t depth)
         if (lstat(child.c_str(), &info) != 0) continue;
         if (S_ISDIR(info.st_mode)) {
             if (depth > 0) removed += Directory_RemoveWriteTemporaries(child, depth - 1);
-        } else if (File_IsUnfinishedWrite(child) && unlink(child.c_str()) == 0) {
+        } else if (File_IsUnfinishedWrite(child) && RemoveUnlessWritten(child)) {
             ++removed;
         }
     }
@@ -129,23 +148,66 @@ bool File_ReadWhole(const std::string& path, std::vector<uint8_t>& out)
     return ok;
 }
 
-bool File_WriteAtomic(const std::string& path, const void* data, size_t size)
+AtomicFileWriter::AtomicFileWriter(const std::string& path) : m_path(path)
 {
-    if (path.empty() || File_IsDirectory(path)) return false;
-    std::string temporary = path + std::string(kTemporaryMark) + std::string(kTemporaryUnique, 'X');
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) return false;
-    bool ok = fchmod(fd, kWritingMode) == 0;
-    ok = ok && WriteAll(fd, static_cast<const uint8_t*>(data), size) && fsync(fd) == 0;
+    if (path.empty() || File_IsDirectory(path)) {
+        m_error = EISDIR;
+        return;
+    }
+    m_temporary = path + std::string(kTemporaryMark) + std::string(kTemporaryUnique, 'X');
+    m_fd = mkstemp(m_temporary.data());
+    if (m_fd < 0) {
+        m_error = errno;
+        return;
+    }
+    // Locked before it takes the writing mode, so no sweep ever finds it unfinished and free.
+    if (flock(m_fd, LOCK_EX) != 0 || fchmod(m_fd, kWritingMode) != 0) Fail();
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    if (m_fd >= 0) {
+        unlink(m_temporary.c_str());
+        close(m_fd);
+    }
+}
+
+void AtomicFileWriter::Fail()
+{
+    if (m_error == 0) m_error = errno != 0 ? errno : EIO;
+}
+
+bool AtomicFileWriter::Write(const void* data, size_t size)
+{
+    if (m_fd < 0 || m_error != 0) return false;
+    errno = 0;
+    if (!WriteAll(m_fd, static_cast<const uint8_t*>(data), size)) Fail();
+    return m_error == 0;
+}
+
+bool AtomicFileWriter::Commit()
+{
+    if (m_fd < 0 || m_error != 0) return false;
+    if (fsync(m_fd) != 0) Fail();
     // The new file gets the usual permissions of a created file rather than mkstemp's private ones.
     const mode_t mask = umask(0);
     umask(mask);
-    ok = fchmod(fd, 0666 & ~mask) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    if (ok) ok = rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) unlink(temporary.c_str());
-    if (ok) SyncFolderOf(path);
-    return ok;
+    if (m_error == 0 && fchmod(m_fd, 0666 & ~mask) != 0) Fail();
+    // Renamed while still locked and open; the lock goes with the close.
+    if (m_error == 0 && rename(m_temporary.c_str(), m_path.c_str()) != 0) Fail();
+    if (m_error != 0) return false;
+    close(m_fd);
+    m_fd = -1;
+    SyncFolderOf(m_path);
+    return true;
+}
+
+bool File_WriteAtomic(const std::string& path, const void* data, size_t size)
+{
+    AtomicFileWriter writer(path);
+    const bool written = writer.Write(data, size) && writer.Commit();
+    errno = writer.Error();
+    return written;
 }
 
 bool File_AppendText(const std::string& path, std::string_view text)

@@ -22,7 +22,32 @@ bool File_ReadWhole(const std::string& path, std::vector<uint8_t>& out);
 // digits) and renames it over `path`, so the old contents stay whole until the new ones are complete
 // on disk; the folder is synced after the rename so the new name survives a power cut. False (and
 // `path` untouched) on any failure.
+// errno tells why it failed.
 bool File_WriteAtomic(const std::string& path, const void* data, size_t size);
+
+// The same written in pieces: the fresh file is made at construction, takes each Write, and
+// Commit puts it in place of `path`. A writer destroyed uncommitted, or one whose write failed,
+// removes its fresh file and leaves `path` as it was.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const std::string& path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    bool Write(const void* data, size_t size);
+    bool Commit();
+    // The errno of the first failure, 0 while there is none.
+    int Error() const { return m_error; }
+
+private:
+    void Fail();
+
+    std::string m_path;
+    std::string m_temporary;
+    int m_fd = -1;
+    int m_error = 0;
+};
 // Whether the last part of the path is named as File_WriteAtomic names its fresh files.
 bool File_IsWriteTemporary(std::string_view name);
 // A regular file (links not followed) so named that still has the mode File_WriteAtomic gives a
@@ -30,8 +55,9 @@ bool File_IsWriteTemporary(std::string_view name);
 // the game's own with such a name has a file's usual mode and is not one.
 bool File_IsUnfinishedWrite(const std::string& path);
 // Removes the files in the folder, and in its folders down to `depth` levels below it, that
-// File_IsUnfinishedWrite takes (symbolic links are neither followed nor removed); answers how
-// many.
+// File_IsUnfinishedWrite takes and no live writer holds: a write in progress keeps its fresh file
+// locked, in this process or another (symbolic links are neither followed nor removed); answers
+// how many.
 int32_t Directory_RemoveWriteTemporaries(const std::string& path, int32_t depth);
 // Appends the text to the file (made, readable and writable by all the umask allows, when missing)
 // and closes it again: one open, write and close, no buffer. False when it cannot be opened or the

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/allocation_watch.h"
 #include "core/core_service_fakes.h"
 #include "graphics/image_writers.h"
 #include "graphics/images/bmp_reader.h"
@@ -244,6 +245,61 @@ TEST_F(ImageDecodersTest, APngsLengthRunsThroughItsEndChunkAndNoFurther)
         {"nothing", nullptr, 0, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(Png_ByteLength(c.data, c.size), c.length) << c.name;
+}
+
+uint32_t ChunkCrc(const uint8_t* bytes, size_t count)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < count; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A small PNG whose header claims other sides, its IHDR checksum made again to match.
+std::vector<uint8_t> ClaimingSides(std::vector<uint8_t> file, uint32_t width, uint32_t height)
+{
+    constexpr size_t kWidthAt = 16, kHeightAt = 20, kIhdrTypeAt = 12, kIhdrCrcAt = 29;
+    for (int i = 0; i < 4; ++i) {
+        file[kWidthAt + size_t(i)] = uint8_t(width >> (24 - 8 * i));
+        file[kHeightAt + size_t(i)] = uint8_t(height >> (24 - 8 * i));
+    }
+    const uint32_t crc = ChunkCrc(file.data() + kIhdrTypeAt, kIhdrCrcAt - kIhdrTypeAt);
+    for (int i = 0; i < 4; ++i) file[kIhdrCrcAt + size_t(i)] = uint8_t(crc >> (24 - 8 * i));
+    return file;
+}
+
+// A header can claim sides its data cannot hold (a hundred bytes for 8192 x 8192): such an image
+// fails before its pixels are made, in every decode, while the most compressible real image of
+// its size still decodes.
+TEST_F(ImageDecodersTest, AHeaderClaimingMorePixelsThanItsDataCanHoldFailsBeforeTheyAreMade)
+{
+    const std::vector<uint8_t> small = WritePng({1, 1, PNG_COLOR_TYPE_GRAY, 1, false, {0x80}, {}, {}});
+    const std::vector<uint8_t> claiming = ClaimingSides(small, 8192, 8192);
+    ASSERT_LT(claiming.size(), 200u);
+    {
+        allocation_test::LargestAllocation largest;
+        ExpectFailed(Png_Decode(claiming.data(), claiming.size()));
+        EXPECT_FALSE(Png_DecodeBlock(claiming.data(), claiming.size()).Ok());
+        EXPECT_FALSE(Png_DecodeBlockQuietly(claiming.data(), claiming.size()).Ok());
+        if (allocation_test::LargestAllocation::Available()) {
+            EXPECT_LT(largest.Bytes(), size_t(1) << 20);
+        }
+    }
+    EXPECT_EQ(std::count_if(g_lines.begin(), g_lines.end(),
+                            [](const std::string& line) { return line.find("claims 8192 x 8192 pixels") != std::string::npos; }),
+              2);
+    int width = 0, height = 0;
+    EXPECT_TRUE(Png_GetSize(claiming.data(), claiming.size(), 1, width, height)) << "the header itself reads";
+
+    constexpr int kSide = 1024;
+    const std::vector<uint8_t> flat = WritePng({kSide, kSide, PNG_COLOR_TYPE_GRAY, 8, false,
+                                                std::vector<uint8_t>(size_t(kSide) * kSide, 0x40), {}, {}});
+    const DecodedImage image = Png_Decode(flat.data(), flat.size());
+    ASSERT_TRUE(image.Ok()) << flat.size() << " bytes";
+    EXPECT_EQ(image.width, kSide);
+    EXPECT_EQ(image.pixels.back(), 0xFF404040u);
 }
 
 TEST_F(ImageDecodersTest, BytesThatAreNotAPngPrintBothMessagesAndReportMinusOne)

@@ -268,6 +268,39 @@ TEST(IniFileTest, ChangesLeaveNoGrowingStorageBehind)
 
 class IniWriteBackTest : public FileTest {};
 
+// Text that would not read back as written is refused, with a line, and the file keeps what it
+// held: written as it stands, a line break or a ']' in a section name would add sections and keys
+// of its own to the file read back. What the reader takes whole is written.
+TEST_F(IniWriteBackTest, TextThatWouldAddSectionsIsRefused)
+{
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+        bool written;
+    };
+    const Case cases[] = {
+        {"s", "k", "x\n[injected]\nz=1", false}, {"s", "k", "x\r[injected]", false}, {"s", "k\n[injected]\nz", "1", false},
+        {"s\n[injected]", "k", "1", false},       {"s][injected", "k", "1", false},    {"s", "[injected]z", "1", false},
+        {"s", " [injected]z", "1", false},         {"s", "k", "a=b;c#d [e] \"f", true}, {"s [x", "k[0]", "1", true},
+    };
+    for (const Case& c : cases) {
+        ConsoleLines().clear();
+        IniFile ini;
+        ini.OpenFromString("[s]\nk=old\n");
+        EXPECT_EQ(ini.WriteString(c.section, c.key, c.value), c.written) << c.section << "|" << c.key << "|" << c.value;
+        EXPECT_EQ(Printed("INI write refused"), c.written ? 0 : 1);
+        IniFile again;
+        again.OpenFromString(ini.GetText());
+        EXPECT_FALSE(again.HasSection("injected")) << ini.GetText();
+        if (c.written) {
+            EXPECT_EQ(again.Sections().size(), c.section == std::string("s") ? 1u : 2u) << ini.GetText();
+        } else {
+            EXPECT_EQ(ini.GetText(), "[s]\r\nk=\"old\"\r\n");
+        }
+    }
+}
+
 TEST_F(IniWriteBackTest, AChangedNamedFileIsWrittenToTheSaveAreaWhenItsTextIsTaken)
 {
     WriteFile(game / "levels" / "l1.ini", "[a]\nx=1\n");

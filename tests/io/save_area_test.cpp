@@ -1,8 +1,12 @@
 // Where names lead: the save area and the game's folder, and what is refused.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -64,6 +68,65 @@ TEST_F(SaveAreaTest, OpeningTheSaveAreaRemovesUnfinishedSaves)
     fs::permissions(save / "again.partial~qwerty", fs::perms::owner_write);
     SaveArea_SetSaveRoot(save.string());
     EXPECT_FALSE(fs::exists(save / "again.partial~qwerty"));
+}
+
+// Two games on one save area: one saving again and again while the other opens the area again and
+// again. The sweep leaves the fresh files of the live writer alone, so every one of its saves
+// arrives; only a file no writer holds any more is removed.
+TEST_F(SaveAreaTest, TheSweepLeavesAnotherGamesSaveInProgress)
+{
+    fs::create_directories(save);
+    const std::string target = (save / "other.sav").string();
+    const std::vector<uint8_t> contents(size_t(1) << 18, uint8_t('s'));
+    constexpr int kSaves = 40;
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        int failed = 0;
+        for (int save = 0; save < kSaves; ++save) failed += File_WriteAtomic(target, contents.data(), contents.size()) ? 0 : 1;
+        _exit(failed > 100 ? 100 : failed);
+    }
+    int sweeps = 0, status = 0;
+    while (waitpid(writer, &status, WNOHANG) == 0) {
+        SaveArea_SetSaveRoot(save.string());
+        ++sweeps;
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "saves of the other game that failed, with " << sweeps << " sweeps";
+    EXPECT_EQ(fs::file_size(target), contents.size());
+    EXPECT_EQ(Printed("unfinished save file"), 0);
+}
+
+// A disk that takes no more (here a file-size limit of 1 KB, which fails writes as a full disk
+// does) fails the save with a line naming the file and why, and leaves the old file whole: the
+// save area's own writes and an INI file's flush alike.
+TEST_F(SaveAreaTest, AWriteTheDiskCannotTakeIsReportedAndLeavesTheOldFile)
+{
+    ASSERT_TRUE(LoadSave_WriteSaveFile("slot.sav", "old", 3));
+    const std::string big(4096, 'x');
+    struct rlimit limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const struct rlimit unlimited = limit;
+    limit.rlim_cur = 1024;
+    const auto previous = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const bool written = LoadSave_WriteSaveFile("slot.sav", big.data(), big.size());
+    // A named INI file is written when its text is taken.
+    IniFile ini;
+    ini.Open("missing.ini");
+    ini.WriteString("s", "k", big.c_str());
+    const std::string flushed = ini.GetText();
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadFile(save / "slot.sav"), "old");
+    EXPECT_EQ(Printed("Could not write \"" + (save / "slot.sav").string() + "\" (File too large)"), 1);
+    EXPECT_FALSE(fs::exists(save / "missing.ini"));
+    EXPECT_NE(flushed.find(big), std::string::npos);
+    EXPECT_EQ(Printed("Could not write"), 2) << "the INI file's flush is reported too";
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(save)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"slot.sav"}) << "no fresh file is left behind";
 }
 
 TEST(WriteTemporaryNames, OnlyTheSavesOwnNamingCounts)

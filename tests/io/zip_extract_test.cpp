@@ -75,7 +75,9 @@ TEST_F(ZipExtractTest, AClaimedHugeSizeAllocatesOnlyWhatInflates)
     EXPECT_LT(archive.size(), 400u);
     {
         allocation_test::LargestAllocation largest;
-        EXPECT_EQ(Zip_Unzip("claims.zip", "out"), 2);
+        // The first entry is written with what inflates; the second's claim, beside it, passes the
+        // extraction's bound, and it is not written nor counted.
+        EXPECT_EQ(Zip_Unzip("claims.zip", "out"), 1);
         if (allocation_test::LargestAllocation::Available()) {
             EXPECT_LT(largest.Bytes(), size_t(1) << 20);
         }
@@ -91,7 +93,7 @@ TEST_F(ZipExtractTest, AClaimedHugeSizeAllocatesOnlyWhatInflates)
 TEST_F(ZipExtractTest, AnEntryThatInflatesPastItsDeclaredSizeIsNotWritten)
 {
     ArchiveClaiming(save / "short.zip", {{"long.txt", "eleven char"}, {"fine.txt", "ok"}}, {3, 2});
-    EXPECT_EQ(Zip_Unzip("short.zip", "out"), 2);
+    EXPECT_EQ(Zip_Unzip("short.zip", "out"), 1) << "the entry not written is not counted";
     EXPECT_FALSE(fs::exists(save / "out" / "long.txt"));
     EXPECT_EQ(ReadFile(save / "out" / "fine.txt"), "ok");
 }
@@ -101,13 +103,34 @@ TEST_F(ZipExtractTest, AnEntryThatInflatesPastItsDeclaredSizeIsNotWritten)
 TEST_F(ZipExtractTest, TheWholeExtractionStopsAtItsBound)
 {
     WriteArchive(save / "many.zip", {{"1.txt", "aaaa"}, {"2.txt", "bbbb"}, {"3.txt", "cccc"}, {"4.txt", "d"}});
-    EXPECT_EQ(Zip_UnzipWithin("many.zip", "out", 10), 4);
+    EXPECT_EQ(Zip_UnzipWithin("many.zip", "out", 10), 2) << "the entries written";
     EXPECT_EQ(ReadFile(save / "out" / "1.txt"), "aaaa");
     EXPECT_EQ(ReadFile(save / "out" / "2.txt"), "bbbb");
     EXPECT_FALSE(fs::exists(save / "out" / "3.txt"));
     EXPECT_FALSE(fs::exists(save / "out" / "4.txt")) << "nothing after the entry that passed the bound";
     EXPECT_EQ(Printed("UNZIP: entry 3.txt takes the archive past 2 bytes in all"), 1);
     EXPECT_EQ(kZipExtractLimit, uint64_t(1) << 30);
+}
+
+// An entry is written as it inflates: a small archive holding a large entry takes no more memory
+// than a piece of it, and the file arrives whole.
+TEST_F(ZipExtractTest, ALargeEntryIsWrittenWithoutBeingHeldWhole)
+{
+    constexpr size_t kEntryBytes = size_t(16) << 20;
+    {
+        const std::string zeros(kEntryBytes, '\0');
+        WriteArchive(save / "bomb.zip", {{"big.bin", zeros}, {"small.txt", "s"}});
+    }
+    EXPECT_LT(fs::file_size(save / "bomb.zip"), size_t(1) << 20);
+    {
+        allocation_test::LargestAllocation largest;
+        EXPECT_EQ(Zip_Unzip("bomb.zip", "out"), 2);
+        if (allocation_test::LargestAllocation::Available()) {
+            EXPECT_LT(largest.Bytes(), size_t(1) << 20);
+        }
+    }
+    EXPECT_EQ(fs::file_size(save / "out" / "big.bin"), kEntryBytes);
+    EXPECT_EQ(ReadFile(save / "out" / "small.txt"), "s");
 }
 
 TEST_F(ZipExtractTest, FolderAndFileGoUnderTheDestination)
@@ -137,7 +160,7 @@ TEST_F(ZipExtractTest, EntriesLeavingTheDestinationWriteNothingOutside)
                                      {"..", "5"},
                                      {"good/../kept.txt", "6"},
                                      {"ok.txt", "7"}});
-    EXPECT_EQ(Zip_Unzip("evil.zip", "dest"), 7) << "the count is the archive's entry count";
+    EXPECT_EQ(Zip_Unzip("evil.zip", "dest"), 2) << "the count is of the entries extracted, not of those refused";
     EXPECT_EQ(ReadFile(save / "dest" / "kept.txt"), "6");
     EXPECT_EQ(ReadFile(save / "dest" / "ok.txt"), "7");
     // Nothing else was written anywhere under the test's root.
@@ -185,7 +208,7 @@ TEST_F(ZipExtractTest, MissingOrDamagedArchiveGivesZero)
 TEST_F(ZipExtractTest, RefusedDestinationReportsEachFailedWrite)
 {
     WriteArchive(save / "pack.zip", {{"a.txt", "a"}, {"b.txt", "b"}});
-    EXPECT_EQ(Zip_Unzip("pack.zip", "../../elsewhere"), 2);
+    EXPECT_EQ(Zip_Unzip("pack.zip", "../../elsewhere"), 0);
     EXPECT_EQ(Printed("UNZIP: Failed to write compressed file entry :o"), 2);
     EXPECT_FALSE(fs::exists(root / "elsewhere"));
 }

@@ -37,7 +37,7 @@ struct PngReader {
 
 // Steps shared by header and full reads: the transformations that give blue, green, red, alpha bytes.
 // Kept free of C++ objects with destructors because a library error jumps back out of it.
-bool ReadHeader(PngReader& reader, uint32_t& width, uint32_t& height)
+bool ReadHeader(PngReader& reader, uint32_t& width, uint32_t& height, uint32_t* bitsPerPixel = nullptr)
 {
     if (setjmp(png_jmpbuf(reader.png)))
         return false;
@@ -47,6 +47,8 @@ bool ReadHeader(PngReader& reader, uint32_t& width, uint32_t& height)
     png_read_info(reader.png, reader.info);
 
     const int bitDepth = png_get_bit_depth(reader.png, reader.info);
+    if (bitsPerPixel != nullptr)
+        *bitsPerPixel = uint32_t(bitDepth) * png_get_channels(reader.png, reader.info);
     const int colourType = png_get_color_type(reader.png, reader.info);
     png_bytep trans = nullptr;
     int transCount = 0;
@@ -161,6 +163,17 @@ void Png_HalveImage(DecodedImage& image)
 
 namespace {
 
+// Deflate gives at most this many bytes for each byte it reads (a 258-byte match in two bits).
+constexpr uint64_t kMostInflatedPerByte = 1032;
+
+// Whether `size` bytes of PNG could hold the image data of w x h pixels of that many bits: a
+// header alone can claim any size, and the pixels are made before the first row is read.
+bool DataCanHold(size_t size, uint32_t w, uint32_t h, uint32_t bitsPerPixel)
+{
+    const uint64_t leastImageBytes = (uint64_t(w) * h * bitsPerPixel) / 8;
+    return leastImageBytes / kMostInflatedPerByte <= uint64_t(size);
+}
+
 // Decodes into `words`, which `allocate` makes for the image's pixel count; false on failure.
 template <typename Allocate>
 bool DecodeInto(const uint8_t* data, size_t size, int& width, int& height, Allocate allocate, bool* said = nullptr)
@@ -168,9 +181,16 @@ bool DecodeInto(const uint8_t* data, size_t size, int& width, int& height, Alloc
     PngReader reader;
     if (!OpenReader(reader, data, size, said))
         return false;
-    uint32_t w = 0, h = 0;
-    if (!ReadHeader(reader, w, h) || w == 0 || h == 0 || uint64_t(w) * h > kMaxDecodedPixels)
+    uint32_t w = 0, h = 0, bitsPerPixel = 0;
+    if (!ReadHeader(reader, w, h, &bitsPerPixel) || w == 0 || h == 0 || uint64_t(w) * h > kMaxDecodedPixels)
         return false;
+    if (!DataCanHold(size, w, h, bitsPerPixel)) {
+        if (said != nullptr)
+            *said = true;
+        else
+            ReleaseConsole.Output("ReadPNG :: the header claims %u x %u pixels, more than %zu bytes can hold\n", w, h, size);
+        return false;
+    }
     uint32_t* words = allocate(size_t(w) * h);
     std::vector<png_bytep> rows(h);
     for (uint32_t y = 0; y < h; ++y)

@@ -123,17 +123,89 @@ TEST(SaveFile, ASavedGameLoadsBackInANewProcess)
         game.CheckEqual(Global_Real(global::chap1_max_levels), 15.0, "chap1_max_levels");
     });
 
-    // The same save grown past the INI bound (zeros after the text) is read as a missing
-    // file: the game goes on with every setting at its default.
+    // The same save grown past the INI bound (zeros after the text) still holds its whole text,
+    // which is read.
     fs::resize_file(files[0], uintmax_t(kIniFileLimit) + 1);
     ExpectInGameChild([](GameChild& game) {
         if (!Loaded(game)) return;
-        game.CheckEqual(Cell_ElementReal(Global_Cell(global::chap_room), Element2(1, 3)), 0.0, "chap_room 1,3 at its default");
-        game.CheckEqual(Cell_ElementReal(Global_Cell(global::best_time), Element2(2, 4)), 0.0, "best_time 2,4 at its default");
-        game.Check(!Cell_TextIs(Global_Cell(global::language), "german"), "the language at its default");
-        game.CheckEqual(Global_Real(global::unlock_hardgame), 0.0, "unlock_hardgame at its default");
-        game.CheckEqual(Global_Real(global::game_window_width), 1920.0, "window width at its default");
-        game.CheckEqual(Global_Real(global::right_stick_deadzone), 0.2, "right dead zone at its default");
+        game.CheckEqual(Cell_ElementReal(Global_Cell(global::chap_room), Element2(1, 3)), 1.0, "chap_room 1,3 past the bound");
+        game.CheckEqual(Cell_ElementReal(Global_Cell(global::best_time), Element2(2, 4)), 12.5, "best_time 2,4 past the bound");
+        game.Check(Cell_TextIs(Global_Cell(global::language), "german"), "the language past the bound");
+        game.CheckEqual(Global_Real(global::unlock_hardgame), 1.0, "unlock_hardgame past the bound");
+    });
+    RemoveSaveFiles();
+}
+
+std::string FileBytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A save the game can read only in part is never replaced by the defaults: the load reads every
+// key the file still holds, the file is kept aside as it was before the next save replaces it, and
+// that save writes the progress back whole.
+TEST(SaveFile, ADamagedSaveKeepsItsProgressAndIsKeptAside)
+{
+    RemoveSaveFiles();
+    ExpectInGameChild([](GameChild& game) {
+        CInstance* self = Loaded(game);
+        if (!self) return;
+        const auto setProgress = [] {
+            Cell_SetElement(Global_Cell(global::chap_room), Element2(1, 3), 1.0);
+            Cell_SetElement(Global_Cell(global::chap_room), Element2(3, 7), 1.0);
+            Cell_SetElement(Global_Cell(global::best_time), Element2(2, 4), 12.5);
+            Cell_Set(Global_Cell(global::language), "german");
+            Cell_Set(Global_Cell(global::music_volume), 0.5);
+            Cell_Set(Global_Cell(global::difficulty), 2.0);
+            Cell_Set(Global_Cell(global::unlock_hardgame), 1.0);
+        };
+        setProgress();
+        Cell_Set(Self_Cell(self, slot::game_saving), 1.0);
+        game.RunFrames(2);
+        const std::vector<fs::path> files = SaveFiles();
+        if (files.size() != 1u) return game.Check(false, "one save file after the first save");
+        const fs::path kept = files[0].string() + ".unread";
+        const std::string whole = FileBytes(files[0]);
+        const size_t textEnd = whole.find('\0');
+        const size_t options = whole.find("[options]");
+        if (textEnd == std::string::npos || options == std::string::npos) return game.Check(false, "the saved text: " + whole);
+        const struct {
+            const char* damage;
+            std::string bytes;
+            bool keptAside;
+            double fullscreen;
+        } cases[] = {
+            {"a zero byte after [options]", std::string(whole).insert(options + 9, 1, '\0'), true, 1.0},
+            {"a file past the INI bound", whole + std::string(size_t(kIniFileLimit) + 1 - whole.size(), '\0'), false, 1.0},
+            {"a repeated section", std::string(whole).insert(textEnd, "[options]\r\nfullscreen=\"0.000000\"\r\n"), true, 0.0},
+        };
+        for (const auto& damaged : cases) {
+            const std::string what = std::string(" (") + damaged.damage + ")";
+            std::error_code ignored;
+            fs::remove(kept, ignored);
+            std::ofstream(files[0], std::ios::binary | std::ios::trunc) << damaged.bytes;
+            ksl_Object_obj_load_save_Create_0(self, self);
+            if (!Loaded(game)) return;
+            game.CheckEqual(Cell_ElementReal(Global_Cell(global::chap_room), Element2(1, 3)), 1.0, "chap_room 1,3" + what);
+            game.CheckEqual(Cell_ElementReal(Global_Cell(global::chap_room), Element2(3, 7)), 1.0, "chap_room 3,7" + what);
+            game.CheckEqual(Cell_ElementReal(Global_Cell(global::best_time), Element2(2, 4)), 12.5, "best_time 2,4" + what);
+            game.Check(Cell_TextIs(Global_Cell(global::language), "german"), "the language" + what);
+            game.CheckEqual(Global_Real(global::music_volume), 0.5, "music_volume" + what);
+            game.CheckEqual(Global_Real(global::difficulty), 2.0, "difficulty" + what);
+            game.CheckEqual(Global_Real(global::unlock_hardgame), 1.0, "unlock_hardgame" + what);
+            game.CheckEqual(Global_Real(global::fullscreen_mode), damaged.fullscreen, "fullscreen, the later copy's" + what);
+            game.CheckEqual(fs::exists(kept), damaged.keptAside, "a kept copy" + what);
+            if (damaged.keptAside) game.Check(FileBytes(kept) == damaged.bytes, "the kept copy holds the damaged file" + what);
+            Cell_Set(Self_Cell(self, slot::game_saving), 1.0);
+            game.RunFrames(2);
+            const std::string saved = FileBytes(files[0]);
+            game.Check(saved.find("level 7 complete=\"1.000000\"") != std::string::npos &&
+                           saved.find("music volume=\"0.500000\"") != std::string::npos,
+                       "the next save writes the progress back" + what + ": " + saved.substr(0, saved.find('\0')));
+            if (damaged.keptAside) game.Check(FileBytes(kept) == damaged.bytes, "the copy outlives the next save" + what);
+            setProgress();
+        }
     });
     RemoveSaveFiles();
 }

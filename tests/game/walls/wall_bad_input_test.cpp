@@ -9,6 +9,7 @@
 #include "game/level_reader/level_text.h"
 #include "runner/event_test_support.h"
 #include "runner/instances/instance_commands.h"
+#include "runner/runner_test_support.h"
 #include "wall_world.h"
 
 namespace {
@@ -35,6 +36,51 @@ TEST(WallBadInput, AGroupPastTheLastIsAnArrayErrorNotAMemoryFault)
             EXPECT_NE(Error_LastText().find("index"), std::string::npos) << c.group << ": " << Error_LastText();
         }
     }
+}
+
+// A held group's subgroup master from a level file that names no group (a hand-edited or shared
+// level: 16, -1, 1e9, 1e999) lists the group under none, with a line, where it ended the game with
+// an array error; a master that names a group lists it there.
+TEST(WallBadInput, ASubgroupMasterNamingNoGroupIsSkipped)
+{
+    struct Case {
+        const char* master;
+        double listedUnder;   // -1: under none
+    };
+    for (const Case c : {Case{"16", -1}, Case{"-1", -1}, Case{"1e9", -1}, Case{"1e999", -1}, Case{"3", 3}, Case{"nan", 0}}) {
+        WallWorld world;
+        event_test::ErrorsReturn errorsReturn;
+        runner_test::ConsoleCapture console;
+        world.world.Read(level_kit::LevelText()
+                             .Text("subgroup 0,0", "0", "1")
+                             .Text("subgroup master 0,0", "0", c.master)
+                             .Walls(0, 0, {{200, 200, 0}, {260, 200, 0}})
+                             .Build());
+        ASSERT_FALSE(Error_Occurred()) << c.master << ": " << Error_LastText();
+        CInstance* layer = Instance_FindById(int32_t(world.world.ControllerOf(0).id));
+        ASSERT_NE(layer, nullptr) << c.master;
+        ksl_Object_obj_wall_controller_Alarm_0(layer, layer);
+        Cell_Set(Self_Cell(layer, slot::state), "active");
+        for (int step = 0; step < 10; ++step) ksl_Object_obj_wall_controller_Step_0(layer, layer);
+        EXPECT_FALSE(Error_Occurred()) << c.master << ": " << Error_LastText();
+        EXPECT_EQ(Cell_Real(Self_Cell(layer, slot::spawn_count)), 2) << c.master;
+        for (int group = 0; group < 16; ++group) {
+            const double subs = Cell_ElementReal(Self_Cell(layer, slot::group_sub), Element(group));
+            const double size = Game_Call(layer, layer, game_function::ds_list_size, subs).Real();
+            EXPECT_EQ(size, group == c.listedUnder ? 1 : 0) << c.master << ", group " << group;
+        }
+        EXPECT_EQ(console.Contains("wall_spawn_controller: group 0's subgroup master"), c.listedUnder < 0)
+            << c.master << ": " << console.Text();
+    }
+    // A wall painted before the walk reached it joins its master's list the same way.
+    WallWorld world;
+    event_test::ErrorsReturn errorsReturn;
+    runner_test::ConsoleCapture console;
+    const int wall = world.Add({200, 200, 33, 2, 1, 0, 0});
+    world.SetGroup(slot::group_master, 2, 16);
+    world.RunOnWall(ksl_Script_wall_painted_control, wall);
+    EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+    EXPECT_TRUE(console.Contains("wall_painted_control: group 2's subgroup master 16 names no group")) << console.Text();
 }
 
 // Every layer and group holds a square and a circle; the groups take the three animation types in

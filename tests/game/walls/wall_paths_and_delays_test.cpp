@@ -7,6 +7,9 @@
 #include "core/error_report.h"
 #include "io/file_state.h"
 #include "game/level_reader/level_text.h"
+#include "game/walls/path_point_bound.h"
+#include "runner/event_test_support.h"
+#include "runner/runner_test_support.h"
 #include "wall_world.h"
 
 namespace {
@@ -163,6 +166,46 @@ TEST(WallPaths, EverySpawnerClosesTheLevelText)
             world.Run(spawner, {1, 2});
             EXPECT_TRUE(FilesState_Get().openIni == nullptr) << withKeys;
             EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+        }
+    }
+}
+
+// A hand-edited point count is cut to the bound (with a line) for both spawners, so that a count of
+// 1e9 or 1e999 neither hangs the game nor fills memory; counts within the bound are read whole.
+TEST(WallPaths, APointCountPastTheBoundIsCut)
+{
+    struct Case {
+        const char* count;
+        double points;
+        bool cut;
+    };
+    const Case cases[] = {{"1e9", wall_code::kMostPathPoints, true}, {"1e999", wall_code::kMostPathPoints, true},
+                          {"4097", wall_code::kMostPathPoints, true}, {"4096", wall_code::kMostPathPoints, false},
+                          {"-5", 0, false}, {"nan", 0, false}};
+    for (GameScriptEntry spawner : {ksl_Script_wall_path_spawn, ksl_Script_wall_paintpath_spawn}) {
+        for (const Case& c : cases) {
+            WallWorld world;
+            PaintPathDefaults defaults;
+            event_test::ErrorsReturn errorsReturn;
+            runner_test::ConsoleCapture console;
+            UseLevelText(world, level_kit::LevelText().Text("max path", "max path 0,1", c.count).Build(), 0);
+            world.Run(spawner, {1, 2});
+            const bool paint = spawner == ksl_Script_wall_paintpath_spawn;
+            EXPECT_FALSE(Error_Occurred()) << c.count << ": " << Error_LastText();
+            if (paint) {
+                const auto paths = world.Instances(obj::obj_paintpath);
+                ASSERT_EQ(paths.size(), 1u) << c.count;
+                if (c.cut) {
+                    EXPECT_EQ(wall_test::VarOf(paths[0], slot::max_path), c.points) << c.count;
+                    EXPECT_EQ(wall_test::VarOf(paths[0], slot::active_num), c.points) << c.count;
+                }
+                if (c.points > 0) {
+                    EXPECT_EQ(Cell_ElementReal(Self_Cell(paths[0], slot::active), Element(c.points - 1)), 1) << c.count;
+                }
+            } else {
+                EXPECT_EQ(double(world.CallsTo("path_add_point").size()), c.points) << c.count;
+            }
+            EXPECT_EQ(console.Contains("\"max path 0,1\" is "), c.cut) << c.count << ": " << console.Text();
         }
     }
 }
