@@ -19,6 +19,8 @@
 #include "runner/app/command_line.h"
 
 #include "core/game_state.h"
+#include "debugger/debug_link.h"
+#include "services/profiler.h"
 #include "room_test_support.h"
 #include "runner/app/frame_tick.h"
 #include "runner/app/game_pass.h"
@@ -162,6 +164,33 @@ TEST_F(MainLoopTest, GameRestartStartsTheGameAgainInsideTheLoop)
     EXPECT_EQ(g_log, (std::vector<std::string>{"create", "game start", "step 0", "game end", "create",
                                                 "game start", "step 0"}));
     EXPECT_EQ(GameState_Get().score, 0);   // the restart reset the game values
+}
+
+// A game that waits for the remote debugger starts held, after the main loop's banner, and
+// enters no room until the debugger resumes it.
+TEST_F(MainLoopTest, TheWaitForTheDebuggerIsAnnouncedAfterTheMainLoopIsEntered)
+{
+    event_test::ObjectRecord a = Object("obj_a");
+    On(a, EventType::Create, 0, Log("create"));
+    ASSERT_TRUE(world.Load({a}));
+    LoadRoom({0});
+    GameState_SetCurrentRoom(nullptr);   // the world's own room is not the game's
+    runner_test::ConsoleCapture console;
+    DebugLink_State().waitForDebugger = true;
+    Run_Start();
+    DebugLink_State().waitForDebugger = false;
+    const std::string& text = console.Text();
+    const size_t banner = text.find("Entering main loop.\n**********************************.\n");
+    const size_t waiting = text.find("...Waiting for debugger to connect...\n");
+    ASSERT_NE(banner, std::string::npos) << text;
+    ASSERT_NE(waiting, std::string::npos) << text;
+    EXPECT_LT(banner, waiting) << text;
+    EXPECT_EQ(GameState_Get().debuggerPaused, 1);
+    EXPECT_EQ(GameState_Get().runState, 1);
+    EXPECT_EQ(Room_Current(), nullptr);
+    EXPECT_TRUE(g_log.empty());
+    Profiler_Get().Free();
+    GameState_Get().debuggerPaused = 0;
 }
 
 // The image advances before the begin step; passing the last image wraps it and sends the
