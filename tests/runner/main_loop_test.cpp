@@ -19,6 +19,7 @@
 #include "runner/app/command_line.h"
 
 #include "core/game_state.h"
+#include "core/pending_room_change.h"
 #include "debugger/debug_link.h"
 #include "services/profiler.h"
 #include "room_test_support.h"
@@ -164,6 +165,28 @@ TEST_F(MainLoopTest, GameRestartStartsTheGameAgainInsideTheLoop)
     EXPECT_EQ(g_log, (std::vector<std::string>{"create", "game start", "step 0", "game end", "create",
                                                 "game start", "step 0"}));
     EXPECT_EQ(GameState_Get().score, 0);   // the restart reset the game values
+}
+
+// Another game asked for in a step event: the rest of the frame runs, then the run stops (room
+// change -400) with the game's end.
+TEST_F(MainLoopTest, AnotherGameAskedForEndsTheRunAtTheEndOfTheFrame)
+{
+    event_test::ObjectRecord a = FrameObject("a");
+    On(a, EventType::Step, 0, world.Bind([](CInstance*, CInstance*) {
+        g_log.push_back("a step");
+        Runner_RequestGame({"/games/next.win", std::nullopt, std::nullopt});
+    }));
+    ASSERT_TRUE(world.Load({a}));
+    LoadRoom({0});
+    Run_Start();
+    Run_MainLoop();
+    EXPECT_EQ(GameState_Get().pendingRoomChange, kRoomChangeAbort);
+    EXPECT_EQ(GameState_Get().runState, 0);
+    EXPECT_EQ(GameState_Get().stepCounter, 1);
+    Run_EndOfPass();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a begin step", "a alarm", "a step", "collisions over 1", "a end step",
+                                                "a game end"}));
+    EXPECT_EQ(Runner_PrepareRestart("/opt/runner"), (std::vector<std::string>{"/opt/runner", "-game", "/games/next.win"}));
 }
 
 // A game that waits for the remote debugger starts held, after the main loop's banner, and

@@ -350,6 +350,7 @@ int32_t FrameBody()
     if (drawOnWindow) VirtualKeys_Draw();
     DebugOverlay_EndFrame(Now(), DeviceLayer_State().presentMicroseconds, drawOnWindow);
     Timed(ProfileRoutine::EndFrame, [present] { End_Frame(present); });
+    if (Runner_GameRequested()) GameState_Get().pendingRoomChange = kRoomChangeAbort;
     switch (GameState_Get().pendingRoomChange) {
     case kRoomChangeNone:
         break;

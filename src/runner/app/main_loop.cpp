@@ -79,11 +79,9 @@ void MainLoop_PrintFrameStats()
     DebugOverlay_DumpFPS();
 }
 
-void Runner_RequestGame(const GameRequest& request)
-{
-    Loop().gameRequest = request;
-    GameState_Get().pendingRoomChange = kRoomChangeAbort;
-}
+void Runner_RequestGame(const GameRequest& request) { Loop().gameRequest = request; }
+
+bool Runner_GameRequested() { return Loop().gameRequest.has_value(); }
 
 std::vector<std::string> Runner_PrepareRestart(const std::string& programPath)
 {
