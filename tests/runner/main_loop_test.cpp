@@ -3,9 +3,12 @@
 // destruction applied after the stage that asked for it, and game_restart inside the loop.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +23,7 @@
 
 #include "core/game_state.h"
 #include "core/pending_room_change.h"
+#include "core/runner_options.h"
 #include "debugger/debug_link.h"
 #include "services/profiler.h"
 #include "room_test_support.h"
@@ -200,8 +204,14 @@ TEST_F(MainLoopTest, TheWaitForTheDebuggerIsAnnouncedAfterTheMainLoopIsEntered)
     GameState_SetCurrentRoom(nullptr);   // the world's own room is not the game's
     runner_test::ConsoleCapture console;
     DebugLink_State().waitForDebugger = true;
+    const RunnerOptions savedOptions = g_RunnerOptions;
+    g_RunnerOptions.profileDumpFile = "profile.txt";   // the debugger's profile wins over the dump
+    g_RunnerOptions.profileDumpFrames = 5;
     Run_Start();
+    g_RunnerOptions = savedOptions;
     DebugLink_State().waitForDebugger = false;
+    EXPECT_TRUE(Profiler_Get().Started());
+    EXPECT_FALSE(Profiler_Get().Enabled()) << "the debugger's profile, not a timed dump";
     const std::string& text = console.Text();
     const size_t banner = text.find("Entering main loop.\n**********************************.\n");
     const size_t waiting = text.find("...Waiting for debugger to connect...\n");
@@ -214,6 +224,27 @@ TEST_F(MainLoopTest, TheWaitForTheDebuggerIsAnnouncedAfterTheMainLoopIsEntered)
     EXPECT_TRUE(g_log.empty());
     Profiler_Get().Free();
     GameState_Get().debuggerPaused = 0;
+}
+
+// A quit request waiting when the main loop is entered ends the run before its first frame.
+TEST_F(MainLoopTest, AQuitWaitingAtTheMainLoopsEntryEndsTheRunBeforeAnyFrame)
+{
+    event_test::ObjectRecord a = FrameObject("a");
+    ASSERT_TRUE(world.Load({a}));
+    LoadRoom({0});
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    Run_Start();
+    const uint8_t runState = GameState_Get().runState;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    ASSERT_EQ(runState, 0);   // else the loop below would never end
+    Run_MainLoop();
+    EXPECT_EQ(GameState_Get().stepCounter, 0);
+    EXPECT_TRUE(std::find(g_log.begin(), g_log.end(), "a begin step") == g_log.end());
 }
 
 // The image advances before the begin step; passing the last image wraps it and sends the
