@@ -77,7 +77,7 @@ TEST_F(FrameMeasuresTest, FpsRealIsAMillionOverThePresentTimeAndTheFramesOwnTime
     Run_EnterMainLoop();
     Run_FrameTick();
     EXPECT_FLOAT_EQ(FrameMeasures().FpsReal(), 50.0f) << "20 ms of work, nothing presented";
-    EXPECT_EQ(FrameMeasures().DeltaMicroseconds(), 0) << "one body has started so far";
+    EXPECT_EQ(FrameMeasures().DeltaMicroseconds(), 33333) << "the first body measures from the main loop's entry";
 
     DeviceLayer_State().presentMicroseconds = 5000;
     work = 15000;

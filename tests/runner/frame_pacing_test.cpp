@@ -2,9 +2,14 @@
 // and the tick's sleep through Timing_Sleep's hooks, so no test waits for real.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/core_service_fakes.h"
 #include "core/game_state.h"
+#include "core/runner_options.h"
 #include "core/timing.h"
+#include "graphics/device_setup.h"
 #include "graphics/graphics_device.h"
 #include "graphics/null/null_graphics_device.h"
 #include "event_test_support.h"
@@ -15,6 +20,7 @@
 #include "runner/load/game_header.h"
 #include "runner/load/load_state.h"
 #include "frame_tick_test_support.h"
+#include "services/debug_overlay.h"
 
 namespace {
 
@@ -222,6 +228,76 @@ TEST_F(FrameTickPacing, FpsCountsTheFramesOfEachWholeSecond)
     EXPECT_EQ(stats.minFps, 10);
     EXPECT_EQ(stats.maxFps, 30);
     EXPECT_EQ(stats.avgFps, 23);   // (30 + 30 + 10) / 3
+}
+
+
+// The tick's sleeps, each with the overlay bar open around it (none: no bar was open).
+struct TickSleep {
+    int64_t wait;
+    std::string bar;
+    uint32_t colour;
+    bool operator==(const TickSleep&) const = default;
+};
+
+class BarRecordingClock final : public SystemClock {
+public:
+    int64_t Now() override { return g_clock; }
+    void Sleep(int64_t us) override
+    {
+        const DebugOverlayState& overlay = DebugOverlay_State();
+        TickSleep sleep{us, "", 0};
+        if (overlay.openDepth > 0) {
+            const TimingBar& bar = overlay.bars[overlay.open[overlay.openDepth - 1]];
+            sleep.bar = bar.name;
+            sleep.colour = bar.colour;
+        }
+        sleeps.push_back(sleep);
+        g_clock += us;
+    }
+    std::vector<TickSleep> sleeps;
+};
+
+// The wait lies inside the overlay's "TimingWait" bar; the alternate synchronisation waits 0 (it
+// paces against the display), and a tick whose pacing is turned off neither waits nor opens the
+// bar. In the layer model without a game speed the wait is 0 inside the bar.
+TEST_F(FrameTickPacing, TheWaitLiesInsideTheTimingWaitBar)
+{
+    const uint32_t savedFlags = g_RunnerOptions.debugOverlayFlags;
+    const bool savedSync = DeviceSetup_State().alternateSync;
+    const bool savedLayerModel = LoadState_Get().layerModelActive;
+    g_RunnerOptions.debugOverlayFlags = kOverlayBarsBit;
+    constexpr uint32_t kWaitColour = 0xFF804040u;
+    struct Case {
+        const char* what;
+        bool pacing;
+        bool alternateSync;
+        bool layerModel;
+        std::vector<TickSleep> sleeps;
+    };
+    const Case cases[] = {
+        {"paced", true, false, false, {{28333, "TimingWait", kWaitColour}}},
+        {"alternate synchronisation", true, true, false, {{0, "TimingWait", kWaitColour}}},
+        {"pacing off", false, false, false, {}},
+        {"layer model without a game speed", true, false, true, {{0, "TimingWait", kWaitColour}}},
+    };
+    world.room.speed = 30;
+    for (const Case& c : cases) {
+        BarRecordingClock clock;
+        Clock.Install(&clock);
+        FrameTick_SetWaiting(c.pacing);
+        DeviceSetup_State().alternateSync = c.alternateSync;
+        LoadState_Get().layerModelActive = c.layerModel;
+        Runner_FrameTimer().SetTargetFps(0.0);
+        Run_EnterMainLoop();
+        g_clock += 5000;   // the work of the previous frame
+        Run_FrameTick();
+        EXPECT_EQ(clock.sleeps, c.sleeps) << c.what;
+        Clock.Install(nullptr);
+    }
+    FrameTick_SetWaiting(true);
+    LoadState_Get().layerModelActive = savedLayerModel;
+    DeviceSetup_State().alternateSync = savedSync;
+    g_RunnerOptions.debugOverlayFlags = savedFlags;
 }
 
 }  // namespace

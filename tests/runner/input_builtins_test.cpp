@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "input_start.h"
 #include "builtin_call_test_support.h"
 #include "core/builtin_registry.h"
 #include "core/game_state.h"
@@ -42,7 +43,7 @@ protected:
         g_RunnerOptions = RunnerOptions{};
         savedRunState_ = GameState_Get().runState;
         IO_FreeVirtualButtonTable();
-        IO_Init();
+        runner_test::StartInput();
         Code_Function_FreeAll();
         Input_RegisterKeyRows();
         Input_RegisterButtonRows();

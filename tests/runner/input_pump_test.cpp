@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "input_start.h"
 #include "core/game_state.h"
 #include "core/runner_options.h"
 #include "runner/input/gamepads.h"
@@ -64,7 +65,7 @@ protected:
 
 TEST_F(InputPumpTest, TheStartUpAndTheMainLoopPumpQueuedInputIntoTheRecorders)
 {
-    IO_Init();
+    runner_test::StartInput();
     GameState_Get().runState = 1;
 
     Push(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a);
@@ -82,7 +83,7 @@ TEST_F(InputPumpTest, TheStartUpAndTheMainLoopPumpQueuedInputIntoTheRecorders)
 
 TEST_F(InputPumpTest, AQuitRequestEndsTheRunAndLeavesLaterEventsQueued)
 {
-    IO_Init();
+    runner_test::StartInput();
     GameState_Get().runState = 1;
     Push(SDL_QUIT);
     Push(SDL_KEYDOWN, SDL_SCANCODE_C, SDLK_c);
@@ -99,7 +100,7 @@ TEST_F(InputPumpTest, TheInputStepPollsThePadsUnlessInputIsPlayedBack)
     const fs::path file = fs::path(::testing::TempDir()) / ("input_pump_test_" + std::to_string(getpid()) + ".rec");
     g_RunnerOptions.record = true;
     g_RunnerOptions.inputFileName = file.string();
-    IO_Init();
+    runner_test::StartInput();
     IO_Update();
     IO_Update();
     IO_Shutdown();
@@ -109,7 +110,7 @@ TEST_F(InputPumpTest, TheInputStepPollsThePadsUnlessInputIsPlayedBack)
     // so only a poll can find it again.
     g_RunnerOptions.record = false;
     g_RunnerOptions.playback = true;
-    IO_Init();
+    runner_test::StartInput();
     Gamepad_Init();
     ASSERT_TRUE(Gamepad_Get(0)->Connected());
     Gamepad_Get(0)->SetConnected(false);
@@ -117,7 +118,7 @@ TEST_F(InputPumpTest, TheInputStepPollsThePadsUnlessInputIsPlayedBack)
     EXPECT_FALSE(Gamepad_Get(0)->Connected());
 
     g_RunnerOptions.playback = false;
-    IO_Init();
+    runner_test::StartInput();
     IO_Update();
     EXPECT_TRUE(Gamepad_Get(0)->Connected());
 

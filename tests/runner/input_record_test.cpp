@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "input_start.h"
 #include "core/runner_options.h"
 #include "runner/input/input_frame.h"
 #include "runner/input/input_record.h"
@@ -117,7 +118,7 @@ protected:
         g_RunnerOptions.record = record;
         g_RunnerOptions.playback = !record;
         g_RunnerOptions.inputFileName = path.string();
-        IO_Init();
+        runner_test::StartInput();
     }
     static void WindowFrame(int frame)
     {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "input_start.h"
 #include "core/byte_stream.h"
 #include "core/constants.h"
 #include "core/runner_options.h"
@@ -21,7 +22,7 @@ protected:
     {
         g_RunnerOptions = RunnerOptions{};
         IO_FreeVirtualButtonTable();
-        IO_Init();
+        runner_test::StartInput();
     }
     void TearDown() override { IO_Shutdown(); }
 
@@ -62,6 +63,40 @@ TEST_F(InputStateTest, KeyPressedAndReleasedWithinOneFrameShowBothThenClear)
     IO_Update();
     EXPECT_FALSE(IO_IsKeyPressed(65));
     EXPECT_FALSE(IO_IsKeyReleased(65));
+}
+
+// What the window brings between the input's set-up and the first frame's copy (the first room's
+// start lies between them) is dropped; the cursor's position is not, and the next frame takes the
+// window's input again.
+TEST_F(InputStateTest, InputBeforeTheFirstFrameIsDropped)
+{
+    IO_Init();
+    IO_OnKeyDown(65, false);
+    IO_OnChar('a');
+    IO_OnMouseDown(1, 5, 6);
+    IO_OnWheelUp();
+    IO_OnMouseMove(30, 40);
+    IO_Update();
+    EXPECT_FALSE(IO_IsKeyDown(65));
+    EXPECT_FALSE(IO_IsKeyPressed(65));
+    EXPECT_EQ(IO_GetLastKey(), 0);
+    EXPECT_EQ(IO_GetKeyboardString(), "");
+    EXPECT_FALSE(IO_IsMouseButtonDown(1, 0));
+    EXPECT_FALSE(IO_IsMouseButtonPressed(1, 0));
+    EXPECT_FALSE(IO_IsWheelUp(0));
+    EXPECT_EQ(IO_FrameInput().mouseX, 30);
+    EXPECT_EQ(IO_FrameInput().mouseY, 40);
+
+    IO_OnKeyDown(66, false);
+    IO_OnChar('b');
+    IO_OnMouseDown(2, 7, 8);
+    IO_Update();
+    EXPECT_TRUE(IO_IsKeyPressed(66));
+    EXPECT_TRUE(IO_IsKeyDown(66));
+    EXPECT_FALSE(IO_IsKeyDown(65));
+    EXPECT_EQ(IO_GetKeyboardString(), "b");
+    EXPECT_TRUE(IO_IsMouseButtonPressed(2, 0));
+    EXPECT_FALSE(IO_IsMouseButtonDown(1, 0));
 }
 
 TEST_F(InputStateTest, SettersKeepTheirRanges)
@@ -223,7 +258,7 @@ TEST_F(InputStateTest, OptionsIniButtonsSurviveIoInitThatRunsAfterThem)
                        "[IO_BUTTON_1]\nX=5\nKEY=Q\n"
                        "[IO_BUTTON_2]\nKEY=MB_LEFT\nBUTTON=MB_RIGHT\n");
     IO_LoadVirtualButtons(ini);   // start-up step 3
-    IO_Init();                    // start-up step 7
+    runner_test::StartInput();   // start-up step 7
     const VirtualButton* b = IO_VirtualButtons();
     ASSERT_NE(b, nullptr);
     EXPECT_STREQ(IO_VirtualButtonTexture(), "pad");

@@ -20,6 +20,7 @@ namespace instance_test {
 // A sprite with masks of one byte per pixel.
 struct FakeSprite {
     InstanceSpriteInfo info;
+    float playbackSpeed = 30.0f;
     std::vector<std::vector<uint8_t>> maskBits;
     std::vector<const uint8_t*> maskPointers;
 
@@ -69,6 +70,14 @@ public:
     InstanceSkeleton* MakeSkeleton(int32_t spriteIndex) override
     {
         return makeSkeleton != nullptr ? makeSkeleton(spriteIndex) : nullptr;
+    }
+    bool PlaybackSpeed(int32_t index, float& speed) override
+    {
+        auto it = sprites.find(index);
+        if (it == sprites.end())
+            return false;
+        speed = it->second->playbackSpeed;
+        return true;
     }
 
     // Object `index` of the object table (a fresh table on the first call; the objects below it

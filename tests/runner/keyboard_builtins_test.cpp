@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "input_start.h"
 #include "builtin_call_test_support.h"
 #include "core/builtin_registry.h"
 #include "core/game_state.h"
@@ -31,7 +32,7 @@ protected:
         g_RunnerOptions = RunnerOptions{};
         savedRunState_ = GameState_Get().runState;
         IO_FreeVirtualButtonTable();
-        IO_Init();
+        runner_test::StartInput();
         IO_ConnectWindowInput();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         Code_Function_FreeAll();

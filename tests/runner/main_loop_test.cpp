@@ -3,9 +3,12 @@
 // destruction applied after the stage that asked for it, and game_restart inside the loop.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +22,10 @@
 #include "runner/app/command_line.h"
 
 #include "core/game_state.h"
+#include "core/pending_room_change.h"
+#include "core/runner_options.h"
+#include "debugger/debug_link.h"
+#include "services/profiler.h"
 #include "room_test_support.h"
 #include "runner/app/frame_tick.h"
 #include "runner/app/game_pass.h"
@@ -162,6 +169,82 @@ TEST_F(MainLoopTest, GameRestartStartsTheGameAgainInsideTheLoop)
     EXPECT_EQ(g_log, (std::vector<std::string>{"create", "game start", "step 0", "game end", "create",
                                                 "game start", "step 0"}));
     EXPECT_EQ(GameState_Get().score, 0);   // the restart reset the game values
+}
+
+// Another game asked for in a step event: the rest of the frame runs, then the run stops (room
+// change -400) with the game's end.
+TEST_F(MainLoopTest, AnotherGameAskedForEndsTheRunAtTheEndOfTheFrame)
+{
+    event_test::ObjectRecord a = FrameObject("a");
+    On(a, EventType::Step, 0, world.Bind([](CInstance*, CInstance*) {
+        g_log.push_back("a step");
+        Runner_RequestGame({"/games/next.win", std::nullopt, std::nullopt});
+    }));
+    ASSERT_TRUE(world.Load({a}));
+    LoadRoom({0});
+    Run_Start();
+    Run_MainLoop();
+    EXPECT_EQ(GameState_Get().pendingRoomChange, kRoomChangeAbort);
+    EXPECT_EQ(GameState_Get().runState, 0);
+    EXPECT_EQ(GameState_Get().stepCounter, 1);
+    Run_EndOfPass();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a begin step", "a alarm", "a step", "collisions over 1", "a end step",
+                                                "a game end"}));
+    EXPECT_EQ(Runner_PrepareRestart("/opt/runner"), (std::vector<std::string>{"/opt/runner", "-game", "/games/next.win"}));
+}
+
+// A game that waits for the remote debugger starts held, after the main loop's banner, and
+// enters no room until the debugger resumes it.
+TEST_F(MainLoopTest, TheWaitForTheDebuggerIsAnnouncedAfterTheMainLoopIsEntered)
+{
+    event_test::ObjectRecord a = Object("obj_a");
+    On(a, EventType::Create, 0, Log("create"));
+    ASSERT_TRUE(world.Load({a}));
+    LoadRoom({0});
+    GameState_SetCurrentRoom(nullptr);   // the world's own room is not the game's
+    runner_test::ConsoleCapture console;
+    DebugLink_State().waitForDebugger = true;
+    const RunnerOptions savedOptions = g_RunnerOptions;
+    g_RunnerOptions.profileDumpFile = "profile.txt";   // the debugger's profile wins over the dump
+    g_RunnerOptions.profileDumpFrames = 5;
+    Run_Start();
+    g_RunnerOptions = savedOptions;
+    DebugLink_State().waitForDebugger = false;
+    EXPECT_TRUE(Profiler_Get().Started());
+    EXPECT_FALSE(Profiler_Get().Enabled()) << "the debugger's profile, not a timed dump";
+    const std::string& text = console.Text();
+    const size_t banner = text.find("Entering main loop.\n**********************************.\n");
+    const size_t waiting = text.find("...Waiting for debugger to connect...\n");
+    ASSERT_NE(banner, std::string::npos) << text;
+    ASSERT_NE(waiting, std::string::npos) << text;
+    EXPECT_LT(banner, waiting) << text;
+    EXPECT_EQ(GameState_Get().debuggerPaused, 1);
+    EXPECT_EQ(GameState_Get().runState, 1);
+    EXPECT_EQ(Room_Current(), nullptr);
+    EXPECT_TRUE(g_log.empty());
+    Profiler_Get().Free();
+    GameState_Get().debuggerPaused = 0;
+}
+
+// A quit request waiting when the main loop is entered ends the run before its first frame.
+TEST_F(MainLoopTest, AQuitWaitingAtTheMainLoopsEntryEndsTheRunBeforeAnyFrame)
+{
+    event_test::ObjectRecord a = FrameObject("a");
+    ASSERT_TRUE(world.Load({a}));
+    LoadRoom({0});
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    Run_Start();
+    const uint8_t runState = GameState_Get().runState;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    ASSERT_EQ(runState, 0);   // else the loop below would never end
+    Run_MainLoop();
+    EXPECT_EQ(GameState_Get().stepCounter, 0);
+    EXPECT_TRUE(std::find(g_log.begin(), g_log.end(), "a begin step") == g_log.end());
 }
 
 // The image advances before the begin step; passing the last image wraps it and sends the

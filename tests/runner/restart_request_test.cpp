@@ -39,7 +39,7 @@ TEST_F(RestartRequestTest, ARequestWithAReturnPathComesBackThroughExit)
     g_RunnerOptions.gameDataPath = "/games/menu.win";
     const std::string next = "/games/other \"game\".win";
     Runner_RequestGame({next, std::string("/games/menu.win"), std::string("/saves/other")});
-    EXPECT_EQ(GameState_Get().pendingRoomChange, kRoomChangeAbort);
+    EXPECT_EQ(GameState_Get().pendingRoomChange, kRoomChangeNone) << "the frame tick stops the run at the frame's end";
 
     testing::internal::CaptureStdout();
     const Strings arguments = Runner_PrepareRestart("/opt/runner");

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "input_start.h"
 #include "core/runner_options.h"
 #include "platform/sdl_input.h"
 #include "runner/input/input_frame.h"
@@ -34,7 +35,7 @@ protected:
     {
         g_RunnerOptions = RunnerOptions{};
         IO_FreeVirtualButtonTable();
-        IO_Init();
+        runner_test::StartInput();
         IO_ConnectWindowInput();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }

@@ -18,6 +18,7 @@ public:
 
     bool Find(int32_t index, InstanceSpriteInfo& out) override { return find != nullptr && find(index, out); }
     InstanceSkeleton* MakeSkeleton(int32_t) override { return nullptr; }
+    bool PlaybackSpeed(int32_t, float&) override { return false; }
 
     Find_t find;
 

@@ -15,6 +15,7 @@
 #include "io/net/socket_table.h"
 #include "runner/instances/instance_motion.h"
 #include "runner/instances/instance_path.h"
+#include "runner/instances/sprite_service.h"
 #include "runner/objects/async_events.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/frame_events.h"
@@ -38,6 +39,7 @@
 #include "runner/rooms/game_save_service.h"
 #include "runner/input/input_builtins.h"
 #include "runner/input/input_frame.h"
+#include "runner/input/input_pump.h"
 #include "core/pending_room_change.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_layer_service.h"
@@ -55,6 +57,7 @@
 namespace {
 
 constexpr int64_t kSecond = 1000000;
+constexpr uint32_t kTimingWaitColour = 0xFF804040u;
 
 FrameTickState& Tick() { return FrameTickPass.Get(); }
 
@@ -93,9 +96,20 @@ bool Check()
     return Room_ChangePending();
 }
 
+// The step's advance of the image: image_speed frames, or in the layer model image_speed times the
+// sprite's playback speed over the frame timer's rate (nothing without a sprite or a rate).
+double AnimationStep(const CInstance& instance)
+{
+    if (!LoadState_Get().layerModelActive) return instance.imageSpeed;
+    float playbackSpeed = 0.0f;
+    const double fps = Runner_FrameTimer().CurrentFps();
+    if (!Sprites().PlaybackSpeed(instance.spriteIndex, playbackSpeed) || fps == 0.0) return 0.0;
+    return double(playbackSpeed) / fps * double(instance.imageSpeed);
+}
+
 void Animate(CInstance* instance)
 {
-    instance->imageIndex += instance->imageSpeed;
+    instance->imageIndex = static_cast<float>(double(instance->imageIndex) + AnimationStep(*instance));
     const int32_t count = Instance_ImageNumber(*instance);
     if (static_cast<int32_t>(instance->imageIndex) >= count) {
         instance->imageIndex -= static_cast<float>(count);
@@ -200,9 +214,12 @@ void Run_EnterMainLoop()
     Tick().stats = FrameRateStats{};
     Tick().secondsCounted = 0;
     Tick().fpsSum = 0;
+    IO_ProcessMessages();
     DebugConsole.Output("**********************************.\n");
     DebugConsole.Output("Entering main loop.\n");
     DebugConsole.Output("**********************************.\n");
+    // The first body's delta runs from here.
+    Tick().bodyStart = Now();
 }
 
 void Run_Update()
@@ -292,16 +309,17 @@ int32_t FrameBody()
 {
     int64_t now = Now();
     if (now < Tick().frameStart) Tick().frameStart = now;
-    FramePacing pacing = FrameTick_Pacing(Room_Current());
-    pacing.waits = pacing.waits && Tick().waits;
+    const FramePacing pacing = FrameTick_Pacing(Room_Current());
     const int32_t rate = pacing.rate;
     // The profiler's own cost in the last frame is not the game's.
     const int64_t overhead = Profiler_Active() ? static_cast<int64_t>(Profiler_Get().PreviousOverhead()) : 0;
-    const int64_t wait = pacing.waits ? FrameTick_Wait(now - Tick().frameStart - overhead, rate) : 0;
-    if (pacing.waits)
+    int64_t wait = pacing.waits ? FrameTick_Wait(now - Tick().frameStart - overhead, rate) : 0;
+    if (Tick().waits) {
+        // The alternate synchronisation paces against the display when presenting instead.
+        if (DeviceSetup_State().alternateSync) wait = 0;
+        OverlayBar bar(kTimingWaitColour, "TimingWait");
         Timed(ProfileRoutine::RoomSpeedSync, [wait] { Clock().Sleep(wait); });
-    else
-        Clock().Sleep(wait);
+    }
     if (GameState_Get().runState == 0) return 60;
 
     now = Now();
@@ -332,6 +350,7 @@ int32_t FrameBody()
     if (drawOnWindow) VirtualKeys_Draw();
     DebugOverlay_EndFrame(Now(), DeviceLayer_State().presentMicroseconds, drawOnWindow);
     Timed(ProfileRoutine::EndFrame, [present] { End_Frame(present); });
+    if (Runner_GameRequested()) GameState_Get().pendingRoomChange = kRoomChangeAbort;
     switch (GameState_Get().pendingRoomChange) {
     case kRoomChangeNone:
         break;

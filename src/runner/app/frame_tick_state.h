@@ -16,7 +16,8 @@ struct FrameTickState {
     int64_t fpsSum = 0;
     int64_t motionStamp = 0;
     bool mainLoopEntered = false;
-    // The start of the last frame body (-1 before the first) and the time since the one before.
+    // The start of the last frame body (from the main loop's entry; -1 before it) and the time since
+    // the one before.
     int64_t bodyStart = -1;
     int64_t delta = 0;
     bool waits = true;

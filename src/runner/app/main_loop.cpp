@@ -38,13 +38,6 @@ void Run_RestartGame()
 
 void Run_Start()
 {
-    const bool waitForDebugger = DebugLink_WaitingForDebugger();
-    if (waitForDebugger) {
-        // Held until the debugger resumes the game; its first frame tick then enters the first room.
-        GameState_Get().debuggerPaused = 1;
-        Profiler_Get().Start(nullptr, 0);
-        DebugConsole.Output("...Waiting for debugger to connect...\n");
-    }
     StartUp_ReleaseLoadMemory();
     if (GameState_Get().runState == 0) {
         GameState_Get().runState = 1;
@@ -52,10 +45,16 @@ void Run_Start()
         Run_StartGame();
     }
     GameState_Get().runState = 1;
-    if (!waitForDebugger) GameState_Get().debuggerPaused = 0;
-    if (!g_RunnerOptions.profileDumpFile.empty())
-        Profiler_Get().Start(g_RunnerOptions.profileDumpFile.c_str(), g_RunnerOptions.profileDumpFrames);
+    GameState_Get().debuggerPaused = 0;
     Run_EnterMainLoop();
+    if (DebugLink_WaitingForDebugger()) {
+        // Held until the debugger resumes the game; its first frame tick then enters the first room.
+        GameState_Get().debuggerPaused = 1;
+        Profiler_Get().Start(nullptr, 0);
+        DebugConsole.Output("...Waiting for debugger to connect...\n");
+    } else if (!g_RunnerOptions.profileDumpFile.empty()) {
+        Profiler_Get().Start(g_RunnerOptions.profileDumpFile.c_str(), g_RunnerOptions.profileDumpFrames);
+    }
 }
 
 void Run_MainLoop()
@@ -80,11 +79,9 @@ void MainLoop_PrintFrameStats()
     DebugOverlay_DumpFPS();
 }
 
-void Runner_RequestGame(const GameRequest& request)
-{
-    Loop().gameRequest = request;
-    GameState_Get().pendingRoomChange = kRoomChangeAbort;
-}
+void Runner_RequestGame(const GameRequest& request) { Loop().gameRequest = request; }
+
+bool Runner_GameRequested() { return Loop().gameRequest.has_value(); }
 
 std::vector<std::string> Runner_PrepareRestart(const std::string& programPath)
 {

@@ -20,9 +20,9 @@ void Run_EndOfPass();
 // down.
 void MainLoop_PrintFrameStats();
 
-// Another game asked for by the running one: the run stops at once (room change -400) and the next
-// pass starts `gamePath`; with a return path, that pass is told to come back here when it ends
-// ("-exit") and counts as launched by the player.
+// Another game asked for by the running one: the run stops at the end of the frame (the frame tick
+// then makes the room change -400) and the next pass starts `gamePath`; with a return path, that
+// pass is told to come back here when it ends ("-exit") and counts as launched by the player.
 struct GameRequest {
     std::string gamePath;
     std::optional<std::string> returnPath;
@@ -30,6 +30,7 @@ struct GameRequest {
     std::optional<std::string> saveDirectory;
 };
 void Runner_RequestGame(const GameRequest& request);
+bool Runner_GameRequested();
 
 // Whether this pass started the game, and the other game the running one asked for; the game
 // pass's member.

@@ -17,6 +17,8 @@ void IO_Init()
 {
     std::memset(IO_PointerEvents(), 0, sizeof(PointerEvent) * kPointerEventCount);
     IO_ClearAll();
+    // What the window brings before the first frame's copy is not the game's.
+    InputLayer_Get().sides.restorePending = true;
     IO_ResetKeyMap();
     InputLayer_Get().frameCount = 0;
     const RunnerOptions& o = g_RunnerOptions;

@@ -2,7 +2,8 @@
 // The input layer's life in a run: set-up at the "IO Init" step, one update per frame, shut-down.
 #include "runner/input/input_record.h"
 
-// Clears all input state and the pointer events, makes the key map the identity, opens the record
+// Clears all input state and the pointer events, makes the first copy from the window drop what
+// came before it (IO_CopyMessageInput), makes the key map the identity, opens the record
 // file of "-record" or "-playback" (playback wins when both are given), makes the virtual-button
 // table unless loading "options.ini" already made it, and readies the legacy joysticks' pass.
 void IO_Init();

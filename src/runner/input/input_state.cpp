@@ -90,8 +90,15 @@ InputState& IO_MessageInput() { return Sides().message; }
 
 void IO_CopyMessageInput()
 {
-    if (Sides().frameChangedByScript) {
-        Sides().message = Sides().frame;
+    if (Sides().restorePending || Sides().frameChangedByScript) {
+        InputState& m = Sides().message;
+        const int32_t cursorX = m.cursorX, cursorY = m.cursorY, mouseX = m.mouseX, mouseY = m.mouseY;
+        m = Sides().frame;
+        m.cursorX = cursorX;
+        m.cursorY = cursorY;
+        m.mouseX = mouseX;
+        m.mouseY = mouseY;
+        Sides().restorePending = false;
         Sides().frameChangedByScript = false;
     }
     InputState& f = Sides().frame;

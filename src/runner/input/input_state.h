@@ -42,14 +42,18 @@ struct InputSides {
     // Set by the setters: the script changed the frame state, so the message side must take it
     // over before the next copy or the change would be lost.
     bool frameChangedByScript = false;
+    // Set by the input's set-up until the first copy, which first drops what the messages brought
+    // before it (the frame side's state overwrites the message side's).
+    bool restorePending = false;
 };
 
 // The frame state and the message side. The window layer writes only the message side.
 InputState& IO_FrameInput();
 InputState& IO_MessageInput();
 
-// Copies the message side into the frame state and clears the message side's edges. When a script
-// changed the frame state since the last copy, the frame state is first copied back.
+// Copies the message side into the frame state and clears the message side's edges. At the first
+// copy, and when a script changed the frame state since the last one, the frame state is first
+// copied back over the message side (all but the cursor's positions, which the window keeps).
 void IO_CopyMessageInput();
 
 uint16_t IO_GetLastChar();

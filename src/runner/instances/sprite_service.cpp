@@ -7,6 +7,7 @@ class NoSprites final : public SpriteService {
 public:
     bool Find(int32_t, InstanceSpriteInfo&) override { return false; }
     InstanceSkeleton* MakeSkeleton(int32_t) override { return nullptr; }
+    bool PlaybackSpeed(int32_t, float&) override { return false; }
 };
 
 NoSprites g_none;

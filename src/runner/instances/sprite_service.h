@@ -17,6 +17,9 @@ public:
     virtual bool FindMasked(int32_t index, InstanceSpriteInfo& out) { return Find(index, out); }
     // A new skeleton state from a skeleton sprite's data, or null.
     virtual InstanceSkeleton* MakeSkeleton(int32_t spriteIndex) = 0;
+    // The sprite's playback speed (frames per second of the layer model's animation) in `speed`;
+    // false when sprite `index` does not exist.
+    virtual bool PlaybackSpeed(int32_t index, float& speed) = 0;
 };
 
 // The installed sprites, or the absent ones.

@@ -15,6 +15,14 @@ public:
             return nullptr;
         return new SkeletonInstance(*sprite->skeleton);
     }
+    bool PlaybackSpeed(int32_t index, float& speed) override
+    {
+        const CSprite* sprite = Sprite_Get(index);
+        if (!sprite)
+            return false;
+        speed = sprite->speed;
+        return true;
+    }
 
 private:
     static bool Fill(int32_t index, InstanceSpriteInfo& out, bool withMasks)
