@@ -21,8 +21,10 @@ if(GS_LINKER_PACKS_RELATIVE_RELOCS)
   target_link_options(gs_options INTERFACE -Wl,-z,pack-relative-relocs)
 endif()
 if(GS_SANITIZE)
+  # Debug information is line tables only (-g1), all a sanitizer report's stack needs: the full
+  # information made the build folder about 20 GB and every link slower.
   target_compile_options(gs_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g1)
   target_link_options(gs_options INTERFACE -fsanitize=address,undefined)
   target_compile_definitions(gs_options INTERFACE GS_SANITIZE=1)
 endif()
@@ -57,6 +59,15 @@ if(GS_FUZZ)
   target_compile_definitions(gs_options INTERFACE GS_SANITIZE=1 GS_FUZZ_BUILD=1)
 endif()
 
+# In the sanitizer build the engine's, the game's and the tools' own code is optimised a little: the
+# game's walks and the interpreter's tests are bound by it, and at -O0 under the sanitizers they ran
+# several times slower. The sanitizers and assertions stay on. The test sources stay at -O0, where a
+# test file (templates of the test framework, mostly) compiles in well under half the time.
+set(GS_CODE_OPTIMISATION)
+if(GS_SANITIZE)
+  set(GS_CODE_OPTIMISATION -O1)
+endif()
+
 # One static library per source folder; sources are picked up by glob so that adding
 # a file does not mean editing a list.
 function(gs_folder_library name)
@@ -66,6 +77,7 @@ function(gs_folder_library name)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC gs_options ${ARG_DEPS})
+    target_compile_options(${name} PRIVATE ${GS_CODE_OPTIMISATION})
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE gs_options ${ARG_DEPS})

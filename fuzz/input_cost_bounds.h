@@ -14,7 +14,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#if __has_include(<sanitizer/allocator_interface.h>)
 #include <sanitizer/allocator_interface.h>
+#else
+// GCC's sanitizer runtime has the allocation hooks without shipping their header.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                         void (*free_hook)(const volatile void*));
+#endif
 
 #include "core/memory_manager.h"
 #include "core/process_exit_service.h"

@@ -235,7 +235,8 @@ public:
         // The error report's state is the harness's own, made anew for every input as a pass makes
         // its own: an input's fatal error ends only its own game, and the next meets a report that
         // shows and records errors again, naming what the start-up left running.
-        m_inputErrors = ErrorState{.context = m_startContext};
+        m_inputErrors = ErrorState{};
+        m_inputErrors.context = m_startContext;
         ErrorPass.Bind(&m_inputErrors);
         RuntimeError_ResetState();
         GameState_Get().pendingRoomChange = kRoomChangeNone;

@@ -12,14 +12,12 @@
 #include <cstdint>
 
 #include "core/access_result.h"
+#include "core/instance_targets.h"
 #include "core/object_instances.h"
 #include "core/value.h"
 
 class CInstance;
 class QMObjectBase;
-
-constexpr int32_t kTargetAll = -3;
-constexpr int32_t kFirstInstanceId = 100000;
 
 // The instances of an object and the pending lists are reached through ObjectInstances()
 // (object_instances.h); the current room's active list through RoomInstances_CurrentList()

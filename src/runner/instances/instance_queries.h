@@ -10,11 +10,9 @@
 #include <cstdint>
 
 #include "core/instance_box.h"
+#include "core/instance_targets.h"
 
 class CInstance;
-
-constexpr int32_t kTargetAll = -3;
-constexpr int32_t kFirstInstanceId = 100000;
 
 namespace QueryMethod {
 constexpr int32_t NoObject = -1;   // obj names no object (all instances included)
