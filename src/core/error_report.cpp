@@ -146,6 +146,9 @@ void Error_Show(const char* text, bool abort)
     if (!text) text = "";
     if (ErrorHosts().EveryErrorAborts()) abort = true;
 
+    // The line is printed before the dialog waits for its answer, so that the log files have the
+    // error while the game stands on it.
+    if (!DebuggerLinks().OwnsErrorOutput()) ReleaseConsole.Output("ERROR!!! :: %s\n", text);
     if (g_RunnerOptions.headless) {
         // No dialog in a headless run: what it would show goes to standard error.
         if (g_RunnerOptions.showErrorDialogs) Platform_PrintMessage("", text);
@@ -161,7 +164,6 @@ void Error_Show(const char* text, bool abort)
 
     ErrorHosts().ClearInput();
     ErrorState_Get().lastErrorText = text;
-    if (!DebuggerLinks().OwnsErrorOutput()) ReleaseConsole.Output("ERROR!!! :: %s\n", text);
     ErrorState_Get().errorOccurred = true;
 
     if (abort) {

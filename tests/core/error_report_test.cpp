@@ -30,6 +30,7 @@ struct Recorder {
     static inline int inputClears = 0;
     static inline int fullScreenLeaves = 0;
     static inline std::vector<std::string> consoleLines;
+    static inline std::vector<size_t> consoleLinesDuringDialog;   // how many had been printed
     static inline std::vector<std::string> debuggerTexts;
     static inline RunningCodePosition code;
     static inline bool codeRunning = false;
@@ -48,6 +49,7 @@ struct Recorder {
         roomChanges.clear();
         quits = inputClears = fullScreenLeaves = 0;
         consoleLines.clear();
+        consoleLinesDuringDialog.clear();
         debuggerTexts.clear();
         code = RunningCodePosition{};
         codeRunning = false;
@@ -112,6 +114,7 @@ public:
         Recorder::dialogCanIgnore.push_back(canIgnore);
         const ErrorFormData& form = Error_FormData();
         Recorder::formTextsDuringDialog.emplace_back(form.text ? form.text : "<null>");
+        Recorder::consoleLinesDuringDialog.push_back(Recorder::consoleLines.size());
         EXPECT_EQ(form.canIgnore, canIgnore);
         return Recorder::dialogAnswer ? ErrorDialogButton::Abort : ErrorDialogButton::Ignore;
     }
@@ -338,6 +341,19 @@ TEST_F(ErrorReportTest, AbortChosenInTheDialogEndsTheGame)
     EXPECT_TRUE(ErrorState_Get().endedByError);
     EXPECT_EQ(Recorder::roomChanges, std::vector<int32_t>{kRoomChangeAbort});
     EXPECT_EQ(Recorder::quits, 1);
+}
+
+// The console line (and with it the -output or -debugoutput file) has the error while its dialog
+// waits: a player whose game stops on the dialog finds it in the log.
+TEST_F(ErrorReportTest, TheConsoleLineIsWrittenBeforeTheDialogWaits)
+{
+    for (bool fatal : {true, false}) {
+        Recorder::Reset();
+        Error_Show("stuck", fatal);
+        ASSERT_EQ(Recorder::consoleLinesDuringDialog, std::vector<size_t>{1}) << fatal;
+        EXPECT_EQ(Recorder::consoleLines, std::vector<std::string>{"ERROR!!! :: stuck\n"});
+        ErrorState_Get().endedByError = false;
+    }
 }
 
 TEST_F(ErrorReportTest, ASecondErrorAfterAnAbortIsIgnoredCompletely)
