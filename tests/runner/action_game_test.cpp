@@ -164,6 +164,13 @@ TEST_F(ActionParticlesTest, EffectsArePlacedWhereTheFlagSays)
     EXPECT_EQ(ParticleSystem_Get(above)->particles[0].y, 70.0f);
 }
 
+TEST_F(ActionBuiltinsTest, ASnapshotWithAnEmptyNameIsReported)
+{
+    Call("action_snapshot", {Text("")});
+    EXPECT_NE(Error_LastText().find("Trying to save screen to empty image file name."), std::string::npos);
+    EXPECT_FALSE(ErrorState_Get().endedByError);
+}
+
 TEST_F(ActionBuiltinsTest, SoundActionsAreSilentWithAudioOffAndReportMissingLegacySounds)
 {
     g_RunnerOptions.noAudio = true;

@@ -243,7 +243,7 @@ GS_ACTION_HANDLER(fullscreen)
 GS_ACTION_HANDLER(snapshot)
 {
     if (argc < 1) return;
-    if (const char* file = Arg_GetString(args, 0)) Screen_SaveSnapshot(file);
+    Screen_SaveSnapshot(Arg_GetString(args, 0));
 }
 
 GS_ACTION_HANDLER(cd_play)

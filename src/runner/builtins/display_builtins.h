@@ -11,6 +11,6 @@ void Display_RegisterDisplayRows();
 void Display_RegisterWindowRows();
 void Display_RegisterScreenRows();
 
-// screen_save and action_snapshot: the whole back buffer as an opaque PNG file; nothing when
-// nothing could be read.
+// action_snapshot: the whole back buffer as an opaque PNG file (nothing when nothing could be
+// read); an empty or absent name is reported instead.
 void Screen_SaveSnapshot(const char* name);

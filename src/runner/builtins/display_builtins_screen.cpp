@@ -3,6 +3,7 @@
 
 #include "core/argument_getters.h"
 #include "core/builtin_registry.h"
+#include "core/error_report.h"
 #include "core/value.h"
 #include "graphics/capture.h"
 #include "graphics/capture_files.h"
@@ -26,7 +27,11 @@ void SaveScreenRectangle(const char* name, int32_t x, int32_t y, int32_t width, 
     Png_WriteFile(name, bytes, width, height);
 }
 
-GS_BUILTIN_HANDLER(screen_save) { Screen_SaveSnapshot(Arg_GetString(args, 0)); }
+GS_BUILTIN_HANDLER(screen_save)
+{
+    const DeviceSetupState& setup = DeviceSetup_State();
+    SaveScreenRectangle(Arg_GetString(args, 0), 0, 0, setup.backBufferWidth, setup.backBufferHeight);
+}
 
 // The rectangle is clipped to the back buffer first; nothing is saved when nothing is left.
 GS_BUILTIN_HANDLER(screen_save_part)
@@ -57,6 +62,10 @@ constexpr BuiltinRow kScreenRows[] = {
 
 void Screen_SaveSnapshot(const char* name)
 {
+    if (name == nullptr || *name == '\0') {
+        Error_ReportRuntime("Trying to save screen to empty image file name.", false);
+        return;
+    }
     const DeviceSetupState& setup = DeviceSetup_State();
     SaveScreenRectangle(name, 0, 0, setup.backBufferWidth, setup.backBufferHeight);
 }
