@@ -2,6 +2,7 @@
 // "no more" events, alarms, timelines and the sprite colour.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,9 @@ TEST_F(ActionBuiltinsTest, IfVariableComparesSameKindsOnly)
         {R(3), R(2), 4, 1},       {R(2), R(2), 0, 1},     {R(2), R(2), 7, 1},      {Text("abc"), Text("abd"), 1, 1},
         {Text("abc"), Text("abc"), 3, 1}, {Text("b"), Text("abc"), 2, 1}, {Text("ab"), Text("abc"), 1, 1},
         {Text("\xC3\xA9"), Text("z"), 2, 1},   // bytes compare unsigned
+        // A NaN difference fails every test.
+        {R(NAN), R(1), 1, 0},     {R(NAN), R(1), 2, 0},   {R(NAN), R(1), 3, 0},    {R(NAN), R(1), 4, 0},
+        {R(1), R(NAN), 0, 0},     {R(NAN), R(NAN), 4, 0},
     };
     // Each call takes the case's values over and releases them.
     for (Case& c : cases) EXPECT_EQ(Real("action_if_variable", {c.a, c.b, R(c.operation)}), c.expected) << c.operation;

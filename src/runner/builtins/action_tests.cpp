@@ -8,7 +8,6 @@
 #include "core/error_report.h"
 #include "core/instance.h"
 #include "core/random.h"
-#include "core/value_compare.h"
 #include "core/value_string.h"
 #include "runner/builtins/action_builtins.h"
 #include "runner/builtins/action_support.h"
@@ -43,20 +42,23 @@ bool Aligned(double position, double snap)
 
 // The order of a and b as -1, 0 or 1; false when their kinds differ. Strings compare byte by
 // byte; other kinds as values compare (reals exactly).
-bool Order(const ScriptValue& a, const ScriptValue& b, int& order)
+// The difference of two values of one kind, tested against 0 by action_if_variable: texts give -1, 0
+// or 1 as their bytes order them; any other kind the difference of the two payloads, each read as a
+// double (so a NaN in either fails every test). Values of different kinds cannot be compared.
+bool Difference(const ScriptValue& a, const ScriptValue& b, double& difference)
 {
     if (a.kindWord != b.kindWord) return false;
     if (!a.Is(ValueKind::String)) {
-        order = ScriptValue_Compare(a, b, 0.0);
+        difference = a.real - b.real;
         return true;
     }
     const char* ta = ScriptValue_GetText(a);
     const char* tb = ScriptValue_GetText(b);
-    if (a.str == b.str) order = 0;
-    else if (ta == nullptr || tb == nullptr) order = 1;
+    if (a.str == b.str) difference = 0;
+    else if (ta == nullptr || tb == nullptr) difference = 1;
     else {
         const int c = std::strcmp(ta, tb);   // unsigned bytes; the end counts as 0
-        order = c < 0 ? -1 : (c > 0 ? 1 : 0);
+        difference = c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     return true;
 }
@@ -166,17 +168,17 @@ GS_ACTION_HANDLER(if_variable)
 {
     Action_SetTruth(result, false);
     if (argc < 3) return;
-    int order = 0;
-    if (!Order(args[0], args[1], order)) {
+    double difference = 0;
+    if (!Difference(args[0], args[1], difference)) {
         Error_ReportRuntime("Cannot compare arguments.", false);
         return;
     }
     switch (Arg_GetInt32(args, 2)) {
-    case kLess: Action_SetTruth(result, order < 0); break;
-    case kGreater: Action_SetTruth(result, order > 0); break;
-    case kLessOrEqual: Action_SetTruth(result, order <= 0); break;
-    case kGreaterOrEqual: Action_SetTruth(result, order >= 0); break;
-    default: Action_SetTruth(result, order == 0); break;
+    case kLess: Action_SetTruth(result, difference < 0); break;
+    case kGreater: Action_SetTruth(result, difference > 0); break;
+    case kLessOrEqual: Action_SetTruth(result, difference <= 0); break;
+    case kGreaterOrEqual: Action_SetTruth(result, difference >= 0); break;
+    default: Action_SetTruth(result, difference == 0); break;
     }
 }
 
