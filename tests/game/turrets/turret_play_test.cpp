@@ -1,9 +1,10 @@
 // Aiming turrets as a player meets them, in one game child: the game drawn (the views follow the
 // body in the drawing stage), each frame waiting for the frame clock at the room's own speed, and
 // the head taken towards the nearest wall left to paint at the body's own speed, as a person paints
-// a level (not placed on each wall at once, as the walk's automatic player does). In the turret tutorial, chapter 1's circles-and-blocks level and the hard game's first
-// level, the room's aiming turret must fire before the level is won: a turret whose reach the
-// painting never enters stands silent, and the room teaches nothing about its shots.
+// a level (not placed on each wall at once, as the walk's automatic player does). In the turret
+// tutorial, chapter 1's circles-and-blocks level and the hard game's first level, the room's aiming
+// turret must fire before the level is won: a turret whose reach the painting never enters stands
+// silent, and the room teaches nothing about its shots.
 #include <gtest/gtest.h>
 
 #include <cmath>
