@@ -7,9 +7,7 @@
 // silent, and the room teaches nothing about its shots.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
-#include <optional>
 #include <map>
 #include <string>
 
@@ -20,17 +18,15 @@
 #include "game/game_child.h"
 #include "game/levels/autoplayer_kit.h"
 #include "game/levels/level_autoplayer.h"
+#include "game/levels/paced_head.h"
 #include "game/levels/walk_road.h"
-#include "game/foundation/instance_slots.h"
 #include "runner/app/frame_tick.h"
 
 namespace {
 
-using autoplayer_kit::Point;
 using game_test::GameChild;
 namespace global = global_slot;
 namespace obj = game_object;
-namespace slot = instance_slot;
 
 // Rooms the game's code never names: chapter 1's fifth level and the hard game's first.
 constexpr int32_t kRoomCirclesBlocks = 25;
@@ -41,63 +37,16 @@ constexpr int kSecondsToAShot = 40;
 
 bool StateIs(const char* word) { return Cell_TextIs(Global_Cell(global::gameState), word); }
 
-// The head steered towards a point at the body's own speed, as far as a held key takes it in a
-// frame (the walls' pushes and the view's clamps are the game's). A head held back by a painted
-// wall on its way goes round it: it steps across the way for a while, as a player would.
-class PacedHead {
-public:
-    void Towards(CInstance* head, Point to)
-    {
-        const Point at{head->x, head->y};
-        if (std::hypot(at.x - m_last.x, at.y - m_last.y) < 0.5) ++m_stalled;
-        else m_stalled = 0;
-        m_last = at;
-        if (m_stalled > kFramesHeldBack) {
-            m_aside = kFramesAside;
-            m_stalled = 0;
-            m_side = -m_side;
-        }
-        const double speed = Self_Real(head, slot::moveSpeed);
-        double dx = to.x - at.x, dy = to.y - at.y;
-        if (m_aside > 0) {
-            --m_aside;
-            const double across = std::hypot(dx, dy);
-            dx = -(to.y - at.y) / across * m_side;
-            dy = (to.x - at.x) / across * m_side;
-        }
-        const double distance = std::hypot(dx, dy);
-        if (distance <= speed) return autoplayer_kit::Place(head, {at.x + dx, at.y + dy});
-        autoplayer_kit::Place(head, {at.x + dx / distance * speed, at.y + dy / distance * speed});
-    }
-
-private:
-    static constexpr int kFramesHeldBack = 10;
-    static constexpr int kFramesAside = 30;
-    Point m_last{-1, -1};
-    int m_stalled = 0;
-    int m_aside = 0;
-    double m_side = 1;
-};
-
-std::optional<Point> NearestWall(GameChild& game, CInstance* head)
-{
-    std::optional<Point> best;
-    for (const Point& wall : level_play::WallPlaces(game))
-        if (!best || std::hypot(wall.x - head->x, wall.y - head->y) < std::hypot(best->x - head->x, best->y - head->y))
-            best = wall;
-    return best;
-}
-
 struct TurretRoom {
     int32_t room;
     bool hardGame;
 };
 
-// Plays the room at the body's pace until the first shot of the pool is fired (the seconds of play it took),
-// the level is won or the seconds run out (-1).
+// Plays the room at the body's pace until the first shot of the pool is fired (the seconds of play
+// it took), the level is won or the seconds run out (-1).
 double SecondsToTheFirstShot(GameChild& game, CInstance* any)
 {
-    PacedHead paced;
+    level_play::PacedHead paced;
     const double speed = Builtin_Real(any, game_variable::room_speed);
     const int32_t room = game.CurrentRoom();
     size_t before = autoplayer_kit::Shots(game).size();
@@ -107,8 +56,7 @@ double SecondsToTheFirstShot(GameChild& game, CInstance* any)
             continue;
         }
         CInstance* head = game.Find(obj::obj_player);
-        if (head && StateIs("active"))
-            if (const std::optional<Point> wall = NearestWall(game, head)) paced.Towards(head, *wall);
+        if (head && StateIs("active")) paced.TowardsTheNearestWall(game, head);
         game.RunFrames(1);
         const size_t now = autoplayer_kit::Shots(game).size();
         if (now > before && game.Find(obj::obj_aim_multi)) return frame / speed;
