@@ -18,6 +18,7 @@
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/foundation/saved_language.h"
 #include "game/foundation/window_width.h"
 #include "game/foundation/save_text.h"
 #include "io/buffer_table.h"
@@ -342,7 +343,7 @@ void SaveObject::AsyncResult()
     Line(5);
     Read(kHue);
     Cell_Set(Global_Cell(global::language),
-             m_code.Call(fn::ini_read_string, "options", "language", Global_Cell(global::language)).value);
+             saved_language::Known(m_code.Call(fn::ini_read_string, "options", "language", Global_Cell(global::language)).value));
     ReadAll(kUnlocked);
     ReadAll(kLastPlayed);
     ReadAll(kOptions);
@@ -421,7 +422,7 @@ void SaveObject::OldLoad()
     m_code.Call(fn::ini_open_from_string, text);
     Read(kHue);
     Cell_Set(Global_Cell(global::language),
-             m_code.Call(fn::ini_read_string, "options", "language", Global_Cell(global::language)).value);
+             saved_language::Known(m_code.Call(fn::ini_read_string, "options", "language", Global_Cell(global::language)).value));
     ReadAll(kOldChapters);
     m_code.Call(fn::ini_close);
     m_code.Call(fn::buffer_delete, m_code.Var(slot::loadbuff));

@@ -6,6 +6,7 @@
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/foundation/saved_language.h"
 #include "game/foundation/window_width.h"
 
 namespace {
@@ -61,7 +62,8 @@ void ksl_Script_save_game_load(CInstance* self, CInstance* other, ScriptValue&, 
     code.Call(fn::ini_open, kFile);
     code.Line(2);
     Read(code, Key{"notifications", "no trophy", global::no_trophy, 0});
-    Cell_Set(Global_Cell(global::language), code.Call(fn::ini_read_string, "options", "language", code.Var(slot::_language)).value);
+    Cell_Set(Global_Cell(global::language),
+             saved_language::Known(code.Call(fn::ini_read_string, "options", "language", code.Var(slot::_language)).value));
     ReadOption(code, "fullscreen", global::fullscreen_mode, 1);
     code.Line(3);
     const double os = code.BuiltinReal(var::os_type);

@@ -793,6 +793,8 @@ bool LeaveDownwards(GameChild& game, int frameBound)
     return game.CurrentRoom() != room;
 }
 
+std::vector<Point> WallPlaces(GameChild& game) { return WallTargets(game); }
+
 int WallsToPaint(GameChild& game)
 {
     int count = 0;

@@ -6,7 +6,9 @@
 // road there. A death is answered with Enter, which starts the level again.
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "autoplayer_kit.h"
 #include "game/game_child.h"
 
 namespace level_play {
@@ -43,6 +45,10 @@ void TapKey(game_test::GameChild& game, int32_t key);
 
 // Runs frames until the current room is no longer `room` (true) or `frameBound` frames have run.
 bool WaitToLeave(game_test::GameChild& game, int32_t room, int frameBound);
+
+// Where the head would go to paint now: the centres of the running layer's open unpainted walls
+// and of the unpainted layered wall instances.
+std::vector<autoplayer_kit::Point> WallPlaces(game_test::GameChild& game);
 
 // The walls to paint left in the level: unpainted wall records of every layer and unpainted
 // layered wall instances.

@@ -15,6 +15,7 @@
 #include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "game/game_child.h"
 #include "game/levels/walk_road.h"
 #include "game/levels/level_autoplayer.h"
@@ -28,6 +29,32 @@ using namespace walk_road;
 namespace global = global_slot;
 namespace room = game_room;
 namespace obj = game_object;
+
+// The body's half size: the head's square is a cell.
+constexpr double kBodyHalf = 16.0;
+
+// "" when the body at the start lies inside view 0 and clear of the level timer's box, which the
+// level controller's GUI draws at a tenth of the window from its top-left corner (the window shows
+// view 0, so the box covers the same share of the view); else where it lies.
+std::string BodyOutOfTheFirstViewOrUnderTheTimer(CInstance* any, CInstance* body)
+{
+    const auto view = [&](const GameLinkName& variable) { return Builtin_Real(any, variable, Element(0)); };
+    const double vx = view(game_variable::view_xview), vy = view(game_variable::view_yview);
+    const double vw = view(game_variable::view_wview), vh = view(game_variable::view_hview);
+    const std::string at = "the body at " + std::to_string(int(body->x)) + "," + std::to_string(int(body->y)) +
+                           ", view 0 at " + std::to_string(int(vx)) + "," + std::to_string(int(vy)) + " " +
+                           std::to_string(int(vw)) + " x " + std::to_string(int(vh));
+    if (body->x - kBodyHalf < vx || body->x + kBodyHalf > vx + vw || body->y - kBodyHalf < vy ||
+        body->y + kBodyHalf > vy + vh)
+        return at + ": outside the first view";
+    const double width = Global_Real(global::game_window_width), height = Global_Real(global::game_window_height);
+    CallNamed(any, "draw_set_font", Target_Get(obj::obj_languages, instance_slot::font_22));
+    const double boxRight = (width * 0.1 + CallNamed(any, "string_width", "2000").Real() + 50) / width * vw + vx;
+    const double boxTop = (height * 0.1 - 20) / height * vh + vy, boxBottom = (height * 0.1 + 20) / height * vh + vy;
+    if (body->x - kBodyHalf < boxRight && body->y + kBodyHalf > boxTop && body->y - kBodyHalf < boxBottom)
+        return at + ": under the timer's box";
+    return "";
+}
 
 // Each shipped level entered straight away.
 void EnterEveryLevel(GameChild& game, CInstance* any, const std::map<int32_t, std::string>& levels)
@@ -47,6 +74,10 @@ void EnterEveryLevel(GameChild& game, CInstance* any, const std::map<int32_t, st
         game.RunFrames(5);
         game.Check(level_play::WallsToPaint(game) > 0, name + ": a wall to paint");
         game.Check(game.Find(obj::obj_player) != nullptr, name + ": a body to steer");
+        if (CInstance* body = game.Find(obj::obj_player)) {
+            const std::string misplacedBody = BodyOutOfTheFirstViewOrUnderTheTimer(any, body);
+            game.Check(misplacedBody.empty(), name + ": " + misplacedBody);
+        }
         const std::string misplaced = level_play::MisplacedWall(game);
         game.Check(misplaced.empty(), name + ": " + misplaced);
         game.RunFrames(55);

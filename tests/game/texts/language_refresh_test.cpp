@@ -123,8 +123,8 @@ constexpr struct {
                  {slot::pause_text_0, 4}};
 
 // The game starts with the English texts of its own file; every language the options menu offers
-// has all 126 texts in that file, each its own (not the English one), and every character of them
-// has a glyph in the language's fonts.
+// has all 126 texts in that file, each its own (not the English one), none asking for a control the
+// game lacks, and every character of them has a glyph in the language's fonts.
 TEST(LanguageRefresh, TheGamesOwnFileHoldsEveryLanguagesTextsInFontsThatHoldTheirCharacters)
 {
     ExpectInGameChild([](GameChild& game) {
@@ -135,11 +135,17 @@ TEST(LanguageRefresh, TheGamesOwnFileHoldsEveryLanguagesTextsInFontsThatHoldThei
             const char* language;
             const int32_t (&fonts)[9];
             const char* optionName;   // the language's own name in the options menu
-        } rows[] = {{"english", kOtherFonts, "English"},          {"spanish", kOtherFonts, "Espa\xC3\xB1ol"},
-                    {"italian", kOtherFonts, "Italiano"},         {"french", kOtherFonts, "Fran\xC3\xA7" "ais"},
-                    {"german", kOtherFonts, "Deutsch"},           {"dutch", kOtherFonts, "Nederlands"},
-                    {"brazport", kOtherFonts, "Portugu\xC3\xAAs"}, {"polish", kPolishFonts, "Polski"},
-                    {"russian", kRussianFonts, "\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9"}};
+            const char* jump;         // the language's word for a jump, a control the game lacks
+        } rows[] = {{"english", kOtherFonts, "English", "jump"},
+                    {"spanish", kOtherFonts, "Espa\xC3\xB1ol", "saltar"},
+                    {"italian", kOtherFonts, "Italiano", "salto"},
+                    {"french", kOtherFonts, "Fran\xC3\xA7" "ais", "saut"},
+                    {"german", kOtherFonts, "Deutsch", "Springen"},
+                    {"dutch", kOtherFonts, "Nederlands", "springen"},
+                    {"brazport", kOtherFonts, "Portugu\xC3\xAAs", "pular"},
+                    {"polish", kPolishFonts, "Polski", "skok"},
+                    {"russian", kRussianFonts, "\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9",
+                     "\xD0\xBF\xD1\x80\xD1\x8B\xD0\xB6\xD0\xBE\xD0\xBA"}};
         Refresh(languages, "english");
         game.CheckEqual(Text(languages, slot::title_text_0), std::string("\"New game\""), "title_text_0");
         game.CheckEqual(Text(languages, slot::pause_text_0 + 3), std::string("\"Title screen\""), "pause_text_3");
@@ -165,6 +171,8 @@ TEST(LanguageRefresh, TheGamesOwnFileHoldsEveryLanguagesTextsInFontsThatHoldThei
                     if (text == "ERROR") continue;
                     ++found;
                     ownTitles += "\"" + text + "\"" != english[position] ? 1 : 0;
+                    game.Check(text.find(row.jump) == std::string::npos,
+                               language + ": \"" + text + "\" asks for a jump, which the game has not");
                     for (uint32_t character : CodePoints(text))
                         for (int32_t f = 0; f < 9; ++f)
                             if (character != ' ' && !HasGlyph(row.fonts[f], character)) {

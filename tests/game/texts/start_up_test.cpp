@@ -228,6 +228,30 @@ TEST(TextsFromStartUp, TheFixtureFileShadowsTheGamesAndTheTutorialRoomsShowTheir
     });
 }
 
+// Runs frames until room_intro, which follows the save file's load; its languages object.
+CInstance* LanguagesAfterTheSaveFilesLoad(GameChild& game)
+{
+    for (int frame = 0; frame < 450 && game.CurrentRoom() != room::room_intro; ++frame) game.RunFrames(1);
+    game.CheckEqual(game.CurrentRoom(), room::room_intro, "room_intro follows the save file's load");
+    return game.Find(obj::obj_languages);
+}
+
+// The save file names a language the language file has no texts for: the game reads English, and
+// the title's labels are English ones, not the missing-text mark.
+TEST(TextsFromStartUp, AnUnknownLanguageInTheSaveFileFallsBackToEnglish)
+{
+    const SaveAreaFiles files{{"gs_languages.ini", kFixture},
+                              {"asyncsavegroup/gelshapesave.sav", std::string("[options]\nlanguage=\"klingon\"\n") + '\0'}};
+    ExpectInGameChild([](GameChild& game) {
+        CInstance* languages = LanguagesAfterTheSaveFilesLoad(game);
+        if (!languages) return game.Check(false, "the languages object exists in room_intro's first step");
+        game.CheckEqual(ValueText(Global_Cell(global_slot::language)), std::string("\"english\""), "the language global");
+        game.CheckEqual(Text(languages, slot::current_language), std::string("\"english\""), "current_language");
+        game.CheckEqual(Text(languages, slot::title_text_0), std::string("\"Fixture play\""), "the fixture's English title");
+        game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
+    });
+}
+
 // The save file names Polish: the languages object, made when room_intro starts, reads the
 // fixture's Polish texts and takes the Polish fonts at once.
 TEST(TextsFromStartUp, ThePolishOfTheSaveFileIsReadAtTheLanguagesObjectsCreation)
@@ -235,13 +259,7 @@ TEST(TextsFromStartUp, ThePolishOfTheSaveFileIsReadAtTheLanguagesObjectsCreation
     const SaveAreaFiles files{{"gs_languages.ini", kFixture},
                               {"asyncsavegroup/gelshapesave.sav", std::string("[options]\nlanguage=\"polish\"\n") + '\0'}};
     ExpectInGameChild([](GameChild& game) {
-        int frame = 0;
-        while (frame < 450 && game.CurrentRoom() != room::room_intro) {
-            game.RunFrames(1);
-            ++frame;
-        }
-        game.CheckEqual(game.CurrentRoom(), room::room_intro, "room_intro follows the save file's load");
-        CInstance* languages = game.Find(obj::obj_languages);
+        CInstance* languages = LanguagesAfterTheSaveFilesLoad(game);
         if (!languages) return game.Check(false, "the languages object exists in room_intro's first step");
         game.CheckEqual(Text(languages, slot::current_language), std::string("\"polish\""), "current_language");
         game.CheckEqual(Text(languages, slot::title_text_0), std::string("\"Fixture graj\""), "the fixture's Polish title");
