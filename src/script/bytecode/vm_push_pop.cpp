@@ -100,10 +100,14 @@ HashedName PropertyName(int32_t id)
     return Code_Variable_HashedNameOf(nullptr, VMInstance::Self, id);
 }
 
-// The instance code as messages show it: self's instance id for self.
+// The instance code as messages show it: self's instance id for self when self is an instance
+// (a struct that a with-block or a method call made self has no id).
 int32_t ShownCode(VMContext* context, int32_t code)
 {
-    return code == VMInstance::Self && context->self ? context->self->id : code;
+    const QMObjectBase* self = context->self;
+    if (code != VMInstance::Self || !self || self->ObjectKind != ObjectKindCode::Instance)
+        return code;
+    return static_cast<const CInstance*>(self)->id;
 }
 
 ScriptValue* LocalSlot(VMContext* context, int32_t slot)
