@@ -972,9 +972,10 @@ TEST_F(ObjectInterpreter, AFunctionValueCalledAgainFindsWhatItsFirstCallFound)
     EXPECT_EQ(g_recorded, (std::vector<double>{1122831, 1122831, 1122831}));
 }
 
-// A function value that calls itself without end stops at the depth bound, as a script call does.
+// A function value that calls itself without end stops at the stack's bound, as a script call does.
 TEST_F(ObjectInterpreter, RunawayRecursionThroughAFunctionValueEndsTheRun)
 {
+    const StackBudgetScope budget(kTestStackBudget);
     constexpr int32_t kFunctionGlobal = kVMScriptVariableBase + 5;
     Asm recurse;
     recurse.PushV(VMInstance::Global, kFunctionGlobal);
