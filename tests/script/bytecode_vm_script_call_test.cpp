@@ -565,10 +565,14 @@ TEST_F(VMScriptCallTest, AScriptRunByIndexReadsAndWritesTheArgumentsItWasGiven)
     const int32_t first = RegisterBuiltinVariable(
         "vm_test_argument0",
         [](CInstance*, int32_t, ScriptValue* out) {
+            if (RunningCall_Get().arguments.count < 1)
+                return false;
             out->Assign(RunningCall_Get().arguments.values[0]);
             return true;
         },
         [](CInstance*, int32_t, const ScriptValue* value) {
+            if (RunningCall_Get().arguments.count < 1)
+                return false;
             RunningCall_Get().arguments.values[0].Assign(*value);
             return true;
         });
