@@ -571,6 +571,45 @@ TEST_F(ObjectArithmetic, UnsetOperandsAndFailedConversionsThrow)
     EXPECT_TRUE(errors.Texts().empty()) << errors.Texts().front();
 }
 
+// Deleting a property of a value that names nothing, and discarding such a value, are
+// ReferenceErrors a try block catches.
+TEST_F(ObjectArithmetic, DeletingFromOrDiscardingAnUnsetValueThrows)
+{
+    struct Case {
+        bool deletion;   // delete nothing.p, else the statement `nothing;`
+        const char* message;
+    };
+    const Case cases[] = {
+        {true, "Cannot find variable to delete"},
+        {false, "DoPopNull : Could not find variable"},
+    };
+    std::vector<int32_t> entries;
+    for (const Case& c : cases) {
+        Asm a;
+        const int32_t hook = TryHook(a);
+        a.PushV(VMInstance::Unset, Property("nothing"));
+        if (c.deletion)
+            a.PopV(VMInstance::ObjectProperty, Property("p"), VMType::Delete);
+        a.PopZ(VMType::Variable);
+        Str(a, "no exception").Ret();
+        CatchHere(a, hook);
+        StoreLocal(a, 1);
+        CallNamed(a, "@@finish_catch@@", 0).PopZ(VMType::Variable);
+        LoadLocal(a, 1);
+        GetProperty(a, "name");
+        LoadLocal(a, 1);
+        GetProperty(a, "message");
+        a.Op(VMOp::Add, VMType::Variable, VMType::Variable, 1u << 8).Ret();
+        entries.push_back(Add(a));
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        ScriptValue result = Run(entries[i]);
+        EXPECT_EQ(TextOf(result), std::string("ReferenceError") + cases[i].message);
+        result.Release();
+    }
+    EXPECT_TRUE(errors.Texts().empty()) << errors.Texts().front();
+}
+
 // A throw no try block catches is reported and the code goes on: a zero takes the result's place,
 // so what lies below it on the stack is where the code expects it.
 TEST_F(ObjectArithmetic, AnUncaughtThrowLeavesAZeroInPlaceOfTheResult)

@@ -1351,8 +1351,10 @@ writeElementByLocal: {
     VM_NEXT();
 }
 
-popDiscard:
-    if (VM_Load<ScriptValue>(sp).NeedsRelease()) goto handler;
+popDiscard: {
+    const ScriptValue discarded = VM_Load<ScriptValue>(sp);
+    if (discarded.NeedsRelease() || discarded.Is(ValueKind::Unset)) goto handler;
+}
     sp += 16;
     VM_NEXT();
 

@@ -632,6 +632,10 @@ uint8_t* MoveElementDown(uint32_t word, uint8_t* sp, VMContext* context)
     AccessResult written = AccessResult::Done();
     QMObjectBase* const self = context->self;
     if (CoreSettings_Get().objectModelMode && (ref.code == VMInstance::ObjectProperty || ref.code == VMInstance::ObjectKeyed)) {
+        if (deletion && ref.objectValue.Is(ValueKind::Unset)) {
+            JS_ThrowReferenceError("Cannot find variable to delete");
+            return sp;
+        }
         if (!deletion && value.Is(ValueKind::Unset)) {
             char message[512];
             std::snprintf(message, sizeof message, "Attempting to set variable %s to an invalid value",
@@ -777,5 +781,8 @@ VM_HANDLER(VM_DoPopNull)
         return sp;   // other breaks are the debugger's: nothing to do while no debugger steps the code
     }
     const uint32_t type = VM_FirstType(word);
+    // Discarding a value that names nothing is an exception of the object model.
+    if (type == VMType::Variable && CoreSettings_Get().objectModelMode && VM_Load<ScriptValue>(sp).Is(ValueKind::Unset))
+        JS_ThrowReferenceError("DoPopNull : Could not find variable");
     return sp + VM_ReleaseElement(type, sp);
 }
