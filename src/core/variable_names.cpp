@@ -322,7 +322,10 @@ int32_t Code_Variable_IdOfNameOn(const QMObjectBase& holder, const char* name)
         return row;
     if (!Names().scopeTablesSized || Names().formatVersion < kPerScopeTablesVersion)
         return Code_Variable_InternName(name);
-    const int32_t slot = name != nullptr ? Code_Variable_LookupSlot(holder, name) : -1;
+    // The code reaches globals by their global slots in the object model too (push.g, pop global).
+    const int32_t slot = name == nullptr              ? -1
+                         : &holder == GlobalVar_Object() ? Code_Variable_GlobalSlotOf(name)
+                                                         : Code_Variable_InstanceSlotOf(name);
     return slot >= 0 ? kGameVariableIdBase + slot : -1;
 }
 

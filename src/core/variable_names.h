@@ -66,9 +66,9 @@ int32_t Code_Variable_LookupSlot(const QMObjectBase& object, const HashedName& n
 
 // The id by which a variable of `holder` named at run time is reached (the variable built-ins): a
 // built-in variable's row index; in a game whose VARI chunk numbered the slots of each scope apart
-// (format 15 and later), 100000 + the first slot of the holder's scope with that name
-// (Code_Variable_LookupSlot), or -1 when no variable of that scope has the name; in any other game
-// Code_Variable_Intern.
+// (format 15 and later), 100000 + the first slot with that name of the holder's scope (the global
+// table for the global object, in the object model too, else the instance table), or -1 when no
+// variable of that scope has the name; in any other game Code_Variable_Intern.
 int32_t Code_Variable_IdOfNameOn(const QMObjectBase& holder, const char* name);
 
 // Ids below 100000 name the built-in variable (BuiltinVariable_NameOf); others Code_Variable_NameOfId.

@@ -1187,8 +1187,9 @@ TEST_F(ArgumentsObjectUse, MadeExactlyForCodeThatCanSeeIt)
     };
     const Case cases[] = {
         {"no use at all", [](Asm&) {}, false},
-        {"another local", [](Asm& a) { LoadLocal(a, 1).PopZ(VMType::Variable); }, false},
-        {"a global", [](Asm& a) { a.PushV(VMInstance::Global, kVMScriptVariableBase + 6).PopZ(VMType::Variable); }, false},
+        {"another local", [](Asm& a) { StoreLocal(Real(a, 2), 1); LoadLocal(a, 1).PopZ(VMType::Variable); }, false},
+        // Global slot 7 holds the function called (a value: discarding an unset one would throw).
+        {"a global", [](Asm& a) { a.PushV(VMInstance::Global, kVMScriptVariableBase + 7).PopZ(VMType::Variable); }, false},
         {"arguments as a local", [](Asm& a) { LoadLocal(a, 0).PopZ(VMType::Variable); }, true},
         {"arguments by push.l", [](Asm& a) { a.PushLocal(Local(0)).PopZ(VMType::Variable); }, true},
         {"arguments as local or self", [](Asm& a) { a.PushV(VMInstance::LocalOrSelf, Local(0)).PopZ(VMType::Variable); }, true},
