@@ -224,7 +224,7 @@ TEST_F(VMStackLocalsTest, ABuiltinInACalleeSeesItsLocalsAndTheCallersKeepTheirs)
 // overflow error; the frames left open are given back with their texts.
 TEST_F(VMStackLocalsTest, ARecursionStoppedByTheDepthBoundGivesBackEveryFramesText)
 {
-    const StackBudgetScope budget(kTestStackBudget);
+    const StackBudgetScope budget(kSmallTestStackBudget);
     const int32_t argument0 = RegisterOnlyArgument0();
     // Script 0 (n): local 0 = "ab" + "cd"; local 1 = n; return script 0(n + 1).
     Asm a;

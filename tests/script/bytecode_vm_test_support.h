@@ -167,6 +167,8 @@ private:
     int64_t m_saved;
 };
 constexpr int64_t kTestStackBudget = int64_t{8} << 20;
+// For recursion whose frames are costly to make and give back (texts in their locals).
+constexpr int64_t kSmallTestStackBudget = int64_t{1} << 20;
 
 inline Asm& RetAs(Asm& a, uint32_t type)
 {
