@@ -235,6 +235,7 @@ void Code_Variable_InitNames(int32_t globalCount, int32_t instanceCount)
 {
     MakeTable(Names().globalNames, globalCount);
     MakeTable(Names().instanceNames, instanceCount);
+    Names().scopeTablesSized = true;
 }
 
 void Code_Variable_FreeNameTables()
@@ -242,6 +243,7 @@ void Code_Variable_FreeNameTables()
     FreeTable(Names().globalNames);
     FreeTable(Names().instanceNames);
     FreeLocalTables(Names().localTables, Names().localTableCount);
+    Names().scopeTablesSized = false;
     Code_Variable_SetFormatVersion(0);
 }
 
@@ -311,6 +313,20 @@ int32_t Code_Variable_LookupSlot(const QMObjectBase& object, const HashedName& n
     if (&object == GlobalVar_Object() && !CoreSettings_Get().objectModelMode)
         return FirstSlotNamed(Names().globalNames, name);
     return FirstSlotNamed(Names().instanceNames, name);
+}
+
+int32_t Code_Variable_IdOfNameOn(const QMObjectBase& holder, const char* name)
+{
+    const int32_t row = name != nullptr ? BuiltinVariable_Find(name) : -1;
+    if (row >= 0)
+        return row;
+    if (!Names().scopeTablesSized || Names().formatVersion < kPerScopeTablesVersion)
+        return Code_Variable_InternName(name);
+    // The code reaches globals by their global slots in the object model too (push.g, pop global).
+    const int32_t slot = name == nullptr              ? -1
+                         : &holder == GlobalVar_Object() ? Code_Variable_GlobalSlotOf(name)
+                                                         : Code_Variable_InstanceSlotOf(name);
+    return slot >= 0 ? kGameVariableIdBase + slot : -1;
 }
 
 const char* Code_Variable_NameOf(const char* codeName, int32_t scope, int32_t id)

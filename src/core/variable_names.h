@@ -64,6 +64,13 @@ int32_t Code_Variable_LookupSlot(const QMObjectBase& object, const char* name);
 // The same for a name whose hash is known.
 int32_t Code_Variable_LookupSlot(const QMObjectBase& object, const HashedName& name);
 
+// The id by which a variable of `holder` named at run time is reached (the variable built-ins): a
+// built-in variable's row index; in a game whose VARI chunk numbered the slots of each scope apart
+// (format 15 and later), 100000 + the first slot with that name of the holder's scope (the global
+// table for the global object, in the object model too, else the instance table), or -1 when no
+// variable of that scope has the name; in any other game Code_Variable_Intern.
+int32_t Code_Variable_IdOfNameOn(const QMObjectBase& holder, const char* name);
+
 // Ids below 100000 name the built-in variable (BuiltinVariable_NameOf); others Code_Variable_NameOfId.
 const char* Code_Variable_NameOf(const char* codeName, int32_t scope, int32_t id);
 // The name of a game-variable id in a scope, "<unknown variable>" when it has none.

@@ -27,4 +27,7 @@ struct VariableNamesState {
     LocalNameTable* localTables = nullptr;
     int32_t localTableCount = 0;
     int32_t formatVersion = 0;
+    // The VARI chunk sized the global and instance tables: ids of game variables are slots of
+    // their scope, not positions in the name list.
+    bool scopeTablesSized = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/current_arguments.h"
 #include "core/memory_manager.h"
 #include "core/runner_options.h"
 #include "core/runtime_error.h"
@@ -15,12 +16,15 @@ namespace {
 
 CodeState& State() { return CodePass.Get(); }
 
+// The code reads the current arguments as its own: those Script_Run set for a script run by
+// index (script_execute and the like), else those of the code running it.
 void RunBytecode(CCode& code, CInstance* self, CInstance* other, ScriptValue* result)
 {
     const bool profiling = Profiler_Active();
     if (profiling)
         Profiler().Begin(ProfileCategory::Code, code.index);
-    VM_Execute(code, self, other, result, nullptr, 0, nullptr, nullptr);
+    const CurrentScriptArguments arguments = RunningCall_Get().arguments;
+    VM_Execute(code, self, other, result, nullptr, arguments.count, arguments.values, nullptr);
     if (profiling)
         Profiler().End();
 }

@@ -40,7 +40,8 @@ struct CodeBuild {
     int32_t bytecodeEntryCount = 0;
     bool bytecodeFormat15 = false;   // bytecode version 15 or later: shared blocks, counts in the entry
 
-    // Set while the interpreter runs the game: "script_execute" is then the interpreter's own.
+    // Set in a bytecode build of the runner while the interpreter runs the game: "script_execute"
+    // is then the interpreter's own (VM_Install).
     bool scriptExecuteByInterpreter = false;
 
     bool Native() const { return compiledEntries != nullptr; }

@@ -8,11 +8,17 @@ struct ScriptPass;
 class QMObjectBase;
 struct VariableListNode;
 
-// A bound on the branches (with-loop turns included) and script calls that the code of one pass
-// may make, set by a program that runs code it cannot trust to end (the fuzz target): past it,
-// each run ends at its next branch or call. 0, the default, sets no bound.
+// The most bytes one run's VM stack may take: script calls nest as deep as memory allows, and
+// runaway recursion still ends with a clear error before memory runs out.
+constexpr int64_t kVMStackBudgetBytes = int64_t{256} << 20;
+
 struct InterpreterBudget {
+    // A bound on the branches (with-loop turns included) and script calls that the code of one pass
+    // may make, set by a program that runs code it cannot trust to end (the fuzz target): past it,
+    // each run ends at its next branch or call. 0, the default, sets no bound.
     uint64_t branchesAndCalls = 0;
+    // The bound of each run's stack (kVMStackBudgetBytes; a test may lower it).
+    int64_t stackBytes = kVMStackBudgetBytes;
 };
 
 // A function object's own "[[Call_Script]]" node as last found (object/functions.h).

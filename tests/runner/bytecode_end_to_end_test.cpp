@@ -280,24 +280,168 @@ TEST_F(BytecodeEndToEndTest, VariablesOnAnObjectIndexReachTheInstancesOfTheObjec
     EXPECT_EQ(result.output, "7\n5\n") << result.debugLog;
 }
 
-TEST(BytecodeInterpreterStartTest, OnlyAGameThatCarriesBytecodeStartsTheInterpreter)
+// script_execute(scr_args, 1, ..., 20): the built-in passes the first 15.
+const char* const kScriptCallsRoomCode = R"(
+    push.i.e 20
+    conv.i.v
+    push.i.e 19
+    conv.i.v
+    push.i.e 18
+    conv.i.v
+    push.i.e 17
+    conv.i.v
+    push.i.e 16
+    conv.i.v
+    push.i.e 15
+    conv.i.v
+    push.i.e 14
+    conv.i.v
+    push.i.e 13
+    conv.i.v
+    push.i.e 12
+    conv.i.v
+    push.i.e 11
+    conv.i.v
+    push.i.e 10
+    conv.i.v
+    push.i.e 9
+    conv.i.v
+    push.i.e 8
+    conv.i.v
+    push.i.e 7
+    conv.i.v
+    push.i.e 6
+    conv.i.v
+    push.i.e 5
+    conv.i.v
+    push.i.e 4
+    conv.i.v
+    push.i.e 3
+    conv.i.v
+    push.i.e 2
+    conv.i.v
+    push.i.e 1
+    conv.i.v
+    push.i.e 0
+    conv.i.v
+    call.i script_execute 21
+    popz.v
+; show_debug_message(scr_depth(20000))
+    push.i.e 20000
+    conv.i.v
+    call.i scr_depth 1
+    call.i show_debug_message 1
+    popz.v
+; global.aaa_seen = 5; then "aaa" (no variable's name) and "aaa_seen" by name
+    push.i.e 5
+    conv.i.v
+    pop.v.v global.aaa_seen
+    push.s "aaa"
+    conv.s.v
+    call.i variable_global_exists 1
+    call.i show_debug_message 1
+    popz.v
+    push.s "aaa"
+    conv.s.v
+    call.i variable_global_get 1
+    call.i show_debug_message 1
+    popz.v
+    push.s "aaa_seen"
+    conv.s.v
+    call.i variable_global_exists 1
+    call.i show_debug_message 1
+    popz.v
+    push.s "aaa_seen"
+    conv.s.v
+    call.i variable_global_get 1
+    call.i show_debug_message 1
+    popz.v
+; show_debug_message(script_execute(99)): no script 99
+    push.i.e 99
+    conv.i.v
+    call.i script_execute 1
+    call.i show_debug_message 1
+    popz.v
+    exit.i
+)";
+
+// scr_args: shows argument_count and argument15.
+const char* const kArgumentsScript = R"(
+    push.b.v argument_count
+    call.i show_debug_message 1
+    popz.v
+    push.b.v argument15
+    call.i show_debug_message 1
+    popz.v
+    push.i.e 0
+    conv.i.v
+    ret.v
+)";
+
+// scr_depth(n): n <= 0 ? 0 : scr_depth(n - 1) + 1
+const char* const kDepthScript = R"(
+    push.b.v argument0
+    push.i.e 0
+    set.i.v le
+    bf deeper
+    push.i.e 0
+    conv.i.v
+    ret.v
+deeper:
+    push.b.v argument0
+    push.i.e 1
+    sub.i.v
+    call.i scr_depth 1
+    push.i.e 1
+    add.i.v
+    ret.v
+)";
+
+// Calls as a game makes them: script_execute is the built-in (at most 15 arguments; a missing
+// script is reported and answers undefined, and the game goes on), script calls nest far deeper
+// than ten thousand frames, and a name that no global variable has is absent by name.
+TEST_F(BytecodeEndToEndTest, ScriptCallsAndVariablesByNameAnswerAsTheGameExpects)
+{
+    ContainerWriter w;
+    w.Gen8({.formatVersion = 15, .name = "bytecode_test", .gameName = "bytecode_test", .roomOrder = {0}});
+    w.Scripts({{.name = "scr_args", .codeIndex = 1}, {.name = "scr_depth", .codeIndex = 2}});
+    w.Rooms({{.name = "room0", .creationCodeId = 0}});
+    w.Bytecode(BytecodeProgram{
+        .entries = {{.name = "ksl_RoomCC_room0_Create", .source = kScriptCallsRoomCode},
+                    {.name = "ksl_Script_scr_args", .source = kArgumentsScript},
+                    {.name = "ksl_Script_scr_depth", .source = kDepthScript, .argumentCount = 1}},
+        .builtinVariables = {"argument_count", "argument15"}});
+    const Bytes game = w.Finish();
+    ASSERT_FALSE(game.empty()) << w.Error();
+    const RunResult result = Run(game);
+    EXPECT_EQ(result.exitCode, 0) << result.output << result.debugLog;
+    // script_execute's 15 arguments; scr_depth(20000); "aaa" absent; "aaa_seen" there.
+    const std::string lines = "15\nundefined\n20000\n0\nundefined\n1\n5\n";
+    EXPECT_EQ(result.output.substr(0, lines.size()), lines) << result.debugLog;
+    // Then the report of the missing script, which the game outlives, and its undefined answer.
+    EXPECT_NE(result.output.find("\nTrying to execute non-existing script.\n", lines.size()), std::string::npos)
+        << result.output;
+    EXPECT_TRUE(result.output.ends_with("\nundefined\n")) << result.output;
+}
+
+// This runner is a native build: a bytecode game, like a compiled one, reaches the built-in
+// script_execute, never the interpreter's own call (whatever an earlier pass left).
+TEST(BytecodeInterpreterStartTest, EveryGameKeepsTheBuiltInScriptExecute)
 {
     const CodeBuild savedBuild = Code_Build();
-
-    Code_Build() = CodeBuild{};
-    Code_Build().bytecodePresent = true;
-    Bytecode_StartInterpreter();
-    EXPECT_TRUE(Code_Build().scriptExecuteByInterpreter);
-
-    // A native game (or one without a CODE chunk) keeps the built-in script_execute.
     static const CompiledEntry entries[] = {{"ksl_entry", nullptr, nullptr}};
-    Code_Build() = CodeBuild{};
-    Code_Build().compiledEntries = entries;
-    Code_Build().compiledEntryCount = 1;
-    Code_Build().scriptExecuteByInterpreter = true;   // as a bytecode game of an earlier pass left it
-    Bytecode_StartInterpreter();
-    EXPECT_FALSE(Code_Build().scriptExecuteByInterpreter);
-
+    for (const bool bytecode : {true, false}) {
+        SCOPED_TRACE(bytecode ? "a bytecode game" : "a compiled game");
+        Code_Build() = CodeBuild{};
+        Code_Build().bytecodePresent = bytecode;
+        if (!bytecode) {
+            Code_Build().compiledEntries = entries;
+            Code_Build().compiledEntryCount = 1;
+        }
+        Code_Build().scriptExecuteByInterpreter = true;
+        Bytecode_StartInterpreter();
+        EXPECT_FALSE(Code_Build().scriptExecuteByInterpreter);
+    }
     Code_Build() = savedBuild;
 }
 

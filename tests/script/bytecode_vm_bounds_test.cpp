@@ -21,9 +21,19 @@ protected:
     static Asm& PushVar(Asm& a) { return a.PushD(1).Conv(VMType::Double, VMType::Variable); }
 };
 
+// Only the bytes of the run's stack bound the calls nested in it: far more than ten thousand
+// frames fit before runaway recursion meets the bound.
 TEST_F(VMBoundsTest, RunawayRecursionEndsTheRunWithAnErrorNamingTheScript)
 {
-    Asm recurse;   // entry 0: calls itself with a string argument, forever
+    const StackBudgetScope budget(kTestStackBudget);
+    static int32_t s_frames;
+    s_frames = 0;
+    const int32_t count = RegisterBuiltin("vm_test_count_frame", [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
+        ++s_frames;
+        result.SetReal(0);
+    }, 0);
+    Asm recurse;   // entry 0: counts its frame, then calls itself with a string argument, forever
+    recurse.Call(count, 0).PopZ(VMType::Variable);
     recurse.PushS(String("kept")).Conv(VMType::String, VMType::Variable);
     recurse.Call(kFunctionIdScriptBase + 0, 1).Ret();
     Add(recurse);
@@ -32,13 +42,16 @@ TEST_F(VMBoundsTest, RunawayRecursionEndsTheRunWithAnErrorNamingTheScript)
     ASSERT_EQ(errors.Texts().size(), 1u);
     EXPECT_NE(errors.Texts()[0].find("Stack overflow in entry0: script calls nested too deep"), std::string::npos)
         << errors.Texts()[0];
+    EXPECT_GT(s_frames, 20000) << "a frame count bounded the calls";
     EXPECT_TRUE(result.Is(ValueKind::Undefined)) << "the run ended before any ret";
     EXPECT_EQ(Interpreter_Get().currentContext, nullptr);
     // The fixture checks that every string argument of every frame was given back.
 }
 
+// Large frames meet the same bound after fewer calls.
 TEST_F(VMBoundsTest, AStackThatWouldGrowWithoutEndStopsAtItsBound)
 {
+    const StackBudgetScope budget(kTestStackBudget);
     Asm deep;   // entry 0: 512 variables on the stack, then a call of itself
     PushVar(deep);
     for (uint32_t n : {0u, 1u, 3u, 7u, 15u, 31u, 63u, 127u, 255u}) deep.Dup(VMType::Variable, n);
@@ -47,7 +60,7 @@ TEST_F(VMBoundsTest, AStackThatWouldGrowWithoutEndStopsAtItsBound)
     MakeScripts();
     ScriptValue result = Run(0);
     ASSERT_EQ(errors.Texts().size(), 1u);
-    EXPECT_NE(errors.Texts()[0].find("Stack overflow in entry0: the stack would grow too large"), std::string::npos)
+    EXPECT_NE(errors.Texts()[0].find("Stack overflow in entry0: script calls nested too deep"), std::string::npos)
         << errors.Texts()[0];
     result.Release();
 }

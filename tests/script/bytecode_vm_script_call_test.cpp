@@ -550,3 +550,46 @@ TEST_F(VMScriptCallTest, TheOneArgumentOfACallIsGivenBackByItsReturn)
 }
 
 }  // namespace
+
+namespace {
+
+// A script run by its index (script_execute and the like) reads the arguments it was given as its
+// own, and what it writes into one goes back to the caller's value, which the run then gives back:
+// the text the argument held is released once.
+TEST_F(VMScriptCallTest, AScriptRunByIndexReadsAndWritesTheArgumentsItWasGiven)
+{
+    const int32_t count = RegisterBuiltinVariable("vm_test_argument_count", [](CInstance*, int32_t, ScriptValue* out) {
+        out->SetReal(RunningCall_Get().arguments.count);
+        return true;
+    }, nullptr);
+    const int32_t first = RegisterBuiltinVariable(
+        "vm_test_argument0",
+        [](CInstance*, int32_t, ScriptValue* out) {
+            if (RunningCall_Get().arguments.count < 1)
+                return false;
+            out->Assign(RunningCall_Get().arguments.values[0]);
+            return true;
+        },
+        [](CInstance*, int32_t, const ScriptValue* value) {
+            if (RunningCall_Get().arguments.count < 1)
+                return false;
+            RunningCall_Get().arguments.values[0].Assign(*value);
+            return true;
+        });
+    Asm a;   // argument0 = "changed"; return argument_count
+    a.PushS(String("changed")).Conv(VMType::String, VMType::Variable).PopV(VMInstance::Self, first);
+    a.PushBuiltin(count).Ret();
+    Add(a);
+    MakeScripts();
+
+    ScriptValue arguments[2] = {ScriptValue::MakeUndefined(), ScriptValue::MakeReal(7)};
+    ScriptValue_SetString(arguments[0], "given");
+    ScriptValue result = ScriptValue::MakeUndefined();
+    ASSERT_TRUE(Script_Run(0, self, other, 2, &result, arguments));
+    ASSERT_TRUE(result.Is(ValueKind::Real));
+    EXPECT_EQ(result.real, 2.0) << "the script saw the arguments it was given";
+    EXPECT_TRUE(arguments[0].Is(ValueKind::Undefined)) << "the run consumed its arguments";
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
+}  // namespace

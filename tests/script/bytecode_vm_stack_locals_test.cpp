@@ -220,10 +220,11 @@ TEST_F(VMStackLocalsTest, ABuiltinInACalleeSeesItsLocalsAndTheCallersKeepTheirs)
     EXPECT_TRUE(errors.Texts().empty());
 }
 
-// Runaway recursion whose every frame keeps a text in its locals ends at the depth bound with the
+// Runaway recursion whose every frame keeps a text in its locals ends at the stack's bound with the
 // overflow error; the frames left open are given back with their texts.
 TEST_F(VMStackLocalsTest, ARecursionStoppedByTheDepthBoundGivesBackEveryFramesText)
 {
+    const StackBudgetScope budget(kSmallTestStackBudget);
     const int32_t argument0 = RegisterOnlyArgument0();
     // Script 0 (n): local 0 = "ab" + "cd"; local 1 = n; return script 0(n + 1).
     Asm a;

@@ -26,6 +26,7 @@
 #include "core/value.h"
 #include "core/value_test_support.h"
 #include "script/bytecode/interpreter_host.h"
+#include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_error.h"
@@ -153,6 +154,22 @@ public:
 };
 
 // The value on top as the run's result: non-variable elements are converted first.
+// Lowers the bound of a run's stack for one test, so that runaway recursion meets it after a few
+// megabytes instead of the program's hundreds; the bound comes back at the end of the scope.
+class StackBudgetScope {
+public:
+    explicit StackBudgetScope(int64_t bytes) : m_saved(VM_Budget().stackBytes) { VM_Budget().stackBytes = bytes; }
+    ~StackBudgetScope() { VM_Budget().stackBytes = m_saved; }
+    StackBudgetScope(const StackBudgetScope&) = delete;
+    StackBudgetScope& operator=(const StackBudgetScope&) = delete;
+
+private:
+    int64_t m_saved;
+};
+constexpr int64_t kTestStackBudget = int64_t{8} << 20;
+// For recursion whose frames are costly to make and give back (texts in their locals).
+constexpr int64_t kSmallTestStackBudget = int64_t{1} << 20;
+
 inline Asm& RetAs(Asm& a, uint32_t type)
 {
     if (type != VMType::Variable)

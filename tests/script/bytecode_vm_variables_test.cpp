@@ -263,7 +263,7 @@ TEST_F(VMVariablesTest, ANestedRunInsideAGetterLeavesTheOuterReadItsOwnError)
             VM_SetErrorsCaught(false);
         };
         Asm outer;
-        outer.PushV(-1, row).PopZ(VMType::Variable).Exit();
+        outer.PushV(-1, row).Exit();   // the failed read's unset result stays: discarding it would throw
         Run(outer).Release();
 
         EXPECT_NE(s_innerText.find(c.innerText), std::string::npos) << s_innerText;

@@ -11,6 +11,7 @@
 #include "core/instance_id_map.h"
 #include "core/instance_list.h"
 #include "core/instance_room_fake.h"
+#include "core/script_object.h"
 
 using namespace vm_test;
 
@@ -138,6 +139,63 @@ TEST_F(VMWithTest, GlobalAndLocalTargetsAreErrors)
     EXPECT_TRUE(errors.Has("Cannot use local in with statement"));
     // The block is skipped and the code goes on with self put back.
     EXPECT_EQ(Selves(), (std::vector<int32_t>{self->id, self->id}));
+}
+
+// pushenv with bit 23 takes a 16-byte value: an object of any kind (a struct as much as an
+// instance) is self for the one run of the body, the old self its other; any other value is the
+// error "FOo" and the body is skipped. Both put self and other back after the block.
+TEST_F(VMWithTest, AnObjectValueIsSelfForOneRunOfTheBody)
+{
+    static std::vector<std::pair<const QMObjectBase*, const QMObjectBase*>> s_seen;
+    static ScriptValue s_target;
+    s_seen.clear();
+    const int32_t seen = RegisterBuiltin("vm_test_with_seen", [](ScriptValue& result, CInstance* s, CInstance* o, int32_t, ScriptValue*) {
+        s_seen.emplace_back(s, o);
+        result.SetReal(0);
+    }, 0);
+    const int32_t target = RegisterBuiltin("vm_test_with_target", [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
+        result.Assign(s_target);
+    }, 0);
+    Asm a;   // with (target()) { seen(); } seen();
+    a.Call(target, 0);
+    const int32_t pushenv = a.BranchLater(VMOp::PushEnv);
+    a.words[pushenv] |= 1u << 23;
+    const int32_t body = a.Here();
+    a.Call(seen, 0).PopZ(VMType::Variable);
+    a.Patch(pushenv, a.Here());
+    a.Branch(VMOp::PopEnv, body);
+    a.Call(seen, 0).PopZ(VMType::Variable);
+    const int32_t entry = Add(a);
+
+    QMObjectBase* structObject = QMObjectBase_Alloc(4, ValueKind::Unset, false);
+    CInstance* instance = InRoom(200007);
+    struct Case {
+        const char* what;
+        ScriptValue value;
+        const QMObjectBase* bodySelf;   // null: the body does not run and "FOo" is reported
+    };
+    const Case cases[] = {
+        {"a struct", ScriptValue::MakeUndefined(), structObject},
+        {"an instance", ScriptValue::MakeUndefined(), instance},
+        {"a real", ScriptValue::MakeReal(100007), nullptr},   // last: the error ends the game
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s_seen.clear();
+        s_target = c.value;
+        if (c.bodySelf)
+            s_target.SetObject(const_cast<QMObjectBase*>(c.bodySelf));
+        Run(entry).Release();
+        std::vector<std::pair<const QMObjectBase*, const QMObjectBase*>> expected;
+        if (c.bodySelf)
+            expected.emplace_back(c.bodySelf, self);
+        expected.emplace_back(self, other);
+        EXPECT_EQ(s_seen, expected);
+        EXPECT_EQ(errors.Texts().size(), c.bodySelf ? 0u : 1u);
+        EXPECT_EQ(errors.Has("FOo"), c.bodySelf == nullptr);
+    }
+    s_target = ScriptValue::MakeUndefined();
+    QMObjectBase_Free(structObject);
 }
 
 // A loop made only of pushenv and popenv still counts its turns as branches, so the window's

@@ -571,6 +571,45 @@ TEST_F(ObjectArithmetic, UnsetOperandsAndFailedConversionsThrow)
     EXPECT_TRUE(errors.Texts().empty()) << errors.Texts().front();
 }
 
+// Deleting a property of a value that names nothing, and discarding such a value, are
+// ReferenceErrors a try block catches.
+TEST_F(ObjectArithmetic, DeletingFromOrDiscardingAnUnsetValueThrows)
+{
+    struct Case {
+        bool deletion;   // delete nothing.p, else the statement `nothing;`
+        const char* message;
+    };
+    const Case cases[] = {
+        {true, "Cannot find variable to delete"},
+        {false, "DoPopNull : Could not find variable"},
+    };
+    std::vector<int32_t> entries;
+    for (const Case& c : cases) {
+        Asm a;
+        const int32_t hook = TryHook(a);
+        a.PushV(VMInstance::Unset, Property("nothing"));
+        if (c.deletion)
+            a.PopV(VMInstance::ObjectProperty, Property("p"), VMType::Delete);
+        a.PopZ(VMType::Variable);
+        Str(a, "no exception").Ret();
+        CatchHere(a, hook);
+        StoreLocal(a, 1);
+        CallNamed(a, "@@finish_catch@@", 0).PopZ(VMType::Variable);
+        LoadLocal(a, 1);
+        GetProperty(a, "name");
+        LoadLocal(a, 1);
+        GetProperty(a, "message");
+        a.Op(VMOp::Add, VMType::Variable, VMType::Variable, 1u << 8).Ret();
+        entries.push_back(Add(a));
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        ScriptValue result = Run(entries[i]);
+        EXPECT_EQ(TextOf(result), std::string("ReferenceError") + cases[i].message);
+        result.Release();
+    }
+    EXPECT_TRUE(errors.Texts().empty()) << errors.Texts().front();
+}
+
 // A throw no try block catches is reported and the code goes on: a zero takes the result's place,
 // so what lies below it on the stack is where the code expects it.
 TEST_F(ObjectArithmetic, AnUncaughtThrowLeavesAZeroInPlaceOfTheResult)
@@ -972,9 +1011,10 @@ TEST_F(ObjectInterpreter, AFunctionValueCalledAgainFindsWhatItsFirstCallFound)
     EXPECT_EQ(g_recorded, (std::vector<double>{1122831, 1122831, 1122831}));
 }
 
-// A function value that calls itself without end stops at the depth bound, as a script call does.
+// A function value that calls itself without end stops at the stack's bound, as a script call does.
 TEST_F(ObjectInterpreter, RunawayRecursionThroughAFunctionValueEndsTheRun)
 {
+    const StackBudgetScope budget(kTestStackBudget);
     constexpr int32_t kFunctionGlobal = kVMScriptVariableBase + 5;
     Asm recurse;
     recurse.PushV(VMInstance::Global, kFunctionGlobal);
@@ -1147,8 +1187,9 @@ TEST_F(ArgumentsObjectUse, MadeExactlyForCodeThatCanSeeIt)
     };
     const Case cases[] = {
         {"no use at all", [](Asm&) {}, false},
-        {"another local", [](Asm& a) { LoadLocal(a, 1).PopZ(VMType::Variable); }, false},
-        {"a global", [](Asm& a) { a.PushV(VMInstance::Global, kVMScriptVariableBase + 6).PopZ(VMType::Variable); }, false},
+        {"another local", [](Asm& a) { StoreLocal(Real(a, 2), 1); LoadLocal(a, 1).PopZ(VMType::Variable); }, false},
+        // Global slot 7 holds the function called (a value: discarding an unset one would throw).
+        {"a global", [](Asm& a) { a.PushV(VMInstance::Global, kVMScriptVariableBase + 7).PopZ(VMType::Variable); }, false},
         {"arguments as a local", [](Asm& a) { LoadLocal(a, 0).PopZ(VMType::Variable); }, true},
         {"arguments by push.l", [](Asm& a) { a.PushLocal(Local(0)).PopZ(VMType::Variable); }, true},
         {"arguments as local or self", [](Asm& a) { a.PushV(VMInstance::LocalOrSelf, Local(0)).PopZ(VMType::Variable); }, true},

@@ -157,6 +157,22 @@ TEST_F(ScopeChainLib, AccessorsOnTheSideObjectRunTheirGetterAndSetter)
     EXPECT_TRUE(JS_IsAccessorValue(*stored)) << "the setter ran; the accessor stays";
 }
 
+// A write along the scope chain hands the setter call the property's own cell: with only a getter,
+// nothing is called and the property itself becomes undefined.
+TEST_F(ScopeChainLib, AWriteToAnAccessorWithoutASetterMakesThePropertyUndefined)
+{
+    Side()->SetPropertyObject("score", JS_NewNativeAccessor(ReadScore, nullptr), JSFlags::Listed);
+    g_getterAnswer = 42;
+    ASSERT_EQ(Read("score").real, 42);
+
+    Write("score", 7);
+    EXPECT_TRUE(g_setterValues.empty());
+    const ScriptValue* stored = JSLib_OwnNamed(Side(), "score");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_TRUE(stored->Is(ValueKind::Undefined));
+    EXPECT_TRUE(Read("score").Is(ValueKind::Undefined)) << "the getter is no longer reached";
+}
+
 TEST_F(ScopeChainLib, WritesGoToTheHolderOrElseToTheHead)
 {
     Side()->SetPropertyReal("c_white", 1, JSFlags::Listed);

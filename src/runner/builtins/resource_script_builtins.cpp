@@ -48,6 +48,7 @@ GS_BUILTIN_HANDLER(script_execute)
     const int32_t script = argc > 0 ? Arg_GetInt32(args, 0) : -1;
     if (!Script_Exists(script)) {
         Error_ReportRuntime("Trying to execute non-existing script.", false);
+        result.SetUndefined();   // the interpreter's call would otherwise answer its 0
         return;
     }
     std::array<ScriptValue, kMaxExecuteArguments> copies{};

@@ -1,5 +1,6 @@
 // Variables by name: the variable_global_* and variable_local_* built-ins reach a global variable,
-// or a variable of the calling instance, through the id that name interning gives its name.
+// or a variable of the calling instance, through the id its name has there (name interning, or in
+// a bytecode game the slot of its scope that carries the name).
 //
 // The plain forms (no indices) address the whole variable, so a variable holding a number or a
 // string reads and writes as it is. A name that has no slot on the global object (or on the
@@ -71,10 +72,10 @@ bool HasGameVariable(const QMObjectBase& object, int32_t id)
 bool GlobalId(const ScriptValue* arguments, int32_t& id)
 {
     const char* name = Arg_GetString(arguments, 0);
-    if (name == nullptr) return false;
-    id = Code_Variable_Intern(name);
     const QMObjectBase* global = GlobalVar_Object();
-    return global != nullptr && id >= kGameVariableIdBase && HasGameVariable(*global, id);
+    if (name == nullptr || global == nullptr) return false;
+    id = Code_Variable_IdOfNameOn(*global, name);
+    return id >= kGameVariableIdBase && HasGameVariable(*global, id);
 }
 
 // The id of the name (argument 0) on the calling instance: a built-in variable or one of its slots.
@@ -83,8 +84,8 @@ bool LocalId(CInstance* self, const ScriptValue* arguments, int32_t& id)
     if (self == nullptr) return false;
     const char* name = Arg_GetString(arguments, 0);
     if (name == nullptr) return false;
-    id = Code_Variable_Intern(name);
-    return id < kGameVariableIdBase || HasGameVariable(*self, id);
+    id = Code_Variable_IdOfNameOn(*self, name);
+    return id >= 0 && (id < kGameVariableIdBase || HasGameVariable(*self, id));
 }
 
 // A cell never written reads as unset; a script sees undefined.
@@ -154,7 +155,10 @@ void Get(ScriptValue& result, CInstance* self, CInstance*, int32_t argc, Args ar
     int32_t packed;
     if (argc < 1 + Dimensions || !ReadIndex<Dimensions>(args, packed)) return;
     int32_t id;
-    if (!Scope::Id(self, args, id)) return;
+    if (!Scope::Id(self, args, id)) {
+        result.SetUndefined();   // the interpreter's call would otherwise answer its 0
+        return;
+    }
     Scope::Get(self, id, packed, &result);
     GiveRead(result);
 }

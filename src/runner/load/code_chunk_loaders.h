@@ -20,8 +20,8 @@ BytecodeEntrySource& Bytecode_RunnerEntries();
 // already reported) fails the load that follows.
 bool Bytecode_ScanVariables(const ByteSpan& data, size_t payloadOffset, size_t payloadSize);
 
-// "VM Init": a game that carries bytecode runs it on the interpreter (which then also owns
-// "script_execute"); any other game keeps its compiled code and the built-in "script_execute".
+// "VM Init": a game that carries bytecode runs it on the interpreter; any other game keeps its
+// compiled code. Both reach the built-in "script_execute" (VM_Install: this runner is a native build).
 void Bytecode_StartInterpreter();
 
 // The code entry `index` of the header scan's CODE list with its debug side file's source text and

@@ -151,11 +151,9 @@ struct VMContext : VMFrameState {
 // The size of the first stack block, the headroom kept below the stack pointer, and the step by
 // which the block grows.
 constexpr int32_t kVMStackBlockSize = 16384;
-// The bounds of a run, far beyond what any game reaches: script calls nested in one run, the bytes
-// of its stack, and runs nested through native calls (a built-in that runs code). Past one of them
-// the run ends with a runtime error naming the code.
-constexpr int32_t kVMMaxCallDepth = 10000;
-constexpr int32_t kVMMaxStackSize = 64 << 20;
+// The bound of runs nested through native calls (a built-in that runs code), far beyond what any
+// game reaches; past it the run ends with a runtime error naming the code. Script calls nested in
+// one run are bounded only by the bytes of its stack (InterpreterBudget::stackBytes).
 constexpr int32_t kVMMaxNestedRuns = 256;
 constexpr int32_t kVMStackHeadroom = 1024;
 constexpr int32_t kVMFrameSize = static_cast<int32_t>(sizeof(VMFrame));

@@ -1351,8 +1351,10 @@ writeElementByLocal: {
     VM_NEXT();
 }
 
-popDiscard:
-    if (VM_Load<ScriptValue>(sp).NeedsRelease()) goto handler;
+popDiscard: {
+    const ScriptValue discarded = VM_Load<ScriptValue>(sp);
+    if (discarded.NeedsRelease() || discarded.Is(ValueKind::Unset)) goto handler;
+}
     sp += 16;
     VM_NEXT();
 
@@ -1608,7 +1610,7 @@ callScript: {
     // call's arguments within its frame.
     const CCode* code = ip->calleeCode;
     if (code != nullptr && context->buffer->calleeGeneration == ScriptProcess_Get().codeGeneration &&
-        VM_FrameFitsAbove(context, sp, cache.callFloor)) [[likely]] {
+        VM_FrameFitsAbove(sp, cache.callFloor)) [[likely]] {
         sp = EnterCallee(context, cache, *code, sp, static_cast<int32_t>(VM_ImmediateUnsigned(ip->word)), ip + 1);
         ip = code->bytecode->instructions;
         inlineRun = nullptr;
@@ -1630,7 +1632,7 @@ callScript: {
     // down 4 bytes, as VM_CallScript moves them, and the call enters the same way; the return
     // gives the caller back its stack as it was.
     if (code != nullptr && ip->calleeCode == code && (reinterpret_cast<uintptr_t>(sp) & 7u) == 4 &&
-        VM_FrameFitsAbove(context, sp - 4, cache.callFloor)) [[unlikely]] {
+        VM_FrameFitsAbove(sp - 4, cache.callFloor)) [[unlikely]] {
         const int32_t argumentCount = static_cast<int32_t>(VM_ImmediateUnsigned(ip->word));
         std::memmove(sp - 4, sp, 16 * static_cast<size_t>(argumentCount));
         sp = EnterCallee(context, cache, *code, sp - 4, argumentCount, ip + 1, 4);
@@ -1669,7 +1671,7 @@ callFunctionValue: {
     // The stack check this code passed puts the callee, `this` and the arguments within its frame.
     uint8_t* const arguments = sp + 32;
     if (!VM_CodeEntersDirectly(code) || code->bytecode->argumentsObjectUse != 0 ||
-        !VM_FrameFitsDirectly(context, arguments, cache.stackFloor))
+        !VM_FrameFitsDirectly(arguments, cache.stackFloor))
         goto handler;
     QMObjectBase* const thisObject = thisValue->object;
     cache.frameArguments.values = reinterpret_cast<ScriptValue*>(arguments);

@@ -135,7 +135,7 @@ inline void EnterBuffer(VMContext* context)
 bool EntersDirectly(const CCode& code, int32_t argumentCount, const uint8_t* sp, const VMContext* context)
 {
     return context->frame && VM_DirectFramesAllowed() &&
-           VM_CallEntersDirectly(&code, context, sp, argumentCount, context->stackBlock + kVMStackHeadroom,
+           VM_CallEntersDirectly(&code, sp, argumentCount, context->stackBlock + kVMStackHeadroom,
                                  VM_EmptyStack(context));
 }
 
@@ -378,15 +378,15 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
         VM_ErrorInContext(context, "VM stack underflow in %s", VM_CodeName(context));
         return sp;
     }
-    if (context->depth >= kVMMaxCallDepth)
-        return Overflow(context, sp, argumentCount, "script calls nested too deep");
     if (VM_Budget().branchesAndCalls != 0 && !VM_CountAgainstBudget(context)) {
         ReleaseArguments(reinterpret_cast<ScriptValue*>(sp), argumentCount);
         return VM_PushReal(sp + 16 * argumentCount, 0.0);
     }
+    // The stack grows by doubling: a call that would take it past its budget ends the run.
     if (sp - context->stackBlock - kVMCalleeRoom < kVMStackHeadroom &&
-        int64_t(context->stackSize) + std::max<int64_t>(context->stackSize, kVMCalleeRoom + kVMStackHeadroom) > kVMMaxStackSize)
-        return Overflow(context, sp, argumentCount, "the stack would grow too large");
+        int64_t(context->stackSize) + std::max<int64_t>(context->stackSize, kVMCalleeRoom + kVMStackHeadroom) >
+            VM_Budget().stackBytes)
+        return Overflow(context, sp, argumentCount, "script calls nested too deep");
     sp = VM_EnsureRoom(sp, context, kVMCalleeRoom);
     // argument0 and the rest are read as an array of values, which needs 8-byte alignment.
     int32_t shift = 0;
@@ -580,6 +580,12 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
         outer->inner = nullptr;
     Interpreter_Get().currentContext = outer;
     RunningCall_Get().arguments = savedArguments;
+    // The caller's argument values take back what the code left in its copies (an argument it
+    // wrote released the old content they shared): the caller's release then finds what is there.
+    // A grown stack keeps the copies at the same distance from its end.
+    if (argumentCount > 0)
+        std::memcpy(static_cast<void*>(arguments), context.stackBlock + context.stackSize - 16 - 16 * argumentCount,
+                    16 * static_cast<size_t>(argumentCount));
 
     KeepStack(context.stackBlock, context.stackSize);
     if (!context.localsGiven && context.locals)
@@ -587,4 +593,9 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
     --Interpreter_Get().nestedRuns;
 }
 
-void VM_Install() { Code_Build().scriptExecuteByInterpreter = true; }
+// Whether this runner is a bytecode build, fixed when it is built. It is a native build that also
+// runs bytecode games: their "script_execute" is the registered built-in, which passes at most 15
+// arguments and reports a script that does not exist without ending the game.
+constexpr bool kBytecodeRunnerBuild = false;
+
+void VM_Install() { Code_Build().scriptExecuteByInterpreter = kBytecodeRunnerBuild; }

@@ -86,6 +86,6 @@ extern constinit PassSlot<ConstantStringCache> ConstantStringsPass;
 // such a string or the sum would be too long: the instructions then run one by one.
 bool VM_AppendConstantInPlace(ScriptValue& variable, int32_t index);
 
-// Tells the function-name lookup that "script_execute" is the interpreter's own. Once per pass of a
-// game that runs bytecode.
+// Tells the function-name lookup whether "script_execute" is the interpreter's own, as it is in a
+// bytecode build of the runner (this one is not). Once per pass of a game that runs bytecode.
 void VM_Install();

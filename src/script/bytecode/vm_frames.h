@@ -114,19 +114,18 @@ inline bool VM_CodeEntersDirectly(const CCode* code)
            code->bytecodeOffset == code->bytecode->entry;
 }
 
-// Whether a frame for a call whose arguments start at sp fits the direct way: the depth bound is
-// not reached, the callee has its room without the stack growing (stackFloor: the stack block's
-// start plus its headroom) and the arguments are 8-byte aligned.
-inline bool VM_FrameFitsDirectly(const VMContext* context, const uint8_t* sp, const uint8_t* stackFloor)
+// Whether a frame for a call whose arguments start at sp fits the direct way: the callee has its
+// room without the stack growing (stackFloor: the stack block's start plus its headroom) and the
+// arguments are 8-byte aligned. A stack that has to grow takes VM_CallScript, which keeps the bound.
+inline bool VM_FrameFitsDirectly(const uint8_t* sp, const uint8_t* stackFloor)
 {
-    return context->depth < kVMMaxCallDepth && sp - stackFloor >= kVMCalleeRoom && (reinterpret_cast<uintptr_t>(sp) & 7u) == 0;
+    return sp - stackFloor >= kVMCalleeRoom && (reinterpret_cast<uintptr_t>(sp) & 7u) == 0;
 }
 
 // VM_FrameFitsDirectly against the lowest address the arguments may start at (VM_DirectCallFloor).
-inline bool VM_FrameFitsAbove(const VMContext* context, const uint8_t* sp, uintptr_t callFloor)
+inline bool VM_FrameFitsAbove(const uint8_t* sp, uintptr_t callFloor)
 {
-    return context->depth < kVMMaxCallDepth && reinterpret_cast<uintptr_t>(sp) >= callFloor &&
-           (reinterpret_cast<uintptr_t>(sp) & 7u) == 0;
+    return reinterpret_cast<uintptr_t>(sp) >= callFloor && (reinterpret_cast<uintptr_t>(sp) & 7u) == 0;
 }
 inline uintptr_t VM_DirectCallFloor(const uint8_t* stackFloor)
 {
@@ -138,10 +137,10 @@ inline uintptr_t VM_DirectCallFloor(const uint8_t* stackFloor)
 // lie within the caller's stack (emptyStack: VM_EmptyStack of the context). (A call made by
 // running code needs no look at the last: the stack check its code passed puts the arguments
 // there.)
-inline bool VM_CallEntersDirectly(const CCode* code, const VMContext* context, const uint8_t* sp, int32_t argumentCount,
-                                  const uint8_t* stackFloor, const uint8_t* emptyStack)
+inline bool VM_CallEntersDirectly(const CCode* code, const uint8_t* sp, int32_t argumentCount, const uint8_t* stackFloor,
+                                  const uint8_t* emptyStack)
 {
-    return VM_CodeEntersDirectly(code) && VM_FrameFitsDirectly(context, sp, stackFloor) &&
+    return VM_CodeEntersDirectly(code) && VM_FrameFitsDirectly(sp, stackFloor) &&
            sp + 16 * static_cast<ptrdiff_t>(argumentCount) <= emptyStack;
 }
 

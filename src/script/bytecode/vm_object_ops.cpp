@@ -150,7 +150,7 @@ void VM_WriteObjectProperty(const ScriptValue& objectValue, const HashedName& na
     if (!cell && object->m_variables && (node = object->m_variables->FindByName(name)) != nullptr)
         cell = &node->value;
     if (cell && JS_IsAccessorValue(*cell)) {
-        const ScriptValue accessor = *cell;
+        ScriptValue accessor = *cell;   // a copy: a property without a setter stays as it is
         JS_CallSetter(object, value, accessor);
         return;
     }

@@ -100,10 +100,14 @@ HashedName PropertyName(int32_t id)
     return Code_Variable_HashedNameOf(nullptr, VMInstance::Self, id);
 }
 
-// The instance code as messages show it: self's instance id for self.
+// The instance code as messages show it: self's instance id for self when self is an instance
+// (a struct that a with-block or a method call made self has no id).
 int32_t ShownCode(VMContext* context, int32_t code)
 {
-    return code == VMInstance::Self && context->self ? context->self->id : code;
+    const QMObjectBase* self = context->self;
+    if (code != VMInstance::Self || !self || self->ObjectKind != ObjectKindCode::Instance)
+        return code;
+    return static_cast<const CInstance*>(self)->id;
 }
 
 ScriptValue* LocalSlot(VMContext* context, int32_t slot)
@@ -628,6 +632,10 @@ uint8_t* MoveElementDown(uint32_t word, uint8_t* sp, VMContext* context)
     AccessResult written = AccessResult::Done();
     QMObjectBase* const self = context->self;
     if (CoreSettings_Get().objectModelMode && (ref.code == VMInstance::ObjectProperty || ref.code == VMInstance::ObjectKeyed)) {
+        if (deletion && ref.objectValue.Is(ValueKind::Unset)) {
+            JS_ThrowReferenceError("Cannot find variable to delete");
+            return sp;
+        }
         if (!deletion && value.Is(ValueKind::Unset)) {
             char message[512];
             std::snprintf(message, sizeof message, "Attempting to set variable %s to an invalid value",
@@ -773,5 +781,8 @@ VM_HANDLER(VM_DoPopNull)
         return sp;   // other breaks are the debugger's: nothing to do while no debugger steps the code
     }
     const uint32_t type = VM_FirstType(word);
+    // Discarding a value that names nothing is an exception of the object model.
+    if (type == VMType::Variable && CoreSettings_Get().objectModelMode && VM_Load<ScriptValue>(sp).Is(ValueKind::Unset))
+        JS_ThrowReferenceError("DoPopNull : Could not find variable");
     return sp + VM_ReleaseElement(type, sp);
 }

@@ -48,16 +48,18 @@ VM_HANDLER(VM_PushEnv)
 {
     (void)operand;
     if (word & kObjectTargetBit) {
-        // An object value names the one instance the body runs for.
+        // An object value names the one object the body runs for.
         ScriptValue value = VM_Load<ScriptValue>(sp);
         sp += 16;
         QMObjectBase* object = value.Is(ValueKind::Object) ? value.object : nullptr;
         VMWithRecord* record = OpenRecord(context);
         record->iterator.savedSelf = context->self;
         record->iterator.savedOther = context->other;
-        if (object && object->ObjectKind == ObjectKindCode::Instance) {
+        if (object) {
+            // Any object, an instance or a struct of the object model, is the body's self, as a
+            // method call's `this` is.
             context->other = context->self;
-            context->self = static_cast<CInstance*>(object);
+            context->self = reinterpret_cast<CInstance*>(object);
         } else {
             value.Release();
             VM_ErrorInContext(context, "FOo");

@@ -215,14 +215,14 @@ void JS_CallGetter(QMObjectBase* thisObject, ScriptValue& result, const ScriptVa
     }
 }
 
-void JS_CallSetter(QMObjectBase* thisObject, ScriptValue& value, const ScriptValue& accessor)
+void JS_CallSetter(QMObjectBase* thisObject, ScriptValue& value, ScriptValue& accessor)
 {
     if (!JS_IsAccessorValue(accessor))
         return;
     QMObjectBase* setter = AccessorFunction(accessor, 1);
     if (!setter) {
-        value.Release();
-        value = ScriptValue::MakeUndefined();
+        // Only the kind changes: the accessor pair is the collector's, not the value's.
+        accessor.kindWord = ValueKind::Undefined;
         return;
     }
     void* target;

@@ -49,8 +49,9 @@ int32_t JS_Call(QMObjectBase* thisObject, ScriptValue& result, QMObjectBase* fun
 int32_t JS_CallValue(QMObjectBase* thisObject, ScriptValue& result, const ScriptValue& function, int32_t argumentCount,
                      ScriptValue* arguments);
 void JS_CallGetter(QMObjectBase* thisObject, ScriptValue& result, const ScriptValue& accessor);
-// An empty setter slot makes `value` undefined (the caller decides whether that is visible).
-void JS_CallSetter(QMObjectBase* thisObject, ScriptValue& value, const ScriptValue& accessor);
+// An empty setter slot calls nothing and makes `accessor` itself undefined: a caller that passes
+// the property's own cell sees the property become undefined, one that passes a copy nothing.
+void JS_CallSetter(QMObjectBase* thisObject, ScriptValue& value, ScriptValue& accessor);
 void JS_NewArgumentsObject(ScriptValue& result, QMObjectBase* function, int32_t argumentCount, const ScriptValue* arguments,
                            bool noCallee);
 void JS_ScriptFunction_Construct(ScriptValue& result, CInstance* function, CInstance* other, int32_t argumentCount,

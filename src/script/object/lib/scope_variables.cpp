@@ -129,10 +129,10 @@ AccessResult ScopeVar_Set(int32_t id, int32_t packedIndex, const ScriptValue* va
         }
     }
     if (JS_IsAccessorValue(*found.cell)) {
-        const ScriptValue accessor = *found.cell;
+        // The cell itself goes to the setter: a property with only a getter becomes undefined.
         ScriptValue argument = ScriptValue::MakeUndefined();
         argument.InitCopy(*value);
-        JS_CallSetter(found.scope, argument, accessor);
+        JS_CallSetter(found.scope, argument, *found.cell);
         argument.Release();
         return AccessResult::Done();
     }
