@@ -66,6 +66,7 @@ public:
         return true;
     }
     InstanceSkeleton* MakeSkeleton(int32_t) override { return nullptr; }
+    bool PlaybackSpeed(int32_t, float&) override { return false; }
 };
 BenchSprites g_sprites;
 

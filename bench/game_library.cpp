@@ -48,6 +48,7 @@ public:
         return true;
     }
     InstanceSkeleton* MakeSkeleton(int32_t) override { return nullptr; }
+    bool PlaybackSpeed(int32_t, float&) override { return false; }
 };
 
 // Objects 0 "wall" (solid) and 1 "ball", a playing room of 1,000 walls on a 40-pixel grid (24-pixel
