@@ -698,8 +698,11 @@ TEST_F(VMDispatchTest, RecursionKeepingBothResultsInLocalsReadsEachFramesOwnArgu
         for (const Case& c : cases) {
             SCOPED_TRACE(std::to_string(c.n) + (general ? ", the general way" : ", inline"));
             uint64_t blocks = 0;
-            for (int pass = 0; pass < 2; ++pass) {   // the first fills the run's caches
-                if (pass == 1)
+            // The first passes fill the run's caches (at the deepest case that takes three); the
+            // blocks in use must then stay put over two more, as a leak would not.
+            constexpr int kWarmingPasses = 3;
+            for (int pass = 0; pass < kWarmingPasses + 2; ++pass) {
+                if (pass == kWarmingPasses)
                     blocks = BlocksInUse();
                 ScriptValue argument = ScriptValue::MakeReal(c.n);
                 ScriptValue result = ScriptValue::MakeUndefined();

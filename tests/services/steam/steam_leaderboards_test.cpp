@@ -225,11 +225,12 @@ TEST_F(LeaderboardTest, AnEmptyOrFailedDownload)
     fake->Complete(fake->LastCall(), LeaderboardScoresDownloaded_t{42, 9, 3}, true);
     StoreStats();
     EXPECT_TRUE(Logged("Download leaderboard scores: IO Failure\n"));
+    // Downloads are requests, which join the list at its head: the later one is delivered first.
     const std::vector<steam_test::SteamEvent> events = Events();
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(TextAt(events[0].map, "entries"), "{\n\"entries\": [\n]}");
-    EXPECT_EQ(RealAt(events[0].map, "num_entries"), 0.0);
-    EXPECT_EQ(RealAt(events[1].map, "status"), -1.0);
+    EXPECT_EQ(RealAt(events[0].map, "status"), -1.0);
+    EXPECT_EQ(TextAt(events[1].map, "entries"), "{\n\"entries\": [\n]}");
+    EXPECT_EQ(RealAt(events[1].map, "num_entries"), 0.0);
 }
 
 TEST_F(LeaderboardTest, ADownloadWhoseRecordIsGoneIsReportedAndNoPendingDownloadSendsProgress)

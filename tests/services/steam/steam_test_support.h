@@ -128,7 +128,8 @@ protected:
         return out;
     }
 
-    // The finished asynchronous results, oldest first, each taken out of the request list.
+    // The finished asynchronous results in the order a frame delivers them (the request list from
+    // its head), each taken out of the list.
     std::vector<SteamEvent> Events()
     {
         std::vector<SteamEvent> events;
@@ -137,7 +138,7 @@ protected:
             if (request->state.load() == AsyncRequestState::Complete) {
                 int32_t map = -1;
                 const int32_t number = request->resultCallback(request, request->userData, &map);
-                events.insert(events.begin(), SteamEvent{number, map});
+                events.push_back(SteamEvent{number, map});   // in the order the frame delivers them
                 AsyncRequest_Unlink(request);
                 if (request->cleanUpCallback) request->cleanUpCallback(request);
                 delete request;
