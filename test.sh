@@ -29,11 +29,11 @@ time (cd "$top/build/asan" && GTEST_SHUFFLE=1 ctest --output-on-failure --timeou
   { status=$?; "$top/tools/print_test_failures.sh" "$top/build/asan"; exit "$status"; }
 
 # ThreadSanitizer (it cannot share a build with AddressSanitizer) over the threaded tests only: the
-# audio and file-layer test programs, the memory manager's and the texture-page decoders' are the
-# targets built there.
+# audio streams' and groups', the HTTP workers', the memory manager's and the texture-page decoders'
+# programs are the targets built there.
 cmake -S "$top" -B "$top/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGS_TSAN=ON -DGS_WERROR=ON -DGS_UNITY_TESTS=ON >/dev/null
 step_time "ThreadSanitizer build"
-time cmake --build "$top/build/tsan" -j "$jobs" --target tests_audio tests_io tests_memory_threads tests_page_decode_threads
+time cmake --build "$top/build/tsan" -j "$jobs" --target tests_audio_threads tests_http_threads tests_memory_threads tests_page_decode_threads
 step_time "ThreadSanitizer tests"
 time (cd "$top/build/tsan" && GTEST_SHUFFLE=1 ctest --output-on-failure --timeout "$test_timeout" -R '^(audio_threads|audio_device_threads|http_threads|memory_threads|page_decode_threads)$') ||
   { status=$?; "$top/tools/print_test_failures.sh" "$top/build/tsan"; exit "$status"; }
