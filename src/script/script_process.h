@@ -13,6 +13,9 @@ struct VariableListNode;
 // each run ends at its next branch or call. 0, the default, sets no bound.
 struct InterpreterBudget {
     uint64_t branchesAndCalls = 0;
+    // The longest text, in bytes, that a repeat or a join of texts makes; 0: the longest a record
+    // can count. A longer result is the empty text.
+    int64_t longestText = 0;
 };
 
 // A function object's own "[[Call_Script]]" node as last found (object/functions.h).
