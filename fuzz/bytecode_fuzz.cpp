@@ -12,9 +12,10 @@
 #include "bytecode_generator.h"
 #include "living_bytecode_game.h"
 
-// libFuzzer's limit on the process's memory, 2 GB unless one is given, is below what one input may
-// rightly take: a text of 2 GB (the longest the interpreter makes) beside the living runner. The
-// limit here is 4 GB unless the command line gives another (it comes later and wins).
+// libFuzzer's limit on the process's memory, 2 GB unless one is given, is near what the living
+// runner takes under the sanitizers (its shadow memory and the quarantine of freed blocks) with an
+// input's texts beside it. The limit here is 4 GB unless the command line gives another (it comes
+// later and wins).
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     static char memoryLimit[] = "-rss_limit_mb=4096";

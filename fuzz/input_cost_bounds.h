@@ -1,7 +1,8 @@
 #pragma once
-// What one input of the bytecode target may cost. Every bound ends the input's run the one way the
-// interpreter already ends a run that goes on too long: its budget of branches and script calls is
-// spent, so the run stops at its next branch or call. What each instruction does is unchanged.
+// What one input of the bytecode target may cost. Every bound but the one on a single text ends the
+// input's run the one way the interpreter already ends a run that goes on too long: its budget of
+// branches and script calls is spent, so the run stops at its next branch or call. What each
+// instruction does is unchanged, but for texts past the single-text bound.
 // - Branches and calls: the budget itself.
 // - Runtime errors: a game's first uncaught runtime error ends it; here the code goes on after
 //   each, so that what follows an error is searched too. A loop whose body throws went on to the
@@ -11,6 +12,11 @@
 // - Memory: the interpreter may make texts of up to 2 GB (a short text times a large count); a
 //   loop doing so ran for minutes. Once the input's code has asked for kBytesPerInput in all, the
 //   run stops; the one request that crossed the bound is still served.
+// - One text: a single request of gigabytes (one repeat) cost seconds and most of the memory
+//   limit before the bound above could stop anything. The interpreter's own bound on the texts a
+//   repeat or a join makes (InterpreterBudget::longestText) is kBytesPerInput here: a longer
+//   result is the empty text, as one past a record's limit is, so no single request exceeds about
+//   twice the bound (a text grown in place doubles its room).
 #include <cstddef>
 #include <cstdint>
 

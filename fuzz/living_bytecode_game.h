@@ -258,6 +258,7 @@ private:
         m_link.container = m_container.data();
         m_link.containerSize = m_container.size();
         VM_Budget().branchesAndCalls = kBudget;
+        VM_Budget().longestText = int64_t(kBytesPerInput);
         ProcessExits.Install(&m_errorsGoOn);
         AllocationBound::Install();
         Platform_MapLargeBlocksApart();

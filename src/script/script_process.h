@@ -19,6 +19,9 @@ struct InterpreterBudget {
     uint64_t branchesAndCalls = 0;
     // The bound of each run's stack (kVMStackBudgetBytes; a test may lower it).
     int64_t stackBytes = kVMStackBudgetBytes;
+    // The longest text, in bytes, that a repeat or a join of texts makes; 0: the longest a record
+    // can count. A longer result is the empty text.
+    int64_t longestText = 0;
 };
 
 // A function object's own "[[Call_Script]]" node as last found (object/functions.h).

@@ -257,5 +257,29 @@ TEST_F(StreamsTest, DamagedCompressedDataEndsItsVoiceWithTheDecodersMessage)
     EXPECT_EQ(Rms(Render(4410)), 0.0);
 }
 
+// Data whose headers open but that holds no audio, or only bytes that are no audio, ends its voice
+// with a line rather than in silence.
+TEST_F(StreamsTest, CompressedDataThatDecodesToNothingEndsItsVoiceWithALine)
+{
+    std::vector<uint8_t> headers = ReadFixture("tone_1khz_half_s_mono.ogg");
+    constexpr size_t kFirstAudioPage = 3381;   // the identification and setup headers come before it
+    ASSERT_GT(headers.size(), kFirstAudioPage);
+    ASSERT_EQ(std::string(headers.begin() + kFirstAudioPage, headers.begin() + kFirstAudioPage + 4), "OggS");
+    headers.resize(kFirstAudioPage);
+    std::vector<uint8_t> noise = headers;
+    noise.insert(noise.end(), 2000, 7);
+    LoadSounds({{.name = "headers", .kind = kKindCompressed, .bytes = headers, .fileName = "headers.ogg"},
+                {.name = "noise", .kind = kKindCompressed, .bytes = noise, .fileName = "noise.ogg"}});
+    for (int32_t sound : {0, 1}) {
+        SCOPED_TRACE(sound);
+        ConsoleLines lines;
+        const int32_t id = Audio_PlaySound(sound, 1.0f, false);
+        ASSERT_GE(id, kFirstVoiceId);
+        EXPECT_TRUE(TickUntilFinished(id));
+        EXPECT_TRUE(lines.Contains(std::string("Ogg sound ") + (sound == 0 ? "headers" : "noise") + ".ogg decodes to no samples\n"))
+            << lines.Text();
+    }
+}
+
 }  // namespace
 }  // namespace audio_test

@@ -308,6 +308,38 @@ TEST_F(ContainerTest, MalformedContainersGiveTheirMessageAndFailTheLoad)
     Graphics_Device.Install(nullptr);
 }
 
+// A chunk whose tag is no name (cut short, or bytes that are not letters) is named by where its
+// header begins, in the console line and in the reason the load keeps.
+TEST_F(ContainerTest, ADamagedChunkWithoutANameIsNamedByWhereItBegins)
+{
+    struct Case {
+        const char* name;
+        std::string tail;   // after the header chunk: the damaged chunk's bytes
+        const char* label;
+    };
+    const Case cases[] = {
+        {"the data ends inside the tag", std::string("OP", 2), " (tag 4F 50)"},
+        {"a tag of zeros", std::string("\0\0\0\0\x10\0\0\0", 8), " (tag 00 00 00 00)"},
+        {"a tag of control bytes", std::string("\x01\x02GE\x10\0\0\0", 8), " (tag 01 02 47 45)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        console.Clear();
+        Runner_FreeGameData();
+        Bytes bytes = WithHeader().Finish();
+        const size_t at = bytes.size();
+        for (char ch : c.tail) bytes.push_back(uint8_t(ch));
+        ContainerBuilder::Put(bytes, 4, uint32_t(bytes.size() - 8));
+        UseContainer(bytes);
+        Runner_ScanHeaderChunks();
+        EXPECT_FALSE(Runner_ProcessChunks());
+        const std::string report = "Damaged chunk at byte " + std::to_string(at) + c.label + ": runs past the end of the game data";
+        EXPECT_TRUE(console.Contains(report)) << console.Text();
+        EXPECT_EQ(LoadState_Get().gameData.damage, report);
+        EXPECT_FALSE(console.Contains("Damaged chunk :"));
+    }
+}
+
 // A chunk the walk hands to a registered loader fails the load when no loader is registered for
 // it, instead of leaving its assets silently missing.
 TEST_F(ContainerTest, AChunkWithoutItsRegisteredLoaderFailsTheLoad)

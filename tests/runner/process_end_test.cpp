@@ -1,6 +1,6 @@
 // How the runner process begins and ends, seen from outside: it leaves the files of the folder it
 // was started from alone, and every end (the end of a headless run after its first room creation
-// code, game_end, a fatal error, SIGTERM) tears the engine down one way, with no crash at exit, and
+// code, game_end, a fatal error, SIGTERM, while the game runs or while it starts) tears the engine down one way, with no crash at exit, and
 // removes its temporary folder.
 #include <gtest/gtest.h>
 
@@ -55,13 +55,26 @@ std::string CreationCode(const std::string& rest)
 )" + rest + "    exit.i\n";
 }
 
+// Runs on for a second and a half of the clock (its loop pumps messages as any long loop does).
+constexpr const char* kWaitInCreationCode = R"(
+    push.v self.current_time
+    push.i 1500
+    add.i.v
+    pop.v.v global.until
+wait:
+    push.v self.current_time
+    push.v global.until
+    set.v.v lt
+    bt wait
+)";
+
 Bytes Game(const std::string& creationCode)
 {
     ContainerWriter w;
     w.Gen8({.formatVersion = 15, .name = "ends", .gameName = "ends", .roomOrder = {0}});
     w.Rooms({{.name = "room0", .speed = 60, .creationCodeId = 0}});
     w.Bytecode(BytecodeProgram{.entries = {{.name = "ksl_RoomCC_room0_Create", .source = creationCode}},
-                               .builtinVariables = {"temp_directory"}});
+                               .builtinVariables = {"temp_directory", "current_time"}});
     Bytes bytes = w.Finish();
     EXPECT_FALSE(bytes.empty()) << w.Error();
     return bytes;
@@ -180,6 +193,9 @@ TEST_F(ProcessEndTest, EveryEndTearsDownOnceAndRemovesTheTemporaryFolder)
         {"game_end", "", "    call.i game_end 0\n    popz.v\n", false, 0},
         {"a fatal error", "", "    call.i room_goto_next 0\n    popz.v\n", false, 1},
         {"SIGTERM", "", "", true, 0},
+        // The signal is taken by the message pump of the creation code's loop, before the main
+        // loop starts: the game must still end.
+        {"SIGTERM while the game starts", "", kWaitInCreationCode, true, 0},
     };
     for (const Case& c : cases) {
         WriteBytes(root / "game" / "t.win", Game(CreationCode(c.rest)));

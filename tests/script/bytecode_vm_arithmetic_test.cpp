@@ -10,6 +10,7 @@
 #include "bytecode_vm_test_support.h"
 #include "core/counted_array.h"
 #include "core/global_variables.h"
+#include "script/bytecode/interpreter_state.h"
 
 using namespace vm_test;
 
@@ -326,6 +327,39 @@ TEST_F(VMArithmeticTest, StringAdditionReleasesBothOperands)
     a.PushD(12).Conv(VMType::Double, VMType::String).PushS(String("!")).Op(VMOp::Add, VMType::String, VMType::String);
     RetAs(a, VMType::String);
     EXPECT_EQ(TextOf(Run(a)), "12!");
+}
+
+// A bound on the texts a repeat or a join makes: a result up to it is made, a longer one is the
+// empty text, and no bound (0) leaves the record's own limit.
+TEST_F(VMArithmeticTest, TextsPastTheBudgetsLongestTextAreEmpty)
+{
+    struct Case {
+        int64_t longest;
+        uint32_t opcode;
+        int32_t times;        // mul: the count; add: unused
+        const char* right;    // add: the text joined to "gel"
+        std::string text;
+    };
+    const Case cases[] = {
+        {9, VMOp::Mul, 3, "", "gelgelgel"},       {9, VMOp::Mul, 4, "", ""},
+        {8, VMOp::Add, 0, "shape", "gelshape"},   {7, VMOp::Add, 0, "shape", ""},
+        {0, VMOp::Mul, 4, "", "gelgelgelgel"},    {0, VMOp::Add, 0, "shape", "gelshape"},
+    };
+    const int64_t saved = VM_Budget().longestText;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("longest " + std::to_string(c.longest) + (c.opcode == VMOp::Mul ? ", repeat " : ", join ") +
+                     std::to_string(c.times));
+        VM_Budget().longestText = c.longest;
+        Asm a;
+        if (c.opcode == VMOp::Mul)
+            a.PushI(c.times).PushS(String("gel")).Op(VMOp::Mul, VMType::String, VMType::Int);
+        else
+            a.PushS(String("gel")).PushS(String(c.right)).Op(VMOp::Add, VMType::String, VMType::String);
+        RetAs(a, VMType::String);
+        EXPECT_EQ(TextOf(Run(a)), c.text);
+    }
+    VM_Budget().longestText = saved;
+    EXPECT_TRUE(errors.Texts().empty());
 }
 
 }  // namespace

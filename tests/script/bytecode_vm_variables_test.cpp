@@ -66,6 +66,40 @@ TEST_F(VMVariablesTest, InstanceCodeFromTheStackWithTheIdBias)
     InstanceIdMap.Delete(other->id);
 }
 
+// Instance codes near the ends of the int range with the bias: the sum wraps to a code that names
+// no instance, for reads and writes alike, and the run reports it.
+TEST_F(VMVariablesTest, TheIdBiasOnTheLargestInstanceCodesNamesNoInstance)
+{
+    struct Case {
+        int32_t code;
+        bool read;
+        const char* text;
+    };
+    const Case cases[] = {
+        {INT32_MAX, true, "Unable to find any instance for object index '-2147383649'"},
+        {INT32_MAX - kFirstInstanceId + 1, true, "Unable to find any instance for object index '-2147483648'"},
+        {INT32_MAX, false, "Variable references invalid object (-2147383649)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + (c.read ? " read" : " written"));
+        BeginAnotherPass();
+        errors.Clear();
+        Asm a;
+        if (c.read) {
+            a.PushI(c.code);
+            a.Word(VM_Word(VMOp::Push, VMType::Variable, 0, 0, kVMOperandBit | kVMOneTypeBit))
+                .Word(static_cast<uint32_t>(kVar) | kVMVarNoArrayIndex | kVMVarInstanceIdBias);
+            a.PopZ(VMType::Variable);
+        } else {
+            a.PushD(4).Conv(VMType::Double, VMType::Variable).PushI(c.code);
+            a.PopV(0, kVar, VMType::Variable, kVMVarNoArrayIndex | kVMVarInstanceIdBias);
+        }
+        Run(a).Release();
+        ASSERT_FALSE(errors.Texts().empty());
+        EXPECT_NE(errors.Texts()[0].find(c.text), std::string::npos) << errors.Texts()[0];
+    }
+}
+
 TEST_F(VMVariablesTest, MixedScopeReadsALocalButWritesSelf)
 {
     // -8 reads the local when it holds a value, but writes go to self (the id is not declared

@@ -610,26 +610,28 @@ TEST_F(ObjectArithmetic, DeletingFromOrDiscardingAnUnsetValueThrows)
     EXPECT_TRUE(errors.Texts().empty()) << errors.Texts().front();
 }
 
+// Operations of the object model on an unset operand: each throws a ReferenceError.
+struct UnsetOperandThrow {
+    uint32_t opcode;
+    uint32_t selector;
+    bool binary;
+    uint32_t resultType;   // Int: a 4-byte truth, else a 16-byte value
+    const char* message;
+};
+const UnsetOperandThrow kUnsetOperandThrows[] = {
+    {VMOp::Sub, 1, true, VMType::Variable, "could not find variable before '-'"},
+    {VMOp::Add, 1, true, VMType::Variable, "could not find variable before '+' operator"},
+    {VMOp::Shl, 1, true, VMType::Variable, "could not find variable before '<<'"},
+    {VMOp::Neg, 1, false, VMType::Variable, "could not find lhs variable in unary-"},
+    {VMOp::Not, 1, false, VMType::Int, "could not find lhs variable in logical not"},
+    {VMOp::Conv, 2, false, VMType::Variable, "could not find lhs variable on conv"},
+};
+
 // A throw no try block catches is reported and the code goes on: a zero takes the result's place,
 // so what lies below it on the stack is where the code expects it.
 TEST_F(ObjectArithmetic, AnUncaughtThrowLeavesAZeroInPlaceOfTheResult)
 {
-    struct Case {
-        uint32_t opcode;
-        uint32_t selector;
-        bool binary;
-        uint32_t resultType;   // Int: a 4-byte truth, else a 16-byte value
-        const char* message;
-    };
-    const Case cases[] = {
-        {VMOp::Sub, 1, true, VMType::Variable, "could not find variable before '-'"},
-        {VMOp::Add, 1, true, VMType::Variable, "could not find variable before '+' operator"},
-        {VMOp::Shl, 1, true, VMType::Variable, "could not find variable before '<<'"},
-        {VMOp::Neg, 1, false, VMType::Variable, "could not find lhs variable in unary-"},
-        {VMOp::Not, 1, false, VMType::Int, "could not find lhs variable in logical not"},
-        {VMOp::Conv, 2, false, VMType::Variable, "could not find lhs variable on conv"},
-    };
-    for (const Case& c : cases) {
+    for (const UnsetOperandThrow& c : kUnsetOperandThrows) {
         // Two markers lie below the operation: with `popResult` its result is dropped and the
         // upper marker is the answer, else the result itself is.
         auto program = [&](bool popResult) {
@@ -658,6 +660,44 @@ TEST_F(ObjectArithmetic, AnUncaughtThrowLeavesAZeroInPlaceOfTheResult)
         const ScriptValue marker = Run(markerEntry);
         ASSERT_TRUE(marker.Is(ValueKind::Real)) << "opcode " << c.opcode << " kind " << marker.Kind();
         EXPECT_EQ(marker.real, 8.0) << "opcode " << c.opcode;
+    }
+}
+
+// The same throws inside a called script, with texts and a bool below the operation (elements a
+// caller would misread as values): no try block catches, so no frame is returned from; the script
+// goes on to its own return and the caller finds its stack as it left it.
+TEST_F(ObjectArithmetic, AnUncaughtThrowInACalledScriptReturnsFromNoFrame)
+{
+    std::vector<int32_t> mains;
+    for (const UnsetOperandThrow& c : kUnsetOperandThrows) {
+        Asm script;
+        Real(script, 5);
+        script.PushB(true).PushS(String("true")).PushS(String("12.5"));
+        script.PushV(VMInstance::Unset, Property("nothing"));
+        if (c.binary)
+            Real(script, 1);
+        script.Op(c.opcode, VMType::Variable, VMType::Variable, c.selector << 8);
+        script.PopZ(c.resultType).PopZ(VMType::String).PopZ(VMType::String).PopZ(VMType::Bool).Ret();
+        const int32_t scriptEntry = Add(script);
+        // 8 + the script's 5, with a text below them that the caller keeps.
+        Asm main;
+        Str(main, "kept");
+        Real(main, 8);
+        main.Call(kFunctionIdScriptBase + scriptEntry, 0);
+        main.Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
+        mains.push_back(Add(main));
+    }
+    MakeScripts();
+    for (size_t i = 0; i < mains.size(); ++i) {
+        const UnsetOperandThrow& c = kUnsetOperandThrows[i];
+        BeginAnotherPass();   // a pass for each run: the error ends the game
+        errors.Clear();
+        const ScriptValue result = Run(mains[i]);
+        EXPECT_TRUE(errors.Has(c.message)) << "opcode " << c.opcode;
+        EXPECT_TRUE(errors.Has("Unable to find a handler for exception")) << "opcode " << c.opcode;
+        ASSERT_TRUE(result.Is(ValueKind::Real)) << "opcode " << c.opcode << " kind " << result.Kind();
+        EXPECT_EQ(result.real, 13.0) << "opcode " << c.opcode;
+        EXPECT_FALSE(JSRuntime_Get().unwinding);
     }
 }
 

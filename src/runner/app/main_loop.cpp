@@ -26,7 +26,17 @@ constexpr uint32_t kRestartSeed = 2101988;
 
 MainLoopState& Loop() { return MainLoopPass.Get(); }
 
+// A request to quit taken by a pump of messages leaves the run state 0; a fatal error does too, but
+// its abort ends the game at the first frame, as it ends a running one.
+bool QuitAsked() { return GameState_Get().runState == 0 && GameState_Get().pendingRoomChange != kRoomChangeAbort; }
+
 }  // namespace
+
+void Run_MarkStarting()
+{
+    Loop().starting = true;
+    GameState_Get().runState = kRunStateStarting;
+}
 
 void Run_RestartGame()
 {
@@ -39,10 +49,14 @@ void Run_RestartGame()
 void Run_Start()
 {
     StartUp_ReleaseLoadMemory();
-    if (GameState_Get().runState == 0) {
+    const bool quitWhileStarting = Loop().starting && QuitAsked();
+    Loop().starting = false;
+    if (quitWhileStarting) return;
+    if (GameState_Get().runState != 1) {
         GameState_Get().runState = 1;
         Loop().gameStarted = true;
         Run_StartGame();
+        if (QuitAsked()) return;
     }
     GameState_Get().runState = 1;
     GameState_Get().debuggerPaused = 0;

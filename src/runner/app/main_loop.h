@@ -1,6 +1,7 @@
 #pragma once
 // The game's run inside one pass of the restart loop: Run_Start enters the first room, the main
 // loop ticks frames while the game runs, Run_EndOfPass ends the game.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,7 +11,13 @@
 // Ends the game and starts it again (the room change -200): the gamepads connected are announced
 // again and the run-time library's generator is seeded anew.
 void Run_RestartGame();
-// Starts the game when it is not running, then readies the first frame.
+// The run state from the pass's start to Run_Start: a pump of messages that takes a request to quit
+// meanwhile makes it 0, and Run_Start keeps that.
+constexpr uint8_t kRunStateStarting = 2;
+// Marks the pass as starting (once the game state is made): the run state becomes kRunStateStarting.
+void Run_MarkStarting();
+// Starts the game when it is not running, then readies the first frame. A quit asked while the
+// pass started, or while the game starts, ends the run before its first frame.
 void Run_Start();
 // Ticks frames while the game state's run state is 1.
 void Run_MainLoop();
@@ -36,6 +43,7 @@ bool Runner_GameRequested();
 // pass's member.
 struct MainLoopState {
     bool gameStarted = false;
+    bool starting = false;   // Run_MarkStarting was called and Run_Start has not run since
     std::optional<GameRequest> gameRequest;
 };
 extern constinit PassSlot<MainLoopState> MainLoopPass;

@@ -89,6 +89,7 @@ bool Runner_InitSubsystems()
     Timing_Init();
     Code_Constant_Init();
     GameState_Init();
+    Run_MarkStarting();
     BuiltinVariables_Init();
     HighScore_Reset();
     Runner_Wire();

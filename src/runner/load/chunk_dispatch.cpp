@@ -273,7 +273,7 @@ void Runner_ScanHeaderChunks()
         }
     }
     if (walker.Damaged()) {
-        Chunk_ReportDamage(chunk.tag, "runs past the end of the game data");
+        Chunk_ReportDamage(chunk, "runs past the end of the game data");
         LoadState_Get().gameData.headerDamaged = true;
     }
 }
@@ -312,9 +312,9 @@ bool Runner_ProcessChunks()
             damaged = !LoadChunk(place, data, chunk);
             MemoryManager::PopContext();
         }
-        if (walker.Damaged()) Chunk_ReportDamage(chunk.tag, "runs past the end of the game data");
+        if (walker.Damaged()) Chunk_ReportDamage(chunk, "runs past the end of the game data");
         if (damaged || walker.Damaged()) result = false;
-        if (damaged && damage.empty()) damage = std::string("Damaged chunk ") + chunk.tag;
+        if (damaged && damage.empty()) damage = "Damaged chunk " + Chunk_Label(chunk);
         FinishTables();
     }
 

@@ -11,6 +11,7 @@
 #include "script/bytecode/bytecode_listing.h"
 #include "script/bytecode/code_chunk.h"
 #include "script/bytecode/func_chunk.h"
+#include "script/bytecode/opcodes.h"
 #include "script/bytecode/source_line.h"
 #include "script/bytecode/vari_chunk.h"
 #include "script/bytecode/vm_context.h"
@@ -56,9 +57,49 @@ bool FixupCode(WritableGameData gameData, ChunkRange payload, ChunkRange, bool f
     return Code_FixupBytecode(gameData, payload, format15, fault);
 }
 
+// Lines a load gives to pushes of texts the string table does not hold; the rest are counted.
+constexpr uint32_t kMissingStringLines = 16;
+
+// A push of a text that the string table does not hold (its index past the table's count, or its
+// entry outside the game data) pushes the empty text when it runs: each is reported when the code
+// is loaded, with the entry that holds it.
+void ReportMissingStrings()
+{
+    const uint32_t strings = LoadState_Get().gameData.stringList.count;
+    uint32_t missing = 0;
+    for (int32_t index = 0; index < Code_Build().bytecodeEntryCount; ++index) {
+        BytecodeEntryInfo info;
+        if (!Bytecode_DescribeEntry(index, info) || !info.bytecode || info.length <= 0 || info.blockOffset < 0)
+            continue;
+        const uint32_t length = uint32_t(info.length);
+        for (uint32_t at = uint32_t(info.blockOffset); at + 4 <= length;) {
+            const uint32_t word = VM_LoadWord(info.bytecode + at);
+            const uint32_t size = VM_InstructionSize(word);
+            if (VM_Opcode(word) == VMOp::Push && VM_FirstType(word) == VMType::String && VM_HasOperand(word) &&
+                at + 8 <= length) {
+                const uint32_t string = VM_LoadWord(info.bytecode + at + 4);
+                if (!Bytecode_ContainerString(string) && ++missing <= kMissingStringLines) {
+                    if (string < strings)
+                        DebugConsole.Output("Code %s pushes string %u, which lies outside the game data\n",
+                                            info.name ? info.name : "", string);
+                    else
+                        DebugConsole.Output("Code %s pushes string %u, past the end of the string table, which holds %u\n",
+                                            info.name ? info.name : "", string, strings);
+                }
+            }
+            at += size;
+        }
+    }
+    if (missing > kMissingStringLines)
+        DebugConsole.Output("... and %u more pushes of strings the game data does not hold\n", missing - kMissingStringLines);
+}
+
 bool LoadCode(const ByteSpan& data, size_t payloadOffset, size_t payloadSize)
 {
-    return RunLoader("CODE", FixupCode, data, payloadOffset, payloadSize);
+    if (!RunLoader("CODE", FixupCode, data, payloadOffset, payloadSize))
+        return false;
+    ReportMissingStrings();
+    return true;
 }
 
 bool LoadFunctions(const ByteSpan& data, size_t payloadOffset, size_t payloadSize)

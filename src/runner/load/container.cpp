@@ -1,5 +1,8 @@
 #include "runner/load/container.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -29,7 +32,9 @@ bool ChunkWalker::Next(ContainerChunk& chunk)
 {
     if (m_damaged || m_position >= m_data.size) return false;
     chunk = ContainerChunk{};
-    if (m_data.Contains(m_position, 4)) std::memcpy(chunk.tag, m_data.data + m_position, 4);
+    chunk.headerOffset = m_position;
+    chunk.tagBytes = uint8_t(std::min<size_t>(4, m_data.size - m_position));
+    std::memcpy(chunk.tag, m_data.data + m_position, chunk.tagBytes);
     uint32_t size;
     if (!m_data.ReadU32(m_position, chunk.tagWord) || !m_data.ReadU32(m_position + 4, size) ||
         !m_data.Contains(m_position + kChunkHeaderSize, size)) {
@@ -98,6 +103,23 @@ bool ChunkReader::List(size_t at, ContainerList& out) const
     out.firstEntry = m_offset + at + 4;
     return true;
 }
+
+std::string Chunk_Label(const ContainerChunk& chunk)
+{
+    const auto named = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == ' '; };
+    if (chunk.tagBytes == 4 && std::all_of(chunk.tag, chunk.tag + 4, named)) return chunk.tag;
+    std::string label = "at byte " + std::to_string(chunk.headerOffset);
+    if (chunk.tagBytes == 0) return label + " (no tag)";
+    label += " (tag";
+    for (uint8_t i = 0; i < chunk.tagBytes; ++i) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, " %02X", static_cast<uint8_t>(chunk.tag[i]));
+        label += hex;
+    }
+    return label + ")";
+}
+
+void Chunk_ReportDamage(const ContainerChunk& chunk, const char* what) { Chunk_ReportDamage(Chunk_Label(chunk).c_str(), what); }
 
 void Chunk_ReportDamage(const char* tag, const char* what)
 {

@@ -9,6 +9,7 @@
 // for payload reads, the chunk's payload) fails instead of reading on.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/byte_span.h"
 
@@ -27,7 +28,14 @@ struct ContainerChunk {
     uint32_t tagWord = 0;       // the tag read as a little-endian 32-bit integer
     size_t payloadOffset = 0;   // from the container's start
     uint32_t payloadSize = 0;
+    size_t headerOffset = 0;    // where its header begins, from the container's start
+    uint8_t tagBytes = 0;       // how many of the four tag bytes the data holds
 };
+
+// How reports name a chunk: its tag when the four tag bytes are letters, digits or spaces; else
+// where its header begins, with the tag bytes that are there ("at byte 24 (tag 00 00 00 00)",
+// "at byte 24 (no tag)").
+std::string Chunk_Label(const ContainerChunk& chunk);
 
 // Walks the chunks after the container header. Stops at the end of the data, or at a chunk whose
 // header or payload would run past it (Damaged() then answers true and `chunk` names the tag
@@ -87,3 +95,5 @@ bool Container_TextAt(const ByteSpan& data, uint32_t offset, const char*& out);
 // Reports a damaged chunk: "Damaged chunk %s: %s\n" on DebugConsole; the first report of a pass is
 // kept as the reason the data was refused.
 void Chunk_ReportDamage(const char* tag, const char* what);
+// The same for a chunk of the walk, named by Chunk_Label.
+void Chunk_ReportDamage(const ContainerChunk& chunk, const char* what);

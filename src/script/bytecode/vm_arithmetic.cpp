@@ -9,6 +9,7 @@
 #include "core/counted_string.h"
 #include "core/value.h"
 #include "core/value_convert.h"
+#include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/vm_arithmetic.h"
 #include "script/bytecode/vm_context.h"
@@ -146,8 +147,15 @@ T SafeRem(T a, T b)
     return b == -1 ? 0 : a % b;
 }
 
-// Texts longer than a record can count are not made: such a result is the empty text.
+// Texts longer than a record can count, or than the budget allows, are not made: such a result is
+// the empty text.
 constexpr int64_t kLongestText = 0x7FFFFFF0;
+
+int64_t LongestText()
+{
+    const int64_t bound = VM_Budget().longestText;
+    return bound > 0 && bound < kLongestText ? bound : kLongestText;
+}
 
 int32_t TextLength(const CountedString* text) { return text && text->text ? text->length : 0; }
 
@@ -155,7 +163,7 @@ CountedString* Concat(const CountedString* left, const CountedString* right)
 {
     const int32_t leftLength = TextLength(left);
     const int32_t rightLength = TextLength(right);
-    if (int64_t(leftLength) + rightLength > kLongestText)
+    if (int64_t(leftLength) + rightLength > LongestText())
         return new CountedString("");
     CountedString* result = new CountedString(leftLength + rightLength);
     if (leftLength)
@@ -169,7 +177,7 @@ CountedString* Concat(const CountedString* left, const CountedString* right)
 CountedString* Repeat(const CountedString* text, int64_t times)
 {
     const int64_t length = TextLength(text);
-    if (times <= 0 || length == 0 || times > kLongestText / length)
+    if (times <= 0 || length == 0 || times > LongestText() / length)
         return new CountedString("");
     const int64_t total = length * times;
     CountedString* result = new CountedString(static_cast<int32_t>(total));

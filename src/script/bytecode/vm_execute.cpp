@@ -151,9 +151,10 @@ uint8_t* EnterDirectly(const CCode& code, int32_t argumentCount, uint8_t* sp, VM
 
 }  // namespace
 
-bool VM_IsExceptionEntry(const VMContext* context, int32_t pc)
+bool VM_IsExceptionEntry(const VMContext* context, int32_t pc) { return VM_IsExceptionEntryIn(context->buffer, pc); }
+
+bool VM_IsExceptionEntryIn(const VMBuffer* buffer, int32_t pc)
 {
-    const VMBuffer* buffer = context->buffer;
     if (!buffer || !buffer->valueOnTop || !buffer->instructionIndex || pc < 0 || pc >= buffer->size || (pc & 3) != 0)
         return false;
     const int32_t index = buffer->instructionIndex[pc / 4];

@@ -41,6 +41,8 @@ QMObjectBase* VM_NewLocals(int32_t count);
 // Whether pc starts the catch or finally code of a try block of the context's current code, checked
 // before the code ran as reached with the thrown value alone on the stack.
 bool VM_IsExceptionEntry(const VMContext* context, int32_t pc);
+// The same for the code of `buffer` (a frame's own, which need not be the running one).
+bool VM_IsExceptionEntryIn(const VMBuffer* buffer, int32_t pc);
 
 // Points the context at its buffer's handler tables (preparing them when needed) and takes the
 // handler index of pc.

@@ -72,8 +72,10 @@ uint8_t* ReadReference(uint32_t word, uint8_t* sp, const uint32_t* operand, Vari
             sp += 4;
             codeInWord = false;
         }
+        // A code popped from the stack may be any int: the bias wraps as 32-bit arithmetic does,
+        // and a code wrapped past the largest int names no instance.
         if (ref.bits & kVMVarInstanceIdBias)
-            ref.code += kFirstInstanceId;
+            ref.code = static_cast<int32_t>(static_cast<uint32_t>(ref.code) + uint32_t(kFirstInstanceId));
         ref.id = static_cast<int32_t>(ref.bits & kVMVarIdMask);
     }
     // The object values of the object-model scopes lie on the stack only when the scope is named in

@@ -81,6 +81,27 @@ void ReportError(ScriptValue&, CInstance*, CInstance*, int32_t count, ScriptValu
     VM_Error("%s", text ? text : "");
 }
 
+// Whether the search would find its handler in this run: the first frame from the current one
+// outward that has a try record (the frames entered by call are returned from until one has),
+// whose catch or finally position starts checked handler code of that frame's own code.
+bool RunCatches(VMContext* run)
+{
+    const uint8_t* record = run->frame;
+    const VMBuffer* buffer = run->buffer;
+    for (int32_t depth = run->depth; record; --depth) {
+        const VMFrame* frame = std::launder(reinterpret_cast<const VMFrame*>(record));
+        if (const auto* tried = static_cast<const TryRecord*>(frame->tryRecord)) {
+            const int32_t target = tried->catchPosition != -1 ? tried->catchPosition : tried->finallyPosition;
+            return target != -1 && VM_IsExceptionEntryIn(buffer, target);
+        }
+        if (depth <= 0 || !frame->caller.codeObject)
+            return false;
+        buffer = frame->caller.buffer;
+        record = run->stackBlock + run->stackSize - frame->callerFrameDistance;
+    }
+    return false;
+}
+
 }  // namespace
 
 void JS_Throw(const ScriptValue& value)
@@ -96,7 +117,13 @@ void JS_Throw(const ScriptValue& value)
 void JS_FindExceptionHandler()
 {
     ++Interpreter_Get().runEvents;
-    for (VMContext* run = Interpreter_Get().currentContext; run && run != JSRuntime_Get().unwindStop; run = run->outer) {
+    // A throw that no run catches returns from no frame: it is reported and the code that threw goes
+    // on, its stack in its shape. Frames returned from there would leave the thrower writing its
+    // result into a frame that is gone and the caller going on with another's stack.
+    bool caught = false;
+    for (VMContext* run = Interpreter_Get().currentContext; run && run != JSRuntime_Get().unwindStop && !caught; run = run->outer)
+        caught = RunCatches(run);
+    for (VMContext* run = Interpreter_Get().currentContext; caught && run && run != JSRuntime_Get().unwindStop; run = run->outer) {
         while (run->depth > 0 && FrameOf(run) && !FrameOf(run)->tryRecord) VM_ReturnFromFrame(run);
         JSRuntime_Get().unwinding = true;
         VMFrame* frame = FrameOf(run);
