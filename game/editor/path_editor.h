@@ -6,13 +6,9 @@
 #include <cstdint>
 
 #include "game/foundation/game_calls.h"
+#include "game/walls/path_point_bound.h"
 
 namespace path_editor {
-
-// The most points a group reads from the level file: a stored count beyond it (a hand-edited file)
-// reads this many, so that no count can hang the editor or fill memory. The editor room's grid
-// has 3600 cells; a designer's path is far shorter.
-constexpr double kMaxPathPoints = 4096.0;
 
 // Reads every group's path and settings from the level file when there is one.
 void Load(GameCode& code);

@@ -27,11 +27,13 @@ void SaveScreenRectangle(const char* name, int32_t x, int32_t y, int32_t width, 
     Png_WriteFile(name, bytes, width, height);
 }
 
-GS_BUILTIN_HANDLER(screen_save)
+void SaveBackBuffer(const char* name)
 {
     const DeviceSetupState& setup = DeviceSetup_State();
-    SaveScreenRectangle(Arg_GetString(args, 0), 0, 0, setup.backBufferWidth, setup.backBufferHeight);
+    SaveScreenRectangle(name, 0, 0, setup.backBufferWidth, setup.backBufferHeight);
 }
+
+GS_BUILTIN_HANDLER(screen_save) { SaveBackBuffer(Arg_GetString(args, 0)); }
 
 // The rectangle is clipped to the back buffer first; nothing is saved when nothing is left.
 GS_BUILTIN_HANDLER(screen_save_part)
@@ -66,8 +68,7 @@ void Screen_SaveSnapshot(const char* name)
         Error_ReportRuntime("Trying to save screen to empty image file name.", false);
         return;
     }
-    const DeviceSetupState& setup = DeviceSetup_State();
-    SaveScreenRectangle(name, 0, 0, setup.backBufferWidth, setup.backBufferHeight);
+    SaveBackBuffer(name);
 }
 
 void Display_RegisterScreenRows() { Code_Function_RegisterRows(kScreenRows); }

@@ -194,7 +194,7 @@ TEST(PathSections, ReadingTakesEachGroupsCountSettingsAndPoints)
 {
     editor_kit::EditorWorld world(2, 3);
     CInstance* editor = world.paths;
-    Points many(size_t(path_editor::kMaxPathPoints), {0, 0});
+    Points many(size_t(wall_code::kMostPathPoints), {0, 0});
     many[0] = {16, 32};
     const struct {
         std::string text;
