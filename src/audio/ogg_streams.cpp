@@ -569,13 +569,15 @@ void OggStreams::Tick()
     const auto& voices = AudioState_Get().voices;
     for (auto& thread : m_threads) {
         if (!thread) continue;
-        thread->FlushLog();
         for (int32_t k = 0; k < thread->ChannelCount(); ++k) {
             const int32_t voiceIndex = thread->Channel(k).voiceIndex;
             if (voiceIndex >= int32_t(voices.size())) break;
             AudioVoice& voice = *voices[size_t(voiceIndex)];
             if (voice.active && voice.decodedByStream && !thread->Playing(k)) Audio_FinishVoice(voice);
         }
+        // Flushed after the channels are read: a channel logs why it stopped before it stops, so
+        // the line of every voice this tick finished is printed by this tick.
+        thread->FlushLog();
     }
 }
 
