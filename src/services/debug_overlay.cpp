@@ -105,8 +105,8 @@ void DrawPanel()
     const float width = float(WindowWidth());
     DebugOverlay_FillRect(0.0f, 0.0f, width, 100.0f, 0xC0000000u);
     char text[kTextBytes];
-    // The loader does not record the flag behind the mark, so it is always blank.
-    std::snprintf(text, sizeof text, "Qumo Games Runner v%d.%d(%d)[%s]%c", 1, 0, 999, "r32908", ' ');
+    const char mark = ServicesHost().ObjectLoaderMarked() ? '*' : ' ';
+    std::snprintf(text, sizeof text, "Qumo Games Runner v%d.%d(%d)[%s]%c", 1, 0, 999, "r32908", mark);
     PrintCentred(40.0f, width, kWhite, text);
     std::string name;
     int32_t major = 0, minor = 0;

@@ -28,6 +28,7 @@ public:
     }
     bool Restarted() override { return Unwired() != 0; }
     bool GameIdentity(std::string&, int32_t&, int32_t&) override { return Unwired() != 0; }
+    bool ObjectLoaderMarked() override { return Unwired() != 0; }
     int32_t OpenURL(const char*) override { return Unwired() + 1; }
     int32_t VirtualKeyAdd(int32_t, int32_t, int32_t, int32_t, int32_t) override { return Unwired() - 1; }
     void VirtualKeyDelete(int32_t) override { Unwired(); }

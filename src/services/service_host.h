@@ -1,8 +1,9 @@
 #pragma once
 // What the service built-ins ask of the runner above them: the input layer's mouse and touch
-// devices and virtual keys, the main window's focus, the game's configuration name and the request to run another
-// game. The runner's wiring installs it; the null host answers nothing pressed, no focus, no
-// configuration and runs no other game, and reports the missing wiring in test builds.
+// devices and virtual keys, the main window's focus, the game's configuration name and identity,
+// the object loader's mark and the request to run another game. The runner's wiring installs it;
+// the null host answers nothing pressed, no focus, no configuration, no mark and runs no other
+// game, and reports the missing wiring in test builds.
 #include <cstdint>
 #include <string>
 
@@ -39,6 +40,9 @@ public:
     // The game's name and version (VersionMajor, VersionMinor of its options); false while no game
     // header is loaded.
     virtual bool GameIdentity(std::string& name, int32_t& major, int32_t& minor) = 0;
+    // True once the object loader has met an object record whose sprite word carried the marker
+    // bit (the version line of the debug overlay then ends in "*").
+    virtual bool ObjectLoaderMarked() = 0;
     // Opens the address with the desktop's opener: 0 when it started, 1 (after reporting the
     // failure) when not.
     virtual int32_t OpenURL(const char* address) = 0;

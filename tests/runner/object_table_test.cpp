@@ -10,9 +10,12 @@
 #include "core/instance.h"
 #include "core/runner_options.h"
 #include "core/runtime_error.h"
+#include "runner/app/services/service_host_runner.h"
 #include "runner/instances/instance_lifecycle.h"
+#include "runner/load/runner_process.h"
 #include "runner/objects/object_table.h"
 #include "script/code.h"
+#include "services/service_host.h"
 
 using container_test::CompiledGameScope;
 using container_test::ContainerBytes;
@@ -144,6 +147,34 @@ TEST_F(ObjectTableTest, SpriteWordKeepsTheHighBitsWhenAnyOfBits28To30IsSet)
     for (const Case& c : {Case{0x80000005u, 5}, Case{0xFFFFFFFFu, -1}, Case{0x90000001u, int32_t(0x90000001u)},
                           Case{0x00000003u, 3}, Case{0x10000000u, 0x10000000}})
         EXPECT_EQ(Object_SpriteIndexFromWord(c.word), c.index) << std::hex << c.word;
+}
+
+// The top bit a sprite word drops marks the process (the debug overlay's "*"), gathered over every
+// load: a later game without it keeps the mark.
+TEST_F(ObjectTableTest, TheLoaderMarksTheProcessWhenASpriteWordDropsItsTopBit)
+{
+    uint32_t& mark = RunnerProcess_Get().objectLoaderMark;
+    const uint32_t saved = mark;
+    struct Case {
+        uint32_t word;
+        bool marked;
+    };
+    for (const Case& c : {Case{0xFFFFFFFFu, false}, Case{0x90000001u, false}, Case{0x00000003u, false},
+                          Case{0x80000005u, true}}) {
+        mark = 0;
+        ContainerBytes bytes;
+        ObjectSpec spec;
+        spec.spriteWord = c.word;
+        ASSERT_TRUE(bytes.Chunk({ObjectRecord(bytes, spec)}).LoadWith(Object_Load, 15));
+        EXPECT_EQ(ServiceHost_Runner().ObjectLoaderMarked(), c.marked) << std::hex << c.word;
+        Object_FreeAll();
+        Object_Init();
+    }
+    ObjectSpec plain;
+    plain.spriteWord = 3;
+    Load({ObjectRecord(data, plain)});
+    EXPECT_TRUE(ServiceHost_Runner().ObjectLoaderMarked()) << "the marked game before it keeps the mark";
+    mark = saved;
 }
 
 // The physics block by data version: none below 6; friction, awake and kinematic from 9.

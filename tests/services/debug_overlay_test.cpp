@@ -21,7 +21,7 @@
 namespace {
 
 // Mouse device 0 at a place, its left button released in this frame or not; a game header named
-// "demo" at version 2.5.
+// "demo" at version 2.5; the object loader's mark set or not.
 class TapHost final : public ServiceHost {
 public:
     int32_t MouseRawX(int32_t) override { return x; }
@@ -43,6 +43,7 @@ public:
         minor = 5;
         return true;
     }
+    bool ObjectLoaderMarked() override { return marked; }
     int32_t VirtualKeyAdd(int32_t, int32_t, int32_t, int32_t, int32_t) override { return -1; }
     void VirtualKeyDelete(int32_t) override {}
     void VirtualKeySetVisible(int32_t, bool) override {}
@@ -50,6 +51,7 @@ public:
 
     int32_t x = 0, y = 0;
     bool released = false;
+    bool marked = false;
 };
 
 class DebugOverlayTest : public ::testing::Test {
@@ -66,7 +68,7 @@ protected:
         ServicesHost.Install(&host);
         GraphicsPass_Begin();
         Graphics_Device.Install(&pixel_test::Device());
-        ASSERT_TRUE(GR_D3D_Init(kWidth, kHeight, 0)) << "no OpenGL device";
+        ASSERT_TRUE(GR_D3D_Init(m_deviceWidth, kHeight, 0)) << "no OpenGL device";
         ASSERT_TRUE(pixel_test::Device().BeginFrame());
         Draw_Clear(0xFFFFFF);
     }
@@ -134,6 +136,7 @@ protected:
 
     TapHost host;
     int64_t m_now = 1000000;
+    int32_t m_deviceWidth = kWidth;
 
 private:
     RunnerOptions m_options;
@@ -277,6 +280,29 @@ TEST_F(DebugOverlayTest, TapsOpenThePanelShowTheSwitchesToggleThemAndCloseIt)
 
     TapAt(kWidth - 50, 88);   // CLOSE
     EXPECT_EQ(g_RunnerOptions.debugOverlayFlags, 0x10u) << "panel and switches gone, the audio bit kept";
+}
+
+// Wide enough for the whole version line.
+class DebugOverlayWideTest : public DebugOverlayTest {
+protected:
+    static constexpr int32_t kWideWidth = 400;
+    DebugOverlayWideTest() { m_deviceWidth = kWideWidth; }
+};
+
+TEST_F(DebugOverlayWideTest, TheVersionLineEndsInAStarOnceTheObjectLoaderMarkedARecord)
+{
+    g_RunnerOptions.debugOverlayFlags = kOverlayPanelBit;
+    const auto versionInk = [&](bool marked) {
+        host.marked = marked;
+        Draw_Clear(0xFFFFFF);
+        Frame(1000);
+        return Count(Drawn(), 0, 40, kWideWidth, 54, 0xFFFFFF);
+    };
+    const int32_t blank = versionInk(false);
+    const int32_t starred = versionInk(true);
+    EXPECT_GT(blank, 100) << "the version line is drawn";
+    EXPECT_GT(starred, blank + 5) << "the \"*\" adds its ink";
+    EXPECT_EQ(versionInk(false), blank);
 }
 
 TEST_F(DebugOverlayTest, TapsOffTheGridNeitherAdvanceNorResetTheSequence)

@@ -64,6 +64,10 @@ struct RunnerProcess {
     InstanceLayerService* instanceLayerService = nullptr;
     ParticleLayerService* particleLayerService = nullptr;
 
+    // The object loader's mark: the top bits the loader dropped from the sprite words of object
+    // records (Object_LoaderMarkOfWord), gathered over every game the process loaded.
+    uint32_t objectLoaderMark = 0;
+
     // The node of each instance in each indexed object instance list (game_object.h): lists
     // destroyed at exit still reach it.
     PointerIndex<ObjectListNode> instanceNodes;

@@ -22,6 +22,10 @@ constexpr int32_t kMaxParentChain = kMaxEventNumber + 1;
 
 constexpr size_t kActionRecordCodeIdOffset = 8 * 4;
 
+// The sprite word's top bit, and the bits whose presence keeps it in the index.
+constexpr uint32_t kSpriteWordTopBit = 0x80000000u;
+constexpr uint32_t kSpriteWordKeepsTopBit = 0x70000000u;
+
 // The longest parent chain a lookup follows: no chain without a cycle holds more objects than
 // the table, so a lookup on a cycle linked behind the table's back still ends.
 int32_t ParentChainLimit()
@@ -48,11 +52,14 @@ CEvent* FindOwnEventInChain(const CGameObject* start, int32_t type, int32_t numb
 }  // namespace
 
 
+uint32_t Object_LoaderMarkOfWord(uint32_t word)
+{
+    return (word & kSpriteWordKeepsTopBit) == 0 ? word & kSpriteWordTopBit : 0u;
+}
+
 int32_t Object_SpriteIndexFromWord(uint32_t word)
 {
-    if ((word & 0x70000000u) == 0)
-        word &= 0x7FFFFFFFu;
-    return static_cast<int32_t>(word);
+    return static_cast<int32_t>(word & ~Object_LoaderMarkOfWord(word));
 }
 
 // ---- CEvent ----
@@ -244,7 +251,9 @@ bool CGameObject::Load(const ByteSpan& container, size_t recordOffset, int32_t d
 {
     Clear();
     WordReader words{container, recordOffset + 4};
-    spriteIndex = Object_SpriteIndexFromWord(words.Next());
+    const uint32_t spriteWord = words.Next();
+    spriteIndex = Object_SpriteIndexFromWord(spriteWord);
+    RunnerProcess_Get().objectLoaderMark |= Object_LoaderMarkOfWord(spriteWord);
     const bool visible = words.Next() != 0;
     const bool solid = words.Next() != 0;
     depth = words.NextInt();

@@ -193,3 +193,6 @@ private:
 // The index of the sprite word of an OBJT record: bit 31 is dropped unless one of bits 28 to 30
 // is set (so -1 stays -1).
 int32_t Object_SpriteIndexFromWord(uint32_t word);
+// The bit that word drops (bit 31 when bits 28 to 30 are clear, else 0): the loader gathers it into
+// the process's object loader mark, which the debug overlay's version line shows as "*".
+uint32_t Object_LoaderMarkOfWord(uint32_t word);

@@ -9,6 +9,7 @@
 #include "runner/input/input_state.h"
 #include "runner/input/virtual_buttons.h"
 #include "runner/load/load_state.h"
+#include "runner/load/runner_process.h"
 #include "services/service_host.h"
 
 namespace {
@@ -58,6 +59,7 @@ public:
         minor = GameOptions_Get().versionMinor;
         return true;
     }
+    bool ObjectLoaderMarked() override { return RunnerProcess_Get().objectLoaderMark != 0; }
     int32_t OpenURL(const char* address) override { return Runner_OpenURL(address); }
 
     int32_t VirtualKeyAdd(int32_t x, int32_t y, int32_t width, int32_t height, int32_t key) override
