@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "room_test_support.h"
@@ -103,6 +104,32 @@ TEST_F(InstanceQueries, PlaceTestsTryTheSpotAndPutTheInstanceBack)
     EXPECT_FALSE(Command_PlaceMeeting(ball, 0, 24, 0));
     EXPECT_EQ(ball->x, 0.0f);
     EXPECT_EQ(ball->y, 0.0f);
+}
+
+// With the tree off, an instance deactivated earlier in the stage is still in the active list and
+// still counts for the trial moves; one marked for destruction never does.
+TEST_F(InstanceQueries, PlaceTestsStillMeetAnInstanceDeactivatedInThisStage)
+{
+    CInstance* ball = Make(1, 0, 0);
+    CInstance* wall = Make(0, 40, 0);
+    wall->deactivated = true;
+    EXPECT_FALSE(Command_PlaceFree(ball, 30, 0));
+    EXPECT_FALSE(Command_PlaceEmpty(ball, 30, 0));
+    Command_DestroyInstance(wall);
+    EXPECT_TRUE(Command_PlaceFree(ball, 30, 0));
+    EXPECT_TRUE(Command_PlaceEmpty(ball, 30, 0));
+}
+
+// The running best starts at the largest float (nearest) and -1 (furthest): an instance at a
+// position that is no number, or farther than that start, is never the answer.
+TEST_F(InstanceQueries, NearestAndFurthestPassOverDistancesBeyondTheirStart)
+{
+    Make(1, std::nanf(""), 0);
+    CInstance* far = Make(1, 2e19f, 0);   // 4e38 squared
+    EXPECT_EQ(Command_InstanceNearest(0, 0, 1), nullptr);
+    EXPECT_EQ(Command_InstanceFurthest(0, 0, 1), far);
+    CInstance* near = Make(1, 5, 0);
+    EXPECT_EQ(Command_InstanceNearest(0, 0, 1), near);
 }
 
 TEST_F(InstanceQueries, PositionDestroyRunsEachDestroyEventOnce)

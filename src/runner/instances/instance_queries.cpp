@@ -18,6 +18,10 @@
 
 namespace {
 
+// The running best squared distance of instance_nearest (the largest float) and instance_furthest.
+constexpr double kNearestStart = 3.4028235e38;
+constexpr double kFurthestStart = -1.0;
+
 bool TreeOptionOn()
 {
     return GameOptions_Get().Has(kOptionCollisionTree) && CollisionTree().Present();
@@ -133,21 +137,34 @@ bool MeetsAny(CInstance& self, float x, float y, bool solidOnly)
     auto meets = [&](CInstance* other) { return (!solidOnly || other->solid) && Collision_Instance(self, *other, true); };
     if (TreeOptionOn())
         return SearchTree(TrialBox(self), kTargetAll, &self, solidOnly, meets) != nullptr;
-    return FirstTarget(kTargetAll, &self, meets) != nullptr;
+    // The walk still counts an instance deactivated earlier in this stage: it stays in the active
+    // list until the stage ends. Only instances marked for destruction are left out.
+    InstanceList* active = RoomInstances_CurrentList();
+    if (active == nullptr)
+        return false;
+    CInstance* next = nullptr;
+    for (CInstance* instance = active->first; instance != nullptr; instance = next) {
+        next = instance->next;
+        if (instance != &self && !instance->markedForDestruction && meets(instance))
+            return true;
+    }
+    return false;
 }
 
+// The candidate strictly better than the running best, which starts at `startDistance`: a
+// distance that is no number, or one past the start, never wins.
 template <typename Compare>
-CInstance* ByDistance(float x, float y, int32_t obj, Compare better)
+CInstance* ByDistance(float x, float y, int32_t obj, double startDistance, Compare better)
 {
     if (obj >= kFirstInstanceId)
         return nullptr;
     CInstance* best = nullptr;
-    double bestDistance = 0.0;
+    double bestDistance = startDistance;
     FirstTarget(obj, nullptr, [&](CInstance* instance) {
         const double dx = static_cast<double>(instance->x) - x;
         const double dy = static_cast<double>(instance->y) - y;
         const double distance = dx * dx + dy * dy;
-        if (best == nullptr || better(distance, bestDistance)) {
+        if (better(distance, bestDistance)) {
             best = instance;
             bestDistance = distance;
         }
@@ -255,12 +272,12 @@ int32_t Command_InstanceNumber(int32_t obj)
 
 CInstance* Command_InstanceNearest(float x, float y, int32_t obj)
 {
-    return ByDistance(x, y, obj, [](double distance, double best) { return distance < best; });
+    return ByDistance(x, y, obj, kNearestStart, [](double distance, double best) { return distance < best; });
 }
 
 CInstance* Command_InstanceFurthest(float x, float y, int32_t obj)
 {
-    return ByDistance(x, y, obj, [](double distance, double best) { return distance > best; });
+    return ByDistance(x, y, obj, kFurthestStart, [](double distance, double best) { return distance > best; });
 }
 
 CInstance* Command_InstancePlace(CInstance* self, float x, float y, int32_t obj)
