@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "room_test_support.h"
 #include "runner/instances/instance_motion.h"
 #include "runner/instances/motion_commands.h"
@@ -99,6 +101,33 @@ TEST_F(MotionCommands, MoveContactStepsUntilTheNextPixelMeetsAWall)
     CInstance* stuck = Make(1, 25, 5);
     Command_MoveContact(*stuck, 180, 0, false);
     EXPECT_EQ(stuck->x, 25.0f);
+}
+
+// The unit step is single precision and so is each move by it: a slanting course lands on the
+// float sums, which a step kept in double precision misses by an ulp within a few steps.
+TEST_F(MotionCommands, ContactAndOutsideStepsAreSumsOfASinglePrecisionStep)
+{
+    float startY = 60.25f;
+    for (float direction : {7.0f, 4.0f, 33.0f}) {
+        startY += 100.0f;   // each course far from the others
+        const float radians = direction * 3.1415927f / 180.0f;
+        const float dx = std::cos(radians), dy = -std::sin(radians);
+        float x = 0.5f, y = startY, insideX = 300.5f;
+        for (int i = 0; i < 5; ++i) {
+            x += dx;
+            insideX += dx;
+            y += dy;
+        }
+        CInstance* ball = Make(1, 0.5f, startY);
+        Command_MoveContact(*ball, direction, 5, false);
+        EXPECT_EQ(ball->x, x) << direction;
+        EXPECT_EQ(ball->y, y) << direction;
+        Make(0, 300.5f, startY);   // five steps do not get the ball out of this wall
+        CInstance* inside = Make(1, 300.5f, startY);
+        Command_MoveOutside(*inside, direction, 5, false);
+        EXPECT_EQ(inside->x, insideX) << direction;
+        EXPECT_EQ(inside->y, y) << direction;
+    }
 }
 
 TEST_F(MotionCommands, MoveOutsideStepsWhileInsideAndTellsWhetherItGotOut)

@@ -27,14 +27,15 @@ bool IsFree(CInstance& instance, float x, float y, bool all)
 
 int32_t StepCount(float maximum) { return maximum <= 0.0f ? kDefaultContactSteps : Float_ToInt32Nearest(maximum); }
 
+// The step of the contact and outside loops, and each move by it, are single precision.
 struct UnitStep {
-    double dx;
-    double dy;
+    float dx;
+    float dy;
 };
 
 UnitStep StepToward(float direction)
 {
-    const double radians = Radians(direction);
+    const float radians = direction * kPiSingle / 180.0f;
     return {std::cos(radians), -std::sin(radians)};
 }
 
@@ -148,8 +149,8 @@ void Command_MoveContact(CInstance& instance, float direction, float maximum, bo
     if (!IsFree(instance, instance.x, instance.y, all))
         return;
     for (int32_t i = 0; i < steps; ++i) {
-        const float x = Moved(instance.x, step.dx);
-        const float y = Moved(instance.y, step.dy);
+        const float x = instance.x + step.dx;
+        const float y = instance.y + step.dy;
         if (!IsFree(instance, x, y, all))
             return;
         Instance_SetPosition(instance, x, y);
@@ -161,7 +162,7 @@ bool Command_MoveOutside(CInstance& instance, float direction, float maximum, bo
     const UnitStep step = StepToward(direction);
     const int32_t steps = StepCount(maximum);
     for (int32_t i = 0; i < steps && !IsFree(instance, instance.x, instance.y, all); ++i)
-        Instance_SetPosition(instance, Moved(instance.x, step.dx), Moved(instance.y, step.dy));
+        Instance_SetPosition(instance, instance.x + step.dx, instance.y + step.dy);
     return IsFree(instance, instance.x, instance.y, all);
 }
 
