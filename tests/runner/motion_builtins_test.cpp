@@ -7,8 +7,10 @@
 
 #include "core/random.h"
 #include "motion_test_support.h"
+#include "runner/builtins/action_support.h"
 #include "runner/builtins/collision_builtins.h"
 #include "runner/builtins/game_registrar.h"
+#include "runner/instances/instance_bbox.h"
 #include "runner/instances/instance_geometry.h"
 #include "runner/instances/instance_motion.h"
 
@@ -89,6 +91,24 @@ TEST_F(MotionBuiltins, MoveRandomDrawsXThenYWithinTheRoomKeepingTheBoxInside)
         EXPECT_LE(ball->x + 15, 639.0f);
         EXPECT_LE(ball->y + 15, 479.0f);
     }
+}
+
+// The action's range bounds are the nearest integers with halves to even: at x 100.5 the low bound
+// is x - left = 0.5 (or -0.5), which goes to 0, not to 1 (or -1).
+TEST_F(MotionBuiltins, TheMoveRandomActionRoundsItsRangeHalvesToEven)
+{
+    CInstance* ball = Make(kBall, 100.5f, 100);
+    Compute_BoundingBox(*ball, true);
+    const float low = ball->x - static_cast<float>(ball->bbox.left);
+    ASSERT_EQ(std::fabs(low), 0.5f) << "the box must leave a tie to round";
+    const auto high = static_cast<int32_t>(std::nearbyint(640.0f + ball->x - static_cast<float>(ball->bbox.right)));
+    Random_SetSeed(5);
+    const auto x = static_cast<float>(static_cast<int32_t>(Random_Int(high)));
+    Random_SetSeed(5);
+    ScriptValue result{};
+    ScriptValue args[2] = {ScriptValue::MakeReal(0), ScriptValue::MakeReal(0)};
+    action::move_random(result, ball, ball, 2, args);
+    EXPECT_EQ(ball->x, x) << "drawn from [0, " << high << ")";
 }
 
 TEST_F(MotionBuiltins, MoveRandomInABlockedRoomStaysAfterAHundredTries)

@@ -123,10 +123,11 @@ GS_ACTION_HANDLER(move_random)
     int32_t xLow = 0, xHigh = room->width, yLow = 0, yHigh = room->height;
     if (Instance_HasSpriteOrMask(*self)) {
         Compute_BoundingBox(*self, true);
-        xLow = static_cast<int32_t>(std::lround(self->x - self->bbox.left));
-        xHigh = static_cast<int32_t>(std::lround(room->width + self->x - self->bbox.right));
-        yLow = static_cast<int32_t>(std::lround(self->y - self->bbox.top));
-        yHigh = static_cast<int32_t>(std::lround(room->height + self->y - self->bbox.bottom));
+        // Each bound to the nearest integer, halves to even.
+        xLow = Float_ToInt32Nearest(self->x - static_cast<float>(self->bbox.left));
+        xHigh = Float_ToInt32Nearest(static_cast<float>(room->width) + self->x - static_cast<float>(self->bbox.right));
+        yLow = Float_ToInt32Nearest(self->y - static_cast<float>(self->bbox.top));
+        yHigh = Float_ToInt32Nearest(static_cast<float>(room->height) + self->y - static_cast<float>(self->bbox.bottom));
     }
     for (int32_t attempt = 0; attempt < kMoveRandomTries; ++attempt) {
         int32_t x = xLow + static_cast<int32_t>(Random_Int(xHigh - xLow));
