@@ -4,6 +4,7 @@
 
 #include "core/console.h"
 #include "io/net/net_wire.h"
+#include "io/net/socket_error_lines.h"
 #include "io/net/socket_table.h"
 
 namespace {
@@ -121,7 +122,7 @@ void SocketServer::Accept()
     uint16_t peerPort = 0;
     const int handle = Socket_Accept(m_main->handle, address, peerPort);
     if (handle == kNoSocket) {
-        ReleaseConsole.Output("Error: accept failed: %s\n", Socket_ErrorText(Socket_LastError()).c_str());
+        Network_PrintSocketError(Socket_LastError());
         return;
     }
     auto client = std::make_unique<ScriptSocket>(handle, m_type, kAcceptedClientBlock, address);
@@ -186,7 +187,7 @@ void SocketServer::ProcessTCP()
     if (ready == 0)
         return;
     if (ready < 0)
-        ReleaseConsole.Output("Error: poll failed: %s\n", Socket_ErrorText(Socket_LastError()).c_str());
+        Network_PrintSocketError(Socket_LastError());
     for (size_t i = 0; i < sockets.size(); ++i) {
         if (m_destroyed)
             return;
