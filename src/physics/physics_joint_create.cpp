@@ -232,14 +232,8 @@ int32_t PhysicsJoint_CreateGear(CPhysicsWorld& world, CPhysicsObject& a, CPhysic
     auto geared = [](const CPhysicsJoint& joint) {
         return joint.kind == PhysicsJointKind::Revolute || joint.kind == PhysicsJointKind::Prismatic;
     };
-    if (!geared(first)) {
-        Physics_ReportAssertion("m_typeA == e_revoluteJoint || m_typeA == e_prismaticJoint");
-        return -1;
-    }
-    if (!geared(second)) {
-        Physics_ReportAssertion("m_typeB == e_revoluteJoint || m_typeB == e_prismaticJoint");
-        return -1;
-    }
+    // Refused before the library sees it: no assertion to report, in debug mode either.
+    if (!geared(first) || !geared(second)) return -1;
     if (!Joinable(world, a, b) || !Physics_CheckFinite({ratio}, "ratio") || first.world != &world || second.world != &world ||
         first.joint == second.joint)
         return -1;

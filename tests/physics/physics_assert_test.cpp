@@ -279,20 +279,26 @@ TEST_F(PhysicsAssertTest, JointsTheLibraryWouldFailOnAreNotMade)
                                                    100, NAN, 100, false),
                        -1);
          }},
-        {"m_typeA == e_revoluteJoint || m_typeA == e_prismaticJoint",
-         [](PhysicsAssertTest& t) {
-             CPhysicsObject& a = *t.ball->physicsBody;
-             CPhysicsObject& b = *t.other->physicsBody;
-             CPhysicsJoint* distance = PhysicsJoint_Find(
-                 PhysicsJoint_CreateDistance(t.room.World(), a, b, 100, 100, 200, 100, false));
-             CPhysicsJoint* revolute = PhysicsJoint_Find(
-                 PhysicsJoint_CreateRevolute(t.room.World(), a, b, 150, 100, 0, 0, false, 0, 0, false, false));
-             ASSERT_NE(distance, nullptr);
-             ASSERT_NE(revolute, nullptr);
-             EXPECT_EQ(PhysicsJoint_CreateGear(t.room.World(), a, b, *distance, *revolute, 1.0f), -1);
-         }},
     };
     for (const RefusalCase& c : cases) ExpectReportedOnlyInDebugMode(*this, c);
+}
+
+// A gear over a joint that is neither revolute nor prismatic is refused by the creator itself, so
+// even debug mode reports nothing.
+TEST_F(PhysicsAssertTest, AGearOverAnotherKindOfJointIsRefusedSilentlyEvenInDebugMode)
+{
+    g_RunnerOptions.physicsAssertHook = true;
+    CPhysicsObject& a = *ball->physicsBody;
+    CPhysicsObject& b = *other->physicsBody;
+    CPhysicsJoint* distance = PhysicsJoint_Find(PhysicsJoint_CreateDistance(room.World(), a, b, 100, 100, 200, 100, false));
+    CPhysicsJoint* revolute =
+        PhysicsJoint_Find(PhysicsJoint_CreateRevolute(room.World(), a, b, 150, 100, 0, 0, false, 0, 0, false, false));
+    ASSERT_NE(distance, nullptr);
+    ASSERT_NE(revolute, nullptr);
+    ErrorVariables_Clear();
+    EXPECT_EQ(PhysicsJoint_CreateGear(room.World(), a, b, *distance, *revolute, 1.0f), -1);
+    EXPECT_EQ(PhysicsJoint_CreateGear(room.World(), a, b, *revolute, *distance, 1.0f), -1);
+    EXPECT_FALSE(Error_Occurred()) << Error_LastText();
 }
 
 TEST_F(PhysicsAssertTest, JointValuesTheLibraryWouldFailOnAreNotWritten)
