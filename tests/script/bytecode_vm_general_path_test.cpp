@@ -318,6 +318,17 @@ TEST_F(VMGeneralPathTest, LocalsOnTheStackAndDirectReturnsGiveWhatTheHandlersGiv
     const int32_t firstBody = Add(first, 1, 2);
 
     // A number times a text repeats the text; nothing else but numbers multiplies.
+    // local0 = argument0; local1 = argument1; local2 = local1; global 3 = vm_test_first_of(local0,
+    // local1, local2) (three locals pushed in a run); return global 3 + local1.
+    constexpr int32_t kGlobal = 100003;
+    Asm handed;
+    PushArgument(handed, 0).PopV(-7, kLocal0);
+    PushArgument(handed, 1).PopV(-7, kLocal1);
+    handed.PushLocal(kLocal1).PopV(-7, kLocal2);
+    handed.PushLocal(kLocal2).PushLocal(kLocal1).PushLocal(kLocal0).Call(m_firstOf, 3).PopV(-5, kGlobal);
+    handed.PushGlobal(kGlobal).PushLocal(kLocal1).Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
+    const int32_t handedBody = Add(handed, 3, 2);
+
     const auto productStops = [](Kind a, Kind b) { return !(IsNumber(a) && (IsNumber(b) || b == Kind::Text)); };
     const auto differenceStops = [](Kind a, Kind b) { return !(IsNumber(a) && IsNumber(b)); };
     std::vector<Program> programs = ProgramsOver(sumBody, "a sum kept in locals", kPairs, SumStops);
@@ -326,6 +337,8 @@ TEST_F(VMGeneralPathTest, LocalsOnTheStackAndDirectReturnsGiveWhatTheHandlersGiv
         programs.push_back(p);
     for (Program& p : ProgramsOver(firstBody, "a built-in's answer kept in a local", kPairs,
                                    [](Kind, Kind) { return false; }))
+        programs.push_back(p);
+    for (Program& p : ProgramsOver(handedBody, "locals handed to a built-in, its answer in a global", kPairs, SumStops))
         programs.push_back(p);
     ExpectBothWaysAlike(programs);
 }
