@@ -331,4 +331,28 @@ TEST_F(LayerModelTest, RoomStartBindsInstanceElementsByIdAndRoomEndReleasesThem)
     room.activeInstances.Remove(bound);
 }
 
+// Room start places the instances no element binds in the order of the instance-id map (bucket
+// by bucket, id AND 511), the deactivated among the active: each of three depths makes its
+// dynamic layer in that order, whatever order the room's lists hold them in. An instance the map
+// holds for another room (a kept room not playing) goes on no layer of this one.
+TEST_F(LayerModelTest, RoomStartPlacesTheRoomsInstancesInTheOrderOfTheInstanceIdMap)
+{
+    CInstance* first = MakeInstance(200000, 30.0f);    // buckets 320, 321, 322
+    CInstance* second = MakeInstance(200001, 20.0f);
+    CInstance* third = MakeInstance(200002, 10.0f);
+    CInstance* elsewhere = MakeInstance(200003, 5.0f);
+    room.activeInstances.InsertByDepth(third);
+    room.activeInstances.InsertByDepth(first);
+    room.deactivatedInstances.Append(second);
+    Layer_RoomStart(&room);
+    ASSERT_TRUE(first->onLayer && second->onLayer && third->onLayer);
+    EXPECT_LT(first->layerId, second->layerId);
+    EXPECT_LT(second->layerId, third->layerId);
+    EXPECT_FALSE(elsewhere->onLayer);
+    Layer_RoomEnd(&room);
+    room.activeInstances.Remove(first);
+    room.activeInstances.Remove(third);
+    room.deactivatedInstances.Remove(second);
+}
+
 }  // namespace

@@ -311,12 +311,12 @@ TEST_F(PhysicsVariablesTest, VelocitiesAndSpeedsFollowScaleAndFrameRate)
     timer.SetTargetFps(60.0);
     body.vx = 3.0f;
     EXPECT_EQ(Read("phy_speed_x"), 0.5);
-    // A game speed with a fraction: the world steps 1/59 s per frame, and the speed per frame
-    // reads and writes by the same whole rate.
+    // A game speed with a fraction: the speed rows divide and multiply by the game speed itself
+    // (the world's own step takes its whole part).
     timer.SetTargetFps(59.94);
-    EXPECT_EQ(Read("phy_speed_x"), static_cast<double>(3.0f / 0.1f / 59.0f));
+    EXPECT_EQ(Read("phy_speed_x"), static_cast<double>(3.0f / 0.1f / static_cast<float>(59.94)));
     Write("phy_speed_x", 1);
-    EXPECT_FLOAT_EQ(body.vx, 5.9f);
+    EXPECT_FLOAT_EQ(body.vx, 5.994f);
     timer.SetTargetFps(savedTarget);
 }
 

@@ -108,7 +108,11 @@ TEST_F(ObjectConversions, IntegerConversions)
         {-1, -1, 4294967295.0, -1},
         {NAN, 0, 0, 0},
         {INFINITY, 0, 0, INFINITY},
-        {1e20, 1661992960.0, 1661992960.0, 1e20},
+        // Past the 64-bit range the truncation gives the most negative 64-bit integer, whose low
+        // 32 bits are 0.
+        {1e20, 0, 0, 1e20},
+        {-1e19, 0, 0, -1e19},
+        {9.2e18, -1650982912.0, 2643984384.0, 9.2e18},   // inside it: the low 32 bits
     };
     for (const auto& c : cases) {
         ScriptValue out = ScriptValue::MakeUndefined();

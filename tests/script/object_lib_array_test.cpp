@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "core/memory_manager.h"
 #include "object_lib_test_support.h"
@@ -329,6 +330,49 @@ TEST_F(ArrayLib, SortWithComparator)
     ScriptValue answer = Method(numbers, "sort", {ObjectValue(JS_NewCppFunction(Raising, 0, false))});
     EXPECT_EQ(Raised(), "TypeError: compare");
     EXPECT_TRUE(answer.Is(ValueKind::Undefined));
+}
+
+// The pairs the comparator is asked about, in order.
+std::vector<std::pair<double, double>> ComparedPairs;
+void RecordingAscending(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue* arguments)
+{
+    ComparedPairs.emplace_back(arguments[0].real, arguments[1].real);
+    result.SetReal(arguments[0].real - arguments[1].real);
+}
+
+// The quicksort as the sort is defined: the pivot moved to the front, the smaller values gathered
+// behind it, then the part below the pivot sorted before the part above it.
+void ReferenceSort(std::vector<double>& cells, int64_t lo, int64_t hi, std::vector<std::pair<double, double>>& pairs)
+{
+    if (lo >= hi)
+        return;
+    std::swap(cells[size_t(lo)], cells[size_t((lo + hi) / 2)]);
+    int64_t last = lo;
+    for (int64_t i = lo + 1; i <= hi; ++i) {
+        pairs.emplace_back(cells[size_t(i)], cells[size_t(lo)]);
+        if (cells[size_t(i)] - cells[size_t(lo)] < 0)
+            std::swap(cells[size_t(++last)], cells[size_t(i)]);
+    }
+    std::swap(cells[size_t(lo)], cells[size_t(last)]);
+    ReferenceSort(cells, lo, last - 1, pairs);
+    ReferenceSort(cells, last + 1, hi, pairs);
+}
+
+// A comparator with side effects sees the comparisons in the order of that definition: the lower
+// part of each partition first, whichever part is the larger.
+TEST_F(ArrayLib, SortAsksTheComparatorInTheOrderOfItsPartitions)
+{
+    const std::vector<std::vector<double>> inputs = {
+        {5, 3, 9, 1, 7, 2, 8, 6, 4, 0, 11, 10}, {1, 2, 3, 4, 5, 6, 7, 8}, {9, 0, 8, 1, 7, 2, 6, 3, 5, 4, 12, 13, 14}};
+    for (const std::vector<double>& input : inputs) {
+        std::vector<double> cells = input;
+        std::vector<std::pair<double, double>> expected;
+        ReferenceSort(cells, 0, int64_t(cells.size()) - 1, expected);
+        ComparedPairs.clear();
+        ScriptValue numbers = Numbers(input);
+        Method(numbers, "sort", {ObjectValue(JS_NewCppFunction(RecordingAscending, 0, false))});
+        EXPECT_EQ(ComparedPairs, expected) << input.size() << " values";
+    }
 }
 
 TEST_F(ArrayLib, SortWithAComparatorThatIsNoOrderEnds)

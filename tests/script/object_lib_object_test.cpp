@@ -113,6 +113,10 @@ TEST_F(ObjectLib, CreateWithPrototypeAndProperties)
     EXPECT_EQ(JS_PrototypeOf(bare.object), nullptr);
     Static("Object", "create", {ScriptValue::MakeReal(1)});
     EXPECT_EQ(Raised(), "TypeError: NoMessage");
+    // A second argument is taken as defineProperties takes it: undefined is no object of
+    // descriptors.
+    EXPECT_TRUE(Static("Object", "create", {base, ScriptValue::MakeUndefined()}).Is(ValueKind::Undefined));
+    EXPECT_EQ(Raised(), "TypeError: NoMessage");
 }
 
 int g_temperatureReads = 0;

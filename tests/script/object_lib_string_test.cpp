@@ -173,6 +173,10 @@ TEST_F(StringLib, FromCharCode)
     EXPECT_EQ(Str(Static("String", "fromCharCode", {R(65), R(0), R(66)})), "A");
     EXPECT_EQ(Str(Static("String", "fromCharCode", {R(0xD83D), R(65)})), "A") << "a high unit before no low unit is dropped";
     EXPECT_EQ(Str(Static("String", "fromCharCode", {R(65 + 65536), Text("66")})), "AB");
+    // A unit is the low 16 bits of the 64-bit truncation: 9200000000000001024 ends in 0x0400; past
+    // the 64-bit range the truncation's low bits are 0, which ends the text.
+    EXPECT_EQ(Str(Static("String", "fromCharCode", {R(9.200000000000001e18)})), "\xD0\x80");
+    EXPECT_EQ(Str(Static("String", "fromCharCode", {R(1e19), R(65)})), "");
 }
 
 }  // namespace

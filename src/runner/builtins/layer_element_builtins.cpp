@@ -1,7 +1,6 @@
 // Background, sprite and tile elements: their makers, deleters, existence tests, and the setters and
 // getters of their single fields. A setter changes an element of its family's kind only and answers
 // -1; a getter answers its family's value for a missing element.
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -9,6 +8,7 @@
 #include "core/builtin_registry.h"
 #include "core/current_builtin.h"
 #include "core/value.h"
+#include "core/value_convert.h"
 #include "core/value_elements.h"
 #include "runner/builtins/layer_builtin_support.h"
 #include "core/game_state.h"
@@ -115,13 +115,7 @@ ELEMENT_GETTER(layer_sprite_get_y, SpriteArg, false, 0.0, e.y)
 
 // Tiles. The blend arrives as a real, read as a double (as a float 4294967295 would round to 2^32),
 // truncated to 64 bits, of which the low 32 are kept. Any visibility value but 0 shows the tile.
-uint32_t BlendFromReal(double value)
-{
-    // Outside the 64-bit range (and NaN) the processor's conversion gives its invalid value.
-    const double whole = std::trunc(value);
-    const bool inRange = whole >= -9223372036854775808.0 && whole < 9223372036854775808.0;
-    return uint32_t(uint64_t(inRange ? int64_t(whole) : INT64_MIN));
-}
+uint32_t BlendFromReal(double value) { return uint32_t(uint64_t(Real_TruncateToInt64(value))); }
 
 ELEMENT_SETTER(layer_tile_change, TileArg, true, e.spriteIndex = Arg_GetInt32(args, 1))
 ELEMENT_SETTER(layer_tile_xscale, TileArg, true, e.xscale = Arg_GetFloat(args, 1))

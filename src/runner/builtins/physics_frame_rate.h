@@ -6,5 +6,3 @@
 class CGameRoom;
 
 int32_t Physics_FrameRate(const CGameRoom& room);
-// The same for the current room; false outside a room.
-bool Physics_FrameRate(int32_t& rate);

@@ -7,10 +7,11 @@
 #include "core/instance.h"
 #include "runner/instances/instance_bbox.h"
 #include "runner/rooms/room.h"
-#include "runner/builtins/physics_frame_rate.h"
 #include "runner/builtins/physics_variable_access.h"
 #include "runner/builtins/variable_setter_values.h"
+#include "runner/load/frame_timer.h"
 #include "runner/load/game_header.h"
+#include "runner/load/load_state.h"
 
 // Every row answers false, leaving its out value (or the body) untouched, when the instance has no
 // physics body; the world rows also when the current room has no physics world. Body quantities
@@ -34,15 +35,15 @@ CPhysicsObject* BodyInWorld(CInstance* self, float& scale)
     return body;
 }
 
-// The frame rate of the speed rows: the one the world steps by (the game speed truncated to a
-// whole number in the layer model, else the current room's speed), so that a speed per frame is
-// what the body moves in one frame; false outside a room.
+// The frame rate of the speed rows: the game speed in the layer model (with its fraction, where
+// the world steps by its whole part), else the current room's speed; false outside a room.
 bool FrameRate(float& rate)
 {
-    int32_t whole = 0;
-    if (!Physics_FrameRate(whole))
+    const CGameRoom* room = GameState_Get().currentRoom;
+    if (room == nullptr)
         return false;
-    rate = static_cast<float>(whole);
+    rate = LoadState_Get().layerModelActive ? static_cast<float>(Runner_FrameTimer().CurrentFps())
+                                            : static_cast<float>(room->speed);
     return true;
 }
 

@@ -394,10 +394,14 @@ void Layer_RoomStart(CGameRoom* room)
             element = next;
         }
     }
-    for (CInstance* instance = room->activeInstances.first; instance != nullptr; instance = instance->next)
-        Layer_PlaceInstance(room, instance);
-    for (CInstance* instance = room->deactivatedInstances.first; instance != nullptr; instance = instance->next)
-        Layer_PlaceInstance(room, instance);
+    // The room's instances in the order of the instance-id map, active and deactivated alike; the
+    // map may also hold instances of a kept room that is not playing, which stay off these layers.
+    for (InstanceHash::Iterator walk = InstanceIdMap.GetIterator(); walk.BucketIndex() >= 0; walk.Next()) {
+        CInstance* instance = walk.Current();
+        if (instance != nullptr &&
+            (instance->roomList == &room->activeInstances || instance->roomList == &room->deactivatedInstances))
+            Layer_PlaceInstance(room, instance);
+    }
     LayerModelState& state = LayerModel_State();
     if (state.scriptInstance == nullptr) state.scriptInstance = Instance_Create(0.0f, 0.0f, 0, -1, false);
 }

@@ -9,6 +9,7 @@
 #include "core/runtime_error.h"
 #include "core/script_object.h"
 #include "core/value.h"
+#include "core/value_convert.h"
 #include "core/value_number_text.h"
 #include "core/value_string.h"
 #include "core/variable_list.h"
@@ -183,11 +184,9 @@ int32_t JS_ToUint32(ScriptValue& result, const ScriptValue& value)
         SetReal(result, 0.0);
         return JSResult::Done;
     }
-    // Truncation to 64 bits, then the low 32 bits (beyond the 64-bit range the wrap is that of
-    // the value modulo 2^32, which fmod gives exactly).
-    const double wrapped = std::fabs(x) < 9.2e18 ? static_cast<double>(static_cast<uint32_t>(static_cast<int64_t>(x)))
-                                                   : std::fmod(std::fmod(std::trunc(x), 4294967296.0) + 4294967296.0, 4294967296.0);
-    SetReal(result, wrapped);
+    // Truncation to 64 bits, then the low 32 bits (past the 64-bit range the truncation gives the
+    // most negative 64-bit integer, whose low 32 bits are 0).
+    SetReal(result, static_cast<double>(static_cast<uint32_t>(Real_TruncateToInt64(x))));
     return JSResult::Done;
 }
 
@@ -203,11 +202,7 @@ int32_t JS_ToInt32(ScriptValue& result, const ScriptValue& value)
         return JSResult::Done;
     }
     const double integral = x < 0 ? -std::floor(-x) : std::floor(x);
-    uint32_t u;
-    if (std::fabs(integral) < 9.2e18)
-        u = static_cast<uint32_t>(static_cast<int64_t>(integral));
-    else
-        u = static_cast<uint32_t>(std::fmod(std::fmod(integral, 4294967296.0) + 4294967296.0, 4294967296.0));
+    const auto u = static_cast<uint32_t>(Real_TruncateToInt64(integral));
     SetReal(result, static_cast<double>(static_cast<int32_t>(u)));
     return JSResult::Done;
 }

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "core/argument_getters.h"
 #include "core/global_variables.h"
@@ -316,11 +318,20 @@ struct Sorter {
 
     void Swap(uint32_t a, uint32_t b) { std::swap(Cell(a), Cell(b)); }
 
-    // Quicksort that recurses only into the smaller part and loops over the larger one, so the
-    // depth stays logarithmic whatever the comparator answers.
+    // Quicksort that sorts the part below each pivot before the part above it, as a recursion
+    // would, with the parts still to sort kept on a list of its own: the native stack stays flat
+    // whatever the comparator answers.
     int32_t Sort(int64_t lo, int64_t hi)
     {
-        while (lo < hi) {
+        std::vector<std::pair<int64_t, int64_t>> upperParts;
+        for (;;) {
+            if (lo >= hi) {
+                if (upperParts.empty())
+                    return 0;
+                std::tie(lo, hi) = upperParts.back();
+                upperParts.pop_back();
+                continue;
+            }
             Swap(static_cast<uint32_t>(lo), static_cast<uint32_t>((lo + hi) / 2));
             int64_t last = lo;
             for (int64_t i = lo + 1; i <= hi; ++i) {
@@ -331,18 +342,10 @@ struct Sorter {
                     Swap(static_cast<uint32_t>(++last), static_cast<uint32_t>(i));
             }
             Swap(static_cast<uint32_t>(lo), static_cast<uint32_t>(last));
-            int32_t outcome;
-            if (last - lo < hi - last) {
-                outcome = Sort(lo, last - 1);
-                lo = last + 1;
-            } else {
-                outcome = Sort(last + 1, hi);
-                hi = last - 1;
-            }
-            if (outcome != 0 || stopped)
-                return outcome;
+            if (last + 1 < hi)
+                upperParts.emplace_back(last + 1, hi);
+            hi = last - 1;
         }
-        return 0;
     }
 };
 

@@ -227,7 +227,7 @@ void Create(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptVa
         object->SetPropertyNull("[[Prototype]]", 0);
     else
         object->SetPropertyObject("[[Prototype]]", prototype.object, 0);
-    if (count > 1 && !arguments[1].Is(ValueKind::Undefined) && !DefineProperties(object, arguments[1]))
+    if (count > 1 && !DefineProperties(object, arguments[1]))
         return;
     result.SetObject(object);
 }

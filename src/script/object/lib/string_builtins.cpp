@@ -10,6 +10,7 @@
 
 #include "core/script_object.h"
 #include "core/value.h"
+#include "core/value_convert.h"
 #include "core/value_string.h"
 #include "core/variable_names.h"
 #include "script/object/conversions.h"
@@ -401,9 +402,7 @@ double JS_ToUint16(const ScriptValue& value)
     const double n = number.real;
     if (std::isnan(n) || std::isinf(n) || n == 0)
         return 0;
-    const double whole = std::trunc(n);
-    const auto bits = whole >= 9.2e18 || whole <= -9.2e18 ? 0 : static_cast<int64_t>(whole);
-    return static_cast<double>(static_cast<uint16_t>(static_cast<uint64_t>(bits) & 0xFFFF));
+    return static_cast<double>(static_cast<uint16_t>(Real_TruncateToInt64(n)));
 }
 
 void JS_String_FromCodeUnits(ScriptValue& result, int32_t count, const ScriptValue* values)
