@@ -148,6 +148,8 @@ void RunWatch(Watch& watch, CInstance* standBy, ScriptValue& result)
 
 }  // namespace
 
+void StandByInstanceDeleter::operator()(CInstance* instance) const { delete instance; }
+
 const char* Debug_WatchString(uint32_t index)
 {
     return index < WatchStrings().size() ? WatchStrings()[index].c_str() : nullptr;
@@ -157,17 +159,16 @@ void Debug_EvaluateWatches(DebugRequest& request, DebugReply& reply)
 {
     const uint32_t count = request.Count(12);
     reply.U32(count);
-    // The stand-by instance self and other are when the game is not stopped inside code.
-    CInstance* standBy = new CInstance(0.0f, 0.0f, 0, 0);
+    auto& standBy = DebugWatchesPass.Get().standBy;
+    if (!standBy) standBy.reset(new CInstance(0.0f, 0.0f, 0, 0));
     for (uint32_t i = 0; i < count; ++i) {
         Watch watch;
         ReadWatch(request, watch);
         ScriptValue result = ScriptValue::MakeUnset();
-        RunWatch(watch, standBy, result);
+        RunWatch(watch, standBy.get(), result);
         reply.U32(watch.id);
         Debug_WriteValue(reply, result);
         result.Release();
     }
-    delete standBy;
     WatchStrings().clear();
 }

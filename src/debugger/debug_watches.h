@@ -6,14 +6,23 @@
 // loader's verification before anything of it runs; a watch that fails either, or whose run raises
 // an error, answers "Unable to evaluate".
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/pass_slot.h"
 
-// The strings of the watch request served last, which its watches' code names by index.
+class CInstance;
+struct StandByInstanceDeleter {
+    void operator()(CInstance* instance) const;
+};
+
+// The strings of the watch request served last, which its watches' code names by index, and the
+// stand-by instance watches run on when the game is not stopped inside code: made on first use and
+// kept for the run, so what one watch sets on it the next one reads.
 struct DebugWatchState {
     std::vector<std::string> strings;
+    std::unique_ptr<CInstance, StandByInstanceDeleter> standBy;
 };
 extern constinit PassSlot<DebugWatchState> DebugWatchesPass;
 

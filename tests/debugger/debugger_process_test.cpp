@@ -474,6 +474,52 @@ TEST_F(DebuggerProcessTest, WatchesRunTheirCodeAndAnswerUnableToEvaluateWhenThey
     EXPECT_GT(CountAfterFrames(count + 1), count + 1);
 }
 
+// With the game running, watches run on one stand-by instance kept for the run: what a watch of one
+// request sets on self, a watch of a later request reads back.
+TEST_F(DebuggerProcessTest, WatchesOfLaterRequestsShareOneStandByInstance)
+{
+    auto watchRequest = [](uint32_t id, const char* source, const std::vector<uint32_t>& uses) {
+        AssembledProgram out;
+        std::string error;
+        EXPECT_TRUE(AssembleProgram(BytecodeProgram{.entries = {{.name = "watch", .source = source}}},
+                                    [](std::string_view) { return 0u; }, out, error))
+            << error;
+        const std::vector<uint32_t> words = out.entries.empty() ? std::vector<uint32_t>{} : out.entries[0].words;
+        Bytes payload;
+        Put32(payload, 1);
+        Put32(payload, id);
+        PutString(payload, "w" + std::to_string(id));
+        Put32(payload, uint32_t(4 * words.size()));
+        for (uint32_t word : words) Put32(payload, word);
+        Put32(payload, 1);   // variables
+        PutString(payload, "watch_kept_value");
+        Put32(payload, uint32_t(uses.size()));
+        for (uint32_t at : uses) Put32(payload, at);
+        Put32(payload, 0);   // functions
+        Put32(payload, 0);   // strings
+        Put32(payload, 0);   // fixups
+        return Request(10, payload);
+    };
+    // Byte offsets of the variable uses: each names its variable in the word after the instruction.
+    client.Send(watchRequest(21, "    push.i.e 5\n    conv.i.v\n    pop.v.v self.watch_kept_value\n"
+                                 "    push.v self.watch_kept_value\n", {8, 16}));
+    {
+        const Bytes reply = client.Reply();
+        Fields f(reply);
+        EXPECT_EQ(f.U32(), 1u);
+        EXPECT_EQ(f.U32(), 21u);
+        EXPECT_EQ(f.U32(), 0u) << "a real";
+        EXPECT_EQ(f.F64(), 5.0);
+    }
+    client.Send(watchRequest(22, "    push.v self.watch_kept_value\n", {0}));
+    const Bytes reply = client.Reply();
+    Fields f(reply);
+    EXPECT_EQ(f.U32(), 1u);
+    EXPECT_EQ(f.U32(), 22u);
+    EXPECT_EQ(f.U32(), 0u) << "the value the earlier request set, not a fresh instance's unset variable";
+    EXPECT_EQ(f.F64(), 5.0);
+}
+
 // Started with "-debuggerwait": the game is held before its first room until the debugger resumes it.
 class WaitingForTheDebuggerTest : public DebuggerProcessTest {
 protected:
