@@ -51,11 +51,16 @@ int32_t CMotionPath::AddPoint(float x, float y, float speed)
     // same arithmetic as a whole rebuild.
     const size_t before = m_control.size();
     m_control.push_back({x, y, speed});
-    if (m_kind == PathKind::Smooth)
+    if (m_kind == PathKind::Smooth) {
         // Curves up to P(before - 2) read no point past P(before - 1), and none wraps round.
         RecomputeFromCurve(before >= 2 ? before - 1 : kFirstCurve);
-    else
+    } else if (!m_closed) {
+        // The planners' paths: one segment more at the end.
+        m_computed.push_back(m_control.back());
+        AddSegment(m_computed.size() - 1);
+    } else {
         RecomputeStraightFrom(before);
+    }
     return Count() - 1;
 }
 
