@@ -46,14 +46,20 @@ void CMotionPath::Clear()
 
 int32_t CMotionPath::AddPoint(float x, float y, float speed)
 {
+    // Only the end of the path changes: the planners and the level spawns append point after point,
+    // so the computed points before the change are kept and the rest rebuilt from there, with the
+    // same arithmetic as a whole rebuild.
+    const size_t before = m_control.size();
     m_control.push_back({x, y, speed});
-    if (m_kind == PathKind::Straight && !m_closed) {
-        // An open straight path only gains a segment at its end: the planners append point after
-        // point and read the length each time, so this stays linear in the number of points.
+    if (m_kind == PathKind::Smooth) {
+        // Curves up to P(before - 2) read no point past P(before - 1), and none wraps round.
+        RecomputeFromCurve(before >= 2 ? before - 1 : kFirstCurve);
+    } else if (!m_closed) {
+        // The planners' paths: one segment more at the end.
         m_computed.push_back(m_control.back());
         AddSegment(m_computed.size() - 1);
     } else {
-        Recompute();
+        RecomputeStraightFrom(before);
     }
     return Count() - 1;
 }
@@ -269,40 +275,55 @@ void CMotionPath::GetPosition(float t, float& x, float& y, float& speed) const
 
 void CMotionPath::Recompute()
 {
-    m_computed.clear();
     if (m_kind == PathKind::Smooth)
-        ComputeSmooth();
+        RecomputeFromCurve(kFirstCurve);
     else
-        ComputeStraight();
-    ComputeLengths();
+        RecomputeStraightFrom(0);
 }
 
-void CMotionPath::ComputeStraight()
+void CMotionPath::RecomputeStraightFrom(size_t first)
 {
-    m_computed = m_control;
+    m_curveStart.clear();
+    m_computed.resize(first);
+    m_computed.insert(m_computed.end(), m_control.begin() + static_cast<ptrdiff_t>(first), m_control.end());
     if (m_closed && !m_control.empty())
         m_computed.push_back(m_control.front());
+    ComputeLengthsFrom(first);
 }
 
-void CMotionPath::ComputeSmooth()
+void CMotionPath::RecomputeFromCurve(size_t firstCurve)
 {
     const size_t n = m_control.size();
-    if (n == 0)
-        return;
-    if (!m_closed)
-        m_computed.push_back(m_control.front());
     // Curves around P1 .. P(n-2) when open, around P1 .. Pn (= P0) when closed.
-    const size_t lastCurve = m_closed ? n : (n >= 2 ? n - 2 : 0);
-    for (size_t i = 1; i <= lastCurve; ++i) {
+    const size_t lastCurve = n == 0 ? 0 : m_closed ? n : (n >= 2 ? n - 2 : 0);
+    size_t kept = 0;   // computed points whose distances stay
+    if (firstCurve <= kFirstCurve || firstCurve > m_curveStart.size() + 1) {
+        firstCurve = kFirstCurve;
+        m_computed.clear();
+        m_curveStart.clear();
+        if (n > 0 && !m_closed)
+            m_computed.push_back(m_control.front());
+    } else {
+        // The curve after the last one built starts where the end point (open) or the closing copy stands.
+        const size_t start = firstCurve - 1 < m_curveStart.size() ? m_curveStart[firstCurve - 1]
+                             : m_computed.empty()                ? 0
+                                                                 : m_computed.size() - 1;
+        m_computed.resize(start);
+        m_curveStart.resize(firstCurve - 1);
+        kept = start;
+    }
+    for (size_t i = firstCurve; i <= lastCurve; ++i) {
+        m_curveStart.push_back(m_computed.size());
         const PathPoint& previous = m_control[(i - 1) % n];
         const PathPoint& control = m_control[i % n];
         const PathPoint& following = m_control[(i + 1) % n];
         Subdivide(m_precision, Midpoint(previous, control), control, Midpoint(control, following));
     }
-    if (!m_closed)
+    if (n > 0 && !m_closed)
         m_computed.push_back(m_control.back());
     else if (!m_computed.empty())
         m_computed.push_back(m_computed.front());
+    ComputeLengthsFrom(kept);
 }
 
 void CMotionPath::Subdivide(int32_t depth, const PathPoint& start, const PathPoint& control, const PathPoint& end)
@@ -319,12 +340,14 @@ void CMotionPath::Subdivide(int32_t depth, const PathPoint& start, const PathPoi
 }
 
 // Over the computed points in place: a warm path recomputes without allocating.
-void CMotionPath::ComputeLengths()
+void CMotionPath::ComputeLengthsFrom(size_t first)
 {
-    m_distance.clear();
-    m_length = 0.0f;
-    m_time = 0.0f;
-    for (size_t i = 0; i < m_computed.size(); ++i)
+    first = std::min({first, m_distance.size(), m_computed.size()});
+    m_distance.resize(first);
+    m_elapsed.resize(first);
+    m_length = first == 0 ? 0.0f : m_distance.back();
+    m_time = first == 0 ? 0.0f : m_elapsed.back();
+    for (size_t i = first; i < m_computed.size(); ++i)
         AddSegment(i);
 }
 
@@ -332,6 +355,7 @@ void CMotionPath::AddSegment(size_t i)
 {
     if (i == 0) {
         m_distance.assign(1, 0.0f);
+        m_elapsed.assign(1, 0.0f);
         m_length = 0.0f;
         m_time = 0.0f;
         return;
@@ -342,4 +366,5 @@ void CMotionPath::AddSegment(size_t i)
     m_length += d;
     m_distance.push_back(m_length);
     m_time += d / ((a.speed + b.speed) / 2.0f / 100.0f);
+    m_elapsed.push_back(m_time);
 }

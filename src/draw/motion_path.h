@@ -2,7 +2,8 @@
 // A motion path: control points with speed factors (100 = normal speed), straight (a polyline
 // through them) or smooth (quadratic curves rounded through them), open or closed. Every change
 // rebuilds the computed points, whose running distances give the length and the position at a
-// relative place 0..1 along the whole path.
+// relative place 0..1 along the whole path. Appending a point rebuilds only what it changes (the end
+// of a smooth path, the closing segment), with the same results as a whole rebuild.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -81,11 +82,17 @@ public:
     void Draw(float x, float y, bool absolute) const;
 
 private:
+    // The first curve of a smooth path is the one around P1.
+    static constexpr size_t kFirstCurve = 1;
     void Recompute();
-    void ComputeStraight();
-    void ComputeSmooth();
+    // Keeps the computed points before control point `first` and rebuilds the rest.
+    void RecomputeStraightFrom(size_t first);
+    // Keeps the computed points of the curves before `firstCurve` and rebuilds from there (a whole
+    // rebuild from kFirstCurve, or when the curves before it were not all built).
+    void RecomputeFromCurve(size_t firstCurve);
     void Subdivide(int32_t depth, const PathPoint& start, const PathPoint& control, const PathPoint& end);
-    void ComputeLengths();
+    // Keeps the distances and times of the computed points before `first` and extends them over the rest.
+    void ComputeLengthsFrom(size_t first);
     // Extends the distances and totals by computed point i, the points before it done already
     // (point 0 starts them afresh).
     void AddSegment(size_t i);
@@ -94,6 +101,8 @@ private:
     std::vector<PathPoint> m_control;
     std::vector<PathPoint> m_computed;
     std::vector<float> m_distance;   // per computed point: polyline length from the first one
+    std::vector<float> m_elapsed;    // per computed point: the time from the first one
+    std::vector<size_t> m_curveStart;   // smooth paths: index i - 1 holds where curve i's points begin
     int32_t m_kind = PathKind::Straight;
     bool m_closed = true;
     int32_t m_precision = kPathDefaultPrecision;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/core_service_fakes.h"
@@ -154,6 +155,109 @@ TEST(MotionPath, AClosedSmoothPathWithoutPrecisionHasNoPoints)
     // Precision 1 gives one point per corner, and the first again to close the loop.
     path.SetPrecision(1);
     ExpectPoints({{43.75f, 6.25f}, {43.75f, 37.5f}, {12.5f, 6.25f}, {43.75f, 6.25f}}, Computed(path));
+}
+
+// Control points with corners near and far (so curves split fully, partly or not at all), two points
+// on one place and varying speeds.
+std::vector<PathPoint> VariedPoints(size_t count)
+{
+    std::vector<PathPoint> points;
+    uint32_t state = 12345;
+    const auto next = [&state](uint32_t range) {
+        state = state * 1103515245u + 12345u;
+        return float((state >> 8) % range);
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const bool repeat = i % 11 == 5 && !points.empty();
+        const float step = i % 3 == 0 ? 3.0f : 120.0f;   // every third point lies within 4 units
+        const PathPoint previous = points.empty() ? PathPoint{} : points.back();
+        points.push_back(repeat ? previous
+                                : PathPoint{previous.x + next(uint32_t(step)) - step / 2, previous.y + next(uint32_t(step)) - step / 2,
+                                            20.0f + next(200)});
+    }
+    return points;
+}
+
+// Bit for bit: the computed points, length, time and positions at many fractions.
+void ExpectSamePath(const CMotionPath& expected, const CMotionPath& actual, const std::string& where)
+{
+    ASSERT_EQ(expected.ComputedPoints().size(), actual.ComputedPoints().size()) << where;
+    for (size_t i = 0; i < expected.ComputedPoints().size(); ++i) {
+        const PathPoint& e = expected.ComputedPoints()[i];
+        const PathPoint& a = actual.ComputedPoints()[i];
+        ASSERT_TRUE(e.x == a.x && e.y == a.y && e.speed == a.speed) << where << " point " << i;
+    }
+    ASSERT_EQ(expected.Length(), actual.Length()) << where;
+    ASSERT_EQ(expected.Time(), actual.Time()) << where;
+    constexpr int kFractions = 97;
+    for (int j = -1; j <= kFractions + 1; ++j) {
+        const float t = float(j) / float(kFractions);
+        ASSERT_EQ(expected.GetX(t), actual.GetX(t)) << where << " t " << t;
+        ASSERT_EQ(expected.GetY(t), actual.GetY(t)) << where << " t " << t;
+        ASSERT_EQ(expected.GetSpeed(t), actual.GetSpeed(t)) << where << " t " << t;
+    }
+}
+
+TEST(MotionPath, AddingPointByPointGivesTheWholeBuildOfTheSamePoints)
+{
+    constexpr size_t kPoints = 40;
+    const std::vector<PathPoint> points = VariedPoints(kPoints);
+    for (const int32_t kind : {PathKind::Straight, PathKind::Smooth})
+        for (const bool closed : {false, true})
+            for (const int32_t precision : {0, 1, 3, kPathMaxPrecision}) {
+                const std::string shape = std::string(kind == PathKind::Smooth ? "smooth" : "straight") +
+                                          (closed ? " closed" : " open") + " precision " + std::to_string(precision);
+                CMotionPath grown;
+                grown.Load(kind, closed, precision, {});
+                for (size_t n = 0; n < kPoints; ++n) {
+                    EXPECT_EQ(grown.AddPoint(points[n].x, points[n].y, points[n].speed), int32_t(n));
+                    CMotionPath whole;
+                    whole.Load(kind, closed, precision, {points.begin(), points.begin() + ptrdiff_t(n + 1)});
+                    ExpectSamePath(whole, grown, shape + ", " + std::to_string(n + 1) + " points");
+                }
+            }
+}
+
+TEST(MotionPath, PointsAddedAfterOtherChangesExtendTheChangedPath)
+{
+    // Kind, closing, precision, an insertion and a deletion between the additions, and a loaded path.
+    const std::vector<PathPoint> points = VariedPoints(24);
+    CMotionPath grown;
+    grown.Load(PathKind::Smooth, false, 4, {points.begin(), points.begin() + 6});
+    std::vector<PathPoint> expected(points.begin(), points.begin() + 6);
+    const auto add = [&](size_t from, size_t to) {
+        for (size_t n = from; n < to; ++n) {
+            grown.AddPoint(points[n].x, points[n].y, points[n].speed);
+            expected.push_back(points[n]);
+        }
+    };
+    const auto check = [&](const char* after) {
+        CMotionPath whole;
+        whole.Load(grown.Kind(), grown.Closed(), grown.Precision(), expected);
+        ExpectSamePath(whole, grown, after);
+    };
+    add(6, 9);
+    check("a loaded path");
+    grown.SetClosed(true);
+    add(9, 12);
+    check("closing");
+    grown.SetKind(PathKind::Straight);
+    add(12, 14);
+    check("straight");
+    grown.SetKind(PathKind::Smooth);
+    grown.SetPrecision(2);
+    add(14, 16);
+    check("smooth again at precision 2");
+    grown.InsertPoint(3, 1, 2, 100);
+    expected.insert(expected.begin() + 3, PathPoint{1, 2, 100});
+    grown.DeletePoint(0);
+    expected.erase(expected.begin());
+    add(16, 20);
+    check("an insertion and a deletion");
+    grown.Clear();
+    expected.clear();
+    add(20, 24);
+    check("clearing");
 }
 
 TEST(MotionPath, SettingClosedStoresTheFlag)

@@ -128,7 +128,6 @@ GS_BUILTIN_HANDLER(sprite_replace)
 // its alpha unless its background is removed, and the form's own preload. The older list gives
 // (precise, remove background, smooth, preload, x origin, y origin) and the form's own keep-alpha.
 // The new index is the answer even when nothing was captured.
-constexpr int32_t kCurrentCaptureFlags = 4;
 constexpr int32_t kOlderCaptureFlags = 6;
 
 struct CaptureFlags {
