@@ -120,6 +120,15 @@ bool MainWindow_CanCreate()
     return Sdl_WasInit(SDL_INIT_VIDEO) || Sdl_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
+std::string MainWindow_NoWindowLine()
+{
+    if (Platform_OffscreenAsked()) return {};
+    if (!Platform_HasDisplay())
+        return "No display found (DISPLAY and WAYLAND_DISPLAY are not set): the game is drawn offscreen and not shown.\n";
+    if (MainWindow_CanCreate()) return {};
+    return "The display could not be opened (" + Sdl_Error() + "): the game is drawn offscreen and not shown.\n";
+}
+
 bool MainWindow_Create(const MainWindowRequest& request)
 {
     if (Window().window) return true;

@@ -4,6 +4,7 @@
 // window's own events into that state: focus, size changes (a resize request that the graphics
 // device takes each frame) and closing (SDL then asks the program to quit).
 #include <cstdint>
+#include <string>
 
 struct SDL_Window;
 union SDL_Event;
@@ -74,6 +75,9 @@ void MainWindow_SetOptions(bool cursorShown, bool altEnterSwitch);
 
 // True when a window can be made here (a display and SDL's video layer).
 bool MainWindow_CanCreate();
+// Why no window can be made here, as one line for the player: empty when one can, or when the
+// environment asked for drawing without a display (Platform_OffscreenAsked), which needs no word.
+std::string MainWindow_NoWindowLine();
 // Makes the window centred on the first display, its client area the requested size cut to the
 // display's usable area. False (and no window) when SDL cannot make it.
 bool MainWindow_Create(const MainWindowRequest& request);
