@@ -34,9 +34,14 @@ struct MainWindowState {
     // The client area's size, at creation and as the window reports it since.
     int32_t clientWidth = 0;
     int32_t clientHeight = 0;
-    // The client size to return to when leaving full screen.
+    // The client size to return to when leaving full screen: the size asked for at creation, the
+    // size each resize gave the window, and the application surface's each time one is made.
     int32_t windowedWidth = 0;
     int32_t windowedHeight = 0;
+    // The client size the window was last given (at creation, or by MainWindow_SetClientSize), which
+    // a window placed before its frame was known is fitted to again.
+    int32_t placedWidth = 0;
+    int32_t placedHeight = 0;
     bool focus = true;
     // The window lost the focus since the frame last asked (MainWindow_TakeActivationLost).
     bool activationLost = false;
@@ -99,6 +104,8 @@ void MainWindow_SetSizeLimits(int32_t minWidth, int32_t minHeight, int32_t maxWi
 // window's frame, and remembers it as the windowed size; `centre` also centres the window on its
 // display.
 void MainWindow_SetClientSize(int32_t width, int32_t height, bool centre);
+// Sets the client size to return to when leaving full screen; the window keeps its present size.
+void MainWindow_SetWindowedSize(int32_t width, int32_t height);
 // Cuts a client size to what fits on the first display's usable area beside the window's frame;
 // nothing without a window.
 void MainWindow_FitToScreen(int32_t& width, int32_t& height);
