@@ -159,16 +159,25 @@ SpriteImageSettings AlphaSettings(int32_t imageCount, bool precise, int32_t orig
     return settings;
 }
 
-int32_t AddFromFile(const char* fileName, const SpriteImageSettings& settings, bool vectorFiles)
+// What a file name may name besides an image file: a vector sprite file, and an http(s) address
+// that is downloaded. The alpha forms read image files only.
+struct FileKinds {
+    bool vectorFiles;
+    bool addresses;
+};
+constexpr FileKinds kEveryKind{true, true};
+constexpr FileKinds kImageFilesOnly{false, false};
+
+int32_t AddFromFile(const char* fileName, const SpriteImageSettings& settings, FileKinds kinds)
 {
     if (!fileName)
         return -1;
     const int32_t index = Sprite_CreateEmpty();
-    if (ImageFile_IsAddress(fileName)) {
+    if (kinds.addresses && ImageFile_IsAddress(fileName)) {
         Download(index, fileName, settings);
         return index;
     }
-    if (!LoadFile(*Sprite_Get(index), fileName, settings, vectorFiles)) {
+    if (!LoadFile(*Sprite_Get(index), fileName, settings, kinds.vectorFiles)) {
         DropLastSlot();
         return -1;
     }
@@ -250,20 +259,22 @@ bool Sprite_Delete(int32_t index)
 
 int32_t Sprite_Add(const char* fileName, const SpriteImageSettings& settings)
 {
-    return AddFromFile(fileName, settings, true);
+    return AddFromFile(fileName, settings, kEveryKind);
 }
 
 int32_t Sprite_AddAlpha(const char* fileName, int32_t imageCount, bool precise, int32_t originX, int32_t originY)
 {
-    return AddFromFile(fileName, AlphaSettings(imageCount, precise, originX, originY), false);
+    return AddFromFile(fileName, AlphaSettings(imageCount, precise, originX, originY), kImageFilesOnly);
 }
 
-bool Sprite_Replace(int32_t index, const char* fileName, const SpriteImageSettings& settings)
+namespace {
+
+bool ReplaceFromFile(int32_t index, const char* fileName, const SpriteImageSettings& settings, FileKinds kinds)
 {
     if (!InRange(index) || !fileName)
         return false;
     std::vector<uint8_t> bytes;
-    const bool address = ImageFile_IsAddress(fileName);
+    const bool address = kinds.addresses && ImageFile_IsAddress(fileName);
     if (!address && !ImageFile_Read(fileName, bytes))
         return false;
     std::unique_ptr<CSprite>& slot = SpriteTable_Get().sprites[static_cast<size_t>(index)];
@@ -282,10 +293,18 @@ bool Sprite_Replace(int32_t index, const char* fileName, const SpriteImageSettin
     return slot->LoadFromImageBytes(bytes.data(), bytes.size(), settings);
 }
 
+}  // namespace
+
+// Vector sprite files are not read here: a replaced sprite stays a bitmap or skeleton sprite.
+bool Sprite_Replace(int32_t index, const char* fileName, const SpriteImageSettings& settings)
+{
+    return ReplaceFromFile(index, fileName, settings, {false, true});
+}
+
 bool Sprite_ReplaceAlpha(int32_t index, const char* fileName, int32_t imageCount, bool precise, int32_t originX,
                          int32_t originY)
 {
-    return Sprite_Replace(index, fileName, AlphaSettings(imageCount, precise, originX, originY));
+    return ReplaceFromFile(index, fileName, AlphaSettings(imageCount, precise, originX, originY), kImageFilesOnly);
 }
 
 int32_t Sprite_CreateFromSurface(int32_t surface, int32_t x, int32_t y, int32_t width, int32_t height,

@@ -181,6 +181,9 @@ bool GR_D3D_ResetDevice()
     if (!setup.fullScreen) {
         setup.windowedWidth = width;
         setup.windowedHeight = height;
+    } else if (pending) {
+        // A size asked for while full screen is the one to return to.
+        Window_SetStartSize(setup.pendingWidth, setup.pendingHeight);
     }
     GR_D3D_SetScreenSize(width, height);
     setup.resizePending = false;

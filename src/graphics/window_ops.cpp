@@ -122,6 +122,14 @@ int32_t Window_GetStartHeight()
     return MainWindow_Exists() ? MainWindow_State().windowedHeight : DeviceSetup_State().windowedHeight;
 }
 
+void Window_SetStartSize(int32_t width, int32_t height)
+{
+    if (width < 1 || height < 1) return;
+    DeviceSetup_State().windowedWidth = width;
+    DeviceSetup_State().windowedHeight = height;
+    MainWindow_SetWindowedSize(width, height);
+}
+
 void Window_SetMinWidth(int32_t value)
 {
     const MainWindowState& w = MainWindow_State();

@@ -49,9 +49,14 @@ int32_t Window_GetX();
 int32_t Window_GetY();
 int32_t Window_GetWidth();
 int32_t Window_GetHeight();
-// The windowed client size the game started with (or the application surface's size since).
+// The windowed client size: the size the game started with, or since then the size of the last
+// resize or of the last application surface made, whichever came last. Leaving full screen without
+// another size asked for returns to it.
 int32_t Window_GetStartWidth();
 int32_t Window_GetStartHeight();
+// Sets that size (the room drawing does, each time it makes the application surface); the window
+// keeps its present size.
+void Window_SetStartSize(int32_t width, int32_t height);
 // Client size limits (-1 no limit) that the user's dragging of the window keeps to.
 void Window_SetMinWidth(int32_t value);
 void Window_SetMaxWidth(int32_t value);

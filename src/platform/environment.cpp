@@ -23,15 +23,25 @@ std::string Platform_ExecutablePath()
     }
 }
 
+namespace {
+
+bool NonEmpty(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+}  // namespace
+
+bool Platform_OffscreenAsked()
+{
+    if (!NonEmpty("SDL_VIDEODRIVER")) return false;
+    const std::string driver = std::getenv("SDL_VIDEODRIVER");
+    return driver == "offscreen" || driver == "dummy";
+}
+
 bool Platform_HasDisplay()
 {
-    auto nonEmpty = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value && *value;
-    };
-    if (nonEmpty("SDL_VIDEODRIVER")) {
-        std::string driver = std::getenv("SDL_VIDEODRIVER");
-        return driver != "offscreen" && driver != "dummy";
-    }
-    return nonEmpty("DISPLAY") || nonEmpty("WAYLAND_DISPLAY");
+    if (NonEmpty("SDL_VIDEODRIVER")) return !Platform_OffscreenAsked();
+    return NonEmpty("DISPLAY") || NonEmpty("WAYLAND_DISPLAY");
 }

@@ -8,3 +8,6 @@ std::optional<std::string> Platform_GetEnv(const char* name);
 std::string Platform_ExecutablePath();
 // True when a window can be shown (a display server or an explicit SDL video driver).
 bool Platform_HasDisplay();
+// True when the environment asks for drawing without a display (SDL's offscreen or dummy video
+// driver), as tests and the headless runs do.
+bool Platform_OffscreenAsked();

@@ -72,6 +72,15 @@ void NoteWhetherFramed()
     Window().frameUnknown = !Window().fullScreen && !Window().borderless && !Framed(FrameSizes());
 }
 
+void CoverDisplay()
+{
+    const int display = Sdl().GetWindowDisplayIndex(Window().window);
+    SDL_Rect bounds{};
+    if (Sdl().GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return;
+    Sdl().SetWindowSize(Window().window, bounds.w, bounds.h);
+    Sdl().SetWindowPosition(Window().window, bounds.x, bounds.y);
+}
+
 void NoteSizeChange(int32_t width, int32_t height)
 {
     // Full screen the window covers the display: its size is taken as it is, never as a request.
@@ -120,6 +129,15 @@ bool MainWindow_CanCreate()
     return Sdl_WasInit(SDL_INIT_VIDEO) || Sdl_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
+std::string MainWindow_NoWindowLine()
+{
+    if (Platform_OffscreenAsked()) return {};
+    if (!Platform_HasDisplay())
+        return "No display found (DISPLAY and WAYLAND_DISPLAY are not set): the game is drawn offscreen and not shown.\n";
+    if (MainWindow_CanCreate()) return {};
+    return "The display could not be opened (" + Sdl_Error() + "): the game is drawn offscreen and not shown.\n";
+}
+
 bool MainWindow_Create(const MainWindowRequest& request)
 {
     if (Window().window) return true;
@@ -143,8 +161,8 @@ bool MainWindow_Create(const MainWindowRequest& request)
     Window().window = window;
     Window().clientWidth = width;
     Window().clientHeight = height;
-    Window().windowedWidth = request.width;
-    Window().windowedHeight = request.height;
+    Window().windowedWidth = Window().placedWidth = request.width;
+    Window().windowedHeight = Window().placedHeight = request.height;
     Window().fullScreen = request.fullScreen;
     if (request.fullScreen) MainWindow_GetClientSize(Window().clientWidth, Window().clientHeight);
     Window().sizeable = request.sizeable;
@@ -238,7 +256,7 @@ void MainWindow_FitOnceFramed()
     }
     if (!Framed(FrameSizes())) return;
     Window().frameUnknown = false;
-    MainWindow_SetClientSize(Window().windowedWidth, Window().windowedHeight, true);
+    MainWindow_SetClientSize(Window().placedWidth, Window().placedHeight, true);
 }
 
 bool MainWindow_GetClientSize(int32_t& width, int32_t& height)
@@ -256,8 +274,8 @@ void MainWindow_SetClientSize(int32_t width, int32_t height, bool centre)
 {
     if (width < 1 || height < 1) return;
     MainWindow_FitToScreen(width, height);
-    Window().windowedWidth = width;
-    Window().windowedHeight = height;
+    Window().windowedWidth = Window().placedWidth = width;
+    Window().windowedHeight = Window().placedHeight = height;
     if (!Window().window || Window().fullScreen) return;
     int oldWidth = 0, oldHeight = 0;
     Sdl().GetWindowSize(Window().window, &oldWidth, &oldHeight);
@@ -279,9 +297,21 @@ void MainWindow_SetClientSize(int32_t width, int32_t height, bool centre)
     NoteWhetherFramed();
 }
 
+void MainWindow_SetWindowedSize(int32_t width, int32_t height)
+{
+    if (width < 1 || height < 1) return;
+    Window().windowedWidth = width;
+    Window().windowedHeight = height;
+}
+
 void MainWindow_SetFullScreen(bool on)
 {
     if (!Window().window || Window().fullScreen == on) return;
+    // Full screen is asked of the window manager; a window already shown keeps its own size and
+    // place where none answers (or where one answers only part of a quick leave-and-enter), and SDL
+    // would then take the window for the display-sized one it asked for. Made to cover its display
+    // first, the window is right whoever answers; leaving full screen gives it its windowed size again.
+    if (on) CoverDisplay();
     if (Sdl().SetWindowFullscreen(Window().window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
     Window().fullScreen = on;
     if (on) MainWindow_GetClientSize(Window().clientWidth, Window().clientHeight);

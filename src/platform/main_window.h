@@ -4,6 +4,7 @@
 // window's own events into that state: focus, size changes (a resize request that the graphics
 // device takes each frame) and closing (SDL then asks the program to quit).
 #include <cstdint>
+#include <string>
 
 struct SDL_Window;
 union SDL_Event;
@@ -33,9 +34,14 @@ struct MainWindowState {
     // The client area's size, at creation and as the window reports it since.
     int32_t clientWidth = 0;
     int32_t clientHeight = 0;
-    // The client size to return to when leaving full screen.
+    // The client size to return to when leaving full screen: the size asked for at creation, the
+    // size each resize gave the window, and the application surface's each time one is made.
     int32_t windowedWidth = 0;
     int32_t windowedHeight = 0;
+    // The client size the window was last given (at creation, or by MainWindow_SetClientSize), which
+    // a window placed before its frame was known is fitted to again.
+    int32_t placedWidth = 0;
+    int32_t placedHeight = 0;
     bool focus = true;
     // The window lost the focus since the frame last asked (MainWindow_TakeActivationLost).
     bool activationLost = false;
@@ -74,6 +80,9 @@ void MainWindow_SetOptions(bool cursorShown, bool altEnterSwitch);
 
 // True when a window can be made here (a display and SDL's video layer).
 bool MainWindow_CanCreate();
+// Why no window can be made here, as one line for the player: empty when one can, or when the
+// environment asked for drawing without a display (Platform_OffscreenAsked), which needs no word.
+std::string MainWindow_NoWindowLine();
 // Makes the window centred on the first display, its client area the requested size cut to the
 // display's usable area. False (and no window) when SDL cannot make it.
 bool MainWindow_Create(const MainWindowRequest& request);
@@ -95,6 +104,8 @@ void MainWindow_SetSizeLimits(int32_t minWidth, int32_t minHeight, int32_t maxWi
 // window's frame, and remembers it as the windowed size; `centre` also centres the window on its
 // display.
 void MainWindow_SetClientSize(int32_t width, int32_t height, bool centre);
+// Sets the client size to return to when leaving full screen; the window keeps its present size.
+void MainWindow_SetWindowedSize(int32_t width, int32_t height);
 // Cuts a client size to what fits on the first display's usable area beside the window's frame;
 // nothing without a window.
 void MainWindow_FitToScreen(int32_t& width, int32_t& height);

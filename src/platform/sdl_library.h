@@ -45,6 +45,7 @@
     X(GetNumDisplayModes) \
     X(GetNumVideoDisplays) \
     X(GetWindowBordersSize) \
+    X(GetWindowDisplayIndex) \
     X(GetWindowFlags) \
     X(GetWindowID) \
     X(GetWindowPosition) \

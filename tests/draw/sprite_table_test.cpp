@@ -196,6 +196,18 @@ TEST_F(SpriteTableTest, ReplaceRefillsASlotAndKeepsItsName)
     EXPECT_EQ(Sprite_Get(1)->box, (InstanceBox{0, 0, 0, 0}));
 }
 
+// The alpha forms read files only: an http address is a file name that names no file, so nothing is
+// downloaded, no slot is made and the answer is the missing file's.
+TEST_F(SpriteTableTest, TheAlphaFormsTakeAnAddressAsAFileThatIsMissing)
+{
+    const char* const address = "http://127.0.0.1:9/picture.png";
+    EXPECT_EQ(Sprite_AddAlpha(address, 1, true, 0, 0), -1);
+    EXPECT_EQ(Sprite_Count(), 0);
+    Sprite_MakeSlots(1);
+    EXPECT_FALSE(Sprite_ReplaceAlpha(0, address, 1, true, 0, 0));
+    EXPECT_EQ(Sprite_Get(0), nullptr) << "an empty slot stays empty";
+}
+
 TEST_F(SpriteTableTest, DuplicatesAndAssignedCopiesOwnTheirFrames)
 {
     WritePicture("dot.png", {"#.", ".."});

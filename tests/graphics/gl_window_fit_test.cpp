@@ -234,6 +234,61 @@ void OpenTooLargeWindow()
     std::_Exit(0);
 }
 
+constexpr uint32_t kFullScreen = 0x1;
+constexpr uint32_t kKeepAspect = 0x10;
+
+// Hands the window its events, as the frame loop's pump does.
+void PumpWindowEvents()
+{
+    for (int i = 0; i < 5; ++i) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) MainWindow_HandleEvent(event);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// Runs in a child: a full-screen game whose options choose a smaller window size, which they apply
+// by leaving full screen for a frame and entering it again the next (a reset each), and then
+// reports where its picture lies on the screen.
+void LeaveAndEnterFullScreen(const fs::path& folder)
+{
+    setenv("DISPLAY", std::getenv("GS_TEST_FIT_DISPLAY"), 1);
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("WAYLAND_DISPLAY");
+    GlGraphicsDevice device;
+    GraphicsPass_Begin();
+    Graphics_Device.Install(&device);
+    device.CreateMainWindow(960, 540, kFullScreen);
+    if (!MainWindow_Exists() || !GR_D3D_Init(960, 540, kFullScreen)) std::_Exit(2);
+    Window_SetColour(kBlueWindow);
+    PresentGreenPicture();
+    PumpWindowEvents();
+    Window_SetSize(640, 360);
+    Window_SetFullScreen(false);
+    DeviceSetup_FrameTick();
+    PumpWindowEvents();
+    Window_SetFullScreen(true);
+    for (int frame = 0; frame < 12; ++frame) {
+        DeviceSetup_FrameTick();
+        PumpWindowEvents();
+    }
+    Screen screen;
+    for (int tries = 0; tries < 30; ++tries) {
+        PresentGreenPicture();
+        Settle();
+        screen = ReadScreen(folder);
+        if (!screen.pixels.empty() && screen.At(2, 2) == kGreenSeen && screen.At(957, 537) == kGreenSeen) break;
+    }
+    if (screen.pixels.empty()) std::_Exit(4);
+    int32_t top = -1, bottom = -1, left = -1, right = -1;
+    RowsOf(screen, screen.width / 4, kGreenSeen, top, bottom);
+    ColumnsOf(screen, screen.height / 4, kGreenSeen, left, right);
+    std::fprintf(stderr, "full screen %d picture x %d..%d y %d..%d\n", Window_GetFullScreen() ? 1 : 0, left, right,
+                 top, bottom);
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
 struct Fit {
     const char* screen;
     uint32_t flags;
@@ -241,8 +296,6 @@ struct Fit {
     const char* expected;
 };
 
-constexpr uint32_t kFullScreen = 0x1;
-constexpr uint32_t kKeepAspect = 0x10;
 
 // 1920 x 1080 on 1280 x 1024 keeping the aspect ratio is 1280 x 720 with bars of 152 above and
 // below; on 1280 x 800 it is 1280 x 720 with bars of 40. The 600 x 600 window shows its 1280 x 800
@@ -310,6 +363,20 @@ TEST_F(GlWindowFitTest, AWindowLargerThanTheScreenOpensOnIt)
     }
     EXPECT_EXIT(OpenTooLargeWindow(), ::testing::ExitedWithCode(0),
                 "window at 0,0 size 1280x1024 back buffer 1280x1024\n");
+    if (parent) unsetenv("GS_TEST_FIT_DISPLAY");
+}
+
+// Without a window manager nothing but the program itself makes a shown window cover the screen.
+TEST_F(GlWindowFitTest, AWindowSizeChosenInFullScreenKeepsThePictureOnTheWholeScreen)
+{
+    const bool parent = std::getenv("GS_TEST_FIT_DISPLAY") == nullptr;
+    std::optional<ImagedDisplay> display;
+    if (parent) {
+        display.emplace("960x540", folder);
+        ASSERT_TRUE(display->Running());
+        setenv("GS_TEST_FIT_DISPLAY", display->Name().c_str(), 1);
+    }
+    EXPECT_EXIT(LeaveAndEnterFullScreen(folder), ::testing::ExitedWithCode(0), "full screen 1 picture x 0..959 y 0..539\n");
     if (parent) unsetenv("GS_TEST_FIT_DISPLAY");
 }
 

@@ -7,9 +7,16 @@
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "graphics/device_layer.h"
+#include "graphics/gl/gl_device.h"
 #include "graphics/pixel_test_kit.h"
 #include "platform/gl_context.h"
 #include "platform/main_window.h"
@@ -153,6 +160,57 @@ TEST_F(GlWindowTest, AnAltEnterSwitchIsKeptThroughTheResetThatFollows)
     EXPECT_EQ(DeviceSetup_State().displayChangeCountdown, 0);
     EXPECT_EQ(Device().BackBufferWidth(), 96);
     EXPECT_EQ(Device().BackBufferHeight(), 64);
+}
+
+}  // namespace
+
+namespace {
+
+// The environment variables a test changes, put back as they were when it ends.
+class SavedEnvironment {
+public:
+    explicit SavedEnvironment(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names) {
+            const char* value = std::getenv(name);
+            m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
+    }
+    ~SavedEnvironment()
+    {
+        for (const auto& [name, value] : m_saved) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+// A player who starts the game with no display is told on standard error that it is drawn
+// offscreen; a run that asked for offscreen drawing (tests, SDL's offscreen or dummy driver) is not.
+TEST(GlNoWindowTest, ARunWithNoDisplayItDidNotAskForSaysSoOnStandardError)
+{
+    const SavedEnvironment saved({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    struct Case {
+        const char* driver;
+        bool told;
+    };
+    for (const Case& c : {Case{nullptr, true}, Case{"", true}, Case{"offscreen", false}, Case{"dummy", false}}) {
+        if (c.driver) setenv("SDL_VIDEODRIVER", c.driver, 1);
+        else unsetenv("SDL_VIDEODRIVER");
+        GlGraphicsDevice device;
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(device.CreateMainWindow(64, 48, 0));
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(MainWindow_Exists());
+        const std::string line =
+            "No display found (DISPLAY and WAYLAND_DISPLAY are not set): the game is drawn offscreen and not shown.\n";
+        EXPECT_EQ(printed, c.told ? line : std::string()) << (c.driver ? c.driver : "no driver named");
+    }
 }
 
 }  // namespace

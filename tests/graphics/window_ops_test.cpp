@@ -273,4 +273,21 @@ TEST_F(WindowOpsOnDevice, LeavingFullScreenRestoresTheSizeSavedWhenItWasEntered)
     EXPECT_EQ(DeviceSetup_State().backBufferHeight, kHeight);
 }
 
+// A size asked for while full screen (no countdown starts for it) is taken by the next reset, which
+// stays full screen, as the size to return to.
+TEST_F(WindowOpsOnDevice, ASizeAskedForInFullScreenBecomesTheWindowedSizeAtTheNextReset)
+{
+    Window_SetFullScreen(true);
+    DeviceSetup_FrameTick();
+    Window_SetSize(kWidth / 2, kHeight / 2);
+    EXPECT_EQ(DeviceSetup_State().displayChangeCountdown, 0);
+    EXPECT_EQ(Window_GetStartWidth(), kWidth);
+    DeviceSetup_State().displayChangeCountdown = 1;   // as display_reset asks
+    DeviceSetup_FrameTick();
+    EXPECT_TRUE(DeviceSetup_State().deviceFullScreen);
+    EXPECT_EQ(Window_GetStartWidth(), kWidth / 2);
+    EXPECT_EQ(Window_GetStartHeight(), kHeight / 2);
+    EXPECT_EQ(DeviceSetup_State().pendingWidth, -1);
+}
+
 }  // namespace

@@ -159,6 +159,24 @@ TEST_F(MainWindowTest, ASetClientSizeBecomesTheWindowedSize)
     EXPECT_EQ(MainWindow_State().windowedWidth, 400);
 }
 
+// The windowed size set alone leaves the window as it is; leaving full screen returns to it.
+TEST_F(MainWindowTest, AWindowedSizeSetAloneIsTheSizeLeavingFullScreenGives)
+{
+    MainWindow_SetWindowedSize(256, 144);
+    MainWindow_SetWindowedSize(0, 100);
+    EXPECT_EQ(MainWindow_State().windowedWidth, 256);
+    EXPECT_EQ(MainWindow_State().windowedHeight, 144);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(MainWindow_Sdl(), &w, &h);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(MainWindow_State().clientWidth, 320);
+    MainWindow_SetFullScreen(true);
+    MainWindow_SetFullScreen(false);
+    SDL_GetWindowSize(MainWindow_Sdl(), &w, &h);
+    EXPECT_EQ(w, 256);
+    EXPECT_EQ(h, 144);
+}
+
 // A window moved aside and then given another size (as the options' resolution does) is centred
 // on the display and lies wholly on it; the same size asked again leaves it where it is.
 TEST_F(MainWindowTest, AWindowThatChangesSizeIsCentredWhollyOnTheDisplay)

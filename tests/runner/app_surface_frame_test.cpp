@@ -29,6 +29,7 @@
 #include "graphics/window_ops.h"
 #include "room_test_support.h"
 #include "runner/builtins/texture_builtins.h"
+#include "runner/rooms/presentation_fit.h"
 #include "runner/rooms/room_render.h"
 #include "services/gui_builtins.h"
 
@@ -198,6 +199,30 @@ TEST_F(AppSurfaceFrameTest, SwitchedOnAgainANewSurfaceIsMadeAtTheSizeItHadBefore
     EXPECT_NE(second, first);
     EXPECT_EQ(Surface_GetWidth(second), 32);
     EXPECT_EQ(Surface_GetHeight(second), 16);
+}
+
+// The size of the surface the frame makes becomes the windowed size: fitting the window to a room
+// of that size changes nothing, and a game that leaves full screen returns to it.
+TEST_F(AppSurfaceFrameTest, ANewSurfacesSizeIsTheWindowedSize)
+{
+    ASSERT_TRUE(LoadRoom({}));
+    GameState_Get().applicationSurfaceWidth = 32;
+    GameState_Get().applicationSurfaceHeight = 16;
+    Room_Draw();
+    ASSERT_TRUE(Surface_Exists(GameState_Get().applicationSurface));
+    EXPECT_EQ(Window_GetStartWidth(), 32);
+    EXPECT_EQ(Window_GetStartHeight(), 16);
+
+    world.room.width = 32;
+    world.room.height = 16;
+    Window_FitToRoom();
+    EXPECT_EQ(DeviceSetup_State().screenWidth, kWidth) << "the room has the windowed size: the screen stays";
+    EXPECT_EQ(DeviceSetup_State().screenHeight, kHeight);
+
+    DeviceSetup_State().fullScreen = true;
+    Window_LeaveFullScreen();
+    EXPECT_EQ(DeviceSetup_State().backBufferWidth, 32);
+    EXPECT_EQ(DeviceSetup_State().backBufferHeight, 16);
 }
 
 TEST_F(AppSurfaceFrameTest, AResizedSurfaceIsLetterboxedAndItsPlaceReadBackByApplicationGetPosition)

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 #include "core/console.h"
@@ -87,11 +88,16 @@ bool GlGraphicsDevice::CreateMainWindow(int32_t width, int32_t height, uint32_t 
     if (MainWindow_CanCreate()) {
         if (!MainWindow_Create(MainWindow_RequestFromFlags(width, height, headerFlags)))
             DebugConsole.Output("Failed to create mainwindow\n");
-    } else if (Platform_HasDisplay()) {
+        return true;
+    }
+    if (Platform_HasDisplay()) {
         // A display without the window library: say why the game draws offscreen.
         const std::string missing = WindowLibrary_Error();
         if (!missing.empty()) DebugConsole.Output("Failed to create mainwindow: %s\n", missing.c_str());
     }
+    // A game that nobody asked to run unseen tells its player, who would otherwise see nothing at all.
+    const std::string noWindow = MainWindow_NoWindowLine();
+    if (!noWindow.empty()) std::fputs(noWindow.c_str(), stderr);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/game_state.h"
 #include "graphics/surface.h"
+#include "graphics/window_ops.h"
 
 namespace {
 
@@ -14,11 +15,14 @@ void SizeOrWindow(int32_t& width, int32_t& height, int32_t windowWidth, int32_t 
     }
 }
 
+// A new application surface's size becomes the window's windowed size, the one leaving full
+// screen returns to.
 void MakeSurface(GameState& game)
 {
     const int32_t id = Surface_Create(game.applicationSurfaceWidth, game.applicationSurfaceHeight, -1);
     if (id < 0) return;
     game.applicationSurface = id;
+    Window_SetStartSize(game.applicationSurfaceWidth, game.applicationSurfaceHeight);
 }
 
 }  // namespace
