@@ -2,6 +2,7 @@
 // listed by the inspector without complaint, and holding the catalogue's stated values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../tools/font_sheet_reader.h"
 #include "container_writer/commands.h"
 #include "container_writer/container_decoder.h"
 #include "platform/environment.h"
@@ -343,6 +345,79 @@ TEST(GameContainer, TheHeaderCarriesTheGameSettings)
     }
     EXPECT_EQ(ids.at(100000), "room_load_save");
     EXPECT_EQ(ids.at(1899), "room_detach_ghost");
+}
+
+// The rectangle of a sprite's solid pixels in frame 0, in the sprite's own pixels measured from its
+// origin, read off its texture page through its frame's entry (none when the sprite is missing or clear).
+struct SolidBounds {
+    bool found = false;
+    double left = 0, right = 0, top = 0, bottom = 0;
+    double CentreX() const { return (left + right) / 2.0; }
+    double CentreY() const { return (top + bottom) / 2.0; }
+};
+
+SolidBounds SolidPixelsFromOrigin(const std::string& sprite)
+{
+    const GameLinkRecord* link = CompiledGame_LinkRecord();
+    const std::vector<uint8_t> bytes(link->container, link->container + link->containerSize);
+    const DecodedChunk* sprt = EmbeddedContainer().Find("SPRT");
+    const DecodedChunk* txtr = EmbeddedContainer().Find("TXTR");
+    SolidBounds bounds;
+    if (!sprt || !txtr) return bounds;
+    const size_t payload = sprt->headerOffset + 8;
+    for (uint32_t i = 0; i < Word(bytes.data(), payload); ++i) {
+        const uint32_t record = Word(bytes.data(), payload + 4 + 4 * size_t(i));
+        if (record == 0 || sprite != reinterpret_cast<const char*>(bytes.data() + Word(bytes.data(), record))) continue;
+        const double originX = int32_t(Word(bytes.data(), record + 4 + 4 * 11));
+        const double originY = int32_t(Word(bytes.data(), record + 4 + 4 * 12));
+        const uint32_t entry = Word(bytes.data(), record + 60);   // frame 0
+        uint16_t field[11];   // source x, y, w, h; target x, y, w, h; frame w, h; page
+        for (size_t f = 0; f < 11; ++f) field[f] = font_sheet::U16(bytes, entry + 2 * f);
+        const font_sheet::Page page = font_sheet::ReadPage(bytes, uint32_t(txtr->headerOffset + 8), field[10]);
+        const double scaleX = double(field[6]) / field[2], scaleY = double(field[7]) / field[3];
+        for (uint32_t y = 0; y < field[3]; ++y)
+            for (uint32_t x = 0; x < field[2]; ++x) {
+                if (page.Alpha(field[0] + x, field[1] + y) == 0) continue;
+                const double left = field[4] + x * scaleX - originX, top = field[5] + y * scaleY - originY;
+                const double right = left + scaleX - 1.0, bottom = top + scaleY - 1.0;
+                if (!bounds.found) bounds = {true, left, right, top, bottom};
+                bounds.left = std::min(bounds.left, left);
+                bounds.right = std::max(bounds.right, right);
+                bounds.top = std::min(bounds.top, top);
+                bounds.bottom = std::max(bounds.bottom, bottom);
+            }
+    }
+    return bounds;
+}
+
+// The word pictures whose origins the game chooses stand where their screens draw them: the
+// level-complete pictures and the hard game's title are drawn at the place their words belong
+// (their words centred on the origin), the death screen's picture 100 pixels right of the window's
+// centre (its words centred 100 pixels left of the origin, so on the window's centre).
+TEST(GameContainer, WordPicturesAreCentredWhereTheirScreensDrawThem)
+{
+    const std::pair<const char*, double> cases[] = {
+        {"spr_drawing_congrats", 0.0}, {"spr_drawing_continue", 0.0}, {"spr_drawn_sgplus", 0.0},
+        {"spr_drawn_tutorial", 0.0}, {"spr_drawing_tryagain", -100.0}};
+    const double kCentreTolerance = 4.0;      // pixels: the words' ink (side bearings) against the picture's centre
+    const double kMiddleTolerance = 16.0;     // capitals' ink lies a little off the line's middle
+    for (const auto& [sprite, centreX] : cases) {
+        const SolidBounds words = SolidPixelsFromOrigin(sprite);
+        ASSERT_TRUE(words.found) << sprite;
+        EXPECT_NEAR(words.CentreX(), centreX, kCentreTolerance) << sprite;
+        EXPECT_NEAR(words.CentreY(), 0.0, kMiddleTolerance) << sprite;
+    }
+}
+
+// The title picture's words keep above the menus: the new-game menu's first line is drawn 20
+// pixels below the middle of the 1080-pixel title room, the title menu's lines lower still.
+TEST(GameContainer, TheTitlePicturesWordsStandAboveTheMenus)
+{
+    const double kNewGameMenuTop = 1080.0 / 2.0 + 50.0 - 30.0;
+    const SolidBounds words = SolidPixelsFromOrigin("spr_title_test2");
+    ASSERT_TRUE(words.found);
+    EXPECT_LT(words.bottom, kNewGameMenuTop);
+    EXPECT_NEAR(words.CentreX(), 1920.0 / 2.0, 2.0);
 }
 
 }  // namespace
