@@ -347,8 +347,56 @@ TEST(GameContainer, TheHeaderCarriesTheGameSettings)
     EXPECT_EQ(ids.at(1899), "room_detach_ghost");
 }
 
-// The rectangle of a sprite's solid pixels in frame 0, in the sprite's own pixels measured from its
-// origin, read off its texture page through its frame's entry (none when the sprite is missing or clear).
+// Frame 0 of a sprite as the game draws it: its whole picture, each pixel read off its texture
+// page through the frame's entry (an entry may keep a trimmed or shrunk copy of the picture).
+struct FramePicture {
+    bool found = false;
+    int32_t width = 0, height = 0;
+    double originX = 0, originY = 0;
+    std::vector<uint8_t> rgba;   // row by row, clear where the page holds nothing
+    const uint8_t* At(int32_t x, int32_t y) const { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
+    bool operator==(const FramePicture& other) const
+    {
+        return width == other.width && height == other.height && rgba == other.rgba;
+    }
+};
+
+FramePicture FrameZero(const std::string& sprite)
+{
+    const GameLinkRecord* link = CompiledGame_LinkRecord();
+    const std::vector<uint8_t> bytes(link->container, link->container + link->containerSize);
+    const DecodedChunk* sprt = EmbeddedContainer().Find("SPRT");
+    const DecodedChunk* txtr = EmbeddedContainer().Find("TXTR");
+    FramePicture picture;
+    if (!sprt || !txtr) return picture;
+    const size_t payload = sprt->headerOffset + 8;
+    for (uint32_t i = 0; i < Word(bytes.data(), payload) && !picture.found; ++i) {
+        const uint32_t record = Word(bytes.data(), payload + 4 + 4 * size_t(i));
+        if (record == 0 || sprite != reinterpret_cast<const char*>(bytes.data() + Word(bytes.data(), record))) continue;
+        picture.found = true;
+        picture.width = int32_t(Word(bytes.data(), record + 4));
+        picture.height = int32_t(Word(bytes.data(), record + 8));
+        picture.originX = int32_t(Word(bytes.data(), record + 4 + 4 * 11));
+        picture.originY = int32_t(Word(bytes.data(), record + 4 + 4 * 12));
+        picture.rgba.assign(size_t(picture.width) * size_t(picture.height) * 4, 0);
+        const uint32_t entry = Word(bytes.data(), record + 60);   // frame 0
+        uint16_t field[11];   // source x, y, w, h; target x, y, w, h; frame w, h; page
+        for (size_t f = 0; f < 11; ++f) field[f] = font_sheet::U16(bytes, entry + 2 * f);
+        const font_sheet::Page page = font_sheet::ReadPage(bytes, uint32_t(txtr->headerOffset + 8), field[10]);
+        for (int32_t y = 0; y < field[7]; ++y)
+            for (int32_t x = 0; x < field[6]; ++x) {
+                const int32_t px = field[4] + x, py = field[5] + y;
+                if (px >= picture.width || py >= picture.height) continue;
+                const uint32_t sx = field[0] + uint32_t(x * field[2] / field[6]), sy = field[1] + uint32_t(y * field[3] / field[7]);
+                for (size_t c = 0; c < 4; ++c)
+                    picture.rgba[(size_t(py) * size_t(picture.width) + size_t(px)) * 4 + c] =
+                        page.rgba.at((size_t(sy) * page.width + sx) * 4 + c);
+            }
+    }
+    return picture;
+}
+
+// The rectangle of a sprite's solid pixels in frame 0, measured from its origin.
 struct SolidBounds {
     bool found = false;
     double left = 0, right = 0, top = 0, bottom = 0;
@@ -358,37 +406,23 @@ struct SolidBounds {
 
 SolidBounds SolidPixelsFromOrigin(const std::string& sprite)
 {
-    const GameLinkRecord* link = CompiledGame_LinkRecord();
-    const std::vector<uint8_t> bytes(link->container, link->container + link->containerSize);
-    const DecodedChunk* sprt = EmbeddedContainer().Find("SPRT");
-    const DecodedChunk* txtr = EmbeddedContainer().Find("TXTR");
+    const FramePicture picture = FrameZero(sprite);
     SolidBounds bounds;
-    if (!sprt || !txtr) return bounds;
-    const size_t payload = sprt->headerOffset + 8;
-    for (uint32_t i = 0; i < Word(bytes.data(), payload); ++i) {
-        const uint32_t record = Word(bytes.data(), payload + 4 + 4 * size_t(i));
-        if (record == 0 || sprite != reinterpret_cast<const char*>(bytes.data() + Word(bytes.data(), record))) continue;
-        const double originX = int32_t(Word(bytes.data(), record + 4 + 4 * 11));
-        const double originY = int32_t(Word(bytes.data(), record + 4 + 4 * 12));
-        const uint32_t entry = Word(bytes.data(), record + 60);   // frame 0
-        uint16_t field[11];   // source x, y, w, h; target x, y, w, h; frame w, h; page
-        for (size_t f = 0; f < 11; ++f) field[f] = font_sheet::U16(bytes, entry + 2 * f);
-        const font_sheet::Page page = font_sheet::ReadPage(bytes, uint32_t(txtr->headerOffset + 8), field[10]);
-        const double scaleX = double(field[6]) / field[2], scaleY = double(field[7]) / field[3];
-        for (uint32_t y = 0; y < field[3]; ++y)
-            for (uint32_t x = 0; x < field[2]; ++x) {
-                if (page.Alpha(field[0] + x, field[1] + y) == 0) continue;
-                const double left = field[4] + x * scaleX - originX, top = field[5] + y * scaleY - originY;
-                const double right = left + scaleX - 1.0, bottom = top + scaleY - 1.0;
-                if (!bounds.found) bounds = {true, left, right, top, bottom};
-                bounds.left = std::min(bounds.left, left);
-                bounds.right = std::max(bounds.right, right);
-                bounds.top = std::min(bounds.top, top);
-                bounds.bottom = std::max(bounds.bottom, bottom);
-            }
-    }
+    for (int32_t y = 0; y < picture.height; ++y)
+        for (int32_t x = 0; x < picture.width; ++x) {
+            if (picture.At(x, y)[3] == 0) continue;
+            const double left = x - picture.originX, top = y - picture.originY;
+            if (!bounds.found) bounds = {true, left, left, top, top};
+            bounds.left = std::min(bounds.left, left);
+            bounds.right = std::max(bounds.right, left);
+            bounds.top = std::min(bounds.top, top);
+            bounds.bottom = std::max(bounds.bottom, top);
+        }
     return bounds;
 }
+
+// Relative luminance of an opaque pixel (0 black to 1 white), sRGB channels taken as linear.
+double Luminance(const uint8_t* pixel) { return (0.2126 * pixel[0] + 0.7152 * pixel[1] + 0.0722 * pixel[2]) / 255.0; }
 
 // The word pictures whose origins the game chooses stand where their screens draw them: the
 // level-complete pictures and the hard game's title are drawn at the place their words belong
@@ -418,6 +452,53 @@ TEST(GameContainer, TheTitlePicturesWordsStandAboveTheMenus)
     ASSERT_TRUE(words.found);
     EXPECT_LT(words.bottom, kNewGameMenuTop);
     EXPECT_NEAR(words.CentreX(), 1920.0 / 2.0, 2.0);
+}
+
+// Chapter 3's select draws its cursor as a black trail three pixels wide over the grid picture: the
+// grid's path at the cursor's start point, (49, 46) in the picture, is opaque and light enough for
+// it to show, and wide enough to hold it with a margin on each side.
+TEST(GameContainer, ChapterThreesPathsShowTheBlackCursor)
+{
+    const FramePicture grid = FrameZero("spr_chapter3_grid_rooster");
+    ASSERT_TRUE(grid.found);
+    const int32_t kStartX = 49, kStartY = 46, kHalfWidthWithMargin = 4;
+    const double kLightEnough = 0.3;
+    for (int32_t dy = -kHalfWidthWithMargin; dy <= kHalfWidthWithMargin; ++dy) {
+        const uint8_t* pixel = grid.At(kStartX, kStartY + dy);
+        EXPECT_EQ(pixel[3], 255) << "row " << kStartY + dy;
+        EXPECT_GT(Luminance(pixel), kLightEnough) << "row " << kStartY + dy;
+    }
+}
+
+// The level editor draws each wall type's picture in the cells painted with it: no two of its
+// nineteen wall types look the same.
+TEST(GameContainer, TheEditorsWallTypesLookApart)
+{
+    const char* const kWallTypes[] = {
+        "spr_wall", "spr_circle64", "spr_circle128", "spr_gate1", "spr_player_new", "spr_player_image",
+        "spr_player_blue_image", "spr_ghost_body_powerup", "spr_camera", "spr_triangle_prince", "spr_camera2",
+        "spr_circleBurst", "spr_turtlespr", "spr_pathEnemy", "spr_rail_wall", "spr_lethal_circle",
+        "spr_destroy_obstacles", "spr_player_blue_image2", "spr_smileybullet"};
+    std::vector<FramePicture> pictures;
+    for (const char* name : kWallTypes) {
+        pictures.push_back(FrameZero(name));
+        ASSERT_TRUE(pictures.back().found) << name;
+    }
+    for (size_t a = 0; a < pictures.size(); ++a)
+        for (size_t b = a + 1; b < pictures.size(); ++b)
+            EXPECT_FALSE(pictures[a] == pictures[b]) << "wall types " << a << " and " << b;
+}
+
+// The drawn squares (the hard game's shaking opening square, the new-age completion square) are
+// outlines: their middles are clear, so they never cover the screen with a block.
+TEST(GameContainer, TheDrawnSquaresAreOutlines)
+{
+    for (const char* name : {"spr_vibrating_square", "spr_drawn_square"}) {
+        const FramePicture square = FrameZero(name);
+        ASSERT_TRUE(square.found) << name;
+        EXPECT_EQ(square.At(square.width / 2, square.height / 2)[3], 0) << name;
+        EXPECT_EQ(square.At(square.width / 2, 1)[3], 255) << name << ": its top edge";
+    }
 }
 
 }  // namespace

@@ -322,6 +322,43 @@ SPRITE_PICTURES.update({
 })
 
 
+def drawn_outline(w, h, stroke):
+    """A square drawn by hand: four strokes along the picture's edges, each running a little past the
+    corner it meets and a little off its edge, the inside left clear."""
+    over = stroke // 2
+    return ["rect %d %d %d %d" % (over, 0, w - 2 * over, stroke),
+            "rect %d %d %d %d" % (0, h - stroke - over // 2, w - over, stroke),
+            "rect %d %d %d %d" % (over // 2, over, stroke, h - 2 * over),
+            "rect %d %d %d %d" % (w - stroke, 0, stroke, h - over)]
+
+
+def ring_spans(cx, cy, outer, inner, width, height, last_row):
+    """Spans of the pixels whose centres lie between `inner` and `outer` of (cx, cy), on rows up to
+    `last_row`."""
+    spans = []
+    for y in range(0, min(height, last_row + 1)):
+        cells = [x for x in range(width) if inner ** 2 <= (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= outer ** 2]
+        runs = []
+        for x in cells:
+            if runs and runs[-1][1] == x - 1:
+                runs[-1][1] = x
+            else:
+                runs.append([x, x])
+        spans += ["span %d %d %d" % (y, a, b) for a, b in runs]
+    return spans
+
+
+SPRITE_PICTURES.update({
+    # The hard game's opening scene shakes a drawn square: an outline, not a block over the screen.
+    "spr_vibrating_square": [WHITE] + drawn_outline(773, 687, 28),
+    # The new-age levels' completion drawing: a square drawn the same way.
+    "spr_drawn_square": [WHITE] + drawn_outline(458, 419, 20),
+    # The new-game menu's lock beside a locked item: a shackle over a body with a keyhole.
+    "spr_lock": [WHITE] + ring_spans(34, 40, 27, 17, 68, 91, 40) + ["rect 3 40 62 51", DARK, "disc 34 60 6",
+                                                                    "rect 31 60 6 16"],
+})
+
+
 # Large pictures that are drawn alone, with no shader that moves its lookups: each frame goes on a
 # page of its own, kept small (a picture of one colour as a block of it, words trimmed to their box),
 # so that a room loads only the large pictures it draws.
@@ -390,6 +427,8 @@ EDITOR_WALL_TYPES = {
 }
 
 
+# The logo the credits show below their text.
+CREDITS_LOGO = "spr_incubator_logo"
 KEY_FAMILIES = ("Keyboard_", "Mouse_", "PS3_", "PS4_", "Xbox360_", "XboxOne_")
 # Sprites whose names say they show a round thing; without a stated picture they get a disc.
 ROUND_WORDS = ("circle", "circ", "orb", "body", "bullet", "ball")
@@ -440,6 +479,8 @@ def sprite_lines(cat, row, index):
     picture = SPRITE_PICTURES.get(row["name"])
     if picture is None and row["name"].startswith(KEY_FAMILIES) and w > 1 and h > 1:
         picture = key_icon(row["name"], w, h)
+    if row["name"] == CREDITS_LOGO:
+        picture = labelled_tile("GELSHAPE", w, h, "a logo", "the game's name")
     if row["name"] in EDITOR_WALL_TYPES:
         picture = labelled_tile(EDITOR_WALL_TYPES[row["name"]], w, h, "an editor's wall type", "its number or enemy")
     if words:
