@@ -201,6 +201,10 @@ void CreditsRoll(GameChild& game)
         game.CheckNear(right - left + 1, 449 * scale, 2, what + "the logo's width");
         game.CheckNear(bottom - top + 1, 532 * scale, 2, what + "the logo's height");
         game.CheckNear((left + right) / 2.0, 512, 2, what + "centred on x");
+        // The title picture's words lie in its rows 200 to 460: with the text 210 rows lower they
+        // reach the view's top edge from its corner.
+        Builtin_SetReal(roll, var::y, 100 + 210);
+        picture.Draw([&] { ksl_Object_obj_credits_control_Draw_0(roll, roll); });
         game.Check(picture.Lit({0, 0, 200, 100}) > 0, what + "the title picture from the view's corner");
     }
     Cell_Set(Global_Cell(global::game_window_width), 1920.0);
