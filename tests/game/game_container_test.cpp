@@ -501,4 +501,16 @@ TEST(GameContainer, TheDrawnSquaresAreOutlines)
     }
 }
 
+// The island under chapter 3's grid is drawn faintly over the whole select: its picture is an
+// island's shape with clear corners, not a plain block.
+TEST(GameContainer, ChapterThreesIslandIsAShapeNotABlock)
+{
+    const FramePicture island = FrameZero("spr_chapter3_island");
+    ASSERT_TRUE(island.found);
+    const int32_t w = island.width - 1, h = island.height - 1;
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{w, 0}, std::pair{0, h}, std::pair{w, h}})
+        EXPECT_EQ(island.At(x, y)[3], 0) << x << "," << y;
+    EXPECT_EQ(island.At(island.width / 2, island.height / 2)[3], 255);
+}
+
 }  // namespace

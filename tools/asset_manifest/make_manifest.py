@@ -385,8 +385,12 @@ def chapter3_paths():
                                   abs(y1 - y0) + 2 * half) for (x0, y0), (x1, y1) in corridors]
 
 
-# Chapter 3's select: a light diamond under the grid, and the grid's paths upon it.
+# Chapter 3's select: a light diamond under the grid, and the grid's paths upon it; the island the
+# grid lies on, drawn faintly around it, is an island's outline, not a block over the screen.
+CHAPTER3_ISLAND = [(120, 40), (300, 10), (470, 60), (640, 30), (715, 180), (690, 350), (720, 480), (600, 600),
+                   (420, 570), (260, 614), (90, 560), (20, 400), (50, 250), (10, 120)]
 SPRITE_PICTURES.update({
+    "spr_chapter3_island": [("polygon", CHAPTER3_ISLAND)],
     "spr_chapter3_underlay": [LIGHT, ("polygon", [(264, 0), (528, 264), (264, 528), (0, 264)])],
     "spr_chapter3_grid_rooster": [CHAPTER3_PATH_COLOUR] + chapter3_paths(),
 })
