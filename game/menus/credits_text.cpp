@@ -20,8 +20,9 @@ std::string Lines(std::initializer_list<const char*> lines)
 
 }  // namespace
 
-// 90 lines: the roles, box art, localization, the two platform divisions, the sound library,
-// thanks and special thanks, and the closing lines.
+// 90 lines: the roles, box art, localization (the game's eight translations and two lines of
+// review), the two platform divisions, the sound library, thanks and special thanks, and the
+// closing lines.
 const std::string& Credits_Text()
 {
     static const std::string text = Lines({
@@ -33,16 +34,16 @@ const std::string& Credits_Text()
         "Maren Okafor",
         "", "",
         "LOCALIZATION",
-        "French: Ana\xC3\xAFs Roux",
-        "German: Jonas Albrecht",
         "Spanish: Luc\xC3\xAD" "a Prieto",
         "Italian: Carlo Venturi",
-        "Portuguese: Jo\xC3\xA3o Almeida",
-        "Russian: Irina Volkova",
-        "Japanese: Kenji Mori",
-        "Chinese: Li Wen",
-        "Korean: Park Seo-yeon",
+        "French: Ana\xC3\xAFs Roux",
+        "German: Jonas Albrecht",
+        "Dutch: Sanne de Vries",
+        "Brazilian Portuguese: Jo\xC3\xA3o Almeida",
         "Polish: Marta Nowak",
+        "Russian: Irina Volkova",
+        "Proofreading: Kenji Mori",
+        "Language testing: Park Seo-yeon",
         "", "",
         "PLATFORM PARTNER, AMERICAS",
         "Dana Whitfield",

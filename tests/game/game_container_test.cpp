@@ -2,6 +2,7 @@
 // listed by the inspector without complaint, and holding the catalogue's stated values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../tools/font_sheet_reader.h"
 #include "container_writer/commands.h"
 #include "container_writer/container_decoder.h"
 #include "platform/environment.h"
@@ -343,6 +345,172 @@ TEST(GameContainer, TheHeaderCarriesTheGameSettings)
     }
     EXPECT_EQ(ids.at(100000), "room_load_save");
     EXPECT_EQ(ids.at(1899), "room_detach_ghost");
+}
+
+// Frame 0 of a sprite as the game draws it: its whole picture, each pixel read off its texture
+// page through the frame's entry (an entry may keep a trimmed or shrunk copy of the picture).
+struct FramePicture {
+    bool found = false;
+    int32_t width = 0, height = 0;
+    double originX = 0, originY = 0;
+    std::vector<uint8_t> rgba;   // row by row, clear where the page holds nothing
+    const uint8_t* At(int32_t x, int32_t y) const { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
+    bool operator==(const FramePicture& other) const
+    {
+        return width == other.width && height == other.height && rgba == other.rgba;
+    }
+};
+
+FramePicture FrameZero(const std::string& sprite)
+{
+    const GameLinkRecord* link = CompiledGame_LinkRecord();
+    const std::vector<uint8_t> bytes(link->container, link->container + link->containerSize);
+    const DecodedChunk* sprt = EmbeddedContainer().Find("SPRT");
+    const DecodedChunk* txtr = EmbeddedContainer().Find("TXTR");
+    FramePicture picture;
+    if (!sprt || !txtr) return picture;
+    const size_t payload = sprt->headerOffset + 8;
+    for (uint32_t i = 0; i < Word(bytes.data(), payload) && !picture.found; ++i) {
+        const uint32_t record = Word(bytes.data(), payload + 4 + 4 * size_t(i));
+        if (record == 0 || sprite != reinterpret_cast<const char*>(bytes.data() + Word(bytes.data(), record))) continue;
+        picture.found = true;
+        picture.width = int32_t(Word(bytes.data(), record + 4));
+        picture.height = int32_t(Word(bytes.data(), record + 8));
+        picture.originX = int32_t(Word(bytes.data(), record + 4 + 4 * 11));
+        picture.originY = int32_t(Word(bytes.data(), record + 4 + 4 * 12));
+        picture.rgba.assign(size_t(picture.width) * size_t(picture.height) * 4, 0);
+        const uint32_t entry = Word(bytes.data(), record + 60);   // frame 0
+        uint16_t field[11];   // source x, y, w, h; target x, y, w, h; frame w, h; page
+        for (size_t f = 0; f < 11; ++f) field[f] = font_sheet::U16(bytes, entry + 2 * f);
+        const font_sheet::Page page = font_sheet::ReadPage(bytes, uint32_t(txtr->headerOffset + 8), field[10]);
+        for (int32_t y = 0; y < field[7]; ++y)
+            for (int32_t x = 0; x < field[6]; ++x) {
+                const int32_t px = field[4] + x, py = field[5] + y;
+                if (px >= picture.width || py >= picture.height) continue;
+                const uint32_t sx = field[0] + uint32_t(x * field[2] / field[6]), sy = field[1] + uint32_t(y * field[3] / field[7]);
+                for (size_t c = 0; c < 4; ++c)
+                    picture.rgba[(size_t(py) * size_t(picture.width) + size_t(px)) * 4 + c] =
+                        page.rgba.at((size_t(sy) * page.width + sx) * 4 + c);
+            }
+    }
+    return picture;
+}
+
+// The rectangle of a sprite's solid pixels in frame 0, measured from its origin.
+struct SolidBounds {
+    bool found = false;
+    double left = 0, right = 0, top = 0, bottom = 0;
+    double CentreX() const { return (left + right) / 2.0; }
+    double CentreY() const { return (top + bottom) / 2.0; }
+};
+
+SolidBounds SolidPixelsFromOrigin(const std::string& sprite)
+{
+    const FramePicture picture = FrameZero(sprite);
+    SolidBounds bounds;
+    for (int32_t y = 0; y < picture.height; ++y)
+        for (int32_t x = 0; x < picture.width; ++x) {
+            if (picture.At(x, y)[3] == 0) continue;
+            const double left = x - picture.originX, top = y - picture.originY;
+            if (!bounds.found) bounds = {true, left, left, top, top};
+            bounds.left = std::min(bounds.left, left);
+            bounds.right = std::max(bounds.right, left);
+            bounds.top = std::min(bounds.top, top);
+            bounds.bottom = std::max(bounds.bottom, top);
+        }
+    return bounds;
+}
+
+// Relative luminance of an opaque pixel (0 black to 1 white), sRGB channels taken as linear.
+double Luminance(const uint8_t* pixel) { return (0.2126 * pixel[0] + 0.7152 * pixel[1] + 0.0722 * pixel[2]) / 255.0; }
+
+// The word pictures whose origins the game chooses stand where their screens draw them: the
+// level-complete pictures and the hard game's title are drawn at the place their words belong
+// (their words centred on the origin), the death screen's picture 100 pixels right of the window's
+// centre (its words centred 100 pixels left of the origin, so on the window's centre).
+TEST(GameContainer, WordPicturesAreCentredWhereTheirScreensDrawThem)
+{
+    const std::pair<const char*, double> cases[] = {
+        {"spr_drawing_congrats", 0.0}, {"spr_drawing_continue", 0.0}, {"spr_drawn_sgplus", 0.0},
+        {"spr_drawn_tutorial", 0.0}, {"spr_drawing_tryagain", -100.0}};
+    const double kCentreTolerance = 4.0;      // pixels: the words' ink (side bearings) against the picture's centre
+    const double kMiddleTolerance = 16.0;     // capitals' ink lies a little off the line's middle
+    for (const auto& [sprite, centreX] : cases) {
+        const SolidBounds words = SolidPixelsFromOrigin(sprite);
+        ASSERT_TRUE(words.found) << sprite;
+        EXPECT_NEAR(words.CentreX(), centreX, kCentreTolerance) << sprite;
+        EXPECT_NEAR(words.CentreY(), 0.0, kMiddleTolerance) << sprite;
+    }
+}
+
+// The title picture's words keep above the menus: the new-game menu's first line is drawn 20
+// pixels below the middle of the 1080-pixel title room, the title menu's lines lower still.
+TEST(GameContainer, TheTitlePicturesWordsStandAboveTheMenus)
+{
+    const double kNewGameMenuTop = 1080.0 / 2.0 + 50.0 - 30.0;
+    const SolidBounds words = SolidPixelsFromOrigin("spr_title_test2");
+    ASSERT_TRUE(words.found);
+    EXPECT_LT(words.bottom, kNewGameMenuTop);
+    EXPECT_NEAR(words.CentreX(), 1920.0 / 2.0, 2.0);
+}
+
+// Chapter 3's select draws its cursor as a black trail three pixels wide over the grid picture: the
+// grid's path at the cursor's start point, (49, 46) in the picture, is opaque and light enough for
+// it to show, and wide enough to hold it with a margin on each side.
+TEST(GameContainer, ChapterThreesPathsShowTheBlackCursor)
+{
+    const FramePicture grid = FrameZero("spr_chapter3_grid_rooster");
+    ASSERT_TRUE(grid.found);
+    const int32_t kStartX = 49, kStartY = 46, kHalfWidthWithMargin = 4;
+    const double kLightEnough = 0.3;
+    for (int32_t dy = -kHalfWidthWithMargin; dy <= kHalfWidthWithMargin; ++dy) {
+        const uint8_t* pixel = grid.At(kStartX, kStartY + dy);
+        EXPECT_EQ(pixel[3], 255) << "row " << kStartY + dy;
+        EXPECT_GT(Luminance(pixel), kLightEnough) << "row " << kStartY + dy;
+    }
+}
+
+// The level editor draws each wall type's picture in the cells painted with it: no two of its
+// nineteen wall types look the same.
+TEST(GameContainer, TheEditorsWallTypesLookApart)
+{
+    const char* const kWallTypes[] = {
+        "spr_wall", "spr_circle64", "spr_circle128", "spr_gate1", "spr_player_new", "spr_player_image",
+        "spr_player_blue_image", "spr_ghost_body_powerup", "spr_camera", "spr_triangle_prince", "spr_camera2",
+        "spr_circleBurst", "spr_turtlespr", "spr_pathEnemy", "spr_rail_wall", "spr_lethal_circle",
+        "spr_destroy_obstacles", "spr_player_blue_image2", "spr_smileybullet"};
+    std::vector<FramePicture> pictures;
+    for (const char* name : kWallTypes) {
+        pictures.push_back(FrameZero(name));
+        ASSERT_TRUE(pictures.back().found) << name;
+    }
+    for (size_t a = 0; a < pictures.size(); ++a)
+        for (size_t b = a + 1; b < pictures.size(); ++b)
+            EXPECT_FALSE(pictures[a] == pictures[b]) << "wall types " << a << " and " << b;
+}
+
+// The drawn squares (the hard game's shaking opening square, the new-age completion square) are
+// outlines: their middles are clear, so they never cover the screen with a block.
+TEST(GameContainer, TheDrawnSquaresAreOutlines)
+{
+    for (const char* name : {"spr_vibrating_square", "spr_drawn_square"}) {
+        const FramePicture square = FrameZero(name);
+        ASSERT_TRUE(square.found) << name;
+        EXPECT_EQ(square.At(square.width / 2, square.height / 2)[3], 0) << name;
+        EXPECT_EQ(square.At(square.width / 2, 1)[3], 255) << name << ": its top edge";
+    }
+}
+
+// The island under chapter 3's grid is drawn faintly over the whole select: its picture is an
+// island's shape with clear corners, not a plain block.
+TEST(GameContainer, ChapterThreesIslandIsAShapeNotABlock)
+{
+    const FramePicture island = FrameZero("spr_chapter3_island");
+    ASSERT_TRUE(island.found);
+    const int32_t w = island.width - 1, h = island.height - 1;
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{w, 0}, std::pair{0, h}, std::pair{w, h}})
+        EXPECT_EQ(island.At(x, y)[3], 0) << x << "," << y;
+    EXPECT_EQ(island.At(island.width / 2, island.height / 2)[3], 255);
 }
 
 }  // namespace

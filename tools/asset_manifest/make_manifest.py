@@ -264,13 +264,20 @@ def tri_up_counts():
     return [1] + [2 * ((r + 1) // 2) + 1 for r in range(1, 44)]
 
 
+# The rows (top, bottom) of the title picture that hold its words: above the first line of the
+# new-game menu, which is drawn from 20 pixels below the middle of the 1080-pixel title room.
+TITLE_WORDS_ROWS = (200, 460)
+
 # The pictures that the game's texts describe, as drawings in the manifest's terms.
 SPRITE_PICTURES = {
     # The title picture shows the game's name. The title's background picture, whose pixels are not
     # known, is plain black but opaque: the title draws it multiplying what lies under it, so an empty
     # picture would also empty the alpha of the target, and a view surface drawn over the screen
     # (the chapter hub's) would then show whatever the screen held before it.
-    "spr_title_test2": ['text font_patua108 "GELSHAPE"  # chosen words: the title picture shows the game\'s name'],
+    # Its words keep to the upper part of the screen: the title menu and the new-game menu draw their
+    # lines from a little below the middle of the room down.
+    "spr_title_test2": ["box 0 1919 %d %d  # chosen: the words' rows" % TITLE_WORDS_ROWS[::-1],
+                        'text font_patua108 "GELSHAPE"  # chosen words: the title picture shows the game\'s name'],
     "spr_satur_test": ["colour 0 0 0", "fill  # chosen: an opaque black picture"],
     "spr_player": ["disc 15.5 15.5 3.5"],
     "spr_body_16": ["disc 7.5 7.5 7.4"],
@@ -315,6 +322,43 @@ SPRITE_PICTURES.update({
 })
 
 
+def drawn_outline(w, h, stroke):
+    """A square drawn by hand: four strokes along the picture's edges, each running a little past the
+    corner it meets and a little off its edge, the inside left clear."""
+    over = stroke // 2
+    return ["rect %d %d %d %d" % (over, 0, w - 2 * over, stroke),
+            "rect %d %d %d %d" % (0, h - stroke - over // 2, w - over, stroke),
+            "rect %d %d %d %d" % (over // 2, over, stroke, h - 2 * over),
+            "rect %d %d %d %d" % (w - stroke, 0, stroke, h - over)]
+
+
+def ring_spans(cx, cy, outer, inner, width, height, last_row):
+    """Spans of the pixels whose centres lie between `inner` and `outer` of (cx, cy), on rows up to
+    `last_row`."""
+    spans = []
+    for y in range(0, min(height, last_row + 1)):
+        cells = [x for x in range(width) if inner ** 2 <= (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= outer ** 2]
+        runs = []
+        for x in cells:
+            if runs and runs[-1][1] == x - 1:
+                runs[-1][1] = x
+            else:
+                runs.append([x, x])
+        spans += ["span %d %d %d" % (y, a, b) for a, b in runs]
+    return spans
+
+
+SPRITE_PICTURES.update({
+    # The hard game's opening scene shakes a drawn square: an outline, not a block over the screen.
+    "spr_vibrating_square": [WHITE] + drawn_outline(773, 687, 28),
+    # The new-age levels' completion drawing: a square drawn the same way.
+    "spr_drawn_square": [WHITE] + drawn_outline(458, 419, 20),
+    # The new-game menu's lock beside a locked item: a shackle over a body with a keyhole.
+    "spr_lock": [WHITE] + ring_spans(34, 40, 27, 17, 68, 91, 40) + ["rect 3 40 62 51", DARK, "disc 34 60 6",
+                                                                    "rect 31 60 6 16"],
+})
+
+
 # Large pictures that are drawn alone, with no shader that moves its lookups: each frame goes on a
 # page of its own, kept small (a picture of one colour as a block of it, words trimmed to their box),
 # so that a room loads only the large pictures it draws.
@@ -322,25 +366,33 @@ OWN_PAGES = {"spr_satur_test", "spr_title_test2", "spr_demo_endscreen", "spr_pau
              "spr_tut_detach_new", "spr_tri", "spr_stars", "spr_chand", "spr_houses"}
 
 
+CHAPTER3_PATH_WIDTH = 16   # wide enough that the select's cursor, a black line 3 pixels wide, shows on it
+# The paths' colour: light enough that the black cursor stands out on it, dark enough that the
+# white level markers and the light diamond under the grid do too.
+CHAPTER3_PATH_COLOUR = "colour 150 110 200"
+
+
 def chapter3_paths():
     """The open paths of chapter 3's select in its grid picture's pixels (the grid's corner lies at
     room (696, 234)): corridors from the cursor's start (49, 46) past every level marker to the
-    centre, drawn 6 pixels wide."""
+    centre."""
     corridors = [((49, 46), (231, 46)), ((148, 46), (148, 396)), ((148, 214), (198, 214)),
                  ((148, 380), (231, 380)), ((231, 346), (231, 380)), ((231, 46), (231, 82)),
                  ((231, 82), (297, 82)), ((297, 82), (297, 197)), ((297, 197), (314, 197)),
                  ((314, 197), (314, 299)), ((264, 264), (314, 264))]
-    lines = []
-    for (x0, y0), (x1, y1) in corridors:
-        left, top = min(x0, x1) - 3, min(y0, y1) - 3
-        lines.append("rect %d %d %d %d" % (left, top, abs(x1 - x0) + 6, abs(y1 - y0) + 6))
-    return lines
+    half = CHAPTER3_PATH_WIDTH // 2
+    return ["rect %d %d %d %d" % (min(x0, x1) - half, min(y0, y1) - half, abs(x1 - x0) + 2 * half,
+                                  abs(y1 - y0) + 2 * half) for (x0, y0), (x1, y1) in corridors]
 
 
-# Chapter 3's select: a light diamond under the grid, and the grid's paths dark upon it.
+# Chapter 3's select: a light diamond under the grid, and the grid's paths upon it; the island the
+# grid lies on, drawn faintly around it, is an island's outline, not a block over the screen.
+CHAPTER3_ISLAND = [(120, 40), (300, 10), (470, 60), (640, 30), (715, 180), (690, 350), (720, 480), (600, 600),
+                   (420, 570), (260, 614), (90, 560), (20, 400), (50, 250), (10, 120)]
 SPRITE_PICTURES.update({
+    "spr_chapter3_island": [("polygon", CHAPTER3_ISLAND)],
     "spr_chapter3_underlay": [LIGHT, ("polygon", [(264, 0), (528, 264), (264, 528), (0, 264)])],
-    "spr_chapter3_grid_rooster": [DARK] + chapter3_paths(),
+    "spr_chapter3_grid_rooster": [CHAPTER3_PATH_COLOUR] + chapter3_paths(),
 })
 
 # The button-icon sprites: a dark key cap with a light rim and the key's name.
@@ -350,18 +402,37 @@ KEY_NAMES = {"Bracket_Left": "[", "Bracket_Right": "]", "Backslash": "\\", "Ques
              "Left_Stick": "L STICK", "Right_Stick": "R STICK"}
 
 
+def labelled_tile(words, w, h, tile_why, words_why):
+    """A dark tile with a light rim and its words inside the rim."""
+    rim = max(2, min(w, h) // 16)
+    return [DARK, "fill  # chosen: " + tile_why, WHITE, "rect 0 0 %d %d" % (w, rim), "rect 0 %d %d %d" % (h - rim, w, rim),
+            "rect 0 0 %d %d" % (rim, h), "rect %d 0 %d %d" % (w - rim, rim, h),
+            "box %d %d %d %d  # chosen: the words keep within the rim" % (2 * rim, w - 1 - 2 * rim, h - 1 - 2 * rim, 2 * rim),
+            "text %s %s  # chosen: %s" % (WORD_FONT, quote(words), words_why)]
+
+
 def key_icon(name, w, h):
     family, _, key = name.partition("_")
     words = KEY_NAMES.get(key, key.replace("_", " ").upper())
     if family == "Mouse":
         words = "MOUSE " + words
-    rim = max(2, min(w, h) // 16)
-    return [DARK, "fill  # chosen: a key cap", WHITE, "rect 0 0 %d %d" % (w, rim), "rect 0 %d %d %d" % (h - rim, w, rim),
-            "rect 0 0 %d %d" % (rim, h), "rect %d 0 %d %d" % (w - rim, rim, h),
-            "box %d %d %d %d  # chosen: the words keep within the rim" % (2 * rim, w - 1 - 2 * rim, h - 1 - 2 * rim, 2 * rim),
-            "text %s %s  # chosen: the key's name" % (WORD_FONT, quote(words))]
+    return labelled_tile(words, w, h, "a key cap", "the key's name")
 
 
+# The level editor's wall types whose pictures no text gives, and which only the editors draw, one
+# grid cell each: a wall type shows its number, so that types painted side by side tell apart; the
+# two that the enemy editor also draws for its enemies show the enemy's name instead.
+EDITOR_CELL = 32
+EDITOR_WALL_TYPES = {
+    "spr_gate1": "3", "spr_player_new": "4", "spr_player_image": "5", "spr_player_blue_image": "6",
+    "spr_ghost_body_powerup": "7", "spr_camera": "8", "spr_camera2": "10", "spr_circleBurst": "BURST",
+    "spr_turtlespr": "TURTLE", "spr_rail_wall": "14", "spr_lethal_circle": "15", "spr_destroy_obstacles": "16",
+    "spr_player_blue_image2": "17", "spr_smileybullet": "18",
+}
+
+
+# The logo the credits show below their text.
+CREDITS_LOGO = "spr_incubator_logo"
 KEY_FAMILIES = ("Keyboard_", "Mouse_", "PS3_", "PS4_", "Xbox360_", "XboxOne_")
 # Sprites whose names say they show a round thing; without a stated picture they get a disc.
 ROUND_WORDS = ("circle", "circ", "orb", "body", "bullet", "ball")
@@ -375,6 +446,9 @@ def sprite_lines(cat, row, index):
     if row["width"] and int(row["width"]) > 0 and int(row["height"]) > 0:
         w, h = int(row["width"]), int(row["height"])
         lines.append("  size %d %d" % (w, h))
+    elif row["name"] in EDITOR_WALL_TYPES:
+        w, h = EDITOR_CELL, EDITOR_CELL
+        lines.append("  size %d %d  # chosen: one cell of the editor's grid" % (w, h))
     elif row["width"]:
         w, h = 1, 1
         lines.append("  size 1 1  # chosen: a picture has at least one pixel (the catalogue gives %sx%s)"
@@ -387,6 +461,9 @@ def sprite_lines(cat, row, index):
         lines.append("  size 64 64  # chosen")
     if row["xorigin"]:
         lines.append("  origin %s %s" % (row["xorigin"], row["yorigin"]))
+    elif words:
+        lines.append("  origin %d %d  # chosen: %s" % (w // 2 + WORD_ORIGIN_SHIFT.get(row["name"], 0), h // 2,
+                                                       WORD_ORIGIN_WHY.get(row["name"], "the centre of its words")))
     else:
         lines.append("  origin 0 0  # chosen")
     lines.append("  frames %s" % row["frames"] if row["frames"] else "  frames 1  # chosen")
@@ -406,6 +483,10 @@ def sprite_lines(cat, row, index):
     picture = SPRITE_PICTURES.get(row["name"])
     if picture is None and row["name"].startswith(KEY_FAMILIES) and w > 1 and h > 1:
         picture = key_icon(row["name"], w, h)
+    if row["name"] == CREDITS_LOGO:
+        picture = labelled_tile("GELSHAPE", w, h, "a logo", "the game's name")
+    if row["name"] in EDITOR_WALL_TYPES:
+        picture = labelled_tile(EDITOR_WALL_TYPES[row["name"]], w, h, "an editor's wall type", "its number or enemy")
     if words:
         picture = ["text %s \"%s\"  # chosen words" % (WORD_FONT, words)]
     if picture is None:
@@ -460,8 +541,16 @@ WORD_SPRITES = {
     "spr_drawing_congrats": "CONGRATULATIONS",
     "spr_drawing_continue": "CONTINUE",
     "spr_drawing_tryagain": "TRY AGAIN",
+    # the hard game's title, in English; other languages draw the line chapter_title_text_3 instead
+    "spr_drawn_sgplus": "THE BEGINNING",
 }
 WORD_SPRITE_SIZE = (1200, 160)   # for word sprites whose size no text gives
+# A word picture whose origin no text gives has it at the centre of its words, so the words stand
+# centred where the game draws the picture, as the word pictures with a stated origin do. The death
+# screen draws its picture 100 pixels (at 1920 wide, scaled with the window as the picture is) right
+# of the window's centre: that picture's origin lies as far right of its words.
+WORD_ORIGIN_SHIFT = {"spr_drawing_tryagain": 100}
+WORD_ORIGIN_WHY = {"spr_drawing_tryagain": "100 right of its words' centre, which so stand centred on the death screen"}
 
 
 def font_size(row):

@@ -378,7 +378,8 @@ void Drawing(GameChild& game, CInstance* screen)
 }
 
 // The grid's paths, which the cursor follows from its start to the markers, stand out from the
-// room's background (chapter 3's palette: red) and from the light diamond under the grid.
+// room's background (chapter 3's palette: red) and from the light diamond under the grid, in a
+// mid-toned lavender on which the cursor's black trail shows.
 void Paths(GameChild& game, CInstance* screen)
 {
     const double background = 255;   // red
@@ -398,9 +399,10 @@ void Paths(GameChild& game, CInstance* screen)
     };
     picture.Draw(fillBackground,
                  [&] { ksl_Object_obj_softgame_chapter3_select_Draw_0(screen, screen); });
-    const auto dark = [&](int x, int y) {
+    const auto onPath = [&](int x, int y) {
         const uint32_t c = uint32_t(picture.Pixel(x, y));
-        return menu_test::Red(c) < 80 && menu_test::Green(c) < 80 && menu_test::Blue(c) < 80;
+        const double luminance = (0.2126 * menu_test::Red(c) + 0.7152 * menu_test::Green(c) + 0.0722 * menu_test::Blue(c)) / 255;
+        return luminance > 0.3 && menu_test::Blue(c) > 150 && menu_test::Green(c) < 160 && menu_test::Red(c) < 200;
     };
     const struct {
         int x, y;
@@ -408,9 +410,11 @@ void Paths(GameChild& game, CInstance* screen)
     } onPaths[] = {{760, 280, "the path from the cursor's start, over the background"},
                    {844, 450, "the path past markers 0 to 2, over the diamond"},
                    {1010, 470, "the path past markers 7 and 6"}};
-    for (const auto& point : onPaths) game.Check(dark(point.x, point.y), std::string(point.where) + " is drawn dark");
-    game.Check(!dark(760, 300), "the background beside the start's path is not dark: " + std::to_string(picture.Pixel(760, 300)));
-    game.Check(!dark(870, 480), "the diamond beside a path is light: " + std::to_string(picture.Pixel(870, 480)));
+    for (const auto& point : onPaths)
+        game.Check(onPath(point.x, point.y), std::string(point.where) + " is drawn light enough for the cursor: " +
+                                                 std::to_string(picture.Pixel(point.x, point.y)));
+    game.Check(!onPath(760, 300), "the background beside the start's path is not the path: " + std::to_string(picture.Pixel(760, 300)));
+    game.Check(!onPath(870, 480), "the diamond beside a path is not the path: " + std::to_string(picture.Pixel(870, 480)));
 }
 
 // The shapes and texts of the draw event call by call (the pictures are read as pixels above):

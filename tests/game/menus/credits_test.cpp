@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "core/error_report.h"
@@ -19,7 +23,9 @@
 #include "game/foundation/instance_slots.h"
 #include "game/game_child.h"
 #include "game/menus/menu_assets.h"
+#include "game/menus/credits_text.h"
 #include "game/menus/menu_test_kit.h"
+#include "source_dir.h"
 
 namespace {
 
@@ -195,6 +201,10 @@ void CreditsRoll(GameChild& game)
         game.CheckNear(right - left + 1, 449 * scale, 2, what + "the logo's width");
         game.CheckNear(bottom - top + 1, 532 * scale, 2, what + "the logo's height");
         game.CheckNear((left + right) / 2.0, 512, 2, what + "centred on x");
+        // The title picture's words lie in its rows 200 to 460: with the text 210 rows lower they
+        // reach the view's top edge from its corner.
+        Builtin_SetReal(roll, var::y, 100 + 210);
+        picture.Draw([&] { ksl_Object_obj_credits_control_Draw_0(roll, roll); });
         game.Check(picture.Lit({0, 0, 200, 100}) > 0, what + "the title picture from the view's corner");
     }
     Cell_Set(Global_Cell(global::game_window_width), 1920.0);
@@ -368,6 +378,39 @@ TEST(Credits, TheMessageTheRollAndTheMenusCreditsScreen)
         EscapeLeaves(game);
         game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
     });
+}
+
+// The credits' localization block (its heading and the ten lines under it) names a translator for
+// each language the game's language file offers besides English, and no language it lacks.
+TEST(CreditsText, TheLocalizationBlockNamesTheGamesOwnLanguages)
+{
+    const std::map<std::string, std::string> kCreditedAs = {
+        {"spanish", "Spanish"}, {"italian", "Italian"}, {"french", "French"}, {"german", "German"},
+        {"dutch", "Dutch"}, {"brazport", "Brazilian Portuguese"}, {"polish", "Polish"}, {"russian", "Russian"}};
+    std::set<std::string> offered;
+    std::ifstream file(test_support::SourceDir() + "/game/assets/files/gs_languages.ini");
+    for (std::string line; std::getline(file, line);) {
+        const std::string kTitleGroup = " obj_title]";
+        if (line.size() > kTitleGroup.size() + 1 && line[0] == '[' && line.ends_with(kTitleGroup))
+            offered.insert(line.substr(1, line.size() - 1 - kTitleGroup.size()));
+    }
+    offered.erase("english");
+    ASSERT_EQ(offered.size(), 8u);
+
+    std::vector<std::string> lines;
+    std::istringstream text(Credits_Text());
+    for (std::string line; std::getline(text, line);) lines.push_back(line.ends_with("\r") ? line.substr(0, line.size() - 1) : line);
+    const auto heading = std::find(lines.begin(), lines.end(), "LOCALIZATION");
+    ASSERT_NE(heading, lines.end());
+    ASSERT_EQ(heading - lines.begin(), 12) << "line 13 of the credits";
+    std::set<std::string> credited;
+    for (auto line = heading + 1; line != heading + 11; ++line) credited.insert(line->substr(0, line->find(':')));
+    for (const std::string& language : offered) {
+        ASSERT_EQ(kCreditedAs.count(language), 1u) << language;
+        EXPECT_EQ(credited.count(kCreditedAs.at(language)), 1u) << language;
+    }
+    for (const char* absent : {"Japanese", "Chinese", "Korean"}) EXPECT_EQ(credited.count(absent), 0u) << absent;
+    EXPECT_EQ(*(heading + 11), "") << "the block ends after ten lines";
 }
 
 }  // namespace

@@ -97,10 +97,13 @@ TEST(LevelScreens, TheLevelCompletePromptFadesInOnItsTimelineAndLaysOutTheTimes)
         };
         Target_SetReal(obj::obj_controller_ripple, slot::shader_enabled, 0);
         drawGui(pictures);
-        game.CheckEqual(Span(picture, 870, false).first, -1, "shader_enabled 0: nothing");
+        // The continue picture stands at (960, 810), its words centred there.
+        game.CheckEqual(Span(picture, 810, false).first, -1, "shader_enabled 0: nothing");
         Target_SetReal(obj::obj_controller_ripple, slot::shader_enabled, 1);
         drawGui(pictures);
-        game.Check(Span(picture, 870, false).first >= 0, "shader_enabled 1: the continue picture");
+        const auto continueWords = Span(picture, 810, false);
+        game.Check(continueWords.first >= 0, "shader_enabled 1: the continue picture");
+        game.CheckNear((continueWords.first + continueWords.second) / 2.0, 960, 8, "its words centred on the window");
         Game_Call(pictures, pictures, game_function::instance_destroy);
 
         // The time display.
@@ -207,16 +210,18 @@ TEST(LevelScreens, TheDeathScreenFadesInAndFallsAwayWhileTheLevelRestarts)
             Blank(any, 1920, 1080);
             Perform(died, kDraw, kDrawGui);
         });
-        const auto words = Span(picture, 620, false);
-        game.Check(words.first >= 1060, "the try-again picture shows its words right of the middle: from " +
-                                            std::to_string(words.first));
-        game.CheckEqual(Span(picture, 530, false).first, -1, "nothing above the picture");
+        // The picture stands 100 pixels right of the middle, and its words 100 pixels left of its
+        // origin: they are centred on the window, from its top 80 pixels above the middle.
+        const auto words = Span(picture, 540, false);
+        game.Check(words.first >= 0, "the try-again picture's words at the middle");
+        game.CheckNear((words.first + words.second) / 2.0, 960, 8, "the try-again picture's words centred on the window");
+        game.CheckEqual(Span(picture, 450, false).first, -1, "nothing above the picture");
         Builtin_SetReal(died, var::image_alpha, 0);
         picture.Draw([&] {
             Blank(any, 1920, 1080);
             Perform(died, kDraw, kDrawGui);
         });
-        game.CheckEqual(Span(picture, 620, false).first, -1, "at image_alpha 0 nothing");
+        game.CheckEqual(Span(picture, 540, false).first, -1, "at image_alpha 0 nothing");
     });
 }
 
