@@ -15,6 +15,8 @@
 #include "runner/app/game_pass.h"
 #include "runner/input/gamepad_builtins.h"
 #include "runner/input/gamepads.h"
+#include "platform/platform_process.h"
+#include "platform/sdl_gamepads.h"
 #include "runner_test_support.h"
 #include "gamepad_test_support.h"
 
@@ -124,21 +126,36 @@ TEST_F(GamepadBuiltinsTest, IndicesOutsideTheTableGiveTheDefaultsAndChangeNothin
     EXPECT_EQ(Real("gamepad_get_button_threshold", {0}), 0.5);
 }
 
-TEST_F(GamepadBuiltinsTest, WhereThePadsComeFromIsPrintedOnceAndThePadsAnswer)
+TEST_F(GamepadBuiltinsTest, SupportedWhereSdlReadsThePadsAndThePadsAnswer)
 {
     runner_test::ConsoleCapture console;
-    EXPECT_EQ(Real("gamepad_is_supported", {}), 0.0);
+    EXPECT_EQ(Real("gamepad_is_supported", {}), 1.0);
     EXPECT_EQ(Real("gamepad_is_connected", {0}), 0.0);
-    EXPECT_EQ(console.Text(), "");   // the connection query does not print it
     AttachController();
     EXPECT_EQ(Real("gamepad_button_count", {0}), 16.0);
     EXPECT_EQ(Real("gamepad_axis_count", {0}), 4.0);
     EXPECT_EQ(Real("gamepad_button_check", {0, gp_face1}), 0.0);
-    // The line says where the pads come from, not which Windows library is missing.
-    EXPECT_EQ(console.Text(), "Gamepads are read through SDL game controllers\n");
-    EXPECT_FALSE(console.Contains("xinput"));
+    EXPECT_EQ(console.Text(), "");   // nothing is missing, so nothing is said
     EXPECT_EQ(Real("gamepad_is_connected", {0}), 1.0);
     EXPECT_EQ(Text("gamepad_get_description", {0}), "Virtual Controller");
+}
+
+TEST_F(GamepadBuiltinsTest, WithoutSdlPadSupportTheQueriesSaySoOnceAndGoOn)
+{
+    // SDL's game-controller support as it stands after a start that failed.
+    PadState& pads = PlatformProcess_Get().pads;
+    const bool started = Platform_PadsStart();
+    pads.available = false;
+    Gamepad_LoadLibrary();
+    runner_test::ConsoleCapture console;
+    EXPECT_EQ(Real("gamepad_is_supported", {}), 0.0);
+    EXPECT_EQ(Real("gamepad_is_connected", {0}), 0.0);
+    EXPECT_EQ(console.Text(), "");   // the connection query does not print it
+    EXPECT_EQ(Real("gamepad_button_check", {0, gp_face1}), 0.0);
+    EXPECT_EQ(Real("gamepad_axis_value", {0, gp_axislh}), 0.0);
+    EXPECT_EQ(console.Text(), kGamepadLibraryMissing);
+    pads.available = started;
+    Platform_PadsClose();
 }
 
 TEST_F(GamepadBuiltinsTest, ConstantsReadTheStandardLayout)

@@ -218,17 +218,27 @@ void Gamepad_AnnounceConnected()
 
 void Gamepad_LoadLibrary()
 {
-    InputLayer_Get().padLibraryLoaded = false;   // no such library on this platform
+    // Learnt on first use: a headless start loads no window library before a game asks.
+    InputLayer_Get().padLibraryKnown = false;
+    InputLayer_Get().padLibraryLoaded = false;
     InputLayer_Get().padLibraryWarned = false;
 }
 
-bool Gamepad_LibraryLoaded() { return InputLayer_Get().padLibraryLoaded; }
+bool Gamepad_LibraryLoaded()
+{
+    InputLayerState& layer = InputLayer_Get();
+    if (!layer.padLibraryKnown) {
+        layer.padLibraryKnown = true;
+        layer.padLibraryLoaded = Platform_PadsStart();
+    }
+    return layer.padLibraryLoaded;
+}
 
 void Gamepad_WarnWhenLibraryMissing()
 {
-    if (InputLayer_Get().padLibraryLoaded || InputLayer_Get().padLibraryWarned) return;
+    if (Gamepad_LibraryLoaded() || InputLayer_Get().padLibraryWarned) return;
     InputLayer_Get().padLibraryWarned = true;
-    DebugConsole.Output("Gamepads are read through SDL game controllers\n");
+    DebugConsole.Output("%s", kGamepadLibraryMissing);
 }
 
 int32_t Gamepad_DeviceCount() { return static_cast<int32_t>(InputLayer_Get().pads.size()); }

@@ -72,12 +72,12 @@ GamepadRecord* Gamepad_Get(int32_t slot);   // null outside the table
 void Gamepad_SetButtonThreshold(int32_t slot, double value);
 void Gamepad_SetAxisDeadZone(int32_t slot, double value);
 
-// There is no separate pad library on this platform: the gamepad built-ins answer as they do
-// without one (gamepad_is_supported false), while the pads themselves come from SDL's game
-// controllers, which the console line printed on first use says.
+// The pad library is SDL's game-controller support: gamepad_is_supported answers whether it
+// starts (learnt on first use each pass), and without it the pad built-ins print, once per pass,
+// that pads are not read.
+constexpr const char* kGamepadLibraryMissing = "!!!!! SDL2 game controller support not found. Gamepad support disabled\n";
 void Gamepad_LoadLibrary();
 bool Gamepad_LibraryLoaded();
-// Prints, once per pass, the line that says where the pads come from.
 void Gamepad_WarnWhenLibraryMissing();
 
 // Where connection changes go. The runner's own posts the asynchronous "System Event" with its map;

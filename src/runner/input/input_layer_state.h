@@ -26,6 +26,7 @@ struct InputLayerState {
 
     std::vector<std::unique_ptr<GamepadRecord>> pads;
     std::vector<PadReading> padReadings;   // one per pad, filled by each poll
+    bool padLibraryKnown = false;   // whether padLibraryLoaded has been learnt this pass
     bool padLibraryLoaded = false;
     bool padLibraryWarned = false;
 

@@ -236,12 +236,15 @@ double JS_Date_Parse(const char* text)
     double t = JS_Date_MakeDate(JS_Date_MakeDay(fields[0], fields[1] - 1, fields[2]),
                                 JS_Date_MakeTime(fields[3], fields[4], fields[5], fields[6]));
     if (read == 7) {
+        // The offset's fields, like the others, keep what was read before the text stops fitting.
         const uint32_t sign = cursor.Next();
         double offsetHours = 0;
         double offsetMinutes = 0;
-        if ((sign == '+' || sign == '-') && ReadDigits(cursor, 2, offsetHours) && cursor.Next() == ':' &&
-            ReadDigits(cursor, 2, offsetMinutes))
+        if (sign == '+' || sign == '-') {
+            if (ReadDigits(cursor, 2, offsetHours) && cursor.Next() == ':')
+                ReadDigits(cursor, 2, offsetMinutes);
             t -= (sign == '+' ? 1 : -1) * JS_Date_MakeTime(offsetHours, offsetMinutes, 0, 0);
+        }
     }
     return t;
 }
