@@ -5,7 +5,8 @@
 // off, and runs its frames at the game's own pace (paced: the frame clock waits) or as fast as they
 // come (unpaced). At each second asked for (counted from entering the room) it prints its peak
 // (VmHWM) and resident (VmRSS) memory in MiB, the frames since the last mark (their number, per
-// second, the median frame's milliseconds, how many ended with the window's samples holding tiles),
+// second, the median frame's milliseconds and its present's, how many ended with the window's
+// samples holding tiles),
 // and the room with its instance count. A level room plays the level file the build wrote beside
 // the game (<room>.ini in the folder above this program's), copied into the save area, where the
 // game reads a level before the one beside the program.
@@ -33,6 +34,7 @@
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "io/save_area.h"
+#include "graphics/device_layer.h"
 #include "graphics/gl/gl_device.h"
 #include "graphics/graphics_device.h"
 #include "platform/gl_context.h"
@@ -113,6 +115,13 @@ bool InstanceOf(int32_t object)
     return false;
 }
 
+double MedianOf(std::vector<double>& values)
+{
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
 int InstancesInRoom()
 {
     int count = 0;
@@ -186,27 +195,25 @@ int main(int argc, char** argv)
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     double last = 0;
-    std::vector<double> frameMs;
+    std::vector<double> frameMs, presentMs;
     const auto* device = dynamic_cast<const GlGraphicsDevice*>(&Graphics_Device());
     for (const double mark : marks) {
         frameMs.clear();
+        presentMs.clear();
         int sampled = 0;
         for (auto now = Clock::now(); std::chrono::duration<double>(now - start).count() < mark;) {
             Run_FrameTick();
             if (device && device->MultisampleTilesHeld() > 0) ++sampled;
+            presentMs.push_back(double(DeviceLayer_State().presentMicroseconds) / 1000.0);
             const auto end = Clock::now();
             frameMs.push_back(std::chrono::duration<double, std::milli>(end - now).count());
             now = end;
         }
-        double median = 0;
-        if (!frameMs.empty()) {
-            std::nth_element(frameMs.begin(), frameMs.begin() + std::ptrdiff_t(frameMs.size() / 2), frameMs.end());
-            median = frameMs[frameMs.size() / 2];
-        }
-        std::printf("at %g s: peak %.1f MiB, resident %.1f MiB; %zu frames, %.1f a second, median %.2f ms, %d ending "
-                    "with samples held; room %s, %d instances\n",
+        const double median = MedianOf(frameMs), presentMedian = MedianOf(presentMs);
+        std::printf("at %g s: peak %.1f MiB, resident %.1f MiB; %zu frames, %.1f a second, median %.2f ms (present "
+                    "%.2f ms), %d ending with samples held; room %s, %d instances\n",
                     mark, StatusMib("VmHWM:"), StatusMib("VmRSS:"), frameMs.size(),
-                    double(frameMs.size()) / std::max(mark - last, 1e-9), median, sampled,
+                    double(frameMs.size()) / std::max(mark - last, 1e-9), median, presentMedian, sampled,
                     Room_GetName(RoomsState_Get().currentRoomIndex), InstancesInRoom());
         std::fflush(stdout);
         last = mark;
