@@ -10,9 +10,9 @@
 // and the room with its instance count. A level room plays the level file the build wrote beside
 // the game (<room>.ini in the folder above this program's), copied into the save area, where the
 // game reads a level before the one beside the program.
-//   [GS_PLAY_CREATE=OBJECT] level_play ROOM WIDTH HEIGHT window|offscreen normal|hard paced|unpaced SECONDS...
+//   [GS_PLAY_CREATE=OBJECT] [GS_PLAY_SAMPLES=N] level_play ROOM WIDTH HEIGHT window|offscreen normal|hard paced|unpaced SECONDS...
 // With GS_PLAY_CREATE, an instance of that object is created at (0, 0) once the room is entered
-// (and, with GS_PLAY_WAIT_FOR, once an instance of that object is there, frames run until then);
+// (obj_radial_blur_completion in room_softgame_chapter3: the transition after a level is chosen);
 // GS_PLAY_SAMPLES sets the window's samples instead of the game's settings.
 // The exit status is 1 when the game did not start or the room was not entered.
 #include <algorithm>
@@ -51,7 +51,6 @@
 namespace {
 
 constexpr int kMaxFramesToEnter = 10;
-constexpr int kMaxFramesToWait = 3000;
 
 double StatusMib(const char* field)
 {
@@ -106,13 +105,6 @@ bool PlaceLevelFile(const char* roomName)
     std::error_code error;
     std::filesystem::create_directories(target.parent_path(), error);
     return std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, error);
-}
-
-bool InstanceOf(int32_t object)
-{
-    for (CInstance* instance = RoomInstances_CurrentList()->first; instance; instance = instance->next)
-        if (instance->objectIndex == object) return true;
-    return false;
 }
 
 double MedianOf(std::vector<double>& values)
@@ -177,12 +169,7 @@ int main(int argc, char** argv)
     if (room < 0 || !EnterRoom(room)) return Fail("the room was not entered");
 
     // A screen of the room's with an object added, as the game adds it (GS_PLAY_CREATE names it: a
-    // transition's blur in the title's room), once an instance of GS_PLAY_WAIT_FOR exists (the title).
-    if (const char* awaited = std::getenv("GS_PLAY_WAIT_FOR"); awaited && *awaited) {
-        const int32_t object = Object_Find(awaited);
-        for (int frame = 0; frame < kMaxFramesToWait && object >= 0 && !InstanceOf(object); ++frame) Run_FrameTick();
-        if (object < 0 || !InstanceOf(object)) return Fail("the object waited for never came");
-    }
+    // transition's blur in a level select).
     if (const char* added = std::getenv("GS_PLAY_CREATE"); added && *added) {
         const int32_t object = Object_Find(added);
         if (object < 0) return Fail("no such object");
