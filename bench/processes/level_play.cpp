@@ -46,11 +46,10 @@
 #include "runner/objects/object_table.h"
 #include "runner/rooms/room_table.h"
 #include "runner/rooms/rooms_state.h"
+#include "../support/game_in_process.h"
 #include "../support/own_save_area.h"
 
 namespace {
-
-constexpr int kMaxFramesToEnter = 10;
 
 double StatusMib(const char* field)
 {
@@ -65,21 +64,8 @@ double StatusMib(const char* field)
     return kib / 1024.0;
 }
 
-template <typename... Arguments>
-void CallNamed(CInstance* self, const char* name, const Arguments&... arguments)
-{
-    GameLinkName row{name, -1};
-    Code_Function_IdFromName(name, row.id);
-    Game_Call(self, self, row, arguments...);
-}
-
-bool EnterRoom(int32_t room)
-{
-    GameState_Get().pendingRoomChange = room;
-    for (int frame = 0; frame < kMaxFramesToEnter && RoomsState_Get().currentRoomIndex != room; ++frame)
-        Run_FrameTick();
-    return RoomsState_Get().currentRoomIndex == room;
-}
+using bench::CallNamed;
+using bench::EnterRoom;
 
 int32_t RoomNamed(const char* name)
 {
