@@ -48,6 +48,7 @@
 #include "support/bench_support.h"
 #include "support/own_save_area.h"
 #include "support/frame_pairs.h"
+#include "support/game_in_process.h"
 #include "support/gl_bench_device.h"
 
 namespace {
@@ -65,21 +66,8 @@ constexpr int32_t kSeed = 20261217;
 
 int WarmFrames(int walls, int enemies) { return std::max(kWarmFrames, walls + enemies + 60); }
 
-// Runs the built-in function of that name with self as self and other.
-template <typename... Arguments>
-void CallNamed(CInstance* self, const char* name, const Arguments&... arguments)
-{
-    GameLinkName row{name, -1};
-    Code_Function_IdFromName(name, row.id);
-    Game_Call(self, self, row, arguments...);
-}
-
-bool EnterRoom(int32_t room)
-{
-    GameState_Get().pendingRoomChange = room;
-    for (int frame = 0; frame < 10 && RoomsState_Get().currentRoomIndex != room; ++frame) Run_FrameTick();
-    return RoomsState_Get().currentRoomIndex == room;
-}
+using bench::CallNamed;
+using bench::EnterRoom;
 
 // The game started once for the program, in room_intro with a 1920 x 1080 window; its set-up
 // object, or null when the game did not start.

@@ -1,7 +1,9 @@
-// One frame of a room on the GL device offscreen: 2,000 or 4,000 sprite instances (drawn by their sprites, no
-// draw events) and 5,000 tiles seen through one view of the whole room, drawn by the room pass
-// (view update, tile sort check, the depth merge, culling, the draw events' walks), against the
-// batcher drawing the same quads straight from the same page entries in the same order. Both frames
+// One frame of a room on the GL device in a window on the display (bench/run gives this program a
+// virtual one): 2,000 or 4,000 sprite instances (drawn by their sprites, no draw events) and 5,000
+// tiles seen through one view of the whole room, drawn by the room pass (view update, tile sort
+// check, the depth merge, culling, the draw events' walks), against the batcher drawing the same
+// quads straight from the same page entries in the same order (neither side presents), and against
+// a raw SDL2 + GL program (both sides present). Both frames
 // are drawn in the same iterations, in turn (support/frame_pairs.h); each is timed by the wall clock
 // up to GL's finish and by this thread's CPU time, and its draw calls are counted. Neither may
 // allocate once warm. The C library's heap is set up as the program sets it (large blocks mapped
@@ -16,6 +18,7 @@
 #include "support/frame_pairs.h"
 #include "support/gl_bench_device.h"
 #include "support/gl_minimal_program.h"
+#include "support/gl_window_device.h"
 #include "core/game_state.h"
 #include "core/instance.h"
 #include "draw/background.h"
@@ -61,7 +64,7 @@ void Place(int32_t i, int32_t step, float& x, float& y)
 bool Start(benchmark::State& state, RoomScene& scene, int32_t instances)
 {
     GamePass_Begin();
-    if (!bench::StartGlDevice(state, kWidth, kHeight)) return false;
+    if (!bench::StartGlDeviceInWindow(state, kWidth, kHeight)) return false;
     std::vector<uint32_t> pixels(size_t(kSide * kSide));
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
     scene.sprite = Sprite_CreateEmpty();
@@ -103,7 +106,7 @@ void Stop(RoomScene& scene)
     GameState_SetCurrentRoom(nullptr);
     SpriteTable_Reset();
     BackgroundTable_Reset();
-    bench::StopGlDevice();
+    bench::StopGlDeviceInWindow();
     GamePass_Begin();
 }
 
@@ -142,12 +145,13 @@ void BM_RoomAgainstBatcher(benchmark::State& state)
 }
 BENCHMARK(BM_RoomAgainstBatcher)->Arg(2000)->Arg(4000)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMicrosecond);
 
-// A raw GL program's frame of the same room: its own 640 x 480 texture as the application surface,
-// cleared to the room's colour, the 5,000 tiles (16 x 16 parts of a 64 x 64 texture) and the
-// instances' 16 x 16 sprites written into one mapped vertex buffer in the order the room draws them
-// and drawn with blending by the benchmarks' minimal program, one call per texture, then the surface
-// blitted to the device's back buffer. Textures of the same sizes as the room's, quads at the same
-// places: what drawing this frame costs on this GL without an engine.
+// A raw SDL2 + GL program's frame of the same room in a window: its own 640 x 480 texture (blue first,
+// as the device's) as the application surface, cleared to the room's colour, the 5,000 tiles (16 x
+// 16 parts of a 64 x 64 texture) and the instances' 16 x 16 sprites written into one mapped vertex
+// buffer in the order the room draws them and drawn with blending by the benchmarks' minimal program,
+// one call per texture, then the surface blitted upside down onto the window and the window swapped,
+// as the device presents its copy. Textures of the same sizes as the room's, quads at the same
+// places: what drawing and showing this frame costs on this GL without an engine.
 class RawRoom {
 public:
     RawRoom(const RoomScene& scene, GLuint program) : m_program(program)
@@ -217,21 +221,20 @@ public:
         glBindTexture(GL_TEXTURE_2D, m_spriteTexture);
         glDrawArrays(GL_TRIANGLES, m_quads * 6, m_instances * 6);
         glDisable(GL_BLEND);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, bench::GlDevice().BackBuffer());
-        glBlitFramebuffer(0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        bench::RawPresent(m_framebuffer, kWidth, kHeight);
         glBindTexture(GL_TEXTURE_2D, GLuint(texture));
         glBlendFunc(GLenum(source), GLenum(destination));
         if (blending) glEnable(GL_BLEND);
     }
 
 private:
+    // Stored blue first, as the device stores its textures.
     static GLuint MakeTexture(int32_t width, int32_t height, const uint32_t* pixels)
     {
         GLuint texture = 0;
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         return texture;
@@ -256,7 +259,8 @@ private:
     uint32_t m_colour = 0;
 };
 
-// The room pass's frame against the raw GL program's frame of the same room, in the same iterations.
+// The room pass's frame, presented, against the raw GL program's frame of the same room, in the same
+// iterations.
 void BM_RoomAgainstRawGl(benchmark::State& state)
 {
     RoomScene scene;
@@ -269,7 +273,7 @@ void BM_RoomAgainstRawGl(benchmark::State& state)
                 [] {
                     Start_Frame();
                     Room_Draw();
-                    End_Frame(false);
+                    End_Frame(true);
                 },
                 [&raw, &scene] { raw(scene.room); });
         }
@@ -282,7 +286,7 @@ BENCHMARK(BM_RoomAgainstRawGl)->Arg(4000)->UseManualTime()->MinTime(2.0)->Unit(b
 void PrintRatios(const bench::RunTimes& times)
 {
     {
-        const bench::RatioTable raw(times, "room frame against a raw GL program drawing the same tiles and sprites (same frames)",
+        const bench::RatioTable raw(times, "room frame in a window against a raw SDL2 + GL program drawing and presenting the same tiles and sprites (same frames)",
                                     {-44, 12, 3, "us"}, "", "room us", "raw GL us");
         const std::string benchmark = "BM_RoomAgainstRawGl/4000/min_time:2.000/manual_time";
         bench::PairRows(raw, "frame through one view, 4000 instances", benchmark, "at most 1.2x");

@@ -356,3 +356,35 @@ TEST_F(MultisampleTilesTest, RectanglesOnPixelBordersLeaveTheSamplesUnmade)
 }
 
 }  // namespace
+
+namespace {
+
+// The samples' storage is given back once frames have gone by without drawing into it, and made
+// again when a draw needs it: the frame drawn then shows what it showed while the storage was kept.
+TEST_F(MultisampleTilesTest, SamplesIdleForFramesAreGivenBackAndMadeAgainAlike)
+{
+    const int32_t picture = PictureSurface(11);
+    auto frameWithShapes = [picture] {
+        CopyToWindow(picture);
+        EdgyShapes(3.0f);
+        return ReadFrame();
+    };
+    const Frame kept = frameWithShapes();
+    ASSERT_NE(Device().MultisampleFrameBuffer(), 0u);
+    // The frame that drew with samples, and the next (whose copy hands the tiles back), keep it.
+    Device().EndFrame(true);
+    ASSERT_TRUE(Device().BeginFrame());
+    CopyToWindow(picture);
+    for (int32_t frame = 0; frame < MultisampleTiles::kIdleFramesBeforeRelease; ++frame) {
+        EXPECT_NE(Device().MultisampleFrameBuffer(), 0u) << "given back after " << frame << " idle frames";
+        Device().EndFrame(true);
+        ASSERT_TRUE(Device().BeginFrame());
+        CopyToWindow(picture);
+    }
+    EXPECT_EQ(Device().MultisampleFrameBuffer(), 0u) << "kept after every idle frame";
+    const Frame again = frameWithShapes();
+    EXPECT_NE(Device().MultisampleFrameBuffer(), 0u);
+    EXPECT_EQ(again.pixels, kept.pixels);
+}
+
+}  // namespace

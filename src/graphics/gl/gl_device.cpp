@@ -269,6 +269,7 @@ void GlGraphicsDevice::EndFrame(bool present)
     }
     m_streamedThisFrame = 0;
     if (present) Present();
+    ReleaseIdleMultisampleBuffer();
 }
 
 // The back buffer goes to the window turned the right way up; offscreen there is nothing to show.

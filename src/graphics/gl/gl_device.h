@@ -37,8 +37,15 @@ struct PixelBounds {
 // The multisampled back buffer and which of its tiles hold the picture (see PrepareBackBufferDraw).
 struct MultisampleTiles {
     static constexpr int32_t kTile = 64;
+    // Frames in a row that end with no tile held and no draw into the samples, after which the
+    // samples' storage (33 MB at 1920 x 1080 with 4 samples) is given back: a game that draws with
+    // samples on one screen (a transition's text) would otherwise hold it for the rest of the run.
+    // Not while depth and stencil storage sits beside the samples.
+    static constexpr int32_t kIdleFramesBeforeRelease = 120;
     GLuint frameBuffer = 0;
     GLuint colour = 0;
+    bool usedThisFrame = false;  // taken into use since the last frame's end
+    int32_t idleFrames = 0;
     int32_t columns = 0, rows = 0;
     std::vector<uint8_t> held;   // per tile, row by row: 1 when the samples hold the picture there
     int32_t heldCount = 0;
@@ -214,6 +221,8 @@ private:
     // multisampled throughout.
     bool EnsureMultisampleBuffer();
     void FreeMultisampleBuffer();
+    // At a frame's end: the samples' storage goes once it has been idle for kIdleFramesBeforeRelease.
+    void ReleaseIdleMultisampleBuffer();
     // Before a draw into the back buffer: with samples, the tiles within `bounds` (window pixels)
     // are taken into the multisampled buffer and it is bound to draw into. A draw that covers
     // whole pixels only (DrawCoversWholePixels) over tiles the samples do not hold goes to the

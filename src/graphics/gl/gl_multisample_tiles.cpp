@@ -74,6 +74,7 @@ const VertexElement* PositionElement(const DeviceVertexLayout& layout)
 bool GlGraphicsDevice::EnsureMultisampleBuffer()
 {
     MultisampleTiles& ms = m_multisample;
+    ms.usedThisFrame = true;
     if (ms.frameBuffer) return true;
     if (m_samples <= 0 || !m_frameBuffer) return false;
     if (!ms.fillProgram) {
@@ -118,8 +119,27 @@ void GlGraphicsDevice::FreeMultisampleBuffer()
     if (ms.fillBuffer) GS_GL(glDeleteBuffers(1, &ms.fillBuffer));
     ms.frameBuffer = ms.colour = ms.fillProgram = ms.fillArray = ms.fillBuffer = 0;
     ms.fillSize = -1;
+    ms.usedThisFrame = false;
+    ms.idleFrames = 0;
     std::fill(ms.held.begin(), ms.held.end(), uint8_t(0));
     ms.heldCount = 0;
+    ms.ahead = false;
+}
+
+void GlGraphicsDevice::ReleaseIdleMultisampleBuffer()
+{
+    MultisampleTiles& ms = m_multisample;
+    // Depth and stencil beside the samples keep their values from frame to frame: those stay.
+    if (!ms.frameBuffer || m_backDepthStencil.buffer) return;
+    const bool idle = !ms.usedThisFrame && ms.heldCount == 0;
+    ms.usedThisFrame = false;
+    ms.idleFrames = idle ? ms.idleFrames + 1 : 0;
+    if (ms.idleFrames < MultisampleTiles::kIdleFramesBeforeRelease) return;
+    // The fill program stays: it is small, and a game that drew with samples once may again.
+    GS_GL(glDeleteFramebuffers(1, &ms.frameBuffer));
+    GS_GL(glDeleteRenderbuffers(1, &ms.colour));
+    ms.frameBuffer = ms.colour = 0;
+    ms.idleFrames = 0;
     ms.ahead = false;
 }
 
