@@ -194,11 +194,17 @@ void CFontCL::DrawTransformed(float x, float y, const uint16_t* text, float xs, 
 void CFontCL::DrawColour(float x, float y, const uint16_t* text, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
                          float alpha)
 {
-    DrawTransformedColour(x, y, text, xScale, yScale, 0.0f, c1, c2, c3, c4, alpha);
+    DrawSpanColoured(x, y, text, xScale, yScale, 0.0f, true, c1, c2, c3, c4, alpha);
 }
 
 void CFontCL::DrawTransformedColour(float x, float y, const uint16_t* text, float xs, float ys, float angle,
                                     uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha)
+{
+    DrawSpanColoured(x, y, text, xs, ys, angle, false, c1, c2, c3, c4, alpha);
+}
+
+void CFontCL::DrawSpanColoured(float x, float y, const uint16_t* text, float xs, float ys, float angle,
+                               bool ownTextureUnscaled, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha)
 {
     if (!text || !*text)
         return;
@@ -207,8 +213,8 @@ void CFontCL::DrawTransformedColour(float x, float y, const uint16_t* text, floa
     const int32_t total = TextWidth(text);
     CSprite* frames = IsSpriteFont() ? Sprite_Get(sprite) : nullptr;
     TexturePageEntry* entry = PageEntry();
-    // Glyphs on the own texture keep their image's size.
-    const float gx = frames || entry ? xs : 1.0f, gy = frames || entry ? ys : 1.0f;
+    const bool unscaled = ownTextureUnscaled && !frames && !entry;
+    const float gx = unscaled ? 1.0f : xs, gy = unscaled ? 1.0f : ys;
     int32_t t = 0;
     for (const uint16_t* ch = text; *ch; ++ch) {
         const FontGlyph* glyph = FindGlyph(*ch);
