@@ -160,6 +160,19 @@ TEST_F(TextDrawingTest, TransformedColourTextOnTheOwnTextureTakesTheGivenScales)
     EXPECT_EQ(LitBox(Drawn()), (std::vector<int32_t>{4, 4, 5, 7}));
 }
 
+TEST_F(TextDrawingTest, PlainColourTextOfAScaledPageFontStepsByUnscaledShifts)
+{
+    // Glyphs 1 pixel wide drawn 2 wide, each one pixel on from the last.
+    Font_Get(0)->xScale = 2.0f;
+    GR_Text_DrawColour(4, 4, "cc", -1, -1, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1.0f);
+    EXPECT_EQ(LitBox(Drawn()), (std::vector<int32_t>{4, 4, 6, 7}));
+
+    // The transformed form steps by the scaled shifts.
+    Draw_Clear(0x000000);
+    Text_DrawTransformedColour(4, 4, "cc", -1, -1, 2, 1, 0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1.0f);
+    EXPECT_EQ(LitBox(Drawn()), (std::vector<int32_t>{4, 4, 7, 7}));
+}
+
 TEST_F(TextDrawingTest, TurnedLinesStepAlongTheTurnedDownDirection)
 {
     // At 90 degrees the second line lies 10 pixels to the right of the first.
