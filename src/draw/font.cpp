@@ -1,6 +1,7 @@
 #include "draw/font.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "draw/font_glyph_cache.h"
@@ -11,6 +12,23 @@ namespace {
 
 constexpr uint16_t kFallbackCharacter = 0x25AF;
 constexpr uint16_t kSpace = 32;
+
+// The horizontal extent of a sprite frame that has no texture-page entry: a vector frame's box, or
+// the visible columns of a run-time frame (right inclusive); the sprite's box for any other.
+void FrameColumns(const CSprite& sprite, size_t frame, int32_t& left, int32_t& right)
+{
+    if (sprite.vector && frame < sprite.vector->frames.size()) {
+        left = sprite.vector->frames[frame].left;
+        right = sprite.vector->frames[frame].right;
+    } else if (frame < sprite.bitmaps.size()) {
+        const std::array<int, 4> box = sprite.bitmaps[frame].GetBoundingBox();
+        left = box[0];
+        right = box[2];
+    } else {
+        left = sprite.box.left;
+        right = sprite.box.right;
+    }
+}
 
 }  // namespace
 
@@ -95,8 +113,7 @@ void CFontCL::LoadSprite(int32_t spriteIndex, const std::vector<uint16_t>& chara
                 left = entry.targetX;
                 right = entry.targetX + entry.targetWidth;
             } else {
-                left = source->box.left;
-                right = source->box.right;
+                FrameColumns(*source, j, left, right);
             }
             glyph.offset = int16_t(-left);
         }

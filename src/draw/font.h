@@ -142,6 +142,10 @@ public:
 
 private:
     void SortGlyphs();
+    // The four-colour drawer of both forms. In the plain form (`plainForm`) a texture font's pen moves
+    // by unscaled offsets and shifts and glyphs on the own texture keep their image's size.
+    void DrawSpanColoured(float x, float y, const uint16_t* text, float xScale, float yScale, float angle,
+                          bool plainForm, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha);
     FontGlyph* Search(uint16_t character);
 
     std::vector<FontGlyph> glyphs;

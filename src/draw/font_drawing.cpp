@@ -194,11 +194,17 @@ void CFontCL::DrawTransformed(float x, float y, const uint16_t* text, float xs, 
 void CFontCL::DrawColour(float x, float y, const uint16_t* text, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
                          float alpha)
 {
-    DrawTransformedColour(x, y, text, xScale, yScale, 0.0f, c1, c2, c3, c4, alpha);
+    DrawSpanColoured(x, y, text, xScale, yScale, 0.0f, true, c1, c2, c3, c4, alpha);
 }
 
 void CFontCL::DrawTransformedColour(float x, float y, const uint16_t* text, float xs, float ys, float angle,
                                     uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha)
+{
+    DrawSpanColoured(x, y, text, xs, ys, angle, false, c1, c2, c3, c4, alpha);
+}
+
+void CFontCL::DrawSpanColoured(float x, float y, const uint16_t* text, float xs, float ys, float angle,
+                               bool plainForm, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha)
 {
     if (!text || !*text)
         return;
@@ -207,8 +213,11 @@ void CFontCL::DrawTransformedColour(float x, float y, const uint16_t* text, floa
     const int32_t total = TextWidth(text);
     CSprite* frames = IsSpriteFont() ? Sprite_Get(sprite) : nullptr;
     TexturePageEntry* entry = PageEntry();
-    // Glyphs on the own texture keep their image's size.
-    const float gx = frames || entry ? xs : 1.0f, gy = frames || entry ? ys : 1.0f;
+    // The plain form steps a texture font's pen by unscaled offsets and shifts, and draws glyphs on
+    // the own texture at their image's size.
+    const float pen = plainForm && !frames ? 1.0f : xs;
+    const bool unscaled = plainForm && !frames && !entry;
+    const float gx = unscaled ? 1.0f : xs, gy = unscaled ? 1.0f : ys;
     int32_t t = 0;
     for (const uint16_t* ch = text; *ch; ++ch) {
         const FontGlyph* glyph = FindGlyph(*ch);
@@ -216,7 +225,7 @@ void CFontCL::DrawTransformedColour(float x, float y, const uint16_t* text, floa
             continue;
         uint32_t colours[4];
         SpanColours(t, glyph->shift, total, c1, c2, c3, c4, colours);
-        const float ox = x + float(glyph->offset) * gx * c, oy = y - float(glyph->offset) * gx * n;
+        const float ox = x + float(glyph->offset) * pen * c, oy = y - float(glyph->offset) * pen * n;
         if (frames) {
             if (*ch != kSpace)
                 frames->DrawGeneral(glyph->width, 0.0f, 0.0f, float(frames->width), float(frames->height), ox, oy, gx,
@@ -229,7 +238,7 @@ void CFontCL::DrawTransformedColour(float x, float y, const uint16_t* text, floa
                                 colours[0], colours[1], colours[2], colours[3], alpha);
         }
         t += glyph->shift;
-        x += float(glyph->shift) * gx * c;
-        y -= float(glyph->shift) * gx * n;
+        x += float(glyph->shift) * pen * c;
+        y -= float(glyph->shift) * pen * n;
     }
 }

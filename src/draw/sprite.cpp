@@ -132,6 +132,10 @@ void CSprite::ComputeBoundingBox()
         box = {0, 0, width - 1, height - 1};
         return;
     }
+    if (type == kSpriteTypeVector) {
+        ComputeVectorBoundingBox();
+        return;
+    }
     if (FramesInGameData())
         return;
     InstanceBox measured{width - 1, height - 1, 0, 0};
@@ -143,6 +147,18 @@ void CSprite::ComputeBoundingBox()
         measured.bottom = std::max(measured.bottom, frame[3]);
     }
     box = measured;
+}
+
+void CSprite::ComputeVectorBoundingBox()
+{
+    if (vector && !vector->frames.empty()) {
+        box = {VectorSprite_WholePixels(vector->minX), VectorSprite_WholePixels(vector->minY),
+               VectorSprite_WholePixels(vector->maxX), VectorSprite_WholePixels(vector->maxY)};
+    } else if (frameCount == 0) {
+        box = {0, 0, 0, 0};
+    } else if (!transparent) {
+        box = {0, 0, width - 1, height - 1};
+    }
 }
 
 void CSprite::SetBoundingBoxMode(int32_t mode)

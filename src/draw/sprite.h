@@ -102,7 +102,8 @@ public:
     void ComputeCullRadius();
     // The cull radius, then the box by the box mode: manual keeps it, full image is the whole frame,
     // automatic is the union of the run-time frames' visible pixels ({width-1, height-1, 0, 0} when
-    // there is none). A sprite whose frames lie in the game data keeps the box it was loaded with.
+    // there is none). A sprite whose frames lie in the game data keeps the box it was loaded with;
+    // a vector sprite's automatic box is its shapes' box.
     void ComputeBoundingBox();
     // Modes 0, 1 and 2 that differ from the current one are stored and the box computed again.
     void SetBoundingBoxMode(int32_t mode);
@@ -222,6 +223,9 @@ private:
     // Box, masks and radius again after the frames changed.
     void FramesChanged();
     void SetMasks(std::vector<std::vector<uint8_t>> masks);
+    // The automatic box of a vector sprite: its shapes' box; without shapes {0, 0, 0, 0} when it has
+    // no frames, the whole frame when it is not transparent, else the box it has.
+    void ComputeVectorBoundingBox();
 
     std::vector<std::vector<uint8_t>> m_masks;
     std::vector<const uint8_t*> m_maskPointers;

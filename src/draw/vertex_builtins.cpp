@@ -7,6 +7,7 @@
 #include "core/builtin_registry.h"
 #include "core/error_report.h"
 #include "core/runner_options.h"
+#include "core/runtime_error.h"
 #include "core/value.h"
 #include "graphics/draw_state.h"
 #include "graphics/texture_handles.h"
@@ -221,7 +222,7 @@ GS_BUILTIN_HANDLER(vertex_get_buffer_size)
 {
     result.SetReal(-1.0);
     const VertexBuffer* buffer = VertexBuffer_Get(Arg_GetInt32(args, 0));
-    if (!buffer) return Error_ReportRuntime("Vertex Buffer index is out of range", false);
+    if (!buffer) return VM_Error("Vertex Buffer index is out of range");
     result.SetReal(double(buffer->data.size()));
 }
 

@@ -124,6 +124,44 @@ TEST_F(FontTest, SpriteFontGlyphsComeFromTheFramesAndAnAppendedSpace)
     }
 }
 
+TEST_F(FontTest, ProportionalSpriteFontsMeasureEachFrameOnItsOwn)
+{
+    // Frames without page entries: the visible columns of each run-time frame, and each vector
+    // frame's box. Each sprite is the only one in the table.
+    auto addVectorSprite = [] {
+        auto shapes = std::make_unique<CSprite>();
+        shapes->type = kSpriteTypeVector;
+        shapes->vector = std::make_unique<VectorSpriteData>();
+        shapes->vector->frames.resize(2);
+        shapes->vector->frames[0].left = 2;
+        shapes->vector->frames[0].right = 6;
+        shapes->vector->frames[1].right = 9;
+        shapes->width = 12;
+        shapes->height = 5;
+        shapes->frameCount = 2;
+        Sprite_MakeSlots(1);
+        Sprite_Fill(0, std::move(shapes), "spr_shapes");
+        return 0;
+    };
+    auto addBitmapSprite = [] { return AddSprite({"##....#.", "........"}, 2); };
+    struct Case {
+        int32_t (*add)();
+        int16_t offsetA, shiftA, offsetB, shiftB;
+    };
+    const Case cases[] = {{+addBitmapSprite, 0, 1 + 1, -2, 1 + 0}, {+addVectorSprite, -2, 1 + 4, 0, 1 + 9}};
+    for (const Case& c : cases) {
+        const int32_t sprite = c.add();
+        CFontCL& font = *Font_Get(Font_AddSpriteExt(sprite, "AB", true, 1));
+        const FontGlyph* a = font.FindGlyph('A');
+        const FontGlyph* b = font.FindGlyph('B');
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->offset, c.offsetA) << &c - cases;
+        EXPECT_EQ(a->shift, c.shiftA) << &c - cases;
+        EXPECT_EQ(b->offset, c.offsetB) << &c - cases;
+        EXPECT_EQ(b->shift, c.shiftB) << &c - cases;
+    }
+}
+
 TEST_F(FontTest, SpriteFontsFromAFirstCharacterGoThroughTheCharacterMapOnlyWhenAdded)
 {
     const int32_t sprite = AddSprite({"#.#.#."}, 3);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,40 @@ TEST(SpriteTest, AutomaticBoxIsTheUnionOfTheVisiblePixels)
     EXPECT_EQ(sprite.boxMode, kBoxModeManual);
     sprite.SetBoundingBoxMode(kBoxModeAutomatic);
     EXPECT_EQ(sprite.box, (InstanceBox{2, 1, 4, 3}));
+}
+
+TEST(SpriteTest, AutomaticBoxOfAVectorSpriteIsItsShapesBox)
+{
+    CSprite sprite;
+    sprite.type = kSpriteTypeVector;
+    sprite.vector = std::make_unique<VectorSpriteData>();
+    sprite.vector->frames.resize(1);
+    sprite.vector->minX = 2.7f;
+    sprite.vector->minY = 1.2f;
+    sprite.vector->maxX = 9.9f;
+    sprite.vector->maxY = 7.5f;
+    sprite.width = 12;
+    sprite.height = 10;
+    sprite.frameCount = 1;
+    sprite.SetBoundingBoxMode(kBoxModeFullImage);
+    EXPECT_EQ(sprite.box, (InstanceBox{0, 0, 11, 9}));
+    sprite.SetBoundingBoxMode(kBoxModeAutomatic);
+    EXPECT_EQ(sprite.box, (InstanceBox{2, 1, 9, 7})) << "each side truncated";
+
+    // Without shapes: no frames give an empty box, an opaque sprite the whole frame, else it stays.
+    sprite.vector->frames.clear();
+    const struct {
+        int32_t frames;
+        bool transparent;
+        InstanceBox box;
+    } cases[] = {{0, true, {0, 0, 0, 0}}, {1, false, {0, 0, 11, 9}}, {1, true, {3, 3, 4, 4}}};
+    for (const auto& c : cases) {
+        sprite.box = {3, 3, 4, 4};
+        sprite.frameCount = c.frames;
+        sprite.transparent = c.transparent;
+        sprite.ComputeBoundingBox();
+        EXPECT_EQ(sprite.box, c.box) << c.frames << " frames, transparent " << c.transparent;
+    }
 }
 
 TEST(SpriteTest, AutomaticBoxOfInvisibleFramesIsInsideOut)

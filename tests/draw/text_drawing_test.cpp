@@ -145,6 +145,34 @@ TEST_F(TextDrawingTest, TransformedTextScalesAndTurns)
     EXPECT_EQ(LitBox(frame), (std::vector<int32_t>{20, 32, 23, 39}));
 }
 
+TEST_F(TextDrawingTest, TransformedColourTextOnTheOwnTextureTakesTheGivenScales)
+{
+    // The block font's glyphs on its own texture (as a font file's glyph cache holds them).
+    CFontCL* font = Font_Get(0);
+    font->texture = font->pageEntry.texture;
+    font->hasPageEntry = false;
+    Text_DrawTransformedColour(4, 4, "cc", -1, -1, 3, 2, 0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1.0f);
+    EXPECT_EQ(LitBox(Drawn()), (std::vector<int32_t>{4, 4, 9, 11})) << "two 1 x 4 glyphs scaled to 3 x 8";
+
+    // The plain four-colour form draws them at their own size.
+    Draw_Clear(0x000000);
+    GR_Text_DrawColour(4, 4, "cc", -1, -1, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1.0f);
+    EXPECT_EQ(LitBox(Drawn()), (std::vector<int32_t>{4, 4, 5, 7}));
+}
+
+TEST_F(TextDrawingTest, PlainColourTextOfAScaledPageFontStepsByUnscaledShifts)
+{
+    // Glyphs 1 pixel wide drawn 2 wide, each one pixel on from the last.
+    Font_Get(0)->xScale = 2.0f;
+    GR_Text_DrawColour(4, 4, "cc", -1, -1, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1.0f);
+    EXPECT_EQ(LitBox(Drawn()), (std::vector<int32_t>{4, 4, 6, 7}));
+
+    // The transformed form steps by the scaled shifts.
+    Draw_Clear(0x000000);
+    Text_DrawTransformedColour(4, 4, "cc", -1, -1, 2, 1, 0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1.0f);
+    EXPECT_EQ(LitBox(Drawn()), (std::vector<int32_t>{4, 4, 7, 7}));
+}
+
 TEST_F(TextDrawingTest, TurnedLinesStepAlongTheTurnedDownDirection)
 {
     // At 90 degrees the second line lies 10 pixels to the right of the first.

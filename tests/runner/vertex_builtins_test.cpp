@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "builtin_call_test_support.h"
+#include "core/core_service_fakes.h"
 #include "core/builtin_registry.h"
 #include "core/counted_array.h"
 #include "core/error_report.h"
 #include "core/error_variables.h"
 #include "core/runner_options.h"
+#include "core/runtime_error.h"
 #include "core/value_elements.h"
 #include "graphics/device_setup.h"
 #include "graphics/graphics_pass.h"
@@ -30,6 +32,9 @@ namespace {
 
 using runner_test::RunnerStateScope;
 
+// The exit code a script error would end the process with (0: none); the tests only record it.
+int g_exitCode = 0;
+
 class VertexBuiltinsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -37,11 +42,14 @@ protected:
         Code_Function_FreeAll();
         VertexFormat_RegisterBuiltins();
         Vertex_RegisterBuiltins();
+        g_exitCode = 0;
+        TestProcessExit_Install([](int code) { g_exitCode = code; });
         ASSERT_TRUE(GR_D3D_Init(64, 48, 0)) << "the null device";
     }
     void TearDown() override
     {
         GR_D3D_Quit();
+        TestProcessExit_Install(nullptr);
         g_RunnerOptions.argumentChecks = true;
         Code_Function_FreeAll();
     }
@@ -135,6 +143,15 @@ TEST_F(VertexBuiltinsTest, AScriptFillsEndsAndFreezesABufferAndMisuseGivesItsMes
     uint32_t colour = 0;
     std::memcpy(&colour, written.data.data() + 8, 4);
     EXPECT_EQ(colour, 0x7FFF0000u) << "alpha 0.5 truncated, then red";
+}
+
+// An unknown buffer's size is a script error: the report, then the process ends with code 1.
+TEST_F(VertexBuiltinsTest, TheSizeOfAnUnknownBufferIsAScriptError)
+{
+    EXPECT_EQ(Real("vertex_get_buffer_size", {99}), -1.0);
+    EXPECT_EQ(g_exitCode, 1);
+    EXPECT_TRUE(Reported("Vertex Buffer index is out of range")) << Error_LastText();
+    EXPECT_TRUE(ErrorState_Get().endedByError);
 }
 
 TEST_F(VertexBuiltinsTest, FormatMisuseIsReportedWithTheBuiltinsName)
