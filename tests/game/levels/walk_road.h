@@ -58,6 +58,12 @@ public:
     // Rooms the road leaves at their foot, as a player going on does, instead of winning their level.
     std::set<int32_t> leftDownwards;
     std::vector<std::pair<int, int>> marks;
+    // The levels on the road teach (the tutorials): nothing that can hurt the head comes in layer 0,
+    // which teaches the level's move.
+    bool teachesFirst = false;
+    // The automatic player's reaction time: it acts on the harm and the enemies as they were that
+    // long ago (0: as they are).
+    double reactionSeconds = 0;
 
 private:
     bool Fail(const std::string& what);
