@@ -61,6 +61,11 @@ constexpr double kMineReach = 12.0;
 // 30 pixels from its middle (more while it grows), a turtle's deadly middle about 26.
 constexpr double kBodyReach = 56.0;
 constexpr double kShellReach = 40.0;
+// A turtle's modes in which it fires its rings, and how far a ring's shots fly from its middle in
+// a person's reaction time.
+constexpr double kTurtleCharging = 1.0;
+constexpr double kTurtleFrenzy = 2.0;
+constexpr double kRingReachInAReactionTime = 200.0;
 // The same for the collision shape of a lethal line, fence or circle (as a circle round the head).
 constexpr double kHazardReach = 40.0;
 // How far beyond a hunting electric circle's radius the head keeps.
@@ -259,7 +264,7 @@ struct Danger {
     double key = kNoKey;
 };
 
-std::vector<Danger> DangersNow(GameChild& game, bool hardBody)
+std::vector<Danger> DangersNow(GameChild& game, bool hardBody, bool reactsLate = false)
 {
     std::vector<Danger> dangers;
     // The mines: the head pops the second player's (type 4) and is hurt by the first player's
@@ -273,7 +278,11 @@ std::vector<Danger> DangersNow(GameChild& game, bool hardBody)
             for (CInstance* enemy : InstancesOf(game, prey)) dangers.push_back({{enemy->x, enemy->y}, kBodyReach, double(enemy->id)});
     for (CInstance* turtle : InstancesOf(game, obj::obj_turtle_multi)) {
         const double size = Self_Real(turtle, slot::shellSize);
-        dangers.push_back({{turtle->x + size, turtle->y + size}, kShellReach, double(turtle->id)});
+        // A turtle swells for two seconds before it fires a ring from its middle, and fires one a
+        // second in its frenzy: a player who would see the ring too late to dodge it keeps back.
+        const double mode = Self_Real(turtle, slot::mode);
+        const bool ringsComing = reactsLate && (mode == kTurtleCharging || mode == kTurtleFrenzy);
+        dangers.push_back({{turtle->x + size, turtle->y + size}, ringsComing ? kRingReachInAReactionTime : kShellReach, double(turtle->id)});
     }
     for (const Point& goon : polygon_goons::GoonPlaces(game)) dangers.push_back({goon, polygon_goons::kGoonReach});
     // A hunting electric circle is set off by a body within its radius and 8, and a second later
@@ -432,7 +441,7 @@ const Sight* g_seen = nullptr;
 
 Sight SightNow(GameChild& game)
 {
-    return {{DangersNow(game, false), DangersNow(game, true)},
+    return {{DangersNow(game, false, true), DangersNow(game, true, true)},
             {RingsNow(game, false), RingsNow(game, true)},
             HazardsNow(game),
             PreyPlacesNow(game),
@@ -490,7 +499,10 @@ Sight ExpectedSight(const Sight& seen, const Sight& before)
     return expected;
 }
 
-std::vector<Danger> Dangers(GameChild& game, bool hardBody) { return g_seen ? g_seen->dangers[hardBody] : DangersNow(game, hardBody); }
+std::vector<Danger> Dangers(GameChild& game, bool hardBody)
+{
+    return g_seen ? g_seen->dangers[hardBody] : DangersNow(game, hardBody);
+}
 std::vector<Ring> RingsFor(GameChild& game, bool hardBody) { return g_seen ? g_seen->rings[hardBody] : RingsNow(game, hardBody); }
 std::vector<Hazard> HazardsPresent(GameChild& game) { return g_seen ? g_seen->hazards : HazardsNow(game); }
 std::vector<Point> PreyPlaces(GameChild& game) { return g_seen ? g_seen->prey : PreyPlacesNow(game); }
