@@ -161,6 +161,11 @@ void Road::CheckSavedMarks()
                           "the save: chapter " + std::to_string(chapter) + " level " + std::to_string(level) + " won");
 }
 
+void CheckFairToAPerson(GameChild& game, const std::string& level, const level_play::LevelRun& run)
+{
+    for (const std::string& unfair : run.unfair) game.Check(false, level + ": fair to a person: " + unfair);
+}
+
 bool Road::Fail(const std::string& what)
 {
     m_game.Check(false, what);
@@ -183,7 +188,7 @@ bool Road::PlayLevelRoom(int32_t here)
     if (!run.completed)
         return Fail(name + " is won within " + std::to_string(bound) + " frames (" + std::to_string(run.deaths) +
                     " deaths" + (run.lastDeath.empty() ? "" : ", the last with " + run.lastDeath) + "; left: " + run.left + ")");
-    for (const std::string& unfair : run.unfair) m_game.Check(false, name + ": fair to a person: " + unfair);
+    CheckFairToAPerson(m_game, name, run);
     if (teachesFirst)
         m_game.Check(run.firstThreatLayer != 0, name + ": layer 0 teaches its move before anything can hurt the head");
     ++levelsWon;

@@ -164,6 +164,7 @@ TEST(Walkthrough, TheLevelsNoWalkWinsAreWonWhenEntered)
             const level_play::LevelRun run = level_play::PlayLevel(game, 1800);
             game.Check(run.completed, name + " is won within 1,800 frames (left: " + run.left + ")");
             game.CheckEqual(run.deaths, 0, name + ": no death (last: " + run.lastDeath + ")");
+            CheckFairToAPerson(game, name, run);
             game.Check(level_play::PlayOn(game, 1200), name + ": the win leads on");
             game.Check(game.CurrentRoom() != which, name + ": another room after the win");
             game.Check(!Error_Occurred(), name + ": no runtime error: " + Error_LastText());
