@@ -1,6 +1,8 @@
 // The game from a fresh save as a new player meets it: the new game from the title into the
-// tutorials, every level on the road finished by the automatic player, Enter after each win, the
-// room reached after each win and the marks checked. And every shipped level entered straight
+// tutorials, every level on the road finished by the automatic player reacting as late as a person,
+// Enter after each win, the room reached after each win and the marks checked; no tutorial brings
+// anything that can hurt in layer 0, and no threat reaches the body's place of the moment it
+// appears within a person's reaction time. And every shipped level entered straight
 // away: it starts without an error, has walls to paint and a body to steer, does not kill the body
 // standing still where it starts and has every wall inside the room and apart.
 #include <gtest/gtest.h>
