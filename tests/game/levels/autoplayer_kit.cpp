@@ -1,5 +1,6 @@
 #include "autoplayer_kit.h"
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -130,7 +131,7 @@ std::vector<Shot> ShotsWithTypes(game_test::GameChild& game)
         const std::optional<double> x = ElementOf(pool, slot::projs_x, k);
         const std::optional<double> y = ElementOf(pool, slot::projs_y, k);
         const std::optional<double> type = ElementOf(pool, slot::projs_type, k);
-        if (x && y) shots.push_back({{*x, *y}, type ? int(*type) : -1});
+        if (x && y) shots.push_back({{*x, *y}, type ? int(*type) : -1, k});
     }
     return shots;
 }
@@ -140,6 +141,27 @@ std::vector<Point> Shots(game_test::GameChild& game)
     std::vector<Point> shots;
     for (const Shot& shot : ShotsWithTypes(game)) shots.push_back(shot.at);
     return shots;
+}
+
+std::optional<SpriteBox> BoxOf(CInstance* any, CInstance* instance)
+{
+    const double sprite = Builtin_Real(instance, var::sprite_index);
+    if (sprite < 0) return std::nullopt;
+    const double x0 = Call(any, "sprite_get_xoffset", sprite).Real();
+    const double y0 = Call(any, "sprite_get_yoffset", sprite).Real();
+    return SpriteBox{Call(any, "sprite_get_bbox_left", sprite).Real() - x0, Call(any, "sprite_get_bbox_top", sprite).Real() - y0,
+                     Call(any, "sprite_get_bbox_right", sprite).Real() + 1 - x0,
+                     Call(any, "sprite_get_bbox_bottom", sprite).Real() + 1 - y0};
+}
+
+bool BoxReaches(Point origin, double angleInDegrees, const SpriteBox& box, Point at, double reach)
+{
+    const double angle = angleInDegrees * 3.14159265358979 / 180.0;
+    const double dx = at.x - origin.x, dy = at.y - origin.y;
+    // Into the sprite's frame: turned back by the angle (counter-clockwise on the screen, y down).
+    const double u = dx * std::cos(angle) - dy * std::sin(angle);
+    const double v = dx * std::sin(angle) + dy * std::cos(angle);
+    return u > box.left - reach && u < box.right + reach && v > box.top - reach && v < box.bottom + reach;
 }
 
 std::vector<Point> PaintPathTargets(game_test::GameChild& game)

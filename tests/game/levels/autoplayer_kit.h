@@ -59,8 +59,20 @@ std::vector<Point> Shots(game_test::GameChild& game);
 struct Shot {
     Point at;
     int type;
+    int entry;  // its entry in the pool
 };
 std::vector<Shot> ShotsWithTypes(game_test::GameChild& game);
+
+// An instance's collision box as its sprite gives it, about the instance's origin and unturned (the
+// box of a line is the line); nullopt for an instance without a sprite.
+struct SpriteBox {
+    double left, top, right, bottom;
+};
+std::optional<SpriteBox> BoxOf(CInstance* any, CInstance* instance);
+// The box, turned with the instance, comes within `reach` of the point. The room's own collision
+// tests take the box of a turned line as the upright box around it, which covers most of the room.
+// `origin` is the instance's place and `angle` its image angle, in degrees.
+bool BoxReaches(Point origin, double angle, const SpriteBox& box, Point at, double reach);
 
 // The next point of each paint path (the head paints a path back from its last point to its first).
 std::vector<Point> PaintPathTargets(game_test::GameChild& game);

@@ -12,15 +12,19 @@
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/global_slots.h"
 #include "game/game_child.h"
+#include "game/levels/level_autoplayer.h"
 #include "game/levels/walk_road.h"
 
 namespace {
 
+using game_test::CallNamed;
 using game_test::ExpectInGameChild;
 using game_test::GameChild;
 using namespace walk_road;
 namespace global = global_slot;
 namespace room = game_room;
+
+constexpr int kFramesBehindTheTurningLine = 4800;
 
 // Chapter 1 from its first room, as the tutorials' end leaves the game (chapter 1 open, its first
 // level next), through room_big, whose snake fight opens chapter 2, to chapter 2's first room.
@@ -36,6 +40,11 @@ TEST(ChapterWalk, ChapterOneIsWonInOrderAndOpensChapterTwo)
         Cell_Set(Global_Cell(global::current_chapter), 1.0);
         Cell_Set(Global_Cell(global::current_level), 0.0);
         Road road(game, any, levels);
+        // It reacts as late as a person does: no level of chapter 1 needs quicker timing.
+        road.reactionSeconds = level_play::kPersonsReactionSeconds;
+        // A player that reacts late does not slip through just behind the turning line: it paints
+        // the walls nearest it as the line leaves them, at the line's pace.
+        road.longLevels[int32_t(CallNamed(any, "asset_get_index", "room_glidearoundtheroom").Real())] = kFramesBehindTheTurningLine;
         if (game.EnterRoom(room::room_art)) road.WalkTo(room::room_art2);
         std::fprintf(stderr, "the road: %s\n%d levels won in %d frames\n", road.road.c_str(), road.levelsWon, road.framesInLevels);
         game.CheckEqual(game.CurrentRoom(), int32_t(room::room_art2), "the road's last room");

@@ -6,10 +6,12 @@
 #include "polygon_goons.h"
 #include "seeker_lead.h"
 #include "spitter_push.h"
+#include "threat_watch.h"
 #include "wide_lethal_circle.h"
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -59,12 +61,20 @@ constexpr double kMineReach = 12.0;
 // 30 pixels from its middle (more while it grows), a turtle's deadly middle about 26.
 constexpr double kBodyReach = 56.0;
 constexpr double kShellReach = 40.0;
+// A turtle's modes in which it fires its rings, and how far a ring's shots fly from its middle in
+// a person's reaction time.
+constexpr double kTurtleCharging = 1.0;
+constexpr double kTurtleFrenzy = 2.0;
+constexpr double kRingReachInAReactionTime = 200.0;
 // The same for the collision shape of a lethal line, fence or circle (as a circle round the head).
 constexpr double kHazardReach = 40.0;
 // How far beyond a hunting electric circle's radius the head keeps.
 constexpr double kElectricMargin = 24.0;
 // How near the room's edge a place to step aside to may be.
 constexpr double kEdgeMargin = 24.0;
+// A danger not followed from frame to frame; the pool's shots are keyed below every instance id.
+constexpr double kNoKey = -1.0;
+double ShotKey(int entry) { return -2.0 - entry; }
 
 
 bool StateIs(const char* word) { return Cell_TextIs(Global_Cell(global_slot::gameState), word); }
@@ -229,7 +239,7 @@ constexpr int32_t kSecondBodyPrey[] = {obj::obj_orange_multi,       obj::obj_str
 
 // Where the second body goes to destroy them: each prey, and the middle of each turtle whose four
 // quarters the head has scored (its shell then breaks under the second body).
-std::vector<Point> PreyPlaces(GameChild& game)
+std::vector<Point> PreyPlacesNow(GameChild& game)
 {
     std::vector<Point> places;
     for (int32_t prey : kSecondBodyPrey)
@@ -249,29 +259,36 @@ std::vector<Point> PreyPlaces(GameChild& game)
 struct Danger {
     Point at;
     double reach;
+    // What it is, from one frame to the next (kNoKey: not followed): a shot by its pool entry,
+    // an instance by its id.
+    double key = kNoKey;
 };
 
-std::vector<Danger> Dangers(GameChild& game, bool hardBody = false)
+std::vector<Danger> DangersNow(GameChild& game, bool hardBody, bool reactsLate = false)
 {
     std::vector<Danger> dangers;
     // The mines: the head pops the second player's (type 4) and is hurt by the first player's
     // (type 3) only under its middle; the hard body the other way round.
     const int popped = hardBody ? 3 : 4, ownMine = hardBody ? 4 : 3;
     for (const Shot& shot : ShotsWithTypes(game))
-        if (shot.type != popped) dangers.push_back({shot.at, shot.type == ownMine ? kMineReach : kShotReach});
+        if (shot.type != popped) dangers.push_back({shot.at, shot.type == ownMine ? kMineReach : kShotReach, ShotKey(shot.entry)});
     // None of them hurts the hard body, which pushes the spitters home on their very place.
     if (!hardBody && !Cell_True(Global_Cell(global_slot::player_return_counter)))
         for (int32_t prey : kSecondBodyPrey)
-            for (CInstance* enemy : InstancesOf(game, prey)) dangers.push_back({{enemy->x, enemy->y}, kBodyReach});
+            for (CInstance* enemy : InstancesOf(game, prey)) dangers.push_back({{enemy->x, enemy->y}, kBodyReach, double(enemy->id)});
     for (CInstance* turtle : InstancesOf(game, obj::obj_turtle_multi)) {
         const double size = Self_Real(turtle, slot::shellSize);
-        dangers.push_back({{turtle->x + size, turtle->y + size}, kShellReach});
+        // A turtle swells for two seconds before it fires a ring from its middle, and fires one a
+        // second in its frenzy: a player who would see the ring too late to dodge it keeps back.
+        const double mode = Self_Real(turtle, slot::mode);
+        const bool ringsComing = reactsLate && (mode == kTurtleCharging || mode == kTurtleFrenzy);
+        dangers.push_back({{turtle->x + size, turtle->y + size}, ringsComing ? kRingReachInAReactionTime : kShellReach, double(turtle->id)});
     }
     for (const Point& goon : polygon_goons::GoonPlaces(game)) dangers.push_back({goon, polygon_goons::kGoonReach});
     // A hunting electric circle is set off by a body within its radius and 8, and a second later
     // hits what is inside its radius: the head keeps out of it.
     for (CInstance* circle : InstancesOf(game, obj::obj_electriccircle_follows))
-        dangers.push_back({{circle->x, circle->y}, Self_Real(circle, slot::rad) + kElectricMargin});
+        dangers.push_back({{circle->x, circle->y}, Self_Real(circle, slot::rad) + kElectricMargin, double(circle->id)});
     // A lethal circle riding on the head pops the hard body it comes over: the head keeps its circle
     // off the hard body.
     CInstance* hard = game.Find(obj::obj_gelShape_2);
@@ -292,18 +309,17 @@ const char* const kHazardNames[] = {
     "obj_orb64_multi",        "obj_orb128_multi",         "obj_orb_projectile",           "obj_lethal_circle",
     "obj_lethal_circle_seeker", "obj_lethal_seeker_slow", "obj_lethal_circle_seeker_line"};
 
-// A hazard's collision box as its sprite gives it (unscaled), turned with the instance: the box of
-// a line is the line. The room's own circle test would take the box of a turned line as the
-// upright box around it, which covers most of the room. A hazard without a sprite is asked the
-// room's circle test.
+// A hazard's collision box as its sprite gives it (unscaled), turned with the instance. A hazard
+// without a sprite is asked the room's circle test.
 struct Hazard {
-    CInstance* instance;
     double object;
-    bool hasBox;
-    double left, top, right, bottom;  // the box about the instance's origin, unturned
+    std::optional<SpriteBox> box;
+    Point origin;
+    double angle;
+    double key;  // the instance's id
 };
 
-std::vector<Hazard> HazardsPresent(GameChild& game)
+std::vector<Hazard> HazardsNow(GameChild& game)
 {
     static std::vector<double> objects;
     CInstance* any = game.Find(obj::obj_globalvars);
@@ -315,34 +331,17 @@ std::vector<Hazard> HazardsPresent(GameChild& game)
         }
     std::vector<Hazard> present;
     for (double object : objects)
-        for (CInstance* instance : InstancesOf(game, int32_t(object))) {
-            Hazard hazard{instance, object, false, 0, 0, 0, 0};
-            const double sprite = Builtin_Real(instance, var::sprite_index);
-            if (sprite >= 0) {
-                const double x0 = Call(any, "sprite_get_xoffset", sprite).Real();
-                const double y0 = Call(any, "sprite_get_yoffset", sprite).Real();
-                hazard.hasBox = true;
-                hazard.left = Call(any, "sprite_get_bbox_left", sprite).Real() - x0;
-                hazard.right = Call(any, "sprite_get_bbox_right", sprite).Real() + 1 - x0;
-                hazard.top = Call(any, "sprite_get_bbox_top", sprite).Real() - y0;
-                hazard.bottom = Call(any, "sprite_get_bbox_bottom", sprite).Real() + 1 - y0;
-            }
-            present.push_back(hazard);
-        }
+        for (CInstance* instance : InstancesOf(game, int32_t(object)))
+            present.push_back({object, BoxOf(any, instance), {instance->x, instance->y}, Builtin_Real(instance, var::image_angle),
+                               double(instance->id)});
     return present;
 }
 
 bool Touches(GameChild& game, const Hazard& hazard, Point at)
 {
-    if (!hazard.hasBox)
+    if (!hazard.box)
         return Call(game.Find(obj::obj_globalvars), "collision_circle", at.x, at.y, kHazardReach, hazard.object, true, false).Real() >= 0;
-    const double angle = Builtin_Real(hazard.instance, var::image_angle) * 3.14159265358979 / 180.0;
-    const double dx = at.x - hazard.instance->x, dy = at.y - hazard.instance->y;
-    // Into the sprite's frame: turned back by the angle (counter-clockwise on the screen, y down).
-    const double u = dx * std::cos(angle) - dy * std::sin(angle);
-    const double v = dx * std::sin(angle) + dy * std::cos(angle);
-    return u > hazard.left - kHazardReach && u < hazard.right + kHazardReach && v > hazard.top - kHazardReach &&
-           v < hazard.bottom + kHazardReach;
+    return BoxReaches(hazard.origin, hazard.angle, *hazard.box, at, kHazardReach);
 }
 
 // The rings a body must keep inside or outside of (a body beyond the ring's radius on the wrong
@@ -381,7 +380,7 @@ struct Ring {
     Keep keep;
 };
 
-std::vector<Ring> RingsFor(GameChild& game, bool hardBody)
+std::vector<Ring> RingsNow(GameChild& game, bool hardBody)
 {
     static std::vector<std::pair<double, const RingRule*>> objects;
     CInstance* any = game.Find(obj::obj_globalvars);
@@ -417,6 +416,96 @@ std::vector<Ring> RingsFor(GameChild& game, bool hardBody)
     }
     return rings;
 }
+
+// What the player sees: the harm round each body (the head's, the hard body's), the hazards and the
+// prey. A player that reacts late acts on what it saw a reaction time ago; while it steps, the
+// reads below give that.
+// The places the head goes to, by kind.
+enum Target { PowerUps, Rails, PaintPaths, Walls, TurtleQuarters, Pawns, kTargetKinds };
+
+std::vector<Point> PowerUpPlaces(GameChild& game)
+{
+    std::vector<Point> places;
+    for (CInstance* powerUp : InstancesOf(game, obj::obj_ghostbody_powerup)) places.push_back({powerUp->x, powerUp->y});
+    return places;
+}
+
+struct Sight {
+    std::vector<Danger> dangers[2];
+    std::vector<Ring> rings[2];
+    std::vector<Hazard> hazards;
+    std::vector<Point> prey;
+    std::vector<Point> targets[kTargetKinds];
+};
+const Sight* g_seen = nullptr;
+
+Sight SightNow(GameChild& game)
+{
+    return {{DangersNow(game, false, true), DangersNow(game, true, true)},
+            {RingsNow(game, false), RingsNow(game, true)},
+            HazardsNow(game),
+            PreyPlacesNow(game),
+            {PowerUpPlaces(game), RailHeads(game), PaintPathTargets(game), WallTargets(game), TurtleTargets(game), PawnTargets(game)}};
+}
+
+// A player who reacts late goes only for the places it has seen: of the places there now, those
+// it saw a reaction time ago. A rail's head and a turtle move: once seen, they are followed. What
+// it has painted or taken itself it knows at once.
+std::vector<Point> Seen(Target kind, const std::vector<Point>& now)
+{
+    if (!g_seen) return now;
+    if (kind == Rails || kind == TurtleQuarters) return g_seen->targets[kind].empty() ? std::vector<Point>{} : now;
+    std::vector<Point> seen;
+    for (const Point& place : now)
+        if (std::any_of(g_seen->targets[kind].begin(), g_seen->targets[kind].end(),
+                        [&](Point then) { return std::hypot(then.x - place.x, then.y - place.y) <= kGlideStep; }))
+            seen.push_back(place);
+    return seen;
+}
+
+// What a player who reacts late expects now of what it saw `frames` ago: each danger and hazard
+// seen then, and where its motion over the `frames` before that would carry it since, and halfway
+// (a person sees a line turn or a shot fly and keeps out of where it is going).
+double AngleStep(double from, double to) { return std::remainder(to - from, 360.0); }
+
+template <typename Thing, typename Move>
+std::vector<Thing> Expected(const std::vector<Thing>& seen, const std::vector<Thing>& before, Move move)
+{
+    std::vector<Thing> expected = seen;
+    for (const Thing& thing : seen) {
+        if (thing.key == kNoKey) continue;
+        const auto earlier = std::find_if(before.begin(), before.end(), [&](const Thing& t) { return t.key == thing.key; });
+        if (earlier == before.end()) continue;
+        for (double share : {0.5, 1.0}) expected.push_back(move(thing, *earlier, share));
+    }
+    return expected;
+}
+
+Sight ExpectedSight(const Sight& seen, const Sight& before)
+{
+    Sight expected = seen;
+    const auto moveDanger = [](const Danger& now, const Danger& then, double share) {
+        Danger ahead = now;
+        ahead.at = {now.at.x + (now.at.x - then.at.x) * share, now.at.y + (now.at.y - then.at.y) * share};
+        return ahead;
+    };
+    for (int body = 0; body < 2; ++body) expected.dangers[body] = Expected(seen.dangers[body], before.dangers[body], moveDanger);
+    expected.hazards = Expected(seen.hazards, before.hazards, [](const Hazard& now, const Hazard& then, double share) {
+        Hazard ahead = now;
+        ahead.origin = {now.origin.x + (now.origin.x - then.origin.x) * share, now.origin.y + (now.origin.y - then.origin.y) * share};
+        ahead.angle = now.angle + AngleStep(then.angle, now.angle) * share;
+        return ahead;
+    });
+    return expected;
+}
+
+std::vector<Danger> Dangers(GameChild& game, bool hardBody)
+{
+    return g_seen ? g_seen->dangers[hardBody] : DangersNow(game, hardBody);
+}
+std::vector<Ring> RingsFor(GameChild& game, bool hardBody) { return g_seen ? g_seen->rings[hardBody] : RingsNow(game, hardBody); }
+std::vector<Hazard> HazardsPresent(GameChild& game) { return g_seen ? g_seen->hazards : HazardsNow(game); }
+std::vector<Point> PreyPlaces(GameChild& game) { return g_seen ? g_seen->prey : PreyPlacesNow(game); }
 
 bool OnTheWrongSide(const std::vector<Ring>& rings, Point at)
 {
@@ -508,27 +597,50 @@ class Player {
 public:
     // A player that wanders goes round the room's corners when there is nothing to paint (a room
     // that asks the head to travel).
-    Player(GameChild& game, bool wanders) : m_game(game), m_wanders(wanders) {}
+    // A player that reacts late sees the harm and the prey as they were `reactionFrames` ago.
+    Player(GameChild& game, bool wanders, int reactionFrames = 0)
+        : m_game(game), m_wanders(wanders), m_reactionFrames(reactionFrames)
+    {
+    }
 
     // One frame of play.
     void Step()
     {
+        if (m_reactionFrames > 0) {
+            // The sights of the last two reaction times: what was seen a reaction time ago, and how
+            // it had moved over the reaction time before.
+            m_seen.push_back(SightNow(m_game));
+            while (int(m_seen.size()) > 2 * m_reactionFrames + 1) m_seen.pop_front();
+            const size_t last = m_seen.size() - 1, then = last >= size_t(m_reactionFrames) ? last - size_t(m_reactionFrames) : 0;
+            const size_t before = then >= size_t(m_reactionFrames) ? then - size_t(m_reactionFrames) : 0;
+            m_expected = ExpectedSight(m_seen[then], m_seen[before]);
+            g_seen = &m_expected;
+        }
+        Decide();
+        g_seen = nullptr;
+        PointAtChapterThreeLevel(m_game);
+        m_game.RunFrames(1);
+        FollowWithViews();
+    }
+
+private:
+    void Decide()
+    {
         CInstance* head = m_game.Find(obj::obj_player);
         if (head && (StateIs("active") || m_wanders)) {
             // A power-up first: it brings the second body in.
-            std::vector<Point> targets;
-            for (CInstance* powerUp : InstancesOf(m_game, obj::obj_ghostbody_powerup)) targets.push_back({powerUp->x, powerUp->y});
+            std::vector<Point> targets = Seen(Target::PowerUps, PowerUpPlaces(m_game));
             // Where the second body is held on the head (the first tutorials), the head itself
             // carries it onto the rails and the enemies; elsewhere the second body goes free.
             const bool secondOnHead = Cell_True(Global_Cell(global_slot::player_return_counter));
             // A rail that has reached its far end is pushed back by the second body on its head.
-            const std::vector<Point> rails = RailHeads(m_game);
+            const std::vector<Point> rails = Seen(Target::Rails, RailHeads(m_game));
             if (targets.empty() && secondOnHead) targets = rails;
             if (targets.empty() && secondOnHead) targets = PreyPlaces(m_game);
-            if (targets.empty()) targets = PaintPathTargets(m_game);
-            if (targets.empty()) targets = WallTargets(m_game);
-            for (const Point& quarter : TurtleTargets(m_game)) targets.push_back(quarter);
-            for (const Point& pawn : PawnTargets(m_game)) targets.push_back(pawn);
+            if (targets.empty()) targets = Seen(Target::PaintPaths, PaintPathTargets(m_game));
+            if (targets.empty()) targets = Seen(Target::Walls, WallTargets(m_game));
+            for (const Point& quarter : Seen(Target::TurtleQuarters, TurtleTargets(m_game))) targets.push_back(quarter);
+            for (const Point& pawn : Seen(Target::Pawns, PawnTargets(m_game))) targets.push_back(pawn);
             if (targets.empty() && m_wanders) targets = Corners(head);
             if (!targets.empty()) {
                 if (m_held >= kFramesPerTarget || m_travel >= TravelBound()) {
@@ -570,12 +682,8 @@ public:
                 Glide(m_game, second, {second->x, second->y});
             }
         }
-        PointAtChapterThreeLevel(m_game);
-        m_game.RunFrames(1);
-        FollowWithViews();
     }
 
-private:
     // The hard game's enemies that ask a way of its own of the hard body: it leads a seeker, keeps
     // near the head under the circle between them, or pushes the spitters home. False when none is
     // there.
@@ -634,6 +742,9 @@ private:
 
     GameChild& m_game;
     bool m_wanders;
+    int m_reactionFrames;
+    std::deque<Sight> m_seen;
+    Sight m_expected;
     std::optional<Point> m_goal;
     std::vector<Point> m_givenUp;
     size_t m_targetsBefore = 0;
@@ -730,10 +841,12 @@ bool WaitToLeave(GameChild& game, int32_t room, int frameBound)
     return game.CurrentRoom() != room;
 }
 
-LevelRun PlayLevel(GameChild& game, int frameBound)
+LevelRun PlayLevel(GameChild& game, int frameBound, double reactionSeconds)
 {
     LevelRun run;
-    Player player(game, false);
+    CInstance* any = game.Find(obj::obj_globalvars);
+    Player player(game, false, any ? int(std::lround(reactionSeconds * Builtin_Real(any, var::room_speed))) : 0);
+    ThreatWatch watch(game);
     const int32_t room = game.CurrentRoom();
     Point head = {0, 0};
     std::optional<Point> hardBody;
@@ -749,8 +862,11 @@ LevelRun PlayLevel(GameChild& game, int frameBound)
         if (CInstance* body = game.Find(obj::obj_player)) head = {body->x, body->y};
         if (CInstance* body = game.Find(obj::obj_gelShape_2)) hardBody = Point{body->x, body->y};
         player.Step();
+        watch.Frame();
         ++run.frames;
     }
+    run.unfair = watch.Unfair();
+    run.firstThreatLayer = watch.FirstThreatLayer();
     run.completed = Won(game) && game.CurrentRoom() == room;
     if (!run.completed)
         run.left = std::to_string(WallsToPaint(game)) + " walls to paint (" + WhyUnpainted(game) + "), " + std::to_string(TurtleTargets(game).size()) +

@@ -19,10 +19,19 @@ struct LevelRun {
     int deaths = 0;
     std::string left;        // what was still to do when the bound ran out
     std::string lastDeath;   // where the head was at the last death and what was nearest it
+    // The threats that reached the head's place within a person's reaction time of appearing
+    // (threat_watch.h), and the layer in which the first threat appeared (-1 when none did).
+    std::vector<std::string> unfair;
+    int firstThreatLayer = -1;
 };
 
+// How late a person reacts to what they see: the walks' player reacts as late in the levels no
+// one should need quicker timing for.
+constexpr double kPersonsReactionSeconds = 0.3;
+
 // Plays the current room's level until its completion has run or `frameBound` frames have run.
-LevelRun PlayLevel(game_test::GameChild& game, int frameBound);
+// A player given a reaction time acts on the harm and the enemies as they were that long ago.
+LevelRun PlayLevel(game_test::GameChild& game, int frameBound, double reactionSeconds = 0);
 
 // Plays on in a room until the room changes (true) or `frameBound` frames have run: the player's
 // moves where there is something to play, Enter after a death and once a second (a prompt, a

@@ -70,6 +70,7 @@ bool CheckTheLevelThatCannotBeWon(GameChild& game, CInstance* any)
     const level_play::LevelRun run = level_play::PlayLevel(game, kCheckboxesFrames);
     game.Check(!run.completed, "room_checkboxes_ngp is never won");
     game.CheckEqual(run.deaths, 0, "deaths in room_checkboxes_ngp");
+    walk_road::CheckFairToAPerson(game, "room_checkboxes_ngp", run);
     game.CheckEqual(level_play::WallsToPaint(game), 0, "walls left to paint in room_checkboxes_ngp");
     game.Check(Cell_TextIs(Global_Cell(global::gameState), "active"), "room_checkboxes_ngp stays active");
     game.CheckEqual(Mark(5, kCheckboxesEntry), 0.0, "the mark of room_checkboxes_ngp");

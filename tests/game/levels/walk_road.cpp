@@ -161,6 +161,11 @@ void Road::CheckSavedMarks()
                           "the save: chapter " + std::to_string(chapter) + " level " + std::to_string(level) + " won");
 }
 
+void CheckFairToAPerson(GameChild& game, const std::string& level, const level_play::LevelRun& run)
+{
+    for (const std::string& unfair : run.unfair) game.Check(false, level + ": fair to a person: " + unfair);
+}
+
 bool Road::Fail(const std::string& what)
 {
     m_game.Check(false, what);
@@ -175,7 +180,7 @@ bool Road::PlayLevelRoom(int32_t here)
     const auto started = std::chrono::steady_clock::now();
     const auto longer = longLevels.find(here);
     const int bound = longer == longLevels.end() ? kFramesPerLevel : longer->second;
-    const level_play::LevelRun run = level_play::PlayLevel(m_game, bound);
+    const level_play::LevelRun run = level_play::PlayLevel(m_game, bound, reactionSeconds);
     framesInLevels += run.frames;
     deaths += run.deaths;
     road += " (" + std::to_string(run.frames) + " frames, " + std::to_string(int(SecondsSince(started) * 10) / 10.0).substr(0, 4) + " s" +
@@ -183,6 +188,9 @@ bool Road::PlayLevelRoom(int32_t here)
     if (!run.completed)
         return Fail(name + " is won within " + std::to_string(bound) + " frames (" + std::to_string(run.deaths) +
                     " deaths" + (run.lastDeath.empty() ? "" : ", the last with " + run.lastDeath) + "; left: " + run.left + ")");
+    CheckFairToAPerson(m_game, name, run);
+    if (teachesFirst)
+        m_game.Check(run.firstThreatLayer != 0, name + ": layer 0 teaches its move before anything can hurt the head");
     ++levelsWon;
     m_game.Check(!Error_Occurred(), name + ": no runtime error: " + Error_LastText());
     if (chapter >= 1 && chapter <= 5) marks.push_back({chapter, level});

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/game_child.h"
+#include "game/levels/level_autoplayer.h"
 
 class CInstance;
 
@@ -21,6 +22,10 @@ std::string RoomName(CInstance* any, int32_t which);
 std::string SaveFileText();
 std::string IniValue(const std::string& text, const std::string& section, const std::string& key);
 double SecondsSince(std::chrono::steady_clock::time_point start);
+
+// A failure for each threat of the level's play that reached the head's place within a person's
+// reaction time of appearing (threat_watch.h).
+void CheckFairToAPerson(game_test::GameChild& game, const std::string& level, const level_play::LevelRun& run);
 
 // A fresh save whose save area holds the shipped levels (read into `levels`) and nothing else of
 // earlier runs; the title room entered, the random numbers seeded (GS_WALK_SEED, else 1). Returns any instance to call through (nullptr when the
@@ -58,6 +63,12 @@ public:
     // Rooms the road leaves at their foot, as a player going on does, instead of winning their level.
     std::set<int32_t> leftDownwards;
     std::vector<std::pair<int, int>> marks;
+    // The levels on the road teach (the tutorials): nothing that can hurt the head comes in layer 0,
+    // which teaches the level's move.
+    bool teachesFirst = false;
+    // The automatic player's reaction time: it acts on the harm and the enemies as they were that
+    // long ago (0: as they are).
+    double reactionSeconds = 0;
 
 private:
     bool Fail(const std::string& what);

@@ -1,8 +1,10 @@
 // The game from a fresh save as a new player meets it: the new game from the title into the
-// tutorials, every level on the road finished by the automatic player, Enter after each win, the
-// room reached after each win and the marks checked. And every shipped level entered straight
+// tutorials, every level on the road finished by the automatic player reacting as late as a person,
+// Enter after each win, the room reached after each win and the marks checked; no tutorial brings
+// anything that can hurt in layer 0, and no threat reaches the body's place of the moment it
+// appears within a person's reaction time. And every shipped level entered straight
 // away: it starts without an error, has walls to paint and a body to steer, does not kill the body
-// in its first second and has every wall inside the room and apart.
+// standing still where it starts and has every wall inside the room and apart.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,6 +21,7 @@
 #include "game/game_child.h"
 #include "game/levels/walk_road.h"
 #include "game/levels/level_autoplayer.h"
+#include "game/levels/threat_watch.h"
 
 namespace {
 
@@ -56,6 +59,9 @@ std::string BodyOutOfTheFirstViewOrUnderTheTimer(CInstance* any, CInstance* body
     return "";
 }
 
+// The frames a level runs before its body and walls are looked at.
+constexpr int kFramesBeforeTheLook = 5;
+
 // Each shipped level entered straight away.
 void EnterEveryLevel(GameChild& game, CInstance* any, const std::map<int32_t, std::string>& levels)
 {
@@ -71,7 +77,16 @@ void EnterEveryLevel(GameChild& game, CInstance* any, const std::map<int32_t, st
             game.Check(false, name + ": gameState \"active\" is reached");
             continue;
         }
-        game.RunFrames(5);
+        // The body stands where it starts for the time a person takes to see what the level brings.
+        const int stillFrames = int(level_play::kSecondsToReactToAThreat * Builtin_Real(any, game_variable::room_speed));
+        level_play::ThreatWatch watch(game);
+        const auto run = [&](int frames) {
+            for (int frame = 0; frame < frames; ++frame) {
+                game.RunFrames(1);
+                watch.Frame();
+            }
+        };
+        run(kFramesBeforeTheLook);
         game.Check(level_play::WallsToPaint(game) > 0, name + ": a wall to paint");
         game.Check(game.Find(obj::obj_player) != nullptr, name + ": a body to steer");
         if (CInstance* body = game.Find(obj::obj_player)) {
@@ -80,9 +95,10 @@ void EnterEveryLevel(GameChild& game, CInstance* any, const std::map<int32_t, st
         }
         const std::string misplaced = level_play::MisplacedWall(game);
         game.Check(misplaced.empty(), name + ": " + misplaced);
-        game.RunFrames(55);
+        run(stillFrames - kFramesBeforeTheLook);
         game.Check(Cell_TextIs(Global_Cell(global::gameState), "active") && game.Find(obj::obj_player),
-                   name + ": the body lives through its first second");
+                   name + ": the body standing still lives through its first " + std::to_string(stillFrames) + " frames");
+        for (const std::string& unfair : watch.Unfair()) game.Check(false, name + ": fair to a person: " + unfair);
         game.Check(!Error_Occurred(), name + ": no runtime error: " + Error_LastText());
     }
 }
@@ -100,6 +116,9 @@ TEST(Walkthrough, FromAFreshSaveTheTutorialsAreWonInOrderAndOpenChapterOne)
         if (!any) return;
         game.CheckEqual(Global_Real(global::chapter1_unlocked), 0.0, "a fresh save: chapter 1 closed");
         Road road(game, any, levels);
+        road.teachesFirst = true;
+        // It reacts as late as a person does: no tutorial needs quicker timing.
+        road.reactionSeconds = level_play::kPersonsReactionSeconds;
         if (road.StartFromTitle(0)) {
             game.CheckEqual(game.CurrentRoom(), int32_t(room::room_paint_walls_tut), "the new game's first room");
             road.WalkTo(kRoadEnd);
@@ -147,6 +166,7 @@ TEST(Walkthrough, TheLevelsNoWalkWinsAreWonWhenEntered)
             const level_play::LevelRun run = level_play::PlayLevel(game, 1800);
             game.Check(run.completed, name + " is won within 1,800 frames (left: " + run.left + ")");
             game.CheckEqual(run.deaths, 0, name + ": no death (last: " + run.lastDeath + ")");
+            CheckFairToAPerson(game, name, run);
             game.Check(level_play::PlayOn(game, 1200), name + ": the win leads on");
             game.Check(game.CurrentRoom() != which, name + ": another room after the win");
             game.Check(!Error_Occurred(), name + ": no runtime error: " + Error_LastText());

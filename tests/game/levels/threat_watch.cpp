@@ -1,0 +1,307 @@
+#include "threat_watch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/game_calls.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
+
+namespace level_play {
+
+namespace {
+
+using namespace autoplayer_kit;
+namespace slot = instance_slot;
+namespace obj = game_object;
+namespace var = game_variable;
+
+// Half the head's box.
+constexpr double kHeadHalf = 16.0;
+// A shot leaves its shooter within this distance of the shooter's origin.
+constexpr double kMuzzleReach = 96.0;
+// The pool's shot types: the first player's mines hurt the head only under its middle, the second
+// player's are popped by it; the first type speeds up to its top speed.
+constexpr int kSpeedingShot = 1;
+constexpr int kFirstPlayersMine = 3;
+constexpr int kSecondPlayersMine = 4;
+constexpr double kMineHurtDistance = 2.0;
+
+constexpr double kHunterReach = 30.0;
+constexpr double kDiamondReach = 45.0;
+// A turtle hurts the head only in its middle: a square of 0.8 shell sizes about (x, y) + its shell size.
+constexpr double kTurtleMiddleHalf = 0.4;
+
+struct ThreatKind {
+    const char* object;
+    Harm harm;
+    // A head that carries the merged ghost beats it by touch (its shots still hurt).
+    bool prey = false;
+    // How far from its middle it hurts, where that is more than its box (a hunter tests a square
+    // round itself, a diamond its outer diamond).
+    double reach = 0;
+    // Its shots are the pool's (a hunter's and a diamond's are homing shots of their own).
+    bool poolShots = true;
+};
+
+// What a layer or a spawn brings that can hurt the head: the enemies and the turrets the wall
+// records stand for, and the lethal lines and orbs. The triangle prince turns lethal only once its
+// pawns are painted, and the turning crosses hurt only the second body.
+constexpr ThreatKind kThreats[] = {
+    {"obj_orange_multi", Harm::Chases, true, kHunterReach, false},
+    {"obj_straightshot_multi", Harm::Chases, true, kDiamondReach, false},
+    {"obj_tracker", Harm::Chases},
+    {"obj_tracker_2", Harm::Chases},
+    {"obj_tracker_enemy", Harm::Chases},
+    {"obj_electriccircle_follows", Harm::Chases},
+    {"obj_lethal_line_follow_hard", Harm::Chases},
+    {"obj_turtle_multi", Harm::TurtleMiddle},
+    {"obj_bigTurtle_multi", Harm::TurtleMiddle},
+    {"obj_circleBurst_multi", Harm::Shape, true},
+    {"obj_pathEnemy_multi", Harm::Shape, true},
+    {"obj_pathEnemy_30deg_multi", Harm::Shape, true},
+    {"obj_orb64_multi", Harm::Shape},
+    {"obj_orb128_multi", Harm::Shape},
+    {"obj_orb_projectile", Harm::Shape},
+    {"obj_triangle_goon_multi", Harm::Shape},
+    {"obj_threesnake", Harm::Shape},
+    {"obj_line_enemy", Harm::Shape},
+    {"obj_line_enemy_540", Harm::Shape},
+    {"obj_line_enemy_540_clockwise", Harm::Shape},
+    {"obj_line_enemy_center", Harm::Shape},
+    {"obj_line_enemy_cross", Harm::Shape},
+    {"obj_line_enemy_faster", Harm::Shape},
+    {"obj_line_enemy_end", Harm::Shape},
+    {"obj_line_end_2", Harm::Shape},
+    {"obj_lethal_line_slow", Harm::Shape},
+    {"obj_lethal_line_slower", Harm::Shape},
+    {"obj_lethal_cross2", Harm::Shape},
+    {"obj_aim_multi", Harm::ShotsOnly},
+    {"obj_spin_test", Harm::ShotsOnly},
+    {"obj_3sec_simul_multi", Harm::ShotsOnly},
+    {"obj_charge_spread", Harm::ShotsOnly},
+    {"obj_spread_ring", Harm::ShotsOnly},
+    {"obj_fullcircle_multi", Harm::ShotsOnly},
+    {"obj_turret_evenshot_mult", Harm::ShotsOnly},
+    {"obj_turret_4way_multi", Harm::ShotsOnly},
+    {"obj_bigshell", Harm::ShotsOnly},
+    {"obj_seashell", Harm::ShotsOnly},
+    {"obj_spinburst_turret", Harm::ShotsOnly},
+    {"obj_aimOrb", Harm::ShotsOnly},
+    {"obj_turret_evenshot_quicker", Harm::ShotsOnly},
+    {"obj_spinburst_infinite", Harm::ShotsOnly},
+};
+
+struct KnownThreat {
+    int32_t object;
+    const ThreatKind* kind;
+};
+
+const std::vector<KnownThreat>& Threats(CInstance* any)
+{
+    static std::vector<KnownThreat> known;
+    if (known.empty())
+        for (const ThreatKind& kind : kThreats) {
+            const double index = Call(any, "asset_get_index", kind.object).Real();
+            if (index >= 0) known.push_back({int32_t(index), &kind});
+        }
+    return known;
+}
+
+std::string At(Point at) { return std::to_string(int(std::lround(at.x))) + "," + std::to_string(int(std::lround(at.y))); }
+
+// The distance between the head's box at `head` and the point.
+double FromTheHeadsBox(Point head, Point at)
+{
+    const double dx = std::max(0.0, std::fabs(at.x - head.x) - kHeadHalf);
+    const double dy = std::max(0.0, std::fabs(at.y - head.y) - kHeadHalf);
+    return std::hypot(dx, dy);
+}
+
+double HalfSize(CInstance* instance)
+{
+    return std::max(instance->bbox.right - instance->bbox.left, instance->bbox.bottom - instance->bbox.top) / 2.0;
+}
+
+// The instance's shape comes within the head's box at that place.
+bool ShapeReaches(CInstance* any, CInstance* instance, Point head)
+{
+    const std::optional<SpriteBox> box = BoxOf(any, instance);
+    if (box) return BoxReaches({instance->x, instance->y}, Builtin_Real(instance, var::image_angle), *box, head, kHeadHalf);
+    return Call(any, "collision_circle", head.x, head.y, kHeadHalf, double(instance->id), true, false).Real() >= 0;
+}
+
+}  // namespace
+
+// The threat, where it is now, hurts a head at the place it watches.
+bool ThreatWatch::Touches(CInstance* any, CInstance* instance, const Watched& threat)
+{
+    switch (threat.harm) {
+    case Harm::Shape: return ShapeReaches(any, instance, threat.head);
+    case Harm::Chases: return FromTheHeadsBox(threat.head, {instance->x, instance->y}) <= threat.radius;
+    case Harm::TurtleMiddle: {
+        const double size = Self_Real(instance, slot::shellSize);
+        return FromTheHeadsBox(threat.head, {instance->x + size, instance->y + size}) <= kTurtleMiddleHalf * size;
+    }
+    case Harm::ShotsOnly: return false;
+    }
+    return false;
+}
+
+namespace {
+
+bool StateIs(const char* word) { return Cell_TextIs(Global_Cell(global_slot::gameState), word); }
+
+int FramesToReact(CInstance* any) { return int(std::lround(kSecondsToReactToAThreat * Builtin_Real(any, var::room_speed))); }
+
+}  // namespace
+
+void ThreatWatch::Frame()
+{
+    ++m_frame;
+    CInstance* any = m_game.Find(obj::obj_globalvars);
+    CInstance* head = m_game.Find(obj::obj_player);
+    if (!any) return;
+    // A head that dies starts again where the level starts: the watches of that life end.
+    if (!head || !StateIs("active")) {
+        for (auto& [id, threat] : m_threats) threat.ended = true;
+        return;
+    }
+    const int frames = FramesToReact(any);
+    FollowThreats(frames);
+    SeeNewShots(frames);
+    SeeNewThreats(head);
+    SeeNewShotInstances();
+}
+
+void ThreatWatch::SeeNewThreats(CInstance* head)
+{
+    CInstance* any = m_game.Find(obj::obj_globalvars);
+    CInstance* level = m_game.Find(obj::obj_level_controller);
+    const int layer = level ? int(Self_Real(level, slot::wall_controller)) : -1;
+    for (const KnownThreat& known : Threats(any))
+        for (CInstance* instance : InstancesOf(m_game, known.object)) {
+            if (m_threats.count(instance->id)) continue;
+            const Point at = {instance->x, instance->y};
+            Watched threat{known.kind->object, m_frame, {head->x, head->y}, at, at};
+            // A head carrying the merged ghost beats what it touches of the ghost's prey.
+            const bool beaten = known.kind->prey && Cell_True(Global_Cell(global_slot::player_return_counter));
+            threat.harm = beaten ? Harm::ShotsOnly : known.kind->harm;
+            threat.poolShots = known.kind->poolShots;
+            threat.radius = std::max(HalfSize(instance), known.kind->reach);
+            if (m_firstThreatLayer < 0) m_firstThreatLayer = layer;
+            m_seen.push_back(threat.name + " at " + At(threat.last) + " in layer " + std::to_string(layer) + ", the head at " +
+                             At(threat.head));
+            auto& watched = m_threats.emplace(instance->id, threat).first->second;
+            // A threat that comes onto the head's place is there already.
+            if (Touches(any, instance, watched)) Report(watched, "appears on it");
+        }
+}
+
+void ThreatWatch::FollowThreats(int frames)
+{
+    CInstance* any = m_game.Find(obj::obj_globalvars);
+    for (auto& [id, threat] : m_threats) {
+        if (threat.ended) continue;
+        CInstance* instance = Instance_FindById(id);
+        const bool timeUp = m_frame - threat.seenAt > frames;
+        if (!instance || timeUp) {
+            threat.ended = true;
+            continue;
+        }
+        const Point now = {instance->x, instance->y};
+        threat.travelled += std::hypot(now.x - threat.last.x, now.y - threat.last.y);
+        threat.last = now;
+        threat.radius = std::max(threat.radius, HalfSize(instance));
+        if (threat.harm == Harm::Chases) {
+            // Had it come straight at the head's place, the way it has travelled would have taken it
+            // across its gap there.
+            if (threat.travelled >= FromTheHeadsBox(threat.head, threat.start) - threat.radius)
+                Report(threat, "could reach it after " + std::to_string(m_frame - threat.seenAt) + " frames (" +
+                                   std::to_string(int(threat.travelled)) + " px travelled from " + At(threat.start) + ")");
+            continue;
+        }
+        if (Touches(any, instance, threat))
+            Report(threat, "comes onto it after " + std::to_string(m_frame - threat.seenAt) + " frames");
+    }
+}
+
+void ThreatWatch::SeeNewShots(int frames)
+{
+    CInstance* pool = m_game.Find(obj::obj_projectile_controller);
+    if (!pool) return;
+    const double delta = Builtin_Real(pool, var::room_speed) * Global_Real(global_slot::dt_steady);
+    for (int k = 0;; ++k) {
+        const std::optional<double> active = ElementOf(pool, slot::projs_active, k);
+        if (!active) break;
+        if (size_t(k) >= m_shotsActive.size()) m_shotsActive.resize(size_t(k) + 1, false);
+        const bool now = *active > 0.5, before = m_shotsActive[size_t(k)];
+        m_shotsActive[size_t(k)] = now;
+        if (!now || before) continue;
+        const std::optional<double> x = ElementOf(pool, slot::projs_x, k), y = ElementOf(pool, slot::projs_y, k);
+        const int type = int(ElementOf(pool, slot::projs_type, k).value_or(0));
+        if (!x || !y || type == kSecondPlayersMine) continue;
+        const Point shot = {*x, *y};
+        Watched* shooter = ShooterOf(shot, true);
+        if (!shooter) continue;
+        const double speed = ElementOf(pool, slot::projs_speed, k).value_or(0);
+        const double top = type == kSpeedingShot ? std::max(speed, ElementOf(pool, slot::projs_maxspeed, k).value_or(speed)) : speed;
+        const double perFrame = 2 * top * delta;
+        const double reach = type == kFirstPlayersMine ? kMineHurtDistance : Self_Real(pool, slot::size);
+        const int left = frames - (m_frame - shooter->seenAt);
+        const double gap = FromTheHeadsBox(shooter->head, shot) - reach;
+        if (gap <= perFrame * left)
+            Report(*shooter, "fires a shot after " + std::to_string(m_frame - shooter->seenAt) + " frames that reaches it (" +
+                                 std::to_string(int(gap)) + " px at " + std::to_string(perFrame) + " px a frame)");
+    }
+}
+
+ThreatWatch::Watched* ThreatWatch::ShooterOf(Point shot, bool fromThePool)
+{
+    Watched* shooter = nullptr;
+    double nearest = kMuzzleReach;
+    for (auto& [id, threat] : m_threats) {
+        if (threat.ended || threat.isShot || (fromThePool && !threat.poolShots)) continue;
+        const double distance = std::hypot(threat.last.x - shot.x, threat.last.y - shot.y);
+        if (distance <= nearest) {
+            nearest = distance;
+            shooter = &threat;
+        }
+    }
+    return shooter;
+}
+
+void ThreatWatch::SeeNewShotInstances()
+{
+    for (const int32_t object : {obj::obj_projectileParent, obj::obj_projectileSeeking})
+        for (CInstance* instance : InstancesOf(m_game, object)) {
+            if (m_threats.count(instance->id)) continue;
+            const Point at = {instance->x, instance->y};
+            Watched shot{"a shot", m_frame, at, at, at};
+            shot.harm = Harm::Chases;
+            shot.isShot = true;
+            shot.ended = true;
+            // A shot of a threat still watched flies for what is left of its shooter's time; it
+            // homes, so it may come straight at the place.
+            if (Watched* shooter = ShooterOf(at, false)) {
+                shot.name = "a shot of " + shooter->name;
+                shot.seenAt = shooter->seenAt;
+                shot.head = shooter->head;
+                shot.ended = false;
+            }
+            m_threats.emplace(instance->id, shot);
+        }
+}
+
+void ThreatWatch::Report(Watched& threat, const std::string& how)
+{
+    m_unfair.push_back(threat.name + " seen at frame " + std::to_string(threat.seenAt) + " with the head at " + At(threat.head) +
+                       ": " + how);
+    threat.ended = true;
+}
+
+}  // namespace level_play

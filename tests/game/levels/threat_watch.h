@@ -1,0 +1,80 @@
+#pragma once
+// Whether a level is fair to a person: nothing that can hurt the head may reach it within a
+// person's reaction time of appearing, with the head where it stood when the threat appeared. The
+// watch runs beside a level's play, frame after frame, and asks for each threat as it appears
+// (an enemy, a turret, a lethal line or orb that a layer or a spawn brings) whether it would have
+// reached a head that stayed where it was:
+// - a threat that moves on its own way (a line that turns, an orb, a path enemy) reaches it when its
+//   shape comes within the head's box of that place;
+// - a threat that chases the head (a hunter, a tracker) reaches it when the way it travels in that
+//   time is as long as its gap to that place;
+// - a shooter reaches it with a shot fired in that time: a shot of the pool taken as aimed at that
+//   place at its top speed, a homing shot of its own (a hunter's) when the way it flies is as long
+//   as its gap to that place.
+// Electric fences (they fire only once a body has touched them), the rings a body keeps inside or
+// outside of and the seekers (they hurt a head that leaves them) are not watched.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "autoplayer_kit.h"
+#include "game/game_child.h"
+
+namespace level_play {
+
+// What a person needs to see a new threat and get out of its way.
+constexpr double kSecondsToReactToAThreat = 1.5;
+
+// How a threat hurts the head: its shape (a line, an orb), its body as it chases the head, its
+// middle (a turtle), or only by its shots (a turret, which pushes the head out of its box).
+enum class Harm { Shape, Chases, TurtleMiddle, ShotsOnly };
+
+class ThreatWatch {
+public:
+    explicit ThreatWatch(game_test::GameChild& game) : m_game(game) {}
+
+    // After each frame of play.
+    void Frame();
+
+    // One line for each threat that reached the place it found the head at, within the time.
+    const std::vector<std::string>& Unfair() const { return m_unfair; }
+    // The layer running when the first threat appeared (-1 while none has).
+    int FirstThreatLayer() const { return m_firstThreatLayer; }
+    // One line for each threat seen: where and in which layer it appeared, and the head's place.
+    const std::vector<std::string>& Seen() const { return m_seen; }
+
+private:
+    struct Watched {
+        std::string name;
+        int seenAt;          // the frame it appeared
+        autoplayer_kit::Point head;  // the head's place then
+        autoplayer_kit::Point start;  // the threat's place then
+        autoplayer_kit::Point last;   // its place in the frame before
+        double travelled = 0;
+        double radius = 0;   // the largest half size its box has had
+        Harm harm = Harm::Shape;
+        bool poolShots = true;  // the pool's shots near it are its
+        bool isShot = false;    // a shot of its own (an instance), watched for its shooter's time
+        bool ended = false;
+    };
+
+    void SeeNewThreats(CInstance* head);
+    void FollowThreats(int frames);
+    void SeeNewShots(int frames);
+    void SeeNewShotInstances();
+    // The watched threat nearest a shot that has just been fired, or null.
+    Watched* ShooterOf(autoplayer_kit::Point shot, bool fromThePool);
+    void Report(Watched& threat, const std::string& how);
+    static bool Touches(CInstance* any, CInstance* instance, const Watched& threat);
+
+    game_test::GameChild& m_game;
+    int m_frame = 0;
+    int m_firstThreatLayer = -1;
+    std::map<int32_t, Watched> m_threats;   // by instance id
+    std::vector<bool> m_shotsActive;        // the pool's entries active in the frame before
+    std::vector<std::string> m_unfair;
+    std::vector<std::string> m_seen;
+};
+
+}  // namespace level_play

@@ -1,0 +1,76 @@
+// The fairness watch the walks run beside each level: a threat brought into a level where nothing
+// else can hurt (the first tutorial), at a distance from the head that stands still, is found to
+// reach the head's place within a person's reaction time, or not, as the game plays it.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/global_slots.h"
+#include "game/game_child.h"
+#include "game/levels/level_autoplayer.h"
+#include "game/levels/threat_watch.h"
+#include "game/levels/walk_road.h"
+
+namespace {
+
+using game_test::CallNamed;
+using game_test::GameChild;
+namespace obj = game_object;
+
+struct Case {
+    const char* object;
+    double dx, dy;  // from the head
+    bool reaches;
+};
+
+constexpr Case kCases[] = {
+    // A hunter chases the head: near, it comes; across the room, it cannot in the time.
+    {"obj_orange_multi", 64, 0, true},
+    {"obj_orange_multi", 900, 400, false},
+    // A lethal line put down across the head's place is on it at once.
+    {"obj_line_enemy", 0, 0, true},
+    // An aimed turret charges for longer than the time before its first shot.
+    {"obj_aim_multi", 200, 0, false},
+};
+
+TEST(ThreatWatch, AThreatIsFoundToReachTheStillHeadsPlaceOnlyWhenTheGamePlaysItSo)
+{
+    game_test::ExpectInGameChild([](GameChild& game) {
+        std::map<int32_t, std::string> levels;
+        CInstance* any = walk_road::FreshGameWithShippedLevels(game, levels);
+        if (!any) return;
+        for (const Case& c : kCases) {
+            const std::string which = std::string(c.object) + " at " + std::to_string(int(c.dx)) + "," + std::to_string(int(c.dy));
+            if (!game.EnterRoom(game_room::room_paint_walls_tut) || !level_play::WaitForActive(game, 240)) {
+                game.Check(false, which + ": the first tutorial comes into play");
+                continue;
+            }
+            // No ghost rides on the head: a hunter is harm, not prey.
+            Cell_Set(Global_Cell(global_slot::player_return_counter), 0.0);
+            CInstance* head = game.Find(obj::obj_player);
+            if (!head) {
+                game.Check(false, which + ": a head");
+                continue;
+            }
+            const double object = CallNamed(any, "asset_get_index", c.object).Real();
+            const double made = CallNamed(any, "instance_create", head->x + c.dx, head->y + c.dy, object).Real();
+            level_play::ThreatWatch watch(game);
+            const int frames = int(level_play::kSecondsToReactToAThreat * Builtin_Real(any, game_variable::room_speed));
+            for (int frame = 0; frame <= frames && game.Find(obj::obj_player); ++frame) {
+                watch.Frame();
+                game.RunFrames(1);
+            }
+            game.CheckEqual(watch.Seen().size(), size_t(1), which + ": seen");
+            if (CInstance* threat = Instance_FindById(int32_t(made))) CallNamed(threat, "instance_destroy");
+            std::string found;
+            for (const std::string& line : watch.Unfair()) found += line + "; ";
+            game.CheckEqual(!watch.Unfair().empty(), c.reaches, which + ": reaches the head's place (" + found + ")");
+        }
+    });
+}
+
+}  // namespace
