@@ -170,20 +170,26 @@ void Settle()
     }
 }
 
+// In a child: opens the game's window on the display the parent started, as `flags` ask, on `device`.
+// Only this child sees the display: the tests that run after in the parent have none.
+void OpenOnTestDisplay(GlGraphicsDevice& device, int32_t width, int32_t height, uint32_t flags)
+{
+    setenv("DISPLAY", std::getenv("GS_TEST_FIT_DISPLAY"), 1);
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("WAYLAND_DISPLAY");
+    GraphicsPass_Begin();
+    Graphics_Device.Install(&device);
+    device.CreateMainWindow(width, height, flags);
+    if (!MainWindow_Exists() || !GR_D3D_Init(width, height, flags)) std::_Exit(2);
+    Window_SetColour(kBlueWindow);
+}
+
 // Runs in a child, on the display the parent started: opens the game's window as `flags` ask, shows a frame,
 // and reports what the screen shows as one line on standard error.
 void ShowOn(const fs::path& folder, uint32_t flags, bool dragWindow)
 {
-    // Only this child sees the display: the tests that run after in the parent have none.
-    setenv("DISPLAY", std::getenv("GS_TEST_FIT_DISPLAY"), 1);
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("WAYLAND_DISPLAY");
     GlGraphicsDevice device;
-    GraphicsPass_Begin();
-    Graphics_Device.Install(&device);
-    device.CreateMainWindow(1920, 1080, flags);
-    if (!MainWindow_Exists() || !GR_D3D_Init(1920, 1080, flags)) std::_Exit(2);
-    Window_SetColour(kBlueWindow);
+    OpenOnTestDisplay(device, 1920, 1080, flags);
     Settle();
     if (dragWindow) {
         // The user drags the window to another size; the device has not been reset for it yet.
@@ -214,14 +220,8 @@ void ShowOn(const fs::path& folder, uint32_t flags, bool dragWindow)
 // as display_reset makes one: the window and the back buffer fit the screen.
 void OpenTooLargeWindow()
 {
-    setenv("DISPLAY", std::getenv("GS_TEST_FIT_DISPLAY"), 1);
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("WAYLAND_DISPLAY");
     GlGraphicsDevice device;
-    GraphicsPass_Begin();
-    Graphics_Device.Install(&device);
-    device.CreateMainWindow(1920, 1080, 0);
-    if (!MainWindow_Exists() || !GR_D3D_Init(1920, 1080, 0)) std::_Exit(2);
+    OpenOnTestDisplay(device, 1920, 1080, 0);
     Settle();
     GR_D3D_Reset();
     Settle();
@@ -252,15 +252,8 @@ void PumpWindowEvents()
 // reports where its picture lies on the screen.
 void LeaveAndEnterFullScreen(const fs::path& folder)
 {
-    setenv("DISPLAY", std::getenv("GS_TEST_FIT_DISPLAY"), 1);
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("WAYLAND_DISPLAY");
     GlGraphicsDevice device;
-    GraphicsPass_Begin();
-    Graphics_Device.Install(&device);
-    device.CreateMainWindow(960, 540, kFullScreen);
-    if (!MainWindow_Exists() || !GR_D3D_Init(960, 540, kFullScreen)) std::_Exit(2);
-    Window_SetColour(kBlueWindow);
+    OpenOnTestDisplay(device, 960, 540, kFullScreen);
     PresentGreenPicture();
     PumpWindowEvents();
     Window_SetSize(640, 360);
