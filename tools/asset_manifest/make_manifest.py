@@ -395,6 +395,14 @@ SPRITE_PICTURES.update({
     "spr_chapter3_grid_rooster": [CHAPTER3_PATH_COLOUR] + chapter3_paths(),
 })
 
+# Room flags the catalogue does not give (the container writer's default leaves them off).
+ROOM_FLAGS = {
+    # The chapter hub lays its view surface over the window, and what the faint island draws lowers
+    # that surface's alpha; the application surface under it, which the hub's view no longer draws
+    # into, is cleared every frame so that the title screen it last held does not show through.
+    "room_intro": ["  clear_window 1  # chosen: the application surface is cleared before the views"],
+}
+
 # The button-icon sprites: a dark key cap with a light rim and the key's name.
 KEY_NAMES = {"Bracket_Left": "[", "Bracket_Right": "]", "Backslash": "\\", "Question_Mark": "?", "Quote": "'",
              "Semicolon": ";", "Tilda": "~", "Mark_Left": "<", "Mark_Right": ">", "DPad_None": "D-PAD",
@@ -928,6 +936,7 @@ def write_manifest(cat, out):
         else:
             lines.append("  persistent " + room["persistent"])
         lines.append("  views_enabled " + room["views_enabled"])
+        lines += ROOM_FLAGS.get(room["name"], [])
         lines.append(view_line(cat, room))
         name = "ksl_Room_%s_Create" % room["name"]
         if name in cat.entries:

@@ -9,6 +9,11 @@
 
 #include "core/error_report.h"
 #include "core/instance.h"
+#include "core/game_state.h"
+#include "graphics/capture.h"
+#include "graphics/device_layer.h"
+#include "graphics/device_setup.h"
+#include "runner/rooms/room_render.h"
 #include "game/foundation/instance_slots.h"
 #include "game/chapter_select/chapter_assets.h"
 #include "game/chapter_select/chapter_test_kit.h"
@@ -21,6 +26,7 @@ namespace {
 using namespace chapter_test;
 using game_test::ExpectInGameChild;
 using game_test::GameChild;
+using menu_test::Tap;
 namespace global = global_slot;
 namespace slot = instance_slot;
 namespace obj = game_object;
@@ -28,6 +34,7 @@ namespace var = game_variable;
 
 constexpr int32_t kPlainBarrier = 107;
 constexpr int32_t kRoosterBarrier = 108;
+constexpr int kRoomWidth = 1920, kRoomHeight = 1080;
 
 CInstance* MakeScreen(GameChild& game, CInstance* title, double complete, double dmg, double unlocked)
 {
@@ -558,6 +565,79 @@ TEST(ChapterThreeSelect, ItDrawsItsPicturesMarkersAndTexts)
         RecordedDrawing(game, title, screen);
         game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
     });
+}
+
+
+// A frame drawn as the runner draws it, the window read back before it would be shown (0xAARRGGBB,
+// rows top-down); empty when it cannot be read.
+std::vector<uint32_t> DrawnWindow()
+{
+    Start_Frame();
+    Room_Draw();
+    const DeviceSetupState& setup = DeviceSetup_State();
+    int32_t width = setup.backBufferWidth, height = setup.backBufferHeight;
+    std::vector<uint32_t> pixels = Screen_ReadPixels(width, height, 0, 0, width, height);
+    End_Frame(false);
+    if (width != kRoomWidth || height != kRoomHeight || pixels.size() != size_t(width) * size_t(height)) return {};
+    return pixels;
+}
+
+int Channel(uint32_t argb, int shift) { return int((argb >> shift) & 255u); }
+
+// The select opened from the title as a player opens it: the title's words shown, the new-game
+// menu's level select chosen with chapter 3 played last. The hub's view surface, which the hub lays
+// over the window, is opaque but where the faint island lowered its alpha; there the window must
+// show the map over black alone: nothing the title screen drew before the hub took view 0 shows
+// through.
+TEST(ChapterThreeSelect, TheTitleScreenDoesNotShowThroughTheMap)
+{
+    ExpectInGameChild(
+        [](GameChild& game) {
+            if (!game_test::EnterIntro(game)) return;
+            CInstance* title = game.Find(obj::obj_title);
+            CInstance* menu = title ? Instance_FindById(int32_t(Var(title, slot::newgame_select))) : nullptr;
+            CInstance* words = game.Find(obj::obj_gelshape_title);
+            if (!menu || !words) return game.Check(false, "the title's menu and words");
+            game.RunFrames(40);
+            game.Check(Var(words, slot::alpha) > 0.9, "the title's words are shown");
+            Tap(game, title, kVkEnter);
+            game.RunFrames(35);
+            Unlock(1, 1, 1);
+            SetGlobal(global::last_chapter, 3);
+            ClearNotices(game, menu);
+            SetVar(menu, slot::check_unlocks, 1.0);
+            game.RunFrames(1);
+            SetVar(menu, slot::current_pos, 1.0);
+            Tap(game, menu, kVkEnter);
+            for (int frame = 0; frame < 20 && game.CountOf(obj::obj_softmode_chapter_controller) == 0; ++frame) game.RunFrames(1);
+            CInstance* hub = game.Find(obj::obj_softmode_chapter_controller);
+            CInstance* select = hub ? SelectOf(hub, 2) : nullptr;
+            if (!select) return game.Check(false, "the hub and its chapter 3 select");
+            for (int frame = 0; frame < 200 && Var(select, slot::alpha) < 1; ++frame) game.RunFrames(1);
+            game.CheckEqual(Var(select, slot::alpha), 1.0, "chapter 3's select is shown in full");
+
+            const std::vector<uint32_t> window = DrawnWindow();
+            const double surface = Var(hub, slot::surf);
+            const std::vector<uint32_t> map = GRTexture_ReadPixels(
+                Texture_GetDeviceTexture(Surface_GetTexture(int32_t(surface))), 0, 0, kRoomWidth, kRoomHeight);
+            if (window.empty() || map.size() != window.size()) return game.Check(false, "the window and the map are read");
+            int faint = 0, shownThrough = 0;
+            for (int y = 0; y < kRoomHeight; y += 3)
+                for (int x = 0; x < kRoomWidth; x += 3) {
+                    const size_t at = size_t(y) * kRoomWidth + size_t(x);
+                    const int alpha = Channel(map[at], 24);
+                    if (alpha == 255) continue;
+                    ++faint;
+                    bool alone = true;
+                    for (const int shift : {0, 8, 16})
+                        alone = alone && std::abs(Channel(window[at], shift) - Channel(map[at], shift) * alpha / 255) <= 2;
+                    shownThrough += alone ? 0 : 1;
+                }
+            game.Check(faint > 1000, "the island lowers the map's alpha: " + std::to_string(faint) + " points");
+            game.CheckEqual(shownThrough, 0, "points where something under the map shows through it");
+            game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
+        },
+        {.drawsFrames = true});   // the hub's view surface and the window are drawn by the frames
 }
 
 }  // namespace
