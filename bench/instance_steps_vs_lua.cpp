@@ -4,7 +4,7 @@
 // is written with the container writer and started as the runner starts one; an empty room's frame
 // is measured too, and the per-instance cost of a room is its frame less the empty one's, over its
 // instances. The frame and the Lua loop run in turn within each iteration, the order swapped every
-// iteration.
+// iteration, each timed by the thread's CPU clock.
 //   per instance at 100,000 vs at 1,000   the walk must not bend as the room outgrows the caches
 //   per instance vs Lua, at each count     a step event against a method call per table
 #include <benchmark/benchmark.h>
@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -154,6 +155,13 @@ double FirstInstanceSteps()
     return n != nullptr && n->Is(ValueKind::Real) ? n->real : -1;
 }
 
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 LuaPrograms& Lua()
 {
     static LuaPrograms lua(kLuaSource);
@@ -186,8 +194,26 @@ void BM_StepFrame(benchmark::State& state)
         state.SkipWithError("the step events did not run");
         return;
     }
-    bench::TimeInTurn(
-        state, [] { Run_FrameTick(); }, [count] { benchmark::DoNotOptimize(Lua().Run("steps")); }, "lua_ns");
+    // Each side's time is the thread's CPU time: on a loaded machine the wall clock would also
+    // count the time other programs held the CPU.
+    double luaSeconds = 0;
+    bool frameFirst = true;
+    Run_FrameTick();
+    for (auto _ : state) {
+        double frameSeconds = 0;
+        for (int half = 0; half < 2; ++half) {
+            const bool frameNow = (half == 0) == frameFirst;
+            const double start = ThreadCpuSeconds();
+            if (frameNow)
+                Run_FrameTick();
+            else
+                benchmark::DoNotOptimize(Lua().Run("steps"));
+            (frameNow ? frameSeconds : luaSeconds) += ThreadCpuSeconds() - start;
+        }
+        state.SetIterationTime(frameSeconds);
+        frameFirst = !frameFirst;
+    }
+    state.counters["lua_ns"] = benchmark::Counter(luaSeconds * 1e9, benchmark::Counter::kAvgIterations);
     if (count > 0 && FirstInstanceSteps() != before + double(state.iterations()) + 1) {
         std::fprintf(stderr, "n: %.17g after %.17g and %lld frames\n", FirstInstanceSteps(), before,
                      static_cast<long long>(state.iterations()));
