@@ -13,7 +13,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -34,6 +33,7 @@
 #include "runner/builtins/builtin_variables_init.h"
 #include "runner/rooms/rooms_state.h"
 #include "support/bench_support.h"
+#include "support/frame_pairs.h"
 #include "support/lua_programs.h"
 
 namespace {
@@ -155,13 +155,6 @@ double FirstInstanceSteps()
     return n != nullptr && n->Is(ValueKind::Real) ? n->real : -1;
 }
 
-double ThreadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 LuaPrograms& Lua()
 {
     static LuaPrograms lua(kLuaSource);
@@ -203,12 +196,12 @@ void BM_StepFrame(benchmark::State& state)
         double frameSeconds = 0;
         for (int half = 0; half < 2; ++half) {
             const bool frameNow = (half == 0) == frameFirst;
-            const double start = ThreadCpuSeconds();
+            const double start = bench::ThreadCpuSeconds();
             if (frameNow)
                 Run_FrameTick();
             else
                 benchmark::DoNotOptimize(Lua().Run("steps"));
-            (frameNow ? frameSeconds : luaSeconds) += ThreadCpuSeconds() - start;
+            (frameNow ? frameSeconds : luaSeconds) += bench::ThreadCpuSeconds() - start;
         }
         state.SetIterationTime(frameSeconds);
         frameFirst = !frameFirst;

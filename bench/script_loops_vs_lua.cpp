@@ -22,7 +22,6 @@
 // turning every iteration; each must compute the value worked out here in C++.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -34,6 +33,7 @@
 #include "support/bench_game.h"
 #include "support/bench_programs.h"
 #include "support/bench_support.h"
+#include "support/frame_pairs.h"
 #include "support/lua_programs.h"
 
 GS_BENCH_COUNT_OPERATOR_NEW()
@@ -860,10 +860,11 @@ LuaPrograms& Lua()
     return lua;
 }
 
-// The bytecode run's time is the iteration's; Lua's goes to the "lua_ns" counter.
+// The bytecode run's time is the iteration's; Lua's goes to the "lua_ns" counter. Both are the
+// thread's CPU time: on a loaded machine the wall clock also counts the time other programs held
+// the CPU.
 void RunAgainstLua(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     const BenchProgram& program = kPrograms[state.range(0)];
     BenchProgramGame& game = Game();
     LuaPrograms& lua = Lua();
@@ -882,11 +883,11 @@ void RunAgainstLua(benchmark::State& state)
         double bytecodeSeconds = 0;
         for (int half = 0; half < 2; ++half) {
             const bool bytecodeNow = (half == 0) == bytecodeFirst;
-            const auto start = Clock::now();
+            const double start = bench::ThreadCpuSeconds();
             const double value = bytecodeNow ? RunCodeForReal(code) : lua.Run(program.name);
-            const auto end = Clock::now();
+            const double end = bench::ThreadCpuSeconds();
             benchmark::DoNotOptimize(value);
-            (bytecodeNow ? bytecodeSeconds : luaSeconds) += std::chrono::duration<double>(end - start).count();
+            (bytecodeNow ? bytecodeSeconds : luaSeconds) += end - start;
         }
         state.SetIterationTime(bytecodeSeconds);
         bytecodeFirst = !bytecodeFirst;
