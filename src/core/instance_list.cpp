@@ -7,6 +7,40 @@
 
 #include "core/instance.h"
 
+void InstanceList::Prefetch(const CInstance* instance)
+{
+    // What the room's passes read of every instance (links, flags, image, position, motion, path
+    // and timeline state) lies from its links to its timeline flags (instance.h).
+    constexpr size_t kLine = 64;
+    const char* const start = reinterpret_cast<const char*>(&instance->next);
+    const char* const end = reinterpret_cast<const char*>(&instance->timelineRunning);
+    for (const char* line = start; line <= end; line += kLine) __builtin_prefetch(line);
+}
+
+CInstance* InstanceList::NextOf(const CInstance* instance) { return instance->next; }
+
+CInstance* InstanceList::PreviousOf(const CInstance* instance) { return instance->previous; }
+
+const std::vector<CInstance*>& InstanceList::InOrder()
+{
+    if (m_inOrderAt != m_changes) {
+        m_inOrder.clear();
+        for (CInstance* instance = first; instance != nullptr; instance = instance->next) m_inOrder.push_back(instance);
+        m_inOrderAt = m_changes;
+    }
+    return m_inOrder;
+}
+
+void InstanceList::Changed(CInstance* linkedLast)
+{
+    const bool inStep = m_inOrderAt == m_changes;
+    ++m_changes;
+    if (inStep && linkedLast != nullptr) {
+        m_inOrder.push_back(linkedLast);
+        m_inOrderAt = m_changes;
+    }
+}
+
 void InstanceList::Stamp(CInstance* instance)
 {
     instance->roomList = this;
@@ -40,6 +74,7 @@ void InstanceList::LinkAfter(CInstance* after, CInstance* instance)
         first = instance;
     }
     Stamp(instance);
+    Changed(last == instance ? instance : nullptr);
 }
 
 void InstanceList::InsertByDepth(CInstance* instance)
@@ -84,6 +119,7 @@ void InstanceList::Append(CInstance* instance)
     last = instance;
     ++count;
     Stamp(instance);
+    Changed(instance);
 }
 
 void InstanceList::SortInListOrder(std::vector<CInstance*>& instances) const
@@ -136,4 +172,5 @@ void InstanceList::Remove(CInstance* instance)
     else
         last = instance->previous;
     --count;
+    Changed(nullptr);
 }

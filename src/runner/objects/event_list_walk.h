@@ -18,6 +18,14 @@ inline bool EventPass_Skips(const CInstance* instance, uint64_t stamp)
     return !instance->IsLive() || static_cast<uint64_t>(instance->creationStamp) > stamp;
 }
 
+// Asks for the lines of an instance a pass reads first (its links and flags), without waiting.
+inline void PrefetchInstance(const CInstance* instance)
+{
+    __builtin_prefetch(instance);
+    __builtin_prefetch(&instance->next);
+    __builtin_prefetch(&instance->creationStamp);
+}
+
 // Calls visit(instance) for every instance of every object listed for (type, number). The list is
 // looked up again for each object, so a rebuild during the walk is never read from freed storage.
 template <typename Visit>
@@ -30,6 +38,13 @@ void ForEachListedInstance(int32_t type, int32_t number, Visit visit)
         const ObjectInstanceList::Node* next = nullptr;
         for (const ObjectInstanceList::Node* node = object->Instances().First(); node && node->instance; node = next) {
             next = node->next;
+            // The walk reaches a new instance's lines at every step: the next node, fetched one
+            // step ahead, tells where the instance after it and the node after that lie, and both
+            // are fetched while this instance's event runs.
+            if (next != nullptr) {
+                PrefetchInstance(next->instance);
+                __builtin_prefetch(next->next);
+            }
             visit(node->instance);
         }
     }
