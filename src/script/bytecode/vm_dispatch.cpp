@@ -330,6 +330,10 @@ uint8_t ConstantGroupForm(const VMDecodedInstruction* at)
         return VMForm::ReturnArithmetic;
     if (at[1].single == VMForm::PopLocal && at[0].single == VMForm::ArithmeticVariable)
         return VMForm::ArithmeticStoreLocal;
+    if (at[0].single == VMForm::ConvertToInt && at[1].single == VMForm::PushLocalElement)
+        return VMForm::ReadElementByStack;
+    if (at[0].single == VMForm::ConvertToInt && at[1].single == VMForm::PopLocalElement)
+        return VMForm::WriteElementByStack;
     return at[0].form;
 }
 
@@ -987,7 +991,7 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&callBuiltin2, &&callBuiltin3, &&returnPushed, &&returnArithmetic, &&popLocalNumber, &&pushGlobal,
         &&popGlobal, &&arithmeticStoreLocal, &&pushLocals2, &&pushLocals3, &&pushLocals4,
         &&pairArithmeticReturn, &&argumentArithmeticConstant, &&argumentCompareBranchConstant,
-        &&localsArithmeticReturn};
+        &&localsArithmeticReturn, &&readElementByStack, &&writeElementByStack};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -1348,6 +1352,29 @@ writeElementByLocal: {
     std::memcpy(static_cast<void*>(element), sp, sizeof(ScriptValue));
     sp += 16;
     ip += 2;
+    VM_NEXT();
+}
+
+    // The index replaces itself with the element: the stack neither grows nor shrinks.
+readElementByStack: {
+    if (VM_Load<uint32_t>(sp + offsetof(ScriptValue, kindWord)) != ValueKind::Real) VM_SINGLE();
+    const ScriptValue* element = LocalElement(cache.Local(ip[1].detail), Real_TruncateToInt32(VM_Load<double>(sp)));
+    if (!element || !TakeInlineCopy(*element)) VM_SINGLE();
+    sp = VM_PushValue(sp + 16, *element);
+    ip += 1;
+    VM_NEXT();
+}
+
+    // The index on top, the value below it.
+writeElementByStack: {
+    if (VM_Load<uint32_t>(sp + offsetof(ScriptValue, kindWord)) != ValueKind::Real ||
+        VM_Load<ScriptValue>(sp + 16).NeedsRelease())
+        VM_SINGLE();
+    ScriptValue* element = WritableLocalElement(cache.Local(ip[1].detail), Real_TruncateToInt32(VM_Load<double>(sp)));
+    if (!element) VM_SINGLE();
+    std::memcpy(static_cast<void*>(element), sp + 16, sizeof(ScriptValue));
+    sp += 32;
+    ip += 1;
     VM_NEXT();
 }
 

@@ -113,7 +113,11 @@ constexpr uint8_t ArgumentArithmeticConstant = 55;
 constexpr uint8_t ArgumentCompareBranchConstant = 56;
 // PairArithmeticReturn of two locals (push.l.v, push.l.v, arithmetic, ret.v).
 constexpr uint8_t LocalsArithmeticReturn = 57;
-constexpr uint8_t Count = 58;
+// Groups: conv.v.i of a real on the stack (an index the code computed), then the push or pop of a
+// local array's element that takes it.
+constexpr uint8_t ReadElementByStack = 58;
+constexpr uint8_t WriteElementByStack = 59;
+constexpr uint8_t Count = 60;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after
