@@ -350,6 +350,9 @@ uint8_t GroupForm(const VMDecodedInstruction* at)
         if (at[2].single == VMForm::PopLocalElement)
             return VMForm::WriteElementByLocal;
     }
+    if (at[0].single == VMForm::PushLocal && at[1].single == VMForm::CompareVariable &&
+        (at[2].single == VMForm::BranchTrue || at[2].single == VMForm::BranchFalse))
+        return VMForm::StackCompareLocalBranch;
     if (!PushesVariable(at[0]))
         return at[0].single;
     const uint8_t taker = at[2].single;
@@ -953,6 +956,8 @@ void VM_SelectForms(VMBuffer& buffer)
         }
         if (ComparesAndBranches(group[0].form))
             group[2].detail = WithJumpCase(group[2].detail, group[3]);
+        else if (group[0].form == VMForm::StackCompareLocalBranch)
+            group[1].detail = WithJumpCase(group[1].detail, group[2]);
     }
     for (int32_t i = 0; i + 2 <= buffer.instructionCount; ++i)
         buffer.instructions[i].form = ConstantGroupForm(buffer.instructions + i);
@@ -991,7 +996,7 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&callBuiltin2, &&callBuiltin3, &&returnPushed, &&returnArithmetic, &&popLocalNumber, &&pushGlobal,
         &&popGlobal, &&arithmeticStoreLocal, &&pushLocals2, &&pushLocals3, &&pushLocals4,
         &&pairArithmeticReturn, &&argumentArithmeticConstant, &&argumentCompareBranchConstant,
-        &&localsArithmeticReturn, &&readElementByStack, &&writeElementByStack};
+        &&localsArithmeticReturn, &&readElementByStack, &&writeElementByStack, &&stackCompareLocalBranch};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -1517,6 +1522,24 @@ pairCompareBranch: {
 pairCompareJumps:
     VM_BRANCH_TAKEN();
 pairCompareGoesOn:
+    VM_NEXT();
+}
+
+    // The value below the local's push is the compare's left operand: it goes with the answer.
+stackCompareLocalBranch: {
+    double right;
+    if (!VM_BRANCH_INLINE() || VM_Load<uint32_t>(sp + offsetof(ScriptValue, kindWord)) != ValueKind::Real ||
+        !cache.PeekVariable(ip[0], right))
+        VM_SINGLE();
+    ++interpreter.branchCount;
+    const double d = VM_Load<double>(sp) - right;
+    const double epsilon = CoreSettings_Get().mathEpsilon;
+    sp += 16;
+    ip += 2;
+    VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, stackCompareJumps, stackCompareGoesOn);
+stackCompareJumps:
+    VM_BRANCH_TAKEN();
+stackCompareGoesOn:
     VM_NEXT();
 }
 

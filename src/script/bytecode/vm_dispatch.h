@@ -117,7 +117,10 @@ constexpr uint8_t LocalsArithmeticReturn = 57;
 // local array's element that takes it.
 constexpr uint8_t ReadElementByStack = 58;
 constexpr uint8_t WriteElementByStack = 59;
-constexpr uint8_t Count = 60;
+// A group: push.l.v of a local, the compare of the value below it with it (set.v.v), then bt/bf:
+// a value the code just computed tested against a local (a sort's a[j - gap] > t).
+constexpr uint8_t StackCompareLocalBranch = 60;
+constexpr uint8_t Count = 61;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after
