@@ -350,6 +350,10 @@ uint8_t GroupForm(const VMDecodedInstruction* at)
         if (at[2].single == VMForm::PopLocalElement)
             return VMForm::WriteElementByLocal;
     }
+    if (at[0].single == VMForm::PushLocal && at[1].single == VMForm::PushObjectProperty)
+        return VMForm::LocalObjectProperty;
+    if (at[0].single == VMForm::PushLocal && at[1].single == VMForm::PopObjectProperty)
+        return VMForm::StoreLocalObjectProperty;
     if (at[0].single == VMForm::PushLocal && at[1].single == VMForm::CompareVariable &&
         (at[2].single == VMForm::BranchTrue || at[2].single == VMForm::BranchFalse))
         return VMForm::StackCompareLocalBranch;
@@ -996,7 +1000,8 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&callBuiltin2, &&callBuiltin3, &&returnPushed, &&returnArithmetic, &&popLocalNumber, &&pushGlobal,
         &&popGlobal, &&arithmeticStoreLocal, &&pushLocals2, &&pushLocals3, &&pushLocals4,
         &&pairArithmeticReturn, &&argumentArithmeticConstant, &&argumentCompareBranchConstant,
-        &&localsArithmeticReturn, &&readElementByStack, &&writeElementByStack, &&stackCompareLocalBranch};
+        &&localsArithmeticReturn, &&readElementByStack, &&writeElementByStack, &&stackCompareLocalBranch,
+        &&localObjectProperty, &&storeLocalObjectProperty};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -1297,6 +1302,37 @@ convertDoubleToVariable:
     if (!VM_ROOM_FOR(8)) goto handler;
     sp = VM_PushReal(sp + 8, VM_Load<double>(sp));
     VM_NEXT();
+
+    // The same with the object read from a local rather than pushed first.
+localObjectProperty: {
+    const ScriptValue* const holder = cache.Local(ip[0].detail);
+    if (!cache.objectModel || holder == nullptr || !holder->Is(ValueKind::Object) || !holder->object || !VM_ROOM_FOR(16))
+        VM_SINGLE();
+    ScriptValue result = ScriptValue::MakeUnset();
+    if (!JS_ReadOwnSlotProperty(holder->object, ip[1].detail, result)) VM_SINGLE();
+    sp = VM_PushValue(sp, result);
+    ip += 1;
+    VM_NEXT();
+}
+
+storeLocalObjectProperty: {
+    const ScriptValue* const holder = cache.Local(ip[0].detail);
+    ScriptValue stored = VM_Load<ScriptValue>(sp);
+    if (!cache.objectModel || holder == nullptr || !holder->Is(ValueKind::Object) || !holder->object ||
+        stored.Is(ValueKind::Unset) || !VM_ROOM_FOR(16))
+        VM_SINGLE();
+    if (!JS_WriteOwnSlotProperty(holder->object, ip[1].detail, stored)) {
+        // As after the local's push and the pop's quick form (a refused write may have asked a
+        // getter): the object on the stack, and the pop's handler takes the write.
+        sp = VM_PushValue(sp, *holder);
+        inlineRun = ip++;
+        goto handler;
+    }
+    stored.Release();
+    sp += 16;
+    ip += 1;
+    VM_NEXT();
+}
 
     // The quick forms of the object model's property access; the handler takes everything else.
 pushObjectProperty: {

@@ -120,7 +120,11 @@ constexpr uint8_t WriteElementByStack = 59;
 // A group: push.l.v of a local, the compare of the value below it with it (set.v.v), then bt/bf:
 // a value the code just computed tested against a local (a sort's a[j - gap] > t).
 constexpr uint8_t StackCompareLocalBranch = 60;
-constexpr uint8_t Count = 61;
+// Groups: push.l.v of a local that holds an object, then the quick form of a push or pop of its
+// property (PushObjectProperty, PopObjectProperty): the object is read from the local itself.
+constexpr uint8_t LocalObjectProperty = 61;
+constexpr uint8_t StoreLocalObjectProperty = 62;
+constexpr uint8_t Count = 63;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after
