@@ -330,6 +330,8 @@ uint8_t ConstantGroupForm(const VMDecodedInstruction* at)
         return VMForm::ReturnArithmetic;
     if (at[1].single == VMForm::PopLocal && at[0].single == VMForm::ArithmeticVariable)
         return VMForm::ArithmeticStoreLocal;
+    if (PushesInt(at[0]) && at[1].single == VMForm::ConvertIntToVariable)
+        return VMForm::PushIntAsReal;
     if (at[0].single == VMForm::ConvertToInt && at[1].single == VMForm::PushLocalElement)
         return VMForm::ReadElementByStack;
     if (at[0].single == VMForm::ConvertToInt && at[1].single == VMForm::PopLocalElement)
@@ -1001,7 +1003,7 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&popGlobal, &&arithmeticStoreLocal, &&pushLocals2, &&pushLocals3, &&pushLocals4,
         &&pairArithmeticReturn, &&argumentArithmeticConstant, &&argumentCompareBranchConstant,
         &&localsArithmeticReturn, &&readElementByStack, &&writeElementByStack, &&stackCompareLocalBranch,
-        &&localObjectProperty, &&storeLocalObjectProperty};
+        &&localObjectProperty, &&storeLocalObjectProperty, &&pushIntAsReal};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -1099,6 +1101,12 @@ pushShort:
 pushWord:
     if (!VM_ROOM_FOR(16)) goto handler;
     sp = VM_PushRaw(sp, *ip->operand);
+    VM_NEXT();
+
+pushIntAsReal:
+    if (!VM_ROOM_FOR(16)) VM_SINGLE();
+    sp = VM_PushReal(sp, ip->detail);
+    ip += 1;
     VM_NEXT();
 
 pushDouble:

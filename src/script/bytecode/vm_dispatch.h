@@ -124,7 +124,9 @@ constexpr uint8_t StackCompareLocalBranch = 60;
 // property (PushObjectProperty, PopObjectProperty): the object is read from the local itself.
 constexpr uint8_t LocalObjectProperty = 61;
 constexpr uint8_t StoreLocalObjectProperty = 62;
-constexpr uint8_t Count = 63;
+// A group: the push of an int constant, then conv.i.v (a constant argument): the real pushed at once.
+constexpr uint8_t PushIntAsReal = 63;
+constexpr uint8_t Count = 64;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after
