@@ -14,6 +14,7 @@
 #include "core/counted_string.h"
 #include "core/value_convert.h"
 #include "core/current_arguments.h"
+#include "core/instance.h"
 #include "core/script_object.h"
 #include "core/value.h"
 #include "core/variable_list.h"
@@ -203,6 +204,13 @@ void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
         instruction.detail = slotOf();
     } else if ((handler == VM_Push && PlainVariableOperand(instruction, VMInstance::Global)) || handler == VM_DoPushGlobal) {
         instruction.form = VMForm::PushGlobal;
+        instruction.detail = slotOf();
+    } else if (handler == VM_Push && PlainVariableOperand(instruction, VMInstance::Self) && slotOf() >= 0) {
+        instruction.form = VMForm::PushSelf;
+        instruction.detail = slotOf();
+    } else if (handler == VM_Pop && PlainVariableOperand(instruction, VMInstance::Self) &&
+               VM_SecondType(word) == VMType::Variable && slotOf() >= 0) {
+        instruction.form = VMForm::PopSelf;
         instruction.detail = slotOf();
     } else if (handler == VM_Pop && PlainVariableOperand(instruction, VMInstance::Local) &&
                (VM_SecondType(word) == VMType::Int || VM_SecondType(word) == VMType::Double)) {
@@ -1003,7 +1011,8 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&popGlobal, &&arithmeticStoreLocal, &&pushLocals2, &&pushLocals3, &&pushLocals4,
         &&pairArithmeticReturn, &&argumentArithmeticConstant, &&argumentCompareBranchConstant,
         &&localsArithmeticReturn, &&readElementByStack, &&writeElementByStack, &&stackCompareLocalBranch,
-        &&localObjectProperty, &&storeLocalObjectProperty, &&pushIntAsReal};
+        &&localObjectProperty, &&storeLocalObjectProperty, &&pushIntAsReal,
+        &&pushSelf, &&popSelf};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -1118,6 +1127,33 @@ pushLocal: {
     const ScriptValue* cell = cache.Local(ip->detail);
     if (!cell || !VM_ROOM_FOR(16) || !TakeInlineCopy(*cell)) goto handler;
     sp = VM_PushValue(sp, *cell);
+    VM_NEXT();
+}
+
+    // A variable of self that exists and holds a plain value or a text; the handler reads the rest
+    // (and reports an unset one). Without the object model, a record keeps its variables in slots
+    // unless it has none and keeps a named list.
+pushSelf: {
+    const QMObjectBase* const self = context->self;
+    if (cache.objectModel || self == nullptr || !VM_ROOM_FOR(16) || (self->SlotCount() == 0 && self->m_variables != nullptr))
+        goto handler;
+    const ScriptValue* const cell = self->PeekSlot(ip->detail);
+    if (cell == nullptr || !TakeInlineCopy(*cell)) goto handler;
+    sp = VM_PushValue(sp, *cell);
+    VM_NEXT();
+}
+
+    // A plain value over a plain value in a variable of self that exists, as its assignment
+    // copies it; the handler writes the rest (and makes a variable not there yet).
+popSelf: {
+    QMObjectBase* const self = context->self;
+    if (cache.objectModel || self == nullptr || VM_Load<ScriptValue>(sp).NeedsRelease() ||
+        (self->SlotCount() == 0 && self->m_variables != nullptr))
+        goto handler;
+    ScriptValue* const cell = self->PeekSlot(ip->detail);
+    if (cell == nullptr || cell->NeedsRelease()) goto handler;
+    std::memcpy(static_cast<void*>(cell), sp, sizeof(ScriptValue));
+    sp += 16;
     VM_NEXT();
 }
 

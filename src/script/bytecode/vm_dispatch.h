@@ -126,7 +126,11 @@ constexpr uint8_t LocalObjectProperty = 61;
 constexpr uint8_t StoreLocalObjectProperty = 62;
 // A group: the push of an int constant, then conv.i.v (a constant argument): the real pushed at once.
 constexpr uint8_t PushIntAsReal = 63;
-constexpr uint8_t Count = 64;
+// push.v / pop.v.v of an instance variable of self without an index (an event's own variables,
+// kept outside the object model); detail: the slot
+constexpr uint8_t PushSelf = 64;
+constexpr uint8_t PopSelf = 65;
+constexpr uint8_t Count = 66;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after
