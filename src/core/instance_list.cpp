@@ -1,21 +1,12 @@
 #include "core/instance_list.h"
 
 #include "core/core_process.h"
+#include "platform/gs_assert.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/instance.h"
-
-void InstanceList::Prefetch(const CInstance* instance)
-{
-    // What the room's passes read of every instance (links, flags, image, position, motion, path
-    // and timeline state) lies from its links to its timeline flags (instance.h).
-    constexpr size_t kLine = 64;
-    const char* const start = reinterpret_cast<const char*>(&instance->next);
-    const char* const end = reinterpret_cast<const char*>(&instance->timelineRunning);
-    for (const char* line = start; line <= end; line += kLine) __builtin_prefetch(line);
-}
 
 CInstance* InstanceList::NextOf(const CInstance* instance) { return instance->next; }
 
@@ -24,6 +15,9 @@ CInstance* InstanceList::PreviousOf(const CInstance* instance) { return instance
 const std::vector<CInstance*>& InstanceList::InOrder()
 {
     if (m_inOrderAt != m_changes) {
+        GS_ASSERT(first == nullptr || reinterpret_cast<const char*>(&first->timelineRunning) + 1 <=
+                                          reinterpret_cast<const char*>(first) + kHotLines * kLine,
+                  "the fields every pass reads lie in the lines a walk asks for");
         m_inOrder.clear();
         for (CInstance* instance = first; instance != nullptr; instance = instance->next) m_inOrder.push_back(instance);
         m_inOrderAt = m_changes;

@@ -43,9 +43,19 @@ struct InstanceList {
     void WalkBackPreviousBefore(Visit&& visit);
 
 private:
-    // How many elements ahead of the visited one a walk asks for.
+    // How many elements ahead of the visited one a walk asks for, from how many elements on (a
+    // shorter list's records stay in the caches from one walk to the next), and how many lines of
+    // each: what the passes read of every instance lies in its record's first lines (the .cpp
+    // checks it).
     static constexpr size_t kWalkAhead = 4;
-    static void Prefetch(const CInstance* instance);
+    static constexpr size_t kPrefetchFrom = 2048;
+    static constexpr size_t kHotLines = 8;
+    static constexpr size_t kLine = 64;
+    static void Prefetch(const CInstance* instance)
+    {
+        const char* const record = reinterpret_cast<const char*>(instance);
+        for (size_t line = 0; line < kHotLines; ++line) __builtin_prefetch(record + kLine * line);
+    }
     // The links of an element (the walks' templates see CInstance only declared).
     static CInstance* NextOf(const CInstance* instance);
     static CInstance* PreviousOf(const CInstance* instance);
@@ -84,8 +94,9 @@ void InstanceList::WalkNextAfter(Visit&& visit)
     const std::vector<CInstance*>& order = InOrder();
     const uint64_t changes = m_changes;
     const size_t size = order.size();
+    const bool ahead = size >= kPrefetchFrom;
     for (size_t i = 0; i < size; ++i) {
-        if (i + kWalkAhead < size) Prefetch(order[i + kWalkAhead]);
+        if (ahead && i + kWalkAhead < size) Prefetch(order[i + kWalkAhead]);
         CInstance* const instance = order[i];
         visit(instance);
         if (m_changes != changes) [[unlikely]] {
@@ -101,8 +112,9 @@ void InstanceList::WalkNextBefore(Visit&& visit)
     const std::vector<CInstance*>& order = InOrder();
     const uint64_t changes = m_changes;
     const size_t size = order.size();
+    const bool ahead = size >= kPrefetchFrom;
     for (size_t i = 0; i < size; ++i) {
-        if (i + kWalkAhead < size) Prefetch(order[i + kWalkAhead]);
+        if (ahead && i + kWalkAhead < size) Prefetch(order[i + kWalkAhead]);
         CInstance* const next = i + 1 < size ? order[i + 1] : nullptr;
         visit(order[i]);
         if (m_changes != changes) [[unlikely]] {
@@ -120,8 +132,9 @@ void InstanceList::WalkBackPreviousBefore(Visit&& visit)
 {
     const std::vector<CInstance*>& order = InOrder();
     const uint64_t changes = m_changes;
+    const bool ahead = order.size() >= kPrefetchFrom;
     for (size_t i = order.size(); i-- > 0;) {
-        if (i >= kWalkAhead) Prefetch(order[i - kWalkAhead]);
+        if (ahead && i >= kWalkAhead) Prefetch(order[i - kWalkAhead]);
         CInstance* const previous = i > 0 ? order[i - 1] : nullptr;
         visit(order[i]);
         if (m_changes != changes) [[unlikely]] {
