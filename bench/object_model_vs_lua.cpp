@@ -27,6 +27,7 @@
 #include "script/script_table.h"
 #include "support/bench_game.h"
 #include "support/bench_support.h"
+#include "support/frame_pairs.h"
 #include "support/lua_programs.h"
 
 GS_BENCH_COUNT_OPERATOR_NEW()
@@ -186,56 +187,62 @@ LuaPrograms& Lua()
     return lua;
 }
 
-void RunBytecode(benchmark::State& state, CCode* ObjectModelGame::*program)
+// Both sides in each iteration, in turn, the order swapped every iteration, each timed by the
+// thread's CPU clock (on a loaded machine the wall clock also counts the time other programs held
+// the CPU): the bytecode's time is the iteration's, Lua's goes to the "lua_ns" counter.
+void RunAgainstLua(benchmark::State& state, CCode* ObjectModelGame::*program, const char* function)
 {
     ObjectModelGame& game = Game();
-    if (!game.ready) {
-        state.SkipWithError("the object-model game did not load");
-        return;
-    }
-    if (ObjectModelGame::Run(game.*program) != kLoops) {
-        state.SkipWithError("the bytecode program computed another value");
-        return;
-    }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ObjectModelGame::Run(game.*program));
-}
-
-void RunLua(benchmark::State& state, const char* function)
-{
     LuaPrograms& lua = Lua();
+    if (!game.ready || ObjectModelGame::Run(game.*program) != kLoops) {
+        state.SkipWithError("the bytecode program did not compute its value");
+        return;
+    }
     if (!lua.Ready() || lua.Run(function) != kLoops) {
         state.SkipWithError("the Lua program did not compute its value");
         return;
     }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(lua.Run(function));
+    double luaSeconds = 0;
+    bool bytecodeFirst = true;
+    for (auto _ : state) {
+        double bytecodeSeconds = 0;
+        for (int half = 0; half < 2; ++half) {
+            const bool bytecodeNow = (half == 0) == bytecodeFirst;
+            const double start = bench::ThreadCpuSeconds();
+            benchmark::DoNotOptimize(bytecodeNow ? ObjectModelGame::Run(game.*program) : lua.Run(function));
+            (bytecodeNow ? bytecodeSeconds : luaSeconds) += bench::ThreadCpuSeconds() - start;
+        }
+        state.SetIterationTime(bytecodeSeconds);
+        bytecodeFirst = !bytecodeFirst;
+    }
+    state.counters["lua_ns"] = benchmark::Counter(luaSeconds * 1e9, benchmark::Counter::kAvgIterations);
 }
 
-void BM_Bytecode_Property8(benchmark::State& state) { RunBytecode(state, &ObjectModelGame::property8); }
-void BM_Lua_Property8(benchmark::State& state) { RunLua(state, "property_8"); }
-void BM_Bytecode_Property64(benchmark::State& state) { RunBytecode(state, &ObjectModelGame::property64); }
-void BM_Lua_Property64(benchmark::State& state) { RunLua(state, "property_64"); }
-void BM_Bytecode_MethodCall(benchmark::State& state) { RunBytecode(state, &ObjectModelGame::methods); }
-void BM_Lua_MethodCall(benchmark::State& state) { RunLua(state, "method_calls"); }
-
-BENCHMARK(BM_Bytecode_Property8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Lua_Property8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Bytecode_Property64)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Lua_Property64)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Bytecode_MethodCall)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Lua_MethodCall)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunAgainstLua, property_8, &ObjectModelGame::property8, "property_8")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunAgainstLua, property_64, &ObjectModelGame::property64, "property_64")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunAgainstLua, method_calls, &ObjectModelGame::methods, "method_calls")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (!bench::PinToCurrentCpu())
+        std::fprintf(stderr, "note: the program could not be kept on one CPU\n");
     return bench::RunBenchmarks(argc, argv, [](const bench::RunTimes& times) {
         bench::RatioTable table(times, "Object-model code against Lua 5.4 (ms per million operations)",
                                 {.labelWidth = -44, .numberWidth = 12, .precision = 3, .unit = "ms"}, "program",
                                 "bytecode", "lua");
-        table.Row("object property get+set vs Lua, 8 properties", "BM_Bytecode_Property8", "BM_Lua_Property8", 1, "at most 2x");
-        table.Row("object property get+set vs Lua, 64 properties", "BM_Bytecode_Property64", "BM_Lua_Property64", 1, "at most 2x");
-        table.Row("object method call vs Lua", "BM_Bytecode_MethodCall", "BM_Lua_MethodCall", 1, "at most 2x");
+        table.RowAgainstCounter("object property get+set vs Lua, 8 properties", "RunAgainstLua/property_8/manual_time",
+                                "lua_ns", 1, "at most 2x");
+        table.RowAgainstCounter("object property get+set vs Lua, 64 properties", "RunAgainstLua/property_64/manual_time",
+                                "lua_ns", 1, "at most 2x");
+        table.RowAgainstCounter("object method call vs Lua", "RunAgainstLua/method_calls/manual_time", "lua_ns", 1,
+                                "at most 2x");
     });
 }

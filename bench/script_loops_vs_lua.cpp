@@ -14,12 +14,14 @@
 //   fib          fib(24) with both calls' results kept in locals
 //   arrays       a[i] = a[i - 1] + i for 1M elements
 //   bar_add      2M steps: global.bar += i
+//   shell_sort   a shell sort (gaps halved from 50,000) of 100,000 reals in a local array
+//   calls3       1M calls of a script of three arguments that keeps two locals
+//   text_keys    100,000 text keys made, set and found in a ds_map
 // The bytecode is written in the listing's mnemonics, put in a container by the container writer
 // and loaded through the runner's own chunk loaders. Each iteration runs both sides, the order
 // turning every iteration; each must compute the value worked out here in C++.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -31,6 +33,7 @@
 #include "support/bench_game.h"
 #include "support/bench_programs.h"
 #include "support/bench_support.h"
+#include "support/frame_pairs.h"
 #include "support/lua_programs.h"
 
 GS_BENCH_COUNT_OPERATOR_NEW()
@@ -423,6 +426,247 @@ done:
 
 constexpr double kBarAddValue = kSteps * (kSteps - 1) / 2;
 
+constexpr int32_t kSortCount = 100000;
+
+// for (i = 0; i < 100000; i++) a[i] = ((i * 7919) mod 100003) * 0.5; then the shell sort:
+// gap = 50000; while (gap > 0) { for (i = gap; i < 100000; i++) { t = a[i]; j = i;
+// while (j >= gap && a[j - gap] > t) { a[j] = a[j - gap]; j -= gap } a[j] = t } gap = gap div 2 }
+// return a[1] + a[50000] * 2 + a[99999] * 3. The && jumps out on its first false test.
+const char* const kShellSort = R"(
+    push.i.e 0
+    pop.v.i local.i
+fill:
+    push.l.v i
+    push.i 100000
+    set.i.v lt
+    bf filled
+    push.l.v i
+    push.i 7919
+    mul.i.v
+    push.i 100003
+    mod.i.v
+    push.d 0.5
+    mul.d.v
+    push.l.v i
+    conv.v.i
+    pop.v.v local.a[]
+    push.l.v i
+    push.i.e 1
+    add.i.v
+    pop.v.v local.i
+    b fill
+filled:
+    push.i 50000
+    pop.v.i local.gap
+gaps:
+    push.l.v gap
+    push.i.e 0
+    set.i.v gt
+    bf sorted
+    push.l.v gap
+    pop.v.v local.i
+outer:
+    push.l.v i
+    push.i 100000
+    set.i.v lt
+    bf gapDone
+    push.l.v i
+    conv.v.i
+    push.v local.a[]
+    pop.v.v local.t
+    push.l.v i
+    pop.v.v local.j
+inner:
+    push.l.v j
+    push.l.v gap
+    set.v.v ge
+    bf place
+    push.l.v j
+    push.l.v gap
+    sub.v.v
+    conv.v.i
+    push.v local.a[]
+    push.l.v t
+    set.v.v gt
+    bf place
+    push.l.v j
+    push.l.v gap
+    sub.v.v
+    conv.v.i
+    push.v local.a[]
+    push.l.v j
+    conv.v.i
+    pop.v.v local.a[]
+    push.l.v j
+    push.l.v gap
+    sub.v.v
+    pop.v.v local.j
+    b inner
+place:
+    push.l.v t
+    push.l.v j
+    conv.v.i
+    pop.v.v local.a[]
+    push.l.v i
+    push.i.e 1
+    add.i.v
+    pop.v.v local.i
+    b outer
+gapDone:
+    push.l.v gap
+    push.i.e 2
+    rem.i.v
+    pop.v.v local.gap
+    b gaps
+sorted:
+    push.i.e 1
+    push.v local.a[]
+    push.i 50000
+    push.v local.a[]
+    push.i.e 2
+    mul.i.v
+    add.v.v
+    push.i 99999
+    push.v local.a[]
+    push.i.e 3
+    mul.i.v
+    add.v.v
+    ret.v
+)";
+
+double ShellSortValue()
+{
+    std::vector<double> a(kSortCount);
+    for (int32_t i = 0; i < kSortCount; ++i)
+        a[size_t(i)] = double((i * 7919) % 100003) * 0.5;
+    for (int32_t gap = kSortCount / 2; gap > 0; gap /= 2)
+        for (int32_t i = gap; i < kSortCount; ++i) {
+            const double t = a[size_t(i)];
+            int32_t j = i;
+            for (; j >= gap && a[size_t(j - gap)] > t; j -= gap)
+                a[size_t(j)] = a[size_t(j - gap)];
+            a[size_t(j)] = t;
+        }
+    return a[1] + a[50000] * 2 + a[99999] * 3;
+}
+
+// mix3(a, b, c): var d = a * b; var e = d - c; return e + a. Then
+// sum = 0; for (i = 0; i < 1000000; i++) sum = sum + mix3(i, 3, i mod 7)
+const char* const kMix3 = R"(
+    push.b.v argument0
+    push.b.v argument1
+    mul.v.v
+    pop.v.v local.d
+    push.l.v d
+    push.b.v argument2
+    sub.v.v
+    pop.v.v local.e
+    push.l.v e
+    push.b.v argument0
+    add.v.v
+    ret.v
+)";
+
+const char* const kCalls3 = R"(
+    push.i.e 0
+    pop.v.i local.sum
+    push.i.e 0
+    pop.v.i local.i
+loop:
+    push.l.v i
+    push.i 1000000
+    set.i.v lt
+    bf done
+    push.l.v sum
+    push.l.v i
+    push.i.e 7
+    mod.i.v
+    push.i.e 3
+    conv.i.v
+    push.l.v i
+    call.i mix3 3
+    add.v.v
+    pop.v.v local.sum
+    push.l.v i
+    push.i.e 1
+    add.i.v
+    pop.v.v local.i
+    b loop
+done:
+    push.l.v sum
+    ret.v
+)";
+
+double Calls3Value()
+{
+    double sum = 0;
+    for (double i = 0; i < 1000000; i += 1) {
+        const double d = i * 3;
+        const double e = d - std::fmod(i, 7.0);
+        sum = sum + (e + i);
+    }
+    return sum;
+}
+
+// m = ds_map_create(); for (i = 0; i < 100000; i++) ds_map_set(m, "key" + string(i), i);
+// for (i = 0; i < 100000; i++) sum += ds_map_find_value(m, "key" + string(i)); ds_map_destroy(m)
+const char* const kTextKeys = R"(
+    call.i ds_map_create 0
+    pop.v.v local.m
+    push.i.e 0
+    pop.v.i local.i
+fill:
+    push.l.v i
+    push.i 100000
+    set.i.v lt
+    bf filled
+    push.l.v i
+    push.s "key"
+    push.l.v i
+    call.i string 1
+    add.v.s
+    push.l.v m
+    call.i ds_map_set 3
+    popz.v
+    push.l.v i
+    push.i.e 1
+    add.i.v
+    pop.v.v local.i
+    b fill
+filled:
+    push.i.e 0
+    pop.v.i local.sum
+    push.i.e 0
+    pop.v.i local.i
+find:
+    push.l.v i
+    push.i 100000
+    set.i.v lt
+    bf done
+    push.l.v sum
+    push.s "key"
+    push.l.v i
+    call.i string 1
+    add.v.s
+    push.l.v m
+    call.i ds_map_find_value 2
+    add.v.v
+    pop.v.v local.sum
+    push.l.v i
+    push.i.e 1
+    add.i.v
+    pop.v.v local.i
+    b find
+done:
+    push.l.v m
+    call.i ds_map_destroy 1
+    popz.v
+    push.l.v sum
+    ret.v
+)";
+
+constexpr double kTextKeysValue = 100000.0 * 99999 / 2;
+
 const char* const kLuaPrograms = R"(
 function arith()
     local sum = 0
@@ -530,6 +774,63 @@ function bar_add()
     end
     return bar
 end
+
+function shell_sort()
+    local a = {}
+    local n = 100000
+    local i = 0
+    while i < n do
+        a[i] = ((i * 7919) % 100003) * 0.5
+        i = i + 1
+    end
+    local gap = 50000
+    while gap > 0 do
+        i = gap
+        while i < n do
+            local t = a[i]
+            local j = i
+            while j >= gap and a[j - gap] > t do
+                a[j] = a[j - gap]
+                j = j - gap
+            end
+            a[j] = t
+            i = i + 1
+        end
+        gap = gap // 2
+    end
+    return a[1] + a[50000] * 2 + a[99999] * 3
+end
+
+local function mix3(a, b, c)
+    local d = a * b
+    local e = d - c
+    return e + a
+end
+function calls3()
+    local sum = 0
+    local i = 0
+    while i < 1000000 do
+        sum = sum + mix3(i, 3, i % 7)
+        i = i + 1
+    end
+    return sum
+end
+
+function text_keys()
+    local m = {}
+    local i = 0
+    while i < 100000 do
+        m["key" .. tostring(i)] = i
+        i = i + 1
+    end
+    local sum = 0
+    i = 0
+    while i < 100000 do
+        sum = sum + m["key" .. tostring(i)]
+        i = i + 1
+    end
+    return sum
+end
 )";
 
 const BenchProgram kPrograms[] = {
@@ -541,12 +842,15 @@ const BenchProgram kPrograms[] = {
     {"fib", kFibCall, kFibValue, false},
     {"arrays", kArrays, kArraysValue, false},
     {"bar_add", kBarAdd, kBarAddValue, true},
+    {"shell_sort", kShellSort, ShellSortValue(), false},
+    {"calls3", kCalls3, Calls3Value(), true},
+    {"text_keys", kTextKeys, kTextKeysValue, false},
 };
 constexpr int kProgramCount = int(sizeof kPrograms / sizeof kPrograms[0]);
 
 BenchProgramGame& Game()
 {
-    static BenchProgramGame game("fib2", kFib, 1, kPrograms);
+    static BenchProgramGame game({{"fib2", kFib, 1}, {"mix3", kMix3, 3}}, kPrograms);
     return game;
 }
 
@@ -556,10 +860,11 @@ LuaPrograms& Lua()
     return lua;
 }
 
-// The bytecode run's time is the iteration's; Lua's goes to the "lua_ns" counter.
+// The bytecode run's time is the iteration's; Lua's goes to the "lua_ns" counter. Both are the
+// thread's CPU time: on a loaded machine the wall clock also counts the time other programs held
+// the CPU.
 void RunAgainstLua(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     const BenchProgram& program = kPrograms[state.range(0)];
     BenchProgramGame& game = Game();
     LuaPrograms& lua = Lua();
@@ -578,11 +883,11 @@ void RunAgainstLua(benchmark::State& state)
         double bytecodeSeconds = 0;
         for (int half = 0; half < 2; ++half) {
             const bool bytecodeNow = (half == 0) == bytecodeFirst;
-            const auto start = Clock::now();
+            const double start = bench::ThreadCpuSeconds();
             const double value = bytecodeNow ? RunCodeForReal(code) : lua.Run(program.name);
-            const auto end = Clock::now();
+            const double end = bench::ThreadCpuSeconds();
             benchmark::DoNotOptimize(value);
-            (bytecodeNow ? bytecodeSeconds : luaSeconds) += std::chrono::duration<double>(end - start).count();
+            (bytecodeNow ? bytecodeSeconds : luaSeconds) += end - start;
         }
         state.SetIterationTime(bytecodeSeconds);
         bytecodeFirst = !bytecodeFirst;

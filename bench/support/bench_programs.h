@@ -23,28 +23,48 @@ struct BenchProgram {
     bool allocationFree;
 };
 
-// The bytecode game, loaded once for the whole program as the runner loads a container: one script
-// first (code 0), which the programs may call, then one entry per program (codes[i] runs program i).
+// A script the programs may call: its name, its bytecode and its argument count.
+struct BenchScript {
+    const char* name;
+    const char* source;
+    uint16_t argumentCount;
+};
+
+// The bytecode game, loaded once for the whole program as the runner loads a container: the
+// scripts first (codes 0 onwards), which the programs may call, then one entry per program
+// (codes[i] runs program i).
 struct BenchProgramGame {
     std::vector<CCode*> codes;
     bool ready = false;
 
     BenchProgramGame(const char* scriptName, const char* scriptSource, uint16_t scriptArguments,
                      std::span<const BenchProgram> programs)
+        : BenchProgramGame(std::vector<BenchScript>{{scriptName, scriptSource, scriptArguments}}, programs)
+    {
+    }
+
+    BenchProgramGame(const std::vector<BenchScript>& scripts, std::span<const BenchProgram> programs)
     {
         using namespace container_writer;
         ContainerWriter writer;
         writer.Gen8({.formatVersion = 15, .name = "bench", .gameName = "bench"});
-        writer.Scripts({{.name = scriptName, .codeIndex = 0}});
-        std::vector<BytecodeEntry> entries{
-            {.name = std::string("ksl_Script_") + scriptName, .source = scriptSource, .argumentCount = scriptArguments}};
+        std::vector<ScriptRecord> records;
+        std::vector<BytecodeEntry> entries;
+        for (const BenchScript& script : scripts) {
+            records.push_back({.name = script.name, .codeIndex = int32_t(entries.size())});
+            entries.push_back({.name = std::string("ksl_Script_") + script.name,
+                               .source = script.source,
+                               .argumentCount = script.argumentCount});
+        }
+        writer.Scripts(records);
+        const size_t first = entries.size();
         for (const BenchProgram& program : programs)
             entries.push_back({.name = program.name, .source = program.source});
         writer.Bytecode({.entries = entries});
         if (!LoadBenchGame(writer))
             return;
         for (size_t i = 0; i < programs.size(); ++i)
-            codes.push_back(new CCode(int32_t(i + 1), 0));
+            codes.push_back(new CCode(int32_t(first + i), 0));
         ready = true;
     }
 };

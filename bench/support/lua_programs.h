@@ -22,6 +22,8 @@ public:
     LuaPrograms& operator=(const LuaPrograms&) = delete;
 
     bool Ready() const { return m_ready; }
+    // For a program that takes arguments: the caller pushes and calls.
+    lua_State* State() { return m_state; }
     double Run(const char* function)
     {
         lua_getglobal(m_state, function);

@@ -1,11 +1,39 @@
 #include "core/instance_list.h"
 
 #include "core/core_process.h"
+#include "platform/gs_assert.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/instance.h"
+
+CInstance* InstanceList::NextOf(const CInstance* instance) { return instance->next; }
+
+CInstance* InstanceList::PreviousOf(const CInstance* instance) { return instance->previous; }
+
+const std::vector<CInstance*>& InstanceList::InOrder()
+{
+    if (m_inOrderAt != m_changes) {
+        GS_ASSERT(first == nullptr || reinterpret_cast<const char*>(&first->timelineRunning) + 1 <=
+                                          reinterpret_cast<const char*>(first) + kHotLines * kLine,
+                  "the fields every pass reads lie in the lines a walk asks for");
+        m_inOrder.clear();
+        for (CInstance* instance = first; instance != nullptr; instance = instance->next) m_inOrder.push_back(instance);
+        m_inOrderAt = m_changes;
+    }
+    return m_inOrder;
+}
+
+void InstanceList::Changed(CInstance* linkedLast)
+{
+    const bool inStep = m_inOrderAt == m_changes;
+    ++m_changes;
+    if (inStep && linkedLast != nullptr) {
+        m_inOrder.push_back(linkedLast);
+        m_inOrderAt = m_changes;
+    }
+}
 
 void InstanceList::Stamp(CInstance* instance)
 {
@@ -40,6 +68,7 @@ void InstanceList::LinkAfter(CInstance* after, CInstance* instance)
         first = instance;
     }
     Stamp(instance);
+    Changed(last == instance ? instance : nullptr);
 }
 
 void InstanceList::InsertByDepth(CInstance* instance)
@@ -84,6 +113,7 @@ void InstanceList::Append(CInstance* instance)
     last = instance;
     ++count;
     Stamp(instance);
+    Changed(instance);
 }
 
 void InstanceList::SortInListOrder(std::vector<CInstance*>& instances) const
@@ -136,4 +166,5 @@ void InstanceList::Remove(CInstance* instance)
     else
         last = instance->previous;
     --count;
+    Changed(nullptr);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A room's list of instances in ascending sort depth from first to last, linked through the
 // instances' own next and previous fields.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,7 +28,46 @@ struct InstanceList {
     // Puts instances of this list into the order they have in it. OrderKnown must hold.
     void SortInListOrder(std::vector<CInstance*>& instances) const;
 
+    // Calls visit(instance) for every element from first to last, as a walk along the links that
+    // reads an element's next link after its visit (NextAfter) or before it (NextBefore) would.
+    // While the visits leave the list alone, the elements are read from an array in list order,
+    // the lines of those a few steps ahead asked for in advance: a walk of a crowded room then
+    // waits for memory once every few elements instead of at each. Once a visit links or unlinks
+    // an element, the walk goes on along the links from where that walk would be.
+    template <typename Visit>
+    void WalkNextAfter(Visit&& visit);
+    template <typename Visit>
+    void WalkNextBefore(Visit&& visit);
+    // The same from last to first, an element's previous link read before its visit.
+    template <typename Visit>
+    void WalkBackPreviousBefore(Visit&& visit);
+
 private:
+    // How many elements ahead of the visited one a walk asks for, from how many elements on (a
+    // shorter list's records stay in the caches from one walk to the next), and how many lines of
+    // each: what the passes read of every instance lies in its record's first lines (the .cpp
+    // checks it).
+    static constexpr size_t kWalkAhead = 4;
+    static constexpr size_t kPrefetchFrom = 2048;
+    static constexpr size_t kHotLines = 8;
+    static constexpr size_t kLine = 64;
+    static void Prefetch(const CInstance* instance)
+    {
+        const char* const record = reinterpret_cast<const char*>(instance);
+        for (size_t line = 0; line < kHotLines; ++line) __builtin_prefetch(record + kLine * line);
+    }
+    // The links of an element (the walks' templates see CInstance only declared).
+    static CInstance* NextOf(const CInstance* instance);
+    static CInstance* PreviousOf(const CInstance* instance);
+    // The elements in list order, made again after the list changed.
+    const std::vector<CInstance*>& InOrder();
+    // Every link and unlink counts one change; the array holds the list as it stood at m_inOrderAt.
+    uint64_t m_changes = 0;
+    uint64_t m_inOrderAt = ~uint64_t{0};
+    std::vector<CInstance*> m_inOrder;
+    // A link at the end keeps the array in step.
+    void Changed(CInstance* linkedLast);
+
     // The last element of each sort depth in the list, by ascending depth: an insertion finds its
     // place by a binary search here instead of walking a list of thousands of instances. It holds
     // only while every element came by InsertByDepth with a depth that is a number; after an
@@ -47,3 +87,62 @@ private:
     std::vector<DepthTail>::iterator FirstTailAbove(float depth);
     void ForgetTail(CInstance* instance);
 };
+
+template <typename Visit>
+void InstanceList::WalkNextAfter(Visit&& visit)
+{
+    const std::vector<CInstance*>& order = InOrder();
+    const uint64_t changes = m_changes;
+    const size_t size = order.size();
+    const bool ahead = size >= kPrefetchFrom;
+    for (size_t i = 0; i < size; ++i) {
+        if (ahead && i + kWalkAhead < size) Prefetch(order[i + kWalkAhead]);
+        CInstance* const instance = order[i];
+        visit(instance);
+        if (m_changes != changes) [[unlikely]] {
+            for (CInstance* rest = NextOf(instance); rest != nullptr; rest = NextOf(rest)) visit(rest);
+            return;
+        }
+    }
+}
+
+template <typename Visit>
+void InstanceList::WalkNextBefore(Visit&& visit)
+{
+    const std::vector<CInstance*>& order = InOrder();
+    const uint64_t changes = m_changes;
+    const size_t size = order.size();
+    const bool ahead = size >= kPrefetchFrom;
+    for (size_t i = 0; i < size; ++i) {
+        if (ahead && i + kWalkAhead < size) Prefetch(order[i + kWalkAhead]);
+        CInstance* const next = i + 1 < size ? order[i + 1] : nullptr;
+        visit(order[i]);
+        if (m_changes != changes) [[unlikely]] {
+            for (CInstance *rest = next, *after = nullptr; rest != nullptr; rest = after) {
+                after = NextOf(rest);
+                visit(rest);
+            }
+            return;
+        }
+    }
+}
+
+template <typename Visit>
+void InstanceList::WalkBackPreviousBefore(Visit&& visit)
+{
+    const std::vector<CInstance*>& order = InOrder();
+    const uint64_t changes = m_changes;
+    const bool ahead = order.size() >= kPrefetchFrom;
+    for (size_t i = order.size(); i-- > 0;) {
+        if (ahead && i >= kWalkAhead) Prefetch(order[i - kWalkAhead]);
+        CInstance* const previous = i > 0 ? order[i - 1] : nullptr;
+        visit(order[i]);
+        if (m_changes != changes) [[unlikely]] {
+            for (CInstance *rest = previous, *before = nullptr; rest != nullptr; rest = before) {
+                before = PreviousOf(rest);
+                visit(rest);
+            }
+            return;
+        }
+    }
+}

@@ -177,6 +177,85 @@ TEST_F(InstanceListTest, ManyInsertionsAndRemovalsKeepThePlainWalksOrder)
     }
 }
 
+// The walks against the loops along the links they stand for, with a visit that relinks the list
+// at each element in turn: the same instances visited in the same order, and a second walk after
+// it (from the array again, or made anew) sees the list as it then stands.
+TEST_F(InstanceListTest, WalksVisitAsTheLinkedLoopsDoWhateverAVisitRelinks)
+{
+    enum class Edit { None, AddLast, AddFirst, RemoveNext, RemoveSelf, RemovePrevious, MoveSelfLast, AppendLast };
+    enum class Walk { NextAfter, NextBefore, BackPreviousBefore };
+    constexpr int32_t kElements = 12;
+    struct World {
+        InstanceList list;
+        std::vector<instance_test::InstancePtr> pool;
+        std::vector<int32_t> visited;
+        CInstance* Make(int32_t id, float depth)
+        {
+            pool.push_back(MakeInstance(0, 0, id));
+            pool.back()->depth = depth;
+            return pool.back().get();
+        }
+        void Fill()
+        {
+            for (int32_t i = 0; i < kElements; ++i) list.InsertByDepth(Make(100 + i, float(i % 4)));
+        }
+        void Apply(Edit edit, CInstance* at)
+        {
+            switch (edit) {
+            case Edit::None: break;
+            case Edit::AddLast: list.InsertByDepth(Make(900 + int32_t(pool.size()), 50.0f)); break;
+            case Edit::AddFirst: list.InsertByDepth(Make(900 + int32_t(pool.size()), -50.0f)); break;
+            case Edit::RemoveNext: if (at->next) list.Remove(at->next); break;
+            case Edit::RemoveSelf: list.Remove(at); break;
+            case Edit::RemovePrevious: if (at->previous) list.Remove(at->previous); break;
+            case Edit::MoveSelfLast: list.Remove(at); at->depth = 60.0f; list.InsertByDepth(at); break;
+            case Edit::AppendLast: list.Append(Make(900 + int32_t(pool.size()), 0.0f)); break;
+            }
+        }
+    };
+    const Edit edits[] = {Edit::None,       Edit::AddLast,        Edit::AddFirst,     Edit::RemoveNext,
+                          Edit::RemoveSelf, Edit::RemovePrevious, Edit::MoveSelfLast, Edit::AppendLast};
+    for (Walk walk : {Walk::NextAfter, Walk::NextBefore, Walk::BackPreviousBefore}) {
+        for (Edit edit : edits) {
+            for (int32_t editAt = 0; editAt < kElements; ++editAt) {
+                World linked, walked;
+                linked.Fill();
+                walked.Fill();
+                // The edit is made at the visit of the editAt-th instance visited, once.
+                const auto visitor = [&](World& world) {
+                    return [&world, edit, editAt](CInstance* instance) {
+                        world.visited.push_back(instance->id);
+                        if (int32_t(world.visited.size()) == editAt + 1) world.Apply(edit, instance);
+                    };
+                };
+                for (int pass = 0; pass < 2; ++pass) {
+                    auto visitLinked = visitor(linked);
+                    auto visitWalked = visitor(walked);
+                    if (walk == Walk::NextAfter) {
+                        for (CInstance* i = linked.list.first; i; i = i->next) visitLinked(i);
+                        walked.list.WalkNextAfter(visitWalked);
+                    } else if (walk == Walk::NextBefore) {
+                        for (CInstance *i = linked.list.first, *next = nullptr; i; i = next) {
+                            next = i->next;
+                            visitLinked(i);
+                        }
+                        walked.list.WalkNextBefore(visitWalked);
+                    } else {
+                        for (CInstance *i = linked.list.last, *previous = nullptr; i; i = previous) {
+                            previous = i->previous;
+                            visitLinked(i);
+                        }
+                        walked.list.WalkBackPreviousBefore(visitWalked);
+                    }
+                    ASSERT_EQ(walked.visited, linked.visited)
+                        << "walk " << int(walk) << ", edit " << int(edit) << " at " << editAt << ", pass " << pass;
+                    ASSERT_EQ(Ids(walked.list), Ids(linked.list));
+                }
+            }
+        }
+    }
+}
+
 class InstanceIdMapTest : public ::testing::Test {
 protected:
     InstanceHash map;

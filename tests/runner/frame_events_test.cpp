@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -87,6 +88,34 @@ TEST(FramePasses, DestroyedAndDeactivatedInstancesAreSkipped)
 
     HandleStep(0);
     EXPECT_EQ(ran, (std::vector<int32_t>{first->id, last->id}));
+}
+
+// The pass finds each object's handler once for its instances; an instance whose object an event
+// changed before the walk reached it runs its new object's handler, never the list's.
+TEST(FramePasses, AnInstanceChangedToAnotherObjectInThePassRunsItsNewObjectsEvent)
+{
+    EventWorld world;
+    std::vector<std::string> ran;
+    CInstance* changed = nullptr;
+    auto walker = Object("walker");
+    On(walker, EventType::Step, 0, world.Bind([&](CInstance* self, CInstance*) {
+        ran.push_back("walker" + std::to_string(self->id));
+        if (changed != nullptr && self != changed && changed->objectIndex == 0)
+            Instance_ChangeObject(*changed, 1);   // the next instance of the walker's list
+    }));
+    auto other = Object("other");
+    On(other, EventType::Step, 0, world.Bind([&](CInstance* self, CInstance*) {
+        ran.push_back("other" + std::to_string(self->id));
+    }));
+    ASSERT_TRUE(world.Load({walker, other}));
+    CInstance* first = world.Make(0);
+    changed = world.Make(0);
+
+    HandleStep(0);
+    const std::string id = std::to_string(changed->id);
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), "walker" + id), 0) << "the list's handler never runs on it";
+    EXPECT_GE(std::count(ran.begin(), ran.end(), "other" + id), 1);
+    EXPECT_EQ(ran.front(), "walker" + std::to_string(first->id));
 }
 
 TEST(FramePasses, AlarmsCountDownOnlyWhereTheObjectHasTheAlarmEvent)

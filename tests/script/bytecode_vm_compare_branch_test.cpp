@@ -64,6 +64,16 @@ public:
 
     // The general compare's answer: the right operand pushed as a double, a shape the loop leaves
     // to the comparison's handler.
+    // A built-in that answers its argument.
+    static int32_t IdentityBuiltin()
+    {
+        static const int32_t id = Code_Function_Register(
+            "vm_test_gives_its_argument",
+            [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue* arguments) { result.Assign(arguments[0]); },
+            1);
+        return id;
+    }
+
     bool GeneralAnswer(const Store& storeLeft, uint32_t kind)
     {
         Asm a;
@@ -75,10 +85,16 @@ public:
         return result.real != 0;
     }
 
+    // How the operands reach the comparison: the left pushed from its local and the right a
+    // constant or a local, or the left a built-in's result already on the stack and the right a
+    // local.
+    enum class Shape { ConstantRight, LocalRight, LeftOnStack };
+
     // Whether the branch after `left <kind> 2` is taken, the 2 a constant or a local holding it, the
     // comparison reached directly or by a branch to it.
-    bool BranchTaken(const Store& storeLeft, uint32_t kind, uint32_t branch, bool rightIsLocal, bool throughBranch)
+    bool BranchTaken(const Store& storeLeft, uint32_t kind, uint32_t branch, Shape shape, bool throughBranch)
     {
+        const bool rightIsLocal = shape != Shape::ConstantRight;
         Asm a;
         storeLeft(*this, a);
         StoreReal(a, kRight, 2);
@@ -88,6 +104,7 @@ public:
             a.Patch(toComparison, a.Here());
         }
         a.PushLocal(kLeft);
+        if (shape == Shape::LeftOnStack) a.Call(IdentityBuiltin(), 1);
         if (rightIsLocal)
             a.PushLocal(kRight).Set(VMType::Variable, VMType::Variable, kind);
         else
@@ -103,10 +120,11 @@ public:
     }
 };
 
-// Every typed kind, on a branch on true and on false, against a constant and a local, reached
-// directly and by a branch: the branch is taken exactly when the general compare answers as it
-// asks. Left operands: reals at, within and beyond each epsilon from 2, NaN and the infinities, and
-// values the loop does not compare itself (int64, text, undefined).
+// Every typed kind, on a branch on true and on false, against a constant and a local (and a left
+// operand a built-in left on the stack against a local), reached directly and by a branch: the
+// branch is taken exactly when the general compare answers as it asks. Left operands: reals at,
+// within and beyond each epsilon from 2, NaN and the infinities, and values the loop does not
+// compare itself (int64, text, undefined).
 TEST_F(VMCompareBranchTest, EveryKindBranchesAsTheGeneralCompareAnswers)
 {
     struct Left {
@@ -137,13 +155,15 @@ t.StoreText(a, kLeft, "2"); }});
             for (const Left& left : lefts) {
                 const bool answer = GeneralAnswer(left.store, kind);
                 for (const uint32_t branch : {VMOp::BranchTrue, VMOp::BranchFalse}) {
-                    for (const bool rightIsLocal : {false, true}) {
+                    for (const Shape shape : {Shape::ConstantRight, Shape::LocalRight, Shape::LeftOnStack}) {
                         for (const bool throughBranch : {false, true}) {
                             SCOPED_TRACE("epsilon " + std::to_string(epsilon) + ", kind " + std::to_string(kind) +
                                          ", left " + left.name + (branch == VMOp::BranchTrue ? ", bt" : ", bf") +
-                                         (rightIsLocal ? ", local 2" : ", constant 2") +
+                                         (shape == Shape::ConstantRight ? ", constant 2"
+                                          : shape == Shape::LocalRight  ? ", local 2"
+                                                                        : ", left on the stack, local 2") +
                                          (throughBranch ? ", through a branch" : ""));
-                            EXPECT_EQ(BranchTaken(left.store, kind, branch, rightIsLocal, throughBranch),
+                            EXPECT_EQ(BranchTaken(left.store, kind, branch, shape, throughBranch),
                                       answer == (branch == VMOp::BranchTrue));
                         }
                     }
@@ -177,7 +197,7 @@ TEST_F(VMCompareBranchTest, TheGeneralCompareKeepsItsKnownAnswers)
         const double v = c.left;
         const Store store = [v](VMCompareBranchTest& t, Asm& a) { t.StoreReal(a, kLeft, v); };
         EXPECT_EQ(GeneralAnswer(store, c.kind), c.answer);
-        EXPECT_EQ(BranchTaken(store, c.kind, VMOp::BranchTrue, false, false), c.answer);
+        EXPECT_EQ(BranchTaken(store, c.kind, VMOp::BranchTrue, Shape::ConstantRight, false), c.answer);
     }
 }
 

@@ -188,6 +188,31 @@ TEST_F(VMInlineArithmeticTest, ALeftOperandOtherThanARealTakesTheGeneralPath)
     }
 }
 
+// An int constant made a variable (a constant argument): a real of the same value, from a short
+// push and a full one, at the ends of their ranges; the first as a branch's target too, where the
+// conversion runs alone.
+TEST_F(VMInlineArithmeticTest, AnIntConstantMadeAVariableIsARealOfItsValue)
+{
+    for (const int32_t value : {0, 1, -1, 32767, -32768, 65536, 2147483647, -2147483647 - 1}) {
+        for (const bool intoTheMiddle : {false, true}) {
+            SCOPED_TRACE(std::to_string(value) + (intoTheMiddle ? ", the conversion a branch's target" : ""));
+            Asm a;
+            if (value >= -32768 && value <= 32767)
+                a.PushShort(static_cast<int16_t>(value));
+            else
+                a.PushI(value);
+            if (intoTheMiddle) {
+                const int32_t jump = a.BranchLater(VMOp::Branch);
+                a.Patch(jump, a.Here());
+            }
+            a.Conv(VMType::Int, VMType::Variable).Ret();
+            const ScriptValue result = Run(a);
+            ASSERT_TRUE(result.Is(ValueKind::Real));
+            EXPECT_EQ(result.real, static_cast<double>(value));
+        }
+    }
+}
+
 // Elements of a local array written and read by index (conv.v.i of a real index), the values
 // discarded by popz.v: the values, the copy a shared array takes before a write, rows that grow,
 // and the index errors, as the handlers give them.

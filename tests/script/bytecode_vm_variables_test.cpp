@@ -53,6 +53,33 @@ TEST_F(VMVariablesTest, SelfOtherAndGlobal)
     EXPECT_EQ(GlobalVar_Object()->GetSlot(2)->real, 3.0);
 }
 
+// A variable of self written over and over and read back, as an event's code does: reals over
+// reals, a text over a real and a real over the text, the text read while it is held; the values,
+// the text's count and no report.
+TEST_F(VMVariablesTest, SelfVariablesWrittenOverAndReadBackKeepTheirValuesAndCounts)
+{
+    const uint32_t text = String("held");
+    const auto store = [](Asm& a, double v) { a.PushD(v).Conv(VMType::Double, VMType::Variable).PopV(-1, kVar + 4); };
+    Asm a;
+    store(a, 1);
+    store(a, 2);                                                          // over an existing real
+    a.PushV(-1, kVar + 4).PushD(3).Op(VMOp::Add, VMType::Double, VMType::Variable).PopV(-1, kVar + 4);   // n = n + 3
+    a.PushV(-1, kVar + 4).PopV(-1, kVar + 5);                             // copied to another variable
+    a.PushS(text).Conv(VMType::String, VMType::Variable).PopV(-1, kVar + 6);
+    a.PushV(-1, kVar + 6).PopV(-1, kVar + 7);                             // the text read and stored again
+    a.PushV(-1, kVar + 6).PopZ(VMType::Variable);
+    store(a, 9);                                                          // kVar + 4 stays 5
+    a.PushD(8).Conv(VMType::Double, VMType::Variable).PopV(-1, kVar + 7);   // a real over the text
+    a.PushV(-1, kVar + 4).PushV(-1, kVar + 5).Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
+    EXPECT_EQ(Run(a).real, 9.0 + 5.0);
+    EXPECT_TRUE(errors.Texts().empty());
+    EXPECT_EQ(SelfVar(self, kVar + 7), 8.0);
+    const ScriptValue* held = self->PeekSlot(6);
+    ASSERT_TRUE(held && held->Is(ValueKind::String) && held->str != nullptr);
+    EXPECT_STREQ(held->str->text, "held");
+    EXPECT_EQ(held->str->refCount, 2) << "the constant table's record, held by it and by kVar + 6 alone";
+}
+
 TEST_F(VMVariablesTest, InstanceCodeFromTheStackWithTheIdBias)
 {
     // The instance code popped from the stack (bit 29 clear); bit 30 adds 100000 to it.

@@ -68,14 +68,22 @@ protected:
         object->m_variables->Add(node);
     }
 
-    // object.<id> = 7, then the value read back through the same id.
-    ScriptValue WriteSevenAndRead(int32_t id)
+    // object.<id> = 7, then the value read back through the same id; the object pushed from the
+    // global that holds it, or from a local it was copied to first (the groups of a local's push
+    // and the property's).
+    ScriptValue WriteSevenAndRead(int32_t id, bool throughLocal = false)
     {
+        constexpr int32_t kObjectLocal = kVMScriptVariableBase;   // local slot 0
         Asm code;
+        if (throughLocal) {
+            Object(code);
+            code.PopV(-7, kObjectLocal);
+        }
+        const auto pushObject = [&] { return throughLocal ? code.PushLocal(kObjectLocal) : Object(code); };
         code.PushD(7).Conv(VMType::Double, VMType::Variable);
-        Object(code);
+        pushObject();
         code.PopV(VMInstance::ObjectProperty, id);
-        Object(code);
+        pushObject();
         code.PushV(VMInstance::ObjectProperty, id).Ret();
         return Run(code);
     }
@@ -210,21 +218,24 @@ TEST_F(PropertyAccess, WritesStoreExactlyWhenCanPutAllowsThem)
          },
          2.0, 2.0},
     };
-    for (const Case& c : cases) {
-        QMObjectBase* object = c.make();
-        Hold(object);
-        const ScriptValue result = WriteSevenAndRead(c.id);
-        if (c.slotAfter) {
-            const ScriptValue* cell = object->PeekSlot(c.id - kVMScriptVariableBase);
-            ASSERT_TRUE(cell && cell->Is(ValueKind::Real)) << c.what;
-            EXPECT_EQ(cell->real, *c.slotAfter) << c.what;
-        }
-        EXPECT_TRUE(errors.Texts().empty()) << c.what;
-        if (c.read) {
-            ASSERT_TRUE(result.Is(ValueKind::Real)) << c.what;
-            EXPECT_EQ(result.real, *c.read) << c.what;
-        } else {
-            EXPECT_TRUE(result.Is(ValueKind::Undefined)) << c.what;
+    for (const bool throughLocal : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(throughLocal ? "the object in a local" : "the object in a global");
+            QMObjectBase* object = c.make();
+            Hold(object);
+            const ScriptValue result = WriteSevenAndRead(c.id, throughLocal);
+            if (c.slotAfter) {
+                const ScriptValue* cell = object->PeekSlot(c.id - kVMScriptVariableBase);
+                ASSERT_TRUE(cell && cell->Is(ValueKind::Real)) << c.what;
+                EXPECT_EQ(cell->real, *c.slotAfter) << c.what;
+            }
+            EXPECT_TRUE(errors.Texts().empty()) << c.what;
+            if (c.read) {
+                ASSERT_TRUE(result.Is(ValueKind::Real)) << c.what;
+                EXPECT_EQ(result.real, *c.read) << c.what;
+            } else {
+                EXPECT_TRUE(result.Is(ValueKind::Undefined)) << c.what;
+            }
         }
     }
 }

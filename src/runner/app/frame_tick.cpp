@@ -126,15 +126,13 @@ bool HandleInstanceMovement(CGameRoom& room, bool anyPathInstance)
     ProfileScope profile(ProfileRoutine::HandleInstanceMovement);
     if (PhysicsWorlds().Update(room, anyPathInstance)) return true;
     const int64_t stamp = Tick().motionStamp++;
-    CInstance* next = nullptr;
-    for (CInstance* instance = room.activeInstances.first; instance; instance = next) {
-        next = instance->next;
-        if (!instance->IsLive()) continue;
+    room.activeInstances.WalkNextBefore([stamp](CInstance* instance) {
+        if (!instance->IsLive()) return;
         Instance_ApplyFrictionAndGravity(*instance);
         if (Instance_AdvancePath(*instance) && instance->creationStamp <= stamp)
             Event_Perform(instance, instance, EventType::Other, OtherEvent::EndOfPath);
         Instance_SetPosition(*instance, instance->x + instance->hspeed, instance->y + instance->vspeed);
-    }
+    });
     return false;
 }
 
@@ -245,14 +243,14 @@ void Run_Update()
 
     bool anyTimeline = false;
     bool anyPathInstance = false;
-    for (CInstance* instance = room->activeInstances.first; instance; instance = instance->next) {
+    room->activeInstances.WalkNextAfter([&](CInstance* instance) {
         instance->xPrevious = instance->x;
         instance->yPrevious = instance->y;
         instance->SetPathPositionPrevious(instance->pathPosition);
         Animate(instance);
         anyTimeline = anyTimeline || instance->timelineRunning;
         anyPathInstance = anyPathInstance || instance->pathIndex >= 0;
-    }
+    });
     RoomLayers().Update();
     Timed(ProfileRoutine::HandleStep, [] { HandleStep(1); });
     if (Check()) return;

@@ -70,10 +70,11 @@ CEvent* Event_Find(int32_t objectIndex, int32_t type, int32_t number, int32_t* o
     return object != nullptr ? object->FindEvent(type, number, owner) : nullptr;
 }
 
-void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t number)
+namespace {
+
+// Runs a handler found already, from `owner`'s table.
+void PerformFound(CInstance* self, CInstance* other, CEvent* event, int32_t owner, int32_t type, int32_t number)
 {
-    int32_t owner;
-    CEvent* event = Event_Find(objectIndex, type, number, &owner);
     if (event == nullptr)
         return;
     NestingScope nesting;
@@ -83,6 +84,15 @@ void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
     }
     ErrorContextScope context(owner, type, number);
     event->Execute(self, other);
+}
+
+}  // namespace
+
+void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t number)
+{
+    int32_t owner;
+    CEvent* event = Event_Find(objectIndex, type, number, &owner);
+    PerformFound(self, other, event, owner, type, number);
 }
 
 bool Event_Allowed(const CInstance* self, int32_t type)
@@ -98,6 +108,16 @@ void Event_Perform(CInstance* self, CInstance* other, int32_t type, int32_t numb
     if (self == nullptr || !Event_Allowed(self, type))
         return;
     PerformEvent(self, other, self->objectIndex, type, number);
+}
+
+void Event_PerformListed(CInstance* self, const CGameObject& listed, CEvent* event, int32_t owner, int32_t type,
+                         int32_t number)
+{
+    if (self == nullptr || !Event_Allowed(self, type))
+        return;
+    if (self->objectIndex != listed.index) [[unlikely]]
+        return PerformEvent(self, self, self->objectIndex, type, number);
+    PerformFound(self, self, event, owner, type, number);
 }
 
 void Event_PerformObject(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t number)

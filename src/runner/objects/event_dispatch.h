@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class CEvent;
+class CGameObject;
 class CInstance;
 
 constexpr int32_t kMaxEventNesting = 32;
@@ -25,6 +26,11 @@ void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
 
 // PerformEvent from self's object, under the pending-room rule; nothing for a null self.
 void Event_Perform(CInstance* self, CInstance* other, int32_t type, int32_t number);
+// Event_Perform(self, self, ...) for an instance of `listed`'s own instance list, whose handler of
+// (type, number) (`event`, from `owner`'s table) the caller found from `listed` already. An
+// instance whose object an event has changed since takes Event_Perform.
+void Event_PerformListed(CInstance* self, const CGameObject& listed, CEvent* event, int32_t owner, int32_t type,
+                         int32_t number);
 // The same from an explicit object (event_perform_object, event_inherited).
 void Event_PerformObject(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t number);
 // Runs (type, number) on every live instance of the current room as self and other, in list

@@ -18,10 +18,19 @@ inline bool EventPass_Skips(const CInstance* instance, uint64_t stamp)
     return !instance->IsLive() || static_cast<uint64_t>(instance->creationStamp) > stamp;
 }
 
-// Calls visit(instance) for every instance of every object listed for (type, number). The list is
-// looked up again for each object, so a rebuild during the walk is never read from freed storage.
+// Asks for the lines of an instance a pass reads first (its links and flags), without waiting.
+inline void PrefetchInstance(const CInstance* instance)
+{
+    __builtin_prefetch(instance);
+    __builtin_prefetch(&instance->next);
+    __builtin_prefetch(&instance->creationStamp);
+}
+
+// Calls visit(instance, object) for every instance of every object listed for (type, number), the
+// object the one whose own list holds it. The list is looked up again for each object, so a
+// rebuild during the walk is never read from freed storage.
 template <typename Visit>
-void ForEachListedInstance(int32_t type, int32_t number, Visit visit)
+void ForEachListedInstanceOf(int32_t type, int32_t number, Visit visit)
 {
     for (int32_t i = 0; i < Object_Lists_Get(type, number).count; ++i) {
         const CGameObject* object = Object_Get(Object_Lists_Get(type, number).objects[i]);
@@ -30,19 +39,42 @@ void ForEachListedInstance(int32_t type, int32_t number, Visit visit)
         const ObjectInstanceList::Node* next = nullptr;
         for (const ObjectInstanceList::Node* node = object->Instances().First(); node && node->instance; node = next) {
             next = node->next;
-            visit(node->instance);
+            // The walk reaches a new instance's lines at every step: the next node, fetched one
+            // step ahead, tells where the instance after it and the node after that lie, and both
+            // are fetched while this instance's event runs.
+            if (next != nullptr) {
+                PrefetchInstance(next->instance);
+                __builtin_prefetch(next->next);
+            }
+            visit(node->instance, *object);
         }
     }
 }
 
+// The same, visit(instance) alone.
+template <typename Visit>
+void ForEachListedInstance(int32_t type, int32_t number, Visit visit)
+{
+    ForEachListedInstanceOf(type, number, [&visit](CInstance* instance, const CGameObject&) { visit(instance); });
+}
+
 // A pass's walk: every listed instance the pass with this stamp does not skip and that passes
-// `test` gets the event, under the pending-room rule.
+// `test` gets the event, under the pending-room rule. Each object's handler is found once, for
+// all its instances.
 template <typename Test>
 void EventPass_Walk(int32_t type, int32_t number, uint64_t stamp, Test test)
 {
-    ForEachListedInstance(type, number, [&](CInstance* instance) {
-        if (!EventPass_Skips(instance, stamp) && test(instance))
-            Event_Perform(instance, instance, type, number);
+    const CGameObject* found = nullptr;
+    CEvent* event = nullptr;
+    int32_t owner = -1;
+    ForEachListedInstanceOf(type, number, [&](CInstance* instance, const CGameObject& object) {
+        if (EventPass_Skips(instance, stamp) || !test(instance))
+            return;
+        if (&object != found) {
+            event = object.FindEvent(type, number, &owner);
+            found = &object;
+        }
+        Event_PerformListed(instance, object, event, owner, type, number);
     });
 }
 

@@ -197,13 +197,11 @@ void DrawInstances(CGameRoom& room)
 {
     const bool mode3D = Transform_State().mode3D;
     PlainRun run;
-    CInstance* next = nullptr;
-    for (CInstance* instance = room.activeInstances.last; instance != nullptr; instance = next) {
-        next = instance->previous;
-        if (!Drawable(*instance)) continue;
+    room.activeInstances.WalkBackPreviousBefore([&](CInstance* instance) {
+        if (!Drawable(*instance)) return;
         if (mode3D) SetDrawDepth(std::min(instance->depth, kDeepestDrawDepth));
         DrawInstance(*instance, false, run);
-    }
+    });
     run.room.GiveBack();
     GraphicsFlush();
 }

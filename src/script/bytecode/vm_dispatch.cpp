@@ -14,6 +14,7 @@
 #include "core/counted_string.h"
 #include "core/value_convert.h"
 #include "core/current_arguments.h"
+#include "core/instance.h"
 #include "core/script_object.h"
 #include "core/value.h"
 #include "core/variable_list.h"
@@ -204,6 +205,13 @@ void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
     } else if ((handler == VM_Push && PlainVariableOperand(instruction, VMInstance::Global)) || handler == VM_DoPushGlobal) {
         instruction.form = VMForm::PushGlobal;
         instruction.detail = slotOf();
+    } else if (handler == VM_Push && PlainVariableOperand(instruction, VMInstance::Self) && slotOf() >= 0) {
+        instruction.form = VMForm::PushSelf;
+        instruction.detail = slotOf();
+    } else if (handler == VM_Pop && PlainVariableOperand(instruction, VMInstance::Self) &&
+               VM_SecondType(word) == VMType::Variable && slotOf() >= 0) {
+        instruction.form = VMForm::PopSelf;
+        instruction.detail = slotOf();
     } else if (handler == VM_Pop && PlainVariableOperand(instruction, VMInstance::Local) &&
                (VM_SecondType(word) == VMType::Int || VM_SecondType(word) == VMType::Double)) {
         instruction.form = VMForm::PopLocalNumber;
@@ -330,6 +338,12 @@ uint8_t ConstantGroupForm(const VMDecodedInstruction* at)
         return VMForm::ReturnArithmetic;
     if (at[1].single == VMForm::PopLocal && at[0].single == VMForm::ArithmeticVariable)
         return VMForm::ArithmeticStoreLocal;
+    if (PushesInt(at[0]) && at[1].single == VMForm::ConvertIntToVariable)
+        return VMForm::PushIntAsReal;
+    if (at[0].single == VMForm::ConvertToInt && at[1].single == VMForm::PushLocalElement)
+        return VMForm::ReadElementByStack;
+    if (at[0].single == VMForm::ConvertToInt && at[1].single == VMForm::PopLocalElement)
+        return VMForm::WriteElementByStack;
     return at[0].form;
 }
 
@@ -346,6 +360,13 @@ uint8_t GroupForm(const VMDecodedInstruction* at)
         if (at[2].single == VMForm::PopLocalElement)
             return VMForm::WriteElementByLocal;
     }
+    if (at[0].single == VMForm::PushLocal && at[1].single == VMForm::PushObjectProperty)
+        return VMForm::LocalObjectProperty;
+    if (at[0].single == VMForm::PushLocal && at[1].single == VMForm::PopObjectProperty)
+        return VMForm::StoreLocalObjectProperty;
+    if (at[0].single == VMForm::PushLocal && at[1].single == VMForm::CompareVariable &&
+        (at[2].single == VMForm::BranchTrue || at[2].single == VMForm::BranchFalse))
+        return VMForm::StackCompareLocalBranch;
     if (!PushesVariable(at[0]))
         return at[0].single;
     const uint8_t taker = at[2].single;
@@ -949,6 +970,8 @@ void VM_SelectForms(VMBuffer& buffer)
         }
         if (ComparesAndBranches(group[0].form))
             group[2].detail = WithJumpCase(group[2].detail, group[3]);
+        else if (group[0].form == VMForm::StackCompareLocalBranch)
+            group[1].detail = WithJumpCase(group[1].detail, group[2]);
     }
     for (int32_t i = 0; i + 2 <= buffer.instructionCount; ++i)
         buffer.instructions[i].form = ConstantGroupForm(buffer.instructions + i);
@@ -987,7 +1010,9 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&callBuiltin2, &&callBuiltin3, &&returnPushed, &&returnArithmetic, &&popLocalNumber, &&pushGlobal,
         &&popGlobal, &&arithmeticStoreLocal, &&pushLocals2, &&pushLocals3, &&pushLocals4,
         &&pairArithmeticReturn, &&argumentArithmeticConstant, &&argumentCompareBranchConstant,
-        &&localsArithmeticReturn};
+        &&localsArithmeticReturn, &&readElementByStack, &&writeElementByStack, &&stackCompareLocalBranch,
+        &&localObjectProperty, &&storeLocalObjectProperty, &&pushIntAsReal,
+        &&pushSelf, &&popSelf};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -1087,6 +1112,12 @@ pushWord:
     sp = VM_PushRaw(sp, *ip->operand);
     VM_NEXT();
 
+pushIntAsReal:
+    if (!VM_ROOM_FOR(16)) VM_SINGLE();
+    sp = VM_PushReal(sp, ip->detail);
+    ip += 1;
+    VM_NEXT();
+
 pushDouble:
     if (!VM_ROOM_FOR(16)) goto handler;
     sp = VM_PushRaw(sp, VM_Load<uint64_t>(reinterpret_cast<const uint8_t*>(ip->operand)));
@@ -1096,6 +1127,33 @@ pushLocal: {
     const ScriptValue* cell = cache.Local(ip->detail);
     if (!cell || !VM_ROOM_FOR(16) || !TakeInlineCopy(*cell)) goto handler;
     sp = VM_PushValue(sp, *cell);
+    VM_NEXT();
+}
+
+    // A variable of self that exists and holds a plain value or a text; the handler reads the rest
+    // (and reports an unset one). Without the object model, a record keeps its variables in slots
+    // unless it has none and keeps a named list.
+pushSelf: {
+    const QMObjectBase* const self = context->self;
+    if (cache.objectModel || self == nullptr || !VM_ROOM_FOR(16) || (self->SlotCount() == 0 && self->m_variables != nullptr))
+        goto handler;
+    const ScriptValue* const cell = self->PeekSlot(ip->detail);
+    if (cell == nullptr || !TakeInlineCopy(*cell)) goto handler;
+    sp = VM_PushValue(sp, *cell);
+    VM_NEXT();
+}
+
+    // A plain value over a plain value in a variable of self that exists, as its assignment
+    // copies it; the handler writes the rest (and makes a variable not there yet).
+popSelf: {
+    QMObjectBase* const self = context->self;
+    if (cache.objectModel || self == nullptr || VM_Load<ScriptValue>(sp).NeedsRelease() ||
+        (self->SlotCount() == 0 && self->m_variables != nullptr))
+        goto handler;
+    ScriptValue* const cell = self->PeekSlot(ip->detail);
+    if (cell == nullptr || cell->NeedsRelease()) goto handler;
+    std::memcpy(static_cast<void*>(cell), sp, sizeof(ScriptValue));
+    sp += 16;
     VM_NEXT();
 }
 
@@ -1289,6 +1347,37 @@ convertDoubleToVariable:
     sp = VM_PushReal(sp + 8, VM_Load<double>(sp));
     VM_NEXT();
 
+    // The same with the object read from a local rather than pushed first.
+localObjectProperty: {
+    const ScriptValue* const holder = cache.Local(ip[0].detail);
+    if (!cache.objectModel || holder == nullptr || !holder->Is(ValueKind::Object) || !holder->object || !VM_ROOM_FOR(16))
+        VM_SINGLE();
+    ScriptValue result = ScriptValue::MakeUnset();
+    if (!JS_ReadOwnSlotProperty(holder->object, ip[1].detail, result)) VM_SINGLE();
+    sp = VM_PushValue(sp, result);
+    ip += 1;
+    VM_NEXT();
+}
+
+storeLocalObjectProperty: {
+    const ScriptValue* const holder = cache.Local(ip[0].detail);
+    ScriptValue stored = VM_Load<ScriptValue>(sp);
+    if (!cache.objectModel || holder == nullptr || !holder->Is(ValueKind::Object) || !holder->object ||
+        stored.Is(ValueKind::Unset) || !VM_ROOM_FOR(16))
+        VM_SINGLE();
+    if (!JS_WriteOwnSlotProperty(holder->object, ip[1].detail, stored)) {
+        // As after the local's push and the pop's quick form (a refused write may have asked a
+        // getter): the object on the stack, and the pop's handler takes the write.
+        sp = VM_PushValue(sp, *holder);
+        inlineRun = ip++;
+        goto handler;
+    }
+    stored.Release();
+    sp += 16;
+    ip += 1;
+    VM_NEXT();
+}
+
     // The quick forms of the object model's property access; the handler takes everything else.
 pushObjectProperty: {
     const ScriptValue objectValue = VM_Load<ScriptValue>(sp);
@@ -1348,6 +1437,29 @@ writeElementByLocal: {
     std::memcpy(static_cast<void*>(element), sp, sizeof(ScriptValue));
     sp += 16;
     ip += 2;
+    VM_NEXT();
+}
+
+    // The index replaces itself with the element: the stack neither grows nor shrinks.
+readElementByStack: {
+    if (VM_Load<uint32_t>(sp + offsetof(ScriptValue, kindWord)) != ValueKind::Real) VM_SINGLE();
+    const ScriptValue* element = LocalElement(cache.Local(ip[1].detail), Real_TruncateToInt32(VM_Load<double>(sp)));
+    if (!element || !TakeInlineCopy(*element)) VM_SINGLE();
+    sp = VM_PushValue(sp + 16, *element);
+    ip += 1;
+    VM_NEXT();
+}
+
+    // The index on top, the value below it.
+writeElementByStack: {
+    if (VM_Load<uint32_t>(sp + offsetof(ScriptValue, kindWord)) != ValueKind::Real ||
+        VM_Load<ScriptValue>(sp + 16).NeedsRelease())
+        VM_SINGLE();
+    ScriptValue* element = WritableLocalElement(cache.Local(ip[1].detail), Real_TruncateToInt32(VM_Load<double>(sp)));
+    if (!element) VM_SINGLE();
+    std::memcpy(static_cast<void*>(element), sp + 16, sizeof(ScriptValue));
+    sp += 32;
+    ip += 1;
     VM_NEXT();
 }
 
@@ -1490,6 +1602,24 @@ pairCompareBranch: {
 pairCompareJumps:
     VM_BRANCH_TAKEN();
 pairCompareGoesOn:
+    VM_NEXT();
+}
+
+    // The value below the local's push is the compare's left operand: it goes with the answer.
+stackCompareLocalBranch: {
+    double right;
+    if (!VM_BRANCH_INLINE() || VM_Load<uint32_t>(sp + offsetof(ScriptValue, kindWord)) != ValueKind::Real ||
+        !cache.PeekVariable(ip[0], right))
+        VM_SINGLE();
+    ++interpreter.branchCount;
+    const double d = VM_Load<double>(sp) - right;
+    const double epsilon = CoreSettings_Get().mathEpsilon;
+    sp += 16;
+    ip += 2;
+    VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, stackCompareJumps, stackCompareGoesOn);
+stackCompareJumps:
+    VM_BRANCH_TAKEN();
+stackCompareGoesOn:
     VM_NEXT();
 }
 

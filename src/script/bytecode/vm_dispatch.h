@@ -113,7 +113,24 @@ constexpr uint8_t ArgumentArithmeticConstant = 55;
 constexpr uint8_t ArgumentCompareBranchConstant = 56;
 // PairArithmeticReturn of two locals (push.l.v, push.l.v, arithmetic, ret.v).
 constexpr uint8_t LocalsArithmeticReturn = 57;
-constexpr uint8_t Count = 58;
+// Groups: conv.v.i of a real on the stack (an index the code computed), then the push or pop of a
+// local array's element that takes it.
+constexpr uint8_t ReadElementByStack = 58;
+constexpr uint8_t WriteElementByStack = 59;
+// A group: push.l.v of a local, the compare of the value below it with it (set.v.v), then bt/bf:
+// a value the code just computed tested against a local (a sort's a[j - gap] > t).
+constexpr uint8_t StackCompareLocalBranch = 60;
+// Groups: push.l.v of a local that holds an object, then the quick form of a push or pop of its
+// property (PushObjectProperty, PopObjectProperty): the object is read from the local itself.
+constexpr uint8_t LocalObjectProperty = 61;
+constexpr uint8_t StoreLocalObjectProperty = 62;
+// A group: the push of an int constant, then conv.i.v (a constant argument): the real pushed at once.
+constexpr uint8_t PushIntAsReal = 63;
+// push.v / pop.v.v of an instance variable of self without an index (an event's own variables,
+// kept outside the object model); detail: the slot
+constexpr uint8_t PushSelf = 64;
+constexpr uint8_t PopSelf = 65;
+constexpr uint8_t Count = 66;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after

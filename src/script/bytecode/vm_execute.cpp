@@ -1,6 +1,7 @@
 #include "script/bytecode/vm_execute.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -484,6 +485,23 @@ void VM_Run(VMContext* context, ScriptValue* result)
     }
 }
 
+namespace {
+
+// A run's bottom record: no caller, no try blocks, the run's arguments. Written in place in
+// 16-byte words: a record built aside and copied costs a string instruction to clear it, and a
+// load that its fields' narrow stores cannot forward to.
+void WriteBottomRecord(uint8_t* record, int32_t argumentCount)
+{
+    constexpr int32_t kLastWord = kVMFrameSize - 16;
+    static_assert(offsetof(VMFrame, callerFrameDistance) == kLastWord && offsetof(VMFrame, argumentCount) == kLastWord + 4,
+                  "the record is zero words, then its distance and count and zeros");
+    for (int32_t at = 0; at < kLastWord; at += 16) VM_StoreWord16(record + at, 0, 0);
+    constexpr uint64_t kNoCaller = uint32_t(-1);
+    VM_StoreWord16(record + kLastWord, kNoCaller | uint64_t(uint32_t(argumentCount)) << 32, 0);
+}
+
+}  // namespace
+
 void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* result, QMObjectBase* locals,
                 int32_t argumentCount, ScriptValue* arguments, QMObjectBase* thisObject, QMObjectBase* outerScope)
 {
@@ -517,11 +535,8 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
     RunningCall_Get().arguments.count = argumentCount;
     RunningCall_Get().arguments.values = argumentCount > 0 ? reinterpret_cast<ScriptValue*>(argumentCopy) : nullptr;
 
-    VMFrame bottom{};
-    bottom.callerFrameDistance = -1;
-    bottom.argumentCount = argumentCount;
     uint8_t* record = argumentCopy - kVMFrameSize;
-    VM_Store(record, bottom);
+    WriteBottomRecord(record, argumentCount);
     context.frame = record;
     std::memset(record - kVMStackGap, 0, kVMStackGap);
 
