@@ -240,7 +240,8 @@ void BM_LevelFrameAgainstRawGl(benchmark::State& state)
     state.counters["unseen_pixel_writes"] = benchmark::Counter(double(frame.unseenPixelWrites));
 }
 
-BENCHMARK(BM_LevelFrameAgainstRawGl)->Args({200, 20})->Args({400, 40})->UseManualTime()->MinTime(2.0)
+// Three repetitions, as the level frame above: each enters the level and waits for it to spawn anew.
+BENCHMARK(BM_LevelFrameAgainstRawGl)->Args({200, 20})->Args({400, 40})->UseManualTime()->MinTime(2.0)->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
 
 // The largest level of one kind the level editor can write: its whole grid (40 x 23 cells of 32
@@ -338,7 +339,7 @@ void PrintRawRows(const bench::RunTimes& times)
                                 "blitting what the device handed GL for one frame of it, both presenting (same frames)",
                                 {-48, 12, 3, "ms"}, "", "level ms", "raw GL ms");
     for (const char* level : {"200/20", "400/40"}) {
-        const std::string benchmark = std::string("BM_LevelFrameAgainstRawGl/") + level + "/min_time:2.000/manual_time";
+        const std::string benchmark = std::string("BM_LevelFrameAgainstRawGl/") + level + "/min_time:2.000/repeats:3/manual_time";
         const std::string what = std::string("level frame, ") + (level[0] == '2' ? "200 walls, 20 enemies" : "400 walls, 40 enemies");
         raw.RowOfCounters(what + ", wall clock", benchmark, bench::kOursWall, bench::kBaseWall, 1, "at most 1.5x");
         raw.RowOfCounters(what + ", CPU of all threads", benchmark, bench::kOursProcessCpu, bench::kBaseProcessCpu, 1,
