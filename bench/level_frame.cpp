@@ -1,6 +1,7 @@
-// The game's level frame at 1920 x 1080 on the offscreen GL device: the game runs in this process
-// with its own container (no sound), in room_niceslowline (1920 x 1080, 60 steps a second) with the
-// window, the GUI and the application surface at 1920 x 1080, and a fixture level written into the
+// The game's level frame at 1920 x 1080 on the GL device in a window on the display bench/run gives
+// this program (offscreen where there is none, and then without the raw GL rows): the game runs in
+// this process with its own container (no sound), in room_niceslowline (1920 x 1080, 60 steps a
+// second) with the window, the GUI and the application surface at 1920 x 1080, and a fixture level written into the
 // save area as the room's level file. Each frame is a whole frame tick (the step, the draw, the
 // application surface copied to the window) up to GL's finish; the figure is the median of 60
 // frames once every wall and enemy has spawned (the wall controller spawns one entry a step, the
@@ -17,10 +18,14 @@
 // the CPU time of all the process's threads.
 // And the largest level of each kind the editor can write (its whole grid of one wall type or one
 // enemy type in one group), entered and run for 60 frames, each against the room with one wall.
+// And the two levels' frames, presented, against a raw SDL2 + GL program drawing what the device
+// handed GL for one frame of the same level (BM_LevelFrameAgainstRawGl; bench/README says what it
+// draws).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +55,9 @@
 #include "support/frame_pairs.h"
 #include "support/game_in_process.h"
 #include "support/gl_bench_device.h"
+#include "support/gl_frame_capture.h"
+#include "support/raw_frame_replay.h"
+#include "platform/gl_context.h"
 
 namespace {
 
@@ -132,16 +140,24 @@ struct FrameTimes {
 
 // Enters the room with the level and answers its median frame (0 when the room could not be
 // entered), and the instances in the room after the frames.
-FrameTimes MedianFrame(const std::string& level, int warmFrames, int frames, int& instances)
+// Writes the level as the room's level file, enters the room with the generator seeded and runs
+// `warmFrames` frames; false when the room could not be entered.
+bool EnterLevel(const std::string& level, int warmFrames)
 {
     const std::string path = LoadSave_MapSavePath("room_niceslowline.ini");
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << level;
-    if (!EnterRoom(game_room::room_intro)) return {};
+    if (!EnterRoom(game_room::room_intro)) return false;
     Random_SetSeed(kSeed);
-    if (!EnterRoom(kRoom)) return {};
+    if (!EnterRoom(kRoom)) return false;
     for (int i = 0; i < warmFrames; ++i) Run_FrameTick();
     glFinish();
+    return true;
+}
+
+FrameTimes MedianFrame(const std::string& level, int warmFrames, int frames, int& instances)
+{
+    if (!EnterLevel(level, warmFrames)) return {};
     std::vector<double> walls, cpus;
     for (int i = 0; i < frames; ++i) {
         const double cpuStart = bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -183,6 +199,49 @@ void BM_LevelFrame(benchmark::State& state)
 }
 
 BENCHMARK(BM_LevelFrame)->Args({200, 20})->Args({400, 40})->Iterations(1)->Repetitions(3)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The level's frame in a window (bench/run gives this program a virtual display), presented, against
+// a raw SDL2 + GL program drawing what the device handed GL for one frame of the same level
+// (support/gl_frame_capture.h, support/raw_frame_replay.h), in the same iterations in turn
+// (support/frame_pairs.h). The frame is captured once the level has spawned, as the level frame above
+// is timed; the engine's side is the whole frame tick (the step, the draw, the present).
+// The raw frame's own program neither tests alpha nor tells untextured runs from textured ones: a
+// few pixels may differ.
+constexpr double kMostPixelsTheReplayMayGetWrong = 0.01;
+
+void BM_LevelFrameAgainstRawGl(benchmark::State& state)
+{
+    if (!Game()) return state.SkipWithError("the game did not start");
+    if (Platform_GlKind() != GlContextKind::Window) return state.SkipWithError("no window: bench/run gives this program a virtual display");
+    const int walls = int(state.range(0)), enemies = int(state.range(1));
+    if (!EnterLevel(Level(walls, enemies), WarmFrames(walls, enemies))) return state.SkipWithError("the level room was not entered");
+    bench::CapturedFrame frame;
+    if (!bench::CaptureFrame(frame, [] { Run_FrameTick(); })) return state.SkipWithError("the frame's vertices could not be read back");
+    // Drawn again from the device's own textures the captured calls must give the device's picture.
+    const double wrong = bench::ShareOfPixelsTheReplayGetsWrong(frame);
+    state.counters["replay_wrong_pixels"] = benchmark::Counter(wrong);
+    if (wrong > kMostPixelsTheReplayMayGetWrong) return state.SkipWithError("the raw frame does not draw the captured frame's picture");
+    const bench::RawFrameReplay raw(frame);
+    if (!raw.Ready()) return state.SkipWithError("the raw program did not build");
+    bench::TimeWholeFramePairs(state, [] { Run_FrameTick(); }, [&raw] { raw(); });
+    // The game's own frame takes memory-manager blocks as its scripts run; the level frame's rows
+    // above do not hold it to taking none, so neither does this one: the count is kept apart.
+    state.counters["game_allocations"] = state.counters[bench::kAllocationsCounter];
+    state.counters.erase(bench::kAllocationsCounter);
+    state.counters["raw_draws"] = benchmark::Counter(frame.draws);
+    state.counters["raw_clears"] = benchmark::Counter(frame.clears);
+    state.counters["raw_blits"] = benchmark::Counter(frame.blits);
+    state.counters["raw_vertices"] = benchmark::Counter(double(frame.vertices.size()));
+    state.counters["raw_targets"] = benchmark::Counter(double(frame.targets.size()));
+    state.counters["raw_textures"] = benchmark::Counter(double(frame.textures.size()));
+    state.counters["uploads_left_out"] = benchmark::Counter(frame.otherPixelWrites);
+    state.counters["shader_draws"] = benchmark::Counter(frame.shaderDraws);
+    state.counters["unseen_pixel_writes"] = benchmark::Counter(double(frame.unseenPixelWrites));
+}
+
+// Three repetitions, as the level frame above: each enters the level and waits for it to spawn anew.
+BENCHMARK(BM_LevelFrameAgainstRawGl)->Args({200, 20})->Args({400, 40})->UseManualTime()->MinTime(2.0)->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
 
 // The largest level of one kind the level editor can write: its whole grid (40 x 23 cells of 32
@@ -273,9 +332,34 @@ void PrintLargestLevelRows(const bench::RunTimes& times)
     for (int type = kFirstTurretType; type < kFirstTurretType + kTurretTypes; ++type) row("920 turrets of type", kEnemyKind, type);
 }
 
+void PrintRawRows(const bench::RunTimes& times)
+{
+    const bench::RatioTable raw(times,
+                                "The level frame at 1920 x 1080 in a window against a raw SDL2 + GL program drawing, clearing and "
+                                "blitting what the device handed GL for one frame of it, both presenting (same frames)",
+                                {-48, 12, 3, "ms"}, "", "level ms", "raw GL ms");
+    for (const char* level : {"200/20", "400/40"}) {
+        const std::string benchmark = std::string("BM_LevelFrameAgainstRawGl/") + level + "/min_time:2.000/repeats:3/manual_time";
+        const std::string what = std::string("level frame, ") + (level[0] == '2' ? "200 walls, 20 enemies" : "400 walls, 40 enemies");
+        raw.RowOfCounters(what + ", wall clock", benchmark, bench::kOursWall, bench::kBaseWall, 1, "at most 1.5x");
+        raw.RowOfCounters(what + ", CPU of all threads", benchmark, bench::kOursProcessCpu, bench::kBaseProcessCpu, 1,
+                          "at most 1.5x");
+        std::printf("%s: draws per frame (the device's / the raw frame's GL calls, the device's long draws in runs) %.0f / %.0f, clears %.0f, blits %.0f, vertices %.0f, targets %.0f, "
+                    "textures %.0f, draws through a game's shader %.0f, texture uploads the raw frame leaves out %.0f, other pixel writes it leaves out %.0f, pixels the "
+                    "check replay got wrong %.4f%%\n",
+                    what.c_str(), times.FindCounter(benchmark, bench::kOursDraws), times.FindCounter(benchmark, "raw_draws"),
+                    times.FindCounter(benchmark, "raw_clears"), times.FindCounter(benchmark, "raw_blits"),
+                    times.FindCounter(benchmark, "raw_vertices"), times.FindCounter(benchmark, "raw_targets"),
+                    times.FindCounter(benchmark, "raw_textures"), times.FindCounter(benchmark, "shader_draws"),
+                    times.FindCounter(benchmark, "uploads_left_out"), times.FindCounter(benchmark, "unseen_pixel_writes"),
+                    100.0 * times.FindCounter(benchmark, "replay_wrong_pixels"));
+    }
+}
+
 void PrintRatios(const bench::RunTimes& times)
 {
     PrintLargestLevelRows(times);
+    PrintRawRows(times);
     const bench::RatioTable table(times, "The level frame at 1920 x 1080 against the same room with one wall (median frames, same run)",
                                   {-40, 12, 3, "ms"}, "", "ms", "one wall");
     table.RowOfCounters("200 walls, 20 enemies (budget 16.7 ms)", "BM_LevelFrame/200/20/iterations:1/repeats:3/manual_time",

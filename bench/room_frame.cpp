@@ -228,16 +228,9 @@ public:
     }
 
 private:
-    // Stored blue first, as the device stores its textures.
     static GLuint MakeTexture(int32_t width, int32_t height, const uint32_t* pixels)
     {
-        GLuint texture = 0;
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        return texture;
+        return bench::BlueFirstTexture(width, height, pixels);
     }
     static GlVertex* Quad(GlVertex* v, float x, float y, float w, float h, float u0, float v0, float u1, float v1)
     {

@@ -1,5 +1,6 @@
 // A GL program of the benchmarks' own, the floor of drawing textured quads on this GL: it places the
-// vertex (u_scale maps pixels to clip space) and multiplies its colour by the texel. Header-only.
+// vertex (u_scale maps pixels to clip space) and multiplies its colour by the texel. And what the
+// raw GL baselines build their programs and textures with. Header-only.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -11,21 +12,26 @@
 
 namespace bench {
 
+// The vertex stage of a program that only places the vertex (`position`, with the uniforms that
+// `uniforms` declares) and hands on its colour and texture coordinates.
+#define GS_BENCH_PLAIN_VERTEX_SHADER(uniforms, position) \
+    "#version 330 core\n"                                \
+    "layout(location = 0) in vec3 a_position;\n"         \
+    "layout(location = 1) in vec4 a_colour;\n"           \
+    "layout(location = 2) in vec2 a_texcoord;\n"         \
+    uniforms "\n"                                         \
+    "out vec4 v_colour;\n"                               \
+    "out vec2 v_texcoord;\n"                             \
+    "void main()\n"                                      \
+    "{\n"                                                \
+    "    gl_Position = " position ";\n"                  \
+    "    v_colour = a_colour;\n"                         \
+    "    v_texcoord = a_texcoord;\n"                     \
+    "}\n"
+
 // A program that only places the vertex and multiplies its colour by the texel.
-inline constexpr const char* kMinimalVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec4 a_colour;
-layout(location = 2) in vec2 a_texcoord;
-uniform vec4 u_scale;
-out vec4 v_colour;
-out vec2 v_texcoord;
-void main()
-{
-    gl_Position = vec4(a_position.xy * u_scale.xy - 1.0, 0.0, 1.0);
-    v_colour = a_colour;
-    v_texcoord = a_texcoord;
-}
-)";
+inline constexpr const char* kMinimalVertexShader =
+    GS_BENCH_PLAIN_VERTEX_SHADER("uniform vec4 u_scale;", "vec4(a_position.xy * u_scale.xy - 1.0, 0.0, 1.0)");
 inline constexpr const char* kMinimalFragmentShader = R"(#version 330 core
 in vec4 v_colour;
 in vec2 v_texcoord;
@@ -34,12 +40,11 @@ out vec4 o_colour;
 void main() { o_colour = v_colour * texture(u_texture, v_texcoord); }
 )";
 
-// 0 when it does not build.
-inline GLuint MinimalProgram()
+// A program of the two stages' texts; 0 when it does not build.
+inline GLuint ProgramOf(const char* vertexShader, const char* fragmentShader)
 {
     const GLuint program = glCreateProgram();
-    for (const auto& [stage, source] : {std::pair{GL_VERTEX_SHADER, kMinimalVertexShader},
-                                        std::pair{GL_FRAGMENT_SHADER, kMinimalFragmentShader}}) {
+    for (const auto& [stage, source] : {std::pair{GL_VERTEX_SHADER, vertexShader}, std::pair{GL_FRAGMENT_SHADER, fragmentShader}}) {
         const GLuint shader = glCreateShader(stage);
         glShaderSource(shader, 1, &source, nullptr);
         glCompileShader(shader);
@@ -54,6 +59,22 @@ inline GLuint MinimalProgram()
         return 0;
     }
     return program;
+}
+
+// 0 when it does not build.
+inline GLuint MinimalProgram() { return ProgramOf(kMinimalVertexShader, kMinimalFragmentShader); }
+
+// A texture of the baselines' own, stored blue first as the device stores its textures and
+// targets, sampled at the nearest texel; `pixels` may be null.
+inline GLuint BlueFirstTexture(int32_t width, int32_t height, const uint32_t* pixels)
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return texture;
 }
 
 // The minimal program in use with its uniforms set for a target of `width` x `height` pixels;
