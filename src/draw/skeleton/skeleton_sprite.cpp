@@ -313,7 +313,8 @@ SkeletonInstance::SkeletonInstance(CSkeletonSprite& owner) : sprite(owner), skel
 
 SkeletonInstance::SkeletonInstance(const SkeletonInstance& other) : SkeletonInstance(other.sprite)
 {
-    const SkeletonAnimation* animation = other.current;
+    // What plays on the other's track 0 (nothing once that track was cleared), not its current one.
+    const SkeletonAnimation* animation = other.state.tracks.empty() ? nullptr : other.state.tracks[0].animation;
     if (!animation && !sprite.data.animations.empty())
         animation = &sprite.data.animations[0];
     if (animation) {
