@@ -556,10 +556,21 @@ bool SkeletonInstance::CollideEllipse(const InstancePlacement& self, const Insta
     const float rx = std::max(float(r.right - r.left) / 2, 0.5f), ry = std::max(float(r.bottom - r.top) / 2, 0.5f);
     const int32_t left = Whole(std::max(bounds.minX, float(r.left))), right = Whole(std::min(bounds.maxX, float(r.right)));
     const int32_t top = Whole(std::max(bounds.minY, float(r.top))), bottom = Whole(std::min(bounds.maxY, float(r.bottom)));
+    // Unscaled and unturned, a pixel must also lie in the box's own pixel grid, which leaves out its
+    // last column and row. Scaled or turned skeletons have their box in screen space already, so
+    // no such test applies to them.
+    constexpr float kUnturned = 0.0001f;
+    const bool plain = self.xscale == 1.0f && self.yscale == 1.0f && std::fabs(self.angle) < kUnturned;
+    const int32_t gridLeft = Whole(bounds.minX - 0.5f), gridTop = Whole(bounds.minY - 0.5f);
+    const float boxWidth = bounds.maxX - bounds.minX, boxHeight = bounds.maxY - bounds.minY;
+    const auto inGrid = [&](int32_t i, int32_t j) {
+        const float gi = float(i - gridLeft), gj = float(j - gridTop);
+        return gi >= 0 && gi < boxWidth && gj >= 0 && gj < boxHeight;
+    };
     for (int32_t j = top; j <= bottom; ++j) {
         for (int32_t i = left; i <= right; ++i) {
             const float u = (float(i) - cx) / rx, v = (float(j) - cy) / ry;
-            if (u * u + v * v <= 1.0f && bounds.ContainsPoint(float(i), float(j)))
+            if (u * u + v * v <= 1.0f && (!plain || inGrid(i, j)) && bounds.ContainsPoint(float(i), float(j)))
                 return true;
         }
     }
