@@ -267,6 +267,10 @@ TEST_F(SkeletonTest, TheBoundingPolygonAnswersTheCollisionTests)
     place.x = 100, place.y = 50;
     // The box on the arm covers x 110..120, y 48..52 on the screen.
     InstanceBox box;
+    // Never posed, it has no box of its own, and asking does not pose it.
+    EXPECT_FALSE(instance.ComputeBoundingBox(box, 5, 100, 50, 1, 1, 0));
+    EXPECT_EQ(instance.frame, 0);
+    EXPECT_TRUE(instance.CollidePoint(place, 115, 50));
     ASSERT_TRUE(instance.ComputeBoundingBox(box, 0, 100, 50, 1, 1, 0));
     EXPECT_EQ(box, (InstanceBox{110, 48, 120, 52}));
     EXPECT_TRUE(instance.CollidePoint(place, 115, 50));

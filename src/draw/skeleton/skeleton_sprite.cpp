@@ -308,7 +308,7 @@ SkeletonInstance::SkeletonInstance(CSkeletonSprite& owner) : sprite(owner), skel
     }
     skeleton.SetSlotsToSetupPose();
     skeleton.UpdateWorldTransform();
-    bounds.Update(skeleton);
+    // The bounds stay empty until the first pose that places the skeleton.
 }
 
 SkeletonInstance::SkeletonInstance(const SkeletonInstance& other) : SkeletonInstance(other.sprite)
@@ -521,9 +521,10 @@ void SkeletonInstance::PoseFor(const InstancePlacement& place)
 bool SkeletonInstance::ComputeBoundingBox(InstanceBox& box, int32_t newFrame, float x, float y, float xscale,
                                           float yscale, float angle)
 {
-    Pose(newFrame, x, y, xscale, yscale, angle);
+    // Without polygons from an earlier pose there is no box to give, and nothing is posed.
     if (bounds.polygons.empty())
         return false;
+    Pose(newFrame, x, y, xscale, yscale, angle);
     box = {Whole(bounds.minX + 0.5f), Whole(bounds.minY + 0.5f), Whole(bounds.maxX + 0.5f), Whole(bounds.maxY + 0.5f)};
     return true;
 }
