@@ -12,6 +12,7 @@
 namespace {
 
 constexpr size_t kLookupKeyBytes = 1024;
+constexpr const char* kSilentCompileFailure = "D3DXCompile failed - result\n";
 
 // The shader built from a record: an empty text builds nothing.
 void Build(CShader& shader)
@@ -41,7 +42,12 @@ void Build(CShader& shader)
     if (build.program == 0) {
         shader.failed = true;
         shader.errorStage = build.errorStage;
-        shader.error = build.error.empty() ? "Invalid shader" : build.error;
+        // A compiler that fails without a word leaves only the fact behind, and nothing to print.
+        if (build.error.empty()) {
+            shader.error = kSilentCompileFailure;
+            return;
+        }
+        shader.error = build.error;
         DebugConsole.Output(build.errorStage == 0 ? "Error in vertex shader \"%s\":\n\n %s\n"
                                                   : "Error in fragment shader \"%s\"\n\n %s\n",
                             record.name, shader.error.c_str());

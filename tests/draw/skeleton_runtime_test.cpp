@@ -269,6 +269,11 @@ TEST_F(SkeletonRuntimeTest, ACopyOfAStateShowsTheSameAnimationSkinMixesAndPose)
     EXPECT_FLOAT_EQ(copy.skeleton.bones[0].rotation, 30);
     EXPECT_NEAR(copy.skeleton.bones[1].x, original.skeleton.bones[1].x, 1e-4);
     EXPECT_NEAR(copy.skeleton.bones[1].x, 15, 1e-4);
+    // Once track 0 is cleared the copy starts the first animation.
+    original.ClearTrack(0);
+    SkeletonInstance afterClear(original);
+    EXPECT_EQ(afterClear.GetAnimationName(0), sprite->data.animations[0].name);
+    EXPECT_EQ(afterClear.current, &sprite->data.animations[0]);
 }
 
 // A plain mesh square on the root over the red region, and a skinned square over the blue one

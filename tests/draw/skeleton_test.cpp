@@ -267,6 +267,10 @@ TEST_F(SkeletonTest, TheBoundingPolygonAnswersTheCollisionTests)
     place.x = 100, place.y = 50;
     // The box on the arm covers x 110..120, y 48..52 on the screen.
     InstanceBox box;
+    // Never posed, it has no box of its own, and asking does not pose it.
+    EXPECT_FALSE(instance.ComputeBoundingBox(box, 5, 100, 50, 1, 1, 0));
+    EXPECT_EQ(instance.frame, 0);
+    EXPECT_TRUE(instance.CollidePoint(place, 115, 50));
     ASSERT_TRUE(instance.ComputeBoundingBox(box, 0, 100, 50, 1, 1, 0));
     EXPECT_EQ(box, (InstanceBox{110, 48, 120, 52}));
     EXPECT_TRUE(instance.CollidePoint(place, 115, 50));
@@ -278,6 +282,9 @@ TEST_F(SkeletonTest, TheBoundingPolygonAnswersTheCollisionTests)
     EXPECT_FALSE(instance.CollideRectangle(place, InstanceBox{112, 49, 118, 51}));   // wholly inside
     EXPECT_TRUE(instance.CollideEllipse(place, InstanceBox{108, 44, 116, 56}));
     EXPECT_FALSE(instance.CollideEllipse(place, InstanceBox{90, 40, 100, 60}));
+    // Unscaled, the box's last two columns (119 and 120) are left out.
+    EXPECT_TRUE(instance.CollideEllipse(place, InstanceBox{117, 46, 125, 54}));
+    EXPECT_FALSE(instance.CollideEllipse(place, InstanceBox{119, 46, 127, 54}));
     // A sprite without masks over the polygon, and one beside it.
     InstanceSpriteInfo info;
     info.frameCount = 1, info.width = 4, info.height = 4;
@@ -292,6 +299,10 @@ TEST_F(SkeletonTest, TheBoundingPolygonAnswersTheCollisionTests)
     near.x = 105, far.x = 300;
     EXPECT_TRUE(instance.CollideSkeleton(place, other, near));
     EXPECT_FALSE(instance.CollideSkeleton(place, other, far));
+    // Twice as wide the box covers x 120..140, its last columns included.
+    InstancePlacement wide = place;
+    wide.xscale = 2;
+    EXPECT_TRUE(instance.CollideEllipse(wide, InstanceBox{139, 46, 147, 54}));
 }
 
 class SkeletonDrawingTest : public pixel_test::GlDeviceTest {

@@ -12,6 +12,7 @@
 #include "core/core_service_fakes.h"
 #include "core/error_report.h"
 #include "core/runner_options.h"
+#include "draw/draw_console_lines.h"
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
 #include "graphics/gpu_state_cache.h"
@@ -464,6 +465,59 @@ TEST(ShaderNullDeviceTest, TheNullDeviceBuildsEveryShaderSoHeadlessRunsCarryOn)
     EXPECT_FALSE(Shader_SetUniformFloat(0, 1, &value)) << "it has no uniforms";
     GR_D3D_Quit();
     GraphicsPass_Begin();
+}
+
+// A compiler that refuses a text without saying why.
+class SilentlyFailingDevice final : public NullGraphicsDevice {
+public:
+    int32_t stage = 0;
+    ShaderProgramBuild BuildShaderProgram(const ShaderProgramSource&) override
+    {
+        ShaderProgramBuild build;
+        build.errorStage = stage;
+        return build;
+    }
+};
+
+TEST(ShaderSilentFailureTest, AFailureWithoutAMessageIsKeptAsTheFactAloneAndPrintsNothing)
+{
+    for (const int32_t stage : {0, 1}) {
+        CorePass_Begin();
+        GraphicsPass_Begin();
+        TestErrorHost_Install();
+        g_RunnerOptions.headless = true;
+        g_RunnerOptions.showErrorDialogs = false;
+        SilentlyFailingDevice device;
+        device.stage = stage;
+        Graphics_Device.Install(&device);
+        ASSERT_TRUE(GR_D3D_Init(64, 48, 0));
+        ShaderRecordFields record;
+        record.name = "quiet";
+        record.sources[kShaderGlslVertex] = kVertex;
+        record.sources[kShaderGlslFragment] = "#version 330 core\nvoid main() {}\n";
+        {
+            draw_test::ConsoleLines console;
+            Shader_Load({&record});
+            EXPECT_EQ(console.Text(), "") << "stage " << stage;
+        }
+        const CShader& shader = *Shader_Get(0);
+        EXPECT_TRUE(shader.failed);
+        EXPECT_EQ(shader.error, "D3DXCompile failed - result\n");
+        EXPECT_EQ(shader.errorStage, stage);
+        Shader_Request(0);
+        Shader_Apply();
+        EXPECT_NE(Error_LastText().find(stage == 0 ? "FATAL ERROR in Vertex Shader compilation\n\nShaderName: quiet"
+                                                   : "FATAL ERROR in Fragment Shader compilation\n\nShaderName: quiet"),
+                  std::string::npos)
+            << Error_LastText();
+        EXPECT_NE(Error_LastText().find("D3DXCompile failed - result"), std::string::npos);
+        GR_D3D_Quit();
+        Graphics_Device.Install(nullptr);
+        GraphicsPass_Begin();
+        g_RunnerOptions = RunnerOptions{};
+        TestErrorHost_Remove();
+        CorePass_End();
+    }
 }
 
 TEST(VertexAttributeTest, ElementsAndAttributeNamesMeetAtOneLocation)

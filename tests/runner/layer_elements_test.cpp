@@ -15,6 +15,7 @@
 #include "graphics/draw_state.h"
 #include "graphics/gpu_state_setters.h"
 #include "graphics/pixel_test_kit.h"
+#include "graphics/shaders.h"
 #include "runner/rooms/layer_elements.h"
 #include "runner_test_support.h"
 
@@ -87,6 +88,44 @@ TEST_F(LayerElements, ABackgroundWithoutASpriteFillsTheWholeTargetAndPutsTheMatr
     element.visible = false;
     LayerElement_DrawBackground(whole, ElementLayer{}, element);
     EXPECT_TRUE(PixelIs(Drawn(), 5, 5, kClear));
+}
+
+TEST_F(LayerElements, UnderAGamesShaderTheFillRunsTextureCoordinatesAcrossTheTarget)
+{
+    ShaderRecordFields record;
+    record.name = "sh_coordinates";
+    record.sources[kShaderGlslVertex] = R"(#version 330 core
+in vec3 in_Position;
+in vec4 in_Colour;
+in vec2 in_TextureCoord;
+uniform mat4 cl_Matrices[5];
+out vec2 v_uv;
+void main() { gl_Position = cl_Matrices[4] * vec4(in_Position, 1.0); v_uv = in_TextureCoord; }
+)";
+    record.sources[kShaderGlslFragment] = R"(#version 330 core
+in vec2 v_uv;
+out vec4 o_colour;
+void main() { o_colour = vec4(v_uv.x, v_uv.y, 0.0, 1.0); }
+)";
+    record.attributes = {"in_Position", "in_Colour", "in_TextureCoord"};
+    Shader_Load({&record});
+    ASSERT_TRUE(Shader_Exists(0));
+    Shader_Request(0);
+    Shader_Apply();
+    BackgroundElement element;
+    element.spriteIndex = 9;
+    element.blend = 0xFF0000;
+    element.alpha = 1.0f;
+    LayerElement_DrawBackground(whole, ElementLayer{}, element);
+    const pixel_test::Frame frame = Drawn();
+    Shader_Request(-1);
+    Shader_Apply();
+    // u runs left to right, v bottom to top.
+    constexpr int kTolerance = 8;
+    EXPECT_TRUE(PixelIs(frame, 0, kHeight - 1, 0xFF000000, kTolerance)) << "bottom left: u 0, v 0";
+    EXPECT_TRUE(PixelIs(frame, kWidth - 1, kHeight - 1, 0xFFFF0000, kTolerance)) << "bottom right: u 1, v 0";
+    EXPECT_TRUE(PixelIs(frame, 0, 0, 0xFF00FF00, kTolerance)) << "top left: u 0, v 1";
+    EXPECT_TRUE(PixelIs(frame, kWidth - 1, 0, 0xFFFFFF00, kTolerance)) << "top right: u 1, v 1";
 }
 
 TEST_F(LayerElements, ABackgroundWithASpriteTilesItFromTheLayersOffset)

@@ -308,12 +308,13 @@ SkeletonInstance::SkeletonInstance(CSkeletonSprite& owner) : sprite(owner), skel
     }
     skeleton.SetSlotsToSetupPose();
     skeleton.UpdateWorldTransform();
-    bounds.Update(skeleton);
+    // The bounds stay empty until the first pose that places the skeleton.
 }
 
 SkeletonInstance::SkeletonInstance(const SkeletonInstance& other) : SkeletonInstance(other.sprite)
 {
-    const SkeletonAnimation* animation = other.current;
+    // What plays on the other's track 0 (nothing once that track was cleared), not its current one.
+    const SkeletonAnimation* animation = other.state.tracks.empty() ? nullptr : other.state.tracks[0].animation;
     if (!animation && !sprite.data.animations.empty())
         animation = &sprite.data.animations[0];
     if (animation) {
@@ -520,9 +521,10 @@ void SkeletonInstance::PoseFor(const InstancePlacement& place)
 bool SkeletonInstance::ComputeBoundingBox(InstanceBox& box, int32_t newFrame, float x, float y, float xscale,
                                           float yscale, float angle)
 {
-    Pose(newFrame, x, y, xscale, yscale, angle);
+    // Without polygons from an earlier pose there is no box to give, and nothing is posed.
     if (bounds.polygons.empty())
         return false;
+    Pose(newFrame, x, y, xscale, yscale, angle);
     box = {Whole(bounds.minX + 0.5f), Whole(bounds.minY + 0.5f), Whole(bounds.maxX + 0.5f), Whole(bounds.maxY + 0.5f)};
     return true;
 }
@@ -555,10 +557,21 @@ bool SkeletonInstance::CollideEllipse(const InstancePlacement& self, const Insta
     const float rx = std::max(float(r.right - r.left) / 2, 0.5f), ry = std::max(float(r.bottom - r.top) / 2, 0.5f);
     const int32_t left = Whole(std::max(bounds.minX, float(r.left))), right = Whole(std::min(bounds.maxX, float(r.right)));
     const int32_t top = Whole(std::max(bounds.minY, float(r.top))), bottom = Whole(std::min(bounds.maxY, float(r.bottom)));
+    // Unscaled and unturned, a pixel must also lie in the box's own pixel grid, which leaves out its
+    // last column and row. Scaled or turned skeletons have their box in screen space already, so
+    // no such test applies to them.
+    constexpr float kUnturned = 0.0001f;
+    const bool plain = self.xscale == 1.0f && self.yscale == 1.0f && std::fabs(self.angle) < kUnturned;
+    const int32_t gridLeft = Whole(bounds.minX - 0.5f), gridTop = Whole(bounds.minY - 0.5f);
+    const float boxWidth = bounds.maxX - bounds.minX, boxHeight = bounds.maxY - bounds.minY;
+    const auto inGrid = [&](int32_t i, int32_t j) {
+        const float gi = float(i - gridLeft), gj = float(j - gridTop);
+        return gi >= 0 && gi < boxWidth && gj >= 0 && gj < boxHeight;
+    };
     for (int32_t j = top; j <= bottom; ++j) {
         for (int32_t i = left; i <= right; ++i) {
             const float u = (float(i) - cx) / rx, v = (float(j) - cy) / ry;
-            if (u * u + v * v <= 1.0f && bounds.ContainsPoint(float(i), float(j)))
+            if (u * u + v * v <= 1.0f && (!plain || inGrid(i, j)) && bounds.ContainsPoint(float(i), float(j)))
                 return true;
         }
     }

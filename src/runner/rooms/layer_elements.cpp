@@ -8,9 +8,11 @@
 #include "draw/particle_system.h"
 #include "draw/sprite.h"
 #include "draw/sprite_table.h"
+#include "graphics/draw_state.h"
 #include "graphics/gpu_state_cache.h"
 #include "graphics/gpu_state_setters.h"
 #include "graphics/primitive_batcher.h"
+#include "graphics/shaders.h"
 #include "graphics/texture_drawing.h"
 #include "graphics/transform_stack.h"
 #include "runner/load/game_data.h"
@@ -57,8 +59,17 @@ void FillTarget(uint32_t blend, float alpha)
     GpuStates().Push();
     GpuStates().SetRenderState(kRsCullMode, 0);
     const uint32_t colour = Colour_PackARGBFloat(blend, alpha);
-    auto* v = static_cast<BatchVertex16*>(Batch_AllocVerts(kBatchTriangleStrip, kBatchNoTexture, 16, 4));
-    if (v != nullptr) {
+    // A game's shader gets texture coordinates running 0..1 across the target, on the white texture.
+    const GRTextureHandle white = Draw_WhiteTexture();
+    if (Shaders_State().requested >= 0 && white != kNoTexture) {
+        auto* v = static_cast<BatchVertex24*>(Batch_AllocVerts(kBatchTriangleStrip, white, 24, 4));
+        if (v != nullptr) {
+            v[0] = {-1.0f, -1.0f, 1.0f, colour, 0.0f, 0.0f};
+            v[1] = {-1.0f, 1.0f, 1.0f, colour, 0.0f, 1.0f};
+            v[2] = {1.0f, -1.0f, 1.0f, colour, 1.0f, 0.0f};
+            v[3] = {1.0f, 1.0f, 1.0f, colour, 1.0f, 1.0f};
+        }
+    } else if (auto* v = static_cast<BatchVertex16*>(Batch_AllocVerts(kBatchTriangleStrip, kBatchNoTexture, 16, 4))) {
         v[0] = {-1.0f, -1.0f, 1.0f, colour};
         v[1] = {-1.0f, 1.0f, 1.0f, colour};
         v[2] = {1.0f, -1.0f, 1.0f, colour};
