@@ -14,6 +14,7 @@
 #include "core/value.h"
 #include "core/value_string.h"
 #include "core/variable_access.h"
+#include "core/variable_names.h"
 #include "runner/app/game_pass.h"
 #include "runner/load/game_header.h"
 #include "runner/builtins/builtin_variables_init.h"
@@ -53,6 +54,9 @@ protected:
         g_RunnerOptions.headless = true;
         TestErrorHost_Install();
         GameHeader_Reset();
+        // Plain name tables: a test before may have loaded a container whose variable chunk
+        // numbers slots per scope, which would leave names looked up through tables it made.
+        Code_Variable_FreeNameTables();
         GameState_Init();
         BuiltinVariables_Init();
     }
