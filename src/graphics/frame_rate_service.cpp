@@ -12,6 +12,11 @@ public:
         GS_UNWIRED("FrameRates::FrameRate");
         return 60;
     }
+    int32_t AnimationFps() override
+    {
+        GS_UNWIRED("FrameRates::AnimationFps");
+        return 30;
+    }
 };
 
 NoFrameRate g_none;

@@ -77,6 +77,7 @@ inline std::unique_ptr<CSkeletonSprite> Load(const std::string& skeleton = kHero
 class FixedRate : public FrameRateService {
 public:
     int32_t FrameRate() override { return 30; }
+    int32_t AnimationFps() override { return 30; }
 };
 
 }  // namespace skeleton_fixture

@@ -65,6 +65,7 @@ const char* const kSkeleton = R"({
 class FixedRate : public FrameRateService {
 public:
     int32_t FrameRate() override { return 30; }
+    int32_t AnimationFps() override { return 30; }
 };
 
 // Left half red, right half blue: bytes R, G, B, A.

@@ -14,6 +14,8 @@
 #include "graphics/null/null_graphics_device.h"
 #include "event_test_support.h"
 #include "runner/app/frame_tick.h"
+#include "runner/app/services/frame_rate_tick.h"
+#include "graphics/frame_rate_service.h"
 #include "runner/builtins/frame_measure_service.h"
 #include "runner/load/frame_timer.h"
 #include "core/clock.h"
@@ -89,6 +91,35 @@ TEST(FramePacingTest, LayerModelPacesByTheFrameTimer)
     Runner_FrameTimer().SetTargetFps(0.0);
     LoadState_Get().layerModelActive = savedLayerModel;
     EXPECT_EQ(FrameTick_Pacing(&room).rate, savedLayerModel ? 60 : 45);
+}
+
+// Skeleton animations count their images by the game speed in games with layers (the target, else
+// the measured rate, truncated) and by the room's speed otherwise (30 without a room); asking
+// moves no clock.
+TEST(FramePacingTest, AnimationsCountByTheGameSpeedWithLayersAndTheRoomSpeedWithout)
+{
+    const bool savedLayerModel = LoadState_Get().layerModelActive;
+    CGameRoom* savedRoom = GameState_Get().currentRoom;
+    CGameRoom room;
+    room.speed = 45;
+    GameState_Get().currentRoom = &room;
+    FrameRateService& rates = FrameRates_Tick();
+
+    LoadState_Get().layerModelActive = true;
+    Runner_FrameTimer().SetTargetFps(59.94);
+    const int64_t accumulated = Runner_FrameTimer().Accumulated();
+    EXPECT_EQ(rates.AnimationFps(), 59);
+    EXPECT_EQ(Runner_FrameTimer().Accumulated(), accumulated) << "the timer is not advanced by asking";
+    Runner_FrameTimer().SetTargetFps(0.0);
+    EXPECT_EQ(rates.AnimationFps(), int32_t(Runner_FrameTimer().CurrentFps())) << "the measured rate without a target";
+
+    LoadState_Get().layerModelActive = false;
+    EXPECT_EQ(rates.AnimationFps(), 45);
+    GameState_Get().currentRoom = nullptr;
+    EXPECT_EQ(rates.AnimationFps(), 30);
+
+    GameState_Get().currentRoom = savedRoom;
+    LoadState_Get().layerModelActive = savedLayerModel;
 }
 
 // A clock that only moves when the sleep waits or pumps, or when the test moves it.

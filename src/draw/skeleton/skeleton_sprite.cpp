@@ -48,7 +48,7 @@ uint32_t ColourByte(float value)
 
 int32_t Skeleton_ImagesPerLoop(float duration)
 {
-    return Whole(float(FrameRates().FrameRate()) * duration + 0.5f);
+    return Whole(float(FrameRates().AnimationFps()) * duration + 0.5f);
 }
 
 bool CSkeletonSprite::LoadFromContainer(const uint8_t* block, uint32_t skeletonLength, uint32_t atlasLength,
