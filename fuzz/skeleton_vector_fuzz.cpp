@@ -17,6 +17,7 @@ namespace {
 class FixedRate : public FrameRateService {
 public:
     int32_t FrameRate() override { return 30; }
+    int32_t AnimationFps() override { return 30; }
 };
 
 class CountEvents final : public AnimationListener {

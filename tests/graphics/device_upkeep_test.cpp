@@ -151,6 +151,7 @@ int64_t g_clock = 0;
 class FixedFrameRate final : public FrameRateService {
 public:
     int32_t FrameRate() override { return 50; }
+    int32_t AnimationFps() override { return 50; }
 };
 
 class PacedPresentTest : public ::testing::Test {

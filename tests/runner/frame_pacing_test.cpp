@@ -88,6 +88,10 @@ TEST(FramePacingTest, LayerModelPacesByTheFrameTimer)
     const int64_t advancedBefore = Runner_FrameTimer().Accumulated();
     FrameTick_Pacing(&room);
     EXPECT_EQ(Runner_FrameTimer().Accumulated() - advancedBefore, 20000) << "one frame of the timer per tick";
+    // The present's pacing asks the same rate and must not move the timer a second time.
+    const int64_t advancedByTick = Runner_FrameTimer().Accumulated();
+    EXPECT_EQ(FrameRates_Tick().FrameRate(), 50);
+    EXPECT_EQ(Runner_FrameTimer().Accumulated(), advancedByTick) << "asking the rate moves no clock";
     Runner_FrameTimer().SetTargetFps(0.0);
     LoadState_Get().layerModelActive = savedLayerModel;
     EXPECT_EQ(FrameTick_Pacing(&room).rate, savedLayerModel ? 60 : 45);

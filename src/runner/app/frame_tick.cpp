@@ -187,15 +187,20 @@ int64_t FrameTick_Wait(int64_t elapsed, int32_t rate)
     return std::clamp<int64_t>(kSecond / rate - elapsed, 0, kSecond);
 }
 
-FramePacing FrameTick_Pacing(CGameRoom* room)
+FramePacing FrameTick_PacingNow(CGameRoom* room)
 {
     if (!LoadState_Get().layerModelActive) return FramePacing{FrameTick_Rate(room), true};
-    CFrameTimer& timer = Runner_FrameTimer();
-    timer.Advance();
+    const CFrameTimer& timer = Runner_FrameTimer();
     if (!(timer.TargetFps() > 0.0)) return FramePacing{60, false};
     // A target beyond what a 32-bit rate holds paces as fast as it can (no wait).
     const double fps = timer.CurrentFps();
     return FramePacing{fps >= 2147483647.0 ? 2147483647 : static_cast<int32_t>(fps), true};
+}
+
+FramePacing FrameTick_Pacing(CGameRoom* room)
+{
+    if (LoadState_Get().layerModelActive) Runner_FrameTimer().Advance();
+    return FrameTick_PacingNow(room);
 }
 
 int32_t FrameTick_Fps() { return Tick().fps; }

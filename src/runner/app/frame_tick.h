@@ -21,6 +21,8 @@ struct FramePacing {
     bool waits = true;
 };
 FramePacing FrameTick_Pacing(CGameRoom* room);
+// The same pacing as it stands, moving no clock (for the present's pacing and other readers).
+FramePacing FrameTick_PacingNow(CGameRoom* room);
 // Whether the tick waits for the frame time at all (the remote debugger can turn the wait off).
 void FrameTick_SetWaiting(bool waits);
 

@@ -14,7 +14,7 @@ constexpr int32_t kFpsWithoutRoom = 30;
 
 class TickFrameRate final : public FrameRateService {
 public:
-    int32_t FrameRate() override { return FrameTick_Pacing(GameState_Get().currentRoom).rate; }
+    int32_t FrameRate() override { return FrameTick_PacingNow(GameState_Get().currentRoom).rate; }
     int32_t AnimationFps() override
     {
         if (LoadState_Get().layerModelActive) return Real_TruncateToInt32(Runner_FrameTimer().CurrentFps());
