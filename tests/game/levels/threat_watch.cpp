@@ -46,7 +46,17 @@ struct ThreatKind {
     double reach = 0;
     // Its shots are the pool's (a hunter's and a diamond's are homing shots of their own).
     bool poolShots = true;
+    // The fastest it chases the hard body, in pixels a frame (a seeker).
+    double topSpeed = 0;
 };
+
+// A seeker's circle grows from its first radius by this much a frame until it is full, and chases
+// only once full.
+constexpr double kSeekerFirstRadius = 64.0;
+constexpr double kSeekerFullRadius = 192.0;
+constexpr double kSeekerGrowth = 1.5;
+constexpr double kSeekerTopSpeed = 3.0;
+constexpr double kSlowSeekerTopSpeed = 1.5;
 
 // What a layer or a spawn brings that can hurt the head: the enemies and the turrets the wall
 // records stand for, and the lethal lines and orbs. The triangle prince turns lethal only once its
@@ -94,6 +104,9 @@ constexpr ThreatKind kThreats[] = {
     {"obj_aimOrb", Harm::ShotsOnly},
     {"obj_turret_evenshot_quicker", Harm::ShotsOnly},
     {"obj_spinburst_infinite", Harm::ShotsOnly},
+    {"obj_lethal_circle_seeker", Harm::HoldsTheHead, false, 0, true, kSeekerTopSpeed},
+    {"obj_lethal_circle_seeker_line", Harm::HoldsTheHead, false, 0, true, kSeekerTopSpeed},
+    {"obj_lethal_seeker_slow", Harm::HoldsTheHead, false, 0, true, kSlowSeekerTopSpeed},
 };
 
 struct KnownThreat {
@@ -147,9 +160,36 @@ bool ThreatWatch::Touches(CInstance* any, CInstance* instance, const Watched& th
         const double size = Self_Real(instance, slot::shellSize);
         return FromTheHeadsBox(threat.head, {instance->x + size, instance->y + size}) <= kTurtleMiddleHalf * size;
     }
-    case Harm::ShotsOnly: return false;
+    case Harm::ShotsOnly:
+    case Harm::HoldsTheHead: return false;
     }
     return false;
+}
+
+// How a seeker just come, playing as the game plays it, could hurt a head and a hard body that stay
+// where they are within `frames`: its circle, growing from its first radius, leaves the head outside
+// its rim, or, full and chasing the hard body at its top speed, takes it into its disc. It is taken
+// to flee the head as it chases, and to come straight at the hard body. Empty when neither happens.
+std::string ThreatWatch::SeekerHarm(CInstance* seeker, Point head, double topSpeed, int frames) const
+{
+    double radius = kSeekerFirstRadius;
+    bool chasing = false;
+    const Point at = {seeker->x, seeker->y};
+    const double headGap = std::hypot(head.x - at.x, head.y - at.y);
+    CInstance* hardBody = m_game.Find(obj::obj_gelShape_2);
+    const double hardGap = hardBody ? std::hypot(hardBody->x - at.x, hardBody->y - at.y) - HalfSize(hardBody) : 0;
+    double travelled = 0;
+    for (int frame = 1; frame <= frames; ++frame) {
+        if (chasing) travelled += topSpeed;
+        const std::string after = " after " + std::to_string(frame - 1) + " frames";
+        if (headGap + travelled > radius)
+            return "leaves the head outside its rim" + after + " (" + std::to_string(int(headGap)) + " px from its middle, radius " +
+                   std::to_string(int(radius)) + ")";
+        if (hardBody && chasing && hardGap - travelled <= radius) return "takes the hard body into its disc" + after;
+        if (radius < kSeekerFullRadius) radius += kSeekerGrowth;
+        else chasing = true;
+    }
+    return {};
 }
 
 namespace {
@@ -197,6 +237,12 @@ void ThreatWatch::SeeNewThreats(CInstance* head)
             m_seen.push_back(threat.name + " at " + At(threat.last) + " in layer " + std::to_string(layer) + ", the head at " +
                              At(threat.head));
             auto& watched = m_threats.emplace(instance->id, threat).first->second;
+            if (threat.harm == Harm::HoldsTheHead) {
+                const std::string how = SeekerHarm(instance, watched.head, known.kind->topSpeed, FramesToReact(any));
+                if (!how.empty()) Report(watched, how);
+                watched.ended = true;
+                continue;
+            }
             // A threat that comes onto the head's place is there already.
             if (Touches(any, instance, watched)) Report(watched, "appears on it");
         }

@@ -10,9 +10,12 @@
 //   time is as long as its gap to that place;
 // - a shooter reaches it with a shot fired in that time: a shot of the pool taken as aimed at that
 //   place at its top speed, a homing shot of its own (a hunter's) when the way it flies is as long
-//   as its gap to that place.
+//   as its gap to that place;
+// - a seeker (a circle the head must stay inside, chasing the hard body) reaches it when, growing
+//   and then fleeing the head at its top speed, its rim passes that place, or when, coming straight
+//   at a hard body that stays where it was, it takes that body into its disc.
 // Electric fences (they fire only once a body has touched them), the rings a body keeps inside or
-// outside of and the seekers (they hurt a head that leaves them) are not watched.
+// outside of and a seeker's spoke are not watched.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -27,8 +30,9 @@ namespace level_play {
 constexpr double kSecondsToReactToAThreat = 1.5;
 
 // How a threat hurts the head: its shape (a line, an orb), its body as it chases the head, its
-// middle (a turtle), or only by its shots (a turret, which pushes the head out of its box).
-enum class Harm { Shape, Chases, TurtleMiddle, ShotsOnly };
+// middle (a turtle), only by its shots (a turret, which pushes the head out of its box), or by
+// leaving the head outside its circle (a seeker, which also pops a hard body it takes into it).
+enum class Harm { Shape, Chases, TurtleMiddle, ShotsOnly, HoldsTheHead };
 
 class ThreatWatch {
 public:
@@ -66,6 +70,7 @@ private:
     // The watched threat nearest a shot that has just been fired, or null.
     Watched* ShooterOf(autoplayer_kit::Point shot, bool fromThePool);
     void Report(Watched& threat, const std::string& how);
+    std::string SeekerHarm(CInstance* seeker, autoplayer_kit::Point head, double topSpeed, int frames) const;
     static bool Touches(CInstance* any, CInstance* instance, const Watched& threat);
 
     game_test::GameChild& m_game;

@@ -35,6 +35,11 @@ constexpr Case kCases[] = {
     {"obj_line_enemy", 0, 0, true},
     // An aimed turret charges for longer than the time before its first shot.
     {"obj_aim_multi", 200, 0, false},
+    // A seeker the head must stay inside: come on the head, it holds it; come beyond its first
+    // radius from the head, it leaves the head outside at once.
+    {"obj_lethal_circle_seeker", 0, 0, false},
+    {"obj_lethal_seeker_slow", 40, 0, false},
+    {"obj_lethal_circle_seeker_line", 150, 0, true},
 };
 
 TEST(ThreatWatch, AThreatIsFoundToReachTheStillHeadsPlaceOnlyWhenTheGamePlaysItSo)
