@@ -22,6 +22,8 @@ namespace var = game_variable;
 
 // Half the head's box.
 constexpr double kHeadHalf = 16.0;
+// How far the hard body's mask reaches from its origin (its box is wider than its shape).
+constexpr double kHardBodyHalf = kHeadHalf;
 // A shot leaves its shooter within this distance of the shooter's origin.
 constexpr double kMuzzleReach = 96.0;
 // The pool's shot types: the first player's mines hurt the head only under its middle, the second
@@ -57,6 +59,10 @@ constexpr double kSeekerFullRadius = 192.0;
 constexpr double kSeekerGrowth = 1.5;
 constexpr double kSeekerTopSpeed = 3.0;
 constexpr double kSlowSeekerTopSpeed = 1.5;
+// A growing circle grows from nothing by this much a frame to its full radius, on the head.
+constexpr double kGrowingCircleGrowth = 3.0;
+constexpr double kGrowingCircleFull = 192.0;
+constexpr double kWideGrowingCircleFull = 304.0;
 
 // What a layer or a spawn brings that can hurt the head: the enemies and the turrets the wall
 // records stand for, and the lethal lines and orbs. The triangle prince turns lethal only once its
@@ -107,6 +113,8 @@ constexpr ThreatKind kThreats[] = {
     {"obj_lethal_circle_seeker", Harm::HoldsTheHead, false, 0, true, kSeekerTopSpeed},
     {"obj_lethal_circle_seeker_line", Harm::HoldsTheHead, false, 0, true, kSeekerTopSpeed},
     {"obj_lethal_seeker_slow", Harm::HoldsTheHead, false, 0, true, kSlowSeekerTopSpeed},
+    {"obj_lethal_circle", Harm::KeepsOutTheHardBody, false, kGrowingCircleFull},
+    {"obj_lethal_circle_304", Harm::KeepsOutTheHardBody, false, kWideGrowingCircleFull},
 };
 
 struct KnownThreat {
@@ -161,9 +169,17 @@ bool ThreatWatch::Touches(CInstance* any, CInstance* instance, const Watched& th
         return FromTheHeadsBox(threat.head, {instance->x + size, instance->y + size}) <= kTurtleMiddleHalf * size;
     }
     case Harm::ShotsOnly:
-    case Harm::HoldsTheHead: return false;
+    case Harm::HoldsTheHead:
+    case Harm::KeepsOutTheHardBody: return false;
     }
     return false;
+}
+
+// The hard body the game finds (the instance list may still hold one it has destroyed).
+CInstance* ThreatWatch::HardBody() const
+{
+    const std::vector<CInstance*> found = InstancesOf(m_game, obj::obj_gelShape_2);
+    return found.empty() ? nullptr : found.front();
 }
 
 // How a seeker just come, playing as the game plays it, could hurt a head and a hard body that stay
@@ -176,8 +192,8 @@ std::string ThreatWatch::SeekerHarm(CInstance* seeker, Point head, double topSpe
     bool chasing = false;
     const Point at = {seeker->x, seeker->y};
     const double headGap = std::hypot(head.x - at.x, head.y - at.y);
-    CInstance* hardBody = m_game.Find(obj::obj_gelShape_2);
-    const double hardGap = hardBody ? std::hypot(hardBody->x - at.x, hardBody->y - at.y) - HalfSize(hardBody) : 0;
+    CInstance* hardBody = HardBody();
+    const double hardGap = hardBody ? std::hypot(hardBody->x - at.x, hardBody->y - at.y) - kHardBodyHalf : 0;
     double travelled = 0;
     for (int frame = 1; frame <= frames; ++frame) {
         if (chasing) travelled += topSpeed;
@@ -185,11 +201,24 @@ std::string ThreatWatch::SeekerHarm(CInstance* seeker, Point head, double topSpe
         if (headGap + travelled > radius)
             return "leaves the head outside its rim" + after + " (" + std::to_string(int(headGap)) + " px from its middle, radius " +
                    std::to_string(int(radius)) + ")";
-        if (hardBody && chasing && hardGap - travelled <= radius) return "takes the hard body into its disc" + after;
+        if (hardBody && chasing && hardGap - travelled <= radius) return "takes the hard body into its disc" + after + " (" + std::to_string(int(hardGap)) + " px from its rim)";
         if (radius < kSeekerFullRadius) radius += kSeekerGrowth;
         else chasing = true;
     }
     return {};
+}
+
+// How a growing circle just come, on the head's place, could pop a hard body that stays where it is
+// within `frames`: its disc, growing to `full`, comes over it. Empty when it does not.
+std::string ThreatWatch::GrowingCircleHarm(double full, Point head, int frames) const
+{
+    CInstance* hardBody = HardBody();
+    if (!hardBody) return {};
+    const double gap = std::hypot(hardBody->x - head.x, hardBody->y - head.y) - kHardBodyHalf;
+    const double reach = std::min(full, kGrowingCircleGrowth * frames);
+    if (gap > reach) return {};
+    return "takes the hard body into its disc after " + std::to_string(int(std::ceil(std::max(gap, 0.0) / kGrowingCircleGrowth))) +
+           " frames (" + std::to_string(int(gap)) + " px from the head)";
 }
 
 namespace {
@@ -237,8 +266,10 @@ void ThreatWatch::SeeNewThreats(CInstance* head)
             m_seen.push_back(threat.name + " at " + At(threat.last) + " in layer " + std::to_string(layer) + ", the head at " +
                              At(threat.head));
             auto& watched = m_threats.emplace(instance->id, threat).first->second;
-            if (threat.harm == Harm::HoldsTheHead) {
-                const std::string how = SeekerHarm(instance, watched.head, known.kind->topSpeed, FramesToReact(any));
+            if (threat.harm == Harm::HoldsTheHead || threat.harm == Harm::KeepsOutTheHardBody) {
+                const std::string how = threat.harm == Harm::HoldsTheHead
+                                            ? SeekerHarm(instance, watched.head, known.kind->topSpeed, FramesToReact(any))
+                                            : GrowingCircleHarm(known.kind->reach, watched.head, FramesToReact(any));
                 if (!how.empty()) Report(watched, how);
                 watched.ended = true;
                 continue;

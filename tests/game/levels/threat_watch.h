@@ -13,9 +13,11 @@
 //   as its gap to that place;
 // - a seeker (a circle the head must stay inside, chasing the hard body) reaches it when, growing
 //   and then fleeing the head at its top speed, its rim passes that place, or when, coming straight
-//   at a hard body that stays where it was, it takes that body into its disc.
-// Electric fences (they fire only once a body has touched them), the rings a body keeps inside or
-// outside of and a seeker's spoke are not watched.
+//   at a hard body that stays where it was, it takes that body into its disc;
+// - a circle that grows on the head reaches a hard body that stays where it was when its disc,
+//   grown in that time, comes over that body.
+// Electric fences (they fire only once a body has touched them), the circle midway between the
+// bodies, the orbiting and following rings and a seeker's spoke are not watched.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -31,8 +33,9 @@ constexpr double kSecondsToReactToAThreat = 1.5;
 
 // How a threat hurts the head: its shape (a line, an orb), its body as it chases the head, its
 // middle (a turtle), only by its shots (a turret, which pushes the head out of its box), or by
-// leaving the head outside its circle (a seeker, which also pops a hard body it takes into it).
-enum class Harm { Shape, Chases, TurtleMiddle, ShotsOnly, HoldsTheHead };
+// leaving the head outside its circle (a seeker, which also pops a hard body it takes into it), or
+// by popping the hard body its disc takes in (a circle that grows on the head).
+enum class Harm { Shape, Chases, TurtleMiddle, ShotsOnly, HoldsTheHead, KeepsOutTheHardBody };
 
 class ThreatWatch {
 public:
@@ -70,7 +73,9 @@ private:
     // The watched threat nearest a shot that has just been fired, or null.
     Watched* ShooterOf(autoplayer_kit::Point shot, bool fromThePool);
     void Report(Watched& threat, const std::string& how);
+    CInstance* HardBody() const;
     std::string SeekerHarm(CInstance* seeker, autoplayer_kit::Point head, double topSpeed, int frames) const;
+    std::string GrowingCircleHarm(double full, autoplayer_kit::Point head, int frames) const;
     static bool Touches(CInstance* any, CInstance* instance, const Watched& threat);
 
     game_test::GameChild& m_game;

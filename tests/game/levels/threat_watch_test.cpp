@@ -25,6 +25,9 @@ struct Case {
     const char* object;
     double dx, dy;  // from the head
     bool reaches;
+    // A hard body put down first, this far right of the head.
+    bool hardBody = false;
+    double hardBodyDx = 0;
 };
 
 constexpr Case kCases[] = {
@@ -40,6 +43,13 @@ constexpr Case kCases[] = {
     {"obj_lethal_circle_seeker", 0, 0, false},
     {"obj_lethal_seeker_slow", 40, 0, false},
     {"obj_lethal_circle_seeker_line", 150, 0, true},
+    // Full at the end of the time and chasing the hard body, a seeker on the head takes in a hard
+    // body just beyond its full radius; not one twice as far.
+    {"obj_lethal_circle_seeker", 0, 0, true, true, 200},
+    {"obj_lethal_circle_seeker", 0, 0, false, true, 400},
+    // A circle that grows on the head pops a hard body its disc comes over.
+    {"obj_lethal_circle", 0, 0, true, true, 120},
+    {"obj_lethal_circle", 0, 0, false, true, 400},
 };
 
 TEST(ThreatWatch, AThreatIsFoundToReachTheStillHeadsPlaceOnlyWhenTheGamePlaysItSo)
@@ -49,7 +59,8 @@ TEST(ThreatWatch, AThreatIsFoundToReachTheStillHeadsPlaceOnlyWhenTheGamePlaysItS
         CInstance* any = walk_road::FreshGameWithShippedLevels(game, levels);
         if (!any) return;
         for (const Case& c : kCases) {
-            const std::string which = std::string(c.object) + " at " + std::to_string(int(c.dx)) + "," + std::to_string(int(c.dy));
+            const std::string which = std::string(c.object) + " at " + std::to_string(int(c.dx)) + "," + std::to_string(int(c.dy)) +
+                                      (c.hardBody ? ", a hard body at " + std::to_string(int(c.hardBodyDx)) : "");
             if (!game.EnterRoom(game_room::room_paint_walls_tut) || !level_play::WaitForActive(game, 240)) {
                 game.Check(false, which + ": the first tutorial comes into play");
                 continue;
@@ -61,6 +72,13 @@ TEST(ThreatWatch, AThreatIsFoundToReachTheStillHeadsPlaceOnlyWhenTheGamePlaysItS
                 game.Check(false, which + ": a head");
                 continue;
             }
+            const double hardBody =
+                c.hardBody ? CallNamed(any, "instance_create", head->x + c.hardBodyDx, head->y, double(obj::obj_gelShape_2)).Real() : -1;
+            // Put where the case says, whatever its creation does with it.
+            if (CInstance* body = Instance_FindById(int32_t(hardBody))) {
+                body->x = head->x + c.hardBodyDx;
+                body->y = head->y;
+            }
             const double object = CallNamed(any, "asset_get_index", c.object).Real();
             const double made = CallNamed(any, "instance_create", head->x + c.dx, head->y + c.dy, object).Real();
             level_play::ThreatWatch watch(game);
@@ -70,7 +88,8 @@ TEST(ThreatWatch, AThreatIsFoundToReachTheStillHeadsPlaceOnlyWhenTheGamePlaysItS
                 game.RunFrames(1);
             }
             game.CheckEqual(watch.Seen().size(), size_t(1), which + ": seen");
-            if (CInstance* threat = Instance_FindById(int32_t(made))) CallNamed(threat, "instance_destroy");
+            for (const double put : {made, hardBody})
+                if (CInstance* instance = Instance_FindById(int32_t(put))) CallNamed(instance, "instance_destroy");
             std::string found;
             for (const std::string& line : watch.Unfair()) found += line + "; ";
             game.CheckEqual(!watch.Unfair().empty(), c.reaches, which + ": reaches the head's place (" + found + ")");
