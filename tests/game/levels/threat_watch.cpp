@@ -63,6 +63,11 @@ constexpr double kSlowSeekerTopSpeed = 1.5;
 constexpr double kGrowingCircleGrowth = 3.0;
 constexpr double kGrowingCircleFull = 192.0;
 constexpr double kWideGrowingCircleFull = 304.0;
+// The circle midway between the bodies holds each within its full radius plus a widening: the
+// farther body's distance to it over this, less the shrink, once it has measured (nothing before).
+constexpr double kMidwayCircleFull = 192.0;
+constexpr double kMidwayWideningDivisor = 6.4;
+constexpr double kMidwayWideningShrink = 30.0;
 
 // What a layer or a spawn brings that can hurt the head: the enemies and the turrets the wall
 // records stand for, and the lethal lines and orbs. The triangle prince turns lethal only once its
@@ -115,6 +120,7 @@ constexpr ThreatKind kThreats[] = {
     {"obj_lethal_seeker_slow", Harm::HoldsTheHead, false, 0, true, kSlowSeekerTopSpeed},
     {"obj_lethal_circle", Harm::KeepsOutTheHardBody, false, kGrowingCircleFull},
     {"obj_lethal_circle_304", Harm::KeepsOutTheHardBody, false, kWideGrowingCircleFull},
+    {"obj_lethal_circle_avg", Harm::HoldsBothBodies},
 };
 
 struct KnownThreat {
@@ -170,7 +176,8 @@ bool ThreatWatch::Touches(CInstance* any, CInstance* instance, const Watched& th
     }
     case Harm::ShotsOnly:
     case Harm::HoldsTheHead:
-    case Harm::KeepsOutTheHardBody: return false;
+    case Harm::KeepsOutTheHardBody:
+    case Harm::HoldsBothBodies: return false;
     }
     return false;
 }
@@ -221,6 +228,21 @@ std::string ThreatWatch::GrowingCircleHarm(double full, Point head, int frames) 
            " frames (" + std::to_string(int(gap)) + " px from the head)";
 }
 
+// How the circle midway between the bodies could hurt them, both staying where they are: each
+// is half their gap from its middle, beyond its full radius at its first step (it has not measured
+// yet) or beyond that and its widening after. Empty when neither.
+std::string ThreatWatch::MidwayCircleHarm(Point head) const
+{
+    CInstance* hardBody = HardBody();
+    if (!hardBody) return {};
+    const double half = std::hypot(hardBody->x - head.x, hardBody->y - head.y) / 2;
+    const double widening = (half - kHardBodyHalf) / kMidwayWideningDivisor - kMidwayWideningShrink;
+    const double hold = kMidwayCircleFull + std::min(0.0, widening);
+    if (half <= hold) return {};
+    return "leaves the bodies outside it (each " + std::to_string(int(half)) + " px from its middle, held within " +
+           std::to_string(int(hold)) + ")";
+}
+
 namespace {
 
 bool StateIs(const char* word) { return Cell_TextIs(Global_Cell(global_slot::gameState), word); }
@@ -266,10 +288,10 @@ void ThreatWatch::SeeNewThreats(CInstance* head)
             m_seen.push_back(threat.name + " at " + At(threat.last) + " in layer " + std::to_string(layer) + ", the head at " +
                              At(threat.head));
             auto& watched = m_threats.emplace(instance->id, threat).first->second;
-            if (threat.harm == Harm::HoldsTheHead || threat.harm == Harm::KeepsOutTheHardBody) {
-                const std::string how = threat.harm == Harm::HoldsTheHead
-                                            ? SeekerHarm(instance, watched.head, known.kind->topSpeed, FramesToReact(any))
-                                            : GrowingCircleHarm(known.kind->reach, watched.head, FramesToReact(any));
+            if (threat.harm == Harm::HoldsTheHead || threat.harm == Harm::KeepsOutTheHardBody || threat.harm == Harm::HoldsBothBodies) {
+                const std::string how = threat.harm == Harm::HoldsTheHead ? SeekerHarm(instance, watched.head, known.kind->topSpeed, FramesToReact(any))
+                                        : threat.harm == Harm::KeepsOutTheHardBody ? GrowingCircleHarm(known.kind->reach, watched.head, FramesToReact(any))
+                                                                                   : MidwayCircleHarm(watched.head);
                 if (!how.empty()) Report(watched, how);
                 watched.ended = true;
                 continue;

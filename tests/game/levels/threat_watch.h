@@ -15,9 +15,10 @@
 //   and then fleeing the head at its top speed, its rim passes that place, or when, coming straight
 //   at a hard body that stays where it was, it takes that body into its disc;
 // - a circle that grows on the head reaches a hard body that stays where it was when its disc,
-//   grown in that time, comes over that body.
-// Electric fences (they fire only once a body has touched them), the circle midway between the
-// bodies, the orbiting and following rings and a seeker's spoke are not watched.
+//   grown in that time, comes over that body;
+// - the circle midway between the bodies reaches them when they stand too far apart for it to hold.
+// Electric fences (they fire only once a body has touched them), the orbiting and following rings
+// and a seeker's spoke are not watched.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -34,8 +35,9 @@ constexpr double kSecondsToReactToAThreat = 1.5;
 // How a threat hurts the head: its shape (a line, an orb), its body as it chases the head, its
 // middle (a turtle), only by its shots (a turret, which pushes the head out of its box), or by
 // leaving the head outside its circle (a seeker, which also pops a hard body it takes into it), or
-// by popping the hard body its disc takes in (a circle that grows on the head).
-enum class Harm { Shape, Chases, TurtleMiddle, ShotsOnly, HoldsTheHead, KeepsOutTheHardBody };
+// by popping the hard body its disc takes in (a circle that grows on the head), or by leaving
+// either body outside it (the circle midway between them).
+enum class Harm { Shape, Chases, TurtleMiddle, ShotsOnly, HoldsTheHead, KeepsOutTheHardBody, HoldsBothBodies };
 
 class ThreatWatch {
 public:
@@ -76,6 +78,7 @@ private:
     CInstance* HardBody() const;
     std::string SeekerHarm(CInstance* seeker, autoplayer_kit::Point head, double topSpeed, int frames) const;
     std::string GrowingCircleHarm(double full, autoplayer_kit::Point head, int frames) const;
+    std::string MidwayCircleHarm(autoplayer_kit::Point head) const;
     static bool Touches(CInstance* any, CInstance* instance, const Watched& threat);
 
     game_test::GameChild& m_game;

@@ -50,6 +50,9 @@ constexpr Case kCases[] = {
     // A circle that grows on the head pops a hard body its disc comes over.
     {"obj_lethal_circle", 0, 0, true, true, 120},
     {"obj_lethal_circle", 0, 0, false, true, 400},
+    // The circle midway between the bodies holds bodies near each other, not ones far apart.
+    {"obj_lethal_circle_avg", 0, 0, false, true, 200},
+    {"obj_lethal_circle_avg", 0, 0, true, true, 500},
 };
 
 TEST(ThreatWatch, AThreatIsFoundToReachTheStillHeadsPlaceOnlyWhenTheGamePlaysItSo)
