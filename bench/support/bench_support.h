@@ -352,6 +352,13 @@ int RunBenchmarks(int& argc, char** argv, PrintRatios printRatios)
             return block;                                                             \
         throw std::bad_alloc();                                                       \
     }                                                                                 \
+    /* The no-throw form pairs with the same delete: a library's no-throw new (the GL \
+       driver's compiler) must not come from another allocator than that delete. */   \
+    void* operator new(size_t size, const std::nothrow_t&) noexcept                   \
+    {                                                                                 \
+        ++bench::g_operatorNews;                                                      \
+        return std::malloc(size ? size : 1);                                          \
+    }                                                                                 \
     /* GCC takes free() here for a mismatch with the replaced operator new it cannot  \
        see through. */                                                                \
     _Pragma("GCC diagnostic push")                                                    \
