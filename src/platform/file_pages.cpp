@@ -4,8 +4,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -16,6 +16,9 @@ constexpr uint64_t kPagePresent = uint64_t(1) << 63;
 constexpr uint64_t kPageOfFile = uint64_t(1) << 61;
 // Pagemap entries read at a time.
 constexpr size_t kEntriesPerRead = 4096;
+// A line of the mappings' list. A longer one (a long path) is read in parts: the first holds the
+// range and permissions, the rest read as no mapping.
+constexpr size_t kMapsLineBytes = 4096;
 
 struct Range {
     uintptr_t start = 0, end = 0;
@@ -28,7 +31,7 @@ std::vector<Range> ReadOnlyFileMappings()
     std::vector<Range> ranges;
     std::FILE* maps = std::fopen("/proc/self/maps", "r");
     if (!maps) return ranges;
-    char line[4096];
+    char line[kMapsLineBytes];
     while (std::fgets(line, sizeof(line), maps)) {
         unsigned long start = 0, end = 0, offset = 0, inode = 0;
         char permissions[8] = {};
@@ -53,7 +56,8 @@ long MappedFilePages(int pagemap, const Range& range, size_t pageBytes, std::vec
     for (size_t done = 0; done < pages;) {
         const size_t count = std::min(kEntriesPerRead, pages - done);
         entries.resize(count);
-        const ssize_t read = pread(pagemap, entries.data(), count * sizeof(uint64_t), off_t((first + done) * sizeof(uint64_t)));
+        const ssize_t read =
+            pread(pagemap, entries.data(), count * sizeof(uint64_t), off_t((first + done) * sizeof(uint64_t)));
         if (read != ssize_t(count * sizeof(uint64_t))) return -1;
         for (const uint64_t entry : entries) {
             if (!(entry & kPagePresent)) continue;

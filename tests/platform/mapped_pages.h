@@ -61,7 +61,8 @@ struct PageFile {
         if (at == MAP_FAILED) return nullptr;
         auto* bytes = static_cast<uint8_t*>(at);
         unsigned sum = 0;
-        for (size_t i = 0; i < kFilePages * PageBytes(); i += PageBytes()) sum += static_cast<volatile uint8_t*>(bytes)[i];
+        for (size_t i = 0; i < kFilePages * PageBytes(); i += PageBytes())
+            sum += static_cast<volatile uint8_t*>(bytes)[i];
         (void)sum;
         return bytes;
     }
