@@ -3,9 +3,10 @@
 // ring by the head or the body it finds as obj_player2). It then warms up (half a second, a ring a
 // second) and discharges over its band (32 pixels across its whole length) or inside its ring,
 // hitting every body there. The square zap comes warming up and discharges over its square a
-// second later. With the bodies standing where they are when a fence appears, it fires within a
-// person's reaction time only when it came warming up or a body already sets it off; it is unfair
-// when its discharge then reaches the head or the hard body where they stand.
+// second later. The ring that chases the head comes after it as it warms up. With the bodies
+// standing where they are when a fence appears, it fires within a person's reaction time only when
+// it came warming up or a body already sets it off; it is unfair when its discharge then reaches
+// the head or the hard body where they stand.
 #include <cmath>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct FenceKind {
     const char* object;
     Discharge discharge;
     double warmUpSeconds;
+    // It chases the head while it warms up, at most at its top speed.
+    bool chasesTheHead = false;
 };
 
 // A ring is set off by a body closer than its radius and this.
@@ -44,7 +47,7 @@ constexpr FenceKind kFences[] = {
     {"obj_electricfence_vert", Discharge::DownTheRoom, 0.5},
     {"obj_electricfence_circle", Discharge::InsideTheRing, 1.0},
     {"obj_electricfence_circle_big", Discharge::InsideTheRing, 1.0},
-    {"obj_electriccircle_follows", Discharge::InsideTheRing, 1.0},
+    {"obj_electriccircle_follows", Discharge::InsideTheRing, 1.0, true},
     {"obj_electric_rectangle", Discharge::InsideTheSquare, 1.0},
 };
 
@@ -87,9 +90,12 @@ bool SetsOff(CInstance* fence, const FenceKind& kind, CInstance* body)
     return false;
 }
 
-// The fence's discharge, where it stands, hits the body where it stands.
-bool Hits(CInstance* fence, const FenceKind& kind, CInstance* body)
+// The fence's discharge hits the body where it stands: the fence where it stands, or, one that
+// chases the head, anywhere on the way it can come in `frames`.
+bool Hits(CInstance* fence, const FenceKind& kind, CInstance* body, bool theHead, double frames)
 {
+    if (kind.chasesTheHead && theHead)
+        return Apart(fence, body) < Self_Real(fence, slot::rad) + frames * Self_Real(fence, slot::move_speed_max);
     switch (kind.discharge) {
     case Discharge::AcrossTheRoom: {
         const double height = Self_Real(fence, slot::height);
@@ -145,7 +151,7 @@ std::string ThreatWatch::FenceHarm(CInstance* any, CInstance* fence, CInstance* 
     std::vector<CInstance*> hurt = {head};
     if (CInstance* hardBody = HardBody(); hardBody && !KnockedOff(hardBody)) hurt.push_back(hardBody);
     for (CInstance* body : hurt)
-        if (Hits(fence, *kind, body))
+        if (Hits(fence, *kind, body, body == head, framesToFire))
             return setOffBy + ", and it fires after " + std::to_string(int(framesToFire)) + " frames over " +
                    (body == head ? "the head" : "the hard body") + " at " + At({body->x, body->y});
     return {};

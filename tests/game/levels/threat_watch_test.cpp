@@ -77,6 +77,10 @@ constexpr Case kCases[] = {
     // stays quiet.
     {"obj_electricfence_circle", 0, 0, true},
     {"obj_electricfence_circle", -700, 0, false, false, 0, 400},
+    // A ring that chases the head, set off by a head just beyond its radius, comes over it as it
+    // warms up; one farther than what sets it off stays quiet.
+    {"obj_electriccircle_follows", 165, 0, true},
+    {"obj_electriccircle_follows", 300, 0, false},
     // The square zap comes warming up and fires a second later over the bodies inside it.
     {"obj_electric_rectangle", 100, 0, true},
     {"obj_electric_rectangle", -700, 0, false, false, 0, 400},
