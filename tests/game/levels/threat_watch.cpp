@@ -1,5 +1,7 @@
 #include "threat_watch.h"
 
+#include "threat_reach.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -139,6 +141,8 @@ const std::vector<KnownThreat>& Threats(CInstance* any)
     return known;
 }
 
+}  // namespace
+
 std::string At(Point at) { return std::to_string(int(std::lround(at.x))) + "," + std::to_string(int(std::lround(at.y))); }
 
 // The distance between the head's box at `head` and the point.
@@ -161,8 +165,6 @@ bool ShapeReaches(CInstance* any, CInstance* instance, Point head)
     if (box) return BoxReaches({instance->x, instance->y}, Builtin_Real(instance, var::image_angle), *box, head, kHeadHalf);
     return Call(any, "collision_circle", head.x, head.y, kHeadHalf, double(instance->id), true, false).Real() >= 0;
 }
-
-}  // namespace
 
 // The threat, where it is now, hurts a head at the place it watches.
 bool ThreatWatch::Touches(CInstance* any, CInstance* instance, const Watched& threat)
@@ -266,6 +268,7 @@ void ThreatWatch::Frame()
     FollowThreats(frames);
     SeeNewShots(frames);
     SeeNewThreats(head);
+    SeeNewFences(head);
     SeeNewShotInstances();
 }
 
@@ -298,6 +301,7 @@ void ThreatWatch::SeeNewThreats(CInstance* head)
             }
             // A threat that comes onto the head's place is there already.
             if (Touches(any, instance, watched)) Report(watched, "appears on it");
+            SeeTheHardBody(any, instance, watched);
         }
 }
 
@@ -316,6 +320,8 @@ void ThreatWatch::FollowThreats(int frames)
         threat.travelled += std::hypot(now.x - threat.last.x, now.y - threat.last.y);
         threat.last = now;
         threat.radius = std::max(threat.radius, HalfSize(instance));
+        FollowOnTheHardBody(any, instance, threat);
+        if (threat.ended) continue;
         if (threat.harm == Harm::Chases) {
             // Had it come straight at the head's place, the way it has travelled would have taken it
             // across its gap there.
@@ -343,15 +349,17 @@ void ThreatWatch::SeeNewShots(int frames)
         if (!now || before) continue;
         const std::optional<double> x = ElementOf(pool, slot::projs_x, k), y = ElementOf(pool, slot::projs_y, k);
         const int type = int(ElementOf(pool, slot::projs_type, k).value_or(0));
-        if (!x || !y || type == kSecondPlayersMine) continue;
+        if (!x || !y) continue;
         const Point shot = {*x, *y};
         Watched* shooter = ShooterOf(shot, true);
         if (!shooter) continue;
         const double speed = ElementOf(pool, slot::projs_speed, k).value_or(0);
         const double top = type == kSpeedingShot ? std::max(speed, ElementOf(pool, slot::projs_maxspeed, k).value_or(speed)) : speed;
         const double perFrame = 2 * top * delta;
-        const double reach = type == kFirstPlayersMine ? kMineHurtDistance : Self_Real(pool, slot::size);
         const int left = frames - (m_frame - shooter->seenAt);
+        SeeShotOnTheHardBody(*shooter, shot, type, Self_Real(pool, slot::size), perFrame, left);
+        if (type == kSecondPlayersMine || shooter->ended) continue;
+        const double reach = type == kFirstPlayersMine ? kMineHurtDistance : Self_Real(pool, slot::size);
         const double gap = FromTheHeadsBox(shooter->head, shot) - reach;
         if (gap <= perFrame * left)
             Report(*shooter, "fires a shot after " + std::to_string(m_frame - shooter->seenAt) + " frames that reaches it (" +
@@ -391,6 +399,8 @@ void ThreatWatch::SeeNewShotInstances()
                 shot.seenAt = shooter->seenAt;
                 shot.head = shooter->head;
                 shot.ended = false;
+                shot.hardBody = shooter->hardBody;
+                if (shooter->hardBodyHarm != HardBodyHarm::None) shot.hardBodyHarm = HardBodyHarm::Chases;
             }
             m_threats.emplace(instance->id, shot);
         }

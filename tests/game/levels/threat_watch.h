@@ -17,10 +17,16 @@
 // - a circle that grows on the head reaches a hard body that stays where it was when its disc,
 //   grown in that time, comes over that body;
 // - the circle midway between the bodies reaches them when they stand too far apart for it to hold.
-// Electric fences (they fire only once a body has touched them), the orbiting and following rings
-// and a seeker's spoke are not watched.
+// The hard body, where it stood when the threat appeared, is watched the same way against what can
+// pop it: the lines and the orbs by their shape, the threats that chase it by the way they travel,
+// and every threat's shots (the hunters, turtles and trackers of the head are its prey, not its
+// harm). An electric fence fires only once a body has touched it: one that comes where a body
+// already touches what sets it off (or that comes warming up) fires within the time, and reaches
+// every body standing where its discharge comes.
+// The orbiting and following rings and a seeker's spoke are not watched.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +44,10 @@ constexpr double kSecondsToReactToAThreat = 1.5;
 // by popping the hard body its disc takes in (a circle that grows on the head), or by leaving
 // either body outside it (the circle midway between them).
 enum class Harm { Shape, Chases, TurtleMiddle, ShotsOnly, HoldsTheHead, KeepsOutTheHardBody, HoldsBothBodies };
+
+// How a threat pops the hard body: not at all (or no hard body was there), by its shape, by its
+// body or what it lays as it chases the hard body, or only by its shots.
+enum class HardBodyHarm { None, Shape, Chases, ShotsOnly };
 
 class ThreatWatch {
 public:
@@ -66,6 +76,8 @@ private:
         bool poolShots = true;  // the pool's shots near it are its
         bool isShot = false;    // a shot of its own (an instance), watched for its shooter's time
         bool ended = false;
+        autoplayer_kit::Point hardBody{};  // the hard body's place when it appeared
+        HardBodyHarm hardBodyHarm = HardBodyHarm::None;
     };
 
     void SeeNewThreats(CInstance* head);
@@ -80,11 +92,19 @@ private:
     std::string GrowingCircleHarm(double full, autoplayer_kit::Point head, int frames) const;
     std::string MidwayCircleHarm(autoplayer_kit::Point head) const;
     static bool Touches(CInstance* any, CInstance* instance, const Watched& threat);
+    // The hard body's side (threat_watch_hard.cpp).
+    void SeeTheHardBody(CInstance* any, CInstance* instance, Watched& threat);
+    void FollowOnTheHardBody(CInstance* any, CInstance* instance, Watched& threat);
+    void SeeShotOnTheHardBody(Watched& shooter, autoplayer_kit::Point shot, int type, double size, double perFrame, int framesLeft);
+    // The electric fences (threat_watch_fences.cpp).
+    void SeeNewFences(CInstance* head);
+    std::string FenceHarm(CInstance* any, CInstance* fence, CInstance* head) const;
 
     game_test::GameChild& m_game;
     int m_frame = 0;
     int m_firstThreatLayer = -1;
     std::map<int32_t, Watched> m_threats;   // by instance id
+    std::set<int32_t> m_fences;             // the fences seen, by instance id
     std::vector<bool> m_shotsActive;        // the pool's entries active in the frame before
     std::vector<std::string> m_unfair;
     std::vector<std::string> m_seen;

@@ -11,6 +11,7 @@
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/global_slots.h"
 #include "game/game_child.h"
+#include "game/levels/autoplayer_kit.h"
 #include "game/levels/level_autoplayer.h"
 #include "game/levels/threat_watch.h"
 #include "game/levels/walk_road.h"
@@ -28,6 +29,8 @@ struct Case {
     // A hard body put down first, this far right of the head.
     bool hardBody = false;
     double hardBodyDx = 0;
+    // The head moved this far right before anything is put down.
+    double headDx = 0;
 };
 
 constexpr Case kCases[] = {
@@ -53,6 +56,34 @@ constexpr Case kCases[] = {
     // The circle midway between the bodies holds bodies near each other, not ones far apart.
     {"obj_lethal_circle_avg", 0, 0, false, true, 200},
     {"obj_lethal_circle_avg", 0, 0, true, true, 500},
+    // A line through the room's middle comes on a hard body there, not on a head 400 px aside; nor
+    // on a hard body 200 px aside in the time it turns.
+    {"obj_line_enemy", 0, 0, true, true, -400, 400},
+    {"obj_line_enemy", 0, 0, false, true, -200, 400},
+    // An orb put down on the hard body, far from the head.
+    {"obj_orb64_multi", -600, 0, true, true, -600, 400},
+    // The tracker that chases the hard body lays the mines that pop it: near, it comes; across the
+    // room, it cannot in the time.
+    {"obj_tracker_2", -750, 0, true, true, -900, 500},
+    {"obj_tracker_2", -450, 0, false, true, -950, 500},
+    // A straight fence fires half a second after a body touches its line, over a band along it: on
+    // the head's row it is set off and fires over the head; below the head's box, it stays quiet.
+    {"obj_electricfence_horiz", 0, 0, true},
+    {"obj_electricfence_horiz", 0, 200, false},
+    // Set off by a hard body on its line, a fence far from the head fires over the hard body.
+    {"obj_electricfence_vert", -600, 0, true, true, -600, 400},
+    {"obj_electricfence_vert", -600, 0, false, true, -400, 400},
+    // A ring is set off by a body inside it and fires a second later; one far from the bodies
+    // stays quiet.
+    {"obj_electricfence_circle", 0, 0, true},
+    {"obj_electricfence_circle", -700, 0, false, false, 0, 400},
+    // A ring that chases the head, set off by a head just beyond its radius, comes over it as it
+    // warms up; one farther than what sets it off stays quiet.
+    {"obj_electriccircle_follows", 165, 0, true},
+    {"obj_electriccircle_follows", 300, 0, false},
+    // The square zap comes warming up and fires a second later over the bodies inside it.
+    {"obj_electric_rectangle", 100, 0, true},
+    {"obj_electric_rectangle", -700, 0, false, false, 0, 400},
 };
 
 TEST(ThreatWatch, AThreatIsFoundToReachTheStillHeadsPlaceOnlyWhenTheGamePlaysItSo)
@@ -63,8 +94,13 @@ TEST(ThreatWatch, AThreatIsFoundToReachTheStillHeadsPlaceOnlyWhenTheGamePlaysItS
         if (!any) return;
         for (const Case& c : kCases) {
             const std::string which = std::string(c.object) + " at " + std::to_string(int(c.dx)) + "," + std::to_string(int(c.dy)) +
-                                      (c.hardBody ? ", a hard body at " + std::to_string(int(c.hardBodyDx)) : "");
-            if (!game.EnterRoom(game_room::room_paint_walls_tut) || !level_play::WaitForActive(game, 240)) {
+                                      (c.hardBody ? ", a hard body at " + std::to_string(int(c.hardBodyDx)) : "") +
+                                      (c.headDx != 0 ? ", the head moved " + std::to_string(int(c.headDx)) : "");
+            // Entered again from inside it, the room starts afresh only at the next frame: the
+            // case's threat must not be put down before then.
+            const bool entered = game.EnterRoom(game_room::room_paint_walls_tut);
+            game.RunFrames(1);
+            if (!entered || !level_play::WaitForActive(game, 240)) {
                 game.Check(false, which + ": the first tutorial comes into play");
                 continue;
             }
@@ -75,6 +111,7 @@ TEST(ThreatWatch, AThreatIsFoundToReachTheStillHeadsPlaceOnlyWhenTheGamePlaysItS
                 game.Check(false, which + ": a head");
                 continue;
             }
+            if (c.headDx != 0) autoplayer_kit::Place(head, {head->x + c.headDx, head->y});
             const double hardBody =
                 c.hardBody ? CallNamed(any, "instance_create", head->x + c.hardBodyDx, head->y, double(obj::obj_gelShape_2)).Real() : -1;
             // Put where the case says, whatever its creation does with it.
