@@ -1,5 +1,5 @@
 // One frame of what the GL device hands GL, taken once and drawn again by a raw SDL2 + GL program
-// of ours. The capture puts functions of its own in the GL table's draw, clear and blit slots for
+// of ours. The capture puts functions of its own in the GL table's draw, multi-draw, clear and blit slots for
 // one frame (the device's calls go through the table, so nothing is changed in the device and
 // nothing costs anything once the capture is over); each records the call with the GL state it
 // was made under: the framebuffer drawn into and its size and samples, the viewport and scissor,
@@ -78,6 +78,8 @@ struct CapturedCall {
     GLenum mode = GL_TRIANGLES;
     GLint first = 0;
     GLsizei count = 0;
+    // A multi-draw: its draws are the frame's runs from firstRun on (0 runs: one draw of count).
+    int32_t firstRun = 0, runs = 0;
     GLuint texture = 0;
     float transform[16] = {};
     // Clear: the colour.
@@ -91,6 +93,8 @@ struct CapturedCall {
 struct CapturedFrame {
     std::vector<CapturedCall> calls;
     std::vector<GlVertex> vertices;
+    std::vector<GLint> runFirsts;      // the draws of the multi-draws, in the frame's vertices
+    std::vector<GLsizei> runCounts;
     std::map<GLuint, CapturedTarget> targets;          // by the device's framebuffer name
     std::map<GLuint, std::pair<int32_t, int32_t>> textures;   // by the device's texture name: its size
     int32_t windowWidth = 0, windowHeight = 0;
@@ -223,18 +227,12 @@ inline bool ReadTransform(float (&transform)[16])
     return location >= 0;
 }
 
-inline void Draw(GLenum mode, GLint first, GLsizei count)
+// The draw's texture and transform, and the call kept in the frame.
+inline void KeepDraw(CapturedCall& call)
 {
     Capture& c = Active();
-    ++c.seen;
     CapturedFrame& frame = *c.frame;
-    CapturedCall call;
-    call.kind = CapturedCall::Draw;
-    call.state = StateNow();
-    call.mode = mode;
-    call.first = GLint(frame.vertices.size());
-    if (ReadVertices(first, count, frame.vertices)) {
-        call.count = count;
+    {
         const GLint unit = Integer(GL_ACTIVE_TEXTURE);
         glActiveTexture(GL_TEXTURE0);
         call.texture = GLuint(Integer(GL_TEXTURE_BINDING_2D));
@@ -248,10 +246,48 @@ inline void Draw(GLenum mode, GLint first, GLsizei count)
         if (!ReadTransform(call.transform)) ++frame.shaderDraws;
         frame.calls.push_back(call);
         ++frame.draws;
+    }
+}
+
+inline void Draw(GLenum mode, GLint first, GLsizei count)
+{
+    Capture& c = Active();
+    ++c.seen;
+    CapturedFrame& frame = *c.frame;
+    CapturedCall call;
+    call.kind = CapturedCall::Draw;
+    call.state = StateNow();
+    call.mode = mode;
+    call.first = GLint(frame.vertices.size());
+    if (ReadVertices(first, count, frame.vertices)) {
+        call.count = count;
+        KeepDraw(call);
     } else {
         frame.unreadVertices = true;
     }
     c.real.glDrawArrays(mode, first, count);
+}
+
+inline void MultiDraw(GLenum mode, const GLint* firsts, const GLsizei* counts, GLsizei draws)
+{
+    Capture& c = Active();
+    ++c.seen;
+    CapturedFrame& frame = *c.frame;
+    CapturedCall call;
+    call.kind = CapturedCall::Draw;
+    call.state = StateNow();
+    call.mode = mode;
+    call.firstRun = int32_t(frame.runFirsts.size());
+    call.runs = int32_t(draws);
+    bool read = true;
+    for (GLsizei i = 0; i < draws && read; ++i) {
+        frame.runFirsts.push_back(GLint(frame.vertices.size()));
+        frame.runCounts.push_back(counts[i]);
+        read = ReadVertices(firsts[i], counts[i], frame.vertices);
+    }
+    if (read) KeepDraw(call);
+    else frame.unreadVertices = true;
+    c.real.glMultiDrawArrays(mode, firsts, counts, draws);
 }
 
 inline void Clear(GLbitfield bits)
@@ -316,12 +352,14 @@ bool CaptureFrame(CapturedFrame& out, Frame&& frame)
     GlFunctions& table = GlFunctions_Get();
     c.real = table;
     table.glDrawArrays = capture_detail::Draw;
+    table.glMultiDrawArrays = capture_detail::MultiDraw;
     table.glClear = capture_detail::Clear;
     table.glBlitFramebuffer = capture_detail::Blit;
     table.glTexSubImage2D = capture_detail::TexSubImage;
     frame();
     glFinish();
     table.glDrawArrays = c.real.glDrawArrays;
+    table.glMultiDrawArrays = c.real.glMultiDrawArrays;
     table.glClear = c.real.glClear;
     table.glBlitFramebuffer = c.real.glBlitFramebuffer;
     table.glTexSubImage2D = c.real.glTexSubImage2D;

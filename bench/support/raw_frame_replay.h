@@ -134,7 +134,11 @@ public:
                 if (own != texture) glBindTexture(GL_TEXTURE_2D, texture = own);
                 if (!transform || std::memcmp(transform, call.transform, sizeof(call.transform)) != 0)
                     glUniformMatrix4fv(m_transform, 1, GL_FALSE, transform = call.transform);
-                glDrawArrays(call.mode, call.first, call.count);
+                if (call.runs > 0)
+                    glMultiDrawArrays(call.mode, &m_frame.runFirsts[size_t(call.firstRun)],
+                                      &m_frame.runCounts[size_t(call.firstRun)], call.runs);
+                else
+                    glDrawArrays(call.mode, call.first, call.count);
                 break;
             }
             case CapturedCall::Clear:

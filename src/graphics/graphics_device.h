@@ -65,6 +65,13 @@ struct DeviceVertexLayout {
 
 enum class VertexBufferLock : int32_t { Plain, Discard, NoOverwrite };
 
+// Vertices of one draw among several from one buffer: where they start (counted in vertices from
+// the draws' offset) and how many.
+struct DeviceDrawRun {
+    int32_t first = 0;
+    int32_t count = 0;
+};
+
 class GraphicsDevice {
 public:
     virtual ~GraphicsDevice() = default;
@@ -167,6 +174,14 @@ public:
     // the batcher's own layouts (16, 24 or 36 bytes).
     virtual void DrawVertexBuffer(int32_t, const DeviceVertexLayout&, uint32_t, size_t, int32_t) {}
     virtual void DrawBatchBuffer(int32_t, int32_t, uint32_t, size_t, int32_t) {}
+    // Draws each run as DrawBatchBuffer would, one after another under the same states, each a draw
+    // of its own (strips and fans stay apart); a device may hand GL several in one call.
+    virtual void DrawBatchBufferRuns(int32_t primitive, int32_t vertexSize, uint32_t buffer, size_t offset,
+                                     const DeviceDrawRun* runs, int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            DrawBatchBuffer(primitive, vertexSize, buffer, offset + size_t(runs[i].first) * size_t(vertexSize), runs[i].count);
+    }
     // Whether a batch of 24-byte triangles under a texture may also hold untextured vertices, each
     // marked by an infinite u, and draw them with the vertex colour alone as an untextured draw
     // would (the built-in program with a modulating stage 0); the next draws hold such vertices

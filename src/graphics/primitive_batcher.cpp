@@ -102,6 +102,7 @@ void CloseBatch()
 {
     BatcherState& batcher = Batcher_State();
     batcher.untexturedRuns.clear();
+    batcher.ownDrawStarts.clear();
     batcher.primitive = -1;
     batcher.closed = true;
     batcher.texture = kBatchNoTexture;
@@ -289,10 +290,34 @@ int32_t Batch_PrimitiveCount(int32_t primitive, int32_t vertices)
 
 namespace {
 
+bool StripOrFan(int32_t primitive)
+{
+    return primitive == kBatchLineStrip || primitive == kBatchTriangleStrip || primitive == kBatchTriangleFan;
+}
+
+// Whether a strip or fan waits in the open device-buffer batch, a draw of its own after the last:
+// the batch holds strips or fans of its type, texture and layout (one of the batcher's own), no
+// state has changed and the buffer has room. Not with the adapter workaround, which gives every
+// draw the rest of its pool buffer.
+bool WaitsBesideOpenStrip(int32_t primitive, BatchTexture texture, int32_t vertexSize, int32_t count)
+{
+    const BatcherState& b = Batcher_State();
+    const DeviceVertexBuffer* buffer = b.current;
+    return StripOrFan(primitive) && b.primitive == primitive && b.vertexSize == vertexSize && b.texture == texture &&
+           OwnLayoutSize(b.format) != 0 && b.method != kBatchArray && !g_RunnerOptions.smallBatch && buffer &&
+           buffer->Locked() && buffer->lockPointer && buffer->used + count <= buffer->capacity &&
+           (!buffer->ByteAddressed() || buffer->used + int64_t(count) * b.stride <= buffer->capacity) &&
+           !GpuStates().AnyDirty();
+}
+
 // Batch_AllocVerts whole: joining the open batch, or flushing it and opening another.
 __attribute__((noinline)) void* AllocVerts(int32_t primitive, BatchTexture texture, int32_t vertexSize, int32_t count)
 {
     BatcherState& b = Batcher_State();
+    if (b.closed && WaitsBesideOpenStrip(primitive, texture, vertexSize, count)) {
+        b.ownDrawStarts.push_back(Batch_OpenVertexCount());
+        return TakeFromBuffer(count);
+    }
     if (!b.closed && b.primitive == primitive && b.vertexSize == vertexSize && !GpuStates().AnyDirty() &&
         (b.texture == texture || JoinsAcrossTexture(primitive, texture, vertexSize))) {
         const int64_t bytes = int64_t(count) * b.stride;
@@ -391,6 +416,8 @@ void TrimUntexturedRuns()
     const int32_t end = Batch_OpenVertexCount();
     while (!runs.empty() && runs.back().first >= end) runs.pop_back();
     if (!runs.empty()) runs.back().second = std::min(runs.back().second, end - runs.back().first);
+    auto& starts = Batcher_State().ownDrawStarts;
+    while (!starts.empty() && starts.back() >= end) starts.pop_back();
 }
 
 }  // namespace
@@ -427,6 +454,34 @@ void BatchQuadRoom::Refill(BatchTexture texture)
     m_left = kQuads * 6;
 }
 
+namespace {
+
+// The strips or fans of the open buffer batch of `vertices`, each a draw of its own, handed to the
+// device together.
+void DrawOwnDraws(GraphicsDevice& device, const DeviceVertexBuffer& buffer, int32_t vertices)
+{
+    BatcherState& b = Batcher_State();
+    auto& runs = b.drawRuns;
+    runs.clear();
+    int64_t triangles = 0;
+    for (size_t i = 0; i <= b.ownDrawStarts.size(); ++i) {
+        const int32_t first = i == 0 ? 0 : b.ownDrawStarts[i - 1];
+        const int32_t end = i < b.ownDrawStarts.size() ? b.ownDrawStarts[i] : vertices;
+        const int32_t primitives = Batch_PrimitiveCount(b.primitive, end - first);
+        if (primitives <= 0) continue;
+        runs.push_back({first, VerticesDrawn(b.primitive, primitives)});
+        triangles += primitives;
+    }
+    if (runs.empty()) return;
+    GR_D3D_SetTexture(b.baseTextureStage, b.texture);
+    const size_t offset = size_t(buffer.ByteAddressed() ? buffer.batchStart : buffer.batchStart * b.stride);
+    device.DrawBatchBufferRuns(b.primitive, OwnLayoutSize(b.format), buffer.buffer, offset, runs.data(), int32_t(runs.size()));
+    if (b.primitive >= kBatchTriangles) b.trianglesThisFrame += triangles;
+    b.drawsThisFrame += int64_t(runs.size());
+}
+
+}  // namespace
+
 void Batch_Draw()
 {
     BatcherState& b = Batcher_State();
@@ -443,6 +498,11 @@ void Batch_Draw()
         vertices = Batch_OpenVertexCount();
         if (!buffer->ByteAddressed()) b.largestUse = std::max(b.largestUse, buffer->used);
         if (!buffer->Unlock()) vertices = 0;   // the batch was lost on the device: nothing to draw
+    }
+    if (!b.ownDrawStarts.empty()) {
+        if (buffer && vertices > 0 && device.IsInitialised()) DrawOwnDraws(device, *buffer, vertices);
+        CloseBatch();
+        return;
     }
     const int32_t primitives = Batch_PrimitiveCount(b.primitive, vertices);
     if (primitives > 0 && device.IsInitialised() && (fromArray || buffer)) {

@@ -4,7 +4,9 @@
 // texture and vertex layout, writes every vertex into the memory it gets, and returns. Requests with
 // the same type, texture and layout follow each other in one batch while no render or sampler state
 // has changed; anything else draws the open batch first (GraphicsFlush). Strips and fans are never
-// extended, so each is its own draw. Where the device takes them, untextured 24-byte triangles join
+// extended, so each is its own draw; in a device buffer, a strip or fan that follows another of the
+// same type, texture and layout with no state changed waits in the open batch beside it, and the
+// device is handed them together, each still a draw of its own. Where the device takes them, untextured 24-byte triangles join
 // a batch of textured ones (and the other way round): the batch draws under the texture, with the
 // untextured vertices marked by an infinite u when it is drawn.
 //
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "graphics/device_vertex_buffer.h"
+#include "graphics/graphics_device.h"
 #include "graphics/texture_objects.h"
 #include "core/pass_slot.h"
 
@@ -96,6 +99,10 @@ struct BatcherState {
     int64_t largestUse = 0;               // vertices, of a pool buffer
     // Runs of untextured vertices (first, count) in the open batch, which has a texture.
     std::vector<std::pair<int32_t, int32_t>> untexturedRuns;
+    // Where each strip or fan of the open batch after its first starts (vertices from the batch's
+    // start); each is a draw of its own.
+    std::vector<int32_t> ownDrawStarts;
+    std::vector<DeviceDrawRun> drawRuns;  // the open batch's draws as it is drawn (kept for its room)
     int64_t trianglesThisFrame = 0;       // drawn in triangle lists, strips and fans
     int64_t drawsThisFrame = 0;           // draws handed to the device
 };

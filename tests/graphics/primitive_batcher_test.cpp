@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/runner_options.h"
@@ -337,6 +338,106 @@ TEST_P(BatcherTest, VerticesGivenBackAreNotDrawn)
     const pixel_test::Frame frame = ReadFrame();
     EXPECT_TRUE(RectIs(frame, 0, 0, 8, 8, kRed));
     EXPECT_TRUE(PixelIs(frame, 21, 1, kBlack));
+}
+
+// Strips and fans given one after another: each corner list drawn as one primitive of the type.
+struct Corners {
+    std::vector<std::pair<float, float>> points;
+    uint32_t colour;
+};
+
+struct StripsSeen {
+    pixel_test::Frame frame;
+    uint64_t draws = 0;        // the device's draws
+    uint64_t glDraws = 0;      // GL calls that drew
+    int64_t triangles = 0;     // the frame's count
+};
+
+// Draws the shapes as primitives of one type, with the blend mode set to `blendAt[i]` (when not
+// -1) before shape i; apart, each shape's batch is drawn before the next is asked for.
+StripsSeen DrawStrips(int32_t primitive, const std::vector<Corners>& shapes, bool apart, const std::vector<int32_t>& blendAt = {})
+{
+    GR_D3D_Clear(kBlack, 1.0f, 0, 1);
+    GraphicsFlush();
+    StripsSeen seen;
+    const uint64_t draws = GlCalls().draws, writes = GlCalls().pixelWrites;
+    const int64_t triangles = Batcher_State().trianglesThisFrame;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        if (i < blendAt.size() && blendAt[i] >= 0) GR_D3D_SetBlendMode(blendAt[i]);
+        const Corners& shape = shapes[i];
+        auto* room = static_cast<BatchVertex16*>(Batch_AllocVerts(primitive, 1, 16, int32_t(shape.points.size())));
+        if (!room) return seen;
+        for (size_t v = 0; v < shape.points.size(); ++v) room[v] = {shape.points[v].first, shape.points[v].second, 0, shape.colour};
+        if (apart) GraphicsFlush();
+    }
+    GraphicsFlush();
+    seen.draws = GlCalls().draws - draws;
+    seen.glDraws = GlCalls().pixelWrites - writes;
+    seen.triangles = Batcher_State().trianglesThisFrame - triangles;
+    seen.frame = ReadFrame();
+    GR_D3D_SetBlendMode(0);
+    return seen;
+}
+
+TEST_P(BatcherTest, StripsAndFansInARowAreEachADrawOfTheirOwnAndShowAsIfDrawnApart)
+{
+    // Overlapping shapes of different colours, each over the last, and one too short to draw.
+    const std::vector<Corners> quads = {
+        {{{2, 2}, {20, 2}, {20, 12}, {2, 12}}, kRed},
+        {{{10, 6}, {30, 6}, {30, 18}, {10, 18}}, kGreen},
+        {{{40, 40}, {44, 40}}, kRed},
+        {{{16, 10}, {26, 4}, {36, 10}, {36, 20}, {26, 26}, {16, 20}}, kBlue},
+        {{{4, 8}, {24, 8}, {24, 22}, {4, 22}}, 0xFFFF00FF},
+    };
+    // The same outlines in strip order.
+    std::vector<Corners> strips = quads;
+    for (Corners& shape : strips)
+        if (shape.points.size() == 4) std::swap(shape.points[2], shape.points[3]);
+    struct Case {
+        const char* what;
+        int32_t primitive;
+        const std::vector<Corners>& shapes;
+        std::vector<int32_t> blendAt;
+        uint64_t draws, triangles;
+        uint64_t glDrawsInBuffers;   // with the ring and the pool; the array draws each apart
+    };
+    const Case cases[] = {
+        {"fans", kBatchTriangleFan, quads, {}, 4, 10, 1},
+        {"triangle strips", kBatchTriangleStrip, strips, {}, 4, 10, 1},
+        {"line strips", kBatchLineStrip, quads, {}, 5, 0, 1},
+        {"fans with a blend change", kBatchTriangleFan, quads, {-1, -1, -1, 1}, 4, 10, 2},
+    };
+    for (const Case& c : cases) {
+        const StripsSeen together = DrawStrips(c.primitive, c.shapes, false, c.blendAt);
+        const StripsSeen apart = DrawStrips(c.primitive, c.shapes, true, c.blendAt);
+        EXPECT_EQ(together.frame.pixels, apart.frame.pixels) << c.what;
+        EXPECT_FALSE(RectIs(together.frame, 0, 0, 40, 30, kBlack)) << c.what << ": the shapes show";
+        EXPECT_EQ(together.draws, c.draws) << c.what;
+        EXPECT_EQ(apart.draws, c.draws) << c.what;
+        EXPECT_EQ(together.triangles, int64_t(c.triangles)) << c.what;
+        EXPECT_EQ(apart.triangles, int64_t(c.triangles)) << c.what;
+        EXPECT_EQ(together.glDraws, GetParam() == kBatchArray ? c.draws : c.glDrawsInBuffers) << c.what;
+        EXPECT_EQ(apart.glDraws, c.draws) << c.what;
+        pixel_test::SavePngIfFailed(together.frame);
+    }
+}
+
+TEST_P(BatcherTest, AFanGivenBackAfterAnotherIsNotDrawn)
+{
+    const uint64_t before = GlCalls().draws;
+    auto* first = static_cast<BatchVertex16*>(Batch_AllocVerts(kBatchTriangleFan, 1, 16, 4));
+    ASSERT_NE(first, nullptr);
+    const float square[4][2] = {{0, 0}, {8, 0}, {8, 8}, {0, 8}};
+    for (int32_t i = 0; i < 4; ++i) first[i] = {square[i][0], square[i][1], 0, kRed};
+    auto* second = static_cast<BatchVertex16*>(Batch_AllocVerts(kBatchTriangleFan, 1, 16, 4));
+    ASSERT_NE(second, nullptr);
+    for (int32_t i = 0; i < 4; ++i) second[i] = {square[i][0] + 20, square[i][1], 0, kGreen};
+    Batch_Unalloc(4);
+    GraphicsFlush();
+    EXPECT_EQ(GlCalls().draws - before, 1u);
+    const pixel_test::Frame frame = ReadFrame();
+    EXPECT_TRUE(RectIs(frame, 0, 0, 8, 8, kRed));
+    EXPECT_TRUE(PixelIs(frame, 23, 3, kBlack));
 }
 
 TEST_P(BatcherTest, OnlyWholePrimitivesAreDrawnAndTrianglesAreCountedForTheFrame)

@@ -151,6 +151,10 @@ public:
     void DrawVertexBuffer(int32_t primitive, const DeviceVertexLayout& layout, uint32_t buffer, size_t offset,
                           int32_t count) override;
     void DrawBatchBuffer(int32_t primitive, int32_t vertexSize, uint32_t buffer, size_t offset, int32_t count) override;
+    // Single-sampled, the runs reach GL as multi-draws; into the multisampled picture each is
+    // prepared and drawn on its own.
+    void DrawBatchBufferRuns(int32_t primitive, int32_t vertexSize, uint32_t buffer, size_t offset, const DeviceDrawRun* runs,
+                             int32_t count) override;
     bool TakesUntexturedRuns() const override { return m_initialised && !m_userRecord && m_fixed.textureModulate; }
     void MarkUntexturedRuns(bool on) override { m_fixed.untexturedRuns = on; }
     int32_t PlacesVerticesToSubpixelBits() const override
@@ -405,6 +409,8 @@ private:
     };
     FormatBinding m_formatBinding;
     std::vector<GLuint> m_vertexBuffers;
+    std::vector<GLint> m_runFirsts;     // room for the multi-draws of DrawBatchBufferRuns
+    std::vector<GLsizei> m_runCounts;
     int64_t m_streamCapacity = 0;
     int64_t m_streamOffset = 0;
     int64_t m_streamedThisFrame = 0;

@@ -76,6 +76,7 @@
     X(glIsEnabled, PFNGLISENABLEDPROC)                                           \
     X(glLinkProgram, PFNGLLINKPROGRAMPROC)                                       \
     X(glMapBufferRange, PFNGLMAPBUFFERRANGEPROC)                                 \
+    X(glMultiDrawArrays, PFNGLMULTIDRAWARRAYSPROC)                               \
     X(glPixelStorei, PFNGLPIXELSTOREIPROC)                                       \
     X(glPolygonMode, PFNGLPOLYGONMODEPROC)                                       \
     X(glProvokingVertex, PFNGLPROVOKINGVERTEXPROC)                               \

@@ -220,6 +220,24 @@ void GlGraphicsDevice::DrawBatchBuffer(int32_t primitive, int32_t vertexSize, ui
     if (layout) DrawVertexBuffer(primitive, *layout, buffer, offset, count);
 }
 
+void GlGraphicsDevice::DrawBatchBufferRuns(int32_t primitive, int32_t vertexSize, uint32_t buffer, size_t offset,
+                                           const DeviceDrawRun* runs, int32_t count)
+{
+    const DeviceVertexLayout* layout = BatchLayout(vertexSize);
+    if (!m_initialised || !layout || count < 1 || !OwnsVertexBuffer(buffer)) return;
+    const size_t stride = size_t(layout->stride);
+    // The picture's multisampled tiles are prepared for the bounds of each draw.
+    if (count == 1 || BackBufferDrawsMultisampled() || offset % stride != 0)
+        return GraphicsDevice::DrawBatchBufferRuns(primitive, vertexSize, buffer, offset, runs, count);
+    for (int32_t i = 0; i < count; ++i)
+        if (!Drawable(primitive, *layout, runs[i].count)) return;
+    BeforeBackBufferDraw();
+    if (!UseProgramForDraw()) return;
+    BindLayout(buffer, *layout, 0);
+    GlMultiDrawRuns(PrimitiveMode(primitive), GLint(offset / stride), runs, count, m_runFirsts, m_runCounts);
+    GlCalls().draws += uint64_t(count);
+}
+
 void GlGraphicsDevice::FreeVertexBuffers()
 {
     m_formatBinding.valid = false;
