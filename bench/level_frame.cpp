@@ -20,7 +20,8 @@
 // enemy type in one group), entered and run for 60 frames, each against the room with one wall.
 // And the two levels' frames, presented, against a raw SDL2 + GL program drawing what the device
 // handed GL for one frame of the same level (BM_LevelFrameAgainstRawGl; bench/README says what it
-// draws).
+// draws), and one frame of the largest level of lethal circles against the same
+// (BM_LargestLevelAgainstRawGl).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -210,12 +211,12 @@ BENCHMARK(BM_LevelFrame)->Args({200, 20})->Args({400, 40})->Iterations(1)->Repet
 // few pixels may differ.
 constexpr double kMostPixelsTheReplayMayGetWrong = 0.01;
 
-void BM_LevelFrameAgainstRawGl(benchmark::State& state)
+// The level entered and run `warmFrames` frames, then its frames against the raw frame of one of them.
+void LevelAgainstRawGl(benchmark::State& state, const std::string& level, int warmFrames)
 {
     if (!Game()) return state.SkipWithError("the game did not start");
     if (Platform_GlKind() != GlContextKind::Window) return state.SkipWithError("no window: bench/run gives this program a virtual display");
-    const int walls = int(state.range(0)), enemies = int(state.range(1));
-    if (!EnterLevel(Level(walls, enemies), WarmFrames(walls, enemies))) return state.SkipWithError("the level room was not entered");
+    if (!EnterLevel(level, warmFrames)) return state.SkipWithError("the level room was not entered");
     bench::CapturedFrame frame;
     if (!bench::CaptureFrame(frame, [] { Run_FrameTick(); })) return state.SkipWithError("the frame's vertices could not be read back");
     // Drawn again from the device's own textures the captured calls must give the device's picture.
@@ -238,6 +239,12 @@ void BM_LevelFrameAgainstRawGl(benchmark::State& state)
     state.counters["uploads_left_out"] = benchmark::Counter(frame.otherPixelWrites);
     state.counters["shader_draws"] = benchmark::Counter(frame.shaderDraws);
     state.counters["unseen_pixel_writes"] = benchmark::Counter(double(frame.unseenPixelWrites));
+}
+
+void BM_LevelFrameAgainstRawGl(benchmark::State& state)
+{
+    const int walls = int(state.range(0)), enemies = int(state.range(1));
+    LevelAgainstRawGl(state, Level(walls, enemies), WarmFrames(walls, enemies));
 }
 
 // Three repetitions, as the level frame above: each enters the level and waits for it to spawn anew.
@@ -316,6 +323,23 @@ void LargestLevelKinds(benchmark::internal::Benchmark* benchmark)
 
 BENCHMARK(BM_LargestLevelOfAKind)->Apply(LargestLevelKinds)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The largest level whose frames draw the most, 920 lethal circles (wall type 15): one frame (the
+// 30th after entering, in the middle of the 60 the row above runs) against the raw frame of the
+// same, what GL itself takes to draw what the device hands it (some 138,000 thick lines, 276,000
+// triangles): the floor of the drawing in that row on this machine's GL. The circles all sit on the
+// head and draw with the subtracting blend, so each copy darkens again what the one before drew.
+constexpr int kLargestLevelCapturedFrame = 30;
+constexpr int kLethalCircleType = 15;
+
+void BM_LargestLevelAgainstRawGl(benchmark::State& state)
+{
+    Cell_Set(Global_Cell(global::hard_mode), 0.0);
+    LevelAgainstRawGl(state, LargestOfAKind(int(state.range(0)), int(state.range(1))), kLargestLevelCapturedFrame);
+}
+
+BENCHMARK(BM_LargestLevelAgainstRawGl)->Args({kWallKind, kLethalCircleType})->UseManualTime()->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
+
 void PrintLargestLevelRows(const bench::RunTimes& times)
 {
     const bench::RatioTable table(times,
@@ -330,6 +354,17 @@ void PrintLargestLevelRows(const bench::RunTimes& times)
     for (const int type : kEditorWallTypes) row("920 walls of type", kWallKind, type);
     for (int type = 0; type < kEnemyTypes; ++type) row("920 enemies of type", kEnemyKind, type);
     for (int type = kFirstTurretType; type < kFirstTurretType + kTurretTypes; ++type) row("920 turrets of type", kEnemyKind, type);
+    const bench::RatioTable raw(times,
+                                "One frame of the editor's largest level that draws the most (the 30th) in a window against a raw "
+                                "SDL2 + GL program drawing what the device handed GL for it, both presenting (same frames)",
+                                {-48, 12, 3, "ms"}, "", "level ms", "raw GL ms");
+    const std::string benchmark = "BM_LargestLevelAgainstRawGl/0/" + std::to_string(kLethalCircleType) + "/min_time:2.000/manual_time";
+    const std::string what = "920 lethal circles, the 30th frame";
+    raw.RowOfCounters(what + ", wall clock", benchmark, bench::kOursWall, bench::kBaseWall, 1, "");
+    raw.RowOfCounters(what + ", CPU of all threads", benchmark, bench::kOursProcessCpu, bench::kBaseProcessCpu, 1, "");
+    std::printf("%s: the device's draws %.0f, GL calls %.0f, vertices %.0f, pixels the check replay got wrong %.4f%%\n",
+                what.c_str(), times.FindCounter(benchmark, bench::kOursDraws), times.FindCounter(benchmark, "raw_draws"),
+                times.FindCounter(benchmark, "raw_vertices"), 100.0 * times.FindCounter(benchmark, "replay_wrong_pixels"));
 }
 
 void PrintRawRows(const bench::RunTimes& times)
