@@ -211,10 +211,10 @@ BENCHMARK(BM_LevelFrame)->Args({200, 20})->Args({400, 40})->Iterations(1)->Repet
 // few pixels may differ.
 constexpr double kMostPixelsTheReplayMayGetWrong = 0.01;
 
-// The level entered and run `warmFrames` frames, then its frames against the raw frame of one of them.
+// The level entered and run `warmFrames` frames, then its frames against the raw frame of one of
+// them; the game has started (the level's text is made through its built-ins).
 void LevelAgainstRawGl(benchmark::State& state, const std::string& level, int warmFrames)
 {
-    if (!Game()) return state.SkipWithError("the game did not start");
     if (Platform_GlKind() != GlContextKind::Window) return state.SkipWithError("no window: bench/run gives this program a virtual display");
     if (!EnterLevel(level, warmFrames)) return state.SkipWithError("the level room was not entered");
     bench::CapturedFrame frame;
@@ -243,6 +243,7 @@ void LevelAgainstRawGl(benchmark::State& state, const std::string& level, int wa
 
 void BM_LevelFrameAgainstRawGl(benchmark::State& state)
 {
+    if (!Game()) return state.SkipWithError("the game did not start");
     const int walls = int(state.range(0)), enemies = int(state.range(1));
     LevelAgainstRawGl(state, Level(walls, enemies), WarmFrames(walls, enemies));
 }
@@ -333,6 +334,7 @@ constexpr int kLethalCircleType = 15;
 
 void BM_LargestLevelAgainstRawGl(benchmark::State& state)
 {
+    if (!Game()) return state.SkipWithError("the game did not start");
     Cell_Set(Global_Cell(global::hard_mode), 0.0);
     LevelAgainstRawGl(state, LargestOfAKind(int(state.range(0)), int(state.range(1))), kLargestLevelCapturedFrame);
 }
