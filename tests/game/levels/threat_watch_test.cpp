@@ -1,6 +1,8 @@
 // The fairness watch the walks run beside each level: a threat brought into a level where nothing
 // else can hurt (the first tutorial), at a distance from the head that stands still, is found to
-// reach the head's place within a person's reaction time, or not, as the game plays it.
+// reach the head's place within a person's reaction time, or not, as the game plays it. The kinds
+// the watch plays forward from where they appear (the rings, a spoke, the crosses) are also left to
+// run against the still bodies, which the game then hurts only where the watch said it would.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -144,7 +146,10 @@ TEST(ThreatWatch, AThreatIsFoundToReachTheStillHeadsPlaceOnlyWhenTheGamePlaysItS
         if (!any) return;
         std::vector<Case> cases(std::begin(kCases), std::end(kCases));
         cases.insert(cases.end(), std::begin(kHoldingCases), std::end(kHoldingCases));
-        for (const Case& c : cases) {
+        for (size_t n = 0; n < cases.size(); ++n) {
+            const Case& c = cases[n];
+            // The holding kinds are played out as well: the game hurts the still bodies as the watch says.
+            const bool playedOut = n >= std::size(kCases);
             const std::string which = std::string(c.object) + " at " + std::to_string(int(c.dx)) + "," + std::to_string(int(c.dy)) +
                                       (c.hardBody ? ", a hard body at " + std::to_string(int(c.hardBodyDx)) + "," + std::to_string(int(c.hardBodyDy)) : "") +
                                       (c.headDx != 0 ? ", the head moved " + std::to_string(int(c.headDx)) : "") +
@@ -174,6 +179,7 @@ TEST(ThreatWatch, AThreatIsFoundToReachTheStillHeadsPlaceOnlyWhenTheGamePlaysItS
             // Put where the case says, whatever its creation does with it.
             if (CInstance* body = Instance_FindById(int32_t(hardBody))) autoplayer_kit::Place(body, {about.x + c.hardBodyDx, about.y + c.hardBodyDy});
             double ghost = -1;
+            int32_t ghostId = -1;
             if (c.ghost) {
                 CInstance* found = nullptr;
                 for (CInstance* body : autoplayer_kit::InstancesOf(game, obj::obj_player2))
@@ -182,9 +188,14 @@ TEST(ThreatWatch, AThreatIsFoundToReachTheStillHeadsPlaceOnlyWhenTheGamePlaysItS
                     ghost = CallNamed(any, "instance_create", head->x, head->y, double(obj::obj_player2)).Real();
                     found = Instance_FindById(int32_t(ghost));
                 }
-                if (found) autoplayer_kit::Place(found, {head->x + c.ghostDx, head->y});
+                if (found) {
+                    autoplayer_kit::Place(found, {head->x + c.ghostDx, head->y});
+                    ghostId = found->id;
+                }
                 game.Check(found != nullptr, which + ": a ghost");
             }
+            // A hit on the head or the hard body sets dmg; a ghost's stuns it.
+            Cell_Set(Global_Cell(global_slot::dmg), 0.0);
             level_play::ThreatWatch watch(game);
             const int frames = int(level_play::kSecondsToReactToAThreat * Builtin_Real(any, game_variable::room_speed));
             for (int frame = 0; frame <= frames && game.Find(obj::obj_player); ++frame) {
@@ -192,6 +203,9 @@ TEST(ThreatWatch, AThreatIsFoundToReachTheStillHeadsPlaceOnlyWhenTheGamePlaysItS
                 game.RunFrames(1);
             }
             game.CheckEqual(watch.Seen().size(), size_t(1), which + ": seen");
+            CInstance* stillGhost = Instance_FindById(ghostId);
+            const bool hurt = Cell_True(Global_Cell(global_slot::dmg)) || (stillGhost && Cell_True(Self_Cell(stillGhost, instance_slot::stun)));
+            if (playedOut) game.CheckEqual(hurt, c.reaches, which + ": the still bodies are hurt in play");
             for (const double put : {made, hardBody, ghost})
                 if (CInstance* instance = Instance_FindById(int32_t(put))) CallNamed(instance, "instance_destroy");
             if (CInstance* still = game.Find(obj::obj_player); still && c.ghost) Cell_Set(Self_Cell(still, instance_slot::player2_powerup), 0.0);
