@@ -96,10 +96,11 @@ Point Along(Point from, double length, double direction)
     return {from.x + length * std::cos(direction * kDegrees), from.y - length * std::sin(direction * kDegrees)};
 }
 
+// The first instance's place; none for a hard body knocked off the room (it stands nowhere).
 std::optional<Point> FirstOf(game_test::GameChild& game, int32_t object)
 {
     const std::vector<CInstance*> found = InstancesOf(game, object);
-    if (found.empty()) return std::nullopt;
+    if (found.empty() || (object == obj::obj_gelShape_2 && KnockedOff(found.front()))) return std::nullopt;
     return Point{found.front()->x, found.front()->y};
 }
 
@@ -250,7 +251,7 @@ std::vector<Point> SecondBodiesItHurts(game_test::GameChild& game)
     const bool ghostHitsCount = everyHitCounts || (!heads.empty() && Self_Real(heads.front(), slot::player2_powerup) == 1.0);
     std::vector<Point> places;
     for (CInstance* body : InstancesOf(game, obj::obj_player2))
-        if (body->objectIndex == obj::obj_gelShape_2 || ghostHitsCount) places.push_back({body->x, body->y});
+        if (body->objectIndex == obj::obj_gelShape_2 ? !KnockedOff(body) : ghostHitsCount) places.push_back({body->x, body->y});
     return places;
 }
 
