@@ -14,6 +14,7 @@
 #include "core/game_state.h"
 #include "core/instance.h"
 #include "core/instance_list.h"
+#include "core/pending_room_change.h"
 #include "core/room_instances.h"
 #include "core/runner_options.h"
 #include "core/value_string.h"
@@ -75,8 +76,9 @@ void GameChild::RunFrames(int frames)
 bool GameChild::EnterRoom(int32_t room)
 {
     GameState_Get().pendingRoomChange = room;
-    for (int frame = 0; frame < 10 && CurrentRoom() != room; ++frame) Run_FrameTick();
-    return CurrentRoom() == room;
+    // Into the room it is in, the room starts again: the change is made at the next frame.
+    for (int frame = 0; frame < 10 && (CurrentRoom() != room || Room_ChangePending()); ++frame) Run_FrameTick();
+    return CurrentRoom() == room && !Room_ChangePending();
 }
 
 int32_t GameChild::CurrentRoom() const { return RoomsState_Get().currentRoomIndex; }

@@ -22,7 +22,8 @@ class GameChild {
 public:
     // Runs `frames` frames of the main loop.
     void RunFrames(int frames);
-    // Asks for a room change and runs frames until it is the current room (at most 10).
+    // Asks for a room change and runs frames until it is made (at most 10): the room asked is the
+    // current room, entered afresh (the room it is in starts again).
     bool EnterRoom(int32_t room);
     int32_t CurrentRoom() const;
 

@@ -73,7 +73,7 @@ constexpr double kMidwayWideningShrink = 30.0;
 
 // What a layer or a spawn brings that can hurt the head: the enemies and the turrets the wall
 // records stand for, and the lethal lines and orbs. The triangle prince turns lethal only once its
-// pawns are painted, and the turning crosses hurt only the second body.
+// pawns are painted; the turning crosses hurt only the second body (the ring watch has them).
 constexpr ThreatKind kThreats[] = {
     {"obj_orange_multi", Harm::Chases, true, kHunterReach, false},
     {"obj_straightshot_multi", Harm::Chases, true, kDiamondReach, false},
@@ -270,6 +270,7 @@ void ThreatWatch::Frame()
     SeeNewThreats(head);
     SeeNewFences(head);
     SeeNewShotInstances();
+    m_rings.Frame(m_frame, frames, m_unfair, m_seen, m_firstThreatLayer);
 }
 
 void ThreatWatch::SeeNewThreats(CInstance* head)

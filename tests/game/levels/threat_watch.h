@@ -23,7 +23,8 @@
 // harm). An electric fence fires only once a body has touched it: one that comes where a body
 // already touches what sets it off (or that comes warming up) fires within the time, and reaches
 // every body standing where its discharge comes.
-// The orbiting and following rings and a seeker's spoke are not watched.
+// The rings that hold the bodies by where they stand, a seeker's spoke and the turning crosses are
+// watched by the ring watch (threat_watch_rings.h).
 #include <cstdint>
 #include <map>
 #include <set>
@@ -32,6 +33,7 @@
 
 #include "autoplayer_kit.h"
 #include "game/game_child.h"
+#include "threat_watch_rings.h"
 
 namespace level_play {
 
@@ -51,7 +53,7 @@ enum class HardBodyHarm { None, Shape, Chases, ShotsOnly };
 
 class ThreatWatch {
 public:
-    explicit ThreatWatch(game_test::GameChild& game) : m_game(game) {}
+    explicit ThreatWatch(game_test::GameChild& game) : m_game(game), m_rings(game) {}
 
     // After each frame of play.
     void Frame();
@@ -101,6 +103,7 @@ private:
     std::string FenceHarm(CInstance* any, CInstance* fence, CInstance* head) const;
 
     game_test::GameChild& m_game;
+    RingWatch m_rings;
     int m_frame = 0;
     int m_firstThreatLayer = -1;
     std::map<int32_t, Watched> m_threats;   // by instance id

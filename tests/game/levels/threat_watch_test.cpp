@@ -1,15 +1,20 @@
 // The fairness watch the walks run beside each level: a threat brought into a level where nothing
 // else can hurt (the first tutorial), at a distance from the head that stands still, is found to
-// reach the head's place within a person's reaction time, or not, as the game plays it.
+// reach the head's place within a person's reaction time, or not, as the game plays it. The kinds
+// the watch plays forward from where they appear (the rings, a spoke, the crosses) are also left to
+// run against the still bodies, which the game then hurts only where the watch said it would.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "game/game_child.h"
 #include "game/levels/autoplayer_kit.h"
 #include "game/levels/level_autoplayer.h"
@@ -31,6 +36,14 @@ struct Case {
     double hardBodyDx = 0;
     // The head moved this far right before anything is put down.
     double headDx = 0;
+    // The bodies are put about the threat once its creation has placed it (a ring goes onto its
+    // orbit): the head at (dx, dy) from it, the hard body at (hardBodyDx, hardBodyDy).
+    bool aboutTheThreat = false;
+    double hardBodyDy = 0;
+    // A ghost put this far right of the head, with the head's ghost power-up on or off.
+    bool ghost = false;
+    double ghostDx = 0;
+    bool ghostPowerUp = false;
 };
 
 constexpr Case kCases[] = {
@@ -86,21 +99,62 @@ constexpr Case kCases[] = {
     {"obj_electric_rectangle", -700, 0, false, false, 0, 400},
 };
 
+// The kinds that hold the bodies by where they stand, in the first tutorial's room (1280 x 720, 60
+// steps a second: a ring waits 60 frames, then turns for the last 30 of the 90 watched).
+constexpr Case kHoldingCases[] = {
+    // The fast gel ring moves down as it starts: a head near its top edge is left outside, one at
+    // its middle is not.
+    {.object = "obj_obst_rot_circle_gelshape", .dx = 0, .dy = -130, .reaches = true, .aboutTheThreat = true},
+    {.object = "obj_obst_rot_circle_gelshape", .dx = 0, .dy = 0, .reaches = false, .aboutTheThreat = true},
+    // The fast hard ring keeps the head out and the hard body in; it moves up as it starts.
+    {.object = "obj_obst_rot_circle_hardbody", .dx = 0, .dy = 0, .reaches = true, .aboutTheThreat = true},
+    {.object = "obj_obst_rot_circle_hardbody", .dx = -200, .dy = 0, .reaches = false, .hardBody = true, .aboutTheThreat = true},
+    {.object = "obj_obst_rot_circle_hardbody", .dx = -200, .dy = 0, .reaches = true, .hardBody = true, .aboutTheThreat = true, .hardBodyDy = 130},
+    // The small ring turns clockwise from above the room centre, onto a head right of it, away from
+    // one left of it; the large ring turns the other way, from above the room.
+    {.object = "obj_small_lethal_circ", .dx = 150, .dy = 0, .reaches = true, .aboutTheThreat = true},
+    {.object = "obj_small_lethal_circ", .dx = -150, .dy = 0, .reaches = false, .aboutTheThreat = true},
+    {.object = "obj_large_lethal_circ", .dx = 60, .dy = 105, .reaches = true, .aboutTheThreat = true},
+    {.object = "obj_large_lethal_circ", .dx = -60, .dy = 105, .reaches = false, .aboutTheThreat = true},
+    // The new-game-plus small ring's inner circle, turning with it, leaves a hard body behind.
+    {.object = "obj_small_lethal_circ_ngp", .dx = -300, .dy = 0, .reaches = true, .hardBody = true, .aboutTheThreat = true,
+     .hardBodyDy = -67.5},
+    // The following circles: the head's box inside the outer circle; a hard body outside the inner
+    // circle, which turns towards the head (or away from it).
+    {.object = "obj_circ_follows_soft", .dx = 380, .dy = 0, .reaches = true, .aboutTheThreat = true},
+    {.object = "obj_circ_follows_soft", .dx = 400, .dy = 0, .reaches = false, .hardBody = true, .hardBodyDx = 192, .aboutTheThreat = true},
+    {.object = "obj_circ_follows_soft", .dx = 400, .dy = 0, .reaches = true, .hardBody = true, .hardBodyDx = -100, .aboutTheThreat = true},
+    {.object = "obj_circ_follows_soft180", .dx = 400, .dy = 0, .reaches = true, .hardBody = true, .hardBodyDx = 192, .aboutTheThreat = true},
+    // A seeker's spoke, aimed at the hard body: over the head beside it, out to a hard body its
+    // growing length reaches, not to one beyond.
+    {.object = "obj_lethal_circle_seeker_line", .dx = 30, .dy = 0, .reaches = true, .hardBody = true, .hardBodyDx = -400},
+    {.object = "obj_lethal_circle_seeker_line", .dx = 30, .dy = 0, .reaches = true, .hardBody = true, .hardBodyDx = 400},
+    {.object = "obj_lethal_circle_seeker_line", .dx = 30, .dy = 0, .reaches = false, .hardBody = true, .hardBodyDx = 630},
+    // A cross comes with an arm over the hard body, or beside it; over a ghost it hurts only while
+    // the head carries the ghost power-up.
+    {.object = "obj_obst_cross_540", .dx = 100, .dy = 0, .reaches = true, .hardBody = true, .hardBodyDx = 300},
+    {.object = "obj_obst_cross_540_clockwise", .dx = 100, .dy = 100, .reaches = false, .hardBody = true, .hardBodyDx = 300},
+    {.object = "obj_obst_cross_540", .dx = 100, .dy = 0, .reaches = true, .ghost = true, .ghostDx = 300, .ghostPowerUp = true},
+    {.object = "obj_obst_cross_540", .dx = 100, .dy = 0, .reaches = false, .ghost = true, .ghostDx = 300},
+};
+
 TEST(ThreatWatch, AThreatIsFoundToReachTheStillHeadsPlaceOnlyWhenTheGamePlaysItSo)
 {
     game_test::ExpectInGameChild([](GameChild& game) {
         std::map<int32_t, std::string> levels;
         CInstance* any = walk_road::FreshGameWithShippedLevels(game, levels);
         if (!any) return;
-        for (const Case& c : kCases) {
+        std::vector<Case> cases(std::begin(kCases), std::end(kCases));
+        cases.insert(cases.end(), std::begin(kHoldingCases), std::end(kHoldingCases));
+        for (size_t n = 0; n < cases.size(); ++n) {
+            const Case& c = cases[n];
+            // The holding kinds are played out as well: the game hurts the still bodies as the watch says.
+            const bool playedOut = n >= std::size(kCases);
             const std::string which = std::string(c.object) + " at " + std::to_string(int(c.dx)) + "," + std::to_string(int(c.dy)) +
-                                      (c.hardBody ? ", a hard body at " + std::to_string(int(c.hardBodyDx)) : "") +
-                                      (c.headDx != 0 ? ", the head moved " + std::to_string(int(c.headDx)) : "");
-            // Entered again from inside it, the room starts afresh only at the next frame: the
-            // case's threat must not be put down before then.
-            const bool entered = game.EnterRoom(game_room::room_paint_walls_tut);
-            game.RunFrames(1);
-            if (!entered || !level_play::WaitForActive(game, 240)) {
+                                      (c.hardBody ? ", a hard body at " + std::to_string(int(c.hardBodyDx)) + "," + std::to_string(int(c.hardBodyDy)) : "") +
+                                      (c.headDx != 0 ? ", the head moved " + std::to_string(int(c.headDx)) : "") +
+                                      (c.ghost ? ", a ghost at " + std::to_string(int(c.ghostDx)) + (c.ghostPowerUp ? " (power-up)" : "") : "");
+            if (!game.EnterRoom(game_room::room_paint_walls_tut) || !level_play::WaitForActive(game, 240)) {
                 game.Check(false, which + ": the first tutorial comes into play");
                 continue;
             }
@@ -112,15 +166,36 @@ TEST(ThreatWatch, AThreatIsFoundToReachTheStillHeadsPlaceOnlyWhenTheGamePlaysItS
                 continue;
             }
             if (c.headDx != 0) autoplayer_kit::Place(head, {head->x + c.headDx, head->y});
+            if (c.ghost) Cell_Set(Self_Cell(head, instance_slot::player2_powerup), c.ghostPowerUp ? 1.0 : 0.0);
             const double hardBody =
                 c.hardBody ? CallNamed(any, "instance_create", head->x + c.hardBodyDx, head->y, double(obj::obj_gelShape_2)).Real() : -1;
-            // Put where the case says, whatever its creation does with it.
-            if (CInstance* body = Instance_FindById(int32_t(hardBody))) {
-                body->x = head->x + c.hardBodyDx;
-                body->y = head->y;
-            }
             const double object = CallNamed(any, "asset_get_index", c.object).Real();
-            const double made = CallNamed(any, "instance_create", head->x + c.dx, head->y + c.dy, object).Real();
+            const double made = CallNamed(any, "instance_create", head->x + (c.aboutTheThreat ? 0 : c.dx),
+                                          head->y + (c.aboutTheThreat ? 0 : c.dy), object).Real();
+            CInstance* threat = Instance_FindById(int32_t(made));
+            const autoplayer_kit::Point about = c.aboutTheThreat && threat ? autoplayer_kit::Point{threat->x, threat->y}
+                                                                             : autoplayer_kit::Point{head->x, head->y};
+            if (c.aboutTheThreat) autoplayer_kit::Place(head, {about.x + c.dx, about.y + c.dy});
+            // Put where the case says, whatever its creation does with it.
+            if (CInstance* body = Instance_FindById(int32_t(hardBody))) autoplayer_kit::Place(body, {about.x + c.hardBodyDx, about.y + c.hardBodyDy});
+            double ghost = -1;
+            int32_t ghostId = -1;
+            if (c.ghost) {
+                CInstance* found = nullptr;
+                for (CInstance* body : autoplayer_kit::InstancesOf(game, obj::obj_player2))
+                    if (body->objectIndex == obj::obj_player2) found = body;
+                if (!found) {
+                    ghost = CallNamed(any, "instance_create", head->x, head->y, double(obj::obj_player2)).Real();
+                    found = Instance_FindById(int32_t(ghost));
+                }
+                if (found) {
+                    autoplayer_kit::Place(found, {head->x + c.ghostDx, head->y});
+                    ghostId = found->id;
+                }
+                game.Check(found != nullptr, which + ": a ghost");
+            }
+            // A hit on the head or the hard body sets dmg; a ghost's stuns it.
+            Cell_Set(Global_Cell(global_slot::dmg), 0.0);
             level_play::ThreatWatch watch(game);
             const int frames = int(level_play::kSecondsToReactToAThreat * Builtin_Real(any, game_variable::room_speed));
             for (int frame = 0; frame <= frames && game.Find(obj::obj_player); ++frame) {
@@ -128,8 +203,12 @@ TEST(ThreatWatch, AThreatIsFoundToReachTheStillHeadsPlaceOnlyWhenTheGamePlaysItS
                 game.RunFrames(1);
             }
             game.CheckEqual(watch.Seen().size(), size_t(1), which + ": seen");
-            for (const double put : {made, hardBody})
+            CInstance* stillGhost = Instance_FindById(ghostId);
+            const bool hurt = Cell_True(Global_Cell(global_slot::dmg)) || (stillGhost && Cell_True(Self_Cell(stillGhost, instance_slot::stun)));
+            if (playedOut) game.CheckEqual(hurt, c.reaches, which + ": the still bodies are hurt in play");
+            for (const double put : {made, hardBody, ghost})
                 if (CInstance* instance = Instance_FindById(int32_t(put))) CallNamed(instance, "instance_destroy");
+            if (CInstance* still = game.Find(obj::obj_player); still && c.ghost) Cell_Set(Self_Cell(still, instance_slot::player2_powerup), 0.0);
             std::string found;
             for (const std::string& line : watch.Unfair()) found += line + "; ";
             game.CheckEqual(!watch.Unfair().empty(), c.reaches, which + ": reaches the head's place (" + found + ")");
