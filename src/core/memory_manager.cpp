@@ -125,6 +125,8 @@ struct ThreadBlockCache {
 
 constexpr uint32_t kCacheBatch = 64;   // blocks taken from a pool at once
 constexpr uint32_t kCacheLimit = 512;  // a stack this full gives back all but its top kCacheBatch
+// A chain given back whole to a pool, up to a trim's, is taken back whole (MemoryPool::TakeChain).
+constexpr uint32_t kCacheWholeChain = kCacheLimit - kCacheBatch;
 
 // Plain per-thread storage (constant-initialised, trivially destroyed): reading it costs no guard.
 thread_local ThreadBlockCache t_blockCache;
@@ -247,7 +249,7 @@ inline ThreadBlockCache* ActiveCache(ManagerState& state)
 {
     StateLock lock(state);
     uint32_t taken = 0;
-    stack.top = state.pools.TakeChain(classIndex, kCacheBatch, SystemAlloc, stack.bottom, taken);
+    stack.top = state.pools.TakeChain(classIndex, kCacheBatch, kCacheWholeChain, SystemAlloc, stack.bottom, taken);
     Add(stack.count, taken);
 }
 
@@ -275,6 +277,9 @@ inline void* PopCached(ManagerState& state, ThreadBlockCache& cache, size_t clas
     if (!stack.top) RefillStack(state, classIndex, stack);
     void* block = stack.top;
     stack.top = FreeBlock::Next(block);
+    // Blocks released in scattered order lie on scattered lines: the next one is fetched while the
+    // caller uses this one.
+    __builtin_prefetch(stack.top);
     Add(stack.count, uint32_t(-1));
     Add(cache.handedOut, uint64_t(1));
     return block;

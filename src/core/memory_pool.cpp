@@ -78,6 +78,11 @@ void* MemoryPool::TakeFree(MemoryPageAllocator allocatePage)
     void* block = m_freeHead;
     if (block) {
         m_freeHead = FreeBlock::Next(block);
+        if (m_runCount > 0) {
+            Run& newest = NewestRun();
+            if (--newest.count == 0) ForgetNewestRun();
+            else newest.first = m_freeHead;
+        }
     } else {
         if (m_freshEnd == m_freshStart) AddPage(allocatePage);
         block = TakeFresh();
@@ -99,6 +104,11 @@ void MemoryPool::Free(void* block)
     if (!FreeBlock::TakeBack(block, m_blockSize)) return;
     FreeBlock::SetNext(block, m_freeHead);
     m_freeHead = block;
+    if (m_runCount > 0) {
+        Run& newest = NewestRun();
+        newest.first = block;
+        ++newest.count;
+    }
     m_used--;
     m_free++;
 }
@@ -113,15 +123,42 @@ void* MemoryPool::TakeFresh()
     return block;
 }
 
-void* MemoryPool::TakeChain(uint32_t most, MemoryPageAllocator allocatePage, void*& last, uint32_t& taken)
+void* MemoryPool::TakeFromRun(uint32_t count, void*& last)
+{
+    Run& newest = NewestRun();
+    void* first = newest.first;
+    if (count == newest.count) {
+        last = newest.last;
+        m_freeHead = FreeBlock::Next(last);
+        ForgetNewestRun();
+    } else {
+        last = first;
+        for (uint32_t n = 1; n < count; ++n) last = FreeBlock::Next(last);
+        m_freeHead = FreeBlock::Next(last);
+        newest.first = m_freeHead;
+        newest.count -= count;
+    }
+    return first;
+}
+
+void* MemoryPool::TakeChain(uint32_t most, uint32_t wholeChainMost, MemoryPageAllocator allocatePage, void*& last,
+                            uint32_t& taken)
 {
     if (m_free == 0) AddPage(allocatePage);
-    const uint32_t count = most < m_free ? most : m_free;
+    uint32_t count = most < m_free ? most : m_free;
     void* first = nullptr;
     last = nullptr;
     uint32_t n = 0;
-    // The head of the free list is a chain already: it is cut after `count` blocks or where it ends.
-    if (m_freeHead) {
+    if (m_runCount > 0) {
+        // The newest run holds blocks of the free list only, so never more than m_free.
+        const uint32_t runCount = NewestRun().count;
+        if (runCount <= wholeChainMost) count = runCount;
+        else if (count > runCount) count = runCount;
+        first = TakeFromRun(count, last);
+        n = count;
+    } else if (m_freeHead) {
+        // The head of the free list is a chain already: it is cut after `count` blocks or where it
+        // ends.
         first = last = m_freeHead;
         for (n = 1; n < count; ++n) {
             void* next = FreeBlock::Next(last);
@@ -147,6 +184,9 @@ void MemoryPool::GiveBackChain(void* first, void* last, uint32_t count)
 {
     FreeBlock::SetNext(last, m_freeHead);
     m_freeHead = first;
+    m_newestRun = (m_newestRun + 1) % kRecordedRuns;
+    if (m_runCount < kRecordedRuns) ++m_runCount;
+    NewestRun() = {first, last, count};
     m_used -= count;
     m_free += count;
 }
@@ -222,10 +262,10 @@ void* MemoryPoolSet::Alloc(size_t size, bool clear, MemoryPageAllocator allocate
     return block;
 }
 
-void* MemoryPoolSet::TakeChain(size_t classIndex, uint32_t most, MemoryPageAllocator allocatePage, void*& last,
-                               uint32_t& taken)
+void* MemoryPoolSet::TakeChain(size_t classIndex, uint32_t most, uint32_t wholeChainMost, MemoryPageAllocator allocatePage,
+                               void*& last, uint32_t& taken)
 {
-    void* first = m_pools[classIndex].TakeChain(most, allocatePage, last, taken);
+    void* first = m_pools[classIndex].TakeChain(most, wholeChainMost, allocatePage, last, taken);
     IndexNewPage(classIndex);
     return first;
 }

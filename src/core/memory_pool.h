@@ -28,8 +28,13 @@ public:
 
     // Takes up to `most` free blocks at once (`taken` of them; a page is added only when none is
     // free), in the order Alloc would hand them out, as a chain of free blocks whose first is handed
-    // out first; they count as used. `last` receives the chain's end.
-    void* TakeChain(uint32_t most, MemoryPageAllocator allocatePage, void*& last, uint32_t& taken);
+    // out first; they count as used. `last` receives the chain's end. Where the free list starts
+    // with a chain given back whole (GiveBackChain) of at most `wholeChainMost` blocks, with what
+    // Free and Alloc have since put on and taken off its head, that chain is taken as it is, however
+    // long, without walking its blocks: a chain of blocks released in scattered order would
+    // otherwise cost a cache miss for each block, one after another.
+    void* TakeChain(uint32_t most, uint32_t wholeChainMost, MemoryPageAllocator allocatePage, void*& last,
+                    uint32_t& taken);
     // Puts a chain of `count` free blocks of this pool back at the head of the free list.
     void GiveBackChain(void* first, void* last, uint32_t count);
 
@@ -60,6 +65,26 @@ private:
     void* TakeFree(MemoryPageAllocator allocatePage);
     // The highest block of the newest page not yet handed out, filled, as a free block.
     void* TakeFresh();
+    // Takes the chain of the newest recorded run whole, or cut after `count` blocks.
+    void* TakeFromRun(uint32_t count, void*& last);
+
+    // A chain given back whole and its end, so that it is taken again without a walk.
+    struct Run {
+        void* first;
+        void* last;
+        uint32_t count;
+    };
+    // The newest runs in a ring: the newest starts at the free list's head and each ends where the
+    // one before it in the ring starts. Below the oldest the list goes on unrecorded; once the ring
+    // is full a new run takes the oldest one's place (its blocks stay on the list). A ring of this
+    // size records the chains of hundreds of thousands of blocks released at once.
+    static constexpr uint32_t kRecordedRuns = 1024;
+    Run& NewestRun() { return m_runs[m_newestRun]; }
+    void ForgetNewestRun()
+    {
+        m_newestRun = (m_newestRun + kRecordedRuns - 1) % kRecordedRuns;
+        --m_runCount;
+    }
 
     uint32_t m_blockSize;
     uint32_t m_pageBytes;
@@ -69,6 +94,9 @@ private:
     // The newest page's blocks never handed out: [m_freshStart, m_freshEnd), taken from the top.
     uintptr_t m_freshStart = 0;
     uintptr_t m_freshEnd = 0;
+    Run m_runs[kRecordedRuns]{};
+    uint32_t m_newestRun = 0;
+    uint32_t m_runCount = 0;
     uint32_t m_pageCount = 0;
     uint32_t m_used = 0;
     uint32_t m_free = 0;
@@ -141,8 +169,9 @@ public:
 
     // Under the manager's lock.
     void* Alloc(size_t size, bool clear, MemoryPageAllocator allocatePage);
-    // Adds at most one page: a chain is never longer than a page.
-    void* TakeChain(size_t classIndex, uint32_t most, MemoryPageAllocator allocatePage, void*& last, uint32_t& taken);
+    // Adds at most one page (MemoryPool::TakeChain).
+    void* TakeChain(size_t classIndex, uint32_t most, uint32_t wholeChainMost, MemoryPageAllocator allocatePage,
+                    void*& last, uint32_t& taken);
 
     struct Owner {
         MemoryPool* pool = nullptr;   // null: not inside any pool page

@@ -2,16 +2,24 @@
 // The four value conversions compiled code calls to get plain numbers from script values, and the
 // truncations of reals that they share with the argument getters and the value hash.
 #include <cstdint>
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 #include "core/value.h"
 
 // Truncation toward zero as the x86 conversion instructions do it: a real outside the target's
-// range, or NaN, gives the most negative value of the target width.
+// range, or NaN, gives the most negative value of the target width. On x86-64 the instruction
+// itself answers, with no test of the range (array indices are truncated on every access).
 inline int32_t Real_TruncateToInt32(double v)
 {
+#if defined(__x86_64__)
+    return _mm_cvttsd_si32(_mm_set_sd(v));
+#else
     if (v > -2147483649.0 && v < 2147483648.0)
         return static_cast<int32_t>(v);
     return INT32_MIN;
+#endif
 }
 inline int64_t Real_TruncateToInt64(double v)
 {

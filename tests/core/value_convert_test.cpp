@@ -43,7 +43,7 @@ TEST_F(ValueConvertTest, NumbersByKind)
 
 TEST_F(ValueConvertTest, RealsOutsideTheTargetRangeGiveTheMostNegativeValue)
 {
-    const double cases[] = {3e9, -3e9, 1e20, -1e20, HUGE_VAL, std::nan("")};
+    const double cases[] = {3e9, -3e9, 1e20, -1e20, HUGE_VAL, -HUGE_VAL, std::nan(""), 2147483648.0, -2147483649.0};
     for (double d : cases) {
         Held v(ScriptValue::MakeReal(d));
         EXPECT_EQ(ScriptValue_ToInt32(&v.v), INT32_MIN) << d;
@@ -57,6 +57,9 @@ TEST_F(ValueConvertTest, RealsOutsideTheTargetRangeGiveTheMostNegativeValue)
     EXPECT_EQ(ScriptValue_ToPointer(&huge.v), 0u);  // low 32 bits of the most negative int64
     EXPECT_EQ(Real_TruncateToInt32(-2147483648.9), INT32_MIN);
     EXPECT_EQ(Real_TruncateToInt32(2147483647.9), INT32_MAX);
+    EXPECT_EQ(Real_TruncateToInt32(-2147483648.0), INT32_MIN);
+    EXPECT_EQ(Real_TruncateToInt32(-0.9), 0);
+    EXPECT_EQ(Real_TruncateToInt32(-7.5), -7);
     EXPECT_EQ(Real_TruncateToInt64(-9223372036854775808.0), INT64_MIN);
 }
 

@@ -465,7 +465,8 @@ TEST_F(VMBuiltinCallTest, ABuiltInThatEndsItsRunOrRunsCodeOfItsOwn)
 
 // Every argument count, with a text the run made at each place in turn, and the result kept or
 // dropped: the call gives back every argument's text and the dropped result's, by the loop (whose
-// calls of up to three arguments each have a form of their own) as by the handler.
+// calls of up to three arguments each have a form of their own, and a call of four a test of its
+// own) as by the handler.
 TEST_F(VMBuiltinCallTest, EachArgumentCountGivesBackWhatItsArgumentsAndResultHold)
 {
     // Joins its arguments' texts and reals (as "t<text>" and "r<real>"), into a text the call makes.

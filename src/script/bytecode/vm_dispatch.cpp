@@ -876,6 +876,7 @@ template <int32_t kCount>
 enum class BuiltinCallEnd { Done, NotRun, Moved };
 
 constexpr int32_t kCountFromInstruction = -1;
+constexpr int32_t kFourArguments = 4;
 
 // As VM_CallBuiltin runs it: the arguments where they stand on the stack are the handler's array,
 // and the result takes their place. A call whose arguments need aligning first, whose result
@@ -916,11 +917,13 @@ template <int32_t kCount>
     RunningCall_Get().traceHead = cache.builtinTrace.previous;
     RunningCall_Get().builtin = cache.outerBuiltin;
     const int32_t count = countOf();
-    // The arguments are given back: a count known here tests all their kind words at once.
+    // The arguments are given back: a count known here tests all their kind words at once, and so
+    // does a call of four (a grid cell's set) before the test of each.
     if constexpr (kCount >= 0 && kCount <= 3) {
         if (!ArgumentsAllReal<kCount>(sp)) [[unlikely]]
             ReleaseArguments<kCount>(sp, count);
-    } else if (!ArgumentsHoldNothing(sp, count)) [[unlikely]] {
+    } else if (!(count == kFourArguments && ArgumentsAllReal<kFourArguments>(sp)) && !ArgumentsHoldNothing(sp, count))
+        [[unlikely]] {
         ReleaseArguments<kCount>(sp, count);
     }
     // A run started or an exception thrown inside the handler, told apart only then.
