@@ -554,6 +554,8 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
 
     VM_EnterBuffer(&context);
 
+    InterpreterHost& host = VM_Host();
+    const bool debugged = host.DebuggerConnected();
     bool createdLocals = false;
     if (locals) {
         context.localsGiven = true;
@@ -563,14 +565,19 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
         // The VARI chunk's count covers every code entry; a code object's own count can only be
         // smaller, unless the game data has no VARI counts (old formats).
         const int32_t count = VARI_Counts().locals > code.localsCount ? VARI_Counts().locals : code.localsCount;
-        context.locals = VM_NewLocals(count);
-        context.locals->m_nextScope = outerScope;
-        createdLocals = true;
+        if (!outerScope && !thisObject && !debugged && !CoreSettings_Get().objectModelMode) {
+            // Made on first use, as a script call's are: most event code touches no local.
+            context.locals = nullptr;
+            context.pendingLocals = count;
+        } else {
+            context.locals = VM_NewLocals(count);
+            context.locals->m_nextScope = outerScope;
+            createdLocals = true;
+        }
     }
     SetThisSlot(context.locals, thisObject);
 
-    InterpreterHost& host = VM_Host();
-    if (host.DebuggerConnected())
+    if (debugged)
         host.ExecuteDebug(&context, result, createdLocals);
     else
         VM_Run(&context, result);
@@ -605,7 +612,7 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
 
     KeepStack(context.stackBlock, context.stackSize);
     if (!context.localsGiven && context.locals)
-        QMObjectBase_FreeFrameLocals(context.locals);
+        QMObjectBase_GiveFrameLocals(context.locals);
     --Interpreter_Get().nestedRuns;
 }
 
