@@ -35,8 +35,6 @@
 
 namespace {
 
-VMFrame LoadFrame(const uint8_t* at) { return VM_Load<VMFrame>(at); }
-
 // Points the context at a code object's bytecode, from its start offset.
 void SwitchToCode(VMContext* context, const CCode& code)
 {
@@ -552,7 +550,7 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
     context.inner = nullptr;
     Interpreter_Get().currentContext = &context;
 
-    VM_EnterBuffer(&context);
+    EnterBuffer(&context);
 
     InterpreterHost& host = VM_Host();
     const bool debugged = host.DebuggerConnected();
@@ -584,20 +582,20 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
 
     // Frames left behind by a stopped run (an error in caught mode) are unwound so that their
     // locals and arguments are given back.
-    while (context.frame) {
-        const VMFrame frame = LoadFrame(context.frame);
-        if (!frame.caller.codeObject)
-            break;
+    // (The record is read in place: it is 8-byte aligned and only the run wrote it.)
+    while (context.frame && std::launder(reinterpret_cast<const VMFrame*>(context.frame))->caller.codeObject) {
         context.depth = 1;
         VM_ReturnFromFrame(&context);
     }
     if (context.frame) {
         VMFrame& bottomFrame = *std::launder(reinterpret_cast<VMFrame*>(context.frame));
-        JS_FreeTryRecords(bottomFrame.tryRecord);
-        bottomFrame.tryRecord = nullptr;
+        if (bottomFrame.tryRecord) {
+            JS_FreeTryRecords(bottomFrame.tryRecord);
+            bottomFrame.tryRecord = nullptr;
+        }
     }
-    VM_EndWithBlocks(&context, 0);
-    MemFree(context.withRecords);
+    if (context.withCount > 0) VM_EndWithBlocks(&context, 0);
+    if (context.withRecords) MemFree(context.withRecords);
 
     if (outer)
         outer->inner = nullptr;
