@@ -10,8 +10,8 @@
 
 CInstance::CInstance(float startX, float startY, int32_t instanceId, int32_t objectIndexArg)
     : QMObjectBase(static_cast<uint32_t>(std::max(InstanceRecordState_Get().variableCount, 0)), ValueKind::Unset),
-      id(instanceId), objectIndex(objectIndexArg == -1 ? 0 : objectIndexArg), x(startX), y(startY), xStart(startX),
-      yStart(startY), xPrevious(startX), yPrevious(startY)
+      objectIndex(objectIndexArg == -1 ? 0 : objectIndexArg), x(startX), y(startY), xPrevious(startX),
+      yPrevious(startY), id(instanceId), xStart(startX), yStart(startY)
 {
     for (int32_t& counter : alarm)
         counter = -1;

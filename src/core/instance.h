@@ -86,51 +86,34 @@ public:
     // The sprite whose mask collides: mask_index when set, else sprite_index.
     int32_t MaskSpriteIndex() const { return maskIndex >= 0 ? maskIndex : spriteIndex; }
 
-    // What the room's passes read of every instance they move (and of its neighbours in the room
-    // list) comes first, beside the end of the base: a crowded room's changes then reach one or two
-    // cache lines of each instance instead of four.
-    CInstance* next = nullptr;       // room list
-    CInstance* previous = nullptr;
-    // The room list the instance is linked in (null when none) and when it was linked there, in
-    // the order of every link made (instance_list.h).
-    const InstanceList* roomList = nullptr;
-    uint64_t roomListStamp = 0;
-    float depth = 0.0f;
-    float sortDepth = 0.0f;
-    int32_t id;
-    int32_t objectIndex = 0;
-    // Where the instance sits in each of the room passes' queues, -1 when not held
-    // (instance_queue.h).
-    int32_t queueSlots[2] = {-1, -1};
-    CGameObject* object = nullptr;
+    // What the frame's walks read of every instance lies in the three lines from the end of the
+    // base on, which also holds where the variables lie: the flags every walk tests (with the
+    // base's end), then all the image step and the step events read and most of what the motion
+    // walk reads, then the motion's speeds and the room list's links. A walk of a crowded room then
+    // reaches one to three lines of each instance (instance_list.h, event_list_walk.h).
     QueuedFlag<InstanceQueue::Destroyed, true> markedForDestruction{this};
     QueuedFlag<InstanceQueue::Switched, false> deactivated{this};
+    bool visible = true;
+    bool persistent = false;
+    bool solid = false;
     bool destroyEventPerformed = false;
     bool bboxDirty = true;
-    bool visible = true;
-    bool solid = false;
-    bool persistent = false;
     bool noCreateAtRoomStart = false;
     bool createEventPerformed = false;
+    bool timelineRunning = false;
     int64_t creationStamp = 0;
-    CPhysicsObject* physicsBody = nullptr;
-    InstanceSkeleton* skeleton = nullptr;
+    int32_t objectIndex = 0;
     int32_t spriteIndex = -1;
     float imageIndex = 0.0f;
     float imageSpeed = 1.0f;
-    float imageXScale = 1.0f;
-    float imageYScale = 1.0f;
-    float imageAngle = 0.0f;
-    float imageAlpha = 1.0f;
-    uint32_t imageBlend = 0xFFFFFF;
-    int32_t maskIndex = -1;
-    bool preciseMask = false;
     float x;
     float y;
-    float xStart;
-    float yStart;
     float xPrevious;
     float yPrevious;
+    int32_t pathIndex = -1;
+    float pathPosition = 0.0f;
+    float pathPositionPrevious = 0.0f;
+    float depth = 0.0f;
     float direction = 0.0f;
     float speed = 0.0f;
     float friction = 0.0f;
@@ -138,6 +121,29 @@ public:
     float gravity = 0.0f;
     float hspeed = 0.0f;
     float vspeed = 0.0f;
+    int32_t id;
+    CInstance* next = nullptr;       // room list
+    CInstance* previous = nullptr;
+    // The room list the instance is linked in (null when none) and when it was linked there, in
+    // the order of every link made (instance_list.h).
+    const InstanceList* roomList = nullptr;
+    uint64_t roomListStamp = 0;
+    float sortDepth = 0.0f;
+    // Where the instance sits in each of the room passes' queues, -1 when not held
+    // (instance_queue.h).
+    int32_t queueSlots[2] = {-1, -1};
+    CGameObject* object = nullptr;
+    CPhysicsObject* physicsBody = nullptr;
+    InstanceSkeleton* skeleton = nullptr;
+    float imageXScale = 1.0f;
+    float imageYScale = 1.0f;
+    float imageAngle = 0.0f;
+    float imageAlpha = 1.0f;
+    uint32_t imageBlend = 0xFFFFFF;
+    int32_t maskIndex = -1;
+    bool preciseMask = false;
+    float xStart;
+    float yStart;
     InstanceBox bbox;
     // Its nodes in the object lists it joined first (free ones have no list), and how many of its
     // nodes in further lists the runner's node index holds (runner/objects/game_object.h). Not
@@ -145,9 +151,6 @@ public:
     ObjectListNode listNodes[kInstanceListNodes] = {};
     int32_t indexedListNodes = 0;
     int32_t alarm[kInstanceAlarmCount];
-    int32_t pathIndex = -1;
-    float pathPosition = 0.0f;
-    float pathPositionPrevious = 0.0f;
     float pathSpeed = 0.0f;
     float pathScale = 1.0f;
     float pathOrientation = 0.0f;
@@ -158,7 +161,6 @@ public:
     float timelinePositionPrevious = 0.0f;
     float timelinePosition = 0.0f;
     float timelineSpeed = 1.0f;
-    bool timelineRunning = false;
     bool timelineLoop = false;
     bool outsideRoomEventSent = false;
     CCode* creationCode = nullptr;

@@ -28,34 +28,39 @@ struct InstanceList {
     // Puts instances of this list into the order they have in it. OrderKnown must hold.
     void SortInListOrder(std::vector<CInstance*>& instances) const;
 
+    // Asks for the lines of an instance that every pass may read: its record's first lines (the
+    // .cpp checks that they hold them).
+    struct HotLines {
+        void operator()(const CInstance* instance) const
+        {
+            const char* const record = reinterpret_cast<const char*>(instance);
+            for (size_t line = 0; line < kHotLines; ++line) __builtin_prefetch(record + kLine * line);
+        }
+    };
+
     // Calls visit(instance) for every element from first to last, as a walk along the links that
     // reads an element's next link after its visit (NextAfter) or before it (NextBefore) would.
     // While the visits leave the list alone, the elements are read from an array in list order,
-    // the lines of those a few steps ahead asked for in advance: a walk of a crowded room then
-    // waits for memory once every few elements instead of at each. Once a visit links or unlinks
-    // an element, the walk goes on along the links from where that walk would be.
-    template <typename Visit>
-    void WalkNextAfter(Visit&& visit);
-    template <typename Visit>
-    void WalkNextBefore(Visit&& visit);
+    // fetch(instance) asking for the lines of those some steps ahead (a walk that reads a few
+    // fields names their lines): a walk of a crowded room then waits for memory once every few
+    // elements instead of at each. Once a visit links or unlinks an element, the walk goes on
+    // along the links from where that walk would be.
+    template <typename Visit, typename Fetch = HotLines>
+    void WalkNextAfter(Visit&& visit, Fetch fetch = {});
+    template <typename Visit, typename Fetch = HotLines>
+    void WalkNextBefore(Visit&& visit, Fetch fetch = {});
     // The same from last to first, an element's previous link read before its visit.
-    template <typename Visit>
-    void WalkBackPreviousBefore(Visit&& visit);
+    template <typename Visit, typename Fetch = HotLines>
+    void WalkBackPreviousBefore(Visit&& visit, Fetch fetch = {});
 
 private:
     // How many elements ahead of the visited one a walk asks for, from how many elements on (a
     // shorter list's records stay in the caches from one walk to the next), and how many lines of
-    // each: what the passes read of every instance lies in its record's first lines (the .cpp
-    // checks it).
-    static constexpr size_t kWalkAhead = 4;
+    // each the default fetch asks for.
+    static constexpr size_t kWalkAhead = 16;
     static constexpr size_t kPrefetchFrom = 2048;
     static constexpr size_t kHotLines = 8;
     static constexpr size_t kLine = 64;
-    static void Prefetch(const CInstance* instance)
-    {
-        const char* const record = reinterpret_cast<const char*>(instance);
-        for (size_t line = 0; line < kHotLines; ++line) __builtin_prefetch(record + kLine * line);
-    }
     // The links of an element (the walks' templates see CInstance only declared).
     static CInstance* NextOf(const CInstance* instance);
     static CInstance* PreviousOf(const CInstance* instance);
@@ -88,15 +93,15 @@ private:
     void ForgetTail(CInstance* instance);
 };
 
-template <typename Visit>
-void InstanceList::WalkNextAfter(Visit&& visit)
+template <typename Visit, typename Fetch>
+void InstanceList::WalkNextAfter(Visit&& visit, Fetch fetch)
 {
     const std::vector<CInstance*>& order = InOrder();
     const uint64_t changes = m_changes;
     const size_t size = order.size();
     const bool ahead = size >= kPrefetchFrom;
     for (size_t i = 0; i < size; ++i) {
-        if (ahead && i + kWalkAhead < size) Prefetch(order[i + kWalkAhead]);
+        if (ahead && i + kWalkAhead < size) fetch(order[i + kWalkAhead]);
         CInstance* const instance = order[i];
         visit(instance);
         if (m_changes != changes) [[unlikely]] {
@@ -106,15 +111,15 @@ void InstanceList::WalkNextAfter(Visit&& visit)
     }
 }
 
-template <typename Visit>
-void InstanceList::WalkNextBefore(Visit&& visit)
+template <typename Visit, typename Fetch>
+void InstanceList::WalkNextBefore(Visit&& visit, Fetch fetch)
 {
     const std::vector<CInstance*>& order = InOrder();
     const uint64_t changes = m_changes;
     const size_t size = order.size();
     const bool ahead = size >= kPrefetchFrom;
     for (size_t i = 0; i < size; ++i) {
-        if (ahead && i + kWalkAhead < size) Prefetch(order[i + kWalkAhead]);
+        if (ahead && i + kWalkAhead < size) fetch(order[i + kWalkAhead]);
         CInstance* const next = i + 1 < size ? order[i + 1] : nullptr;
         visit(order[i]);
         if (m_changes != changes) [[unlikely]] {
@@ -127,14 +132,14 @@ void InstanceList::WalkNextBefore(Visit&& visit)
     }
 }
 
-template <typename Visit>
-void InstanceList::WalkBackPreviousBefore(Visit&& visit)
+template <typename Visit, typename Fetch>
+void InstanceList::WalkBackPreviousBefore(Visit&& visit, Fetch fetch)
 {
     const std::vector<CInstance*>& order = InOrder();
     const uint64_t changes = m_changes;
     const bool ahead = order.size() >= kPrefetchFrom;
     for (size_t i = order.size(); i-- > 0;) {
-        if (ahead && i >= kWalkAhead) Prefetch(order[i - kWalkAhead]);
+        if (ahead && i >= kWalkAhead) fetch(order[i - kWalkAhead]);
         CInstance* const previous = i > 0 ? order[i - 1] : nullptr;
         visit(order[i]);
         if (m_changes != changes) [[unlikely]] {

@@ -94,6 +94,9 @@ public:
     bool HasRequestedDenseSlots() const { return m_denseSlots != nullptr && m_denseRequested; }
     ScriptValue* DenseSlots() const { return m_denseSlots; }
     SlotMap* GetSlotMap() const { return m_slotMap; }
+    // Where the fields a slot's lookup reads lie (32 bytes), for a walk over many objects that asks
+    // for them ahead.
+    const void* SlotLookupFields() const { return &m_denseSlots; }
     // The slot's cell when it exists, without creating it; null otherwise (and for ids outside).
     ScriptValue* PeekSlot(int32_t id) const;
     // The element stores of script arrays keep their cells dense: the cell block becomes
@@ -130,9 +133,11 @@ private:
     void SetDenseSlots(ScriptValue* slots, uint32_t count);
     void MarkValues(uint8_t* mark, int32_t length);
 
-    ScriptValue* m_denseSlots = nullptr;  // memory-manager block of m_slotCapacity slots, or null
     QMObjectBase* m_poolNext = nullptr;   // next object on the free list while pooled
     void* m_poolLink = nullptr;           // second link word, cleared on entering the pool
+    // What a slot's lookup reads lies in one line, the base's last (a walk over many instances
+    // asks for it, event_list_walk.h).
+    ScriptValue* m_denseSlots = nullptr;  // memory-manager block of m_slotCapacity slots, or null
     uint32_t m_slotCount;
     int32_t m_slotCapacity;
     // m_slotCount while there are dense slots, 0 otherwise: the dense path's one compare.

@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,114 @@ TEST(ObjectInstanceListWalk, SurvivesTheRemovalOfEachInstanceItVisits)
                                               walk.appended.back()) != walk.appendedAgainOnFirstVisit.end();
         EXPECT_EQ(lists.Held(0), tailReAppended ? std::vector<int>{walk.appended.back()} : std::vector<int>{});
         EXPECT_EQ(lists.Held(1), walk.appended);
+    }
+}
+
+// The walk against the loop along the links it stands for (the next node read before each visit),
+// with a visit that changes the list at each instance in turn: the same instances visited in the
+// same order, the list left the same, and a second walk (from the array again, or taken anew) sees
+// the list as it then stands. Until the change, the fetch is told of each instance just before its
+// visit. A node without an instance ends both.
+TEST(ObjectInstanceListWalk, VisitsAsTheLinkedLoopDoesWhateverAVisitChanges)
+{
+    enum class Edit { None, AppendNew, AppendSelfAgain, RemoveSelf, RemoveNext, RemovePrevious, MoveSelfLast, Clear };
+    constexpr int kHeld = 8;
+    struct World {
+        std::vector<std::unique_ptr<CInstance>> instances;
+        ObjectInstanceList list;
+        std::vector<int> visited;
+        std::vector<int> fetched;
+        CInstance* Make()
+        {
+            instances.push_back(std::make_unique<CInstance>(0.0f, 0.0f, 100000 + int(instances.size()), 0));
+            return instances.back().get();
+        }
+        explicit World(bool endless)
+        {
+            for (int i = 0; i < kHeld; ++i) list.Append(Make());
+            if (!endless) {
+                list.Append(nullptr);
+                list.Append(Make());
+            }
+        }
+        ~World() { list.Clear(); }
+        int IndexOf(const CInstance* instance) const
+        {
+            for (size_t i = 0; i < instances.size(); ++i)
+                if (instances[i].get() == instance) return int(i);
+            return -1;
+        }
+        // The node holding the instance (its first) and its neighbours.
+        const ObjectListNode* NodeOf(const CInstance* instance) const
+        {
+            const ObjectListNode* node = list.First();
+            while (node && node->instance != instance) node = node->next;
+            return node;
+        }
+        void Apply(Edit edit, CInstance* at)
+        {
+            const ObjectListNode* node = NodeOf(at);
+            switch (edit) {
+            case Edit::None: break;
+            case Edit::AppendNew: list.Append(Make()); break;
+            case Edit::AppendSelfAgain: list.Append(at); break;
+            case Edit::RemoveSelf: list.Remove(at); break;
+            case Edit::RemoveNext: if (node->next && node->next->instance) list.Remove(node->next->instance); break;
+            case Edit::RemovePrevious: if (node->previous) list.Remove(node->previous->instance); break;
+            case Edit::MoveSelfLast: list.Remove(at); list.Append(at); break;
+            case Edit::Clear: list.Clear(); break;
+            }
+        }
+        std::vector<int> Held() const
+        {
+            std::vector<int> held;
+            for (const ObjectListNode* node = list.First(); node; node = node->next) held.push_back(IndexOf(node->instance));
+            return held;
+        }
+    };
+    const Edit edits[] = {Edit::None,           Edit::AppendNew,      Edit::AppendSelfAgain, Edit::RemoveSelf,
+                          Edit::RemoveNext,     Edit::RemovePrevious, Edit::MoveSelfLast,    Edit::Clear};
+    for (const bool endless : {true, false}) {
+        for (const Edit edit : edits) {
+            // Clearing frees the node without an instance, which the loop would reach after it.
+            if (edit == Edit::Clear && !endless) continue;
+            for (int editAt = 0; editAt < kHeld; ++editAt) {
+                SCOPED_TRACE("edit " + std::to_string(int(edit)) + " at " + std::to_string(editAt) +
+                             (endless ? "" : ", a node without an instance after the eighth"));
+                World linked(endless), walked(endless);
+                // The edit is made at the visit of the editAt-th instance visited, once.
+                const auto visitor = [edit, editAt](World& world) {
+                    return [&world, edit, editAt](CInstance* instance) {
+                        world.visited.push_back(world.IndexOf(instance));
+                        if (int(world.visited.size()) == editAt + 1) world.Apply(edit, instance);
+                    };
+                };
+                for (int pass = 0; pass < 2; ++pass) {
+                    auto visitLinked = visitor(linked);
+                    const ObjectListNode* next = nullptr;
+                    for (const ObjectListNode* node = linked.list.First(); node && node->instance && linked.visited.size() < 64;
+                         node = next) {
+                        next = node->next;
+                        visitLinked(node->instance);
+                    }
+                    walked.fetched.clear();
+                    const size_t visitedBefore = walked.visited.size();
+                    walked.list.WalkNextBefore(visitor(walked), [&walked](std::span<const ObjectInstanceList::Placed> order, size_t at) {
+                        walked.fetched.push_back(walked.IndexOf(order[at].instance));
+                    });
+                    ASSERT_EQ(walked.visited, linked.visited) << "pass " << pass;
+                    ASSERT_EQ(walked.Held(), linked.Held()) << "pass " << pass;
+                    const std::vector<int> visitedThisPass(walked.visited.begin() + std::ptrdiff_t(visitedBefore),
+                                                           walked.visited.end());
+                    ASSERT_LE(walked.fetched.size(), visitedThisPass.size());
+                    EXPECT_TRUE(std::equal(walked.fetched.begin(), walked.fetched.end(), visitedThisPass.begin()))
+                        << "pass " << pass;
+                    if (edit == Edit::None || pass == 1) {
+                        EXPECT_EQ(walked.fetched, visitedThisPass) << "pass " << pass;
+                    }
+                }
+            }
+        }
     }
 }
 

@@ -174,9 +174,9 @@ TEST_F(VMCoreTest, ScriptCallsReturnValuesAndRunOffTheEndAsZero)
     EXPECT_TRUE(errors.Texts().empty());
 }
 
-// A script call makes its locals object when its code first reaches a local, so a call that
-// touches none (a recursive helper reading only its arguments) makes none; a local written before
-// a nested call keeps its value across it.
+// A run and a script call make their locals object when their code first reaches a local, so a
+// call that touches none (a recursive helper reading only its arguments, an event that adds to an
+// instance variable) makes none; a local written before a nested call keeps its value across it.
 TEST_F(VMCoreTest, AScriptCallMakesItsLocalsObjectOnlyWhenItsCodeReachesALocal)
 {
     static int32_t s_objects = -1;
@@ -200,8 +200,7 @@ TEST_F(VMCoreTest, AScriptCallMakesItsLocalsObjectOnlyWhenItsCodeReachesALocal)
     const int32_t main = Add(caller);
     MakeScripts();
 
-    // The run's own locals object is made before anything runs; the count is taken inside the
-    // run, then compared with the objects seen by each script.
+    // The count is taken inside the run, then compared with the objects seen by each script.
     CCode code(main, 0);
     s_objects = -1;
     ScriptValue result = ScriptValue::MakeUndefined();
@@ -221,8 +220,22 @@ TEST_F(VMCoreTest, AScriptCallMakesItsLocalsObjectOnlyWhenItsCodeReachesALocal)
         value.Release();
         return s_objects - before;
     };
-    EXPECT_EQ(objectsSeenBy(0), 1) << "the run's locals only";
-    EXPECT_EQ(objectsSeenBy(1), 2) << "the run's locals and the call's, made by its first store";
+    EXPECT_EQ(objectsSeenBy(0), 0) << "neither the run nor the call reaches a local";
+    EXPECT_EQ(objectsSeenBy(1), 1) << "the call's, made by its first store";
+
+    // A run's own first store makes its object, which holds the value for the rest of the run and
+    // goes with it.
+    Asm storing;   // local = 7; counts the objects; returns local + 1
+    storing.PushD(7).Conv(VMType::Double, VMType::Variable).PopV(-7, local);
+    storing.Call(count, 0).PopZ(VMType::Variable);
+    storing.PushLocal(local).PushShort(1).Op(VMOp::Add, VMType::Int, VMType::Variable).Ret();
+    CCode storingCode(Add(storing, 1), 0);
+    ScriptValue stored = ScriptValue::MakeUndefined();
+    VM_Execute(storingCode, self, other, &stored, nullptr, 0, nullptr, nullptr);
+    EXPECT_EQ(stored.real, 8.0);
+    EXPECT_EQ(s_objects - before, 1) << "the run's locals, made by its first store";
+    EXPECT_EQ(GCObjectTable::Count(), before);
+    EXPECT_TRUE(errors.Texts().empty());
 }
 
 // Malformed code may call a built-in with fewer arguments than its row announces: the handler

@@ -18,6 +18,7 @@
 #include "runner/instances/sprite_service.h"
 #include "runner/objects/async_events.h"
 #include "runner/objects/event_dispatch.h"
+#include "runner/objects/event_lists.h"
 #include "runner/objects/frame_events.h"
 #include "runner/input/keyboard_event_pass.h"
 #include "runner/rooms/mouse_event_pass.h"
@@ -107,16 +108,18 @@ double AnimationStep(const CInstance& instance)
     return double(playbackSpeed) / fps * double(instance.imageSpeed);
 }
 
-void Animate(CInstance* instance)
+// An image run past either end of its sprite wraps round and performs the animation end event,
+// which reaches no handler when no object has one (`anyHandler` false): the event is then left out.
+void Animate(CInstance* instance, bool anyHandler)
 {
     instance->imageIndex = static_cast<float>(double(instance->imageIndex) + AnimationStep(*instance));
     const int32_t count = Instance_ImageNumber(*instance);
     if (static_cast<int32_t>(instance->imageIndex) >= count) {
         instance->imageIndex -= static_cast<float>(count);
-        Event_Perform(instance, instance, EventType::Other, OtherEvent::AnimationEnd);
+        if (anyHandler) Event_Perform(instance, instance, EventType::Other, OtherEvent::AnimationEnd);
     } else if (instance->imageIndex < 0.0f) {
         instance->imageIndex += static_cast<float>(count);
-        Event_Perform(instance, instance, EventType::Other, OtherEvent::AnimationEnd);
+        if (anyHandler) Event_Perform(instance, instance, EventType::Other, OtherEvent::AnimationEnd);
     }
 }
 
@@ -132,6 +135,12 @@ bool HandleInstanceMovement(CGameRoom& room, bool anyPathInstance)
         if (Instance_AdvancePath(*instance) && instance->creationStamp <= stamp)
             Event_Perform(instance, instance, EventType::Other, OtherEvent::EndOfPath);
         Instance_SetPosition(*instance, instance->x + instance->hspeed, instance->y + instance->vspeed);
+    }, [](const CInstance* instance) {
+        // From its flags to its speeds, in a row.
+        __builtin_prefetch(&instance->markedForDestruction);
+        __builtin_prefetch(&instance->creationStamp);
+        __builtin_prefetch(&instance->pathIndex);
+        __builtin_prefetch(&instance->vspeed);
     });
     return false;
 }
@@ -248,13 +257,20 @@ void Run_Update()
 
     bool anyTimeline = false;
     bool anyPathInstance = false;
+    // The object lists name every object with a handler; without one, no game code runs in this
+    // walk, so none can give an object one during it.
+    const bool animationEndHandled = Object_Lists_Get(EventType::Other, OtherEvent::AnimationEnd).count > 0;
     room->activeInstances.WalkNextAfter([&](CInstance* instance) {
         instance->xPrevious = instance->x;
         instance->yPrevious = instance->y;
         instance->SetPathPositionPrevious(instance->pathPosition);
-        Animate(instance);
+        Animate(instance, animationEndHandled);
         anyTimeline = anyTimeline || instance->timelineRunning;
         anyPathInstance = anyPathInstance || instance->pathIndex >= 0;
+    }, [](const CInstance* instance) {
+        // From its timeline flag to its path position, in a row.
+        __builtin_prefetch(&instance->timelineRunning);
+        __builtin_prefetch(&instance->pathPositionPrevious);
     });
     RoomLayers().Update();
     Timed(ProfileRoutine::HandleStep, [] { HandleStep(1); });

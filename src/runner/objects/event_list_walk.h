@@ -2,9 +2,13 @@
 // The walk every event pass makes: for each object listed for (type, number), its own instances
 // from the head, the next node read before the instance is visited (an event may destroy or
 // create instances: destroyed ones are only marked and stay in the list, new ones are appended).
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "core/instance.h"
+#include "core/slot_map.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/event_lists.h"
 #include "runner/objects/game_object.h"
@@ -18,17 +22,66 @@ inline bool EventPass_Skips(const CInstance* instance, uint64_t stamp)
     return !instance->IsLive() || static_cast<uint64_t>(instance->creationStamp) > stamp;
 }
 
-// Asks for the lines of an instance a pass reads first (its links and flags), without waiting.
+// How many instances ahead of the visited one a pass's walk asks for their lines, and from how
+// many instances of one object on (a smaller object's records stay in the caches from one pass to
+// the next). Where an instance keeps its variables in a map, the map, its entries and their cells
+// lie elsewhere, each found from the one before: they are asked for in steps, nearer and nearer
+// the visit, each once the line that says where it lies has come.
+constexpr size_t kEventWalkAhead = 16;
+constexpr size_t kEventWalkMapAhead = 10;
+constexpr size_t kEventWalkEntriesAhead = 6;
+constexpr size_t kEventWalkCellsAhead = 3;
+constexpr size_t kEventWalkPrefetchFrom = 2048;
+// The largest map whose cells are all asked for.
+constexpr int32_t kEventWalkMapCells = 8;
+
+// Asks for the lines of an instance a pass reads first, without waiting: its kind, where its
+// variables lie, its flags, creation stamp and object index (these last three in a row).
 inline void PrefetchInstance(const CInstance* instance)
 {
     __builtin_prefetch(instance);
-    __builtin_prefetch(&instance->next);
-    __builtin_prefetch(&instance->creationStamp);
+    __builtin_prefetch(instance->SlotLookupFields());
+    __builtin_prefetch(&instance->deactivated);
+    __builtin_prefetch(&instance->objectIndex);
+}
+
+// The steps of the walk to an instance's variables in a map (after PrefetchInstance).
+inline void PrefetchVariableMap(const CInstance* instance)
+{
+    if (const SlotMap* map = instance->GetSlotMap()) __builtin_prefetch(map);
+}
+
+inline void PrefetchVariableEntries(const CInstance* instance)
+{
+    const SlotMap* map = instance->GetSlotMap();
+    if (map == nullptr || map->Capacity() == 0) return;
+    const char* const entries = reinterpret_cast<const char*>(&map->EntryAt(0));
+    const size_t bytes = sizeof(SlotMapEntry) * static_cast<size_t>(std::min(map->Capacity(), kEventWalkMapCells));
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(entries + at);
+}
+
+inline void PrefetchVariableCells(const CInstance* instance)
+{
+    const SlotMap* map = instance->GetSlotMap();
+    if (map == nullptr || map->Capacity() > kEventWalkMapCells) return;
+    for (int32_t i = 0; i < map->Capacity(); ++i)
+        if (map->EntryAt(i).hash != 0) __builtin_prefetch(map->EntryAt(i).value);
+}
+
+// Asks for what the visits of the instances some steps ahead of order[at] read, in a long list.
+inline void PrefetchAhead(std::span<const ObjectInstanceList::Placed> order, size_t at)
+{
+    const size_t size = order.size();
+    if (size < kEventWalkPrefetchFrom) return;
+    if (at + kEventWalkAhead < size) PrefetchInstance(order[at + kEventWalkAhead].instance);
+    if (at + kEventWalkMapAhead < size) PrefetchVariableMap(order[at + kEventWalkMapAhead].instance);
+    if (at + kEventWalkEntriesAhead < size) PrefetchVariableEntries(order[at + kEventWalkEntriesAhead].instance);
+    if (at + kEventWalkCellsAhead < size) PrefetchVariableCells(order[at + kEventWalkCellsAhead].instance);
 }
 
 // Calls visit(instance, object) for every instance of every object listed for (type, number), the
-// object the one whose own list holds it. The list is looked up again for each object, so a
-// rebuild during the walk is never read from freed storage.
+// object the one whose own list holds it (ObjectInstanceList::WalkNextBefore). The list is looked
+// up again for each object, so a rebuild during the walk is never read from freed storage.
 template <typename Visit>
 void ForEachListedInstanceOf(int32_t type, int32_t number, Visit visit)
 {
@@ -36,18 +89,7 @@ void ForEachListedInstanceOf(int32_t type, int32_t number, Visit visit)
         const CGameObject* object = Object_Get(Object_Lists_Get(type, number).objects[i]);
         if (object == nullptr)
             continue;
-        const ObjectInstanceList::Node* next = nullptr;
-        for (const ObjectInstanceList::Node* node = object->Instances().First(); node && node->instance; node = next) {
-            next = node->next;
-            // The walk reaches a new instance's lines at every step: the next node, fetched one
-            // step ahead, tells where the instance after it and the node after that lie, and both
-            // are fetched while this instance's event runs.
-            if (next != nullptr) {
-                PrefetchInstance(next->instance);
-                __builtin_prefetch(next->next);
-            }
-            visit(node->instance, *object);
-        }
+        object->Instances().WalkNextBefore([&](CInstance* instance) { visit(instance, *object); }, PrefetchAhead);
     }
 }
 

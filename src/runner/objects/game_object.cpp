@@ -150,6 +150,16 @@ void ObjectInstanceList::Release(Node* node, bool indexed)
     MemFree(node);
 }
 
+const std::vector<ObjectInstanceList::Placed>& ObjectInstanceList::InOrder() const
+{
+    if (m_inOrderAt != m_changes) {
+        m_inOrder.clear();
+        for (Node* node = m_first; node && node->instance; node = node->next) m_inOrder.push_back({node, node->instance});
+        m_inOrderAt = m_changes;
+    }
+    return m_inOrder;
+}
+
 void ObjectInstanceList::Append(CInstance* instance)
 {
     // Held already: the index keeps one node per instance, so this list walks from now on.
@@ -161,6 +171,14 @@ void ObjectInstanceList::Append(CInstance* instance)
     (m_last ? m_last->next : m_first) = node;
     m_last = node;
     ++m_count;
+    // The array ends at the first node without an instance: one appended after all the others
+    // keeps it whole.
+    const bool inStep = m_inOrderAt == m_changes && m_inOrder.size() == static_cast<size_t>(m_count - 1);
+    ++m_changes;
+    if (inStep && instance) {
+        m_inOrder.push_back({node, instance});
+        m_inOrderAt = m_changes;
+    }
     if (!m_indexed || carried) return;
     InstanceNodes().Set(Key(this), Key(instance), node);
     if (instance) ++instance->indexedListNodes;
@@ -180,6 +198,7 @@ bool ObjectInstanceList::Remove(CInstance* instance)
     (node->next ? node->next->previous : m_last) = node->previous;
     Release(node, m_indexed);
     --m_count;
+    ++m_changes;
     if (m_count == 0) m_indexed = true;
     return true;
 }
@@ -195,6 +214,7 @@ void ObjectInstanceList::Clear()
     m_first = m_last = nullptr;
     m_count = 0;
     m_indexed = true;
+    ++m_changes;
 }
 
 // ---- CGameObject ----

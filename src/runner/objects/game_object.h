@@ -75,6 +75,20 @@ public:
     Node* Last() const { return m_last; }
     int32_t Count() const { return m_count; }
 
+    // A node in list order and the instance it holds, read once when the order was taken.
+    struct Placed {
+        Node* node;
+        CInstance* instance;
+    };
+    // Calls visit(instance) for every node's instance from the first up to the first node that
+    // holds none, as a walk along the links that reads the next node before each visit would.
+    // While the visits leave the list alone, the instances are read from an array in list order,
+    // and fetch(order, at) is called before the visit of order[at], to ask for the lines of
+    // instances some steps ahead (a walk along the links would wait for each next node). Once a
+    // visit changes the list, the walk goes on along the links from the node it read next.
+    template <typename Visit, typename Fetch>
+    void WalkNextBefore(Visit&& visit, Fetch&& fetch) const;
+
 private:
     // The instance's node here while the list is indexed (it holds the instance at most once).
     Node* FindIndexed(CInstance* instance) const;
@@ -85,7 +99,35 @@ private:
     Node* m_last = nullptr;
     int32_t m_count = 0;
     bool m_indexed = true;
+    // The nodes up to the first without an instance, in list order, taken again after the list
+    // changed: the array holds the list as it stood at m_inOrderAt changes (every append, removal
+    // and clearing counts one); an append keeps it in step.
+    const std::vector<Placed>& InOrder() const;
+    uint64_t m_changes = 0;
+    mutable uint64_t m_inOrderAt = ~uint64_t{0};
+    mutable std::vector<Placed> m_inOrder;
 };
+
+template <typename Visit, typename Fetch>
+void ObjectInstanceList::WalkNextBefore(Visit&& visit, Fetch&& fetch) const
+{
+    const std::vector<Placed>& order = InOrder();
+    const uint64_t changes = m_changes;
+    const size_t size = order.size();
+    const Node* next = nullptr;
+    for (size_t at = 0; at < size; ++at) {
+        fetch(std::span<const Placed>(order), at);
+        next = at + 1 < size ? order[at + 1].node : nullptr;
+        visit(order[at].instance);
+        if (m_changes != changes) [[unlikely]] {
+            for (const Node* node = next; node && node->instance; node = next) {
+                next = node->next;
+                visit(node->instance);
+            }
+            return;
+        }
+    }
+}
 
 struct PhysicsShapePoint {
     float x;

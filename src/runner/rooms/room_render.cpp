@@ -201,6 +201,10 @@ void DrawInstances(CGameRoom& room)
         if (!Drawable(*instance)) return;
         if (mode3D) SetDrawDepth(std::min(instance->depth, kDeepestDrawDepth));
         DrawInstance(*instance, false, run);
+    }, [](const CInstance* instance) {
+        // The flags: most walks of a crowded room skip most of it.
+        __builtin_prefetch(&instance->markedForDestruction);
+        __builtin_prefetch(&instance->visible);
     });
     run.room.GiveBack();
     GraphicsFlush();

@@ -611,46 +611,50 @@ ScriptValue* WritableLocalElement(ScriptValue* local, int32_t packedIndex)
 // may leave without growing the stack, the run's budget, and whether calls and returns may take
 // the direct way.
 struct LoopCache {
-    uint8_t* frame = nullptr;
-    ScriptValue* locals = nullptr;
-    uint32_t localCount = 0;
+    uint8_t* frame;
+    ScriptValue* locals;
+    uint32_t localCount;
     // The frame's arguments, as the current arguments hold them (PublishArguments).
     CurrentScriptArguments frameArguments;
-    const uint8_t* stackFloor = nullptr;
+    const uint8_t* stackFloor;
     // The lowest address a script call's arguments may start at for the direct way: past every
     // address where direct calls are not allowed.
-    uintptr_t callFloor = UINTPTR_MAX;
-    const uint8_t* stackEnd = nullptr;
+    uintptr_t callFloor;
+    const uint8_t* stackEnd;
     // The bits of the branch count that are 0 at a branch the handler must take (one that pumps
     // messages): none are with a budget, whose every branch counts against it.
-    uint32_t branchMask = 0;
+    uint32_t branchMask;
     // The count of runs started and exceptions thrown when this was read: a built-in that runs
     // code of its own starts a run.
-    uint32_t runEvents = 0;
+    uint32_t runEvents;
     // What a built-in call's stack pointer is tested with before the loop runs the call: its low
     // three bits (arguments that need aligning), or every bit while the profiler times calls,
     // which only a frame's start turns on, never a run.
-    uintptr_t builtinCallRefusal = 7;
+    uintptr_t builtinCallRefusal;
     // What a built-in called inline puts back after its handler: the running built-in and the
     // innermost trace frame as they stand while this run's own instructions run (only built-in
     // calls change them, and each puts them back). The trace frame such a call pushes lives here,
     // already linked to the innermost one; each call writes only its name.
-    const BuiltinFunction* outerBuiltin = nullptr;
-    ScriptTraceFrame builtinTrace{nullptr, nullptr, -1};
-    bool directCalls = false;
-    bool directReturns = false;
+    const BuiltinFunction* outerBuiltin;
+    ScriptTraceFrame builtinTrace;
+    bool directCalls;
+    bool directReturns;
     // Object-model calls of function values: allowed as frames are, and asked of the host at the
     // first such call after each load whether a debugger is connected (only a handler pumps the
     // messages that could connect one).
-    bool functionCalls = false;
-    bool debuggerAsked = false;
+    bool functionCalls;
+    bool debuggerAsked;
     // The settings' objectModelMode, which only a load of a game changes, never a run: read once
     // for the run.
-    bool objectModel = false;
+    bool objectModel;
 
+    // Sets every member but objectModel, which the loop sets first (the loop makes a cache at
+    // every entry: no member is cleared first only to be written again).
     void Load(const VMContext* context, const uint64_t& runBudget)
     {
         LoadFrame(context);
+        builtinTrace.name = nullptr;
+        builtinTrace.line = -1;
         stackFloor = context->stackBlock + kVMStackHeadroom;
         stackEnd = context->stackBlock + context->stackSize;
         branchMask = runBudget == 0 ? kBranchesBetweenPumps - 1 : 0;
@@ -694,6 +698,7 @@ struct LoopCache {
             localCount = state.stackLocals;
             locals = VM_StackLocals(record, localCount);
         } else {
+            locals = nullptr;
             localCount = 0;
         }
     }

@@ -35,8 +35,6 @@
 
 namespace {
 
-VMFrame LoadFrame(const uint8_t* at) { return VM_Load<VMFrame>(at); }
-
 // Points the context at a code object's bytecode, from its start offset.
 void SwitchToCode(VMContext* context, const CCode& code)
 {
@@ -552,8 +550,10 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
     context.inner = nullptr;
     Interpreter_Get().currentContext = &context;
 
-    VM_EnterBuffer(&context);
+    EnterBuffer(&context);
 
+    InterpreterHost& host = VM_Host();
+    const bool debugged = host.DebuggerConnected();
     bool createdLocals = false;
     if (locals) {
         context.localsGiven = true;
@@ -563,34 +563,39 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
         // The VARI chunk's count covers every code entry; a code object's own count can only be
         // smaller, unless the game data has no VARI counts (old formats).
         const int32_t count = VARI_Counts().locals > code.localsCount ? VARI_Counts().locals : code.localsCount;
-        context.locals = VM_NewLocals(count);
-        context.locals->m_nextScope = outerScope;
-        createdLocals = true;
+        if (!outerScope && !thisObject && !debugged && !CoreSettings_Get().objectModelMode) {
+            // Made on first use, as a script call's are: most event code touches no local.
+            context.locals = nullptr;
+            context.pendingLocals = count;
+        } else {
+            context.locals = VM_NewLocals(count);
+            context.locals->m_nextScope = outerScope;
+            createdLocals = true;
+        }
     }
     SetThisSlot(context.locals, thisObject);
 
-    InterpreterHost& host = VM_Host();
-    if (host.DebuggerConnected())
+    if (debugged)
         host.ExecuteDebug(&context, result, createdLocals);
     else
         VM_Run(&context, result);
 
     // Frames left behind by a stopped run (an error in caught mode) are unwound so that their
     // locals and arguments are given back.
-    while (context.frame) {
-        const VMFrame frame = LoadFrame(context.frame);
-        if (!frame.caller.codeObject)
-            break;
+    // (The record is read in place: it is 8-byte aligned and only the run wrote it.)
+    while (context.frame && std::launder(reinterpret_cast<const VMFrame*>(context.frame))->caller.codeObject) {
         context.depth = 1;
         VM_ReturnFromFrame(&context);
     }
     if (context.frame) {
         VMFrame& bottomFrame = *std::launder(reinterpret_cast<VMFrame*>(context.frame));
-        JS_FreeTryRecords(bottomFrame.tryRecord);
-        bottomFrame.tryRecord = nullptr;
+        if (bottomFrame.tryRecord) {
+            JS_FreeTryRecords(bottomFrame.tryRecord);
+            bottomFrame.tryRecord = nullptr;
+        }
     }
-    VM_EndWithBlocks(&context, 0);
-    MemFree(context.withRecords);
+    if (context.withCount > 0) VM_EndWithBlocks(&context, 0);
+    if (context.withRecords) MemFree(context.withRecords);
 
     if (outer)
         outer->inner = nullptr;
@@ -605,7 +610,7 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
 
     KeepStack(context.stackBlock, context.stackSize);
     if (!context.localsGiven && context.locals)
-        QMObjectBase_FreeFrameLocals(context.locals);
+        QMObjectBase_GiveFrameLocals(context.locals);
     --Interpreter_Get().nestedRuns;
 }
 
