@@ -249,15 +249,22 @@ inline void KeepDraw(CapturedCall& call)
     }
 }
 
+// A draw call of the given primitive in the state GL holds now.
+inline CapturedCall DrawCallNow(GLenum mode)
+{
+    CapturedCall call;
+    call.kind = CapturedCall::Draw;
+    call.state = StateNow();
+    call.mode = mode;
+    return call;
+}
+
 inline void Draw(GLenum mode, GLint first, GLsizei count)
 {
     Capture& c = Active();
     ++c.seen;
     CapturedFrame& frame = *c.frame;
-    CapturedCall call;
-    call.kind = CapturedCall::Draw;
-    call.state = StateNow();
-    call.mode = mode;
+    CapturedCall call = DrawCallNow(mode);
     call.first = GLint(frame.vertices.size());
     if (ReadVertices(first, count, frame.vertices)) {
         call.count = count;
@@ -273,10 +280,7 @@ inline void MultiDraw(GLenum mode, const GLint* firsts, const GLsizei* counts, G
     Capture& c = Active();
     ++c.seen;
     CapturedFrame& frame = *c.frame;
-    CapturedCall call;
-    call.kind = CapturedCall::Draw;
-    call.state = StateNow();
-    call.mode = mode;
+    CapturedCall call = DrawCallNow(mode);
     call.firstRun = int32_t(frame.runFirsts.size());
     call.runs = int32_t(draws);
     bool read = true;
