@@ -6,9 +6,9 @@
 // has changed; anything else draws the open batch first (GraphicsFlush). Strips and fans are never
 // extended, so each is its own draw; in a device buffer, a strip or fan that follows another of the
 // same type, texture and layout with no state changed waits in the open batch beside it, and the
-// device is handed them together, each still a draw of its own. Where the device takes them, untextured 24-byte triangles join
-// a batch of textured ones (and the other way round): the batch draws under the texture, with the
-// untextured vertices marked by an infinite u when it is drawn.
+// device is handed them together, each still a draw of its own. Where the device takes them,
+// untextured 24-byte triangles join a batch of textured ones (and the other way round): the batch
+// draws under the texture, with the untextured vertices marked by an infinite u when it is drawn.
 //
 // The batch memory is chosen by the vertex-buffer method: 0 one dynamic device buffer used as a ring
 // (appended without waiting, discarded only when it wraps to the front), 1 a pool of device buffers

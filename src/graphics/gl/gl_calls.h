@@ -35,9 +35,9 @@ bool GlCalls_Load(GlProcLookup lookup, std::string& error);
 // uploads.
 constexpr bool GlCall_WritesPixels(std::string_view call)
 {
-    for (const std::string_view name : {"glDrawArrays(", "glMultiDrawArrays(", "glDrawElements(", "glClear(", "glBlitFramebuffer(", "glTexImage2D(",
-                                        "glTexSubImage2D(", "glCompressedTexSubImage2D(", "glCopyTexSubImage2D(",
-                                        "glGenerateMipmap("})
+    for (const std::string_view name : {"glDrawArrays(", "glMultiDrawArrays(", "glDrawElements(", "glClear(",
+                                        "glBlitFramebuffer(", "glTexImage2D(", "glTexSubImage2D(",
+                                        "glCompressedTexSubImage2D(", "glCopyTexSubImage2D(", "glGenerateMipmap("})
         if (call.starts_with(name)) return true;
     return false;
 }

@@ -226,11 +226,13 @@ void GlGraphicsDevice::DrawBatchBufferRuns(int32_t primitive, int32_t vertexSize
     const DeviceVertexLayout* layout = BatchLayout(vertexSize);
     if (!m_initialised || !layout || count < 1 || !OwnsVertexBuffer(buffer)) return;
     const size_t stride = size_t(layout->stride);
-    // The picture's multisampled tiles are prepared for the bounds of each draw.
-    if (count == 1 || BackBufferDrawsMultisampled() || offset % stride != 0)
+    // The picture's multisampled tiles are prepared for the bounds of each draw; a run that is no
+    // draw is left out by the draws one by one.
+    const bool allDrawable = std::all_of(runs, runs + count, [&](const DeviceDrawRun& run) {
+        return Drawable(primitive, *layout, run.count);
+    });
+    if (count == 1 || !allDrawable || BackBufferDrawsMultisampled() || offset % stride != 0)
         return GraphicsDevice::DrawBatchBufferRuns(primitive, vertexSize, buffer, offset, runs, count);
-    for (int32_t i = 0; i < count; ++i)
-        if (!Drawable(primitive, *layout, runs[i].count)) return;
     BeforeBackBufferDraw();
     if (!UseProgramForDraw()) return;
     BindLayout(buffer, *layout, 0);
