@@ -20,8 +20,8 @@
 // enemy type in one group), entered and run for 60 frames, each against the room with one wall.
 // And the two levels' frames, presented, against a raw SDL2 + GL program drawing what the device
 // handed GL for one frame of the same level (BM_LevelFrameAgainstRawGl; bench/README says what it
-// draws), and one frame of the largest level of lethal circles against the same
-// (BM_LargestLevelAgainstRawGl).
+// draws), and one frame of the largest levels of lethal circles, heads and second bodies against
+// the same (BM_LargestLevelAgainstRawGl).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -324,13 +324,19 @@ void LargestLevelKinds(benchmark::internal::Benchmark* benchmark)
 
 BENCHMARK(BM_LargestLevelOfAKind)->Apply(LargestLevelKinds)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The largest level whose frames draw the most, 920 lethal circles (wall type 15): one frame (the
-// 30th after entering, in the middle of the 60 the row above runs) against the raw frame of the
-// same, what GL itself takes to draw what the device hands it (some 138,000 thick lines, 276,000
-// triangles): the floor of the drawing in that row on this machine's GL. The circles all sit on the
-// head and draw with the subtracting blend, so each copy darkens again what the one before drew.
+// The largest levels whose 60 frames take the longest, one frame of each (the 30th after entering,
+// in the middle of the 60 the row above runs) against the raw frame of the same, what GL itself
+// takes to draw what the device hands it: the floor of the drawing in that row on this machine's
+// GL. 920 lethal circles (wall type 15) draw the most, some 138,000 thick lines and 276,000
+// triangles; the circles all sit on the head and draw with the subtracting blend, so each copy
+// darkens again what the one before drew. 920 heads (type 5), still alive at that frame, draw
+// their bodies' filled circles, and 920 second bodies (type 6) little; both draw the frame into a
+// multisampled target through a game's shader, which the raw frame draws through too.
 constexpr int kLargestLevelCapturedFrame = 30;
 constexpr int kLethalCircleType = 15;
+constexpr int kHeadType = 5;
+constexpr int kSecondBodyType = 6;
+constexpr int kLargestLevelFloorTypes[] = {kLethalCircleType, kHeadType, kSecondBodyType};
 
 void BM_LargestLevelAgainstRawGl(benchmark::State& state)
 {
@@ -339,7 +345,12 @@ void BM_LargestLevelAgainstRawGl(benchmark::State& state)
     LevelAgainstRawGl(state, LargestOfAKind(int(state.range(0)), int(state.range(1))), kLargestLevelCapturedFrame);
 }
 
-BENCHMARK(BM_LargestLevelAgainstRawGl)->Args({kWallKind, kLethalCircleType})->UseManualTime()->MinTime(2.0)
+void LargestLevelFloorKinds(benchmark::internal::Benchmark* benchmark)
+{
+    for (const int type : kLargestLevelFloorTypes) benchmark->Args({kWallKind, type});
+}
+
+BENCHMARK(BM_LargestLevelAgainstRawGl)->Apply(LargestLevelFloorKinds)->UseManualTime()->MinTime(2.0)
     ->Unit(benchmark::kMillisecond);
 
 void PrintLargestLevelRows(const bench::RunTimes& times)
@@ -357,16 +368,20 @@ void PrintLargestLevelRows(const bench::RunTimes& times)
     for (int type = 0; type < kEnemyTypes; ++type) row("920 enemies of type", kEnemyKind, type);
     for (int type = kFirstTurretType; type < kFirstTurretType + kTurretTypes; ++type) row("920 turrets of type", kEnemyKind, type);
     const bench::RatioTable raw(times,
-                                "One frame of the editor's largest level that draws the most (the 30th) in a window against a raw "
+                                "One frame (the 30th) of the editor's largest levels that take the longest in a window against a raw "
                                 "SDL2 + GL program drawing what the device handed GL for it, both presenting (same frames)",
                                 {-48, 12, 3, "ms"}, "", "level ms", "raw GL ms");
-    const std::string benchmark = "BM_LargestLevelAgainstRawGl/0/" + std::to_string(kLethalCircleType) + "/min_time:2.000/manual_time";
-    const std::string what = "920 lethal circles, the 30th frame";
-    raw.RowOfCounters(what + ", wall clock", benchmark, bench::kOursWall, bench::kBaseWall, 1, "");
-    raw.RowOfCounters(what + ", CPU of all threads", benchmark, bench::kOursProcessCpu, bench::kBaseProcessCpu, 1, "");
-    std::printf("%s: the device's draws %.0f, GL calls %.0f, vertices %.0f, pixels the check replay got wrong %.4f%%\n",
-                what.c_str(), times.FindCounter(benchmark, bench::kOursDraws), times.FindCounter(benchmark, "raw_draws"),
-                times.FindCounter(benchmark, "raw_vertices"), 100.0 * times.FindCounter(benchmark, "replay_wrong_pixels"));
+    for (const int type : kLargestLevelFloorTypes) {
+        const std::string benchmark = "BM_LargestLevelAgainstRawGl/0/" + std::to_string(type) + "/min_time:2.000/manual_time";
+        const std::string what = "920 walls of type " + std::to_string(type) + ", the 30th frame";
+        raw.RowOfCounters(what + ", wall clock", benchmark, bench::kOursWall, bench::kBaseWall, 1, "");
+        raw.RowOfCounters(what + ", CPU of all threads", benchmark, bench::kOursProcessCpu, bench::kBaseProcessCpu, 1, "");
+        std::printf("%s: the device's draws %.0f, GL calls %.0f, vertices %.0f, draws through a game's shader %.0f, pixels the "
+                    "check replay got wrong %.4f%%\n",
+                    what.c_str(), times.FindCounter(benchmark, bench::kOursDraws), times.FindCounter(benchmark, "raw_draws"),
+                    times.FindCounter(benchmark, "raw_vertices"), times.FindCounter(benchmark, "shader_draws"),
+                    100.0 * times.FindCounter(benchmark, "replay_wrong_pixels"));
+    }
 }
 
 void PrintRawRows(const bench::RunTimes& times)

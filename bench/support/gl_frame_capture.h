@@ -40,6 +40,7 @@ struct GlQueries {
     PFNGLGETVERTEXATTRIBIVPROC attribute = nullptr;
     PFNGLGETVERTEXATTRIBPOINTERVPROC attributePointer = nullptr;
     PFNGLGETUNIFORMFVPROC uniform = nullptr;
+    PFNGLGETUNIFORMIVPROC uniformInts = nullptr;
     PFNGLGETFLOATVPROC floats = nullptr;
 
     bool Load()
@@ -51,6 +52,7 @@ struct GlQueries {
         return find(attachment, "glGetFramebufferAttachmentParameteriv") && find(texLevel, "glGetTexLevelParameteriv") &&
                find(renderbuffer, "glGetRenderbufferParameteriv") && find(attribute, "glGetVertexAttribiv") &&
                find(attributePointer, "glGetVertexAttribPointerv") && find(uniform, "glGetUniformfv") &&
+               find(uniformInts, "glGetUniformiv") &&
                find(floats, "glGetFloatv");
     }
 };
@@ -70,6 +72,18 @@ struct CapturedState {
     GLboolean colourMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
 };
 
+// One uniform of a game's shader as it held at a draw: floats (vectors and matrices) or integers
+// (integer and boolean vectors, samplers' units).
+struct CapturedUniform {
+    GLint location = -1;
+    GLenum type = GL_FLOAT;
+    float floats[16] = {};
+    GLint ints[4] = {};
+};
+
+// The texture units past 0 a game's shader may sample, whose textures a draw through it keeps.
+constexpr GLint kCapturedShaderUnits = 8;
+
 struct CapturedCall {
     enum Kind { Draw, Clear, Blit } kind = Draw;
     CapturedState state;
@@ -82,6 +96,11 @@ struct CapturedCall {
     int32_t firstRun = 0, runs = 0;
     GLuint texture = 0;
     float transform[16] = {};
+    // A draw through a game's shader: its program (0: the device's own), the uniforms it held,
+    // the frame's uniforms from firstUniform on, and the textures its samplers' units held.
+    GLuint program = 0;
+    int32_t firstUniform = 0, uniforms = 0;
+    GLuint unitTextures[kCapturedShaderUnits] = {};
     // Clear: the colour.
     float colour[4] = {};
     // Blit: the framebuffer read, the rectangles and the filter (state.target is the one drawn into).
@@ -95,6 +114,7 @@ struct CapturedFrame {
     std::vector<GlVertex> vertices;
     std::vector<GLint> runFirsts;      // the draws of the multi-draws, in the frame's vertices
     std::vector<GLsizei> runCounts;
+    std::vector<CapturedUniform> uniforms;  // of the draws through a game's shader
     std::map<GLuint, CapturedTarget> targets;          // by the device's framebuffer name
     std::map<GLuint, std::pair<int32_t, int32_t>> textures;   // by the device's texture name: its size
     int32_t windowWidth = 0, windowHeight = 0;
@@ -227,6 +247,55 @@ inline bool ReadTransform(float (&transform)[16])
     return location >= 0;
 }
 
+inline bool IsIntegerUniform(GLenum type)
+{
+    switch (type) {
+    case GL_FLOAT: case GL_FLOAT_VEC2: case GL_FLOAT_VEC3: case GL_FLOAT_VEC4:
+    case GL_FLOAT_MAT2: case GL_FLOAT_MAT3: case GL_FLOAT_MAT4:
+        return false;
+    default:
+        return true;
+    }
+}
+
+inline bool IsSamplerUniform(GLenum type) { return type == GL_SAMPLER_2D; }
+
+// The uniforms of the game's shader in use and the textures of the units its samplers read.
+inline void KeepShaderUniforms(CapturedCall& call)
+{
+    Capture& c = Active();
+    CapturedFrame& frame = *c.frame;
+    call.program = GLuint(Integer(GL_CURRENT_PROGRAM));
+    call.firstUniform = int32_t(frame.uniforms.size());
+    GLint count = 0;
+    glGetProgramiv(call.program, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        char name[256] = {};
+        GLint size = 0;
+        GLenum type = GL_FLOAT;
+        glGetActiveUniform(call.program, GLuint(i), sizeof(name), nullptr, &size, &type, name);
+        const GLint location = glGetUniformLocation(call.program, name);
+        if (location < 0) continue;
+        // The elements of an array lie at locations in a row on this GL.
+        for (GLint element = 0; element < size; ++element) {
+            CapturedUniform uniform;
+            uniform.location = location + element;
+            uniform.type = type;
+            if (IsIntegerUniform(type)) c.queries.uniformInts(call.program, uniform.location, uniform.ints);
+            else c.queries.uniform(call.program, uniform.location, uniform.floats);
+            frame.uniforms.push_back(uniform);
+            const GLint unit = uniform.ints[0];
+            if (IsSamplerUniform(type) && unit > 0 && unit < kCapturedShaderUnits) {
+                const GLint active = Integer(GL_ACTIVE_TEXTURE);
+                glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+                call.unitTextures[unit] = GLuint(Integer(GL_TEXTURE_BINDING_2D));
+                glActiveTexture(GLenum(active));
+            }
+        }
+    }
+    call.uniforms = int32_t(frame.uniforms.size()) - call.firstUniform;
+}
+
 // The draw's texture and transform, and the call kept in the frame.
 inline void KeepDraw(CapturedCall& call)
 {
@@ -243,7 +312,10 @@ inline void KeepDraw(CapturedCall& call)
             frame.textures[call.texture] = {width, height};
         }
         glActiveTexture(GLenum(unit));
-        if (!ReadTransform(call.transform)) ++frame.shaderDraws;
+        if (!ReadTransform(call.transform)) {
+            ++frame.shaderDraws;
+            KeepShaderUniforms(call);
+        }
         frame.calls.push_back(call);
         ++frame.draws;
     }

@@ -134,11 +134,11 @@ public:
                 if (own != texture) glBindTexture(GL_TEXTURE_2D, texture = own);
                 if (!transform || std::memcmp(transform, call.transform, sizeof(call.transform)) != 0)
                     glUniformMatrix4fv(m_transform, 1, GL_FALSE, transform = call.transform);
-                if (call.runs > 0)
-                    glMultiDrawArrays(call.mode, &m_frame.runFirsts[size_t(call.firstRun)],
-                                      &m_frame.runCounts[size_t(call.firstRun)], call.runs);
-                else
-                    glDrawArrays(call.mode, call.first, call.count);
+                if (call.program != 0) {
+                    DrawThroughShader(call);
+                    break;
+                }
+                DrawCaptured(call);
                 break;
             }
             case CapturedCall::Clear:
@@ -155,6 +155,59 @@ public:
         }
         Sdl().GL_SwapWindow(MainWindow_Sdl());
         saved.Restore();
+    }
+
+    void DrawCaptured(const CapturedCall& call) const
+    {
+        if (call.runs > 0)
+            glMultiDrawArrays(call.mode, &m_frame.runFirsts[size_t(call.firstRun)], &m_frame.runCounts[size_t(call.firstRun)],
+                              call.runs);
+        else
+            glDrawArrays(call.mode, call.first, call.count);
+    }
+
+    // A draw the device made through a game's shader is made through the same program, with the
+    // uniforms and the other units' textures it held; the device's textures and programs are
+    // the device's, so each unit and the program are put back after it.
+    void DrawThroughShader(const CapturedCall& call) const
+    {
+        glUseProgram(call.program);
+        for (int32_t i = 0; i < call.uniforms; ++i) SetUniform(m_frame.uniforms[size_t(call.firstUniform + i)]);
+        GLuint kept[kCapturedShaderUnits] = {};
+        for (GLint unit = 1; unit < kCapturedShaderUnits; ++unit) {
+            if (call.unitTextures[unit] == 0) continue;
+            glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+            GLint bound = 0;
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+            kept[unit] = GLuint(bound);
+            glBindTexture(GL_TEXTURE_2D, call.unitTextures[unit]);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        DrawCaptured(call);
+        for (GLint unit = 1; unit < kCapturedShaderUnits; ++unit) {
+            if (call.unitTextures[unit] == 0) continue;
+            glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+            glBindTexture(GL_TEXTURE_2D, kept[unit]);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glUseProgram(m_program);
+    }
+
+    static void SetUniform(const CapturedUniform& u)
+    {
+        switch (u.type) {
+        case GL_FLOAT: glUniform1fv(u.location, 1, u.floats); break;
+        case GL_FLOAT_VEC2: glUniform2fv(u.location, 1, u.floats); break;
+        case GL_FLOAT_VEC3: glUniform3fv(u.location, 1, u.floats); break;
+        case GL_FLOAT_VEC4: glUniform4fv(u.location, 1, u.floats); break;
+        case GL_FLOAT_MAT2: glUniformMatrix2fv(u.location, 1, GL_FALSE, u.floats); break;
+        case GL_FLOAT_MAT3: glUniformMatrix3fv(u.location, 1, GL_FALSE, u.floats); break;
+        case GL_FLOAT_MAT4: glUniformMatrix4fv(u.location, 1, GL_FALSE, u.floats); break;
+        case GL_INT_VEC2: case GL_BOOL_VEC2: glUniform2iv(u.location, 1, u.ints); break;
+        case GL_INT_VEC3: case GL_BOOL_VEC3: glUniform3iv(u.location, 1, u.ints); break;
+        case GL_INT_VEC4: case GL_BOOL_VEC4: glUniform4iv(u.location, 1, u.ints); break;
+        default: glUniform1iv(u.location, 1, u.ints); break;
+        }
     }
 
     // The raw frame's own framebuffer for one of the device's (0, the window, for 0).
@@ -258,15 +311,21 @@ inline std::vector<uint32_t> ReadTarget(GLuint framebuffer, int32_t width, int32
     return pixels;
 }
 
-// The share of the pixels of the captured frame's last target drawn into that a raw frame of the
-// device's own textures gives otherwise than the device did (any channel more than 2 apart), or 1
-// when the frame drew nothing. Called straight after the capture, while the device's target still
-// holds the captured frame's picture.
+// The share of the pixels of the captured frame's last target written (drawn or blitted into, the
+// window and multisampled targets aside: neither can be read back as it is) that a raw frame of
+// the device's own textures gives otherwise than the device did (any channel more than 2 apart),
+// or 1 when the frame wrote no such target. A frame that draws into a multisampled target
+// resolves it by a blit into a plain one, often the application surface the window's copy then
+// reads: that one holds the frame's picture. Called straight after the capture, while the
+// device's targets still hold the captured frame's picture.
 inline double ShareOfPixelsTheReplayGetsWrong(const CapturedFrame& frame)
 {
     GLuint target = 0;
-    for (const CapturedCall& call : frame.calls)
-        if (call.kind == CapturedCall::Draw) target = call.state.target;
+    for (const CapturedCall& call : frame.calls) {
+        const auto written = frame.targets.find(call.state.target);
+        if (call.kind != CapturedCall::Clear && written != frame.targets.end() && written->second.samples == 0)
+            target = call.state.target;
+    }
     const auto found = frame.targets.find(target);
     if (found == frame.targets.end() || found->second.samples > 0) return 1.0;
     const int32_t width = found->second.width, height = found->second.height;

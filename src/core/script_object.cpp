@@ -67,9 +67,8 @@ ScriptValue* QMObjectBase::SlotSlow(int32_t id)
     }
     if (m_slotMap == nullptr)
         m_slotMap = new SlotMap(kSlotMapInitialCapacity);
-    const int32_t at = m_slotMap->Find(id);
-    if (at >= 0)
-        return m_slotMap->ValueAt(at);
+    if (ScriptValue* found = m_slotMap->FindAndRemember(id))
+        return found;
     ScriptValue* cell = CoreProcess_Get().valuePool.Take(m_initialKind);
     m_slotMap->Insert(id, cell);
     return cell;

@@ -12,10 +12,10 @@
 #include "core/core_process.h"
 #include "core/gc_object_table.h"
 #include "core/core_settings.h"
+#include "core/slot_map.h"
 #include "core/value.h"
 
 class CVariableList;
-class SlotMap;
 
 // The abstract root: a deleting destructor and the slot accessor.
 class CInstanceBase {
@@ -54,6 +54,12 @@ public:
     {
         if (static_cast<uint32_t>(id) < m_denseLimit)
             return &m_denseSlots[id];
+        // A map cell in its home entry or remembered: an object with a map has no dense slots,
+        // and only ids below the count are looked up in it.
+        if (m_slotMap != nullptr && static_cast<uint32_t>(id) < m_slotCount) [[likely]] {
+            if (ScriptValue* cell = m_slotMap->ValueAtHomeOrRemembered(static_cast<uint32_t>(id))) [[likely]]
+                return cell;
+        }
         return SlotSlow(id);
     }
 

@@ -31,6 +31,8 @@ void SlotMap::Init(int32_t capacity)
     m_mask = capacity - 1;
     m_growThreshold = GrowThresholdFor(capacity);
     m_entries = static_cast<SlotMapEntry*>(MemAllocClear(sizeof(SlotMapEntry) * static_cast<size_t>(capacity)));
+    for (RememberedKey& remembered : m_remembered)
+        remembered = RememberedKey{};
 }
 
 int32_t SlotMap::Find(int32_t key) const
@@ -39,16 +41,32 @@ int32_t SlotMap::Find(int32_t key) const
     int32_t position = hash & m_mask;
     for (int32_t probe = 0;; ++probe) {
         const SlotMapEntry& entry = m_entries[position];
-        if (entry.hash == 0 || Distance(position, entry.hash) < probe)
-            return -1;
+        // The key's own entry lies exactly `probe` from its home, so its test goes first: the
+        // test of an empty or closer entry cannot end the walk there.
         if (entry.hash == hash)
             return position;
+        if (entry.hash == 0 || Distance(position, entry.hash) < probe)
+            return -1;
         position = (position + 1) & m_mask;
     }
 }
 
+ScriptValue* SlotMap::FindAndRemember(int32_t key)
+{
+    const int32_t at = Find(key);
+    if (at < 0)
+        return nullptr;
+    const SlotMapEntry& entry = m_entries[at];
+    if ((entry.hash & m_mask) != at)
+        m_remembered[static_cast<uint32_t>(key) & (kRemembered - 1)] = RememberedKey{static_cast<uint32_t>(entry.hash), entry.value};
+    return entry.value;
+}
+
 void SlotMap::Insert(int32_t key, ScriptValue* value)
 {
+    RememberedKey& remembered = m_remembered[static_cast<uint32_t>(key) & (kRemembered - 1)];
+    if (remembered.hash == static_cast<uint32_t>(SlotMap_HashKey(key)))
+        remembered.value = value;
     if (m_count > m_growThreshold)
         Grow();
     SlotMapEntry moving{key, SlotMap_HashKey(key), value};

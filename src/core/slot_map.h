@@ -33,6 +33,22 @@ public:
     void Init(int32_t capacity);
     // The entry index holding key, or -1.
     int32_t Find(int32_t key) const;
+    // The value of key when it sits in its home entry (where most keys sit) or among the keys
+    // remembered away from home, else null: a lookup's first try, two independent reads and no
+    // walk. `key` is taken unsigned and unmasked: a key outside 0 to 0x7FFFFFFE matches no live
+    // entry (at most an empty one, whose value is null), so it answers null.
+    ScriptValue* ValueAtHomeOrRemembered(uint32_t key) const
+    {
+        const uint32_t hash = key + 1u;
+        const SlotMapEntry& home = m_entries[hash & static_cast<uint32_t>(m_mask)];
+        const RememberedKey& remembered = m_remembered[key & (kRemembered - 1)];
+        if (static_cast<uint32_t>(home.hash) == hash)
+            return home.value;
+        return remembered.hash == hash ? remembered.value : nullptr;
+    }
+    // Find's value (null when key is not there), remembering a key found away from its home for
+    // ValueAtHomeOrRemembered.
+    ScriptValue* FindAndRemember(int32_t key);
     // Adds key -> value, or replaces the value of an existing key. Grows first when the count is
     // above the threshold (so a map of 8 takes 7 entries and grows on the 8th).
     void Insert(int32_t key, ScriptValue* value);
@@ -52,6 +68,14 @@ public:
     ScriptValue* ValueAt(int32_t index) const { return m_entries[index].value; }
 
 private:
+    // A key's value stays the same cell for the map's life but where Insert replaces it, which
+    // mends the key's memory too; Init forgets every key.
+    struct RememberedKey {
+        uint32_t hash;  // SlotMap_HashKey of the key, 0: none
+        ScriptValue* value;
+    };
+    static constexpr uint32_t kRemembered = 8;  // a power of two, indexed by the key's low bits
+
     void FreeEntries();
     int32_t Distance(int32_t position, int32_t hash) const { return (m_capacity + position - (hash & m_mask)) & m_mask; }
 
@@ -60,4 +84,5 @@ private:
     int32_t m_mask = 0;
     int32_t m_growThreshold = 0;
     SlotMapEntry* m_entries = nullptr;
+    RememberedKey m_remembered[kRemembered] = {};
 };

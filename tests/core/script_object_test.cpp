@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -270,6 +272,90 @@ TEST_F(ScriptObjectTest, FreeingAMapObjectReturnsItsCellsToThePool)
     QMObjectBase* reused = Alloc(1000, ValueKind::Undefined, false);
     ASSERT_EQ(reused, o);
     EXPECT_EQ(reused->GetSlot(50)->kindWord, ValueKind::Undefined);
+}
+
+// Map slots set, read, emptied (unset, as an instance copy empties them) and peeked at in many
+// orders agree with a plain map of the same ids at every step; each id keeps the one cell it was
+// given at first use, and the object's walk visits the ids in the table order of a map that took
+// them in first-use order (what the debugger's view and the instance copy walk).
+TEST_F(ScriptObjectTest, MapSlotsAgreeWithAPlainMapInEveryOrderAndWalkInTheTableOrderOfFirstUse)
+{
+    constexpr uint32_t kVariables = 1624;
+    for (const uint32_t seed : {11u, 12u, 13u, 14u}) {
+        QMObjectBase* o = NewMapObject(kVariables, ValueKind::Unset);
+        std::mt19937 random(seed);
+        // A crowded range puts most ids away from their home entries; a wide one spreads them.
+        std::uniform_int_distribution<int32_t> ids(0, seed % 2 == 0 ? 60 : static_cast<int32_t>(kVariables) - 1);
+        std::uniform_int_distribution<int32_t> op(0, 3);
+        std::map<int32_t, ScriptValue*> cells;
+        std::map<int32_t, double> values;  // absent: unset
+        std::vector<int32_t> firstUse;
+        const int32_t usedBefore = CoreProcess_Get().valuePool.UsedCount();
+        for (int step = 0; step < 3000; ++step) {
+            const int32_t id = ids(random);
+            const int what = op(random);
+            if (what == 3) {
+                ScriptValue* peeked = o->PeekSlot(id);
+                const auto known = cells.find(id);
+                ASSERT_EQ(peeked, known == cells.end() ? nullptr : known->second) << seed << " " << step;
+                continue;
+            }
+            ScriptValue* cell = o->GetSlot(id);
+            const auto [known, fresh] = cells.emplace(id, cell);
+            if (fresh)
+                firstUse.push_back(id);
+            ASSERT_EQ(cell, known->second) << seed << " " << step << " " << id;
+            ASSERT_EQ(o->SlotRef(id), cell);
+            if (what == 0) {
+                cell->SetReal(step + 0.5);
+                values[id] = step + 0.5;
+            } else if (what == 1) {
+                *cell = ScriptValue::MakeUnset();
+                values.erase(id);
+            } else {
+                const auto held = values.find(id);
+                if (held == values.end()) {
+                    ASSERT_EQ(cell->kindWord, ValueKind::Unset) << seed << " " << step;
+                } else {
+                    ASSERT_EQ(cell->Kind(), ValueKind::Real);
+                    ASSERT_EQ(cell->real, held->second) << seed << " " << step;
+                }
+            }
+        }
+        EXPECT_EQ(CoreProcess_Get().valuePool.UsedCount(), usedBefore + static_cast<int32_t>(cells.size()));
+        SlotMap reference(kSlotMapInitialCapacity);
+        for (const int32_t id : firstUse)
+            reference.Insert(id, cells[id]);
+        const SlotMap* map = o->GetSlotMap();
+        ASSERT_NE(map, nullptr);
+        ASSERT_EQ(map->Capacity(), reference.Capacity());
+        int32_t cursor = -1, referenceCursor = -1, key = 0, referenceKey = 0;
+        while (ScriptValue* cell = map->NextEntry(cursor, key)) {
+            ASSERT_EQ(reference.NextEntry(referenceCursor, referenceKey), cell);
+            EXPECT_EQ(key, referenceKey);
+            EXPECT_EQ(cursor, referenceCursor);
+        }
+        EXPECT_EQ(reference.NextEntry(referenceCursor, referenceKey), nullptr);
+    }
+    EXPECT_TRUE(Raised().empty());
+}
+
+// An id at or past the count is refused even where the map holds it (a saved instance's values
+// past the game's count go into the map directly), and found ids are not mistaken for it.
+TEST_F(ScriptObjectTest, MapIdPastTheCountIsRefusedEvenWhenTheMapHoldsIt)
+{
+    QMObjectBase* o = NewMapObject(4, ValueKind::Unset);
+    ScriptValue* inside = o->GetSlot(3);
+    ScriptValue* past = CoreProcess_Get().valuePool.Take(ValueKind::Unset);
+    past->SetReal(9.0);
+    o->GetSlotMap()->Insert(4, past);
+    ASSERT_EQ(o->GetSlotMap()->FindAndRemember(4), past);
+    BeginAnotherPass();
+    value_test::RaisedMessages().clear();
+    ScriptValue* refused = o->GetSlot(4);
+    EXPECT_NE(refused, past);
+    EXPECT_EQ(OnlyMessage(), "Variable index 4 is out of range for an object with 4 variables");
+    EXPECT_EQ(o->GetSlot(3), inside);
 }
 
 TEST_F(ScriptObjectTest, FreeingAnInstanceDeletesItInsteadOfPooling)

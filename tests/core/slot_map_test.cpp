@@ -167,3 +167,56 @@ TEST(SlotMapTest, WalksVisitEveryLiveEntryInTableOrder)
     EXPECT_EQ(map.GetEntryAt(map.Count(), untouched), nullptr);
     EXPECT_EQ(untouched, 77);
 }
+
+// The first try of a lookup (home entry or remembered key) never answers a wrong cell: at every
+// step of inserts, replacements and lookups in many orders it answers the reference map's cell or
+// null, and once a key was found away from home it answers that key without a walk.
+TEST(SlotMapTest, FirstTryAnswersTheReferenceCellOrNothingThroughInsertsReplacementsAndGrowth)
+{
+    for (const uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        std::mt19937 random(seed);
+        // Narrow key ranges crowd the table (most keys away from home), wide ones spread it.
+        std::uniform_int_distribution<int32_t> keys(0, seed % 2 == 0 ? 40 : 1623);
+        std::uniform_int_distribution<int32_t> op(0, 9);
+        std::map<int32_t, ScriptValue*> reference;
+        SlotMap map(kSlotMapInitialCapacity);
+        for (int step = 0; step < 4000; ++step) {
+            const int32_t key = keys(random);
+            const int what = op(random);
+            if (what < 3) {
+                ScriptValue* value = &g_cells[(step * 7 + key) % 4096];
+                map.Insert(key, value);
+                reference[key] = value;
+            } else {
+                const auto known = reference.find(key);
+                ScriptValue* const expected = known == reference.end() ? nullptr : known->second;
+                EXPECT_EQ(map.FindAndRemember(key), expected) << seed << " " << step << " " << key;
+                const int32_t at = map.Find(key);
+                EXPECT_EQ(at < 0 ? nullptr : map.ValueAt(at), expected);
+                if (expected != nullptr) {
+                    EXPECT_EQ(map.ValueAtHomeOrRemembered(static_cast<uint32_t>(key)), expected) << seed << " " << step;
+                }
+            }
+            for (int32_t probe = 0; probe < 48; ++probe) {
+                ScriptValue* const first = map.ValueAtHomeOrRemembered(static_cast<uint32_t>(probe));
+                if (first == nullptr)
+                    continue;
+                const auto known = reference.find(probe);
+                ASSERT_NE(known, reference.end()) << seed << " " << step << " " << probe;
+                ASSERT_EQ(first, known->second) << seed << " " << step << " " << probe;
+            }
+        }
+        ASSERT_EQ(map.Count(), static_cast<int32_t>(reference.size()));
+    }
+}
+
+TEST(SlotMapTest, FirstTryOfAKeyNoEntryCanHoldIsNothing)
+{
+    SlotMap map(kSlotMapInitialCapacity);
+    for (int32_t key = 0; key < 6; ++key)
+        map.Insert(key, CellFor(key));
+    for (const uint32_t key : {0x7FFFFFFFu, 0xFFFFFFFFu, 0x80000000u, 0xFFFFFFF8u})
+        EXPECT_EQ(map.ValueAtHomeOrRemembered(key), nullptr) << key;
+    // A key whose low bits and home are another's.
+    EXPECT_EQ(map.ValueAtHomeOrRemembered(8u), nullptr);
+}
