@@ -1,0 +1,155 @@
+// The game's heavy screens at 1920 x 1080 in a window on the display bench/run gives this program,
+// each against the floor GL sets under it: a raw SDL2 + GL program drawing what the device handed GL
+// for one frame of the same screen (support/gl_frame_capture.h, support/raw_frame_replay.h), in the
+// same iterations in turn (support/frame_pairs.h). The game runs in this process with its own
+// container (no sound), started as a player starts it: room_intro with the window, the GUI and the
+// application surface at 1920 x 1080, then the title's display reset (the window's 4 samples, as
+// the game's settings ask; support/game_screens.h). The screens: the largest level, room_big; the
+// largest level of the hard game, room_machine_water_ngp; chapter 3's level select; and the same
+// select with the radial-blur transition a chosen level starts (obj_radial_blur_completion). Each
+// screen is entered and run kWarmFrames frames, one frame is captured, and then the engine's whole
+// frame tick (the step, the draw, the copy to the window, the present) is timed against the raw
+// frame. The raw frame draws a game shader's draws (the blur) and the samples' fill through the
+// same programs the device drew them with, so the floor carries their fragment work too.
+// The rasteriser's threads are the environment's (LP_NUM_THREADS): bench/run runs this program
+// with 1 and with 4; the rows name the count. At 60 frames a second a frame has 16.7 ms, at 30, 33.3.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/runner_options.h"
+#include "game/foundation/asset_indices.h"
+#include "platform/gl_context.h"
+#include "runner/app/frame_tick.h"
+#include "runner/app/runner_main.h"
+#include "runner/app/startup.h"
+#include "runner/load/game_link_record.h"
+#include "support/bench_support.h"
+#include "support/frame_pairs.h"
+#include "support/game_in_process.h"
+#include "support/game_screens.h"
+#include "support/gl_frame_capture.h"
+#include "support/own_save_area.h"
+#include "support/raw_frame_replay.h"
+
+namespace {
+
+constexpr int32_t kWidth = 1920;
+constexpr int32_t kHeight = 1080;
+// Frames run on a screen before its frame is captured: ten seconds into a level (its walls have
+// spawned, as bench/level_memory's first mark), a second and a half into a select (the blur has
+// begun to pull; it ends its room some 20 s after it starts).
+constexpr int kLevelWarmFrames = 600;
+constexpr int kSelectWarmFrames = 90;
+// Pairs timed per repetition: the blur's frames take up to a fifth of a second each.
+constexpr int kTimedPairs = 24;
+// The check replay draws from the device's own textures; its program neither tests alpha nor tells
+// untextured runs from textured ones: a few pixels may differ.
+constexpr double kMostPixelsTheReplayMayGetWrong = 0.01;
+
+struct Screen {
+    const char* label;
+    const char* room;
+    bool hard;
+    const char* added;   // an object created in the room once entered, or null
+    const char* goal;
+    int warmFrames;
+};
+
+const Screen kScreens[] = {
+    {"room_big", "room_big", false, nullptr, "60 fps (16.7 ms) on one CPU", kLevelWarmFrames},
+    {"room_machine_water_ngp (hard)", "room_machine_water_ngp", true, nullptr, "60 fps (16.7 ms) on one CPU", kLevelWarmFrames},
+    {"chapter 3's level select", "room_softgame_chapter3", false, nullptr, "30 fps (33.3 ms) on four threads", kSelectWarmFrames},
+    {"the radial-blur transition", "room_softgame_chapter3", false, "obj_radial_blur_completion",
+     "30 fps (33.3 ms) on four threads", kSelectWarmFrames},
+};
+
+// The game started once for the program, in room_intro after the title's display reset; its set-up
+// object, or null when the game did not start.
+CInstance* Game()
+{
+    static CInstance* const self = []() -> CInstance* {
+        if (!bench::UseSaveAreaOfItsOwn()) return nullptr;
+        g_RunnerOptions.headless = false;
+        g_RunnerOptions.noAudio = true;
+        if (!Runner_InitSubsystems() || !Runner_StartUp(CompiledGame_LinkRecord())) return nullptr;
+        FrameTick_SetWaiting(false);
+        if (!bench::EnterRoom(game_room::room_intro)) return nullptr;
+        return bench::SetUpTitleWindow(kWidth, kHeight);
+    }();
+    return self;
+}
+
+std::string Threads()
+{
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    return threads && *threads ? threads : "the rasteriser's own";
+}
+
+void BM_ScreenAgainstRawGl(benchmark::State& state)
+{
+    CInstance* globals = Game();
+    if (!globals) return state.SkipWithError("the game did not start");
+    if (Platform_GlKind() != GlContextKind::Window) return state.SkipWithError("no window: bench/run gives this program a virtual display");
+    const Screen& screen = kScreens[state.range(0)];
+    if (!bench::EnterRoom(game_room::room_intro) || !bench::EnterScreen(globals, screen.room, screen.hard, screen.added))
+        return state.SkipWithError("the screen's room was not entered");
+    for (int i = 0; i < screen.warmFrames; ++i) Run_FrameTick();
+    bench::CapturedFrame frame;
+    if (!bench::CaptureFrame(frame, [] { Run_FrameTick(); })) return state.SkipWithError("the frame's vertices could not be read back");
+    const double wrong = bench::ShareOfPicturePixelsTheReplayGetsWrong(frame, true);
+    state.counters["replay_wrong_pixels"] = benchmark::Counter(wrong);
+    if (wrong > kMostPixelsTheReplayMayGetWrong) return state.SkipWithError("the raw frame does not draw the captured frame's picture");
+    const bench::RawFrameReplay raw(frame, false, true);
+    if (!raw.Ready()) return state.SkipWithError("the raw program did not build");
+    bench::TimeWholeFramePairs(state, [] { Run_FrameTick(); }, [&raw] { raw(); });
+    // The game's frame takes memory-manager blocks as its scripts run (kept apart, as in bench_level_frame).
+    state.counters["game_allocations"] = state.counters[bench::kAllocationsCounter];
+    state.counters.erase(bench::kAllocationsCounter);
+    state.counters["raw_draws"] = benchmark::Counter(frame.draws);
+    state.counters["raw_clears"] = benchmark::Counter(frame.clears);
+    state.counters["raw_blits"] = benchmark::Counter(frame.blits);
+    state.counters["raw_vertices"] = benchmark::Counter(double(frame.vertices.size()));
+    state.counters["raw_targets"] = benchmark::Counter(double(frame.targets.size()));
+    state.counters["shader_draws"] = benchmark::Counter(frame.shaderDraws);
+    state.counters["uploads_left_out"] = benchmark::Counter(frame.otherPixelWrites);
+    state.counters["unseen_pixel_writes"] = benchmark::Counter(double(frame.unseenPixelWrites));
+    state.counters["instances"] = benchmark::Counter(bench::InstancesInRoom());
+}
+
+BENCHMARK(BM_ScreenAgainstRawGl)->DenseRange(0, int(std::size(kScreens)) - 1)->Iterations(kTimedPairs)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void PrintRatios(const bench::RunTimes& times)
+{
+    const std::string threads = Threads();
+    const std::string title = "The game's screens at 1920 x 1080 in a window (4 samples), the rasteriser on " + threads +
+                              " threads, against a raw SDL2 + GL program drawing, clearing and blitting what the device "
+                              "handed GL for one frame of each, both presenting (same frames)";
+    const bench::RatioTable table(times, title.c_str(), {-56, 12, 3, "ms"}, "", "game ms", "raw GL ms");
+    for (size_t i = 0; i < std::size(kScreens); ++i) {
+        const Screen& screen = kScreens[i];
+        const std::string benchmark = "BM_ScreenAgainstRawGl/" + std::to_string(i) + "/iterations:" +
+                                      std::to_string(kTimedPairs) + "/manual_time";
+        const std::string what = std::string(screen.label) + ", " + threads + " threads";
+        table.RowOfCounters(what + ", wall clock", benchmark, bench::kOursWall, bench::kBaseWall, 1, screen.goal);
+        table.RowOfCounters(what + ", CPU of all threads", benchmark, bench::kOursProcessCpu, bench::kBaseProcessCpu, 1, nullptr);
+        const double ours = times.FindCounter(benchmark, bench::kOursWall), base = times.FindCounter(benchmark, bench::kBaseWall);
+        if (ours > 0 && base > 0)
+            std::printf("%s: game %.1f fps, raw GL %.1f fps; the device's draws %.0f (GL calls %.0f, through programs not the "
+                        "device's own %.0f), clears %.0f, blits %.0f, vertices %.0f, targets %.0f, uploads left out %.0f, "
+                        "unseen pixel writes %.0f, pixels the check replay got wrong %.4f%%\n",
+                        what.c_str(), 1e9 / ours, 1e9 / base, times.FindCounter(benchmark, bench::kOursDraws),
+                        times.FindCounter(benchmark, "raw_draws"), times.FindCounter(benchmark, "shader_draws"),
+                        times.FindCounter(benchmark, "raw_clears"), times.FindCounter(benchmark, "raw_blits"),
+                        times.FindCounter(benchmark, "raw_vertices"), times.FindCounter(benchmark, "raw_targets"),
+                        times.FindCounter(benchmark, "uploads_left_out"), times.FindCounter(benchmark, "unseen_pixel_writes"),
+                        100.0 * times.FindCounter(benchmark, "replay_wrong_pixels"));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, PrintRatios); }
