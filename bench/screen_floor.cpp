@@ -48,6 +48,8 @@ constexpr int kTimedPairs = 24;
 // The check replay draws from the device's own textures; its program neither tests alpha nor tells
 // untextured runs from textured ones: a few pixels may differ.
 constexpr double kMostPixelsTheReplayMayGetWrong = 0.01;
+constexpr int kCaptureAttempts = 5;
+constexpr int kFramesBetweenAttempts = 30;
 
 struct Screen {
     const char* label;
@@ -55,15 +57,16 @@ struct Screen {
     bool hard;
     const char* added;   // an object created in the room once entered, or null
     const char* goal;
+    const char* goalThreads;   // the rasteriser's threads the goal is for (the other count is reported)
     int warmFrames;
 };
 
 const Screen kScreens[] = {
-    {"room_big", "room_big", false, nullptr, "60 fps (16.7 ms) on one CPU", kLevelWarmFrames},
-    {"room_machine_water_ngp (hard)", "room_machine_water_ngp", true, nullptr, "60 fps (16.7 ms) on one CPU", kLevelWarmFrames},
-    {"chapter 3's level select", "room_softgame_chapter3", false, nullptr, "30 fps (33.3 ms) on four threads", kSelectWarmFrames},
+    {"room_big", "room_big", false, nullptr, "60 fps (16.7 ms) on one CPU", "1", kLevelWarmFrames},
+    {"room_machine_water_ngp (hard)", "room_machine_water_ngp", true, nullptr, "60 fps (16.7 ms) on one CPU", "1", kLevelWarmFrames},
+    {"chapter 3's level select", "room_softgame_chapter3", false, nullptr, "30 fps (33.3 ms) on four threads", "4", kSelectWarmFrames},
     {"the radial-blur transition", "room_softgame_chapter3", false, "obj_radial_blur_completion",
-     "30 fps (33.3 ms) on four threads", kSelectWarmFrames},
+     "30 fps (33.3 ms) on four threads", "4", kSelectWarmFrames},
 };
 
 // The game started once for the program, in room_intro after the title's display reset; its set-up
@@ -88,22 +91,40 @@ std::string Threads()
     return threads && *threads ? threads : "the rasteriser's own";
 }
 
+// The benchmark skipped with the reason, which also goes to stderr: a repetition skipped leaves no
+// row of its own in the aggregates.
+void Skip(benchmark::State& state, const char* why)
+{
+    std::fprintf(stderr, "BM_ScreenAgainstRawGl/%d: %s\n", int(state.range(0)), why);
+    state.SkipWithError(why);
+}
+
 void BM_ScreenAgainstRawGl(benchmark::State& state)
 {
     CInstance* globals = Game();
-    if (!globals) return state.SkipWithError("the game did not start");
-    if (Platform_GlKind() != GlContextKind::Window) return state.SkipWithError("no window: bench/run gives this program a virtual display");
+    if (!globals) return Skip(state, "the game did not start");
+    if (Platform_GlKind() != GlContextKind::Window) return Skip(state, "no window: bench/run gives this program a virtual display");
     const Screen& screen = kScreens[state.range(0)];
     if (!bench::EnterRoom(game_room::room_intro) || !bench::EnterScreen(globals, screen.room, screen.hard, screen.added))
-        return state.SkipWithError("the screen's room was not entered");
+        return Skip(state, "the screen's room was not entered");
     for (int i = 0; i < screen.warmFrames; ++i) Run_FrameTick();
+    // A frame caught as the room changes (a level restarting) draws what the next frame does not:
+    // the capture is taken again a few frames on.
     bench::CapturedFrame frame;
-    if (!bench::CaptureFrame(frame, [] { Run_FrameTick(); })) return state.SkipWithError("the frame's vertices could not be read back");
-    const double wrong = bench::ShareOfPicturePixelsTheReplayGetsWrong(frame, true);
+    double wrong = 1.0;
+    for (int attempt = 0; attempt < kCaptureAttempts && wrong > kMostPixelsTheReplayMayGetWrong; ++attempt) {
+        if (attempt > 0) {
+            std::fprintf(stderr, "BM_ScreenAgainstRawGl/%d: the check replay got %.4f%% of pixels wrong; captured again\n",
+                         int(state.range(0)), 100.0 * wrong);
+            for (int i = 0; i < kFramesBetweenAttempts; ++i) Run_FrameTick();
+        }
+        if (!bench::CaptureFrame(frame, [] { Run_FrameTick(); })) return Skip(state, "the frame's vertices could not be read back");
+        wrong = bench::ShareOfPicturePixelsTheReplayGetsWrong(frame, true);
+    }
     state.counters["replay_wrong_pixels"] = benchmark::Counter(wrong);
-    if (wrong > kMostPixelsTheReplayMayGetWrong) return state.SkipWithError("the raw frame does not draw the captured frame's picture");
+    if (wrong > kMostPixelsTheReplayMayGetWrong) return Skip(state, "the raw frame does not draw the captured frame's picture");
     const bench::RawFrameReplay raw(frame, false, true);
-    if (!raw.Ready()) return state.SkipWithError("the raw program did not build");
+    if (!raw.Ready()) return Skip(state, "the raw program did not build");
     bench::TimeWholeFramePairs(state, [] { Run_FrameTick(); }, [&raw] { raw(); });
     // The game's frame takes memory-manager blocks as its scripts run (kept apart, as in bench_level_frame).
     state.counters["game_allocations"] = state.counters[bench::kAllocationsCounter];
@@ -134,7 +155,8 @@ void PrintRatios(const bench::RunTimes& times)
         const std::string benchmark = "BM_ScreenAgainstRawGl/" + std::to_string(i) + "/iterations:" +
                                       std::to_string(kTimedPairs) + "/manual_time";
         const std::string what = std::string(screen.label) + ", " + threads + " threads";
-        table.RowOfCounters(what + ", wall clock", benchmark, bench::kOursWall, bench::kBaseWall, 1, screen.goal);
+        const char* goal = threads == screen.goalThreads ? screen.goal : "reported beside the goal's";
+        table.RowOfCounters(what + ", wall clock", benchmark, bench::kOursWall, bench::kBaseWall, 1, goal);
         table.RowOfCounters(what + ", CPU of all threads", benchmark, bench::kOursProcessCpu, bench::kBaseProcessCpu, 1, nullptr);
         const double ours = times.FindCounter(benchmark, bench::kOursWall), base = times.FindCounter(benchmark, bench::kBaseWall);
         if (ours > 0 && base > 0)
