@@ -10,14 +10,18 @@
 // screen is entered and run kWarmFrames frames, one frame is captured, and then the engine's whole
 // frame tick (the step, the draw, the copy to the window, the present) is timed against the raw
 // frame. The raw frame draws a game shader's draws (the blur) and the samples' fill through the
-// same programs the device drew them with, so the floor carries their fragment work too.
+// same programs the device drew them with, so the floor carries their fragment work too. Where a
+// frame draws through a game's shader, that shader's draws alone (single-sampled, copied onto the
+// window and presented) are timed after the pairs too: the least such a frame can cost.
 // The rasteriser's threads are the environment's (LP_NUM_THREADS): bench/run runs this program
 // with 1 and with 4; the rows name the count. At 60 frames a second a frame has 16.7 ms, at 30, 33.3.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/runner_options.h"
 #include "game/foundation/asset_indices.h"
@@ -99,6 +103,63 @@ void Skip(benchmark::State& state, const char* why)
     state.SkipWithError(why);
 }
 
+// The frame's last program not the device's own (the blur's shader) drawn alone: only its draws,
+// into the last target of the device's own without samples instead of the samples, then that
+// target's copy onto the window (the frame's last blit into it) and the swap. What no engine can
+// leave out of such a frame, whatever else it draws: empty when the frame drew through no such
+// program.
+bench::CapturedFrame ShaderDrawsAlone(const bench::CapturedFrame& frame)
+{
+    GLuint program = 0, single = 0;
+    const bench::CapturedCall* present = nullptr;
+    for (const bench::CapturedCall& call : frame.calls) {
+        if (call.kind == bench::CapturedCall::Draw && call.program != 0) program = call.program;
+        if (call.kind == bench::CapturedCall::Blit && call.state.target == 0) present = &call;
+        const auto found = frame.targets.find(call.state.target);
+        if (call.kind != bench::CapturedCall::Clear && found != frame.targets.end() && found->second.samples == 0)
+            single = call.state.target;
+    }
+    bench::CapturedFrame alone = frame;
+    alone.calls.clear();
+    if (program == 0 || single == 0 || !present) return alone;
+    for (const bench::CapturedCall& call : frame.calls) {
+        if (call.kind != bench::CapturedCall::Draw || call.program != program) continue;
+        alone.calls.push_back(call);
+        alone.calls.back().state.target = single;
+    }
+    alone.calls.push_back(*present);
+    alone.calls.back().readTarget = single;
+    return alone;
+}
+
+// The captured frame's calls, one a line, for a look at what a screen draws (GS_SCREEN_CALLS set).
+void PrintCalls(const bench::CapturedFrame& frame)
+{
+    for (const bench::CapturedCall& call : frame.calls) {
+        const auto target = frame.targets.find(call.state.target);
+        const int width = target == frame.targets.end() ? frame.windowWidth : target->second.width;
+        const int height = target == frame.targets.end() ? frame.windowHeight : target->second.height;
+        const int samples = target == frame.targets.end() ? 0 : target->second.samples;
+        const char* kind = call.kind == bench::CapturedCall::Draw ? "draw" : call.kind == bench::CapturedCall::Clear ? "clear" : "blit";
+        std::fprintf(stderr, "%-5s into %u (%d x %d, %d samples) blend %d program %u vertices %d runs %d texture %u from %u scissor %d\n",
+                     kind, call.state.target, width, height, samples, int(call.state.blend), call.program, call.count,
+                     call.runs, call.texture, call.readTarget, int(call.state.scissor));
+    }
+}
+
+// The median of `frames` frames of the raw frame, each up to GL's finish, in nanoseconds.
+double MedianFrameNs(const bench::RawFrameReplay& raw, int frames)
+{
+    std::vector<double> ns;
+    for (int i = 0; i < frames; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        raw();
+        glFinish();
+        ns.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+    }
+    return bench::MedianOf(ns);
+}
+
 void BM_ScreenAgainstRawGl(benchmark::State& state)
 {
     CInstance* globals = Game();
@@ -126,6 +187,15 @@ void BM_ScreenAgainstRawGl(benchmark::State& state)
     const bench::RawFrameReplay raw(frame, false, true);
     if (!raw.Ready()) return Skip(state, "the raw program did not build");
     bench::TimeWholeFramePairs(state, [] { Run_FrameTick(); }, [&raw] { raw(); });
+    if (std::getenv("GS_SCREEN_CALLS")) PrintCalls(frame);
+    const bench::CapturedFrame alone = ShaderDrawsAlone(frame);
+    if (!alone.calls.empty()) {
+        const bench::RawFrameReplay shader(alone, false, true);
+        if (shader.Ready()) {
+            shader();
+            state.counters["shader_alone_ns"] = benchmark::Counter(MedianFrameNs(shader, kTimedPairs / 2));
+        }
+    }
     // The game's frame takes memory-manager blocks as its scripts run (kept apart, as in bench_level_frame).
     state.counters["game_allocations"] = state.counters[bench::kAllocationsCounter];
     state.counters.erase(bench::kAllocationsCounter);
@@ -169,6 +239,9 @@ void PrintRatios(const bench::RunTimes& times)
                         times.FindCounter(benchmark, "raw_vertices"), times.FindCounter(benchmark, "raw_targets"),
                         times.FindCounter(benchmark, "uploads_left_out"), times.FindCounter(benchmark, "unseen_pixel_writes"),
                         100.0 * times.FindCounter(benchmark, "replay_wrong_pixels"));
+        if (const double alone = times.FindCounter(benchmark, "shader_alone_ns"); alone > 0)
+            std::printf("%s: the game shader's draws alone, single-sampled, copied onto the window and presented: %.3f ms, "
+                        "%.1f fps (same run)\n", what.c_str(), alone * 1e-6, 1e9 / alone);
     }
 }
 
