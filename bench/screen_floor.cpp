@@ -12,11 +12,15 @@
 // frame. The raw frame draws a game shader's draws (the blur) and the samples' fill through the
 // same programs the device drew them with, so the floor carries their fragment work too. Where a
 // frame draws through a game's shader, that shader's draws alone (single-sampled, copied onto the
-// window and presented) are timed after the pairs too: the least such a frame can cost.
+// window and presented) are timed after the pairs too: the least such a frame can cost; and where a
+// frame draws into the window's samples, the raw frame without them (what it drew there drawn into
+// the picture, the fill and the resolve left out), timed, and its picture set against the game's:
+// what the samples cost, and whether the pixels would stay without them.
 // The rasteriser's threads are the environment's (LP_NUM_THREADS): bench/run runs this program
 // with 1 and with 4; the rows name the count. At 60 frames a second a frame has 16.7 ms, at 30, 33.3.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -132,6 +136,33 @@ bench::CapturedFrame ShaderDrawsAlone(const bench::CapturedFrame& frame)
     return alone;
 }
 
+// The frame drawn without the window's samples: what it drew into the samples drawn into the target
+// they were resolved into instead, the fill that set them from the picture and the resolve left out.
+// Empty when the frame drew nothing into samples.
+bench::CapturedFrame WithoutSamples(const bench::CapturedFrame& frame)
+{
+    const auto sampled = [&frame](GLuint target) {
+        const auto found = frame.targets.find(target);
+        return found != frame.targets.end() && found->second.samples > 0;
+    };
+    GLuint samples = 0, resolved = 0, lastProgram = 0;
+    for (const bench::CapturedCall& call : frame.calls) {
+        if (call.kind == bench::CapturedCall::Blit && sampled(call.readTarget)) samples = call.readTarget, resolved = call.state.target;
+        if (call.kind == bench::CapturedCall::Draw && call.program != 0) lastProgram = call.program;
+    }
+    bench::CapturedFrame single = frame;
+    single.calls.clear();
+    if (samples == 0) return single;
+    for (const bench::CapturedCall& call : frame.calls) {
+        if (call.kind == bench::CapturedCall::Blit && call.readTarget == samples) continue;
+        if (call.state.target == samples && call.kind == bench::CapturedCall::Draw && call.program != 0 && call.program != lastProgram)
+            continue;
+        single.calls.push_back(call);
+        if (call.state.target == samples) single.calls.back().state.target = resolved;
+    }
+    return single;
+}
+
 // The captured frame's calls, one a line, for a look at what a screen draws (GS_SCREEN_CALLS set).
 void PrintCalls(const bench::CapturedFrame& frame)
 {
@@ -183,11 +214,37 @@ void BM_ScreenAgainstRawGl(benchmark::State& state)
         wrong = bench::ShareOfPicturePixelsTheReplayGetsWrong(frame, true);
     }
     state.counters["replay_wrong_pixels"] = benchmark::Counter(wrong);
+    // Drawn without the samples, would the picture stay? The pixels of the target the samples are
+    // resolved into, from the device's own textures, against the device's.
+    if (const bench::CapturedFrame single = WithoutSamples(frame); !single.calls.empty()) {
+        GLuint target = 0;
+        for (const bench::CapturedCall& call : single.calls)
+            if (call.kind == bench::CapturedCall::Blit && call.state.target != 0) target = call.state.target;
+        const std::vector<uint32_t> device = bench::ReadTarget(target, kWidth, kHeight);
+        const bench::RawFrameReplay replay(single, true, true);
+        replay();
+        const std::vector<uint32_t> raw = bench::ReadTarget(replay.Own(target), kWidth, kHeight);
+        int64_t apart = 0, largest = 0;
+        for (size_t i = 0; i < device.size(); ++i) {
+            apart += device[i] != raw[i];
+            for (int shift = 0; shift < 32; shift += 8)
+                largest = std::max<int64_t>(largest, std::abs(int(device[i] >> shift & 0xFF) - int(raw[i] >> shift & 0xFF)));
+        }
+        state.counters["without_samples_pixels_apart"] = benchmark::Counter(double(apart));
+        state.counters["without_samples_largest_apart"] = benchmark::Counter(double(largest));
+    }
     if (wrong > kMostPixelsTheReplayMayGetWrong) return Skip(state, "the raw frame does not draw the captured frame's picture");
     const bench::RawFrameReplay raw(frame, false, true);
     if (!raw.Ready()) return Skip(state, "the raw program did not build");
     bench::TimeWholeFramePairs(state, [] { Run_FrameTick(); }, [&raw] { raw(); });
     if (std::getenv("GS_SCREEN_CALLS")) PrintCalls(frame);
+    if (const bench::CapturedFrame single = WithoutSamples(frame); !single.calls.empty()) {
+        const bench::RawFrameReplay unsampled(single, false, true);
+        if (unsampled.Ready()) {
+            unsampled();
+            state.counters["without_samples_ns"] = benchmark::Counter(MedianFrameNs(unsampled, kTimedPairs / 2));
+        }
+    }
     const bench::CapturedFrame alone = ShaderDrawsAlone(frame);
     if (!alone.calls.empty()) {
         const bench::RawFrameReplay shader(alone, false, true);
@@ -239,6 +296,12 @@ void PrintRatios(const bench::RunTimes& times)
                         times.FindCounter(benchmark, "raw_vertices"), times.FindCounter(benchmark, "raw_targets"),
                         times.FindCounter(benchmark, "uploads_left_out"), times.FindCounter(benchmark, "unseen_pixel_writes"),
                         100.0 * times.FindCounter(benchmark, "replay_wrong_pixels"));
+        if (const double single = times.FindCounter(benchmark, "without_samples_ns"); single > 0)
+            std::printf("%s: the raw frame without the samples (what it drew into them drawn into the picture, the "
+                        "fill and the resolve left out): %.3f ms, %.1f fps (same run); its picture %.0f pixels apart from "
+                        "the game's, by up to %.0f\n",
+                        what.c_str(), single * 1e-6, 1e9 / single, times.FindCounter(benchmark, "without_samples_pixels_apart"),
+                        times.FindCounter(benchmark, "without_samples_largest_apart"));
         if (const double alone = times.FindCounter(benchmark, "shader_alone_ns"); alone > 0)
             std::printf("%s: the game shader's draws alone, single-sampled, copied onto the window and presented: %.3f ms, "
                         "%.1f fps (same run)\n", what.c_str(), alone * 1e-6, 1e9 / alone);
