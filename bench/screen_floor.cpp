@@ -15,7 +15,8 @@
 // window and presented) are timed after the pairs too: the least such a frame can cost; and where a
 // frame draws into the window's samples, the raw frame without them (what it drew there drawn into
 // the picture, the fill and the resolve left out), timed, and its picture set against the game's:
-// what the samples cost, and whether the pixels would stay without them.
+// what the samples cost, and whether the pixels would stay without them; and for every screen the
+// raw frame's clears and blits alone with the swap, what a frame costs before it draws anything.
 // The rasteriser's threads are the environment's (LP_NUM_THREADS): bench/run runs this program
 // with 1 and with 4; the rows name the count. At 60 frames a second a frame has 16.7 ms, at 30, 33.3.
 #include <benchmark/benchmark.h>
@@ -163,6 +164,17 @@ bench::CapturedFrame WithoutSamples(const bench::CapturedFrame& frame)
     return single;
 }
 
+// The frame's clears and blits alone (the copy onto the window among them), then the swap: what
+// the frame costs before it draws anything.
+bench::CapturedFrame ClearsAndBlitsAlone(const bench::CapturedFrame& frame)
+{
+    bench::CapturedFrame bare = frame;
+    bare.calls.clear();
+    for (const bench::CapturedCall& call : frame.calls)
+        if (call.kind != bench::CapturedCall::Draw) bare.calls.push_back(call);
+    return bare;
+}
+
 // The captured frame's calls, one a line, for a look at what a screen draws (GS_SCREEN_CALLS set).
 void PrintCalls(const bench::CapturedFrame& frame)
 {
@@ -245,6 +257,15 @@ void BM_ScreenAgainstRawGl(benchmark::State& state)
             state.counters["without_samples_ns"] = benchmark::Counter(MedianFrameNs(unsampled, kTimedPairs / 2));
         }
     }
+    {
+        // The raw frame keeps the frame it draws by reference.
+        const bench::CapturedFrame clearsAndBlits = ClearsAndBlitsAlone(frame);
+        const bench::RawFrameReplay bare(clearsAndBlits, false, true);
+        if (bare.Ready()) {
+            bare();
+            state.counters["clears_and_blits_ns"] = benchmark::Counter(MedianFrameNs(bare, kTimedPairs));
+        }
+    }
     const bench::CapturedFrame alone = ShaderDrawsAlone(frame);
     if (!alone.calls.empty()) {
         const bench::RawFrameReplay shader(alone, false, true);
@@ -296,6 +317,9 @@ void PrintRatios(const bench::RunTimes& times)
                         times.FindCounter(benchmark, "raw_vertices"), times.FindCounter(benchmark, "raw_targets"),
                         times.FindCounter(benchmark, "uploads_left_out"), times.FindCounter(benchmark, "unseen_pixel_writes"),
                         100.0 * times.FindCounter(benchmark, "replay_wrong_pixels"));
+        if (const double bare = times.FindCounter(benchmark, "clears_and_blits_ns"); bare > 0)
+            std::printf("%s: the raw frame's clears and blits alone (the copy onto the window among them) and the swap: "
+                        "%.3f ms (same run)\n", what.c_str(), bare * 1e-6);
         if (const double single = times.FindCounter(benchmark, "without_samples_ns"); single > 0)
             std::printf("%s: the raw frame without the samples (what it drew into them drawn into the picture, the "
                         "fill and the resolve left out): %.3f ms, %.1f fps (same run); its picture %.0f pixels apart from "
