@@ -223,7 +223,7 @@ void BM_ScreenAgainstRawGl(benchmark::State& state)
             for (int i = 0; i < kFramesBetweenAttempts; ++i) Run_FrameTick();
         }
         if (!bench::CaptureFrame(frame, [] { Run_FrameTick(); })) return Skip(state, "the frame's vertices could not be read back");
-        wrong = bench::ShareOfPicturePixelsTheReplayGetsWrong(frame, true);
+        wrong = bench::ShareOfPixelsTheReplayGetsWrong(frame);
     }
     state.counters["replay_wrong_pixels"] = benchmark::Counter(wrong);
     // Drawn without the samples, would the picture stay? The pixels of the target the samples are
@@ -233,7 +233,7 @@ void BM_ScreenAgainstRawGl(benchmark::State& state)
         for (const bench::CapturedCall& call : single.calls)
             if (call.kind == bench::CapturedCall::Blit && call.state.target != 0) target = call.state.target;
         const std::vector<uint32_t> device = bench::ReadTarget(target, kWidth, kHeight);
-        const bench::RawFrameReplay replay(single, true, true);
+        const bench::RawFrameReplay replay(single, true);
         replay();
         const std::vector<uint32_t> raw = bench::ReadTarget(replay.Own(target), kWidth, kHeight);
         int64_t apart = 0, largest = 0;
@@ -246,12 +246,12 @@ void BM_ScreenAgainstRawGl(benchmark::State& state)
         state.counters["without_samples_largest_apart"] = benchmark::Counter(double(largest));
     }
     if (wrong > kMostPixelsTheReplayMayGetWrong) return Skip(state, "the raw frame does not draw the captured frame's picture");
-    const bench::RawFrameReplay raw(frame, false, true);
+    const bench::RawFrameReplay raw(frame);
     if (!raw.Ready()) return Skip(state, "the raw program did not build");
     bench::TimeWholeFramePairs(state, [] { Run_FrameTick(); }, [&raw] { raw(); });
     if (std::getenv("GS_SCREEN_CALLS")) PrintCalls(frame);
     if (const bench::CapturedFrame single = WithoutSamples(frame); !single.calls.empty()) {
-        const bench::RawFrameReplay unsampled(single, false, true);
+        const bench::RawFrameReplay unsampled(single);
         if (unsampled.Ready()) {
             unsampled();
             state.counters["without_samples_ns"] = benchmark::Counter(MedianFrameNs(unsampled, kTimedPairs / 2));
@@ -260,7 +260,7 @@ void BM_ScreenAgainstRawGl(benchmark::State& state)
     {
         // The raw frame keeps the frame it draws by reference.
         const bench::CapturedFrame clearsAndBlits = ClearsAndBlitsAlone(frame);
-        const bench::RawFrameReplay bare(clearsAndBlits, false, true);
+        const bench::RawFrameReplay bare(clearsAndBlits);
         if (bare.Ready()) {
             bare();
             state.counters["clears_and_blits_ns"] = benchmark::Counter(MedianFrameNs(bare, kTimedPairs));
@@ -268,7 +268,7 @@ void BM_ScreenAgainstRawGl(benchmark::State& state)
     }
     const bench::CapturedFrame alone = ShaderDrawsAlone(frame);
     if (!alone.calls.empty()) {
-        const bench::RawFrameReplay shader(alone, false, true);
+        const bench::RawFrameReplay shader(alone);
         if (shader.Ready()) {
             shader();
             state.counters["shader_alone_ns"] = benchmark::Counter(MedianFrameNs(shader, kTimedPairs / 2));
