@@ -47,6 +47,7 @@
 #include "runner/rooms/room_table.h"
 #include "runner/rooms/rooms_state.h"
 #include "../support/game_in_process.h"
+#include "../support/game_screens.h"
 #include "../support/own_save_area.h"
 
 namespace {
@@ -66,45 +67,13 @@ double StatusMib(const char* field)
 
 using bench::CallNamed;
 using bench::EnterRoom;
-
-int32_t RoomNamed(const char* name)
-{
-    for (int32_t room = 0; room < Room_Count(); ++room)
-        if (const char* own = Room_GetName(room); own && std::strcmp(own, name) == 0) return room;
-    return -1;
-}
-
-CInstance* Globals()
-{
-    for (CInstance* instance = RoomInstances_CurrentList()->first; instance; instance = instance->next)
-        if (instance->objectIndex == game_object::obj_globalvars) return instance;
-    return nullptr;
-}
-
-// Copies the build's level file of the room into the save area; false when there is none (a room
-// that is no level).
-bool PlaceLevelFile(const char* roomName)
-{
-    const std::string file = std::string(roomName) + ".ini";
-    const std::filesystem::path source = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / file;
-    const std::filesystem::path target = LoadSave_MapSavePath(file.c_str());
-    std::error_code error;
-    std::filesystem::create_directories(target.parent_path(), error);
-    return std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, error);
-}
+using bench::InstancesInRoom;
 
 double MedianOf(std::vector<double>& values)
 {
     if (values.empty()) return 0;
     std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
     return values[values.size() / 2];
-}
-
-int InstancesInRoom()
-{
-    int count = 0;
-    for (CInstance* instance = RoomInstances_CurrentList()->first; instance; instance = instance->next) ++count;
-    return count;
 }
 
 int Fail(const char* what)
@@ -137,21 +106,11 @@ int main(int argc, char** argv)
     if (!Runner_InitSubsystems() || !Runner_StartUp(CompiledGame_LinkRecord())) return Fail("the game did not start");
     FrameTick_SetWaiting(false);
     if (!EnterRoom(game_room::room_intro)) return Fail("room_intro was not entered");
-    CInstance* globals = Globals();
+    CInstance* globals = bench::SetUpTitleWindow(width, height);
     if (!globals) return Fail("no obj_globalvars in room_intro");
-    Cell_Set(Global_Cell(global_slot::game_window_width), double(width));
-    Cell_Set(Global_Cell(global_slot::game_window_height), double(height));
-    CallNamed(globals, "window_set_size", width, height);
-    CallNamed(globals, "display_set_gui_size", width, height);
-    CallNamed(globals, "surface_resize", Builtin_Get(globals, game_variable::application_surface), width, height);
-    // The title's display reset: the window's samples and sync as the game's settings ask, or the
-    // samples GS_PLAY_SAMPLES gives.
-    if (const char* samples = std::getenv("GS_PLAY_SAMPLES"); samples && *samples)
-        Cell_Set(Global_Cell(global_slot::anti_aliasing), std::atof(samples));
-    CallNamed(globals, "display_reset", Global_Cell(global_slot::anti_aliasing), 0.0);
     Cell_Set(Global_Cell(global_slot::hard_mode), hard ? 1.0 : 0.0);
-    PlaceLevelFile(roomName);
-    const int32_t room = RoomNamed(roomName);
+    bench::PlaceLevelFile(roomName);
+    const int32_t room = bench::RoomNamed(roomName);
     if (room < 0 || !EnterRoom(room)) return Fail("the room was not entered");
 
     // A screen of the room's with an object added, as the game adds it (GS_PLAY_CREATE names it: a

@@ -1,0 +1,337 @@
+// The game's heavy screens at 1920 x 1080 in a window on the display bench/run gives this program,
+// each against the floor GL sets under it: a raw SDL2 + GL program drawing what the device handed GL
+// for one frame of the same screen (support/gl_frame_capture.h, support/raw_frame_replay.h), in the
+// same iterations in turn (support/frame_pairs.h). The game runs in this process with its own
+// container (no sound), started as a player starts it: room_intro with the window, the GUI and the
+// application surface at 1920 x 1080, then the title's display reset (the window's 4 samples, as
+// the game's settings ask; support/game_screens.h). The screens: the largest level, room_big; the
+// largest level of the hard game, room_machine_water_ngp; chapter 3's level select; and the same
+// select with the radial-blur transition a chosen level starts (obj_radial_blur_completion). Each
+// screen is entered and run kWarmFrames frames, one frame is captured, and then the engine's whole
+// frame tick (the step, the draw, the copy to the window, the present) is timed against the raw
+// frame. The raw frame draws a game shader's draws (the blur) and the samples' fill through the
+// same programs the device drew them with, so the floor carries their fragment work too. Where a
+// frame draws through a game's shader, that shader's draws alone (single-sampled, copied onto the
+// window and presented) are timed after the pairs too: the least such a frame can cost; and where a
+// frame draws into the window's samples, the raw frame without them (what it drew there drawn into
+// the picture, the fill and the resolve left out), timed, and its picture set against the game's:
+// what the samples cost, and whether the pixels would stay without them; and for every screen the
+// raw frame's clears and blits alone with the swap, what a frame costs before it draws anything.
+// The rasteriser's threads are the environment's (LP_NUM_THREADS): bench/run runs this program
+// with 1 and with 4; the rows name the count. At 60 frames a second a frame has 16.7 ms, at 30, 33.3.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/runner_options.h"
+#include "game/foundation/asset_indices.h"
+#include "platform/gl_context.h"
+#include "runner/app/frame_tick.h"
+#include "runner/app/runner_main.h"
+#include "runner/app/startup.h"
+#include "runner/load/game_link_record.h"
+#include "support/bench_support.h"
+#include "support/frame_pairs.h"
+#include "support/game_in_process.h"
+#include "support/game_screens.h"
+#include "support/gl_frame_capture.h"
+#include "support/own_save_area.h"
+#include "support/raw_frame_replay.h"
+
+namespace {
+
+constexpr int32_t kWidth = 1920;
+constexpr int32_t kHeight = 1080;
+// Frames run on a screen before its frame is captured: ten seconds into a level (its walls have
+// spawned, as bench/level_memory's first mark), a second and a half into a select (the blur has
+// begun to pull; it ends its room some 20 s after it starts).
+constexpr int kLevelWarmFrames = 600;
+constexpr int kSelectWarmFrames = 90;
+// Pairs timed per repetition: the blur's frames take up to a fifth of a second each.
+constexpr int kTimedPairs = 24;
+// The check replay draws from the device's own textures; its program neither tests alpha nor tells
+// untextured runs from textured ones: a few pixels may differ.
+constexpr double kMostPixelsTheReplayMayGetWrong = 0.01;
+constexpr int kCaptureAttempts = 5;
+constexpr int kFramesBetweenAttempts = 30;
+
+struct Screen {
+    const char* label;
+    const char* room;
+    bool hard;
+    const char* added;   // an object created in the room once entered, or null
+    const char* goal;
+    const char* goalThreads;   // the rasteriser's threads the goal is for (the other count is reported)
+    int warmFrames;
+};
+
+const Screen kScreens[] = {
+    {"room_big", "room_big", false, nullptr, "60 fps (16.7 ms) on one CPU", "1", kLevelWarmFrames},
+    {"room_machine_water_ngp (hard)", "room_machine_water_ngp", true, nullptr, "60 fps (16.7 ms) on one CPU", "1", kLevelWarmFrames},
+    {"chapter 3's level select", "room_softgame_chapter3", false, nullptr, "30 fps (33.3 ms) on four threads", "4", kSelectWarmFrames},
+    {"the radial-blur transition", "room_softgame_chapter3", false, "obj_radial_blur_completion",
+     "30 fps (33.3 ms) on four threads", "4", kSelectWarmFrames},
+};
+
+// The game started once for the program, in room_intro after the title's display reset; its set-up
+// object, or null when the game did not start.
+CInstance* Game()
+{
+    static CInstance* const self = []() -> CInstance* {
+        if (!bench::UseSaveAreaOfItsOwn()) return nullptr;
+        g_RunnerOptions.headless = false;
+        g_RunnerOptions.noAudio = true;
+        if (!Runner_InitSubsystems() || !Runner_StartUp(CompiledGame_LinkRecord())) return nullptr;
+        FrameTick_SetWaiting(false);
+        if (!bench::EnterRoom(game_room::room_intro)) return nullptr;
+        return bench::SetUpTitleWindow(kWidth, kHeight);
+    }();
+    return self;
+}
+
+std::string Threads()
+{
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    return threads && *threads ? threads : "the rasteriser's own";
+}
+
+// The benchmark skipped with the reason, which also goes to stderr: a repetition skipped leaves no
+// row of its own in the aggregates.
+void Skip(benchmark::State& state, const char* why)
+{
+    std::fprintf(stderr, "BM_ScreenAgainstRawGl/%d: %s\n", int(state.range(0)), why);
+    state.SkipWithError(why);
+}
+
+// The frame's last program not the device's own (the blur's shader) drawn alone: only its draws,
+// into the last target of the device's own without samples instead of the samples, then that
+// target's copy onto the window (the frame's last blit into it) and the swap. What no engine can
+// leave out of such a frame, whatever else it draws: empty when the frame drew through no such
+// program.
+bench::CapturedFrame ShaderDrawsAlone(const bench::CapturedFrame& frame)
+{
+    GLuint program = 0, single = 0;
+    const bench::CapturedCall* present = nullptr;
+    for (const bench::CapturedCall& call : frame.calls) {
+        if (call.kind == bench::CapturedCall::Draw && call.program != 0) program = call.program;
+        if (call.kind == bench::CapturedCall::Blit && call.state.target == 0) present = &call;
+        const auto found = frame.targets.find(call.state.target);
+        if (call.kind != bench::CapturedCall::Clear && found != frame.targets.end() && found->second.samples == 0)
+            single = call.state.target;
+    }
+    bench::CapturedFrame alone = frame;
+    alone.calls.clear();
+    if (program == 0 || single == 0 || !present) return alone;
+    for (const bench::CapturedCall& call : frame.calls) {
+        if (call.kind != bench::CapturedCall::Draw || call.program != program) continue;
+        alone.calls.push_back(call);
+        alone.calls.back().state.target = single;
+    }
+    alone.calls.push_back(*present);
+    alone.calls.back().readTarget = single;
+    return alone;
+}
+
+// The frame drawn without the window's samples: what it drew into the samples drawn into the target
+// they were resolved into instead, the fill that set them from the picture and the resolve left out.
+// Empty when the frame drew nothing into samples.
+bench::CapturedFrame WithoutSamples(const bench::CapturedFrame& frame)
+{
+    const auto sampled = [&frame](GLuint target) {
+        const auto found = frame.targets.find(target);
+        return found != frame.targets.end() && found->second.samples > 0;
+    };
+    GLuint samples = 0, resolved = 0, lastProgram = 0;
+    for (const bench::CapturedCall& call : frame.calls) {
+        if (call.kind == bench::CapturedCall::Blit && sampled(call.readTarget)) samples = call.readTarget, resolved = call.state.target;
+        if (call.kind == bench::CapturedCall::Draw && call.program != 0) lastProgram = call.program;
+    }
+    bench::CapturedFrame single = frame;
+    single.calls.clear();
+    if (samples == 0) return single;
+    for (const bench::CapturedCall& call : frame.calls) {
+        if (call.kind == bench::CapturedCall::Blit && call.readTarget == samples) continue;
+        if (call.state.target == samples && call.kind == bench::CapturedCall::Draw && call.program != 0 && call.program != lastProgram)
+            continue;
+        single.calls.push_back(call);
+        if (call.state.target == samples) single.calls.back().state.target = resolved;
+    }
+    return single;
+}
+
+// The frame's clears and blits alone (the copy onto the window among them), then the swap: what
+// the frame costs before it draws anything.
+bench::CapturedFrame ClearsAndBlitsAlone(const bench::CapturedFrame& frame)
+{
+    bench::CapturedFrame bare = frame;
+    bare.calls.clear();
+    for (const bench::CapturedCall& call : frame.calls)
+        if (call.kind != bench::CapturedCall::Draw) bare.calls.push_back(call);
+    return bare;
+}
+
+// The captured frame's calls, one a line, for a look at what a screen draws (GS_SCREEN_CALLS set).
+void PrintCalls(const bench::CapturedFrame& frame)
+{
+    for (const bench::CapturedCall& call : frame.calls) {
+        const auto target = frame.targets.find(call.state.target);
+        const int width = target == frame.targets.end() ? frame.windowWidth : target->second.width;
+        const int height = target == frame.targets.end() ? frame.windowHeight : target->second.height;
+        const int samples = target == frame.targets.end() ? 0 : target->second.samples;
+        const char* kind = call.kind == bench::CapturedCall::Draw ? "draw" : call.kind == bench::CapturedCall::Clear ? "clear" : "blit";
+        std::fprintf(stderr, "%-5s into %u (%d x %d, %d samples) blend %d program %u vertices %d runs %d texture %u from %u scissor %d\n",
+                     kind, call.state.target, width, height, samples, int(call.state.blend), call.program, call.count,
+                     call.runs, call.texture, call.readTarget, int(call.state.scissor));
+    }
+}
+
+// The median of `frames` frames of the raw frame, each up to GL's finish, in nanoseconds.
+double MedianFrameNs(const bench::RawFrameReplay& raw, int frames)
+{
+    std::vector<double> ns;
+    for (int i = 0; i < frames; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        raw();
+        glFinish();
+        ns.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+    }
+    return bench::MedianOf(ns);
+}
+
+void BM_ScreenAgainstRawGl(benchmark::State& state)
+{
+    CInstance* globals = Game();
+    if (!globals) return Skip(state, "the game did not start");
+    if (Platform_GlKind() != GlContextKind::Window) return Skip(state, "no window: bench/run gives this program a virtual display");
+    const Screen& screen = kScreens[state.range(0)];
+    if (!bench::EnterRoom(game_room::room_intro) || !bench::EnterScreen(globals, screen.room, screen.hard, screen.added))
+        return Skip(state, "the screen's room was not entered");
+    for (int i = 0; i < screen.warmFrames; ++i) Run_FrameTick();
+    // A frame caught as the room changes (a level restarting) draws what the next frame does not:
+    // the capture is taken again a few frames on.
+    bench::CapturedFrame frame;
+    double wrong = 1.0;
+    for (int attempt = 0; attempt < kCaptureAttempts && wrong > kMostPixelsTheReplayMayGetWrong; ++attempt) {
+        if (attempt > 0) {
+            std::fprintf(stderr, "BM_ScreenAgainstRawGl/%d: the check replay got %.4f%% of pixels wrong; captured again\n",
+                         int(state.range(0)), 100.0 * wrong);
+            for (int i = 0; i < kFramesBetweenAttempts; ++i) Run_FrameTick();
+        }
+        if (!bench::CaptureFrame(frame, [] { Run_FrameTick(); })) return Skip(state, "the frame's vertices could not be read back");
+        wrong = bench::ShareOfPixelsTheReplayGetsWrong(frame);
+    }
+    state.counters["replay_wrong_pixels"] = benchmark::Counter(wrong);
+    // Drawn without the samples, would the picture stay? The pixels of the target the samples are
+    // resolved into, from the device's own textures, against the device's.
+    if (const bench::CapturedFrame single = WithoutSamples(frame); !single.calls.empty()) {
+        GLuint target = 0;
+        for (const bench::CapturedCall& call : single.calls)
+            if (call.kind == bench::CapturedCall::Blit && call.state.target != 0) target = call.state.target;
+        const std::vector<uint32_t> device = bench::ReadTarget(target, kWidth, kHeight);
+        const bench::RawFrameReplay replay(single, true);
+        replay();
+        const std::vector<uint32_t> raw = bench::ReadTarget(replay.Own(target), kWidth, kHeight);
+        int64_t apart = 0, largest = 0;
+        for (size_t i = 0; i < device.size(); ++i) {
+            apart += device[i] != raw[i];
+            for (int shift = 0; shift < 32; shift += 8)
+                largest = std::max<int64_t>(largest, std::abs(int(device[i] >> shift & 0xFF) - int(raw[i] >> shift & 0xFF)));
+        }
+        state.counters["without_samples_pixels_apart"] = benchmark::Counter(double(apart));
+        state.counters["without_samples_largest_apart"] = benchmark::Counter(double(largest));
+    }
+    if (wrong > kMostPixelsTheReplayMayGetWrong) return Skip(state, "the raw frame does not draw the captured frame's picture");
+    const bench::RawFrameReplay raw(frame);
+    if (!raw.Ready()) return Skip(state, "the raw program did not build");
+    bench::TimeWholeFramePairs(state, [] { Run_FrameTick(); }, [&raw] { raw(); });
+    if (std::getenv("GS_SCREEN_CALLS")) PrintCalls(frame);
+    if (const bench::CapturedFrame single = WithoutSamples(frame); !single.calls.empty()) {
+        const bench::RawFrameReplay unsampled(single);
+        if (unsampled.Ready()) {
+            unsampled();
+            state.counters["without_samples_ns"] = benchmark::Counter(MedianFrameNs(unsampled, kTimedPairs / 2));
+        }
+    }
+    {
+        // The raw frame keeps the frame it draws by reference.
+        const bench::CapturedFrame clearsAndBlits = ClearsAndBlitsAlone(frame);
+        const bench::RawFrameReplay bare(clearsAndBlits);
+        if (bare.Ready()) {
+            bare();
+            state.counters["clears_and_blits_ns"] = benchmark::Counter(MedianFrameNs(bare, kTimedPairs));
+        }
+    }
+    const bench::CapturedFrame alone = ShaderDrawsAlone(frame);
+    if (!alone.calls.empty()) {
+        const bench::RawFrameReplay shader(alone);
+        if (shader.Ready()) {
+            shader();
+            state.counters["shader_alone_ns"] = benchmark::Counter(MedianFrameNs(shader, kTimedPairs / 2));
+        }
+    }
+    // The game's frame takes memory-manager blocks as its scripts run (kept apart, as in bench_level_frame).
+    state.counters["game_allocations"] = state.counters[bench::kAllocationsCounter];
+    state.counters.erase(bench::kAllocationsCounter);
+    state.counters["raw_draws"] = benchmark::Counter(frame.draws);
+    state.counters["raw_clears"] = benchmark::Counter(frame.clears);
+    state.counters["raw_blits"] = benchmark::Counter(frame.blits);
+    state.counters["raw_vertices"] = benchmark::Counter(double(frame.vertices.size()));
+    state.counters["raw_targets"] = benchmark::Counter(double(frame.targets.size()));
+    state.counters["shader_draws"] = benchmark::Counter(frame.shaderDraws);
+    state.counters["uploads_left_out"] = benchmark::Counter(frame.otherPixelWrites);
+    state.counters["unseen_pixel_writes"] = benchmark::Counter(double(frame.unseenPixelWrites));
+    state.counters["instances"] = benchmark::Counter(bench::InstancesInRoom());
+}
+
+BENCHMARK(BM_ScreenAgainstRawGl)->DenseRange(0, int(std::size(kScreens)) - 1)->Iterations(kTimedPairs)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void PrintRatios(const bench::RunTimes& times)
+{
+    const std::string threads = Threads();
+    const std::string title = "The game's screens at 1920 x 1080 in a window (4 samples), the rasteriser on " + threads +
+                              " threads, against a raw SDL2 + GL program drawing, clearing and blitting what the device "
+                              "handed GL for one frame of each, both presenting (same frames)";
+    const bench::RatioTable table(times, title.c_str(), {-56, 12, 3, "ms"}, "", "game ms", "raw GL ms");
+    for (size_t i = 0; i < std::size(kScreens); ++i) {
+        const Screen& screen = kScreens[i];
+        const std::string benchmark = "BM_ScreenAgainstRawGl/" + std::to_string(i) + "/iterations:" +
+                                      std::to_string(kTimedPairs) + "/manual_time";
+        const std::string what = std::string(screen.label) + ", " + threads + " threads";
+        const char* goal = threads == screen.goalThreads ? screen.goal : "reported beside the goal's";
+        table.RowOfCounters(what + ", wall clock", benchmark, bench::kOursWall, bench::kBaseWall, 1, goal);
+        table.RowOfCounters(what + ", CPU of all threads", benchmark, bench::kOursProcessCpu, bench::kBaseProcessCpu, 1, nullptr);
+        const double ours = times.FindCounter(benchmark, bench::kOursWall), base = times.FindCounter(benchmark, bench::kBaseWall);
+        if (ours > 0 && base > 0)
+            std::printf("%s: game %.1f fps, raw GL %.1f fps; the device's draws %.0f (GL calls %.0f, through programs not the "
+                        "device's own %.0f), clears %.0f, blits %.0f, vertices %.0f, targets %.0f, uploads left out %.0f, "
+                        "unseen pixel writes %.0f, pixels the check replay got wrong %.4f%%\n",
+                        what.c_str(), 1e9 / ours, 1e9 / base, times.FindCounter(benchmark, bench::kOursDraws),
+                        times.FindCounter(benchmark, "raw_draws"), times.FindCounter(benchmark, "shader_draws"),
+                        times.FindCounter(benchmark, "raw_clears"), times.FindCounter(benchmark, "raw_blits"),
+                        times.FindCounter(benchmark, "raw_vertices"), times.FindCounter(benchmark, "raw_targets"),
+                        times.FindCounter(benchmark, "uploads_left_out"), times.FindCounter(benchmark, "unseen_pixel_writes"),
+                        100.0 * times.FindCounter(benchmark, "replay_wrong_pixels"));
+        if (const double bare = times.FindCounter(benchmark, "clears_and_blits_ns"); bare > 0)
+            std::printf("%s: the raw frame's clears and blits alone (the copy onto the window among them) and the swap: "
+                        "%.3f ms (same run)\n", what.c_str(), bare * 1e-6);
+        if (const double single = times.FindCounter(benchmark, "without_samples_ns"); single > 0)
+            std::printf("%s: the raw frame without the samples (what it drew into them drawn into the picture, the "
+                        "fill and the resolve left out): %.3f ms, %.1f fps (same run); its picture %.0f pixels apart from "
+                        "the game's, by up to %.0f\n",
+                        what.c_str(), single * 1e-6, 1e9 / single, times.FindCounter(benchmark, "without_samples_pixels_apart"),
+                        times.FindCounter(benchmark, "without_samples_largest_apart"));
+        if (const double alone = times.FindCounter(benchmark, "shader_alone_ns"); alone > 0)
+            std::printf("%s: the game shader's draws alone, single-sampled, copied onto the window and presented: %.3f ms, "
+                        "%.1f fps (same run)\n", what.c_str(), alone * 1e-6, 1e9 / alone);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, PrintRatios); }
