@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "core/game_state.h"
 #include "core/instance.h"
 #include "core/instance_list.h"
@@ -59,6 +61,7 @@
 #include "support/gl_frame_capture.h"
 #include "support/raw_frame_replay.h"
 #include "platform/gl_context.h"
+#include "platform/large_blocks.h"
 
 namespace {
 
@@ -272,8 +275,16 @@ std::string LargestOfAKind(int kind, int type)
     return text.Build();
 }
 
-// The milliseconds from asking for the room with the level to the end of its 60th frame.
-double EnterAndRunMs(const std::string& level)
+long MinorPageFaultsSoFar()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The milliseconds from asking for the room with the level to the end of its 60th frame, and the
+// fresh memory pages the process touched in its last 30 frames (`lateFaults`).
+double EnterAndRunMs(const std::string& level, long& lateFaults)
 {
     const std::string path = LoadSave_MapSavePath("room_niceslowline.ini");
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -284,8 +295,13 @@ double EnterAndRunMs(const std::string& level)
     Random_SetSeed(kSeed);
     const auto start = std::chrono::steady_clock::now();
     if (!EnterRoom(kRoom)) return 0.0;
-    for (int i = 0; i < kTimedFrames; ++i) Run_FrameTick();
+    long faultsAtHalf = 0;
+    for (int i = 0; i < kTimedFrames; ++i) {
+        if (i == kTimedFrames / 2) faultsAtHalf = MinorPageFaultsSoFar();
+        Run_FrameTick();
+    }
     glFinish();
+    lateFaults = MinorPageFaultsSoFar() - faultsAtHalf;
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -297,9 +313,10 @@ void BM_LargestLevelOfAKind(benchmark::State& state)
     const std::string level = LargestOfAKind(int(state.range(0)), int(state.range(1)));
     double levelMs = 0.0, emptyMs = 0.0;
     int instances = 0;
+    long emptyFaults = 0, levelFaults = 0;
     for (auto _ : state) {
-        emptyMs = EnterAndRunMs(Level(0, 0));
-        levelMs = EnterAndRunMs(level);
+        emptyMs = EnterAndRunMs(Level(0, 0), emptyFaults);
+        levelMs = EnterAndRunMs(level, levelFaults);
         instances = InstancesInRoom();
         if (emptyMs <= 0.0 || levelMs <= 0.0) return state.SkipWithError("the level room was not entered");
         state.SetIterationTime(levelMs * 1e-3);
@@ -307,6 +324,9 @@ void BM_LargestLevelOfAKind(benchmark::State& state)
     state.counters["level_ns"] = benchmark::Counter(levelMs * 1e6);
     state.counters["empty_ns"] = benchmark::Counter(emptyMs * 1e6);
     state.counters["instances"] = benchmark::Counter(instances);
+    // Once the level has spawned, a frame that still faults in fresh pages gave memory back to the
+    // system the frame before.
+    state.counters["late_page_faults_per_frame"] = benchmark::Counter(double(levelFaults) / (kTimedFrames / 2));
 }
 
 // The wall types the editor places (the reader ignores 3 and 4), the enemy types and the turrets.
@@ -434,4 +454,9 @@ void PrintRatios(const bench::RunTimes& times)
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, PrintRatios); }
+// The heap is set up as the runner sets it up.
+int main(int argc, char** argv)
+{
+    Platform_MapLargeBlocksApart();
+    return bench::RunBenchmarks(argc, argv, PrintRatios);
+}

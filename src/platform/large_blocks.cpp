@@ -10,10 +10,12 @@ namespace {
 
 constexpr int kLargeBlockBytes = 1 << 20;
 // Setting the mapping bound fixes the C library's trim bound too, at its small default (128 KB): the
-// GL driver frees and takes back a few hundred kilobytes at the heap's top every frame, and each
-// free then gave pages back to the system (a brk call and fresh page faults per frame). Free memory
-// at the top is kept up to this much.
-constexpr int kKeptTopBytes = 8 << 20;
+// GL driver frees and takes back memory at the heap's top every frame, and each free then gave pages
+// back to the system (a brk call and fresh page faults per frame). Free memory at the top is kept up
+// to this much. The software rasteriser's binning of a heavy frame (the editor's largest level of
+// lethal circles, 276,000 triangles) takes and frees between 16 and 32 MB of it a frame; under a
+// smaller bound that frame faulted in some 6,000 fresh pages, each cleared by the kernel.
+constexpr int kKeptTopBytes = 64 << 20;
 
 }  // namespace
 

@@ -8,8 +8,8 @@
 // back to it when freed. Left to itself the C library raises that bound to the size of each such
 // block freed, after which the next ones come from the heap and stay part of the process when
 // freed: a surface remade at a display reset or a resize kept its old pixels' memory for the rest
-// of the run. Free memory at the heap's top is given back only past 8 MB, so a frame's frees and
-// allocations do not give pages back and fault them in again every frame.
+// of the run. Free memory at the heap's top is given back only past 64 MB, so a frame's frees and
+// allocations (the GL driver's among them) do not give pages back and fault them in again every frame.
 void Platform_MapLargeBlocksApart();
 
 // Faults in the memory pages of a block about to be written whole, in one pass, so that its writer

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -64,6 +66,44 @@ TEST(LargeBlocksTest, AFreshBlockIsResidentAfterItIsFaultedInAndReadsAsZero)
     for (size_t i = 0; i < pages * page; ++i) ASSERT_EQ(bytes[i], 0) << "byte " << i;
 #endif
     munmap(fresh, pages * page);
+}
+
+// The process's minor page faults so far: pages it touched for the first time, each cleared by the kernel.
+long MinorFaultsSoFar()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// What a heavy frame of the software GL driver does with the heap: 24 MB in 64 KB blocks (below the
+// mapping bound, so from the heap's top), every byte written, then all freed.
+constexpr size_t kHeavyFrameBlockBytes = 64 << 10;
+constexpr size_t kHeavyFrameBlocks = 384;
+// Far below the 6,144 pages such a frame faults in when its memory went back to the system.
+constexpr long kMostFreshPagesOfFramesAfterTheFirst = 256;
+
+void TakeAndFreeAHeavyFramesMemory()
+{
+    std::vector<void*> blocks(kHeavyFrameBlocks);
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        blocks[i] = std::malloc(kHeavyFrameBlockBytes);
+        ASSERT_NE(blocks[i], nullptr);
+        std::memset(blocks[i], int(i), kHeavyFrameBlockBytes);
+    }
+    for (size_t i = blocks.size(); i-- > 0;) std::free(blocks[i]);
+}
+
+TEST(LargeBlocksTest, AHeavyFramesMemoryFreedAtTheHeapsTopIsKeptForTheNextFrames)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's allocator takes the C library's place";
+#endif
+    Platform_MapLargeBlocksApart();
+    TakeAndFreeAHeavyFramesMemory();
+    const long before = MinorFaultsSoFar();
+    for (int frame = 0; frame < 4; ++frame) TakeAndFreeAHeavyFramesMemory();
+    EXPECT_LT(MinorFaultsSoFar() - before, kMostFreshPagesOfFramesAfterTheFirst);
 }
 
 }  // namespace
