@@ -67,6 +67,12 @@ public:
     // Unregisters from the collector and deletes the skeleton state.
     ~CInstance() override;
 
+    // Instances are records of the memory manager: a room's instances lie one after another on
+    // huge pages, each on lines of its own, so that a walk over many misses neither cache lines
+    // nor address translations more than it must.
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
+
     // Alarms 0 to 11; any other index reads -1 and is not written.
     int32_t GetAlarm(int32_t index) const;
     void SetAlarm(int32_t index, int32_t value);

@@ -1,0 +1,144 @@
+#include "core/record_arena.h"
+
+#include <algorithm>
+#include <new>
+
+// At the start of each region, on lines of its own.
+struct RecordArena::Region {
+    void* freeList = nullptr;   // records given back, linked through their first words
+    uintptr_t unused = 0;       // the first record never handed out, up to `end`
+    uintptr_t end = 0;
+    size_t inUse = 0;
+    Region* nextOpen = nullptr;
+    Region* previousOpen = nullptr;
+    bool open = false;
+};
+
+namespace {
+
+size_t RoundUpToLine(size_t bytes) { return (bytes + RecordArena::kLineBytes - 1) & ~(RecordArena::kLineBytes - 1); }
+
+}  // namespace
+
+RecordArena::RecordArena(size_t recordBytes, size_t regionBytes, RecordRegionSource source)
+    : m_recordBytes(RoundUpToLine(std::max<size_t>(recordBytes, sizeof(void*)))), m_regionBytes(regionBytes),
+      m_firstRecordOffset(RoundUpToLine(sizeof(Region))),
+      m_recordsPerRegion(regionBytes > m_firstRecordOffset ? (regionBytes - m_firstRecordOffset) / m_recordBytes : 0),
+      m_source(source)
+{
+}
+
+RecordArena::~RecordArena()
+{
+    for (const uintptr_t start : m_regions) m_source.unmap(reinterpret_cast<void*>(start), m_regionBytes);
+}
+
+RecordArena::Region* RecordArena::RegionOf(const void* address) const
+{
+    const uintptr_t start = reinterpret_cast<uintptr_t>(address) & ~uintptr_t(m_regionBytes - 1);
+    const auto found = std::lower_bound(m_regions.begin(), m_regions.end(), start);
+    return found != m_regions.end() && *found == start ? reinterpret_cast<Region*>(start) : nullptr;
+}
+
+void RecordArena::LinkOpen(Region* region, bool first)
+{
+    region->open = true;
+    region->previousOpen = nullptr;
+    region->nextOpen = nullptr;
+    if (first || !m_open) {
+        region->nextOpen = m_open;
+        if (m_open) m_open->previousOpen = region;
+        m_open = region;
+        return;
+    }
+    Region* last = m_open;
+    while (last->nextOpen) last = last->nextOpen;
+    last->nextOpen = region;
+    region->previousOpen = last;
+}
+
+void RecordArena::UnlinkOpen(Region* region)
+{
+    if (region->previousOpen) region->previousOpen->nextOpen = region->nextOpen;
+    else m_open = region->nextOpen;
+    if (region->nextOpen) region->nextOpen->previousOpen = region->previousOpen;
+    region->nextOpen = region->previousOpen = nullptr;
+    region->open = false;
+}
+
+RecordArena::Region* RecordArena::OpenRegion()
+{
+    if (m_open) return m_open;
+    if (m_recordsPerRegion == 0) return nullptr;
+    void* memory = m_source.map(m_regionBytes);
+    if (!memory) return nullptr;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(memory);
+    m_regions.insert(std::lower_bound(m_regions.begin(), m_regions.end(), start), start);
+    auto* region = new (memory) Region;
+    region->unused = start + m_firstRecordOffset;
+    region->end = region->unused + m_recordsPerRegion * m_recordBytes;
+    LinkOpen(region, true);
+    ++m_emptyRegions;
+    return region;
+}
+
+void RecordArena::Release(Region* region)
+{
+    UnlinkOpen(region);
+    const uintptr_t start = reinterpret_cast<uintptr_t>(region);
+    m_regions.erase(std::lower_bound(m_regions.begin(), m_regions.end(), start));
+    region->~Region();
+    m_source.unmap(region, m_regionBytes);
+}
+
+void* RecordArena::Take()
+{
+    Region* region = OpenRegion();
+    if (!region) return nullptr;
+    void* record;
+    if (region->freeList) {
+        record = region->freeList;
+        region->freeList = *static_cast<void**>(record);
+    } else {
+        record = reinterpret_cast<void*>(region->unused);
+        region->unused += m_recordBytes;
+    }
+    if (region->inUse++ == 0) --m_emptyRegions;
+    ++m_recordsInUse;
+    if (!region->freeList && region->unused == region->end) UnlinkOpen(region);
+    return record;
+}
+
+bool RecordArena::Give(void* record)
+{
+    if (!HoldsRecordAt(record)) return false;
+    Region* region = RegionOf(record);
+    *static_cast<void**>(record) = region->freeList;
+    region->freeList = record;
+    --m_recordsInUse;
+    // The region goes ahead of the others: the record given back last, its lines likely still in
+    // the cache, is the next one handed out, and gaps are filled before fresh lines are touched.
+    if (region != m_open) {
+        if (region->open) UnlinkOpen(region);
+        LinkOpen(region, true);
+    }
+    if (--region->inUse > 0) return true;
+    if (m_emptyRegions > 0) {
+        Release(region);
+        return true;
+    }
+    ++m_emptyRegions;
+    // The empty region is the last one taken from, after those partly used.
+    UnlinkOpen(region);
+    LinkOpen(region, false);
+    return true;
+}
+
+bool RecordArena::HoldsRecordAt(const void* address) const
+{
+    const Region* region = RegionOf(address);
+    if (!region) return false;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(address);
+    const uintptr_t first = reinterpret_cast<uintptr_t>(region) + m_firstRecordOffset;
+    return at >= first && at < region->unused && (at - first) % m_recordBytes == 0;
+}
