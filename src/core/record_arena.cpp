@@ -18,11 +18,19 @@ namespace {
 
 size_t RoundUpToLine(size_t bytes) { return (bytes + RecordArena::kLineBytes - 1) & ~(RecordArena::kLineBytes - 1); }
 
+// The processor fetches lines in aligned pairs: records of an even number of lines start on a pair,
+// so that their first lines, those a walk reads, take as few pairs as they can.
+size_t RoundUpToLinePair(size_t bytes)
+{
+    constexpr size_t kPairBytes = 2 * RecordArena::kLineBytes;
+    return (bytes + kPairBytes - 1) & ~(kPairBytes - 1);
+}
+
 }  // namespace
 
 RecordArena::RecordArena(size_t recordBytes, size_t regionBytes, RecordRegionSource source)
     : m_recordBytes(RoundUpToLine(std::max<size_t>(recordBytes, sizeof(void*)))), m_regionBytes(regionBytes),
-      m_firstRecordOffset(RoundUpToLine(sizeof(Region))),
+      m_firstRecordOffset(RoundUpToLinePair(sizeof(Region))),
       m_recordsPerRegion(regionBytes > m_firstRecordOffset ? (regionBytes - m_firstRecordOffset) / m_recordBytes : 0),
       m_source(source)
 {
