@@ -356,6 +356,7 @@ const RecordKinds::Kind* RecordKindAt(const ManagerState& state, const void* add
     return nullptr;
 }
 
+#if !defined(GS_SANITIZE)
 RecordArena* RecordArenaFor(ManagerState& state, size_t size)
 {
     static constexpr RecordRegionSource kHugePages{Platform_MapHugePageRegion, Platform_UnmapHugePageRegion};
@@ -368,6 +369,7 @@ RecordArena* RecordArenaFor(ManagerState& state, size_t size)
     }
     return nullptr;
 }
+#endif
 
 BlockInfo Classify(ManagerState& state, const void* block)
 {
@@ -394,10 +396,8 @@ BlockInfo Classify(ManagerState& state, const void* block)
     return {BlockKind::HeapInterior, nullptr, header, holder.size};
 }
 
-void* RawAlloc(ManagerState& state, size_t size, bool clear)
+void* HeapAlloc(ManagerState& state, size_t size, bool clear)
 {
-    if (size <= MemoryPoolSet::kLargestBlock) return state.pools.Alloc(size, clear, SystemAlloc);
-
     const uintptr_t header = reinterpret_cast<uintptr_t>(clear ? SystemAllocCleared(size + kHeaderBytes)
                                                                : SystemAlloc(size + kHeaderBytes));
     WriteWord(header, uint32_t(size));
@@ -407,6 +407,12 @@ void* RawAlloc(ManagerState& state, size_t size, bool clear)
     state.heapBlocks.Add(header, uint32_t(size));
     state.heapBytes += size;
     return reinterpret_cast<void*>(header + kHeaderBytes);
+}
+
+void* RawAlloc(ManagerState& state, size_t size, bool clear)
+{
+    if (size <= MemoryPoolSet::kLargestBlock) return state.pools.Alloc(size, clear, SystemAlloc);
+    return HeapAlloc(state, size, clear);
 }
 
 void LogAlloc(ManagerState& state, const void* block, size_t size)
@@ -671,24 +677,24 @@ void* MemoryManager::ResizeBlock(void* block, size_t newSize, const char* file, 
     return grown;
 }
 
-void* MemoryManager::AllocRecord(size_t size, const char* file, int line)
+void* MemoryManager::AllocRecord(size_t size, const char*, int)
 {
-#if defined(GS_SANITIZE)
-    return AllocBlock(size, file, line, false);
-#else
     if (size == 0 || size > kLargestHeapBlock) return nullptr;
     ManagerState& state = State();
     StateLock lock(state);
-    RecordArena* arena = RecordArenaFor(state, size);
-    if (!arena) return AllocBlock(size, file, line, false);
-    void* record = arena->Take();
-    if (!record) MemoryManager_OutOfMemory(size);
-    state.heapBytes += size;
-    ++state.records.inUse;
-    ++state.blocksHandedOut;
-    LogAlloc(state, record, size);
-    return record;
+    void* block = nullptr;
+#if !defined(GS_SANITIZE)
+    if (RecordArena* arena = RecordArenaFor(state, size)) {
+        block = arena->Take();
+        if (!block) MemoryManager_OutOfMemory(size);
+        state.heapBytes += size;
+        ++state.records.inUse;
+    }
 #endif
+    if (!block) block = HeapAlloc(state, size, false);
+    ++state.blocksHandedOut;
+    LogAlloc(state, block, size);
+    return block;
 }
 
 bool MemoryManager::IsAllocated(const void* block)

@@ -141,8 +141,9 @@ TEST(RecordArena, RecordsStayApartOnLinesAndRegionsFollowTheRecordsInEveryOrder)
                 ASSERT_NE(record, nullptr);
                 // Fresh records follow one another within their region: a walk in the order made
                 // reads memory in order.
-                if (i % arena.RecordsPerRegion() != 0)
+                if (i % arena.RecordsPerRegion() != 0) {
                     EXPECT_EQ(Address(record), Address(taken.back().record) + kArenaRecordBytes) << "record " << i;
+                }
                 Tag(record, static_cast<unsigned char>(i + 1));
                 taken.push_back({record, static_cast<unsigned char>(i + 1)});
             }
@@ -158,7 +159,9 @@ TEST(RecordArena, RecordsStayApartOnLinesAndRegionsFollowTheRecordsInEveryOrder)
                 kept.erase(std::find_if(kept.begin(), kept.end(), [record](const TakenRecord& t) { return t.record == record; }));
                 ExpectSound(arena, kept);
             }
-            if (kept.empty()) EXPECT_EQ(arena.Regions(), 1u) << "an empty arena keeps one region";
+            if (kept.empty()) {
+                EXPECT_EQ(arena.Regions(), 1u) << "an empty arena keeps one region";
+            }
 
             // Taken again, the records given back are reused before any new region is mapped.
             const size_t mappedBefore = CountingRegions::mapped;
