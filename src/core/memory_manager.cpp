@@ -338,6 +338,7 @@ enum class BlockKind {
     HeapInside,     // an inside pointer with a valid back-distance word
     HeapInterior,   // any other address inside a heap block
     Record,         // a record of AllocRecord
+    RecordInterior, // any other address in a region of records
 };
 
 struct BlockInfo {
@@ -348,11 +349,11 @@ struct BlockInfo {
     RecordArena* arena = nullptr;
 };
 
-// The kind of record whose arena holds a record at the address; null when none does.
-const RecordKinds::Kind* RecordKindAt(const ManagerState& state, const void* address)
+// The kind of record whose regions hold the address; null when none do.
+const RecordKinds::Kind* RecordKindAround(const ManagerState& state, const void* address)
 {
     for (const RecordKinds::Kind& kind : state.records.kinds)
-        if (kind.arena && kind.arena->HoldsRecordAt(address)) return &kind;
+        if (kind.arena && kind.arena->InRegion(address)) return &kind;
     return nullptr;
 }
 
@@ -375,13 +376,15 @@ BlockInfo Classify(ManagerState& state, const void* block)
 {
     const MemoryPoolSet::Owner owner = state.pools.Find(block);
     if (owner.pool) return {owner.blockStart ? BlockKind::Pooled : BlockKind::PoolInterior, owner.pool, 0, 0};
-    if (const RecordKinds::Kind* kind = RecordKindAt(state, block))
-        return {BlockKind::Record, nullptr, 0, uint32_t(kind->size), kind->arena};
 
     const uintptr_t address = reinterpret_cast<uintptr_t>(block);
     uint32_t size = 0;
     if (address >= kHeaderBytes && state.heapBlocks.Find(address - kHeaderBytes, size))
         return {BlockKind::Heap, nullptr, address - kHeaderBytes, size};
+    if (const RecordKinds::Kind* kind = RecordKindAround(state, block)) {
+        if (!kind->arena->HoldsRecordAt(block)) return {BlockKind::RecordInterior};
+        return {BlockKind::Record, nullptr, 0, uint32_t(kind->size), kind->arena};
+    }
     HeapBlockTable::Holder holder;
     if (!state.heapBlocks.LastAtOrBelow(address, holder)) return {};
     const uintptr_t header = holder.header;
@@ -553,6 +556,7 @@ void FreeBlockSlow(void* block)
         std::free(block);
         break;
     case BlockKind::PoolInterior:
+    case BlockKind::RecordInterior:
     case BlockKind::HeapInside:
     case BlockKind::HeapInterior:
         // Part of a block of the manager: releasing it would break the pool or the system heap.

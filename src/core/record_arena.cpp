@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <new>
 
-// At the start of each region, on lines of its own.
+// At the start of each region, on lines of its own, followed by a bit for each record, set while
+// the record is in use.
 struct RecordArena::Region {
     void* freeList = nullptr;   // records given back, linked through their first words
     uintptr_t unused = 0;       // the first record never handed out, up to `end`
@@ -12,6 +13,8 @@ struct RecordArena::Region {
     Region* nextOpen = nullptr;
     Region* previousOpen = nullptr;
     bool open = false;
+
+    uint64_t* InUseBits() { return reinterpret_cast<uint64_t*>(this + 1); }
 };
 
 namespace {
@@ -26,14 +29,26 @@ size_t RoundUpToLinePair(size_t bytes)
     return (bytes + kPairBytes - 1) & ~(kPairBytes - 1);
 }
 
+constexpr size_t kBitsPerWord = 64;
+
+size_t InUseWords(size_t records) { return (records + kBitsPerWord - 1) / kBitsPerWord; }
+
 }  // namespace
 
 RecordArena::RecordArena(size_t recordBytes, size_t regionBytes, RecordRegionSource source)
     : m_recordBytes(RoundUpToLine(std::max<size_t>(recordBytes, sizeof(void*)))), m_regionBytes(regionBytes),
-      m_firstRecordOffset(RoundUpToLinePair(sizeof(Region))),
-      m_recordsPerRegion(regionBytes > m_firstRecordOffset ? (regionBytes - m_firstRecordOffset) / m_recordBytes : 0),
       m_source(source)
 {
+    // The header's bits are counted for as many records as would fit without it: a bound.
+    const size_t headerBytes = sizeof(Region) + InUseWords(regionBytes / m_recordBytes) * sizeof(uint64_t);
+    m_firstRecordOffset = RoundUpToLinePair(headerBytes);
+    m_recordsPerRegion = regionBytes > m_firstRecordOffset ? (regionBytes - m_firstRecordOffset) / m_recordBytes : 0;
+}
+
+size_t RecordArena::IndexIn(const Region* region, const void* record) const
+{
+    return (reinterpret_cast<uintptr_t>(record) - reinterpret_cast<uintptr_t>(region) - m_firstRecordOffset) /
+           m_recordBytes;
 }
 
 RecordArena::~RecordArena()
@@ -83,6 +98,7 @@ RecordArena::Region* RecordArena::OpenRegion()
     const uintptr_t start = reinterpret_cast<uintptr_t>(memory);
     m_regions.insert(std::lower_bound(m_regions.begin(), m_regions.end(), start), start);
     auto* region = new (memory) Region;
+    std::fill_n(region->InUseBits(), InUseWords(m_recordsPerRegion), uint64_t(0));
     region->unused = start + m_firstRecordOffset;
     region->end = region->unused + m_recordsPerRegion * m_recordBytes;
     LinkOpen(region, true);
@@ -111,6 +127,8 @@ void* RecordArena::Take()
         record = reinterpret_cast<void*>(region->unused);
         region->unused += m_recordBytes;
     }
+    const size_t index = IndexIn(region, record);
+    region->InUseBits()[index / kBitsPerWord] |= uint64_t(1) << (index % kBitsPerWord);
     if (region->inUse++ == 0) --m_emptyRegions;
     ++m_recordsInUse;
     if (!region->freeList && region->unused == region->end) UnlinkOpen(region);
@@ -121,6 +139,8 @@ bool RecordArena::Give(void* record)
 {
     if (!HoldsRecordAt(record)) return false;
     Region* region = RegionOf(record);
+    const size_t index = IndexIn(region, record);
+    region->InUseBits()[index / kBitsPerWord] &= ~(uint64_t(1) << (index % kBitsPerWord));
     *static_cast<void**>(record) = region->freeList;
     region->freeList = record;
     --m_recordsInUse;
@@ -144,9 +164,11 @@ bool RecordArena::Give(void* record)
 
 bool RecordArena::HoldsRecordAt(const void* address) const
 {
-    const Region* region = RegionOf(address);
+    Region* region = RegionOf(address);
     if (!region) return false;
     const uintptr_t at = reinterpret_cast<uintptr_t>(address);
     const uintptr_t first = reinterpret_cast<uintptr_t>(region) + m_firstRecordOffset;
-    return at >= first && at < region->unused && (at - first) % m_recordBytes == 0;
+    if (at < first || at >= region->unused || (at - first) % m_recordBytes != 0) return false;
+    const size_t index = IndexIn(region, address);
+    return (region->InUseBits()[index / kBitsPerWord] >> (index % kBitsPerWord)) & 1;
 }

@@ -32,12 +32,14 @@ public:
     // A record, not cleared (a record given back keeps what was written in it, but for its first
     // word); null when the source has no region to give.
     void* Take();
-    // A record of Take back to its region. Anything else is ignored and answers false; a record
-    // given back twice breaks its region, as a block freed twice would.
+    // A record of Take back to its region. Anything else (a record given back already included)
+    // is ignored and answers false.
     bool Give(void* record);
-    // True for the start of a record of this arena that is in use or was, false for any other
-    // address (inside a record, a region's header, or not in a region).
+    // True for the start of a record of this arena in use, false for any other address (a record
+    // given back, inside a record, a region's header, or not in a region).
     bool HoldsRecordAt(const void* address) const;
+    // True for any address in one of the arena's regions.
+    bool InRegion(const void* address) const { return RegionOf(address) != nullptr; }
 
     size_t RecordBytes() const { return m_recordBytes; }
     size_t RecordsPerRegion() const { return m_recordsPerRegion; }
@@ -48,6 +50,7 @@ private:
     struct Region;
 
     Region* RegionOf(const void* address) const;
+    size_t IndexIn(const Region* region, const void* record) const;
     Region* OpenRegion();
     void LinkOpen(Region* region, bool first);
     void UnlinkOpen(Region* region);
@@ -55,8 +58,8 @@ private:
 
     size_t m_recordBytes;
     size_t m_regionBytes;
-    size_t m_firstRecordOffset;
-    size_t m_recordsPerRegion;
+    size_t m_firstRecordOffset = 0;
+    size_t m_recordsPerRegion = 0;
     RecordRegionSource m_source;
     std::vector<uintptr_t> m_regions;   // region starts, ascending
     Region* m_open = nullptr;           // regions with a record to give, those partly used first

@@ -764,6 +764,10 @@ TEST(MemoryManager, ARecordCountsAsAHeapBlockOfItsSizeAndGoesBackThroughFreeBloc
         EXPECT_EQ(reinterpret_cast<uintptr_t>(second) % 64, 0u);
         EXPECT_GE(std::max(first, second) - std::min(first, second), ptrdiff_t(lines));
         EXPECT_FALSE(MemoryManager::IsAllocated(first + 8));
+        // Part of a record is left alone, as part of a heap block is.
+        MemFree(first + 8);
+        EXPECT_TRUE(MemoryManager::IsAllocated(first));
+        EXPECT_EQ(MemoryManager::Stats().heapBlocks, before.heapBlocks + 2);
 #endif
         EXPECT_TRUE(AllBytesAre(first, size, 0x5A));
 
@@ -781,6 +785,10 @@ TEST(MemoryManager, ARecordCountsAsAHeapBlockOfItsSizeAndGoesBackThroughFreeBloc
         EXPECT_EQ(MemoryManager::Stats().heapBlocks, before.heapBlocks);
         EXPECT_EQ(MemoryManager::Stats().heapBytes, before.heapBytes);
 #if !defined(GS_SANITIZE)
+        // Freed twice, a record is left alone the second time.
+        MemFree(first);
+        EXPECT_EQ(MemoryManager::Stats().heapBlocks, before.heapBlocks);
+        EXPECT_EQ(MemoryManager::Stats().heapBytes, before.heapBytes);
         // The record given back last is the next one handed out.
         void* again = MemAllocRecord(size);
         EXPECT_EQ(again, first);

@@ -225,20 +225,34 @@ TEST(RecordArena, OnlyTheStartsOfRecordsHandedOutAreHeld)
         const char* name;
         const void* address;
         bool held;
+        bool inRegion;
     } cases[] = {
-        {"first record", first, true},
-        {"second record", second, true},
-        {"inside a record", first + 8, false},
-        {"the region's header", reinterpret_cast<const void*>(regionStart), false},
-        {"a record not handed out yet", second + kArenaRecordBytes, false},
-        {"the region's last byte", reinterpret_cast<const void*>(regionStart + kArenaRegionBytes - 1), false},
-        {"outside every region", &local, false},
-        {"null", nullptr, false},
+        {"first record", first, true, true},
+        {"second record", second, true, true},
+        {"inside a record", first + 8, false, true},
+        {"the region's header", reinterpret_cast<const void*>(regionStart), false, true},
+        {"a record not handed out yet", second + kArenaRecordBytes, false, true},
+        {"the region's last byte", reinterpret_cast<const void*>(regionStart + kArenaRegionBytes - 1), false, true},
+        {"just past the region", reinterpret_cast<const void*>(regionStart + kArenaRegionBytes), false, false},
+        {"outside every region", &local, false, false},
+        {"null", nullptr, false, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(arena.HoldsRecordAt(c.address), c.held) << c.name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(arena.HoldsRecordAt(c.address), c.held) << c.name;
+        EXPECT_EQ(arena.InRegion(c.address), c.inRegion) << c.name;
+    }
     EXPECT_FALSE(arena.Give(first + 8));
     EXPECT_FALSE(arena.Give(&local));
     EXPECT_EQ(arena.RecordsInUse(), 2u);
+
+    // A record given back is held no more, and giving it back again changes nothing.
+    ASSERT_TRUE(arena.Give(second));
+    EXPECT_FALSE(arena.HoldsRecordAt(second));
+    EXPECT_TRUE(arena.InRegion(second));
+    EXPECT_FALSE(arena.Give(second));
+    EXPECT_EQ(arena.RecordsInUse(), 1u);
+    EXPECT_EQ(arena.Take(), second);
+    EXPECT_TRUE(arena.HoldsRecordAt(second));
 }
 
 TEST(RecordArena, ASourceWithoutMemoryGivesNoRecordAndCountsNone)
