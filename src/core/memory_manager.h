@@ -1,7 +1,8 @@
 #pragma once
 // Every allocation of script data and runner tables goes through here: five size-class pools
 // (8, 16, 32, 64, 128 bytes) for small blocks, which each thread takes and releases through a cache
-// of its own without the lock, a guarded heap block above them, an optional event log ("-memlog",
+// of its own without the lock, a guarded heap block above them, records of one size on huge-page
+// regions (core/record_arena.h) for what is made by the thousand, an optional event log ("-memlog",
 // under which every call takes the lock), and an out-of-memory handler that ends the process.
 #include <cstddef>
 #include <cstdint>
