@@ -140,7 +140,6 @@ public:
     int32_t queueSlots[2] = {-1, -1};
     CGameObject* object = nullptr;
     CPhysicsObject* physicsBody = nullptr;
-    InstanceSkeleton* skeleton = nullptr;
     float imageXScale = 1.0f;
     float imageYScale = 1.0f;
     float imageAngle = 0.0f;
@@ -150,6 +149,8 @@ public:
     bool preciseMask = false;
     float xStart;
     float yStart;
+    // Beside the box: a collision test reads both.
+    InstanceSkeleton* skeleton = nullptr;
     InstanceBox bbox;
     // Its nodes in the object lists it joined first (free ones have no list), and how many of its
     // nodes in further lists the runner's node index holds (runner/objects/game_object.h). Not
