@@ -7,6 +7,9 @@
 // iteration, each timed by the thread's CPU clock.
 //   per instance at 100,000 vs at 1,000   the walk must not bend as the room outgrows the caches
 //   per instance vs Lua, at each count     a step event against a method call per table
+// The instances' records ask for huge pages (the memory manager's record regions); the table's
+// note gives how much of the process the system backed with them, since without them the large
+// room's walks miss the address translation cache and its row bends ("huge_mib", in that room).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -170,6 +173,19 @@ void MakeLuaTables(int32_t count)
     lua_call(state, 1, 0);
 }
 
+// The process's memory backed by huge pages, in MiB; -1 when the system does not say.
+double HugePageMiB()
+{
+    std::ifstream rollup("/proc/self/smaps_rollup");
+    std::string key;
+    double kib = 0;
+    while (rollup >> key) {
+        if (key == "AnonHugePages:" && rollup >> kib) return kib / 1024;
+        rollup.ignore(1 << 10, '\n');
+    }
+    return -1;
+}
+
 // One frame of room kRoomOf[range(0)] against the Lua loop over as many tables; Lua's time goes to
 // the "lua_ns" counter.
 void BM_StepFrame(benchmark::State& state)
@@ -207,6 +223,7 @@ void BM_StepFrame(benchmark::State& state)
         frameFirst = !frameFirst;
     }
     state.counters["lua_ns"] = benchmark::Counter(luaSeconds * 1e9, benchmark::Counter::kAvgIterations);
+    state.counters["huge_mib"] = HugePageMiB();
     if (count > 0 && FirstInstanceSteps() != before + double(state.iterations()) + 1) {
         std::fprintf(stderr, "n: %.17g after %.17g and %lld frames\n", FirstInstanceSteps(), before,
                      static_cast<long long>(state.iterations()));
@@ -237,6 +254,11 @@ void PrintRatios(const bench::RunTimes& times)
     row("step event per instance, 100,000 vs 1,000", largeEach, smallEach, "at most 1.2x");
     row("step event vs Lua method call, 1,000 instances", smallEach, luaSmall, "at most 2x");
     row("step event vs Lua method call, 100,000 instances", largeEach, luaLarge, "at most 2x");
+    const double hugeMiB = times.FindCounter(Name(2), "huge_mib");
+    const double largeRecordsMiB = double(kLarge) * sizeof(CInstance) / (1 << 20);
+    if (hugeMiB >= 0)
+        std::printf("note: in the 100,000 room %.0f MiB of the process lay on huge pages (its instances' records: %.0f MiB)\n",
+                    hugeMiB, largeRecordsMiB);
 }
 
 }  // namespace

@@ -5,8 +5,13 @@
 #include "core/gc_object_table.h"
 #include "core/instance_queue.h"
 #include "core/instance_record_state.h"
+#include "core/memory_manager.h"
 #include "core/slot_map.h"
 #include "core/variable_list.h"
+
+void* CInstance::operator new(size_t size) { return MemAllocRecord(size); }
+
+void CInstance::operator delete(void* block) { MemFree(block); }
 
 CInstance::CInstance(float startX, float startY, int32_t instanceId, int32_t objectIndexArg)
     : QMObjectBase(static_cast<uint32_t>(std::max(InstanceRecordState_Get().variableCount, 0)), ValueKind::Unset),

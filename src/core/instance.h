@@ -67,6 +67,12 @@ public:
     // Unregisters from the collector and deletes the skeleton state.
     ~CInstance() override;
 
+    // Instances are records of the memory manager: a room's instances lie one after another on
+    // huge pages, each on lines of its own, so that a walk over many misses neither cache lines
+    // nor address translations more than it must.
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
+
     // Alarms 0 to 11; any other index reads -1 and is not written.
     int32_t GetAlarm(int32_t index) const;
     void SetAlarm(int32_t index, int32_t value);
@@ -134,7 +140,6 @@ public:
     int32_t queueSlots[2] = {-1, -1};
     CGameObject* object = nullptr;
     CPhysicsObject* physicsBody = nullptr;
-    InstanceSkeleton* skeleton = nullptr;
     float imageXScale = 1.0f;
     float imageYScale = 1.0f;
     float imageAngle = 0.0f;
@@ -144,6 +149,8 @@ public:
     bool preciseMask = false;
     float xStart;
     float yStart;
+    // Beside the box: a collision test reads both.
+    InstanceSkeleton* skeleton = nullptr;
     InstanceBox bbox;
     // Its nodes in the object lists it joined first (free ones have no list), and how many of its
     // nodes in further lists the runner's node index holds (runner/objects/game_object.h). Not

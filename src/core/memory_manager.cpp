@@ -15,8 +15,10 @@
 #include "core/memory_heap_blocks.h"
 #include "core/memory_log.h"
 #include "core/memory_pool.h"
+#include "core/record_arena.h"
 #include "core/runner_options.h"
 #include "core/thread.h"
+#include "platform/huge_page_regions.h"
 #include "platform/message_box.h"
 #include "platform/process_exit.h"
 
@@ -146,6 +148,18 @@ struct ContextStack {
     const char* names[kMaxContextDepth + 1] = {};
 };
 
+// The arenas of AllocRecord, one for each size asked for, made on first use. Sizes beyond the
+// kinds kept are heap blocks.
+struct RecordKinds {
+    static constexpr size_t kKinds = 8;
+    struct Kind {
+        size_t size = 0;
+        RecordArena* arena = nullptr;
+    };
+    Kind kinds[kKinds];
+    uint64_t inUse = 0;   // records of every kind
+};
+
 struct ManagerState {
     ManagerLock lock;
     MemoryPoolSet pools;
@@ -153,6 +167,7 @@ struct ManagerState {
     ThreadBlockCache* caches = nullptr;  // the active caches
     uint64_t retiredHandedOut = 0;       // blocks handed out by caches of threads that ended
     HeapBlockTable heapBlocks;
+    RecordKinds records;
     uint64_t heapBytes = 0;
     uint64_t blocksHandedOut = 0;
     MemoryEventLog log;
@@ -322,14 +337,40 @@ enum class BlockKind {
     Heap,           // a heap block as handed out
     HeapInside,     // an inside pointer with a valid back-distance word
     HeapInterior,   // any other address inside a heap block
+    Record,         // a record of AllocRecord
+    RecordInterior, // any other address in a region of records
 };
 
 struct BlockInfo {
     BlockKind kind = BlockKind::Foreign;
     MemoryPool* pool = nullptr;
     uintptr_t header = 0;
-    uint32_t heapSize = 0;   // the size recorded for the heap block
+    uint32_t heapSize = 0;   // the size recorded for the heap block, or asked for the record
+    RecordArena* arena = nullptr;
 };
+
+// The kind of record whose regions hold the address; null when none do.
+const RecordKinds::Kind* RecordKindAround(const ManagerState& state, const void* address)
+{
+    for (const RecordKinds::Kind& kind : state.records.kinds)
+        if (kind.arena && kind.arena->InRegion(address)) return &kind;
+    return nullptr;
+}
+
+#if !defined(GS_SANITIZE)
+RecordArena* RecordArenaFor(ManagerState& state, size_t size)
+{
+    static constexpr RecordRegionSource kHugePages{Platform_MapHugePageRegion, Platform_UnmapHugePageRegion};
+    for (RecordKinds::Kind& kind : state.records.kinds) {
+        if (kind.size == size) return kind.arena;
+        if (kind.arena) continue;
+        kind.size = size;
+        kind.arena = new RecordArena(size, kHugePageRegionBytes, kHugePages);
+        return kind.arena;
+    }
+    return nullptr;
+}
+#endif
 
 BlockInfo Classify(ManagerState& state, const void* block)
 {
@@ -340,6 +381,10 @@ BlockInfo Classify(ManagerState& state, const void* block)
     uint32_t size = 0;
     if (address >= kHeaderBytes && state.heapBlocks.Find(address - kHeaderBytes, size))
         return {BlockKind::Heap, nullptr, address - kHeaderBytes, size};
+    if (const RecordKinds::Kind* kind = RecordKindAround(state, block)) {
+        if (!kind->arena->HoldsRecordAt(block)) return {BlockKind::RecordInterior};
+        return {BlockKind::Record, nullptr, 0, uint32_t(kind->size), kind->arena};
+    }
     HeapBlockTable::Holder holder;
     if (!state.heapBlocks.LastAtOrBelow(address, holder)) return {};
     const uintptr_t header = holder.header;
@@ -354,10 +399,8 @@ BlockInfo Classify(ManagerState& state, const void* block)
     return {BlockKind::HeapInterior, nullptr, header, holder.size};
 }
 
-void* RawAlloc(ManagerState& state, size_t size, bool clear)
+void* HeapAlloc(ManagerState& state, size_t size, bool clear)
 {
-    if (size <= MemoryPoolSet::kLargestBlock) return state.pools.Alloc(size, clear, SystemAlloc);
-
     const uintptr_t header = reinterpret_cast<uintptr_t>(clear ? SystemAllocCleared(size + kHeaderBytes)
                                                                : SystemAlloc(size + kHeaderBytes));
     WriteWord(header, uint32_t(size));
@@ -367,6 +410,12 @@ void* RawAlloc(ManagerState& state, size_t size, bool clear)
     state.heapBlocks.Add(header, uint32_t(size));
     state.heapBytes += size;
     return reinterpret_cast<void*>(header + kHeaderBytes);
+}
+
+void* RawAlloc(ManagerState& state, size_t size, bool clear)
+{
+    if (size <= MemoryPoolSet::kLargestBlock) return state.pools.Alloc(size, clear, SystemAlloc);
+    return HeapAlloc(state, size, clear);
 }
 
 void LogAlloc(ManagerState& state, const void* block, size_t size)
@@ -498,10 +547,16 @@ void FreeBlockSlow(void* block)
         state.heapBlocks.Remove(info.header);
         std::free(reinterpret_cast<void*>(info.header));
         break;
+    case BlockKind::Record:
+        state.heapBytes -= info.heapSize;
+        --state.records.inUse;
+        info.arena->Give(block);
+        break;
     case BlockKind::Foreign:
         std::free(block);
         break;
     case BlockKind::PoolInterior:
+    case BlockKind::RecordInterior:
     case BlockKind::HeapInside:
     case BlockKind::HeapInterior:
         // Part of a block of the manager: releasing it would break the pool or the system heap.
@@ -597,6 +652,7 @@ void* MemoryManager::ResizeBlock(void* block, size_t newSize, const char* file, 
         oldSize = info.pool->BlockSize();
         break;
     case BlockKind::Heap:
+    case BlockKind::Record:
         oldSize = info.heapSize;
         break;
     case BlockKind::HeapInside:
@@ -625,13 +681,33 @@ void* MemoryManager::ResizeBlock(void* block, size_t newSize, const char* file, 
     return grown;
 }
 
+void* MemoryManager::AllocRecord(size_t size, const char*, int)
+{
+    if (size == 0 || size > kLargestHeapBlock) return nullptr;
+    ManagerState& state = State();
+    StateLock lock(state);
+    void* block = nullptr;
+#if !defined(GS_SANITIZE)
+    if (RecordArena* arena = RecordArenaFor(state, size)) {
+        block = arena->Take();
+        if (!block) MemoryManager_OutOfMemory(size);
+        state.heapBytes += size;
+        ++state.records.inUse;
+    }
+#endif
+    if (!block) block = HeapAlloc(state, size, false);
+    ++state.blocksHandedOut;
+    LogAlloc(state, block, size);
+    return block;
+}
+
 bool MemoryManager::IsAllocated(const void* block)
 {
     if (!block) return false;
     ManagerState& state = State();
     StateLock lock(state);
     const BlockKind kind = Classify(state, block).kind;
-    return kind == BlockKind::Heap || kind == BlockKind::HeapInside;
+    return kind == BlockKind::Heap || kind == BlockKind::HeapInside || kind == BlockKind::Record;
 }
 
 void MemoryManager::PushContext(const char* name)
@@ -713,7 +789,7 @@ MemoryStats MemoryManager::Stats()
     uint64_t handedOut = state.blocksHandedOut + state.retiredHandedOut;
     for (const ThreadBlockCache* cache = state.caches; cache; cache = cache->next)
         handedOut += cache->handedOut.load(std::memory_order_relaxed);
-    return {state.heapBytes, state.heapBlocks.Count(), handedOut};
+    return {state.heapBytes, state.heapBlocks.Count() + state.records.inUse, handedOut};
 }
 
 MemoryPoolStats MemoryManager::PoolStats(size_t classIndex)

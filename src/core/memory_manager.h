@@ -1,7 +1,8 @@
 #pragma once
 // Every allocation of script data and runner tables goes through here: five size-class pools
 // (8, 16, 32, 64, 128 bytes) for small blocks, which each thread takes and releases through a cache
-// of its own without the lock, a guarded heap block above them, an optional event log ("-memlog",
+// of its own without the lock, a guarded heap block above them, records of one size on huge-page
+// regions (core/record_arena.h) for what is made by the thousand, an optional event log ("-memlog",
 // under which every call takes the lock), and an out-of-memory handler that ends the process.
 #include <cstddef>
 #include <cstdint>
@@ -9,8 +10,8 @@
 #include "core/memory_log_frames_service.h"
 
 struct MemoryStats {
-    uint64_t heapBytes = 0;    // bytes requested for heap blocks (pooled blocks are not counted)
-    uint64_t heapBlocks = 0;
+    uint64_t heapBytes = 0;    // bytes requested for heap blocks and records (pooled blocks are not counted)
+    uint64_t heapBlocks = 0;   // heap blocks and records
     uint64_t blocksHandedOut = 0;   // every block handed out since the process began, pooled or not
 };
 
@@ -35,8 +36,13 @@ public:
         ref = static_cast<T*>(ResizeBlock(ref, newSize, file, line));
         return ref;
     }
-    // True for the manager's heap blocks (directly or through an inside pointer); pooled blocks
-    // and null give false.
+    // A block for records made by the thousand and walked in the order made (instances): records
+    // of one size lie one after another in regions on huge pages, each on its own cache lines.
+    // Counted as a heap block of `size`, and given back by FreeBlock. Built with the sanitizers it
+    // is a heap block, so that each record is watched for itself.
+    static void* AllocRecord(size_t size, const char* file, int line);
+    // True for the manager's heap blocks (directly or through an inside pointer) and records;
+    // pooled blocks and null give false.
     static bool IsAllocated(const void* block);
 
     static void PushContext(const char* name);
@@ -70,3 +76,4 @@ MemorySystemAllocator MemoryManager_SetSystemAllocator(MemorySystemAllocator all
 #define MemAllocClear(size) MemoryManager::AllocBlock((size), __FILE__, __LINE__, true)
 #define MemResize(block, size) MemoryManager::ResizeBlock((block), (size), __FILE__, __LINE__)
 #define MemFree(block) MemoryManager::FreeBlock(block)
+#define MemAllocRecord(size) MemoryManager::AllocRecord((size), __FILE__, __LINE__)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -729,3 +730,106 @@ TEST(MemoryManagerSanitizerDeathTest, UseAfterReleaseAndDoubleReleaseOfAPoolBloc
 #endif
 
 }  // namespace
+
+namespace {
+
+// Sizes no other kind of record has, one set for each test, so that the other tests' records
+// leave these arenas alone.
+constexpr size_t kRecordSizes[] = {8, 200, 1000};
+constexpr size_t kThreadRecordSizes[] = {24, 300, 700};
+
+}  // namespace
+
+TEST(MemoryManager, ARecordCountsAsAHeapBlockOfItsSizeAndGoesBackThroughFreeBlock)
+{
+    for (const size_t size : kRecordSizes) {
+        SCOPED_TRACE(size);
+        const MemoryStats before = MemoryManager::Stats();
+        auto* first = static_cast<unsigned char*>(MemAllocRecord(size));
+        auto* second = static_cast<unsigned char*>(MemAllocRecord(size));
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        std::memset(first, 0x5A, size);
+        std::memset(second, 0xA5, size);
+        const MemoryStats during = MemoryManager::Stats();
+        EXPECT_EQ(during.heapBlocks, before.heapBlocks + 2);
+        EXPECT_EQ(during.heapBytes, before.heapBytes + 2 * size);
+        EXPECT_EQ(during.blocksHandedOut, before.blocksHandedOut + 2);
+        EXPECT_TRUE(MemoryManager::IsAllocated(first));
+        EXPECT_EQ(MemoryManager::PoolBlockSizeOf(first), 0u);
+#if !defined(GS_SANITIZE)
+        // On lines of their own.
+        const size_t lines = (size + 63) / 64 * 64;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(first) % 64, 0u);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(second) % 64, 0u);
+        EXPECT_GE(std::max(first, second) - std::min(first, second), ptrdiff_t(lines));
+        EXPECT_FALSE(MemoryManager::IsAllocated(first + 8));
+        // Part of a record is left alone, as part of a heap block is.
+        MemFree(first + 8);
+        EXPECT_TRUE(MemoryManager::IsAllocated(first));
+        EXPECT_EQ(MemoryManager::Stats().heapBlocks, before.heapBlocks + 2);
+#endif
+        EXPECT_TRUE(AllBytesAre(first, size, 0x5A));
+
+        // Grown, a record becomes a heap block with its bytes and zeros after them.
+        auto* grown = static_cast<unsigned char*>(MemResize(second, size + 300));
+        ASSERT_NE(grown, nullptr);
+        EXPECT_TRUE(AllBytesAre(grown, size, 0xA5));
+        EXPECT_TRUE(AllBytesAre(grown + size, 300, 0));
+        EXPECT_EQ(MemoryManager::Stats().heapBlocks, before.heapBlocks + 2);
+        EXPECT_EQ(MemoryManager::Stats().heapBytes, before.heapBytes + 2 * size + 300);
+
+        MemFree(first);
+        MemFree(grown);
+        EXPECT_FALSE(MemoryManager::IsAllocated(first));
+        EXPECT_EQ(MemoryManager::Stats().heapBlocks, before.heapBlocks);
+        EXPECT_EQ(MemoryManager::Stats().heapBytes, before.heapBytes);
+#if !defined(GS_SANITIZE)
+        // Freed twice, a record is left alone the second time.
+        MemFree(first);
+        EXPECT_EQ(MemoryManager::Stats().heapBlocks, before.heapBlocks);
+        EXPECT_EQ(MemoryManager::Stats().heapBytes, before.heapBytes);
+        // The record given back last is the next one handed out.
+        void* again = MemAllocRecord(size);
+        EXPECT_EQ(again, first);
+        MemFree(again);
+#endif
+    }
+}
+
+TEST(MemoryManager, RecordsMadeAndFreedOnManyThreadsStayApartAndTheStatisticsExact)
+{
+    const MemoryStats before = MemoryManager::Stats();
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 4000;
+    std::vector<int> faults(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &faults] {
+            std::vector<std::pair<unsigned char*, size_t>> live;
+            for (int round = 0; round < kRounds; ++round) {
+                const size_t size = kThreadRecordSizes[(round + t) % std::size(kThreadRecordSizes)];
+                auto* record = static_cast<unsigned char*>(MemAllocRecord(size));
+                std::memset(record, t + 1, size);
+                live.emplace_back(record, size);
+                if (round % 4 == 3) {
+                    // Two freed from the middle, one from the front: records go back out of order.
+                    for (size_t at : {live.size() / 2, live.size() / 3, size_t(0)}) {
+                        auto [block, blockSize] = live[at];
+                        if (!AllBytesAre(block, blockSize, static_cast<unsigned char>(t + 1))) faults[t]++;
+                        MemFree(block);
+                        live.erase(live.begin() + ptrdiff_t(at));
+                    }
+                }
+            }
+            for (auto [block, size] : live) {
+                if (!AllBytesAre(block, size, static_cast<unsigned char>(t + 1))) faults[t]++;
+                MemFree(block);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(faults[t], 0) << "thread " << t;
+    EXPECT_EQ(MemoryManager::Stats().heapBlocks, before.heapBlocks);
+    EXPECT_EQ(MemoryManager::Stats().heapBytes, before.heapBytes);
+}
