@@ -347,6 +347,17 @@ uint8_t ConstantGroupForm(const VMDecodedInstruction* at)
     return at[0].form;
 }
 
+// Whether the group at `at` (whose first instruction pushes a variable) is ComputedIndexElement's:
+// its fifth instruction is read only past a conv.v.i, so it is the end entry at worst.
+bool IndexesByComputedIndex(const VMDecodedInstruction* at)
+{
+    const bool variable = PushesVariable(at[1]) && at[2].single == VMForm::ArithmeticVariable;
+    const bool integer = PushesInt(at[1]) && at[2].single == VMForm::ArithmeticInt;
+    const bool addOrSub = at[2].detail == static_cast<int32_t>(VMOp::Add) || at[2].detail == static_cast<int32_t>(VMOp::Sub);
+    return (variable || integer) && addOrSub && at[3].single == VMForm::ConvertToInt &&
+           at[4].single == VMForm::PushLocalElement;
+}
+
 // The form of the group that starts at `at` (three instructions and one more entry follow it, the
 // end entry at worst), or the instruction's own form.
 uint8_t GroupForm(const VMDecodedInstruction* at)
@@ -369,6 +380,8 @@ uint8_t GroupForm(const VMDecodedInstruction* at)
         return VMForm::StackCompareLocalBranch;
     if (!PushesVariable(at[0]))
         return at[0].single;
+    if (IndexesByComputedIndex(at))
+        return VMForm::ComputedIndexElement;
     const uint8_t taker = at[2].single;
     const bool variable = taker == VMForm::ArithmeticVariable || taker == VMForm::CompareVariable;
     const bool integer = taker == VMForm::ArithmeticInt || taker == VMForm::CompareInt;
@@ -584,7 +597,7 @@ inline void ClearToRealZero(ScriptValue& value)
 // claims, as the handler's write does), the old element is plain, and the
 // element lies in a row that exists, within its length or at its end with room to spare (the row
 // then grows by one, its new element real 0 as a grown row's are). Null otherwise.
-ScriptValue* WritableLocalElement(ScriptValue* local, int32_t packedIndex)
+[[gnu::always_inline]] inline ScriptValue* WritableLocalElement(ScriptValue* local, int32_t packedIndex)
 {
     if (!local || !local->Is(ValueKind::Array) || local->arr == nullptr || packedIndex == NoArrayIndex)
         return nullptr;
@@ -647,6 +660,10 @@ struct LoopCache {
     // The settings' objectModelMode, which only a load of a game changes, never a run: read once
     // for the run.
     bool objectModel;
+    // The comparisons' tolerance where the settings keep it: math_set_epsilon may change it in any
+    // built-in call, so a compare reads it there, without the pass slot's look-up (the pass lives
+    // as long as the run, as the interpreter's state the loop holds does).
+    const double* epsilon;
 
     // Sets every member but objectModel, which the loop sets first (the loop makes a cache at
     // every entry: no member is cleared first only to be written again).
@@ -667,6 +684,7 @@ struct LoopCache {
         directReturns = VM_DirectFramesAllowed();
         functionCalls = directReturns && CoreSettings_Get().objectModelMode;
         debuggerAsked = false;
+        epsilon = &CoreSettings_Get().mathEpsilon;
     }
     // Whether function values may be called the direct way now.
     bool FunctionCallsAllowed()
@@ -1020,7 +1038,7 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&pairArithmeticReturn, &&argumentArithmeticConstant, &&argumentCompareBranchConstant,
         &&localsArithmeticReturn, &&readElementByStack, &&writeElementByStack, &&stackCompareLocalBranch,
         &&localObjectProperty, &&storeLocalObjectProperty, &&pushIntAsReal,
-        &&pushSelf, &&popSelf};
+        &&pushSelf, &&popSelf, &&computedIndexElement};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -1471,6 +1489,19 @@ writeElementByStack: {
     VM_NEXT();
 }
 
+    // The index as the group's arithmetic and conv.v.i give it, then the element as
+    // readElementByStack pushes it; anything else runs the first push by its own form.
+computedIndexElement: {
+    double left, right;
+    if (!cache.PeekVariable(ip[0], left) || !cache.PeekReal(ip[1], right)) VM_SINGLE();
+    const double index = ip[2].detail == static_cast<int32_t>(VMOp::Add) ? left + right : left - right;
+    const ScriptValue* element = LocalElement(cache.Local(ip[4].detail), Real_TruncateToInt32(index));
+    if (!element || !VM_ROOM_FOR(16) || !TakeInlineCopy(*element)) VM_SINGLE();
+    sp = VM_PushValue(sp, *element);
+    ip += 4;
+    VM_NEXT();
+}
+
 popDiscard: {
     const ScriptValue discarded = VM_Load<ScriptValue>(sp);
     if (discarded.NeedsRelease() || discarded.Is(ValueKind::Unset)) goto handler;
@@ -1491,7 +1522,7 @@ compareVariable: {
     if (VM_Load<uint32_t>(sp + offsetof(ScriptValue, kindWord)) != ValueKind::Real ||
         VM_Load<uint32_t>(left + offsetof(ScriptValue, kindWord)) != ValueKind::Real)
         goto handler;
-    const bool answer = CompareAnswer(ip->detail, VM_Load<double>(left) - VM_Load<double>(sp), CoreSettings_Get().mathEpsilon);
+    const bool answer = CompareAnswer(ip->detail, VM_Load<double>(left) - VM_Load<double>(sp), *cache.epsilon);
     sp = VM_PushRaw<int32_t>(left + 16, answer ? 1 : 0);
     VM_NEXT();
 }
@@ -1500,7 +1531,7 @@ compareInt: {
     uint8_t* const left = sp + 4;
     if (VM_Load<uint32_t>(left + offsetof(ScriptValue, kindWord)) != ValueKind::Real)
         goto handler;
-    const bool answer = CompareAnswer(ip->detail, VM_Load<double>(left) - VM_Load<int32_t>(sp), CoreSettings_Get().mathEpsilon);
+    const bool answer = CompareAnswer(ip->detail, VM_Load<double>(left) - VM_Load<int32_t>(sp), *cache.epsilon);
     sp = VM_PushRaw<int32_t>(left + 16, answer ? 1 : 0);
     VM_NEXT();
 }
@@ -1604,7 +1635,7 @@ pairCompareBranch: {
     if (!VM_BRANCH_INLINE() || !cache.PeekVariable(ip[0], left) || !cache.PeekReal(ip[1], right)) VM_SINGLE();
     ++interpreter.branchCount;
     const double d = left - right;
-    const double epsilon = CoreSettings_Get().mathEpsilon;
+    const double epsilon = *cache.epsilon;
     ip += 3;
     VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, pairCompareJumps, pairCompareGoesOn);
 pairCompareJumps:
@@ -1621,7 +1652,7 @@ stackCompareLocalBranch: {
         VM_SINGLE();
     ++interpreter.branchCount;
     const double d = VM_Load<double>(sp) - right;
-    const double epsilon = CoreSettings_Get().mathEpsilon;
+    const double epsilon = *cache.epsilon;
     sp += 16;
     ip += 2;
     VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, stackCompareJumps, stackCompareGoesOn);
@@ -1636,7 +1667,7 @@ pairCompareBranchConstant: {
     if (!VM_BRANCH_INLINE() || !cache.PeekVariable(ip[0], left)) VM_SINGLE();
     ++interpreter.branchCount;
     const double d = left - ip[1].detail;
-    const double epsilon = CoreSettings_Get().mathEpsilon;
+    const double epsilon = *cache.epsilon;
     ip += 3;
     VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, constantCompareJumps, constantCompareGoesOn);
 constantCompareJumps:
@@ -1661,7 +1692,7 @@ argumentCompareBranchConstant: {
     if (argument->kindWord != ValueKind::Real) VM_SINGLE();
     ++interpreter.branchCount;
     const double d = argument->real - ip->addend;
-    const double epsilon = CoreSettings_Get().mathEpsilon;
+    const double epsilon = *cache.epsilon;
     ip += 3;
     VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, argumentCompareJumps, argumentCompareGoesOn);
 argumentCompareJumps:
@@ -1680,7 +1711,7 @@ branchToCompare: {
         goto branch;
     interpreter.branchCount += 2;
     const double d = left - right;
-    const double epsilon = CoreSettings_Get().mathEpsilon;
+    const double epsilon = *cache.epsilon;
     ip = group + 3;
     VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, branchedCompareJumps, branchedCompareGoesOn);
 branchedCompareJumps:
