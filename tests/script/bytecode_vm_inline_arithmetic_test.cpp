@@ -355,10 +355,11 @@ TEST_F(VMLocalArrayTest, IndicesOutsideTheArrayAndUnsetElementsAreReportedByTheH
     }
 }
 
-// The element at an index the code computes (a variable plus or less a local or an int constant,
-// then conv.v.i), which one group reads at once: the value, the truncation toward zero, a text
-// element's copy, and where the group leaves the read to the handlers, their reports. Each run as
-// the instructions one by one give it too (every instruction through its handler).
+// The element at an index the code computes (arithmetic of a variable and a local or an int
+// constant, then conv.v.i), which one group reads at once: the value for each operator, the
+// truncation toward zero, a text element's copy, and where the group leaves the read to the
+// handlers, their reports. Each run as the instructions one by one give it too (every instruction
+// through its handler).
 TEST_F(VMLocalArrayTest, ElementsAtAComputedIndexAreReadAsTheInstructionsOneByOneReadThem)
 {
     struct Case {
@@ -379,6 +380,14 @@ TEST_F(VMLocalArrayTest, ElementsAtAComputedIndexAreReadAsTheInstructionsOneByOn
         {"a fraction truncated", 3.75, Right::Variable, 1.5, VMOp::Add, 5 * 1.5, nullptr},
         {"a small negative truncated toward zero", 0.25, Right::Variable, 0.75, VMOp::Sub, 0, nullptr},
         {"a text element", 12, Right::Short, 2, VMOp::Sub, kText, nullptr},
+        {"a local mod a constant", 23, Right::Short, 10, VMOp::Mod, 3 * 1.5, nullptr},
+        {"a fraction mod a constant", 9.5, Right::Short, 4, VMOp::Mod, 1 * 1.5, nullptr},
+        {"a local mod a local", 17, Right::Variable, 7, VMOp::Mod, 3 * 1.5, nullptr},
+        {"a local times a constant", 3, Right::Short, 2, VMOp::Mul, 6 * 1.5, nullptr},
+        {"a local over a local", 9, Right::Variable, 2, VMOp::Div, 4 * 1.5, nullptr},
+        {"a local div a constant", 19, Right::Int, 2, VMOp::Rem, 9 * 1.5, nullptr},
+        {"a mod by zero", 5, Right::Short, 0, VMOp::Mod, 0, "DoMod :: Divide by zero"},
+        {"a div by a local zero", 5, Right::Variable, 0, VMOp::Rem, 0, "DoRem :: Divide by zero"},
         {"past the row's end", 9, Right::Short, 2, VMOp::Add, 0, "Push :: Execution Error - Variable Index [0,11]"},
         {"a negative index", 1, Right::Variable, 3, VMOp::Sub, 0, "Push :: Execution Error - Variable Index"},
         {"a text on the left", kText, Right::Short, 1, VMOp::Add, 0, "DoAdd :: Execution Error"},

@@ -353,9 +353,7 @@ bool IndexesByComputedIndex(const VMDecodedInstruction* at)
 {
     const bool variable = PushesVariable(at[1]) && at[2].single == VMForm::ArithmeticVariable;
     const bool integer = PushesInt(at[1]) && at[2].single == VMForm::ArithmeticInt;
-    const bool addOrSub = at[2].detail == static_cast<int32_t>(VMOp::Add) || at[2].detail == static_cast<int32_t>(VMOp::Sub);
-    return (variable || integer) && addOrSub && at[3].single == VMForm::ConvertToInt &&
-           at[4].single == VMForm::PushLocalElement;
+    return (variable || integer) && at[3].single == VMForm::ConvertToInt && at[4].single == VMForm::PushLocalElement;
 }
 
 // The form of the group that starts at `at` (three instructions and one more entry follow it, the
@@ -1489,12 +1487,17 @@ writeElementByStack: {
     VM_NEXT();
 }
 
-    // The index as the group's arithmetic and conv.v.i give it, then the element as
+    // The index as the group's arithmetic (as pairArithmetic and pairArithmeticConstant compute it)
+    // and conv.v.i give it, then the element as
     // readElementByStack pushes it; anything else runs the first push by its own form.
 computedIndexElement: {
-    double left, right;
-    if (!cache.PeekVariable(ip[0], left) || !cache.PeekReal(ip[1], right)) VM_SINGLE();
-    const double index = ip[2].detail == static_cast<int32_t>(VMOp::Add) ? left + right : left - right;
+    double left, right, index;
+    if (!cache.PeekVariable(ip[0], left)) VM_SINGLE();
+    if (ip[2].single == VMForm::ArithmeticInt) {
+        if (!RealOperationByInt(ip[2].detail, left, ip[1].detail, index)) VM_SINGLE();
+    } else if (!cache.PeekVariable(ip[1], right) || !RealOperation(ip[2].detail, left, right, index)) {
+        VM_SINGLE();
+    }
     const ScriptValue* element = LocalElement(cache.Local(ip[4].detail), Real_TruncateToInt32(index));
     if (!element || !VM_ROOM_FOR(16) || !TakeInlineCopy(*element)) VM_SINGLE();
     sp = VM_PushValue(sp, *element);

@@ -131,8 +131,9 @@ constexpr uint8_t PushIntAsReal = 63;
 constexpr uint8_t PushSelf = 64;
 constexpr uint8_t PopSelf = 65;
 // A group: push.l.v (or push.b.v) of a variable, the push of a local, an argument or an int
-// constant, add or sub, conv.v.i, then the push of a local array's element: the element at a
-// computed index (a sort's a[j - gap], a scan's a[i - 1]) pushed at once.
+// constant, the arithmetic that takes them, conv.v.i, then the push of a local array's element:
+// the element at a computed index (a sort's a[j - gap], a scan's a[i - 1], a ring's a[r mod n])
+// pushed at once.
 constexpr uint8_t ComputedIndexElement = 66;
 constexpr uint8_t Count = 67;
 }  // namespace VMForm
