@@ -658,10 +658,6 @@ struct LoopCache {
     // The settings' objectModelMode, which only a load of a game changes, never a run: read once
     // for the run.
     bool objectModel;
-    // The comparisons' tolerance where the settings keep it: math_set_epsilon may change it in any
-    // built-in call, so a compare reads it there, without the pass slot's look-up (the pass lives
-    // as long as the run, as the interpreter's state the loop holds does).
-    const double* epsilon;
 
     // Sets every member but objectModel, which the loop sets first (the loop makes a cache at
     // every entry: no member is cleared first only to be written again).
@@ -682,7 +678,6 @@ struct LoopCache {
         directReturns = VM_DirectFramesAllowed();
         functionCalls = directReturns && CoreSettings_Get().objectModelMode;
         debuggerAsked = false;
-        epsilon = &CoreSettings_Get().mathEpsilon;
     }
     // Whether function values may be called the direct way now.
     bool FunctionCallsAllowed()
@@ -1525,7 +1520,7 @@ compareVariable: {
     if (VM_Load<uint32_t>(sp + offsetof(ScriptValue, kindWord)) != ValueKind::Real ||
         VM_Load<uint32_t>(left + offsetof(ScriptValue, kindWord)) != ValueKind::Real)
         goto handler;
-    const bool answer = CompareAnswer(ip->detail, VM_Load<double>(left) - VM_Load<double>(sp), *cache.epsilon);
+    const bool answer = CompareAnswer(ip->detail, VM_Load<double>(left) - VM_Load<double>(sp), CoreSettings_Get().mathEpsilon);
     sp = VM_PushRaw<int32_t>(left + 16, answer ? 1 : 0);
     VM_NEXT();
 }
@@ -1534,7 +1529,7 @@ compareInt: {
     uint8_t* const left = sp + 4;
     if (VM_Load<uint32_t>(left + offsetof(ScriptValue, kindWord)) != ValueKind::Real)
         goto handler;
-    const bool answer = CompareAnswer(ip->detail, VM_Load<double>(left) - VM_Load<int32_t>(sp), *cache.epsilon);
+    const bool answer = CompareAnswer(ip->detail, VM_Load<double>(left) - VM_Load<int32_t>(sp), CoreSettings_Get().mathEpsilon);
     sp = VM_PushRaw<int32_t>(left + 16, answer ? 1 : 0);
     VM_NEXT();
 }
@@ -1638,7 +1633,7 @@ pairCompareBranch: {
     if (!VM_BRANCH_INLINE() || !cache.PeekVariable(ip[0], left) || !cache.PeekReal(ip[1], right)) VM_SINGLE();
     ++interpreter.branchCount;
     const double d = left - right;
-    const double epsilon = *cache.epsilon;
+    const double epsilon = CoreSettings_Get().mathEpsilon;
     ip += 3;
     VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, pairCompareJumps, pairCompareGoesOn);
 pairCompareJumps:
@@ -1655,7 +1650,7 @@ stackCompareLocalBranch: {
         VM_SINGLE();
     ++interpreter.branchCount;
     const double d = VM_Load<double>(sp) - right;
-    const double epsilon = *cache.epsilon;
+    const double epsilon = CoreSettings_Get().mathEpsilon;
     sp += 16;
     ip += 2;
     VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, stackCompareJumps, stackCompareGoesOn);
@@ -1670,7 +1665,7 @@ pairCompareBranchConstant: {
     if (!VM_BRANCH_INLINE() || !cache.PeekVariable(ip[0], left)) VM_SINGLE();
     ++interpreter.branchCount;
     const double d = left - ip[1].detail;
-    const double epsilon = *cache.epsilon;
+    const double epsilon = CoreSettings_Get().mathEpsilon;
     ip += 3;
     VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, constantCompareJumps, constantCompareGoesOn);
 constantCompareJumps:
@@ -1695,7 +1690,7 @@ argumentCompareBranchConstant: {
     if (argument->kindWord != ValueKind::Real) VM_SINGLE();
     ++interpreter.branchCount;
     const double d = argument->real - ip->addend;
-    const double epsilon = *cache.epsilon;
+    const double epsilon = CoreSettings_Get().mathEpsilon;
     ip += 3;
     VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, argumentCompareJumps, argumentCompareGoesOn);
 argumentCompareJumps:
@@ -1714,7 +1709,7 @@ branchToCompare: {
         goto branch;
     interpreter.branchCount += 2;
     const double d = left - right;
-    const double epsilon = *cache.epsilon;
+    const double epsilon = CoreSettings_Get().mathEpsilon;
     ip = group + 3;
     VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, branchedCompareJumps, branchedCompareGoesOn);
 branchedCompareJumps:
