@@ -595,7 +595,7 @@ inline void ClearToRealZero(ScriptValue& value)
 // claims, as the handler's write does), the old element is plain, and the
 // element lies in a row that exists, within its length or at its end with room to spare (the row
 // then grows by one, its new element real 0 as a grown row's are). Null otherwise.
-[[gnu::always_inline]] inline ScriptValue* WritableLocalElement(ScriptValue* local, int32_t packedIndex)
+ScriptValue* WritableLocalElement(ScriptValue* local, int32_t packedIndex)
 {
     if (!local || !local->Is(ValueKind::Array) || local->arr == nullptr || packedIndex == NoArrayIndex)
         return nullptr;
