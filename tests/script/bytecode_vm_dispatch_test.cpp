@@ -1224,6 +1224,79 @@ TEST_F(VMDispatchTest, ABranchToAComparisonAnswersAsTheComparisonReachedDirectly
     }
 }
 
+// A tolerance a built-in sets in the middle of a run is the one the run's next comparison uses,
+// in every form the loop compares in: the same comparison (2.2 == 2) true under 0.25 and false
+// again after the tolerance is put back, each answer stored by a branch.
+TEST_F(VMDispatchTest, AToleranceSetByABuiltInIsTheOneTheNextComparisonUses)
+{
+    constexpr int32_t kEarlier = 100002;   // local slot 2
+    constexpr int32_t kLater = 100003;     // local slot 3
+    const int32_t setTolerance = RegisterBuiltin("vm_test_set_tolerance", [](ScriptValue&, CInstance*, CInstance*,
+                                                                             int32_t, ScriptValue* arguments) {
+        CoreSettings_Get().mathEpsilon = arguments[0].real;
+    }, 1);
+    // The left operand as a value computed on the stack (so that no push of a local groups with
+    // the comparison).
+    const auto computedFirst = [](Asm& a) { a.PushLocal(kFirst).PushShort(0).Op(VMOp::Add, VMType::Int, VMType::Variable); };
+    struct Shape {
+        const char* name;
+        std::function<void(Asm&)> compare;   // leaves nothing; the branch on true follows
+    };
+    const Shape shapes[] = {
+        {"a local against a local",
+         [](Asm& a) { a.PushLocal(kFirst).PushLocal(kSecond).Set(VMType::Variable, VMType::Variable, VMCompare::Equal); }},
+        {"a local against a constant",
+         [](Asm& a) { a.PushLocal(kFirst).PushShort(2).Set(VMType::Int, VMType::Variable, VMCompare::Equal); }},
+        {"a computed value against a local",
+         [computedFirst](Asm& a) {
+             computedFirst(a);
+             a.PushLocal(kSecond).Set(VMType::Variable, VMType::Variable, VMCompare::Equal);
+         }},
+        {"two computed values",
+         [computedFirst](Asm& a) {
+             computedFirst(a);
+             a.PushLocal(kSecond).PushShort(0).Op(VMOp::Add, VMType::Int, VMType::Variable);
+             a.Set(VMType::Variable, VMType::Variable, VMCompare::Equal);
+         }},
+        {"a computed value against a constant",
+         [computedFirst](Asm& a) {
+             computedFirst(a);
+             a.PushShort(2).Set(VMType::Int, VMType::Variable, VMCompare::Equal);
+         }},
+        {"a local against a local reached by a branch",
+         [](Asm& a) {
+             const int32_t toComparison = a.BranchLater(VMOp::Branch);
+             a.Patch(toComparison, a.Here());
+             a.PushLocal(kFirst).PushLocal(kSecond).Set(VMType::Variable, VMType::Variable, VMCompare::Equal);
+         }},
+    };
+    const double savedEpsilon = CoreSettings_Get().mathEpsilon;
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        Asm a;
+        StoreReal(a, kFirst, 2.2);
+        StoreReal(a, kSecond, 2);
+        for (const auto& [tolerance, out] : {std::pair{0.25, kEarlier}, std::pair{savedEpsilon, kLater}}) {
+            a.PushD(tolerance).Conv(VMType::Double, VMType::Variable).Call(setTolerance, 1).PopZ(VMType::Variable);
+            shape.compare(a);
+            const int32_t whenTrue = a.BranchLater(VMOp::BranchTrue);
+            StoreReal(a, out, 0);
+            const int32_t toEnd = a.BranchLater(VMOp::Branch);
+            a.Patch(whenTrue, a.Here());
+            StoreReal(a, out, 1);
+            a.Patch(toEnd, a.Here());
+        }
+        a.PushLocal(kEarlier).PushShort(10).Op(VMOp::Mul, VMType::Int, VMType::Variable);
+        a.PushLocal(kLater).Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
+        errors.Clear();
+        const ScriptValue result = Run(a);
+        CoreSettings_Get().mathEpsilon = savedEpsilon;
+        ASSERT_TRUE(result.Is(ValueKind::Real));
+        EXPECT_EQ(result.real, 10.0);
+        EXPECT_TRUE(errors.Texts().empty()) << errors.Texts()[0];
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -16,6 +16,8 @@
 #include "bytecode_vm_test_support.h"
 #include "core/counted_array.h"
 #include "core/memory_manager.h"
+#include "script/bytecode/vm_dispatch.h"
+#include "script/bytecode/vm_handlers.h"
 
 using namespace vm_test;
 
@@ -350,6 +352,103 @@ TEST_F(VMLocalArrayTest, IndicesOutsideTheArrayAndUnsetElementsAreReportedByTheH
             EXPECT_EQ(result.real, 1.0);
         }
         result.Release();
+    }
+}
+
+// The element at an index the code computes (arithmetic of a variable and a local or an int
+// constant, then conv.v.i), which one group reads at once: the value for each operator, the
+// truncation toward zero, a text element's copy, and where the group leaves the read to the
+// handlers, their reports. Each run as the instructions one by one give it too (every instruction
+// through its handler).
+TEST_F(VMLocalArrayTest, ElementsAtAComputedIndexAreReadAsTheInstructionsOneByOneReadThem)
+{
+    struct Case {
+        const char* name;
+        double left;   // NaN: the left operand is a text
+        Right right;
+        double r;
+        uint32_t opcode;
+        double expected;   // NaN: the text element; unused where an error is expected
+        const char* error;
+    };
+    constexpr double kText = std::nan("");
+    const std::vector<Case> cases = {
+        {"a local less a local", 7, Right::Variable, 3, VMOp::Sub, 4 * 1.5, nullptr},
+        {"a local plus a local", 2, Right::Variable, 6, VMOp::Add, 8 * 1.5, nullptr},
+        {"a local plus a constant", 2, Right::Short, 5, VMOp::Add, 7 * 1.5, nullptr},
+        {"a local less a full-width constant", 9, Right::Int, 1, VMOp::Sub, 8 * 1.5, nullptr},
+        {"a fraction truncated", 3.75, Right::Variable, 1.5, VMOp::Add, 5 * 1.5, nullptr},
+        {"a small negative truncated toward zero", 0.25, Right::Variable, 0.75, VMOp::Sub, 0, nullptr},
+        {"a text element", 12, Right::Short, 2, VMOp::Sub, kText, nullptr},
+        {"a local mod a constant", 23, Right::Short, 10, VMOp::Mod, 3 * 1.5, nullptr},
+        {"a fraction mod a constant", 9.5, Right::Short, 4, VMOp::Mod, 1 * 1.5, nullptr},
+        {"a local mod a local", 17, Right::Variable, 7, VMOp::Mod, 3 * 1.5, nullptr},
+        {"a local times a constant", 3, Right::Short, 2, VMOp::Mul, 6 * 1.5, nullptr},
+        {"a local over a local", 9, Right::Variable, 2, VMOp::Div, 4 * 1.5, nullptr},
+        {"a local div a constant", 19, Right::Int, 2, VMOp::Rem, 9 * 1.5, nullptr},
+        {"a mod by zero", 5, Right::Short, 0, VMOp::Mod, 0, "DoMod :: Divide by zero"},
+        {"a div by a local zero", 5, Right::Variable, 0, VMOp::Rem, 0, "DoRem :: Divide by zero"},
+        {"past the row's end", 9, Right::Short, 2, VMOp::Add, 0, "Push :: Execution Error - Variable Index [0,11]"},
+        {"a negative index", 1, Right::Variable, 3, VMOp::Sub, 0, "Push :: Execution Error - Variable Index"},
+        {"a text on the left", kText, Right::Short, 1, VMOp::Add, 0, "DoAdd :: Execution Error"},
+    };
+    const uint32_t ten = String("ten");
+    const auto build = [ten](Asm& a, const Case& c) {
+        for (int i = 0; i < 10; ++i) Write(a, kLeft, i, i * 1.5);
+        a.PushS(ten).Conv(VMType::String, VMType::Variable);
+        a.PushD(10).Conv(VMType::Double, VMType::Variable).Conv(VMType::Variable, VMType::Int);
+        a.PopV(-7, kLeft, VMType::Variable, kElement);
+        if (std::isnan(c.left))
+            a.PushS(ten).Conv(VMType::String, VMType::Variable).PopV(-7, kOut);
+        else
+            StoreReal(a, kOut, c.left);
+        if (c.right == Right::Variable)
+            StoreReal(a, kRight, c.r);
+        a.PushLocal(kOut);
+        PushRight(a, c.right, c.r);
+        a.Op(c.opcode, RightType(c.right), VMType::Variable).Conv(VMType::Variable, VMType::Int);
+        a.PushV(-7, kLeft, kElement).Ret();
+    };
+    struct Outcome {
+        std::string value;
+        std::vector<std::string> errors;
+        bool grouped = false;
+    };
+    const auto run = [this](const Asm& a, bool oneByOne) {
+        BeginAnotherPass();   // a pass for each run: an error ends the game
+        errors.Clear();
+        CCode code(Add(a), 0);
+        if (oneByOne) {
+            VM_PrepareBuffer(*code.bytecode);
+            for (int32_t i = 0; i < code.bytecode->instructionCount; ++i)
+                code.bytecode->instructions[i].form = code.bytecode->instructions[i].single = VMForm::Handler;
+        }
+        ScriptValue result = ScriptValue::MakeUndefined();
+        VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+        Outcome outcome;
+        outcome.value = result.Is(ValueKind::Real) ? std::to_string(result.real) : TextOf(result);
+        result.Release();
+        outcome.errors = errors.Texts();
+        for (int32_t i = 0; i < code.bytecode->instructionCount; ++i)
+            outcome.grouped = outcome.grouped || code.bytecode->instructions[i].form == VMForm::ComputedIndexElement;
+        return outcome;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Asm a;
+        build(a, c);
+        const Outcome grouped = run(a, false);
+        const Outcome oneByOne = run(a, true);
+        EXPECT_TRUE(grouped.grouped);
+        EXPECT_EQ(grouped.value, oneByOne.value);
+        EXPECT_EQ(grouped.errors, oneByOne.errors);
+        if (c.error) {
+            ASSERT_EQ(grouped.errors.size(), 1u);
+            EXPECT_NE(grouped.errors[0].find(c.error), std::string::npos) << grouped.errors[0];
+        } else {
+            EXPECT_TRUE(grouped.errors.empty()) << grouped.errors[0];
+            EXPECT_EQ(grouped.value, std::isnan(c.expected) ? std::string("ten") : std::to_string(c.expected));
+        }
     }
 }
 

@@ -347,6 +347,15 @@ uint8_t ConstantGroupForm(const VMDecodedInstruction* at)
     return at[0].form;
 }
 
+// Whether the group at `at` (whose first instruction pushes a variable) is ComputedIndexElement's:
+// its fifth instruction is read only past a conv.v.i, so it is the end entry at worst.
+bool IndexesByComputedIndex(const VMDecodedInstruction* at)
+{
+    const bool variable = PushesVariable(at[1]) && at[2].single == VMForm::ArithmeticVariable;
+    const bool integer = PushesInt(at[1]) && at[2].single == VMForm::ArithmeticInt;
+    return (variable || integer) && at[3].single == VMForm::ConvertToInt && at[4].single == VMForm::PushLocalElement;
+}
+
 // The form of the group that starts at `at` (three instructions and one more entry follow it, the
 // end entry at worst), or the instruction's own form.
 uint8_t GroupForm(const VMDecodedInstruction* at)
@@ -369,6 +378,8 @@ uint8_t GroupForm(const VMDecodedInstruction* at)
         return VMForm::StackCompareLocalBranch;
     if (!PushesVariable(at[0]))
         return at[0].single;
+    if (IndexesByComputedIndex(at))
+        return VMForm::ComputedIndexElement;
     const uint8_t taker = at[2].single;
     const bool variable = taker == VMForm::ArithmeticVariable || taker == VMForm::CompareVariable;
     const bool integer = taker == VMForm::ArithmeticInt || taker == VMForm::CompareInt;
@@ -1020,7 +1031,7 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&pairArithmeticReturn, &&argumentArithmeticConstant, &&argumentCompareBranchConstant,
         &&localsArithmeticReturn, &&readElementByStack, &&writeElementByStack, &&stackCompareLocalBranch,
         &&localObjectProperty, &&storeLocalObjectProperty, &&pushIntAsReal,
-        &&pushSelf, &&popSelf};
+        &&pushSelf, &&popSelf, &&computedIndexElement};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -1468,6 +1479,24 @@ writeElementByStack: {
     std::memcpy(static_cast<void*>(element), sp + 16, sizeof(ScriptValue));
     sp += 32;
     ip += 1;
+    VM_NEXT();
+}
+
+    // The index as the group's arithmetic (as pairArithmetic and pairArithmeticConstant compute it)
+    // and conv.v.i give it, then the element as
+    // readElementByStack pushes it; anything else runs the first push by its own form.
+computedIndexElement: {
+    double left, right, index;
+    if (!cache.PeekVariable(ip[0], left)) VM_SINGLE();
+    if (ip[2].single == VMForm::ArithmeticInt) {
+        if (!RealOperationByInt(ip[2].detail, left, ip[1].detail, index)) VM_SINGLE();
+    } else if (!cache.PeekVariable(ip[1], right) || !RealOperation(ip[2].detail, left, right, index)) {
+        VM_SINGLE();
+    }
+    const ScriptValue* element = LocalElement(cache.Local(ip[4].detail), Real_TruncateToInt32(index));
+    if (!element || !VM_ROOM_FOR(16) || !TakeInlineCopy(*element)) VM_SINGLE();
+    sp = VM_PushValue(sp, *element);
+    ip += 4;
     VM_NEXT();
 }
 

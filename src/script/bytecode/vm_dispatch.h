@@ -130,7 +130,12 @@ constexpr uint8_t PushIntAsReal = 63;
 // kept outside the object model); detail: the slot
 constexpr uint8_t PushSelf = 64;
 constexpr uint8_t PopSelf = 65;
-constexpr uint8_t Count = 66;
+// A group: push.l.v (or push.b.v) of a variable, the push of a local, an argument or an int
+// constant, the arithmetic that takes them, conv.v.i, then the push of a local array's element:
+// the element at a computed index (a sort's a[j - gap], a scan's a[i - 1], a ring's a[r mod n])
+// pushed at once.
+constexpr uint8_t ComputedIndexElement = 66;
+constexpr uint8_t Count = 67;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after
