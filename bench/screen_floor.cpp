@@ -6,8 +6,12 @@
 // application surface at 1920 x 1080, then the title's display reset (the window's 4 samples, as
 // the game's settings ask; support/game_screens.h). The screens: the largest level, room_big; the
 // largest level of the hard game, room_machine_water_ngp; chapter 3's level select; and the same
-// select with the radial-blur transition a chosen level starts (obj_radial_blur_completion). Each
-// screen is entered and run kWarmFrames frames, one frame is captured, and then the engine's whole
+// select with the radial-blur transition a chosen level starts (obj_radial_blur_completion); and the
+// level selects of chapters 1 and 2, which the title room's screens show over the chapter hub:
+// reached as the pause menu's "Level Select" brings a player back from the chapter's first level,
+// and captured once their entry fades are done and their page is in the picture (the blur that
+// follows a chosen level there is the same object through the same shader as above). Each screen
+// is entered and run kWarmFrames frames, one frame is captured, and then the engine's whole
 // frame tick (the step, the draw, the copy to the window, the present) is timed against the raw
 // frame. The raw frame draws a game shader's draws (the blur) and the samples' fill through the
 // same programs the device drew them with, so the floor carries their fragment work too. Where a
@@ -68,14 +72,29 @@ struct Screen {
     const char* goal;
     const char* goalThreads;   // the rasteriser's threads the goal is for (the other count is reported)
     int warmFrames;
+    int levelSelect;   // the chapter whose level select in room_intro is the screen (room unused), or 0
+    uint32_t selectColour;   // a colour the select's page draws much of (red highest), on a level select
 };
 
+// Colours of the level selects' pages: chapter 1's trail not yet done, chapter 2's lattice not yet
+// reached.
+constexpr uint32_t kChapter1TrailPending = 186u << 16 | 1u << 8 | 162u;
+constexpr uint32_t kChapter2LatticePending = 57u << 16 | 31u << 8 | 59u;
+// A picture with the select's page shown has far more pixels of its colour than this.
+constexpr int64_t kLeastPixelsOfTheSelectsColour = 2000;
+
 const Screen kScreens[] = {
-    {"room_big", "room_big", false, nullptr, "60 fps (16.7 ms) on one CPU", "1", kLevelWarmFrames},
-    {"room_machine_water_ngp (hard)", "room_machine_water_ngp", true, nullptr, "60 fps (16.7 ms) on one CPU", "1", kLevelWarmFrames},
-    {"chapter 3's level select", "room_softgame_chapter3", false, nullptr, "30 fps (33.3 ms) on four threads", "4", kSelectWarmFrames},
+    {"room_big", "room_big", false, nullptr, "60 fps (16.7 ms) on one CPU", "1", kLevelWarmFrames, 0, 0},
+    {"room_machine_water_ngp (hard)", "room_machine_water_ngp", true, nullptr, "60 fps (16.7 ms) on one CPU", "1",
+     kLevelWarmFrames, 0, 0},
+    {"chapter 3's level select", "room_softgame_chapter3", false, nullptr, "30 fps (33.3 ms) on four threads", "4",
+     kSelectWarmFrames, 0, 0},
     {"the radial-blur transition", "room_softgame_chapter3", false, "obj_radial_blur_completion",
-     "30 fps (33.3 ms) on four threads", "4", kSelectWarmFrames},
+     "30 fps (33.3 ms) on four threads", "4", kSelectWarmFrames, 0, 0},
+    {"chapter 1's level select", nullptr, false, nullptr, "30 fps (33.3 ms) on four threads", "4", kSelectWarmFrames, 1,
+     kChapter1TrailPending},
+    {"chapter 2's level select", nullptr, false, nullptr, "30 fps (33.3 ms) on four threads", "4", kSelectWarmFrames, 2,
+     kChapter2LatticePending},
 };
 
 // The game started once for the program, in room_intro after the title's display reset; its set-up
@@ -190,6 +209,30 @@ void PrintCalls(const bench::CapturedFrame& frame)
     }
 }
 
+// The pixels of the captured frame's picture (the last plain target it wrote, as the check replay
+// reads it) within 2 of the colour in every channel; read while the device's targets still hold
+// the captured frame.
+int64_t PixelsOfColour(const bench::CapturedFrame& frame, uint32_t colour)
+{
+    constexpr int kMostApart = 2;
+    GLuint target = 0;
+    for (const bench::CapturedCall& call : frame.calls) {
+        const auto written = frame.targets.find(call.state.target);
+        if (call.kind != bench::CapturedCall::Clear && written != frame.targets.end() && written->second.samples == 0)
+            target = call.state.target;
+    }
+    const auto found = frame.targets.find(target);
+    if (found == frame.targets.end()) return 0;
+    int64_t count = 0;
+    for (const uint32_t pixel : bench::ReadTarget(target, found->second.width, found->second.height)) {
+        bool near = true;
+        for (int shift = 0; shift < 24; shift += 8)
+            near = near && std::abs(int(pixel >> shift & 0xFF) - int(colour >> shift & 0xFF)) <= kMostApart;
+        count += near;
+    }
+    return count;
+}
+
 // The median of `frames` frames of the raw frame, each up to GL's finish, in nanoseconds.
 double MedianFrameNs(const bench::RawFrameReplay& raw, int frames)
 {
@@ -209,9 +252,14 @@ void BM_ScreenAgainstRawGl(benchmark::State& state)
     if (!globals) return Skip(state, "the game did not start");
     if (Platform_GlKind() != GlContextKind::Window) return Skip(state, "no window: bench/run gives this program a virtual display");
     const Screen& screen = kScreens[state.range(0)];
-    if (!bench::EnterRoom(game_room::room_intro) || !bench::EnterScreen(globals, screen.room, screen.hard, screen.added))
+    if (screen.levelSelect > 0) {
+        if (!bench::OpenLevelSelect(globals, screen.levelSelect, 0)) return Skip(state, "the title did not open the chapter hub");
+    } else if (!bench::EnterRoom(game_room::room_intro) || !bench::EnterScreen(globals, screen.room, screen.hard, screen.added)) {
         return Skip(state, "the screen's room was not entered");
+    }
     for (int i = 0; i < screen.warmFrames; ++i) Run_FrameTick();
+    if (screen.levelSelect > 0 && !bench::LevelSelectShown(screen.levelSelect))
+        return Skip(state, "the level select is not shown with its entry done");
     // A frame caught as the room changes (a level restarting) draws what the next frame does not:
     // the capture is taken again a few frames on.
     bench::CapturedFrame frame;
@@ -226,6 +274,11 @@ void BM_ScreenAgainstRawGl(benchmark::State& state)
         wrong = bench::ShareOfPixelsTheReplayGetsWrong(frame);
     }
     state.counters["replay_wrong_pixels"] = benchmark::Counter(wrong);
+    if (screen.levelSelect > 0) {
+        const int64_t shown = PixelsOfColour(frame, screen.selectColour);
+        state.counters["select_colour_pixels"] = benchmark::Counter(double(shown));
+        if (shown < kLeastPixelsOfTheSelectsColour) return Skip(state, "the select's page is not in the picture");
+    }
     // Drawn without the samples, would the picture stay? The pixels of the target the samples are
     // resolved into, from the device's own textures, against the device's.
     if (const bench::CapturedFrame single = WithoutSamples(frame); !single.calls.empty()) {
@@ -317,6 +370,9 @@ void PrintRatios(const bench::RunTimes& times)
                         times.FindCounter(benchmark, "raw_vertices"), times.FindCounter(benchmark, "raw_targets"),
                         times.FindCounter(benchmark, "uploads_left_out"), times.FindCounter(benchmark, "unseen_pixel_writes"),
                         100.0 * times.FindCounter(benchmark, "replay_wrong_pixels"));
+        if (screen.levelSelect > 0)
+            std::printf("%s: pixels of the select page's colour in the captured picture %.0f\n", what.c_str(),
+                        times.FindCounter(benchmark, "select_colour_pixels"));
         if (const double bare = times.FindCounter(benchmark, "clears_and_blits_ns"); bare > 0)
             std::printf("%s: the raw frame's clears and blits alone (the copy onto the window among them) and the swap: "
                         "%.3f ms (same run)\n", what.c_str(), bare * 1e-6);
