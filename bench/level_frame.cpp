@@ -229,19 +229,7 @@ void LevelAgainstRawGl(benchmark::State& state, const std::string& level, int wa
     const bench::RawFrameReplay raw(frame);
     if (!raw.Ready()) return state.SkipWithError("the raw program did not build");
     bench::TimeWholeFramePairs(state, [] { Run_FrameTick(); }, [&raw] { raw(); });
-    // The game's own frame takes memory-manager blocks as its scripts run; the level frame's rows
-    // above do not hold it to taking none, so neither does this one: the count is kept apart.
-    state.counters["game_allocations"] = state.counters[bench::kAllocationsCounter];
-    state.counters.erase(bench::kAllocationsCounter);
-    state.counters["raw_draws"] = benchmark::Counter(frame.draws);
-    state.counters["raw_clears"] = benchmark::Counter(frame.clears);
-    state.counters["raw_blits"] = benchmark::Counter(frame.blits);
-    state.counters["raw_vertices"] = benchmark::Counter(double(frame.vertices.size()));
-    state.counters["raw_targets"] = benchmark::Counter(double(frame.targets.size()));
-    state.counters["raw_textures"] = benchmark::Counter(double(frame.textures.size()));
-    state.counters["uploads_left_out"] = benchmark::Counter(frame.otherPixelWrites);
-    state.counters["shader_draws"] = benchmark::Counter(frame.shaderDraws);
-    state.counters["unseen_pixel_writes"] = benchmark::Counter(double(frame.unseenPixelWrites));
+    bench::CountCapturedFrame(state, frame);
 }
 
 void BM_LevelFrameAgainstRawGl(benchmark::State& state)

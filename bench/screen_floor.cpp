@@ -327,17 +327,7 @@ void BM_ScreenAgainstRawGl(benchmark::State& state)
             state.counters["shader_alone_ns"] = benchmark::Counter(MedianFrameNs(shader, kTimedPairs / 2));
         }
     }
-    // The game's frame takes memory-manager blocks as its scripts run (kept apart, as in bench_level_frame).
-    state.counters["game_allocations"] = state.counters[bench::kAllocationsCounter];
-    state.counters.erase(bench::kAllocationsCounter);
-    state.counters["raw_draws"] = benchmark::Counter(frame.draws);
-    state.counters["raw_clears"] = benchmark::Counter(frame.clears);
-    state.counters["raw_blits"] = benchmark::Counter(frame.blits);
-    state.counters["raw_vertices"] = benchmark::Counter(double(frame.vertices.size()));
-    state.counters["raw_targets"] = benchmark::Counter(double(frame.targets.size()));
-    state.counters["shader_draws"] = benchmark::Counter(frame.shaderDraws);
-    state.counters["uploads_left_out"] = benchmark::Counter(frame.otherPixelWrites);
-    state.counters["unseen_pixel_writes"] = benchmark::Counter(double(frame.unseenPixelWrites));
+    bench::CountCapturedFrame(state, frame);
     state.counters["instances"] = benchmark::Counter(bench::InstancesInRoom());
 }
 

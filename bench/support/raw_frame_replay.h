@@ -4,11 +4,14 @@
 // Header-only.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <vector>
 
+#include "bench_support.h"
 #include "gl_frame_capture.h"
 #include "gl_minimal_program.h"
 #include "graphics/gl/gl_calls.h"
@@ -344,6 +347,23 @@ inline double ShareOfPixelsTheReplayGetsWrong(const CapturedFrame& frame)
             }
         }
     return device.empty() ? 1.0 : double(wrong) / double(device.size());
+}
+
+// A raw-frame row's counters: the game frame's memory-manager blocks kept apart (its scripts take
+// some as they run, which these rows do not hold against it) and what the captured frame held.
+inline void CountCapturedFrame(benchmark::State& state, const CapturedFrame& frame)
+{
+    state.counters["game_allocations"] = state.counters[kAllocationsCounter];
+    state.counters.erase(kAllocationsCounter);
+    state.counters["raw_draws"] = benchmark::Counter(frame.draws);
+    state.counters["raw_clears"] = benchmark::Counter(frame.clears);
+    state.counters["raw_blits"] = benchmark::Counter(frame.blits);
+    state.counters["raw_vertices"] = benchmark::Counter(double(frame.vertices.size()));
+    state.counters["raw_targets"] = benchmark::Counter(double(frame.targets.size()));
+    state.counters["raw_textures"] = benchmark::Counter(double(frame.textures.size()));
+    state.counters["uploads_left_out"] = benchmark::Counter(frame.otherPixelWrites);
+    state.counters["shader_draws"] = benchmark::Counter(frame.shaderDraws);
+    state.counters["unseen_pixel_writes"] = benchmark::Counter(double(frame.unseenPixelWrites));
 }
 
 }  // namespace bench
