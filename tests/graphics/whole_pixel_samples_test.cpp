@@ -91,7 +91,20 @@ void main()
 }
 )";
 
-constexpr int32_t kInvert = 0, kSquaring = 1, kCentroid = 2;
+// Told which way the triangle faces: the rectangle's two triangles may be told apart.
+constexpr const char* kFacingFragment = R"(#version 330 core
+in vec2 v_vTexcoord;
+in vec4 v_vColour;
+uniform sampler2D cl_BaseTexture;
+out vec4 fragColour;
+void main()
+{
+    vec4 texel = texture(cl_BaseTexture, v_vTexcoord);
+    fragColour = gl_FrontFacing ? texel * v_vColour : vec4(1.0 - texel.rgb, texel.a);
+}
+)";
+
+constexpr int32_t kInvert = 0, kSquaring = 1, kCentroid = 2, kFacing = 3;
 
 // The shaders' table, kept while the device has it.
 struct WholePixelShaders {
@@ -99,9 +112,9 @@ struct WholePixelShaders {
     void Load()
     {
         const char* texts[][2] = {{kPassVertex, kInvertFragment}, {kSquaringVertex, kInvertFragment},
-                                  {kPassVertex, kCentroidFragment}};
-        const char* names[] = {"invert", "squaring", "centroid"};
-        records.assign(3, ShaderRecordFields{});
+                                  {kPassVertex, kCentroidFragment}, {kPassVertex, kFacingFragment}};
+        const char* names[] = {"invert", "squaring", "centroid", "facing"};
+        records.assign(4, ShaderRecordFields{});
         std::vector<const ShaderRecordFields*> slots;
         for (size_t i = 0; i < records.size(); ++i) {
             records[i].name = names[i];
@@ -198,6 +211,8 @@ const WholePixelCase kWholePixelCases[] = {
      [](int32_t s) { ThroughShader(kSquaring, [](int32_t id) { return Surface_Draw(id, 0.0f, 0.0f); }, s); }},
     {"a game's program read at the centroid", false,
      [](int32_t s) { ThroughShader(kCentroid, [](int32_t id) { return Surface_Draw(id, 0.0f, 0.0f); }, s); }},
+    {"a game's program told which way each triangle faces", false,
+     [](int32_t s) { ThroughShader(kFacing, [](int32_t id) { return Surface_Draw(id, 0.0f, 0.0f); }, s); }},
 };
 
 class WholePixelSamplesTest : public ::testing::Test {

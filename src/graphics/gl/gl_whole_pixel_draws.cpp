@@ -157,14 +157,19 @@ bool VertexPassesThrough(const char* text)
     return placed == 1 && i + 1 == t.size();
 }
 
-// Nothing that makes GL shade per sample, or interpolate anywhere but at the pixel's centre.
+// Nothing that makes GL shade per sample, interpolate anywhere but at the pixel's centre, or tell
+// the rectangle's two triangles apart (a flat input takes each triangle's last corner).
 bool FragmentShadesPerPixel(const char* text)
 {
+    static const char* const kRefused[] = {"sample", "centroid", "flat", "noperspective", "gl_FrontFacing",
+                                           "gl_PrimitiveID", "gl_Layer", "gl_ViewportIndex"};
     std::vector<std::string> t;
     if (!Tokens(text, t)) return false;
-    for (const std::string& word : t)
-        if (word.rfind("gl_Sample", 0) == 0 || word == "sample" || word == "centroid" || word.rfind("interpolateAt", 0) == 0)
-            return false;
+    for (const std::string& word : t) {
+        if (word.rfind("gl_Sample", 0) == 0 || word.rfind("interpolateAt", 0) == 0) return false;
+        for (const char* refused : kRefused)
+            if (word == refused) return false;
+    }
     return true;
 }
 
