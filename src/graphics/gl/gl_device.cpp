@@ -68,6 +68,21 @@ struct VertexLayout {
 };
 constexpr VertexLayout kLayouts[] = {{16, 0, 12, -1, -1}, {24, 1, 12, 16, -1}, {36, 2, 24, 28, 12}};
 
+// The attributes of each layout that the device's program interpolates as they are, for the
+// whole-pixel test; the normal is lit per vertex, so it must be the same at every corner.
+VertexElement LinearElement(int32_t offset, int32_t type)
+{
+    VertexElement e;
+    e.offset = offset;
+    e.type = type;
+    return e;
+}
+const VertexElement kColourOnly[] = {LinearElement(12, kVertexColour)};
+const VertexElement kColourTexcoord[] = {LinearElement(12, kVertexColour), LinearElement(16, kVertexFloat2)};
+const VertexElement kNormalColourTexcoord[] = {LinearElement(24, kVertexColour), LinearElement(28, kVertexFloat2)};
+const VertexElement* const kLayoutElements[] = {kColourOnly, kColourTexcoord, kNormalColourTexcoord};
+constexpr int32_t kLayoutElementCounts[] = {1, 2, 2};
+
 const VertexLayout* LayoutOfSize(int32_t size)
 {
     for (const VertexLayout& layout : kLayouts)
@@ -670,7 +685,8 @@ void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const
     const bool intoPicture =
         BackBufferDrawsMultisampled() &&
         PrepareBackBufferDraw(DrawBounds(vertices, vertexSize, 0, kVertexFloat3, count),
-                              DrawCoversWholePixels(mode, vertices, vertexSize, 0, kVertexFloat3, count));
+                              DrawCoversWholePixels(mode, vertices, vertexSize, 0, kVertexFloat3, count,
+                                                    kLayoutElements[layout->slot], kLayoutElementCounts[layout->slot]));
     if (UseProgramForDraw()) {
         GS_GL(glBindVertexArray(m_layouts[layout->slot]));
         GlDrawArraysInRuns(mode, GLint(place / vertexSize), count);

@@ -34,6 +34,13 @@ struct PixelBounds {
     bool Empty() const { return right <= left || bottom <= top; }
 };
 
+// Whether a game's program draws as the device's own does where samples are concerned: its vertex
+// text only places the position by cl_Matrices[4], as the device's program does, and copies its
+// other inputs to its outputs, and its fragment text asks for nothing per sample (no gl_Sample
+// variable, sample or centroid input, or interpolation at other places), so GL runs it once per
+// pixel at the pixel's centre with samples as without (gl_whole_pixel_draws.cpp).
+bool ProgramTakesWholePixels(const char* vertexText, const char* fragmentText);
+
 // The multisampled back buffer and which of its tiles hold the picture (see PrepareBackBufferDraw).
 struct MultisampleTiles {
     static constexpr int32_t kTile = 64;
@@ -238,8 +245,15 @@ private:
     // all else the same at every corner, drawn by the device's own program without tests or
     // culling (gl_whole_pixel_draws.cpp): with samples, each pixel's samples would all get the
     // colour the pixel gets without them.
+    // Attributes other than the position may differ from corner to corner where they are linear
+    // over the rectangle (`linear`, of `linearCount`): both triangles then give each pixel centre
+    // the same values, so every sample of a pixel gets the colour its centre gets.
     bool DrawCoversWholePixels(GLenum mode, const void* vertices, int32_t stride, int32_t positionOffset,
-                               int32_t positionType, int32_t count) const;
+                               int32_t positionType, int32_t count, const VertexElement* linear = nullptr,
+                               int32_t linearCount = 0) const;
+    // The program chosen places vertices as the device's own does (the device's or a game's that
+    // takes whole pixels).
+    bool PlacesVerticesAsDevice() const { return !m_userRecord || m_userRecord->wholePixels; }
     // The window pixels a draw's vertices can reach: from the positions when the device's own
     // program places them, else (and for positions it cannot follow) the whole target.
     PixelBounds DrawBounds(const void* vertices, int32_t stride, int32_t positionOffset, int32_t positionType,
@@ -435,6 +449,10 @@ private:
         uint64_t matrixVersion = 0;
         uint64_t lightVersion = 0;
         int32_t lighting = -1;
+        // The vertex text places vertices as the device's own program does and hands its other
+        // inputs on unchanged, and the fragment text is run once per pixel with samples on
+        // (ProgramTakesWholePixels): its draws may skip the samples as the device's own do.
+        bool wholePixels = false;
     };
     // Swaps a linked program for its binary.
     void KeepAsBinary(GlUserProgram& record);

@@ -160,7 +160,7 @@ PixelBounds GlGraphicsDevice::DrawBounds(const void* vertices, int32_t stride, i
                                          int32_t positionType, int32_t count) const
 {
     // A program of the game's places vertices as it likes.
-    if (m_userRecord || count < 1 ||
+    if (!PlacesVerticesAsDevice() || count < 1 ||
         (positionType != kVertexFloat2 && positionType != kVertexFloat3 && positionType != kVertexFloat4))
         return WholeTargetBounds();
     float transform[16];
@@ -208,7 +208,7 @@ PixelBounds GlGraphicsDevice::BufferDrawBounds(GLuint buffer, size_t offset, con
 {
     wholePixels = false;
     const VertexElement* position = PositionElement(layout);
-    if (m_userRecord || count < 1 || !position) return WholeTargetBounds();
+    if (!PlacesVerticesAsDevice() || count < 1 || !position) return WholeTargetBounds();
     const size_t read = size_t(count - 1) * size_t(layout.stride) + size_t(position->offset) +
                         (position->type == kVertexFloat2 ? 2 : 3) * sizeof(float);
     GLint64 capacity = 0;
@@ -221,7 +221,8 @@ PixelBounds GlGraphicsDevice::BufferDrawBounds(GLuint buffer, size_t offset, con
     m_multisample.readBack.resize(taken);
     GS_GL(glGetBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(taken), m_multisample.readBack.data()));
     wholePixels = taken == whole && DrawCoversWholePixels(mode, m_multisample.readBack.data(), layout.stride,
-                                                          position->offset, position->type, count);
+                                                          position->offset, position->type, count, layout.elements,
+                                                          layout.count);
     return DrawBounds(m_multisample.readBack.data(), layout.stride, position->offset, position->type, count);
 }
 

@@ -150,6 +150,7 @@ ShaderProgramBuild GlGraphicsDevice::BuildShaderProgram(const ShaderProgramSourc
     for (const ShaderUniformInfo& uniform : build.uniforms)
         if (uniform.base == UniformBase::Sampler)
             record.samplers.push_back({uniform.location, uniform.samplerStage, uniform.elements});
+    record.wholePixels = ProgramTakesWholePixels(source.vertex, source.fragment);
     record.matrices = glGetUniformLocation(program, "cl_Matrices");
     record.lightingEnabled = glGetUniformLocation(program, "cl_LightingEnabled");
     record.lights.direction = glGetUniformLocation(program, "cl_Lights_Direction");

@@ -3,12 +3,23 @@
 // covers each pixel it reaches wholly: every sample of the pixel or none. Split into two triangles
 // along a diagonal, with the same colour, texture coordinates and depth at all its corners, each
 // sample gets what the pixel centre gets whichever triangle reaches it, so the samples of a pixel
-// all hold its single-sampled colour and resolve to it. Full-window overlays (a fade over the GUI)
+// all hold its single-sampled colour and resolve to it. Attributes that differ from corner to
+// corner do the same when they are linear over the rectangle (a sprite's texture coordinates): the
+// two triangles then lie in one plane of values, and without per-sample shading GL runs the
+// fragment program once per pixel and triangle at the pixel's centre, so a pixel the diagonal
+// cuts gets the same colour from either triangle. A game's program may too, when it places and
+// hands on vertices as the device's program does and asks for nothing per sample. Full-window overlays (a fade over the GUI)
 // are such rectangles: drawn into the picture, they leave the samples, and their memory, untouched.
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "graphics/gl/gl_device.h"
+#include "graphics/vertex_attributes.h"
 #include "graphics/vertex_formats.h"
 
 namespace {
@@ -41,19 +52,168 @@ int LeftOut(int a, int b, int c)
     return 6 - a - b - c;
 }
 
+// Per vertex byte: 1 where a linear attribute lies, compared by the plane test instead of byte for
+// byte. Vertices wider than this keep the byte-for-byte rule everywhere.
+constexpr int32_t kMaxLinearStride = 256;
+
+int32_t ComponentsOf(int32_t type)
+{
+    if (type >= kVertexFloat1 && type <= kVertexFloat4) return type - kVertexFloat1 + 1;
+    return type == kVertexColour || type == kVertexUByte4 ? 4 : 0;
+}
+
+double Component(const uint8_t* vertex, const VertexElement& e, int32_t component)
+{
+    if (e.type == kVertexColour || e.type == kVertexUByte4) return double(vertex[e.offset + component]);
+    float value = 0.0f;
+    std::memcpy(&value, vertex + e.offset + component * int32_t(sizeof(float)), sizeof(float));
+    return double(value);
+}
+
+// The program texts' words and marks, comments left out; "#" lines other than the version fail.
+bool Tokens(const char* text, std::vector<std::string>& out)
+{
+    out.clear();
+    if (!text) return false;
+    for (const char* p = text; *p;) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (std::isspace(c)) {
+            ++p;
+        } else if (p[0] == '/' && p[1] == '/') {
+            while (*p && *p != '\n') ++p;
+        } else if (p[0] == '/' && p[1] == '*') {
+            const char* end = std::strstr(p + 2, "*/");
+            if (!end) return false;
+            p = end + 2;
+        } else if (c == '#') {
+            if (std::strncmp(p, "#version", 8) != 0) return false;
+            while (*p && *p != '\n') ++p;
+        } else if (std::isalnum(c) || c == '_' || c == '.') {
+            const char* start = p;
+            while (std::isalnum(static_cast<unsigned char>(*p)) || *p == '_' || *p == '.') ++p;
+            out.emplace_back(start, size_t(p - start));
+        } else {
+            out.emplace_back(1, *p++);
+        }
+    }
+    return true;
+}
+
+bool IsName(const std::string& t) { return !t.empty() && (std::isalpha(static_cast<unsigned char>(t[0])) || t[0] == '_'); }
+
+// Declarations of inputs, outputs and uniforms, then main, whose statements are the device's
+// placing of the position and outputs set to inputs: `out = in;`.
+bool VertexPassesThrough(const char* text)
+{
+    std::vector<std::string> t;
+    if (!Tokens(text, t)) return false;
+    const std::vector<std::string> mainHead = {"void", "main", "(", ")", "{"};
+    const std::vector<std::string> placing = {"gl_Position", "=", "cl_Matrices", "[", "4", "]", "*", "vec4", "(",
+                                              "in_Position", ",", "1.0", ")", ";"};
+    std::vector<std::string> inputs, outputs;
+    bool positionIsVec3 = false;
+    size_t i = 0;
+    while (i < t.size() && t[i] != "void") {
+        const size_t start = i;
+        while (i < t.size() && t[i] != ";") {
+            if (t[i] == "(" || t[i] == "=" || t[i] == "{") return false;
+            ++i;
+        }
+        if (i >= t.size() || i - start < 3) return false;
+        const std::string& kind = t[start];
+        const std::string& name = t[i - 1];
+        if (kind == "in") {
+            if (i - start != 3) return false;
+            inputs.push_back(name);
+            if (name == "in_Position") positionIsVec3 = t[start + 1] == "vec3";
+        } else if (kind == "out") {
+            if (i - start != 3) return false;
+            outputs.push_back(name);
+        } else if (kind != "uniform" && kind != "precision") {
+            return false;
+        }
+        ++i;
+    }
+    if (!positionIsVec3 || t.size() - i < mainHead.size() + placing.size() + 1) return false;
+    for (const std::string& word : mainHead)
+        if (t[i++] != word) return false;
+    auto listed = [](const std::vector<std::string>& names, const std::string& name) {
+        for (const std::string& n : names)
+            if (n == name) return true;
+        return false;
+    };
+    int32_t placed = 0;
+    while (i < t.size() && t[i] != "}") {
+        if (t.size() - i >= placing.size() && std::equal(placing.begin(), placing.end(), t.begin() + long(i))) {
+            ++placed;
+            i += placing.size();
+        } else if (t.size() - i >= 4 && IsName(t[i]) && t[i + 1] == "=" && IsName(t[i + 2]) && t[i + 3] == ";" &&
+                   listed(outputs, t[i]) && listed(inputs, t[i + 2])) {
+            i += 4;
+        } else {
+            return false;
+        }
+    }
+    return placed == 1 && i + 1 == t.size();
+}
+
+// Nothing that makes GL shade per sample, interpolate anywhere but at the pixel's centre, or tell
+// the rectangle's two triangles apart (a flat input takes each triangle's last corner).
+bool FragmentShadesPerPixel(const char* text)
+{
+    static const char* const kRefused[] = {"sample", "centroid", "flat", "noperspective", "gl_FrontFacing",
+                                           "gl_PrimitiveID", "gl_Layer", "gl_ViewportIndex"};
+    std::vector<std::string> t;
+    if (!Tokens(text, t)) return false;
+    for (const std::string& word : t) {
+        if (word.rfind("gl_Sample", 0) == 0 || word.rfind("interpolateAt", 0) == 0) return false;
+        for (const char* refused : kRefused)
+            if (word == refused) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-bool GlGraphicsDevice::DrawCoversWholePixels(GLenum mode, const void* vertices, int32_t stride, int32_t positionOffset,
-                                             int32_t positionType, int32_t count) const
+bool ProgramTakesWholePixels(const char* vertexText, const char* fragmentText)
 {
-    if (m_userRecord || mode != GL_TRIANGLES || count < 6 || count % 6 != 0 || positionType != kVertexFloat3 ||
-        stride < positionOffset + int32_t(3 * sizeof(float)))
+    return VertexPassesThrough(vertexText) && FragmentShadesPerPixel(fragmentText);
+}
+
+bool GlGraphicsDevice::DrawCoversWholePixels(GLenum mode, const void* vertices, int32_t stride, int32_t positionOffset,
+                                             int32_t positionType, int32_t count, const VertexElement* linear,
+                                             int32_t linearCount) const
+{
+    if (!PlacesVerticesAsDevice() || mode != GL_TRIANGLES || count < 6 || count % 6 != 0 ||
+        positionType != kVertexFloat3 || stride < positionOffset + int32_t(3 * sizeof(float)))
         return false;
     // Tests would let a sample through where the pixel centre is stopped (depth and stencil live
     // per sample); a culled or outlined triangle leaves half a rectangle.
     if (m_states[kRsDepthTest] || m_states[kRsStencilTest] || m_states[kRsCullMode] == 2 || m_states[kRsCullMode] == 3 ||
         m_states[kRsFillMode] == 1 || m_states[kRsFillMode] == 2)
         return false;
+    // Which bytes of a vertex the plane test takes; the rest (the position's depth among them) must
+    // be the same at every corner, the position's x and y aside.
+    std::array<uint8_t, kMaxLinearStride> inPlane{};
+    std::array<const VertexElement*, kVertexFormatMaxElements> planeElements{};
+    int32_t planeCount = 0;
+    // The device's program lights the normal per vertex: what it gives is not linear in it.
+    const int32_t litNormal = m_userRecord ? -2 : VertexAttribute_Location(VertexUsage::Normal, 0);
+    if (stride <= kMaxLinearStride) {
+        for (int32_t e = 0; e < linearCount && planeCount < kVertexFormatMaxElements; ++e) {
+            const VertexElement& element = linear[e];
+            const int32_t components = ComponentsOf(element.type);
+            const int32_t size = element.type >= kVertexFloat1 && element.type <= kVertexFloat4
+                                     ? components * int32_t(sizeof(float))
+                                     : components;
+            if (components == 0 || element.location == litNormal || element.offset == positionOffset || element.offset < 0 ||
+                element.offset + size > stride)
+                continue;
+            for (int32_t b = element.offset; b < element.offset + size; ++b) inPlane[size_t(b)] = 1;
+            planeElements[size_t(planeCount++)] = &element;
+        }
+    }
+    const int32_t xyEnd = positionOffset + int32_t(2 * sizeof(float));
     float transform[16];
     UploadTransform(transform);
     const uint8_t* bytes = static_cast<const uint8_t*>(vertices);
@@ -65,11 +225,11 @@ bool GlGraphicsDevice::DrawCoversWholePixels(GLenum mode, const void* vertices, 
         float z = 0.0f;
         for (int32_t i = 0; i < 6; ++i) {
             const uint8_t* vertex = quad + size_t(i) * size_t(stride);
-            // Everything but the x and y of the position is the same at every corner.
-            if (i > 0 && (std::memcmp(vertex, quad, size_t(positionOffset)) != 0 ||
-                          std::memcmp(vertex + positionOffset + 2 * sizeof(float), quad + positionOffset + 2 * sizeof(float),
-                                      size_t(stride - positionOffset) - 2 * sizeof(float)) != 0))
-                return false;
+            if (i > 0)
+                for (int32_t b = 0; b < stride; ++b) {
+                    const bool free = (b >= positionOffset && b < xyEnd) || (b < kMaxLinearStride && inPlane[size_t(b)]);
+                    if (!free && vertex[b] != quad[b]) return false;
+                }
             float p[3];
             std::memcpy(p, vertex + positionOffset, sizeof(p));
             if (i == 0) z = p[2];
@@ -99,6 +259,30 @@ bool GlGraphicsDevice::DrawCoversWholePixels(GLenum mode, const void* vertices, 
         const int firstOut = LeftOut(corners[0], corners[1], corners[2]);
         const int secondOut = LeftOut(corners[3], corners[4], corners[5]);
         if (firstOut < 0 || secondOut < 0 || firstOut != (3 - secondOut)) return false;
+        // Each corner's attributes the same in both triangles, and in one plane over the four:
+        // what the top corners differ by, the bottom ones differ by too.
+        const uint8_t* at[4] = {nullptr, nullptr, nullptr, nullptr};
+        for (int32_t i = 0; i < 6; ++i) {
+            const uint8_t* vertex = quad + size_t(i) * size_t(stride);
+            const uint8_t*& corner = at[corners[i]];
+            if (!corner) {
+                corner = vertex;
+                continue;
+            }
+            for (int32_t p = 0; p < planeCount; ++p) {
+                const VertexElement& e = *planeElements[size_t(p)];
+                const int32_t size = e.type == kVertexColour || e.type == kVertexUByte4 ? 4 : ComponentsOf(e.type) * 4;
+                if (std::memcmp(vertex + e.offset, corner + e.offset, size_t(size)) != 0) return false;
+            }
+        }
+        for (int32_t p = 0; p < planeCount; ++p) {
+            const VertexElement& e = *planeElements[size_t(p)];
+            for (int32_t c = 0; c < ComponentsOf(e.type); ++c) {
+                const double v0 = Component(at[0], e, c), v1 = Component(at[1], e, c);
+                const double v2 = Component(at[2], e, c), v3 = Component(at[3], e, c);
+                if (!std::isfinite(v0 + v1 + v2 + v3) || v1 - v0 != v3 - v2) return false;
+            }
+        }
     }
     return true;
 }
