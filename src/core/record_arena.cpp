@@ -137,8 +137,8 @@ void* RecordArena::Take()
 
 bool RecordArena::Give(void* record)
 {
-    if (!HoldsRecordAt(record)) return false;
     Region* region = RegionOf(record);
+    if (!region || !HoldsRecordIn(region, record)) return false;
     const size_t index = IndexIn(region, record);
     region->InUseBits()[index / kBitsPerWord] &= ~(uint64_t(1) << (index % kBitsPerWord));
     *static_cast<void**>(record) = region->freeList;
@@ -165,7 +165,11 @@ bool RecordArena::Give(void* record)
 bool RecordArena::HoldsRecordAt(const void* address) const
 {
     Region* region = RegionOf(address);
-    if (!region) return false;
+    return region && HoldsRecordIn(region, address);
+}
+
+bool RecordArena::HoldsRecordIn(Region* region, const void* address) const
+{
     const uintptr_t at = reinterpret_cast<uintptr_t>(address);
     const uintptr_t first = reinterpret_cast<uintptr_t>(region) + m_firstRecordOffset;
     if (at < first || at >= region->unused || (at - first) % m_recordBytes != 0) return false;

@@ -50,6 +50,7 @@ private:
     struct Region;
 
     Region* RegionOf(const void* address) const;
+    bool HoldsRecordIn(Region* region, const void* address) const;
     size_t IndexIn(const Region* region, const void* record) const;
     Region* OpenRegion();
     void LinkOpen(Region* region, bool first);

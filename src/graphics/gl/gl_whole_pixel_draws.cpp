@@ -62,6 +62,13 @@ int32_t ComponentsOf(int32_t type)
     return type == kVertexColour || type == kVertexUByte4 ? 4 : 0;
 }
 
+// The bytes a linear attribute takes in a vertex (0 for a type it does not take).
+int32_t BytesOf(int32_t type)
+{
+    const int32_t components = ComponentsOf(type);
+    return type >= kVertexFloat1 && type <= kVertexFloat4 ? components * int32_t(sizeof(float)) : components;
+}
+
 double Component(const uint8_t* vertex, const VertexElement& e, int32_t component)
 {
     if (e.type == kVertexColour || e.type == kVertexUByte4) return double(vertex[e.offset + component]);
@@ -202,11 +209,8 @@ bool GlGraphicsDevice::DrawCoversWholePixels(GLenum mode, const void* vertices, 
     if (stride <= kMaxLinearStride) {
         for (int32_t e = 0; e < linearCount && planeCount < kVertexFormatMaxElements; ++e) {
             const VertexElement& element = linear[e];
-            const int32_t components = ComponentsOf(element.type);
-            const int32_t size = element.type >= kVertexFloat1 && element.type <= kVertexFloat4
-                                     ? components * int32_t(sizeof(float))
-                                     : components;
-            if (components == 0 || element.location == litNormal || element.offset == positionOffset || element.offset < 0 ||
+            const int32_t size = BytesOf(element.type);
+            if (size == 0 || element.location == litNormal || element.offset == positionOffset || element.offset < 0 ||
                 element.offset + size > stride)
                 continue;
             for (int32_t b = element.offset; b < element.offset + size; ++b) inPlane[size_t(b)] = 1;
@@ -271,8 +275,7 @@ bool GlGraphicsDevice::DrawCoversWholePixels(GLenum mode, const void* vertices, 
             }
             for (int32_t p = 0; p < planeCount; ++p) {
                 const VertexElement& e = *planeElements[size_t(p)];
-                const int32_t size = e.type == kVertexColour || e.type == kVertexUByte4 ? 4 : ComponentsOf(e.type) * 4;
-                if (std::memcmp(vertex + e.offset, corner + e.offset, size_t(size)) != 0) return false;
+                if (std::memcmp(vertex + e.offset, corner + e.offset, size_t(BytesOf(e.type))) != 0) return false;
             }
         }
         for (int32_t p = 0; p < planeCount; ++p) {
