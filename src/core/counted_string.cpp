@@ -16,7 +16,8 @@ void CountedString::operator delete(void* block)
 }
 
 CountedString::CountedString(const char* source)
-    : text(nullptr), refCount(1), length(0), capacity(0), characters(-1), textHash(0), textHashKnown(false)
+    : text(nullptr), refCount(1), length(0), capacity(0), characters(-1), textHash(0), textHashKnown(false),
+      keyOfMap(nullptr), keyEntry(nullptr)
 {
     if (source == nullptr)
         return;
@@ -29,7 +30,7 @@ CountedString::CountedString(const char* source)
 
 CountedString::CountedString(int32_t textLength)
     : refCount(1), length(textLength), capacity(textLength < 0 ? 0 : textLength), characters(-1), textHash(0),
-      textHashKnown(false)
+      textHashKnown(false), keyOfMap(nullptr), keyEntry(nullptr)
 {
     text = static_cast<char*>(Code_Main_Alloc(static_cast<size_t>(textLength < 0 ? 0 : textLength) + 1));
     text[0] = '\0';
@@ -45,6 +46,8 @@ CountedString* CountedString::Adopt(char* ownedText, int32_t textLength)
     record->characters = -1;
     record->textHash = 0;
     record->textHashKnown = false;
+    record->keyOfMap = nullptr;
+    record->keyEntry = nullptr;
     return record;
 }
 

@@ -18,6 +18,11 @@ struct CountedString {
     // character count is, for texts that serve as map keys again and again.
     uint32_t textHash;
     bool textHashKnown;
+    // The map entry whose key is this very record, and its map (library/ds_map keeps both): a key
+    // set or found again in that map reaches its entry without the map's index. Both null when no
+    // entry is remembered; an entry forgets itself here when it leaves its map or takes another key.
+    const void* keyOfMap;
+    void* keyEntry;
 
     // Copy of text (null stays null), count 1.
     explicit CountedString(const char* source);

@@ -309,6 +309,7 @@ DsMapPair* CDS_Map::FindText(const ScriptValue& key) const
     // asked with.
     if (Node* const node = FirstHoldingText(key); node != nullptr) [[likely]] {
         RememberText(node);
+        RememberKeyEntry(node);
         return &node->pair;
     }
     return FindByLookUp(key);
@@ -366,6 +367,9 @@ void CDS_Map::Append(uint32_t hash, const ScriptValue& key, const ScriptValue& v
     Node* group = m_index.First(hash);
     if (group == nullptr) {
         m_index.SetFirst(hash, node);
+        // First of its hash, so no node before it compares equal (a text equal to an earlier
+        // one, as the oldest map text may hold, is not remembered).
+        RememberKeyEntry(node);
     } else {
         while (group->sameHash != nullptr)
             group = group->sameHash;
@@ -408,6 +412,7 @@ void CDS_Map::Unlink(Node* node)
 
 void CDS_Map::FreeNode(Node* node)
 {
+    ForgetKeyEntry(node);
     node->pair.key.Release();
     node->pair.value.Release();
     MemFree(node);
@@ -428,9 +433,15 @@ void CDS_Map::SetText(const ScriptValue& key, const ScriptValue& value)
     // hash: set as SetByLookUp sets it, the key left as it is and the look-up remembered. Only tail
     // calls follow, so the quick way saves no registers. (The remembered look-up is not asked
     // first: a set mostly names another key than the look-up before it.)
-    Node* node = FirstHoldingText(key);
-    if (node == nullptr || std::memcmp(&node->pair.key, &key, sizeof key) != 0) [[unlikely]]
+    Node* node = KeyEntry(key);
+    if (node == nullptr) [[unlikely]] {
+        node = FirstHoldingText(key);
+        if (node == nullptr || std::memcmp(&node->pair.key, &key, sizeof key) != 0)
+            return SetByLookUp(key, value, nullptr, -1);
+        RememberKeyEntry(node);
+    } else if (node->pair.key.flags != key.flags || node->pair.key.kindWord != key.kindWord) [[unlikely]] {
         return SetByLookUp(key, value, nullptr, -1);
+    }
     RememberText(node);
     DS_SlotCopy(node->pair.value, value);
 }
@@ -479,8 +490,12 @@ void CDS_Map::SetByLookUp(const ScriptValue& key, const ScriptValue& value, Scri
     m_lastRealNode = nullptr;
     // The same text record (the usual case: a key kept in a variable) would take a count and give
     // it back, leaving the same bits.
-    if (!(held.Is(ValueKind::String) && std::memcmp(&held, &key, sizeof key) == 0))
+    if (!(held.Is(ValueKind::String) && std::memcmp(&held, &key, sizeof key) == 0)) {
+        ForgetKeyEntry(node);
         DS_SlotCopy(node->pair.key, key);
+        // FindNode's answer for the key, so its first equal entry.
+        RememberKeyEntry(node);
+    }
     Remember(key, node);
     if (slot >= 0)
         KeepWhole(slot, node);

@@ -52,6 +52,8 @@ public:
         if (key.kindWord == ValueKind::String) {
             if (Node* const node = RememberedText(key); node != nullptr)
                 return &node->pair;
+            if (Node* const node = KeyEntry(key); node != nullptr)
+                return &node->pair;
             return FindText(key);
         }
         return FindOther(key);
@@ -64,8 +66,11 @@ public:
             return nullptr;
         if (Node* const node = RememberedText(key); node != nullptr)
             return &node->pair;
+        if (Node* const node = KeyEntry(key); node != nullptr)
+            return &node->pair;
         if (Node* const node = FirstHoldingText(key); node != nullptr) {
             RememberText(node);
+            RememberKeyEntry(node);
             return &node->pair;
         }
         return nullptr;
@@ -166,6 +171,34 @@ private:
         Node* const node = m_index.FirstOfTag(record->textHash);
         return node != nullptr && node->pair.key.kindWord == ValueKind::String && node->pair.key.str == record ? node
                                                                                                               : nullptr;
+    }
+    // The entry whose key is the key's very text record, as that record remembers it (the record's
+    // keyOfMap and keyEntry), or null. A record remembers only an entry that is the first of its
+    // hash to compare equal to it, so the entry is FindNode's answer; the entry holds the record,
+    // so the record outlives the memory, and an entry forgets itself (ForgetKeyEntry) before it
+    // is freed or takes another key, so a remembered entry is in the map it names.
+    Node* KeyEntry(const ScriptValue& key) const
+    {
+        const CountedString* const record = key.str;
+        return record != nullptr && record->keyOfMap == this ? static_cast<Node*>(record->keyEntry) : nullptr;
+    }
+    // Makes a node's text key remember the node (nothing for another key, or a record without
+    // text, which compares equal to nothing). The node must be FindNode's answer for its key.
+    void RememberKeyEntry(Node* node) const
+    {
+        CountedString* const record = node->pair.key.str;
+        if (node->pair.key.kindWord == ValueKind::String && record != nullptr && record->text != nullptr) {
+            record->keyOfMap = this;
+            record->keyEntry = node;
+        }
+    }
+    static void ForgetKeyEntry(const Node* node)
+    {
+        CountedString* const record = node->pair.key.str;
+        if (node->pair.key.Is(ValueKind::String) && record != nullptr && record->keyEntry == node) {
+            record->keyOfMap = nullptr;
+            record->keyEntry = nullptr;
+        }
     }
     // Remember's record of a node found by a text key: the precision is read only for a real key,
     // so it is not kept.
