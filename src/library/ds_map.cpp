@@ -347,6 +347,7 @@ void CDS_Map::Append(uint32_t hash, const ScriptValue& key, const ScriptValue& v
     node->sameHash = nullptr;
     node->pair.key.InitCopy(key);
     node->pair.value.InitCopy(value);
+    m_mayHoldMarked |= DS_IsMarked(value);
     const uint32_t b = hash & m_mask;
     Bucket& bucket = BucketMade(b);
     // The new node follows its bucket's last one, or the last node of the nearest bucket below.
@@ -375,6 +376,17 @@ void CDS_Map::Append(uint32_t hash, const ScriptValue& key, const ScriptValue& v
             group = group->sameHash;
         group->sameHash = node;
     }
+}
+
+inline void CDS_Map::StoreValue(ScriptValue& slot, const ScriptValue& value)
+{
+    // A marked value is never a plain real: the commonest pair needs no note.
+    if ((slot.kindWord | value.kindWord) == ValueKind::Real) [[likely]] {
+        DS_CopyBits(slot, value);
+        return;
+    }
+    m_mayHoldMarked |= DS_IsMarked(value);
+    DS_SlotCopy(slot, value);
 }
 
 void CDS_Map::Unlink(Node* node)
@@ -443,7 +455,7 @@ void CDS_Map::SetText(const ScriptValue& key, const ScriptValue& value)
         return SetByLookUp(key, value, nullptr, -1);
     }
     RememberText(node);
-    DS_SlotCopy(node->pair.value, value);
+    StoreValue(node->pair.value, value);
 }
 
 void CDS_Map::SetOther(const ScriptValue& key, const ScriptValue& value, ScriptValue* oldValue)
@@ -456,7 +468,7 @@ void CDS_Map::SetOther(const ScriptValue& key, const ScriptValue& value, ScriptV
                 oldValue->Assign(node->pair.value);
             m_lastRealNode = nullptr;
             DS_SlotCopy(node->pair.key, key);
-            DS_SlotCopy(node->pair.value, value);
+            StoreValue(node->pair.value, value);
             return;
         }
     }
@@ -499,7 +511,7 @@ void CDS_Map::SetByLookUp(const ScriptValue& key, const ScriptValue& value, Scri
     Remember(key, node);
     if (slot >= 0)
         KeepWhole(slot, node);
-    DS_SlotCopy(node->pair.value, value);
+    StoreValue(node->pair.value, value);
 }
 
 bool CDS_Map::Replace(const ScriptValue& key, const ScriptValue& value)
@@ -514,7 +526,7 @@ bool CDS_Map::Replace(const ScriptValue& key, const ScriptValue& value)
             return false;
         }
     }
-    DS_SlotCopy(node->pair.value, value);
+    StoreValue(node->pair.value, value);
     return true;
 }
 
@@ -626,6 +638,7 @@ void CDS_Map::RemoveAll()
     }
     m_head = m_tail = nullptr;
     m_count = 0;
+    m_mayHoldMarked = false;
     m_index.Clear();
 }
 
@@ -633,7 +646,7 @@ void CDS_Map::Clear()
 {
     ++m_clearing;
     if (m_count > 0) {
-        for (Node* node = m_head; node != nullptr; node = node->next) {
+        for (Node* node = m_mayHoldMarked ? m_head : nullptr; node != nullptr; node = node->next) {
             if (DS_IsMarked(node->pair.value))
                 DS_DestroyMarked(node->pair.value);
         }

@@ -237,6 +237,8 @@ private:
     int64_t OccupiedUpTo(uint32_t upTo) const;
     // A new entry holding copies of key and value, appended to the bucket of hash.
     void Append(uint32_t hash, const ScriptValue& key, const ScriptValue& value);
+    // DS_SlotCopy into an entry's value, noting a marked value in m_mayHoldMarked.
+    void StoreValue(ScriptValue& slot, const ScriptValue& value);
     void Unlink(Node* node);
     static void FreeNode(Node* node);
     // Every entry removed and freed, last bucket first; nested structures untouched.
@@ -266,6 +268,9 @@ private:
     uint32_t m_mask = 0;
     int32_t m_count = 0;
     int32_t m_clearing = 0;
+    // Set when a marked value entered an entry since the map was last emptied, so that Clear walks
+    // for the structures marks name only then (a large map's walk reads every entry once more).
+    bool m_mayHoldMarked = false;
     // The entry FindFirst or FindNext last answered, so that a walk by string keys steps on from
     // it without finding its key again; null once that entry leaves the map.
     mutable Node* m_walkNode = nullptr;

@@ -1,5 +1,6 @@
 // CDS_Map: keys, hashing, the bucket walk, and the nested structures it owns.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -341,6 +342,71 @@ TEST_F(DsMapTest, ClearDestroysMarkedValuesAndAssignDoesNot)
     map->Clear();
     EXPECT_FALSE(DataStructures_Get().listPool.IsLive(nested));
     EXPECT_EQ(map->Size(), 0);
+    EXPECT_FALSE(Reported());
+}
+
+// Clear walks for the structures marked values name only when a marked value has entered since the
+// map was last emptied; each way in below must be noted, or the nested list would outlive the map.
+TEST_F(DsMapTest, ClearDestroysANestedListWhicheverWayItsMarkedValueEntered)
+{
+    struct Way {
+        const char* name;
+        std::function<void(CDS_Map&, const ScriptValue&)> enter;   // the marked value into the map
+    };
+    const Held kept = Text("kept");
+    const Way ways[] = {
+        {"added by a text key", [](CDS_Map& map, const ScriptValue& marked) { map.Add(*Text("new"), marked); }},
+        {"set by a new real key", [](CDS_Map& map, const ScriptValue& marked) { map.Set(*Real(9), marked, nullptr); }},
+        {"set over a real by the text record kept as its key",
+         [&](CDS_Map& map, const ScriptValue& marked) { map.Set(*kept, marked, nullptr); }},
+        {"set over a real by another record of the text",
+         [](CDS_Map& map, const ScriptValue& marked) { map.Set(*Text("kept"), marked, nullptr); }},
+        {"set over a real by a whole-number key found before",
+         [](CDS_Map& map, const ScriptValue& marked) {
+             ASSERT_NE(map.Find(*Real(3)), nullptr);
+             map.Set(*Real(3), marked, nullptr);
+         }},
+        {"set over a real with the old value wanted",
+         [](CDS_Map& map, const ScriptValue& marked) {
+             Held old;
+             map.Set(*Real(3), marked, &*old);
+         }},
+        {"replacing a real", [](CDS_Map& map, const ScriptValue& marked) { map.Replace(*Real(3), marked); }},
+        {"copied from another map",
+         [](CDS_Map& map, const ScriptValue& marked) {
+             CDS_Map source;
+             source.Add(*Text("nested"), marked);
+             map.Assign(&source);
+             // Emptied without destroying what its marks name, which the map now owns.
+             const CDS_Map empty;
+             source.Assign(&empty);
+         }},
+        {"after the map was emptied by a read, added",
+         [](CDS_Map& map, const ScriptValue& marked) {
+             ASSERT_TRUE(map.ReadFromString("0:401C000000000000:4051800000000000", false));
+             map.Add(*Text("new"), marked);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        CDS_Map map;
+        // Once cleared with a nested list, so that a note kept from before would not hide a miss.
+        ScriptValue first = ScriptValue::MakeReal(DataStructures_Get().listPool.Add(new CDS_List()));
+        first.kindWord = kDsListMark;
+        map.Add(*Text("earlier"), first);
+        map.Clear();
+        ASSERT_FALSE(DataStructures_Get().listPool.IsLive(static_cast<int32_t>(first.real)));
+        map.Set(*kept, *Real(1), nullptr);
+        map.Set(*Real(3), *Real(2), nullptr);
+        const int32_t nested = DataStructures_Get().listPool.Add(new CDS_List());
+        ScriptValue marked = ScriptValue::MakeReal(nested);
+        marked.kindWord = kDsListMark;
+        way.enter(map, marked);
+        ASSERT_TRUE(DataStructures_Get().listPool.IsLive(nested));
+        map.Clear();
+        EXPECT_FALSE(DataStructures_Get().listPool.IsLive(nested));
+        EXPECT_EQ(map.Size(), 0);
+    }
     EXPECT_FALSE(Reported());
 }
 
