@@ -141,12 +141,18 @@ inline bool ThreeRealsInRow(int32_t argc, int32_t needed, const ScriptValue* arg
 // The grid a real index names, or the pool's empty stand-in grid when it names none here (NaN and
 // the infinities among them, which the general path reads as 0): no coordinate is inside the
 // stand-in, so such a call goes to the general path with no test of its own. That is a handler's
-// lookup (its arguments in a row). An in-place form takes only the grid the pool remembers, read
-// from the copy it shares (ds_pool.h) with no pass to reach first, and hands every other call on
-// to the handler, whose lookup the pool then remembers: the form so makes no call of its own, and
-// saves no register for one. While no library pass lives the copy names no grid, and the
-// handler's lookup begins a pass.
-inline CDS_Grid* GridOfReal(const ScriptValue& index) { return DataStructures_Get().gridPool.GetByRealOrStandIn(index); }
+// lookup (its arguments in a row): the grid the pool remembers is read from the copy it shares
+// (ds_pool.h), with no pass to reach first and one load fewer before the grid's own, and any other
+// index is looked up in the pool. An in-place form takes only the remembered grid, and hands every
+// other call on to the handler, whose lookup the pool then remembers: the form so makes no call
+// of its own, and saves no register for one. While no library pass lives the copy names no grid,
+// and the handler's lookup begins a pass.
+inline CDS_Grid* GridOfReal(const ScriptValue& index)
+{
+    if (static_cast<uint64_t>(index.i64) == g_SharedGridMemory.bits) [[likely]]
+        return g_SharedGridMemory.grid;
+    return DataStructures_Get().gridPool.GetByRealOrStandIn(index);
+}
 
 // The grid and coordinates of the common call, or false: a handler's from its row, an in-place
 // form's from the values where the caller holds them, through the pool's memory only.

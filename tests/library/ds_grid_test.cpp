@@ -927,195 +927,227 @@ TEST_F(GridTest, CalledByIdTheResultIsReleasedAndMayBeAnArgument)
     EXPECT_EQ(Reports("index out of bounds"), 0);
 }
 
-// One call by id, as compiled code makes it: the result, or kNotAReal when it is not a real.
+// The road RealCalledById takes: by id, as compiled code calls (the in-place forms), or through
+// the row's handler on a copy of the arguments, as the interpreter calls.
+bool g_cellCallsByHandler = false;
+
+// One call by id, as compiled code makes it (or by the handler, above): the result, or kNotAReal
+// when it is not a real.
 double RealCalledById(int32_t id, std::vector<ScriptValue> arguments)
 {
     std::vector<ScriptValue*> pointers;
     for (ScriptValue& value : arguments)
         pointers.push_back(&value);
     Held result;
-    Builtin_CallById(nullptr, nullptr, &*result, static_cast<int32_t>(pointers.size()), id, pointers.data());
+    const int32_t count = static_cast<int32_t>(pointers.size());
+    if (g_cellCallsByHandler)
+        builtin_call::CallHandler(*Code_Function_Row(id), nullptr, nullptr, &*result, count, pointers.data());
+    else
+        Builtin_CallById(nullptr, nullptr, &*result, count, id, pointers.data());
     return result->Is(ValueKind::Real) ? result->real : kNotAReal;
 }
 
-// Called by id, the cell get and set follow the grid pool through its changes: a destroyed grid is
+// Runs `body` on both roads of RealCalledById, the road named in the trace.
+template <typename Body>
+void OnBothCellCallRoads(Body body)
+{
+    for (const bool byHandler : {false, true}) {
+        SCOPED_TRACE(byHandler ? "by the handler" : "by id");
+        g_cellCallsByHandler = byHandler;
+        body();
+        g_cellCallsByHandler = false;
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
+// Called by id or by the handler, the cell get and set follow the grid pool through its changes: a destroyed grid is
 // not reached (the guarded forms report its index, the release forms do nothing), a NaN index
 // with the very bits the pool keeps while it remembers nothing is read as index 0 as the getter
 // reads it, and a grid made again in an index is the one reached, with its own size.
 TEST_F(GridTest, CalledByIdGetAndSetFollowTheGridsOfAnIndex)
 {
-    int32_t getId = -1, setId = -1;
-    ASSERT_TRUE(Code_Function_IdFromName("ds_grid_get", getId));
-    ASSERT_TRUE(Code_Function_IdFromName("ds_grid_set", setId));
-    const double forgottenNaN = std::bit_cast<double>(uint64_t{0x7FF8000000000000});
-    for (const bool guarded : {true, false}) {
-        SCOPED_TRACE(guarded ? "guarded" : "release");
-        DataStructures_RebindGridHandlers(guarded);
-        const int32_t first = NewGrid(2, 2);
-        const int32_t second = NewGrid(3, 1);
-        ASSERT_EQ(first, 0);
-        Number(GridAt(first));
-        Number(GridAt(second));
-        EXPECT_EQ(RealCalledById(getId, {Real(first), Real(1), Real(1)}), 11);
-        EXPECT_EQ(RealCalledById(getId, {Real(second), Real(2), Real(0)}), 2);
+    OnBothCellCallRoads([&] {
+        int32_t getId = -1, setId = -1;
+        ASSERT_TRUE(Code_Function_IdFromName("ds_grid_get", getId));
+        ASSERT_TRUE(Code_Function_IdFromName("ds_grid_set", setId));
+        const double forgottenNaN = std::bit_cast<double>(uint64_t{0x7FF8000000000000});
+        for (const bool guarded : {true, false}) {
+            SCOPED_TRACE(guarded ? "guarded" : "release");
+            DataStructures_RebindGridHandlers(guarded);
+            const int32_t first = NewGrid(2, 2);
+            const int32_t second = NewGrid(3, 1);
+            ASSERT_EQ(first, 0);
+            Number(GridAt(first));
+            Number(GridAt(second));
+            EXPECT_EQ(RealCalledById(getId, {Real(first), Real(1), Real(1)}), 11);
+            EXPECT_EQ(RealCalledById(getId, {Real(second), Real(2), Real(0)}), 2);
 
-        // The second grid goes: the pool remembers nothing, and the NaN of those bits names grid 0.
-        Held(Call("ds_grid_destroy", {Real(second)}));
-        EXPECT_EQ(RealCalledById(getId, {Real(forgottenNaN), Real(1), Real(0)}), 1);
-        RealCalledById(setId, {Real(forgottenNaN), Real(0), Real(1), Real(42)});
-        EXPECT_EQ(GridAt(first).Cell(0, 1)->real, 42);
-        EXPECT_EQ(CallReal("ds_grid_width", {Real(forgottenNaN)}), 2);
-        EXPECT_EQ(MissingIndexReports(), 0);
+            // The second grid goes: the pool remembers nothing, and the NaN of those bits names grid 0.
+            Held(Call("ds_grid_destroy", {Real(second)}));
+            EXPECT_EQ(RealCalledById(getId, {Real(forgottenNaN), Real(1), Real(0)}), 1);
+            RealCalledById(setId, {Real(forgottenNaN), Real(0), Real(1), Real(42)});
+            EXPECT_EQ(GridAt(first).Cell(0, 1)->real, 42);
+            EXPECT_EQ(CallReal("ds_grid_width", {Real(forgottenNaN)}), 2);
+            EXPECT_EQ(MissingIndexReports(), 0);
 
-        // A destroyed grid named again by its real index, just after it was reached that way.
-        EXPECT_EQ(RealCalledById(getId, {Real(first), Real(1), Real(1)}), 11);
-        Held(Call("ds_grid_destroy", {Real(first)}));
-        EXPECT_EQ(RealCalledById(getId, {Real(first), Real(1), Real(1)}), kNotAReal);
-        RealCalledById(setId, {Real(first), Real(0), Real(0), Real(5)});
-        EXPECT_EQ(MissingIndexReports(), guarded ? 2 : 0);
+            // A destroyed grid named again by its real index, just after it was reached that way.
+            EXPECT_EQ(RealCalledById(getId, {Real(first), Real(1), Real(1)}), 11);
+            Held(Call("ds_grid_destroy", {Real(first)}));
+            EXPECT_EQ(RealCalledById(getId, {Real(first), Real(1), Real(1)}), kNotAReal);
+            RealCalledById(setId, {Real(first), Real(0), Real(0), Real(5)});
+            EXPECT_EQ(MissingIndexReports(), guarded ? 2 : 0);
 
-        // A larger grid made again in index 0: its cells, its bounds.
-        ASSERT_EQ(NewGrid(3, 3), first);
-        RealCalledById(setId, {Real(first), Real(2), Real(2), Real(7)});
-        EXPECT_EQ(RealCalledById(getId, {Real(first), Real(2), Real(2)}), 7);
-        EXPECT_EQ(Reals(GridAt(first)), (std::vector<double>{0, 0, 0, 0, 0, 0, 0, 0, 7}));
-        EXPECT_EQ(Reports("index out of bounds"), 0);
-        // x past the width: the guarded get prints the bounds line, the release get reads position
-        // 3 + 1 * 3, cell (0, 2).
-        EXPECT_EQ(RealCalledById(getId, {Real(first), Real(3), Real(1)}), guarded ? kNotAReal : 0);
-        EXPECT_EQ(Reports("Grid 0, index out of bounds writing [3,1] - size is [3,3]"), guarded ? 1 : 0);
-        Held(Call("ds_grid_destroy", {Real(first)}));
-        ConsoleLines().clear();
-        value_test::RaisedMessages().clear();
-    }
+            // A larger grid made again in index 0: its cells, its bounds.
+            ASSERT_EQ(NewGrid(3, 3), first);
+            RealCalledById(setId, {Real(first), Real(2), Real(2), Real(7)});
+            EXPECT_EQ(RealCalledById(getId, {Real(first), Real(2), Real(2)}), 7);
+            EXPECT_EQ(Reals(GridAt(first)), (std::vector<double>{0, 0, 0, 0, 0, 0, 0, 0, 7}));
+            EXPECT_EQ(Reports("index out of bounds"), 0);
+            // x past the width: the guarded get prints the bounds line, the release get reads position
+            // 3 + 1 * 3, cell (0, 2).
+            EXPECT_EQ(RealCalledById(getId, {Real(first), Real(3), Real(1)}), guarded ? kNotAReal : 0);
+            EXPECT_EQ(Reports("Grid 0, index out of bounds writing [3,1] - size is [3,3]"), guarded ? 1 : 0);
+            Held(Call("ds_grid_destroy", {Real(first)}));
+            ConsoleLines().clear();
+            value_test::RaisedMessages().clear();
+        }
+    });
 }
 
-// Called by id with two grids named in turn, every call answers from the grid its own index
+// Called by id or by the handler with two grids named in turn, every call answers from the grid its own index
 // names, whichever grid the pool remembers from the call before: coordinates inside one grid and
 // outside the other tell them apart (the guarded forms print the named grid's bounds line, the
 // release forms read position x + y * width of the named grid).
 TEST_F(GridTest, CalledByIdTwoGridsNamedInTurnAnswerEachFromItsOwnCells)
 {
-    int32_t getId = -1, setId = -1;
-    ASSERT_TRUE(Code_Function_IdFromName("ds_grid_get", getId));
-    ASSERT_TRUE(Code_Function_IdFromName("ds_grid_set", setId));
-    const ScriptValue yes = ScriptValue::MakeBool(true);
-    const struct {
-        int32_t grid;   // 0: 3 x 1, cells 0 1 2; 1: 1 x 3, cells 0 10 20
-        ScriptValue x, y;
-        double guarded, release;   // the result, kNotAReal when it is no real
-        const char* boundsLine;    // guarded only
-    } cases[] = {
-        {0, Real(2), Real(0), 2, 2, nullptr},
-        {1, Real(0), Real(2), 20, 20, nullptr},
-        {0, Real(0), Real(1), kNotAReal, kNotAReal, "Grid 0, index out of bounds writing [0,1] - size is [3,1]"},
-        {1, Real(0), Real(1.7), 10, 10, nullptr},
-        {1, Real(2), Real(0), kNotAReal, 20, "Grid 1, index out of bounds writing [2,0] - size is [1,3]"},
-        {0, Real(1), Real(-0.5), 1, 1, nullptr},
-        {1, Real(0), yes, 10, 10, nullptr},
-        {0, yes, Real(0), 1, 1, nullptr},
-        {1, Real(0), Real(3), kNotAReal, kNotAReal, "Grid 1, index out of bounds writing [0,3] - size is [1,3]"},
-        {0, Real(2), Real(0), 2, 2, nullptr},
-    };
-    for (const bool guarded : {true, false}) {
-        BeginPassWithHandlers(guarded);
-        ASSERT_EQ(NewGrid(3, 1), 0);
-        ASSERT_EQ(NewGrid(1, 3), 1);
-        Number(GridAt(0));
-        Number(GridAt(1));
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(guarded ? "guarded" : "release") + ", grid " + std::to_string(c.grid) + " at " +
-                         TextOf(c.x) + ", " + TextOf(c.y));
-            ConsoleLines().clear();
-            EXPECT_EQ(RealCalledById(getId, {Real(c.grid), c.x, c.y}), guarded ? c.guarded : c.release);
-            EXPECT_EQ(Reports("index out of bounds"), guarded && c.boundsLine != nullptr ? 1 : 0);
-            if (guarded && c.boundsLine != nullptr) {
-                EXPECT_EQ(Reports(c.boundsLine), 1);
+    OnBothCellCallRoads([&] {
+        int32_t getId = -1, setId = -1;
+        ASSERT_TRUE(Code_Function_IdFromName("ds_grid_get", getId));
+        ASSERT_TRUE(Code_Function_IdFromName("ds_grid_set", setId));
+        const ScriptValue yes = ScriptValue::MakeBool(true);
+        const struct {
+            int32_t grid;   // 0: 3 x 1, cells 0 1 2; 1: 1 x 3, cells 0 10 20
+            ScriptValue x, y;
+            double guarded, release;   // the result, kNotAReal when it is no real
+            const char* boundsLine;    // guarded only
+        } cases[] = {
+            {0, Real(2), Real(0), 2, 2, nullptr},
+            {1, Real(0), Real(2), 20, 20, nullptr},
+            {0, Real(0), Real(1), kNotAReal, kNotAReal, "Grid 0, index out of bounds writing [0,1] - size is [3,1]"},
+            {1, Real(0), Real(1.7), 10, 10, nullptr},
+            {1, Real(2), Real(0), kNotAReal, 20, "Grid 1, index out of bounds writing [2,0] - size is [1,3]"},
+            {0, Real(1), Real(-0.5), 1, 1, nullptr},
+            {1, Real(0), yes, 10, 10, nullptr},
+            {0, yes, Real(0), 1, 1, nullptr},
+            {1, Real(0), Real(3), kNotAReal, kNotAReal, "Grid 1, index out of bounds writing [0,3] - size is [1,3]"},
+            {0, Real(2), Real(0), 2, 2, nullptr},
+        };
+        for (const bool guarded : {true, false}) {
+            BeginPassWithHandlers(guarded);
+            ASSERT_EQ(NewGrid(3, 1), 0);
+            ASSERT_EQ(NewGrid(1, 3), 1);
+            Number(GridAt(0));
+            Number(GridAt(1));
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::string(guarded ? "guarded" : "release") + ", grid " + std::to_string(c.grid) + " at " +
+                             TextOf(c.x) + ", " + TextOf(c.y));
+                ConsoleLines().clear();
+                EXPECT_EQ(RealCalledById(getId, {Real(c.grid), c.x, c.y}), guarded ? c.guarded : c.release);
+                EXPECT_EQ(Reports("index out of bounds"), guarded && c.boundsLine != nullptr ? 1 : 0);
+                if (guarded && c.boundsLine != nullptr) {
+                    EXPECT_EQ(Reports(c.boundsLine), 1);
+                }
             }
+            // Sets in turn: each lands in the grid its index names.
+            RealCalledById(setId, {Real(1), Real(0), Real(1), Real(55)});
+            RealCalledById(setId, {Real(0), Real(1), Real(0), Real(66)});
+            RealCalledById(setId, {Real(1), Real(0), Real(2), Real(77)});
+            RealCalledById(setId, {Real(0), Real(2), Real(0), Real(88)});
+            EXPECT_EQ(Reals(GridAt(0)), (std::vector<double>{0, 66, 88}));
+            EXPECT_EQ(Reals(GridAt(1)), (std::vector<double>{0, 55, 77}));
+            EXPECT_EQ(MissingIndexReports(), 0);
+            Held(Call("ds_grid_destroy", {Real(0)}));
+            Held(Call("ds_grid_destroy", {Real(1)}));
         }
-        // Sets in turn: each lands in the grid its index names.
-        RealCalledById(setId, {Real(1), Real(0), Real(1), Real(55)});
-        RealCalledById(setId, {Real(0), Real(1), Real(0), Real(66)});
-        RealCalledById(setId, {Real(1), Real(0), Real(2), Real(77)});
-        RealCalledById(setId, {Real(0), Real(2), Real(0), Real(88)});
-        EXPECT_EQ(Reals(GridAt(0)), (std::vector<double>{0, 66, 88}));
-        EXPECT_EQ(Reals(GridAt(1)), (std::vector<double>{0, 55, 77}));
-        EXPECT_EQ(MissingIndexReports(), 0);
-        Held(Call("ds_grid_destroy", {Real(0)}));
-        Held(Call("ds_grid_destroy", {Real(1)}));
-    }
+    });
 }
 
-// A call by id made while no library pass lives answers as the handler does then (a pass is
-// begun, its pools are empty): nothing of the ended pass's grids is reached, though the pool
-// remembered one of them.
+// A call by id or by the handler made while no library pass lives answers as the handler does
+// then (a pass is begun, its pools are empty): nothing of the ended pass's grids is reached,
+// though the pool remembered one of them.
 TEST_F(GridTest, CalledByIdWithNoPassLivingReachesNoGridOfTheEndedPass)
 {
-    int32_t getId = -1, setId = -1;
-    ASSERT_TRUE(Code_Function_IdFromName("ds_grid_get", getId));
-    ASSERT_TRUE(Code_Function_IdFromName("ds_grid_set", setId));
-    for (const bool guarded : {true, false}) {
-        SCOPED_TRACE(guarded ? "guarded" : "release");
-        BeginPassWithHandlers(guarded);
-        ASSERT_EQ(NewGrid(2, 2), 0);
-        Number(GridAt(0));
-        Held grid(Real(0)), x(Real(1)), y(Real(1)), value(Real(9));
-        ScriptValue* getArguments[] = {&*grid, &*x, &*y};
-        ScriptValue* setArguments[] = {&*grid, &*x, &*y, &*value};
-        {
-            Held result;
-            Builtin_CallById(nullptr, nullptr, &*result, 3, getId, getArguments);
-            ASSERT_TRUE(result->Is(ValueKind::Real));
-            ASSERT_EQ(result->real, 11);
+    OnBothCellCallRoads([&] {
+        int32_t getId = -1, setId = -1;
+        ASSERT_TRUE(Code_Function_IdFromName("ds_grid_get", getId));
+        ASSERT_TRUE(Code_Function_IdFromName("ds_grid_set", setId));
+        for (const bool guarded : {true, false}) {
+            SCOPED_TRACE(guarded ? "guarded" : "release");
+            BeginPassWithHandlers(guarded);
+            ASSERT_EQ(NewGrid(2, 2), 0);
+            Number(GridAt(0));
+            Held grid(Real(0)), x(Real(1)), y(Real(1)), value(Real(9));
+            ScriptValue* getArguments[] = {&*grid, &*x, &*y};
+            ScriptValue* setArguments[] = {&*grid, &*x, &*y, &*value};
+            {
+                Held result;
+                Builtin_CallById(nullptr, nullptr, &*result, 3, getId, getArguments);
+                ASSERT_TRUE(result->Is(ValueKind::Real));
+                ASSERT_EQ(result->real, 11);
+            }
+            LibraryPass_End();
+            ConsoleLines().clear();
+            {
+                Held result;
+                Builtin_CallById(nullptr, nullptr, &*result, 3, getId, getArguments);
+                EXPECT_TRUE(result->Is(ValueKind::Undefined));
+            }
+            LibraryPass_End();
+            {
+                Held result(Real(3));
+                Builtin_CallById(nullptr, nullptr, &*result, 4, setId, setArguments);
+                EXPECT_TRUE(result->Is(ValueKind::Undefined));
+            }
+            EXPECT_EQ(MissingIndexReports(), guarded ? 2 : 0);
+            EXPECT_FALSE(DataStructures_Get().gridPool.IsLive(0));
         }
-        LibraryPass_End();
-        ConsoleLines().clear();
-        {
-            Held result;
-            Builtin_CallById(nullptr, nullptr, &*result, 3, getId, getArguments);
-            EXPECT_TRUE(result->Is(ValueKind::Undefined));
-        }
-        LibraryPass_End();
-        {
-            Held result(Real(3));
-            Builtin_CallById(nullptr, nullptr, &*result, 4, setId, setArguments);
-            EXPECT_TRUE(result->Is(ValueKind::Undefined));
-        }
-        EXPECT_EQ(MissingIndexReports(), guarded ? 2 : 0);
-        EXPECT_FALSE(DataStructures_Get().gridPool.IsLive(0));
-    }
+    });
 }
 
 // A grid pool other than the living pass's (one a piece of code keeps for itself) names its own
 // grids by the same real indices: a look-up in it, set or get of a cell, destroying its grid,
-// leaves the cell built-ins called by id reaching the pass's grid of that index, however often.
+// leaves the cell built-ins called by id or by the handler reaching the pass's grid of that
+// index, however often.
 TEST_F(GridTest, CalledByIdAnotherGridPoolsLookUpsReachNoneOfItsGrids)
 {
-    int32_t getId = -1, setId = -1;
-    ASSERT_TRUE(Code_Function_IdFromName("ds_grid_get", getId));
-    ASSERT_TRUE(Code_Function_IdFromName("ds_grid_set", setId));
-    for (const bool guarded : {true, false}) {
-        SCOPED_TRACE(guarded ? "guarded" : "release");
-        BeginPassWithHandlers(guarded);
-        ASSERT_EQ(NewGrid(3, 1), 0);
-        Number(GridAt(0));
-        DsPool<CDS_Grid> own;
-        ASSERT_EQ(own.Add(new CDS_Grid(3, 1)), 0);
-        own.Get(0)->Clear(Real(-5));
-        for (int round = 0; round < 2; ++round) {
-            EXPECT_EQ(RealCalledById(getId, {Real(0), Real(2), Real(0)}), 2);
-            ASSERT_NE(own.GetByReal(Real(0)), nullptr);
-            EXPECT_EQ(RealCalledById(getId, {Real(0), Real(1), Real(0)}), round == 0 ? 1 : 40);
-            RealCalledById(setId, {Real(0), Real(1), Real(0), Real(40 + round)});
-            EXPECT_EQ(own.GetByReal(Real(0))->Cell(1, 0)->real, -5);
+    OnBothCellCallRoads([&] {
+        int32_t getId = -1, setId = -1;
+        ASSERT_TRUE(Code_Function_IdFromName("ds_grid_get", getId));
+        ASSERT_TRUE(Code_Function_IdFromName("ds_grid_set", setId));
+        for (const bool guarded : {true, false}) {
+            SCOPED_TRACE(guarded ? "guarded" : "release");
+            BeginPassWithHandlers(guarded);
+            ASSERT_EQ(NewGrid(3, 1), 0);
+            Number(GridAt(0));
+            DsPool<CDS_Grid> own;
+            ASSERT_EQ(own.Add(new CDS_Grid(3, 1)), 0);
+            own.Get(0)->Clear(Real(-5));
+            for (int round = 0; round < 2; ++round) {
+                EXPECT_EQ(RealCalledById(getId, {Real(0), Real(2), Real(0)}), 2);
+                ASSERT_NE(own.GetByReal(Real(0)), nullptr);
+                EXPECT_EQ(RealCalledById(getId, {Real(0), Real(1), Real(0)}), round == 0 ? 1 : 40);
+                RealCalledById(setId, {Real(0), Real(1), Real(0), Real(40 + round)});
+                EXPECT_EQ(own.GetByReal(Real(0))->Cell(1, 0)->real, -5);
+            }
+            EXPECT_EQ(Reals(GridAt(0)), (std::vector<double>{0, 41, 2}));
+            own.DestroyAll();
+            EXPECT_EQ(RealCalledById(getId, {Real(0), Real(1), Real(0)}), 41);
+            EXPECT_EQ(MissingIndexReports(), 0);
+            EXPECT_EQ(Reports("index out of bounds"), 0);
+            Held(Call("ds_grid_destroy", {Real(0)}));
         }
-        EXPECT_EQ(Reals(GridAt(0)), (std::vector<double>{0, 41, 2}));
-        own.DestroyAll();
-        EXPECT_EQ(RealCalledById(getId, {Real(0), Real(1), Real(0)}), 41);
-        EXPECT_EQ(MissingIndexReports(), 0);
-        EXPECT_EQ(Reports("index out of bounds"), 0);
-        Held(Call("ds_grid_destroy", {Real(0)}));
-    }
+    });
 }
 
 TEST_F(GridTest, WholeGridBuiltins)
