@@ -49,6 +49,9 @@ struct VMDecodedInstruction {
         // constant, negated for a subtraction (x - c is x + -c in every case, signed zeros too); or
         // the constant a comparison's group compares it with.
         double addend;
+        // The highest slot of a run of pushes of locals (PushLocals2 to PushLocals4), kept with
+        // its first push.
+        int32_t runTopSlot;
     };
 };
 

@@ -21,7 +21,9 @@
 #include "core/value_string.h"
 #include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/vm_context.h"
+#include "script/bytecode/vm_dispatch.h"
 #include "script/bytecode/vm_execute.h"
+#include "script/bytecode/vm_handlers.h"
 #include "script/profiler_service.h"
 
 using namespace vm_test;
@@ -842,6 +844,168 @@ TEST_F(VMBuiltinCallTest, CodeRunInTheNextPassRunsTheRowsOfThatPassTable)
     }
     Profiler_SetActive(false);
     EXPECT_TRUE(errors.Texts().empty());
+}
+
+// A call whose arguments are a run of pushes of locals, and a call whose result a popz.v drops, as
+// the loop's forms run them and as every instruction's handler runs them: what the built-in sees,
+// the run's value, the messages, and every block given back, whatever the locals and the result
+// hold; the run and the drop are the forms chosen.
+TEST_F(VMBuiltinCallTest, CallsOfRunsOfLocalsAndDroppedResultsAreTheCallsOneByOne)
+{
+    // What the recorder answers: r a real, t a text it makes, u undefined, n unset, a an array,
+    // s a real after stopping the run.
+    static char answer = 'r';
+    static std::string log;
+    const int32_t recorder = RegisterBuiltin("vm_test_recorder", [](ScriptValue& result, CInstance*, CInstance*,
+                                                                     int32_t count, ScriptValue* arguments) {
+        log += std::to_string(count) + ":";
+        for (int32_t i = 0; i < count; ++i)
+            log += (arguments[i].Is(ValueKind::Array) ? std::string("array") : ValueText(arguments[i])) + " ";
+        switch (answer) {
+        case 't': ScriptValue_SetString(result, "made"); break;
+        case 'u': result.SetUndefined(); break;
+        case 'n': result.SetUnset(); break;
+        case 'a':
+            result.Release();
+            result.i64 = 0;
+            result.arr = CountedArray_Create(&result);
+            result.flags = 0;
+            result.kindWord = ValueKind::Array;
+            Array_SetValue(result, ScriptValue::MakeReal(7), 0);
+            break;
+        case 's':
+            VM_StopRun(Interpreter_Get().currentContext);
+            result.SetReal(5);
+            break;
+        default: result.SetReal(count * 10); break;
+        }
+    }, 0);
+    const int32_t makeUndefined = RegisterBuiltin("vm_test_recorder_undefined", [](ScriptValue& result, CInstance*,
+                                                                                    CInstance*, int32_t, ScriptValue*) {
+        result.SetUndefined();
+    }, 0);
+    const int32_t makeArray = RegisterBuiltin("vm_test_recorder_array", [](ScriptValue& result, CInstance*, CInstance*,
+                                                                            int32_t, ScriptValue*) {
+        result.Release();
+        result.i64 = 0;
+        result.arr = CountedArray_Create(&result);
+        result.flags = 0;
+        result.kindWord = ValueKind::Array;
+    }, 0);
+    constexpr int32_t kLocal = kVMScriptVariableBase;
+    struct Case {
+        const char* name;
+        const char* locals;         // what slots 0 to 3 hold: r a real, t a made text, u undefined,
+                                    // a an array, - nothing stored
+        std::vector<int32_t> run;   // the slots pushed, in order
+        char answer;
+        bool dropped;               // a popz.v drops the result, then 9 is returned
+        int32_t localsCount;        // the frame's cells
+    };
+    const Case cases[] = {
+        {"two reals, kept", "rrrr", {1, 0}, 'r', false, 4},
+        {"three reals, dropped", "rrrr", {2, 1, 0}, 'r', true, 4},
+        {"four reals, dropped (a cell's set)", "rrrr", {3, 2, 1, 0}, 'r', true, 4},
+        {"four reals, one slot twice, kept", "rrrr", {0, 3, 0, 1}, 'r', false, 4},
+        {"a text among reals, dropped", "rtrr", {3, 1, 0}, 'r', true, 4},
+        {"texts only, a text result dropped", "ttrr", {1, 0, 1, 0}, 't', true, 4},
+        {"an undefined local, an undefined result dropped", "urrr", {0, 1}, 'u', true, 4},
+        {"an unset result dropped", "rrrr", {0, 1, 2}, 'n', true, 4},
+        {"an array result dropped", "rrrr", {0, 1, 2, 3}, 'a', true, 4},
+        {"an array local in the run", "rrar", {0, 2, 1}, 'r', true, 4},
+        {"a local never stored, last in the run", "rrr-", {0, 1, 3}, 'r', true, 4},
+        {"a local never stored, first in the run", "-rrr", {0, 1, 2, 3}, 'r', false, 4},
+        {"a slot past the frame's cells", "rr--", {0, 1, 3}, 'r', true, 2},
+        {"a text past the frame's cells", "t---", {0, 3}, 'r', true, 1},
+        {"the built-in stops the run, its result dropped", "rrrr", {0, 1}, 's', true, 4},
+        {"the built-in stops the run, its result kept", "rrrr", {0, 1, 2}, 's', false, 4},
+    };
+    struct Outcome {
+        std::string log;
+        std::string value;
+        std::vector<std::string> errors;
+        bool blocksGivenBack = false;
+        uint8_t runForm = 0;
+        uint8_t callForm = 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Asm a;
+        for (int32_t slot = 0; slot < 4; ++slot) {
+            const char kind = c.locals[slot];
+            if (kind == 'r')
+                PushReal(a, slot + 1);
+            else if (kind == 't')
+                PushMadeText(a, "l", std::to_string(slot));
+            else if (kind == 'u')
+                a.Call(makeUndefined, 0);
+            else if (kind == 'a')
+                a.Call(makeArray, 0);
+            if (kind != '-')
+                a.PopV(-7, kLocal + slot);
+        }
+        for (const int32_t slot : c.run) a.PushLocal(kLocal + slot);
+        a.Call(recorder, static_cast<uint16_t>(c.run.size()));
+        if (c.dropped) {
+            a.PopZ(VMType::Variable);
+            PushReal(a, 9);
+        }
+        a.Ret();
+        const int32_t entry = Add(a, c.localsCount);
+        const auto run = [&](bool oneByOne) {
+            BeginAnotherPass();   // a pass for each run: an error ends the game
+            Outcome outcome;
+            CCode code(entry, 0);
+            VM_PrepareBuffer(*code.bytecode);
+            if (oneByOne) {
+                for (int32_t i = 0; i < code.bytecode->instructionCount; ++i)
+                    code.bytecode->instructions[i].form = code.bytecode->instructions[i].single = VMForm::Handler;
+            }
+            // A first run fills the caches; the second must give back every block it takes.
+            for (int pass = 0; pass < 2; ++pass) {
+                const uint64_t blocks = BlocksInUse();
+                errors.Clear();
+                log.clear();
+                answer = c.answer;
+                VM_SetErrorsCaught(pass == 0);
+                ScriptValue result = ScriptValue::MakeUndefined();
+                VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+                VM_SetErrorsCaught(false);
+                VM_SetErrorPending(false);
+                VM_SetPendingErrorText(nullptr);
+                outcome.value = result.Is(ValueKind::Array) ? "array" : ValueText(result);
+                result.Release();
+                outcome.log = log;
+                outcome.errors = errors.Texts();
+                outcome.blocksGivenBack = BlocksInUse() == blocks;
+            }
+            // The recorder's call is the code's only call of it; the run's first push stands before
+            // its arguments.
+            const int32_t count = static_cast<int32_t>(c.run.size());
+            for (int32_t i = count; i < code.bytecode->instructionCount; ++i) {
+                const VMDecodedInstruction& call = code.bytecode->instructions[i];
+                if (VM_Opcode(call.word) == VMOp::Call && VM_HasOperand(call.word) &&
+                    static_cast<int32_t>(*call.operand) == recorder) {
+                    outcome.runForm = code.bytecode->instructions[i - count].form;
+                    outcome.callForm = call.form;
+                }
+            }
+            return outcome;
+        };
+        const Outcome byForms = run(false);
+        const Outcome oneByOne = run(true);
+        EXPECT_EQ(byForms.log, oneByOne.log);
+        EXPECT_EQ(byForms.value, oneByOne.value);
+        EXPECT_EQ(byForms.errors, oneByOne.errors);
+        EXPECT_TRUE(byForms.blocksGivenBack);
+        EXPECT_TRUE(oneByOne.blocksGivenBack);
+        EXPECT_EQ(byForms.runForm, VMForm::PushLocals2 + (c.run.size() - 2));
+        if (c.dropped) {
+            EXPECT_EQ(byForms.callForm, VMForm::CallBuiltinDropped);
+        } else {
+            EXPECT_NE(byForms.callForm, VMForm::CallBuiltinDropped);
+        }
+    }
 }
 
 }  // namespace

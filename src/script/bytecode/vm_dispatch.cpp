@@ -1,5 +1,6 @@
 #include "script/bytecode/vm_dispatch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -503,6 +504,8 @@ ScriptValue* GlobalCell(int32_t slot)
     return true;
 }
 
+constexpr int32_t kFourArguments = 4;
+
 // Whether the kCount values from `arguments` are all reals (whose kind word is 0), told by one
 // test of their kind words or'd together.
 template <int32_t kCount>
@@ -514,6 +517,19 @@ inline bool ArgumentsAllReal(const uint8_t* arguments)
     for (int32_t i = 0; i < kCount; ++i)
         kinds |= reinterpret_cast<const ScriptValue*>(arguments + 16 * i)->kindWord;
     return kinds == 0;
+}
+
+// ArgumentsAllReal of a count read at run time: false for a count beyond four, which the caller
+// then tests one by one. Four, a grid cell's set, is told apart first.
+inline bool ArgumentsOfCountAllReal(const uint8_t* arguments, int32_t count)
+{
+    if (count == kFourArguments)
+        return ArgumentsAllReal<kFourArguments>(arguments);
+    if (count == 3)
+        return ArgumentsAllReal<3>(arguments);
+    if (count == 2)
+        return ArgumentsAllReal<2>(arguments);
+    return count == 1 && ArgumentsAllReal<1>(arguments);
 }
 
 // Gives back what the arguments of a call hold (some do): a text with other holders (a key or name
@@ -842,6 +858,19 @@ template <int32_t kCount>
     if (sp - cache.stackFloor < 16 * kCount)
         return false;
     const ScriptValue* const locals = cache.locals;
+    // The commonest run, of reals in the frame's own cells: one test of the highest slot, and one
+    // of the kind words or'd together.
+    if (static_cast<uint32_t>(ip->runTopSlot) < cache.localCount) [[likely]] {
+        uint32_t kinds = 0;
+#pragma GCC unroll 4
+        for (int32_t k = 0; k < kCount; ++k) kinds |= locals[static_cast<uint32_t>(ip[k].detail)].kindWord;
+        if (kinds == ValueKind::Real) [[likely]] {
+#pragma GCC unroll 4
+            for (int32_t k = 0; k < kCount; ++k) VM_PushValue(sp - 16 * k, locals[static_cast<uint32_t>(ip[k].detail)]);
+            sp -= 16 * kCount;
+            return true;
+        }
+    }
     int32_t copied = 0;
     for (; copied < kCount; ++copied) {
         const uint32_t slot = static_cast<uint32_t>(ip[copied].detail);
@@ -888,11 +917,11 @@ template <int32_t kCount>
 }
 
 // How an inline built-in call ended for the loop: done (go on with the next instruction), not run
-// (the handler runs the call), or moved (the loop reads its state again).
-enum class BuiltinCallEnd { Done, NotRun, Moved };
+// (the handler runs the call), moved (the loop reads its state again), or done with its result
+// dropped as the popz.v after it drops one (go on after the popz.v).
+enum class BuiltinCallEnd { Done, NotRun, Moved, Dropped };
 
 constexpr int32_t kCountFromInstruction = -1;
-constexpr int32_t kFourArguments = 4;
 
 // As VM_CallBuiltin runs it: the arguments where they stand on the stack are the handler's array,
 // and the result takes their place. A call whose arguments need aligning first, whose result
@@ -901,8 +930,9 @@ constexpr int32_t kFourArguments = 4;
 // changed since the row was found). The stack check the code passed puts the arguments within
 // the frame. kCount is the call's argument count, or kCountFromInstruction. Values needed after
 // the handler returns are read again from the instruction or the loop's cache rather than kept
-// across the call.
-template <int32_t kCount>
+// across the call. kDropsResult: a popz.v follows, and a result that form would drop inline (one
+// holding nothing to give back, and not unset) is dropped here; any other stays for the popz.v.
+template <int32_t kCount, bool kDropsResult = false>
 [[gnu::always_inline]] inline BuiltinCallEnd CallBuiltinInline(VMContext* context, const VMDecodedInstruction* ip,
                                                                uint8_t*& sp, LoopCache& cache,
                                                                InterpreterState& interpreter)
@@ -934,12 +964,11 @@ template <int32_t kCount>
     RunningCall_Get().builtin = cache.outerBuiltin;
     const int32_t count = countOf();
     // The arguments are given back: a count known here tests all their kind words at once, and so
-    // does a call of four (a grid cell's set) before the test of each.
+    // does a call of four (a grid cell's set) or fewer before the test of each.
     if constexpr (kCount >= 0 && kCount <= 3) {
         if (!ArgumentsAllReal<kCount>(sp)) [[unlikely]]
             ReleaseArguments<kCount>(sp, count);
-    } else if (!(count == kFourArguments && ArgumentsAllReal<kFourArguments>(sp)) && !ArgumentsHoldNothing(sp, count))
-        [[unlikely]] {
+    } else if (!ArgumentsOfCountAllReal(sp, count) && !ArgumentsHoldNothing(sp, count)) [[unlikely]] {
         ReleaseArguments<kCount>(sp, count);
     }
     // A run started or an exception thrown inside the handler, told apart only then.
@@ -951,6 +980,21 @@ template <int32_t kCount>
         sp = JS_TakeException(context, sp);
         return BuiltinCallEnd::Moved;
     }
+    // What the loop keeps (the frame, its locals and arguments, the stack block, the budget and
+    // the switches that allow direct calls) and the innermost run change only in a run nested
+    // inside the handler, or when the handler stops or moves this run. A handler that stops or
+    // moves the run changes the context's next instruction; one that runs code of its own starts
+    // a run, which the count of run events, as the loop last read it, shows (an event earlier
+    // without the loop reading it again only costs one reading). Nothing turns the profiler or
+    // the listing on while a run goes on, and a budget is set before its run starts.
+    const bool moved = context->handlerIndex != ip->nextIndex || eventsInHandler;
+    if constexpr (kDropsResult) {
+        if (!moved && (result.kindWord == ValueKind::Real || (!result.NeedsRelease() && !result.Is(ValueKind::Unset))))
+            [[likely]] {
+            sp += 16 * count;
+            return BuiltinCallEnd::Dropped;
+        }
+    }
     // Moved as two halves: the handler has just stored the result that way, and a 16-byte load of
     // two 8-byte stores waits for both to reach the cache.
     uint64_t payload, kind;
@@ -960,14 +1004,7 @@ template <int32_t kCount>
     VM_Store(sp + 16 * (count - 1), payload);
     VM_Store(sp + 16 * (count - 1) + 8, kind);
     sp += 16 * (count - 1);
-    // What the loop keeps (the frame, its locals and arguments, the stack block, the budget and
-    // the switches that allow direct calls) and the innermost run change only in a run nested
-    // inside the handler, or when the handler stops or moves this run. A handler that stops or
-    // moves the run changes the context's next instruction; one that runs code of its own starts
-    // a run, which the count of run events, as the loop last read it, shows (an event earlier
-    // without the loop reading it again only costs one reading). Nothing turns the profiler or
-    // the listing on while a run goes on, and a budget is set before its run starts.
-    if (context->handlerIndex != ip->nextIndex || eventsInHandler) [[unlikely]]
+    if (moved) [[unlikely]]
         return BuiltinCallEnd::Moved;
     return BuiltinCallEnd::Done;
 }
@@ -1000,8 +1037,19 @@ void VM_SelectForms(VMBuffer& buffer)
         while (run < 4 && i + run < buffer.instructionCount && buffer.instructions[i + run].form == VMForm::PushLocal &&
                buffer.instructions[i + run].single == VMForm::PushLocal)
             ++run;
-        if (run >= 2)
+        if (run >= 2) {
             buffer.instructions[i].form = static_cast<uint8_t>(VMForm::PushLocals2 + (run - 2));
+            uint32_t top = 0;
+            for (int32_t k = 0; k < run; ++k) top = std::max(top, static_cast<uint32_t>(buffer.instructions[i + k].detail));
+            buffer.instructions[i].runTopSlot = static_cast<int32_t>(top);
+        }
+    }
+    // A built-in call of arguments whose result a popz.v drops (a cell's or a map's set).
+    for (int32_t i = 0; i + 1 < buffer.instructionCount; ++i) {
+        VMDecodedInstruction* const call = buffer.instructions + i;
+        if (call[0].form == VMForm::CallBuiltin || (call[0].form > VMForm::CallBuiltin0 && call[0].form <= VMForm::CallBuiltin3))
+            if (call[1].form == VMForm::PopDiscard)
+                call[0].form = VMForm::CallBuiltinDropped;
     }
     for (int32_t i = 0; i < buffer.instructionCount; ++i) {
         VMDecodedInstruction& instruction = buffer.instructions[i];
@@ -1031,7 +1079,7 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&pairArithmeticReturn, &&argumentArithmeticConstant, &&argumentCompareBranchConstant,
         &&localsArithmeticReturn, &&readElementByStack, &&writeElementByStack, &&stackCompareLocalBranch,
         &&localObjectProperty, &&storeLocalObjectProperty, &&pushIntAsReal,
-        &&pushSelf, &&popSelf, &&computedIndexElement};
+        &&pushSelf, &&popSelf, &&computedIndexElement, &&callBuiltinDropped};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -1730,36 +1778,31 @@ branchedCompareGoesOn:
         inlineRun = nullptr;        \
         goto* kForms[ip->form];     \
     } while (false)
+#define VM_BUILTIN_CALL(call)                                           \
+    switch (call) {                                                     \
+    case BuiltinCallEnd::Done: VM_AFTER_BUILTIN();                      \
+    case BuiltinCallEnd::NotRun: goto handler;                          \
+    case BuiltinCallEnd::Moved: goto afterBuiltinMoved;                 \
+    case BuiltinCallEnd::Dropped:                                       \
+        inlineRun = ip + 1;                                             \
+        ip += 2;                                                        \
+        goto* kForms[ip->form];                                         \
+    }
 callBuiltin0:
-    switch (CallBuiltinInline<0>(context, ip, sp, cache, interpreter)) {
-    case BuiltinCallEnd::Done: VM_AFTER_BUILTIN();
-    case BuiltinCallEnd::NotRun: goto handler;
-    case BuiltinCallEnd::Moved: goto afterBuiltinMoved;
-    }
+    VM_BUILTIN_CALL(CallBuiltinInline<0>(context, ip, sp, cache, interpreter));
 callBuiltin1:
-    switch (CallBuiltinInline<1>(context, ip, sp, cache, interpreter)) {
-    case BuiltinCallEnd::Done: VM_AFTER_BUILTIN();
-    case BuiltinCallEnd::NotRun: goto handler;
-    case BuiltinCallEnd::Moved: goto afterBuiltinMoved;
-    }
+    VM_BUILTIN_CALL(CallBuiltinInline<1>(context, ip, sp, cache, interpreter));
 callBuiltin2:
-    switch (CallBuiltinInline<2>(context, ip, sp, cache, interpreter)) {
-    case BuiltinCallEnd::Done: VM_AFTER_BUILTIN();
-    case BuiltinCallEnd::NotRun: goto handler;
-    case BuiltinCallEnd::Moved: goto afterBuiltinMoved;
-    }
+    VM_BUILTIN_CALL(CallBuiltinInline<2>(context, ip, sp, cache, interpreter));
 callBuiltin3:
-    switch (CallBuiltinInline<3>(context, ip, sp, cache, interpreter)) {
-    case BuiltinCallEnd::Done: VM_AFTER_BUILTIN();
-    case BuiltinCallEnd::NotRun: goto handler;
-    case BuiltinCallEnd::Moved: goto afterBuiltinMoved;
-    }
+    VM_BUILTIN_CALL(CallBuiltinInline<3>(context, ip, sp, cache, interpreter));
 callBuiltin:
-    switch (CallBuiltinInline<kCountFromInstruction>(context, ip, sp, cache, interpreter)) {
-    case BuiltinCallEnd::Done: VM_AFTER_BUILTIN();
-    case BuiltinCallEnd::NotRun: goto handler;
-    case BuiltinCallEnd::Moved: goto afterBuiltinMoved;
-    }
+    VM_BUILTIN_CALL(CallBuiltinInline<kCountFromInstruction>(context, ip, sp, cache, interpreter));
+    // A call of one argument or more whose result the popz.v after it drops: the popz.v stands as
+    // the last instruction run inline.
+callBuiltinDropped:
+    VM_BUILTIN_CALL((CallBuiltinInline<kCountFromInstruction, true>(context, ip, sp, cache, interpreter)));
+#undef VM_BUILTIN_CALL
 #undef VM_AFTER_BUILTIN
 afterBuiltinMoved:
     interpreter.currentContext = context;

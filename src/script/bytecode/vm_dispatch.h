@@ -135,7 +135,10 @@ constexpr uint8_t PopSelf = 65;
 // the element at a computed index (a sort's a[j - gap], a scan's a[i - 1], a ring's a[r mod n])
 // pushed at once.
 constexpr uint8_t ComputedIndexElement = 66;
-constexpr uint8_t Count = 67;
+// A built-in call of one argument or more (CallBuiltin1 to CallBuiltin3, CallBuiltin), then popz.v:
+// a result the popz.v would drop inline is dropped with the call.
+constexpr uint8_t CallBuiltinDropped = 67;
+constexpr uint8_t Count = 68;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after
