@@ -549,6 +549,62 @@ TEST_F(VMScriptCallTest, TheOneArgumentOfACallIsGivenBackByItsReturn)
     BuiltinVariable_FreeAll();
 }
 
+// A script called with one to five arguments gives back what they hold when it returns, whichever
+// way: a text made by the run at each place in turn (or none), the others reals.
+TEST_F(VMScriptCallTest, EachArgumentCountIsGivenBackByItsReturn)
+{
+    constexpr int32_t kMostArguments = 5;
+    for (int32_t count = 1; count <= kMostArguments; ++count) {
+        Asm returnsReal;   // script count - 1: return 1
+        returnsReal.PushD(1).Conv(VMType::Double, VMType::Variable).Ret();
+        Add(returnsReal, 1, count);
+    }
+    struct Case {
+        int32_t count;
+        int32_t text;   // the argument that holds a made text, -1 for none
+        int32_t entry;
+    };
+    std::vector<Case> cases;
+    for (int32_t count = 1; count <= kMostArguments; ++count) {
+        for (int32_t text = -1; text < count; ++text) {
+            Asm a;   // script(arguments); return 5
+            for (int32_t i = count - 1; i >= 0; --i) {
+                if (i == text) {
+                    a.PushS(String("ab")).Conv(VMType::String, VMType::Variable);
+                    a.PushS(String("cd")).Conv(VMType::String, VMType::Variable);
+                    a.Op(VMOp::Add, VMType::Variable, VMType::Variable);
+                } else {
+                    a.PushD(i).Conv(VMType::Double, VMType::Variable);
+                }
+            }
+            a.Call(kFunctionIdScriptBase + count - 1, static_cast<uint16_t>(count)).PopZ(VMType::Variable);
+            a.PushD(5).Conv(VMType::Double, VMType::Variable).Ret();
+            cases.push_back({count, text, Add(a)});
+        }
+    }
+    MakeScripts();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + " arguments, a text at " + std::to_string(c.text));
+        for (const bool general : {false, true}) {
+            SCOPED_TRACE(general ? "the general way" : "the direct way");
+            Profiler_SetActive(general);
+            CCode code(c.entry, 0);
+            uint64_t blocks = 0;
+            for (int pass = 0; pass < 3; ++pass) {   // the first two fill the caches and learn the callee
+                if (pass == 2)
+                    blocks = BlocksInUse();
+                ScriptValue result = ScriptValue::MakeUndefined();
+                VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+                EXPECT_EQ(Text(result), "r5.000000");
+                result.Release();
+            }
+            EXPECT_EQ(BlocksInUse(), blocks) << "the text given is given back";
+        }
+    }
+    Profiler_SetActive(false);
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
 }  // namespace
 
 namespace {

@@ -274,14 +274,27 @@ inline uint8_t* VM_LeaveFrame(VMContext* context, uint8_t* record, const uint8_t
     context->frame = callerRecord;
 
     // The arguments go: what they own is released (nothing reads them after the return). Most
-    // hold nothing to release, which their kind words alone tell; one real, the commonest, is told
-    // by one look.
+    // hold nothing to release, which their kind words alone tell; up to four reals, the
+    // commonest, are told by one test of their kind words or'd together.
     uint8_t* const arguments = record + kVMFrameSize;
     const int32_t argumentCount = frame.argumentCount;
     uint8_t* const argumentsEnd = arguments + 16 * static_cast<ptrdiff_t>(argumentCount);
-    if (argumentCount == 1 && VM_Load<uint32_t>(arguments + offsetof(ScriptValue, kindWord)) == ValueKind::Real)
-        [[likely]]
-        return argumentsEnd + frame.argumentShift;
+    constexpr uint32_t kRealsToldAtOnce = 4;
+    if (static_cast<uint32_t>(argumentCount) - 1 < kRealsToldAtOnce) [[likely]] {
+        static_assert(ValueKind::Real == 0);
+        const auto kindOf = [arguments](int32_t i) {
+            return VM_Load<uint32_t>(arguments + 16 * i + offsetof(ScriptValue, kindWord));
+        };
+        uint32_t kinds = kindOf(0);
+        if (argumentCount > 1)
+            kinds |= kindOf(1);
+        if (argumentCount > 2)
+            kinds |= kindOf(2);
+        if (argumentCount > 3)
+            kinds |= kindOf(3);
+        if (kinds == ValueKind::Real) [[likely]]
+            return argumentsEnd + frame.argumentShift;
+    }
     for (uint8_t* at = arguments; at < argumentsEnd; at += 16) {
         ScriptValue kindOnly;
         kindOnly.kindWord = VM_Load<uint32_t>(at + offsetof(ScriptValue, kindWord));
