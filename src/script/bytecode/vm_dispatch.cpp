@@ -505,6 +505,8 @@ ScriptValue* GlobalCell(int32_t slot)
 }
 
 constexpr int32_t kFourArguments = 4;
+// A built-in call's argument count read from its instruction (CallBuiltinInline's kCount).
+constexpr int32_t kCountFromInstruction = -1;
 
 // Whether the kCount values from `arguments` are all reals (whose kind word is 0), told by one
 // test of their kind words or'd together.
@@ -552,6 +554,21 @@ inline void ReleaseArguments(uint8_t* arguments, int32_t count)
             }
             VM_ReleaseCallArguments(arguments + 16 * i, 1);
         }
+    }
+}
+
+// ReleaseArguments of a count read at run time: up to three as their own count's form gives them
+// back; more, where any holds something, out of line.
+inline void ReleaseArgumentsOfCount(uint8_t* arguments, int32_t count)
+{
+    switch (count) {
+    case 1: ReleaseArguments<1>(arguments, count); break;
+    case 2: ReleaseArguments<2>(arguments, count); break;
+    case 3: ReleaseArguments<3>(arguments, count); break;
+    default:
+        if (!ArgumentsHoldNothing(arguments, count))
+            ReleaseArguments<kCountFromInstruction>(arguments, count);
+        break;
     }
 }
 
@@ -847,34 +864,17 @@ struct LoopCache {
     }
 };
 
-// The pushes of kCount locals (a PushLocals form's run from ip), where each local copies inline
-// and the stack has room for all; false, touching nothing, otherwise.
-// Each local is copied as it is looked at, a text taking its count then; a local the loop does
-// not copy (out of the frame's cells, unset, or holding something other than a text) gives back
-// the counts the texts copied before it took, and nothing is pushed.
-template <int32_t kCount>
-[[gnu::always_inline]] inline bool PushLocalsInline(const VMDecodedInstruction* ip, uint8_t*& sp, const LoopCache& cache)
+// The copies of PushLocalsInline: how many locals were copied before one it does not copy.
+// kInFrame: every slot of the run is known to lie in the frame's cells (the run's highest slot was
+// tested), so no slot is tested on its own.
+template <int32_t kCount, bool kInFrame>
+[[gnu::always_inline]] inline int32_t CopyLocals(const VMDecodedInstruction* ip, uint8_t* sp, const LoopCache& cache)
 {
-    if (sp - cache.stackFloor < 16 * kCount)
-        return false;
     const ScriptValue* const locals = cache.locals;
-    // The commonest run, of reals in the frame's own cells: one test of the highest slot, and one
-    // of the kind words or'd together.
-    if (static_cast<uint32_t>(ip->runTopSlot) < cache.localCount) [[likely]] {
-        uint32_t kinds = 0;
-#pragma GCC unroll 4
-        for (int32_t k = 0; k < kCount; ++k) kinds |= locals[static_cast<uint32_t>(ip[k].detail)].kindWord;
-        if (kinds == ValueKind::Real) [[likely]] {
-#pragma GCC unroll 4
-            for (int32_t k = 0; k < kCount; ++k) VM_PushValue(sp - 16 * k, locals[static_cast<uint32_t>(ip[k].detail)]);
-            sp -= 16 * kCount;
-            return true;
-        }
-    }
     int32_t copied = 0;
     for (; copied < kCount; ++copied) {
         const uint32_t slot = static_cast<uint32_t>(ip[copied].detail);
-        if (slot >= cache.localCount) [[unlikely]]
+        if (!kInFrame && slot >= cache.localCount) [[unlikely]]
             break;
         const ScriptValue& cell = locals[slot];
         // A real, the commonest, is told by one compare. Of the others, the kind less one: a text
@@ -887,6 +887,22 @@ template <int32_t kCount>
         }
         VM_PushValue(sp - 16 * copied, cell);
     }
+    return copied;
+}
+
+// The pushes of kCount locals (a PushLocals form's run from ip), where each local copies inline
+// and the stack has room for all; false, touching nothing, otherwise.
+// Each local is copied as it is looked at, a text taking its count then; a local the loop does
+// not copy (out of the frame's cells, unset, or holding something other than a text) gives back
+// the counts the texts copied before it took, and nothing is pushed.
+template <int32_t kCount>
+[[gnu::always_inline]] inline bool PushLocalsInline(const VMDecodedInstruction* ip, uint8_t*& sp, const LoopCache& cache)
+{
+    if (sp - cache.stackFloor < 16 * kCount)
+        return false;
+    // The commonest run lies in the frame's own cells: one test of its highest slot.
+    const int32_t copied = static_cast<uint32_t>(ip->runTopSlot) < cache.localCount ? CopyLocals<kCount, true>(ip, sp, cache)
+                                                                                      : CopyLocals<kCount, false>(ip, sp, cache);
     if (copied == kCount) [[likely]] {
         sp -= 16 * kCount;
         return true;
@@ -920,8 +936,6 @@ template <int32_t kCount>
 // (the handler runs the call), moved (the loop reads its state again), or done with its result
 // dropped as the popz.v after it drops one (go on after the popz.v).
 enum class BuiltinCallEnd { Done, NotRun, Moved, Dropped };
-
-constexpr int32_t kCountFromInstruction = -1;
 
 // As VM_CallBuiltin runs it: the arguments where they stand on the stack are the handler's array,
 // and the result takes their place. A call whose arguments need aligning first, whose result
@@ -968,8 +982,8 @@ template <int32_t kCount, bool kDropsResult = false>
     if constexpr (kCount >= 0 && kCount <= 3) {
         if (!ArgumentsAllReal<kCount>(sp)) [[unlikely]]
             ReleaseArguments<kCount>(sp, count);
-    } else if (!ArgumentsOfCountAllReal(sp, count) && !ArgumentsHoldNothing(sp, count)) [[unlikely]] {
-        ReleaseArguments<kCount>(sp, count);
+    } else if (!ArgumentsOfCountAllReal(sp, count)) [[unlikely]] {
+        ReleaseArgumentsOfCount(sp, count);
     }
     // A run started or an exception thrown inside the handler, told apart only then.
     const bool eventsInHandler = interpreter.runEvents != cache.runEvents;
