@@ -901,8 +901,8 @@ template <int32_t kCount>
     if (sp - cache.stackFloor < 16 * kCount)
         return false;
     // The commonest run lies in the frame's own cells: one test of its highest slot.
-    const int32_t copied = static_cast<uint32_t>(ip->runTopSlot) < cache.localCount ? CopyLocals<kCount, true>(ip, sp, cache)
-                                                                                      : CopyLocals<kCount, false>(ip, sp, cache);
+    const bool inFrame = static_cast<uint32_t>(ip->runTopSlot) < cache.localCount;
+    const int32_t copied = inFrame ? CopyLocals<kCount, true>(ip, sp, cache) : CopyLocals<kCount, false>(ip, sp, cache);
     if (copied == kCount) [[likely]] {
         sp -= 16 * kCount;
         return true;
@@ -1054,16 +1054,18 @@ void VM_SelectForms(VMBuffer& buffer)
         if (run >= 2) {
             buffer.instructions[i].form = static_cast<uint8_t>(VMForm::PushLocals2 + (run - 2));
             uint32_t top = 0;
-            for (int32_t k = 0; k < run; ++k) top = std::max(top, static_cast<uint32_t>(buffer.instructions[i + k].detail));
+            for (int32_t k = 0; k < run; ++k)
+                top = std::max(top, static_cast<uint32_t>(buffer.instructions[i + k].detail));
             buffer.instructions[i].runTopSlot = static_cast<int32_t>(top);
         }
     }
     // A built-in call of arguments whose result a popz.v drops (a cell's or a map's set).
     for (int32_t i = 0; i + 1 < buffer.instructionCount; ++i) {
         VMDecodedInstruction* const call = buffer.instructions + i;
-        if (call[0].form == VMForm::CallBuiltin || (call[0].form > VMForm::CallBuiltin0 && call[0].form <= VMForm::CallBuiltin3))
-            if (call[1].form == VMForm::PopDiscard)
-                call[0].form = VMForm::CallBuiltinDropped;
+        const bool withArguments = call[0].form == VMForm::CallBuiltin ||
+                                   (call[0].form > VMForm::CallBuiltin0 && call[0].form <= VMForm::CallBuiltin3);
+        if (withArguments && call[1].form == VMForm::PopDiscard)
+            call[0].form = VMForm::CallBuiltinDropped;
     }
     for (int32_t i = 0; i < buffer.instructionCount; ++i) {
         VMDecodedInstruction& instruction = buffer.instructions[i];

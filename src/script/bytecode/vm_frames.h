@@ -274,20 +274,21 @@ inline uint8_t* VM_LeaveFrame(VMContext* context, uint8_t* record, const uint8_t
     context->frame = callerRecord;
 
     // The arguments go: what they own is released (nothing reads them after the return). Most
-    // hold nothing to release, which their kind words alone tell; up to four reals, the
-    // commonest, are told by one test of their kind words or'd together.
+    // hold nothing to release, which their kind words alone tell; one real, the commonest, is told
+    // by one look, and two to four reals by one test of their kind words or'd together.
     uint8_t* const arguments = record + kVMFrameSize;
     const int32_t argumentCount = frame.argumentCount;
     uint8_t* const argumentsEnd = arguments + 16 * static_cast<ptrdiff_t>(argumentCount);
-    constexpr uint32_t kRealsToldAtOnce = 4;
-    if (static_cast<uint32_t>(argumentCount) - 1 < kRealsToldAtOnce) [[likely]] {
-        static_assert(ValueKind::Real == 0);
-        const auto kindOf = [arguments](int32_t i) {
-            return VM_Load<uint32_t>(arguments + 16 * i + offsetof(ScriptValue, kindWord));
-        };
-        uint32_t kinds = kindOf(0);
-        if (argumentCount > 1)
-            kinds |= kindOf(1);
+    static_assert(ValueKind::Real == 0);
+    const auto kindOf = [arguments](int32_t i) {
+        return VM_Load<uint32_t>(arguments + 16 * i + offsetof(ScriptValue, kindWord));
+    };
+    if (argumentCount == 1 && kindOf(0) == ValueKind::Real) [[likely]]
+        return argumentsEnd + frame.argumentShift;
+    constexpr uint32_t kFewestToldAtOnce = 2;
+    constexpr uint32_t kMostToldAtOnce = 4;
+    if (static_cast<uint32_t>(argumentCount) - kFewestToldAtOnce <= kMostToldAtOnce - kFewestToldAtOnce) {
+        uint32_t kinds = kindOf(0) | kindOf(1);
         if (argumentCount > 2)
             kinds |= kindOf(2);
         if (argumentCount > 3)
