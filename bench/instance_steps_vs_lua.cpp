@@ -7,9 +7,10 @@
 // iteration, each timed by the thread's CPU clock.
 //   per instance at 100,000 vs at 1,000   the walk must not bend as the room outgrows the caches
 //   per instance vs Lua, at each count     a step event against a method call per table
-// The instances' records ask for huge pages (the memory manager's record regions); the table's
-// note gives how much of the process the system backed with them, since without them the large
-// room's walks miss the address translation cache and its row bends ("huge_mib", in that room).
+// The instances' records and their variable maps ask for huge pages (the memory manager's record
+// regions); the table's note gives how much of the process the system backed with them, since
+// without them the large room's walks miss the address translation cache and its row bends
+// ("huge_mib", in that room).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -26,6 +27,7 @@
 #include "core/instance_list.h"
 #include "core/room_instances.h"
 #include "core/runner_options.h"
+#include "core/slot_map.h"
 #include "core/timing.h"
 #include "core/constants.h"
 #include "runner/app/frame_tick.h"
@@ -256,9 +258,11 @@ void PrintRatios(const bench::RunTimes& times)
     row("step event vs Lua method call, 100,000 instances", largeEach, luaLarge, "at most 2x");
     const double hugeMiB = times.FindCounter(Name(2), "huge_mib");
     const double largeRecordsMiB = double(kLarge) * sizeof(CInstance) / (1 << 20);
+    const double largeMapsMiB = double(kLarge) * sizeof(SlotMap) / (1 << 20);
     if (hugeMiB >= 0)
-        std::printf("note: in the 100,000 room %.0f MiB of the process lay on huge pages (its instances' records: %.0f MiB)\n",
-                    hugeMiB, largeRecordsMiB);
+        std::printf("note: in the 100,000 room %.0f MiB of the process lay on huge pages (its instances' records: %.0f MiB, "
+                    "their variable maps: %.0f MiB)\n",
+                    hugeMiB, largeRecordsMiB, largeMapsMiB);
 }
 
 }  // namespace

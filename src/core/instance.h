@@ -8,6 +8,7 @@
 // This is the record alone: making, deleting and changing the object of an instance, its geometry
 // setters and its sprite belong to the runner's instances (Instance_Create, Instance_SetPosition,
 // ...), which keep the object lists, change lists and collision structure in step with it.
+#include <cstddef>
 #include <cstdint>
 
 #include "core/instance_box.h"
@@ -37,28 +38,37 @@ struct InstanceListLink {
 };
 
 // A flag of an instance that the room passes must hear of: the instance joins the queue when the
-// flag turns on (kOnlyOn) or changes at all, however the flag is set.
+// flag turns on (kOnlyOn) or changes at all, however the flag is set. A flag is one byte on the
+// line every walk reads; it finds its instance from where it lies in it (InstanceQueuedFlags), so
+// it is never copied out of its instance.
 template <InstanceQueue kQueue, bool kOnlyOn>
 class QueuedFlag {
 public:
-    explicit QueuedFlag(CInstance* owner) : m_owner(owner) {}
-    // A copy reads as the flag did (a lambda answering the flag returns one).
-    QueuedFlag(const QueuedFlag&) = default;
+    QueuedFlag() = default;
+    QueuedFlag(const QueuedFlag&) = delete;
     QueuedFlag& operator=(const QueuedFlag& other) { return *this = static_cast<bool>(other); }
     QueuedFlag& operator=(bool value)
     {
-        if (value != m_value && (value || !kOnlyOn)) InstanceQueue_Add(kQueue, m_owner);
+        if (value != m_value && (value || !kOnlyOn)) InstanceQueue_Add(kQueue, Owner());
         m_value = value;
         return *this;
     }
     operator bool() const { return m_value; }
 
 private:
+    CInstance* Owner();
+
     bool m_value = false;
-    CInstance* m_owner;
 };
 
-class CInstance : public QMObjectBase {
+// The queued flags of an instance, a base of its record right after the variables' base, so that
+// each flag reaches its instance by a cast.
+struct InstanceQueuedFlags {
+    QueuedFlag<InstanceQueue::Destroyed, true> markedForDestruction;
+    QueuedFlag<InstanceQueue::Switched, false> deactivated;
+};
+
+class CInstance : public QMObjectBase, public InstanceQueuedFlags {
 public:
     // A new record at (x, y) of object index `objectIndex` (-1 becomes 0) with no object
     // definition yet, registered for the collector, with the game's instance-variable count of
@@ -92,21 +102,17 @@ public:
     // The sprite whose mask collides: mask_index when set, else sprite_index.
     int32_t MaskSpriteIndex() const { return maskIndex >= 0 ? maskIndex : spriteIndex; }
 
-    // What the frame's walks read of every instance lies in the three lines from the end of the
-    // base on, which also holds where the variables lie: the flags every walk tests (with the
-    // base's end), then all the image step and the step events read and most of what the motion
-    // walk reads, then the motion's speeds and the room list's links. A walk of a crowded room then
-    // reaches one to three lines of each instance (instance_list.h, event_list_walk.h).
-    QueuedFlag<InstanceQueue::Destroyed, true> markedForDestruction{this};
-    QueuedFlag<InstanceQueue::Switched, false> deactivated{this};
+    // What the frame's walks read of every instance lies in two lines: the base's last, which says
+    // where the variables lie, with the queued flags; then all the image step, the motion walk
+    // and the step events read (the speed and directions only where friction or gravity act), and
+    // the flags the drawing walk and the event passes test. A walk of a crowded room reaches those
+    // two lines of each instance (instance_list.h, event_list_walk.h).
     bool visible = true;
+    bool bboxDirty = true;
+    bool timelineRunning = false;
     bool persistent = false;
     bool solid = false;
     bool destroyEventPerformed = false;
-    bool bboxDirty = true;
-    bool noCreateAtRoomStart = false;
-    bool createEventPerformed = false;
-    bool timelineRunning = false;
     int64_t creationStamp = 0;
     int32_t objectIndex = 0;
     int32_t spriteIndex = -1;
@@ -119,14 +125,16 @@ public:
     int32_t pathIndex = -1;
     float pathPosition = 0.0f;
     float pathPositionPrevious = 0.0f;
-    float depth = 0.0f;
-    float direction = 0.0f;
-    float speed = 0.0f;
     float friction = 0.0f;
-    float gravityDirection = 270.0f;
     float gravity = 0.0f;
     float hspeed = 0.0f;
     float vspeed = 0.0f;
+    float speed = 0.0f;
+    float direction = 0.0f;
+    float gravityDirection = 270.0f;
+    bool noCreateAtRoomStart = false;
+    bool createEventPerformed = false;
+    float depth = 0.0f;
     int32_t id;
     CInstance* next = nullptr;       // room list
     CInstance* previous = nullptr;
@@ -178,3 +186,11 @@ public:
     int32_t collisionStamp = -1;
     InstanceListLink collisionLinks[3];
 };
+
+template <InstanceQueue kQueue, bool kOnlyOn>
+CInstance* QueuedFlag<kQueue, kOnlyOn>::Owner()
+{
+    constexpr size_t at = kQueue == InstanceQueue::Destroyed ? offsetof(InstanceQueuedFlags, markedForDestruction)
+                                                             : offsetof(InstanceQueuedFlags, deactivated);
+    return static_cast<CInstance*>(reinterpret_cast<InstanceQueuedFlags*>(reinterpret_cast<char*>(this) - at));
+}

@@ -1,5 +1,8 @@
 #include "core/slot_map.h"
 
+#include <cstddef>
+#include <cstring>
+
 #include "core/memory_manager.h"
 
 namespace {
@@ -12,7 +15,8 @@ int32_t GrowThresholdFor(int32_t capacity)
 
 }  // namespace
 
-void* SlotMap::operator new(size_t size) { return MemAlloc(size); }
+// Maps are made by the thousand (one for each instance with variables): records, on whole lines.
+void* SlotMap::operator new(size_t size) { return MemAllocRecord(size); }
 
 void SlotMap::operator delete(void* block) { MemFree(block); }
 
@@ -20,7 +24,8 @@ SlotMap::~SlotMap() { FreeEntries(); }
 
 void SlotMap::FreeEntries()
 {
-    MemFree(m_entries);
+    if (m_entries != m_inline)
+        MemFree(m_entries);
     m_entries = nullptr;
 }
 
@@ -30,7 +35,14 @@ void SlotMap::Init(int32_t capacity)
     m_count = 0;
     m_mask = capacity - 1;
     m_growThreshold = GrowThresholdFor(capacity);
-    m_entries = static_cast<SlotMapEntry*>(MemAllocClear(sizeof(SlotMapEntry) * static_cast<size_t>(capacity)));
+    static_assert(offsetof(SlotMap, m_inline) + sizeof(SlotMapEntry) * kEntriesOnFirstLine == 64,
+                  "a lookup's fields and the first entries share the map's first line");
+    if (capacity <= kInlineEntries) {
+        m_entries = m_inline;
+        std::memset(static_cast<void*>(m_inline), 0, sizeof m_inline);
+    } else {
+        m_entries = static_cast<SlotMapEntry*>(MemAllocClear(sizeof(SlotMapEntry) * static_cast<size_t>(capacity)));
+    }
     for (RememberedKey& remembered : m_remembered)
         remembered = RememberedKey{};
 }
@@ -106,7 +118,8 @@ void SlotMap::Grow()
         if (old[i].hash > 0)
             Insert(old[i].key, old[i].value);
     }
-    MemFree(old);
+    if (old != m_inline)
+        MemFree(old);
 }
 
 ScriptValue* SlotMap::NextEntry(int32_t& cursor, int32_t& key) const

@@ -2,7 +2,10 @@
 // The id map of an object without dense slots: open addressing with linear probing and Robin Hood
 // displacement over a power-of-two table. Keys are variable ids (0 to 0x7FFFFFFE); the hash of a
 // key is key + 1, so hash 0 marks an empty entry and distinct keys have distinct hashes. Values are
-// pointers to cells the map does not own.
+// pointers to cells the map does not own. A map of the first capacity keeps its entries in itself,
+// after the two fields a lookup reads, so that a lookup of a small map reads one line where its key
+// lies in the first three entries and a walk over many maps reads the lines whose entries are live
+// (a map lies on whole lines where the memory manager can place it so).
 #include <cstddef>
 #include <cstdint>
 
@@ -29,7 +32,8 @@ public:
     static void* operator new(size_t size);
     static void operator delete(void* block);
 
-    // Empty entries for `capacity` (a power of two); the old entries, if any, are not freed.
+    // Empty entries for `capacity` (a power of two), the map's own up to the first capacity; the
+    // old entries, if any, are not freed.
     void Init(int32_t capacity);
     // The entry index holding key, or -1.
     int32_t Find(int32_t key) const;
@@ -66,6 +70,10 @@ public:
     int32_t GrowThreshold() const { return m_growThreshold; }
     const SlotMapEntry& EntryAt(int32_t index) const { return m_entries[index]; }
     ScriptValue* ValueAt(int32_t index) const { return m_entries[index].value; }
+    // Whether the entries lie in the map itself (a map of the first capacity or less).
+    bool EntriesInside() const { return m_entries == m_inline; }
+    // How many of the map's entries share the map's first line, where it lies on whole lines.
+    static constexpr int32_t kEntriesOnFirstLine = 3;
 
 private:
     // A key's value stays the same cell for the map's life but where Insert replaces it, which
@@ -75,14 +83,17 @@ private:
         ScriptValue* value;
     };
     static constexpr uint32_t kRemembered = 8;  // a power of two, indexed by the key's low bits
+    static constexpr int32_t kInlineEntries = kSlotMapInitialCapacity;
 
     void FreeEntries();
     int32_t Distance(int32_t position, int32_t hash) const { return (m_capacity + position - (hash & m_mask)) & m_mask; }
 
-    int32_t m_capacity = 0;
-    int32_t m_count = 0;
+    // What a lookup reads first, then the entries of a small map.
     int32_t m_mask = 0;
-    int32_t m_growThreshold = 0;
+    int32_t m_count = 0;
     SlotMapEntry* m_entries = nullptr;
+    SlotMapEntry m_inline[kInlineEntries] = {};
+    int32_t m_capacity = 0;
+    int32_t m_growThreshold = 0;
     RememberedKey m_remembered[kRemembered] = {};
 };

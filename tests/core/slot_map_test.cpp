@@ -5,6 +5,7 @@
 #include <random>
 #include <set>
 
+#include "core/memory_manager.h"
 #include "core/slot_map.h"
 #include "core/value.h"
 
@@ -219,4 +220,42 @@ TEST(SlotMapTest, FirstTryOfAKeyNoEntryCanHoldIsNothing)
         EXPECT_EQ(map.ValueAtHomeOrRemembered(key), nullptr) << key;
     // A key whose low bits and home are another's.
     EXPECT_EQ(map.ValueAtHomeOrRemembered(8u), nullptr);
+}
+
+// A map keeps the entries of its first table in itself and takes a block for a grown table: while
+// it lives it holds one block (two once grown), every key answers its cell through every lookup
+// and walk, and ending it gives back every block it took, whether it grew or not.
+TEST(SlotMapTest, AMapHoldsItsFirstTableItselfAndGivesBackEveryBlockItTook)
+{
+    const struct {
+        int32_t keys;
+        int32_t keyStride;
+        int32_t capacity;
+    } cases[] = {{0, 1, 8}, {1, 1, 8}, {3, 1, 8}, {3, 9, 8}, {6, 1, 8}, {7, 13, 8},
+                 {8, 1, 16}, {13, 5, 16}, {20, 5, 32}, {40, 3, 64}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.keys << " keys " << c.keyStride << " apart");
+        const MemoryStats before = MemoryManager::Stats();
+        SlotMap* map = new SlotMap(kSlotMapInitialCapacity);
+        for (int32_t i = 0; i < c.keys; ++i) map->Insert(i * c.keyStride, CellFor(i));
+        ASSERT_EQ(map->Capacity(), c.capacity);
+        EXPECT_EQ(map->EntriesInside(), c.capacity == kSlotMapInitialCapacity);
+        const int32_t blocks = c.capacity == kSlotMapInitialCapacity ? 1 : 2;
+        EXPECT_EQ(MemoryManager::Stats().heapBlocks, before.heapBlocks + uint64_t(blocks));
+        std::set<int32_t> walked;
+        int32_t cursor = -1;
+        int32_t key = 0;
+        while (ScriptValue* value = map->NextEntry(cursor, key)) {
+            EXPECT_EQ(value, CellFor(key / c.keyStride)) << key;
+            walked.insert(key);
+        }
+        EXPECT_EQ(walked.size(), size_t(c.keys));
+        for (int32_t i = 0; i < c.keys; ++i) {
+            EXPECT_EQ(map->FindAndRemember(i * c.keyStride), CellFor(i)) << i;
+            EXPECT_EQ(map->ValueAtHomeOrRemembered(uint32_t(i * c.keyStride)), CellFor(i)) << i;
+        }
+        delete map;
+        EXPECT_EQ(MemoryManager::Stats().heapBlocks, before.heapBlocks);
+        EXPECT_EQ(MemoryManager::Stats().heapBytes, before.heapBytes);
+    }
 }

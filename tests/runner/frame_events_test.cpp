@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/instance_record_state.h"
 #include "event_test_support.h"
 #include "runner/input/input_state.h"
 #include "runner/input/keyboard_event_pass.h"
@@ -66,6 +67,55 @@ TEST(FramePasses, StepPassesRunInOrderAndNewInstancesWaitForTheNextPass)
     StepFrame();
     EXPECT_EQ(ran, (std::vector<std::string>{"begin" + a, "begin" + c, "step" + a, "step" + c, "step" + b, "end" + a,
                                              "end" + c}));
+}
+
+// A step pass over more instances than the walk reads ahead for (it then asks for each
+// instance's variables some instances ahead) gives each its event once, in order, and leaves every
+// variable as it was: instances with no variables, with their few variables in their map's first
+// line or past it, and with maps grown out of their first table, one after another.
+TEST(FramePasses, ACrowdedStepPassGivesEveryInstanceItsEventOnceWhateverItsVariablesLookLike)
+{
+    EventWorld world;
+    constexpr int32_t kInstances = 2600;
+    constexpr int32_t kStepVariable = 0;
+    // Variable counts up to a map grown twice; ids spread so that keys lie all over the tables.
+    constexpr int32_t kMostVariables = 14;
+    constexpr int32_t kIdStride = 5;
+    InstanceRecordState_Get().variableCount = 1 + kMostVariables * kIdStride;
+    std::vector<int32_t> stepped;
+    auto walker = Object("walker");
+    On(walker, EventType::Step, 0, world.Bind([&](CInstance* self, CInstance*) {
+        stepped.push_back(self->id);
+        ScriptValue* steps = self->GetSlot(kStepVariable);
+        *steps = ScriptValue::MakeReal(steps->Is(ValueKind::Real) ? steps->real + 1 : 1);
+    }));
+    ASSERT_TRUE(world.Load({walker}));
+    std::vector<CInstance*> instances;
+    for (int32_t i = 0; i < kInstances; ++i) {
+        CInstance* instance = world.Make(0);
+        const int32_t variables = i % (kMostVariables + 1);
+        if (variables > 0) *instance->GetSlot(kStepVariable) = ScriptValue::MakeReal(0.0);
+        for (int32_t v = 1; v < variables; ++v)
+            *instance->GetSlot(v * kIdStride) = ScriptValue::MakeReal(double(i * 100 + v));
+        instances.push_back(instance);
+    }
+
+    StepFrame();
+    ASSERT_EQ(stepped.size(), size_t(kInstances));
+    for (int32_t i = 0; i < kInstances; ++i) {
+        CInstance* instance = instances[size_t(i)];
+        EXPECT_EQ(stepped[size_t(i)], instance->id) << i;
+        const ScriptValue* steps = instance->PeekSlot(kStepVariable);
+        ASSERT_NE(steps, nullptr) << i;
+        EXPECT_EQ(steps->real, 1.0) << i;
+        const int32_t variables = i % (kMostVariables + 1);
+        for (int32_t v = 1; v < variables; ++v) {
+            const ScriptValue* cell = instance->PeekSlot(v * kIdStride);
+            ASSERT_NE(cell, nullptr) << i << " " << v;
+            EXPECT_EQ(cell->real, double(i * 100 + v)) << i << " " << v;
+        }
+        EXPECT_EQ(instance->GetSlotMap()->Count(), std::max(variables, 1)) << i;
+    }
 }
 
 TEST(FramePasses, DestroyedAndDeactivatedInstancesAreSkipped)

@@ -41,7 +41,7 @@ std::vector<CInstance*>& CollectActive()
 
 std::vector<CInstance*>& CollectDeactivated()
 {
-    return Collect([](CInstance* instance) { return instance->deactivated; });
+    return Collect([](CInstance* instance) -> bool { return instance->deactivated; });
 }
 
 void DeactivateAll(std::vector<CInstance*>& instances)

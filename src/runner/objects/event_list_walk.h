@@ -35,11 +35,11 @@ constexpr size_t kEventWalkPrefetchFrom = 2048;
 // The largest map whose cells are all asked for.
 constexpr int32_t kEventWalkMapCells = 8;
 
-// Asks for the lines of an instance a pass reads first, without waiting: its kind, where its
-// variables lie, its flags, creation stamp and object index (these last three in a row).
+// Asks for the lines of an instance a pass reads first, without waiting: where its variables lie,
+// its flags, creation stamp and object index (in a row). The record's first line, which a step
+// reads nothing of, is left where it lies.
 inline void PrefetchInstance(const CInstance* instance)
 {
-    __builtin_prefetch(instance);
     __builtin_prefetch(instance->SlotLookupFields());
     __builtin_prefetch(&instance->deactivated);
     __builtin_prefetch(&instance->objectIndex);
@@ -51,21 +51,35 @@ inline void PrefetchVariableMap(const CInstance* instance)
     if (const SlotMap* map = instance->GetSlotMap()) __builtin_prefetch(map);
 }
 
+// The map's first line holds its first entries; the lines after it are asked for only where a
+// live entry lies beyond them (the map's count says, from the first line).
 inline void PrefetchVariableEntries(const CInstance* instance)
 {
     const SlotMap* map = instance->GetSlotMap();
     if (map == nullptr || map->Capacity() == 0) return;
-    const char* const entries = reinterpret_cast<const char*>(&map->EntryAt(0));
-    const size_t bytes = sizeof(SlotMapEntry) * static_cast<size_t>(std::min(map->Capacity(), kEventWalkMapCells));
+    const int32_t cells = std::min(map->Capacity(), kEventWalkMapCells);
+    int32_t first = 0;
+    if (map->EntriesInside()) {
+        int32_t live = 0;
+        for (int32_t i = 0; i < SlotMap::kEntriesOnFirstLine && i < cells; ++i) live += map->EntryAt(i).hash != 0;
+        if (live == map->Count()) return;
+        first = SlotMap::kEntriesOnFirstLine;
+    }
+    const char* const entries = reinterpret_cast<const char*>(&map->EntryAt(first));
+    const size_t bytes = sizeof(SlotMapEntry) * static_cast<size_t>(cells - first);
     for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(entries + at);
 }
 
+// The cells of the live entries, read up to the last live one.
 inline void PrefetchVariableCells(const CInstance* instance)
 {
     const SlotMap* map = instance->GetSlotMap();
     if (map == nullptr || map->Capacity() > kEventWalkMapCells) return;
-    for (int32_t i = 0; i < map->Capacity(); ++i)
-        if (map->EntryAt(i).hash != 0) __builtin_prefetch(map->EntryAt(i).value);
+    for (int32_t i = 0, live = 0; i < map->Capacity() && live < map->Count(); ++i) {
+        if (map->EntryAt(i).hash == 0) continue;
+        __builtin_prefetch(map->EntryAt(i).value);
+        ++live;
+    }
 }
 
 // Asks for what the visits of the instances some steps ahead of order[at] read, in a long list.
