@@ -15,6 +15,9 @@
 #include "graphics/gpu_state_cache.h"
 #include "graphics/graphics_device.h"
 
+// The batcher's own vertex layouts (16, 24 and 36 bytes) as element lists; null for another size.
+const DeviceVertexLayout* GlBatchLayout(int32_t vertexSize);
+
 // A vertex of the device's own drawing: position, colour 0xAARRGGBB, texture coordinates.
 struct GlVertex {
     float x, y, z;
@@ -136,6 +139,10 @@ public:
     int32_t MultisampleTilesHeld() const { return m_multisample.heldCount; }
     bool TakesCompressedTextures() const override { return m_takesS3tc; }
     uint32_t BoundTexture(int32_t stage) const { return m_boundTextures[stage]; }
+    // Draws made with blending off because they only give opaque fragments (gl_opaque_draws.cpp),
+    // and, for tests that set such draws against the plain path, blending kept for them all.
+    uint64_t UnblendedOpaqueDraws() const { return m_unblendedOpaqueDraws; }
+    void KeepBlendingForOpaqueDraws(bool keep) { m_keepBlendingForOpaqueDraws = keep; }
     size_t TextureCount() const { return m_textures.size(); }
 
     // Each draw's vertices are streamed into one vertex buffer used as a ring: appended behind the
@@ -251,6 +258,17 @@ private:
     bool DrawCoversWholePixels(GLenum mode, const void* vertices, int32_t stride, int32_t positionOffset,
                                int32_t positionType, int32_t count, const VertexElement* linear = nullptr,
                                int32_t linearCount = 0) const;
+    // Whether a draw of these vertices (of `layout`) through the device's own program can only give
+    // fragments of alpha 1, and blending is on with the source's alpha and its complement, so that
+    // blending gives each fragment's colour as it is (gl_opaque_draws.cpp): such a draw is made
+    // with blending off, which a software renderer does in a fraction of the time, to the same pixels.
+    bool BlendingKeepsOnlyOpaqueSource() const;
+    bool VerticesOpaque(const void* vertices, const DeviceVertexLayout& layout, int32_t count) const;
+    // Blending off for the draw when it only gives opaque fragments; BlendBackAfterOpaqueDraw after.
+    bool OpaqueDrawWithoutBlending(const void* vertices, const DeviceVertexLayout& layout, int32_t count);
+    bool OpaqueBufferDrawWithoutBlending(GLuint buffer, size_t offset, const DeviceVertexLayout& layout, int32_t count);
+    void BlendBackAfterOpaqueDraw(bool unblended);
+    void BlendFactors(GLenum& source, GLenum& destination) const;
     // The program chosen places vertices as the device's own does (the device's or a game's that
     // takes whole pixels).
     bool PlacesVerticesAsDevice() const { return !m_userRecord || m_userRecord->wholePixels; }
@@ -345,7 +363,13 @@ private:
         // The GL texture holding its pixels: the device's number for it, until its storage is
         // traded with the back buffer's (TradeStorageWithPendingCopy).
         GLuint name = 0;
+        // Every texel of its one level has alpha 255, known from the pixels written (opacity.cpp).
+        bool opaque = false;
     };
+    // A texture's opacity after `pixels` were written to level `level` at (x, y, width, height).
+    static void NoteTextureWrite(GlTexture& t, int32_t level, int32_t x, int32_t y, int32_t width, int32_t height,
+                                 const uint8_t* pixels, size_t pitch);
+
     // The GL texture holding a device texture's pixels (0 for none).
     GLuint GlName(uint32_t texture) const;
     // A whole clear of the texture the back buffer waits for: the back buffer takes the texture's
@@ -392,6 +416,9 @@ private:
     DepthStencil m_backDepthStencil;
     int32_t m_samples = 0;
     MultisampleTiles m_multisample;
+    std::vector<uint8_t> m_opaqueReadBack;   // a buffer draw's vertices, read for their colours
+    uint64_t m_unblendedOpaqueDraws = 0;
+    bool m_keepBlendingForOpaqueDraws = false;
     uint32_t m_pendingCopy = 0;   // see CopyOverBackBuffer
     struct WholeCopy {
         uint32_t destination = 0, source = 0;   // device textures; none waits while 0

@@ -1,0 +1,236 @@
+// Draws that can only give fragments of alpha 1, under the usual blend (the source's alpha and its
+// complement), are made with blending off: each scene is drawn twice over the same see-through
+// picture, once as the device draws it and once with blending kept for every draw (the plain
+// path), and the two pictures must agree pixel for pixel. Draws with a vertex a little
+// see-through, a texture with a texel that is, a texture written see-through in part after it was
+// known opaque, or a blend that keeps some of the destination keep blending on.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/runner_options.h"
+#include "graphics/draw_state.h"
+#include "graphics/gpu_state_setters.h"
+#include "graphics/primitive_batcher.h"
+#include "graphics/primitive_shapes.h"
+#include "graphics/surface.h"
+#include "graphics/texture_objects.h"
+#include "graphics/user_primitive.h"
+#include "pixel_test_kit.h"
+#include "texture_test_kit.h"
+
+namespace {
+
+using pixel_test::Device;
+using pixel_test::Frame;
+using pixel_test::ReadFrame;
+
+constexpr int32_t kOpaqueSceneWidth = 160;
+constexpr int32_t kOpaqueSceneHeight = 120;
+constexpr int32_t kTextureSide = 16;
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
+constexpr int32_t kSomeDraws = -1;
+
+// A 16 x 16 texture of opaque texels of many colours; with `seeThrough` one texel has alpha 254.
+GRTextureHandle CheckerTexture(bool seeThrough)
+{
+    std::vector<uint32_t> texels(size_t(kTextureSide) * kTextureSide);
+    for (int32_t y = 0; y < kTextureSide; ++y)
+        for (int32_t x = 0; x < kTextureSide; ++x)
+            texels[size_t(y * kTextureSide + x)] = 0xFF000000u | uint32_t(x * 15) << 16 | uint32_t(y * 15) << 8 |
+                                                   uint32_t((x + y) % 2 ? 0xC0 : 0x30);
+    if (seeThrough) texels[size_t(5 * kTextureSide + 9)] = 0xFE804020u;
+    return GRTexture_CreateFromPixels(texels.data(), kTextureSide, kTextureSide, nullptr);
+}
+
+// The checker texture drawn stretched 5 x 4, filtered, and turned a little, so texels are blended
+// between and reached past the edge.
+void DrawStretchedTexture(GRTextureHandle texture)
+{
+    GR_D3D_SetTextureInterpolation(true);
+    GraphicsFlush();
+    GR_D3D_SetTexture(0, texture);
+    const GlVertex quad[6] = {{12.3f, 8.0f, 0, kOpaqueWhite, -0.1f, 0},  {95.0f, 14.6f, 0, kOpaqueWhite, 1.1f, 0},
+                              {6.0f, 71.2f, 0, kOpaqueWhite, -0.1f, 1},  {95.0f, 14.6f, 0, kOpaqueWhite, 1.1f, 0},
+                              {89.5f, 78.0f, 0, kOpaqueWhite, 1.1f, 1}, {6.0f, 71.2f, 0, kOpaqueWhite, -0.1f, 1}};
+    Device().DrawPrimitives(GlPrimitive::Triangles, quad, 6);
+    GraphicsFlush();
+    GR_D3D_SetTextureInterpolation(false);
+}
+
+void DrawTextureCase(bool seeThrough)
+{
+    const GRTextureHandle texture = CheckerTexture(seeThrough);
+    DrawStretchedTexture(texture);
+    GRTexture_Free(texture);
+}
+
+// Triangles whose corners have colours of their own, at `alpha` (one corner at `lastAlpha`).
+void ColouredTriangles(float alpha, float lastAlpha)
+{
+    Draw_PrimitiveBegin(kBatchTriangles, -1);
+    Draw_VertexColour(10.5f, 12.0f, 0xFF2010, alpha);
+    Draw_VertexColour(140.0f, 20.25f, 0x10FF40, alpha);
+    Draw_VertexColour(60.0f, 110.0f, 0x3040FF, alpha);
+    Draw_VertexColour(150.0f, 30.0f, 0xF0F000, alpha);
+    Draw_VertexColour(100.0f, 115.0f, 0x00F0F0, alpha);
+    Draw_VertexColour(155.0f, 100.0f, 0x804020, lastAlpha);
+    Draw_PrimitiveEnd();
+    GraphicsFlush();
+}
+
+void FilledCircles()
+{
+    Draw_SetColour(0x30C0F0);
+    Draw_Circle(50.0f, 60.0f, 37.3f, false);
+    Draw_CircleColour(110.0f, 50.0f, 41.0f, 0xF04020, 0x2040F0, false);
+    GraphicsFlush();
+    Draw_SetColour(0xFFFFFF);
+}
+
+struct OpaqueDrawCase {
+    const char* name;
+    int32_t unblended;   // the draws made with blending off (kSomeDraws: one or more)
+    void (*draw)();
+};
+
+const OpaqueDrawCase kOpaqueDrawCases[] = {
+    {"filled circles, one with colours from centre to edge", kSomeDraws, FilledCircles},
+    {"triangles with a colour per corner", kSomeDraws, [] { ColouredTriangles(1.0f, 1.0f); }},
+    {"triangles from the batcher's own array", kSomeDraws,
+     [] {
+         g_RunnerOptions.noVertexBuffer = true;
+         ColouredTriangles(1.0f, 1.0f);
+         g_RunnerOptions.noVertexBuffer = false;
+     }},
+    {"an opaque texture stretched, filtered and turned", kSomeDraws, [] { DrawTextureCase(false); }},
+    {"circles in fog", kSomeDraws,
+     [] {
+         GR_D3D_SetFog(true, 0x406080, 0, 1);
+         FilledCircles();
+         GR_D3D_SetFog(false, 0, 0, 1);
+     }},
+    {"both factors from the source's alpha (12)", kSomeDraws,
+     [] {
+         GR_D3D_SetBlendModeExt(12, 2);
+         FilledCircles();
+         GR_D3D_SetBlendMode(0);
+     }},
+    {"an opaque circle drawn into a surface, the surface then drawn", kSomeDraws,
+     [] {
+         const int32_t surface = Surface_Create(kOpaqueSceneWidth, kOpaqueSceneHeight, -1);
+         ASSERT_GE(surface, 0);
+         ASSERT_TRUE(Surface_SetTarget(0, surface));
+         Draw_ClearAlpha(0x102030, 0.5f);
+         FilledCircles();
+         ASSERT_TRUE(Surface_ResetTarget());
+         Surface_Draw(surface, 3.0f, 2.0f);
+         GraphicsFlush();
+         Surface_Free(surface, false);
+     }},
+    {"one corner at alpha 254", 0, [] { ColouredTriangles(1.0f, 254.0f / 255.0f); }},
+    {"a texture with one texel at alpha 254", 0, [] { DrawTextureCase(true); }},
+    {"an opaque texture with a texel written see-through later", 1,
+     [] {
+         const GRTextureHandle texture = CheckerTexture(false);
+         DrawStretchedTexture(texture);
+         uint8_t* pixels = GRTexture_Pixels(texture);
+         ASSERT_NE(pixels, nullptr);
+         const uint32_t seeThrough = 0x00FFFFFF;
+         std::memcpy(pixels + (3 * kTextureSide + 4) * 4, &seeThrough, sizeof(seeThrough));
+         ASSERT_TRUE(GRTexture_UpdateRect(texture, 4, 3, 1, 1));
+         const uint64_t before = Device().UnblendedOpaqueDraws();
+         DrawStretchedTexture(texture);
+         EXPECT_EQ(Device().UnblendedOpaqueDraws(), before) << "the texture was still taken as opaque";
+         GRTexture_Free(texture);
+     }},
+    {"a texture with a see-through texel, an opaque one written into it later", 0,
+     [] {
+         const GRTextureHandle texture = CheckerTexture(true);
+         uint8_t* pixels = GRTexture_Pixels(texture);
+         ASSERT_NE(pixels, nullptr);
+         const uint32_t opaque = 0xFF102030;
+         std::memcpy(pixels + (3 * kTextureSide + 4) * 4, &opaque, sizeof(opaque));
+         ASSERT_TRUE(GRTexture_UpdateRect(texture, 4, 3, 1, 1));
+         DrawStretchedTexture(texture);
+         GRTexture_Free(texture);
+     }},
+    {"added to the destination", 0,
+     [] {
+         GR_D3D_SetBlendMode(1);
+         FilledCircles();
+         GR_D3D_SetBlendMode(0);
+     }},
+    {"both factors from the source's alpha, turned round (13)", 0,
+     [] {
+         GR_D3D_SetBlendModeExt(13, 2);
+         FilledCircles();
+         GR_D3D_SetBlendMode(0);
+     }},
+};
+
+class OpaqueDrawsTest : public pixel_test::GlDeviceTest {
+protected:
+    void SetUp() override
+    {
+        GraphicsPass_Begin();
+        Graphics_Device.Install(&Device());
+        ASSERT_TRUE(GR_D3D_Init(kOpaqueSceneWidth, kOpaqueSceneHeight, 0)) << "no OpenGL device";
+        ASSERT_TRUE(Device().BeginFrame());
+    }
+    void TearDown() override
+    {
+        Device().KeepBlendingForOpaqueDraws(false);
+        Surface_FreeAll();
+        pixel_test::GlDeviceTest::TearDown();
+    }
+
+    // A see-through picture (bands at alpha 0.5 over a clear), then the case's draw, blending kept
+    // for opaque draws when `plain`; how many draws went without blending.
+    Frame Draw(const OpaqueDrawCase& c, bool plain, uint64_t& unblended)
+    {
+        Device().KeepBlendingForOpaqueDraws(true);
+        Draw_ClearAlpha(0x203040, 0.25f);
+        Draw_SetAlpha(0.5f);
+        for (int32_t band = 0; band < 8; ++band) {
+            Draw_SetColour(uint32_t(band * 0x1A2B3C) & 0xFFFFFF);
+            Draw_Rectangle(float(band * 20), float(band * 3), float(band * 20 + 13), float(kOpaqueSceneHeight - band * 4), false);
+        }
+        GraphicsFlush();
+        Draw_SetAlpha(1.0f);
+        Draw_SetColour(0xFFFFFF);
+        Device().KeepBlendingForOpaqueDraws(plain);
+        const uint64_t before = Device().UnblendedOpaqueDraws();
+        c.draw();
+        unblended = Device().UnblendedOpaqueDraws() - before;
+        return ReadFrame();
+    }
+};
+
+TEST_F(OpaqueDrawsTest, OpaqueDrawsGoWithoutBlendingToTheSamePixels)
+{
+    for (const OpaqueDrawCase& c : kOpaqueDrawCases) {
+        SCOPED_TRACE(c.name);
+        uint64_t fastUnblended = 0, plainUnblended = 0;
+        const Frame fast = Draw(c, false, fastUnblended);
+        const Frame plain = Draw(c, true, plainUnblended);
+        int32_t differing = 0, firstX = -1, firstY = -1;
+        for (int32_t y = 0; y < kOpaqueSceneHeight; ++y)
+            for (int32_t x = 0; x < kOpaqueSceneWidth; ++x)
+                if (fast.At(x, y) != plain.At(x, y) && differing++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+        EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << "), " << pixel_test::Hex(fast.At(firstX, firstY))
+                                << " against " << pixel_test::Hex(plain.At(firstX, firstY));
+        EXPECT_NE(fast.pixels, std::vector<uint32_t>(fast.pixels.size(), fast.At(0, 0))) << "the picture is one colour";
+        EXPECT_EQ(plainUnblended, 0u) << "the plain path went without blending";
+        if (c.unblended == kSomeDraws)
+            EXPECT_GT(fastUnblended, 0u) << "the opaque draw kept blending";
+        else
+            EXPECT_EQ(fastUnblended, uint64_t(c.unblended)) << "a draw that blending changes went without it";
+    }
+}
+
+}  // namespace
