@@ -89,6 +89,50 @@ void FilledCircles()
     Draw_SetColour(0xFFFFFF);
 }
 
+// An opaque circle, then one at alpha 254 that joins its batch.
+void CirclesOneSeeThrough()
+{
+    Draw_SetColour(0x30C0F0);
+    Draw_Circle(50.0f, 60.0f, 37.3f, false);
+    Draw_SetAlpha(254.0f / 255.0f);
+    Draw_Circle(110.0f, 50.0f, 41.0f, false);
+    Draw_SetAlpha(1.0f);
+    GraphicsFlush();
+    Draw_SetColour(0xFFFFFF);
+}
+
+// Boxes of corner colours, fans that wait in one batch and are drawn together.
+void CornerColourBoxes()
+{
+    for (int32_t box = 0; box < 4; ++box)
+        Draw_RectangleColour(float(5 + box * 38), float(10 + box * 7), float(40 + box * 38), float(100 - box * 9),
+                             0xF02010u + uint32_t(box) * 0x30, 0x20F040, 0x1040F0, 0xC0C0C0, false);
+    GraphicsFlush();
+}
+
+// Six opaque vertices taken, the last three given back and taken again by a request whose
+// colour is `secondColour`, written as its writer tells (the batch draws the six).
+void RoomRewrittenInPart(uint32_t secondColour)
+{
+    const auto write = [](BatchVertex16* v, float x, uint32_t colour) {
+        v[0] = {x, 5.0f, 0, colour};
+        v[1] = {x + 60.0f, 15.0f, 0, colour};
+        v[2] = {x + 10.0f, 110.0f, 0, colour};
+    };
+    const uint32_t first = 0xFF40C080;
+    auto* v = static_cast<BatchVertex16*>(
+        Batch_AllocVerts(kBatchTriangles, Draw_WhiteTexture(), 16, 6, Batch_AlphaOf(first)));
+    ASSERT_NE(v, nullptr);
+    write(v, 10.0f, first);
+    write(v + 3, 80.0f, first);
+    Batch_Unalloc(3);
+    auto* again = static_cast<BatchVertex16*>(
+        Batch_AllocVerts(kBatchTriangles, Draw_WhiteTexture(), 16, 3, Batch_AlphaOf(secondColour)));
+    ASSERT_EQ(again, v + 3) << "the room given back was not handed out again";
+    write(again, 85.0f, secondColour);
+    GraphicsFlush();
+}
+
 struct OpaqueDrawCase {
     const char* name;
     int32_t unblended;   // the draws made with blending off (kSomeDraws: one or more)
@@ -129,6 +173,10 @@ const OpaqueDrawCase kOpaqueDrawCases[] = {
          GraphicsFlush();
          Surface_Free(surface, false);
      }},
+    {"boxes of corner colours drawn together", kSomeDraws, CornerColourBoxes},
+    {"a batch's room given back and written again opaque", kSomeDraws, [] { RoomRewrittenInPart(0xFF2060F0); }},
+    {"a batch's room given back and written again at alpha 254", 0, [] { RoomRewrittenInPart(0xFE2060F0); }},
+    {"an opaque circle and one at alpha 254 in one batch", 0, CirclesOneSeeThrough},
     {"one corner at alpha 254", 0, [] { ColouredTriangles(1.0f, 254.0f / 255.0f); }},
     {"a texture with one texel at alpha 254", 0, [] { DrawTextureCase(true); }},
     {"an opaque texture with a texel written see-through later", 1,

@@ -171,6 +171,7 @@ public:
                              int32_t count) override;
     bool TakesUntexturedRuns() const override { return m_initialised && !m_userRecord && m_fixed.textureModulate; }
     void MarkUntexturedRuns(bool on) override { m_fixed.untexturedRuns = on; }
+    void MarkOpaqueVertices(bool on) override { m_verticesMarkedOpaque = on; }
     int32_t PlacesVerticesToSubpixelBits() const override
     {
         return m_initialised && !m_userRecord && !BackBufferDrawsMultisampled() ? m_subpixelBits : 0;
@@ -266,7 +267,10 @@ private:
     bool VerticesOpaque(const void* vertices, const DeviceVertexLayout& layout, int32_t count) const;
     // Blending off for the draw when it only gives opaque fragments; BlendBackAfterOpaqueDraw after.
     bool OpaqueDrawWithoutBlending(const void* vertices, const DeviceVertexLayout& layout, int32_t count);
-    bool OpaqueBufferDrawWithoutBlending(GLuint buffer, size_t offset, const DeviceVertexLayout& layout, int32_t count);
+    // The same for a draw from a buffer, whose vertices are opaque when they are marked so
+    // (MarkOpaqueVertices).
+    bool MarkedOpaqueDrawWithoutBlending(const DeviceVertexLayout& layout);
+    bool DrawWithoutBlending();
     void BlendBackAfterOpaqueDraw(bool unblended);
     void BlendFactors(GLenum& source, GLenum& destination) const;
     // The program chosen places vertices as the device's own does (the device's or a game's that
@@ -416,7 +420,7 @@ private:
     DepthStencil m_backDepthStencil;
     int32_t m_samples = 0;
     MultisampleTiles m_multisample;
-    std::vector<uint8_t> m_opaqueReadBack;   // a buffer draw's vertices, read for their colours
+    bool m_verticesMarkedOpaque = false;   // see MarkOpaqueVertices
     uint64_t m_unblendedOpaqueDraws = 0;
     bool m_keepBlendingForOpaqueDraws = false;
     uint32_t m_pendingCopy = 0;   // see CopyOverBackBuffer

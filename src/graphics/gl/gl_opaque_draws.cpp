@@ -86,26 +86,21 @@ bool GlGraphicsDevice::VerticesOpaque(const void* vertices, const DeviceVertexLa
     return true;
 }
 
-bool GlGraphicsDevice::OpaqueDrawWithoutBlending(const void* vertices, const DeviceVertexLayout& layout, int32_t count)
+bool GlGraphicsDevice::DrawWithoutBlending()
 {
-    if (!BlendingKeepsOnlyOpaqueSource() || !VerticesOpaque(vertices, layout, count)) return false;
     GS_GL(glDisable(GL_BLEND));
     ++m_unblendedOpaqueDraws;
     return true;
 }
 
-bool GlGraphicsDevice::OpaqueBufferDrawWithoutBlending(GLuint buffer, size_t offset, const DeviceVertexLayout& layout,
-                                                       int32_t count)
+bool GlGraphicsDevice::OpaqueDrawWithoutBlending(const void* vertices, const DeviceVertexLayout& layout, int32_t count)
 {
-    if (!BlendingKeepsOnlyOpaqueSource() || count < 1) return false;
-    const size_t bytes = size_t(count) * size_t(layout.stride);
-    GLint64 capacity = 0;
-    GS_GL(glBindBuffer(GL_ARRAY_BUFFER, buffer));
-    GS_GL(glGetBufferParameteri64v(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &capacity));
-    if (offset > size_t(capacity) || bytes > size_t(capacity) - offset) return false;
-    m_opaqueReadBack.resize(bytes);
-    GS_GL(glGetBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(bytes), m_opaqueReadBack.data()));
-    return OpaqueDrawWithoutBlending(m_opaqueReadBack.data(), layout, count);
+    return BlendingKeepsOnlyOpaqueSource() && VerticesOpaque(vertices, layout, count) && DrawWithoutBlending();
+}
+
+bool GlGraphicsDevice::MarkedOpaqueDrawWithoutBlending(const DeviceVertexLayout& layout)
+{
+    return m_verticesMarkedOpaque && ColourElement(layout) && BlendingKeepsOnlyOpaqueSource() && DrawWithoutBlending();
 }
 
 void GlGraphicsDevice::BlendBackAfterOpaqueDraw(bool unblended)

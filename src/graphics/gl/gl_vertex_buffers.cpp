@@ -201,7 +201,7 @@ void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLay
         // Vertices on a whole vertex from the buffer's start are drawn from there, so the layout's
         // pointers stay the same from draw to draw (the driver keeps one fetch for them).
         const size_t stride = size_t(layout.stride);
-        const bool unblended = OpaqueBufferDrawWithoutBlending(buffer, offset, layout, count);
+        const bool unblended = MarkedOpaqueDrawWithoutBlending(layout);
         if (offset % stride == 0) {
             BindLayout(buffer, layout, 0);
             GlDrawArraysInRuns(PrimitiveMode(primitive), GLint(offset / stride), count);
@@ -237,8 +237,10 @@ void GlGraphicsDevice::DrawBatchBufferRuns(int32_t primitive, int32_t vertexSize
         return GraphicsDevice::DrawBatchBufferRuns(primitive, vertexSize, buffer, offset, runs, count);
     BeforeBackBufferDraw();
     if (!UseProgramForDraw()) return;
+    const bool unblended = MarkedOpaqueDrawWithoutBlending(*layout);
     BindLayout(buffer, *layout, 0);
     GlMultiDrawRuns(PrimitiveMode(primitive), GLint(offset / stride), runs, count, m_runFirsts, m_runCounts);
+    BlendBackAfterOpaqueDraw(unblended);
     GlCalls().draws += uint64_t(count);
 }
 
