@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/runner_options.h"
@@ -14,6 +15,7 @@
 #include "graphics/gpu_state_setters.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/primitive_shapes.h"
+#include "graphics/shaders.h"
 #include "graphics/surface.h"
 #include "graphics/texture_objects.h"
 #include "graphics/user_primitive.h"
@@ -133,6 +135,68 @@ void RoomRewrittenInPart(uint32_t secondColour)
     GraphicsFlush();
 }
 
+constexpr const char* kPassingVertex = R"(#version 330 core
+in vec3 in_Position;
+in vec4 in_Colour;
+in vec2 in_TextureCoord;
+uniform mat4 cl_Matrices[5];
+out vec2 v_vTexcoord;
+void main()
+{
+    gl_Position = cl_Matrices[4] * vec4(in_Position, 1.0);
+    v_vTexcoord = in_TextureCoord;
+}
+)";
+
+// A texel's colours turned about, its alpha 1 (as a full-screen effect gives), and the same with the
+// texel's own alpha.
+constexpr const char* kOpaqueEffectFragment = R"(#version 330 core
+in vec2 v_vTexcoord;
+uniform sampler2D cl_BaseTexture;
+out vec4 fragColour;
+void main()
+{
+    vec4 texel = texture(cl_BaseTexture, v_vTexcoord);
+    fragColour = vec4(abs(texel.bgr - vec3(0.3)), 1.0);
+}
+)";
+constexpr const char* kSeeThroughEffectFragment = R"(#version 330 core
+in vec2 v_vTexcoord;
+uniform sampler2D cl_BaseTexture;
+out vec4 fragColour;
+void main()
+{
+    vec4 texel = texture(cl_BaseTexture, v_vTexcoord);
+    fragColour = vec4(abs(texel.bgr - vec3(0.3)), texel.a);
+}
+)";
+constexpr int32_t kOpaqueEffect = 0, kSeeThroughEffect = 1;
+
+// A see-through surface (bands at alpha 0.5 over a clear at alpha 0.5) drawn through a game's shader.
+void SurfaceThroughShader(int32_t shader)
+{
+    const int32_t surface = Surface_Create(kOpaqueSceneWidth, kOpaqueSceneHeight, -1);
+    ASSERT_GE(surface, 0);
+    ASSERT_TRUE(Surface_SetTarget(0, surface));
+    Draw_ClearAlpha(0x102030, 0.5f);
+    Draw_SetAlpha(0.5f);
+    for (int32_t band = 0; band < 6; ++band) {
+        Draw_SetColour(uint32_t(band * 0x2B3C1A) & 0xFFFFFF);
+        Draw_Rectangle(float(band * 25), 0.0f, float(band * 25 + 11), float(kOpaqueSceneHeight - band * 9), false);
+    }
+    GraphicsFlush();
+    Draw_SetAlpha(1.0f);
+    Draw_SetColour(0xFFFFFF);
+    ASSERT_TRUE(Surface_ResetTarget());
+    Shader_Request(shader);
+    Shader_Apply();
+    Surface_Draw(surface, 3.0f, 2.0f);
+    Shader_Request(-1);
+    Shader_Apply();
+    GraphicsFlush();
+    Surface_Free(surface, false);
+}
+
 struct OpaqueDrawCase {
     const char* name;
     int32_t unblended;   // the draws made with blending off (kSomeDraws: one or more)
@@ -177,6 +241,8 @@ const OpaqueDrawCase kOpaqueDrawCases[] = {
     {"a batch's room given back and written again opaque", kSomeDraws, [] { RoomRewrittenInPart(0xFF2060F0); }},
     {"a batch's room given back and written again at alpha 254", 0, [] { RoomRewrittenInPart(0xFE2060F0); }},
     {"an opaque circle and one at alpha 254 in one batch", 0, CirclesOneSeeThrough},
+    {"a surface through a game's shader that gives alpha 1", 1, [] { SurfaceThroughShader(kOpaqueEffect); }},
+    {"a surface through a game's shader that gives the texel's alpha", 0, [] { SurfaceThroughShader(kSeeThroughEffect); }},
     {"one corner at alpha 254", 0, [] { ColouredTriangles(1.0f, 254.0f / 255.0f); }},
     {"a texture with one texel at alpha 254", 0, [] { DrawTextureCase(true); }},
     {"an opaque texture with a texel written see-through later", 1,
@@ -226,9 +292,24 @@ protected:
         Graphics_Device.Install(&Device());
         ASSERT_TRUE(GR_D3D_Init(kOpaqueSceneWidth, kOpaqueSceneHeight, 0)) << "no OpenGL device";
         ASSERT_TRUE(Device().BeginFrame());
+        m_shaders.assign(2, ShaderRecordFields{});
+        const char* fragments[] = {kOpaqueEffectFragment, kSeeThroughEffectFragment};
+        std::vector<const ShaderRecordFields*> slots;
+        for (size_t i = 0; i < m_shaders.size(); ++i) {
+            m_shaders[i].name = i == 0 ? "opaque_effect" : "see_through_effect";
+            m_shaders[i].sources[kShaderGlslVertex] = kPassingVertex;
+            m_shaders[i].sources[kShaderGlslFragment] = fragments[i];
+            m_shaders[i].attributes = {"in_Position", "in_Colour", "in_TextureCoord"};
+            slots.push_back(&m_shaders[i]);
+        }
+        Shader_Load(slots);
+        for (int32_t i = 0; i < Shader_Count(); ++i) ASSERT_FALSE(Shader_Get(i)->failed) << Shader_Get(i)->error;
     }
     void TearDown() override
     {
+        Shader_Request(-1);
+        Shader_Apply();
+        Shaders_ResetState();
         Device().KeepBlendingForOpaqueDraws(false);
         Surface_FreeAll();
         pixel_test::GlDeviceTest::TearDown();
@@ -254,6 +335,8 @@ protected:
         unblended = Device().UnblendedOpaqueDraws() - before;
         return ReadFrame();
     }
+
+    std::vector<ShaderRecordFields> m_shaders;   // the table's records, kept while the device has them
 };
 
 TEST_F(OpaqueDrawsTest, OpaqueDrawsGoWithoutBlendingToTheSamePixels)
@@ -279,6 +362,47 @@ TEST_F(OpaqueDrawsTest, OpaqueDrawsGoWithoutBlendingToTheSamePixels)
         else
             EXPECT_EQ(fastUnblended, uint64_t(c.unblended)) << "a draw that blending changes went without it";
     }
+}
+
+// The fragment texts whose every fragment has alpha 1, and near misses.
+struct FragmentTextCase {
+    const char* name;
+    const char* body;   // main's statements, after "out vec4 fragColour;"
+    bool opaque;
+};
+
+const FragmentTextCase kFragmentTextCases[] = {
+    {"the literal alpha last", "vec4 c = texture(cl_BaseTexture, v_vTexcoord); fragColour = vec4(abs(c.rgb - vec3(0.5)), 1.0);", true},
+    {"a loop and a branch before it",
+     "vec4 s = vec4(0.0); for (int i = 0; i < 4; ++i) { s += texture(cl_BaseTexture, v_vTexcoord * float(i)); } "
+     "if (s.r > 1.0) { s.r = 1.0; } fragColour = vec4(s.rgb, 1.);", true},
+    {"the texel's alpha", "vec4 c = texture(cl_BaseTexture, v_vTexcoord); fragColour = vec4(c.rgb, c.a);", false},
+    {"an alpha worked out", "fragColour = vec4(vec3(0.2), 0.5 + 1.0);", false},
+    {"an alpha from a call", "fragColour = vec4(vec3(0.2), min(1.0));", false},
+    {"set only in a branch", "if (v_vTexcoord.x > 0.5) fragColour = vec4(vec3(0.2), 1.0);", false},
+    {"set only in a block", "if (v_vTexcoord.x > 0.5) { fragColour = vec4(vec3(0.2), 1.0); }", false},
+    {"main may leave first", "if (v_vTexcoord.x > 0.5) { return; } fragColour = vec4(vec3(0.2), 1.0);", false},
+    {"multiplied after", "fragColour = vec4(vec3(0.2), 1.0) * texture(cl_BaseTexture, v_vTexcoord);", false},
+    {"swizzled after", "fragColour = vec4(vec3(0.2), 1.0).abgr;", false},
+    {"its alpha set before as well", "fragColour.a = 0.5; fragColour = vec4(vec3(0.2), 1.0);", false},
+    {"the built-in output as well", "gl_FragColor = vec4(0.5); fragColour = vec4(vec3(0.2), 1.0);", false},
+};
+
+TEST(ProgramWritesOpaqueTest, OnlyAFragmentTextThatEndsBySettingAlphaOneIsTakenAsOpaque)
+{
+    for (const FragmentTextCase& c : kFragmentTextCases) {
+        const std::string text = std::string("#version 330 core\nin vec2 v_vTexcoord;\nuniform sampler2D cl_BaseTexture;\n"
+                                             "out vec4 fragColour;\nvoid main()\n{\n    ") + c.body + "\n}\n";
+        EXPECT_EQ(ProgramWritesOpaque(text.c_str()), c.opaque) << c.name;
+    }
+    const char* twoOutputs = "#version 330 core\nout vec4 fragColour;\nout vec4 other;\nvoid main()\n{\n"
+                             "    other = vec4(0.5);\n    fragColour = vec4(vec3(0.2), 1.0);\n}\n";
+    EXPECT_FALSE(ProgramWritesOpaque(twoOutputs)) << "a second output";
+    const char* placed = "#version 330 core\nlayout(location = 1) out vec4 fragColour;\nvoid main()\n{\n"
+                         "    fragColour = vec4(vec3(0.2), 1.0);\n}\n";
+    EXPECT_FALSE(ProgramWritesOpaque(placed)) << "an output placed elsewhere";
+    const char* notVec4 = "#version 330 core\nout vec3 fragColour;\nvoid main()\n{\n    fragColour = vec3(0.2);\n}\n";
+    EXPECT_FALSE(ProgramWritesOpaque(notVec4)) << "an output of three channels";
 }
 
 }  // namespace

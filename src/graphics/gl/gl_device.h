@@ -6,6 +6,7 @@
 // at upload too. Matrices arrive in the row-vector convention, which is GL's column-major layout of
 // the same numbers.
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +44,11 @@ struct PixelBounds {
 // variable, sample or centroid input, or interpolation at other places), so GL runs it once per
 // pixel at the pixel's centre with samples as without (gl_whole_pixel_draws.cpp).
 bool ProgramTakesWholePixels(const char* vertexText, const char* fragmentText);
+// A game's fragment text whose one output is set, as the last statement of main and nowhere else,
+// to a vec4 whose last argument is 1.0: every fragment it gives has alpha 1 (gl_opaque_draws.cpp).
+bool ProgramWritesOpaque(const char* fragmentText);
+// A program text's words and marks, comments left out; false for "#" lines other than the version.
+bool GlProgramTokens(const char* text, std::vector<std::string>& out);
 
 // The multisampled back buffer and which of its tiles hold the picture (see PrepareBackBufferDraw).
 struct MultisampleTiles {
@@ -259,10 +265,11 @@ private:
     bool DrawCoversWholePixels(GLenum mode, const void* vertices, int32_t stride, int32_t positionOffset,
                                int32_t positionType, int32_t count, const VertexElement* linear = nullptr,
                                int32_t linearCount = 0) const;
-    // Whether a draw of these vertices (of `layout`) through the device's own program can only give
-    // fragments of alpha 1, and blending is on with the source's alpha and its complement, so that
-    // blending gives each fragment's colour as it is (gl_opaque_draws.cpp): such a draw is made
-    // with blending off, which a software renderer does in a fraction of the time, to the same pixels.
+    // Whether a draw of these vertices (of `layout`) through the device's own program, or through a
+    // game's that writes alpha 1 (ProgramWritesOpaque), can only give fragments of alpha 1, and
+    // blending is on with the source's alpha and its complement, so that blending gives each
+    // fragment's colour as it is (gl_opaque_draws.cpp): such a draw is made with blending off, which
+    // a software renderer does in a fraction of the time, to the same pixels.
     bool BlendingKeepsOnlyOpaqueSource() const;
     bool VerticesOpaque(const void* vertices, const DeviceVertexLayout& layout, int32_t count) const;
     // Blending off for the draw when it only gives opaque fragments; BlendBackAfterOpaqueDraw after.
@@ -484,6 +491,7 @@ private:
         // inputs on unchanged, and the fragment text is run once per pixel with samples on
         // (ProgramTakesWholePixels): its draws may skip the samples as the device's own do.
         bool wholePixels = false;
+        bool writesOpaque = false;   // ProgramWritesOpaque
     };
     // Swaps a linked program for its binary.
     void KeepAsBinary(GlUserProgram& record);

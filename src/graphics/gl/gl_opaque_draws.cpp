@@ -6,8 +6,12 @@
 // has alpha 255 (the colour is interpolated between equal values, or flat) and the texture it
 // samples, if any, has alpha 255 in every texel of its one level (filtering between such texels,
 // or reaching past the edge by repeat or clamp, gives 1 again). Lighting and fog leave the alpha
-// alone; an alpha test discards the same fragments either way.
+// alone; an alpha test discards the same fragments either way. A game's program gives alpha 1 when
+// its text sets its one output, last thing in main, to a vec4 whose alpha is the literal 1.0.
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "graphics/gl/gl_device.h"
 #include "graphics/vertex_attributes.h"
@@ -29,7 +33,60 @@ const VertexElement* ColourElement(const DeviceVertexLayout& layout)
     return nullptr;
 }
 
+// The output's name is this word, or the word with a swizzle or member after a dot.
+bool NamesOutput(const std::string& word, const std::string& output)
+{
+    return word == output || (word.size() > output.size() && word.compare(0, output.size(), output) == 0 &&
+                              word[output.size()] == '.');
+}
+
 }  // namespace
+
+bool ProgramWritesOpaque(const char* fragmentText)
+{
+    std::vector<std::string> t;
+    if (!GlProgramTokens(fragmentText, t)) return false;
+    // One output, a vec4; the built-in outputs left alone.
+    std::string output;
+    for (size_t i = 0; i < t.size(); ++i) {
+        // An output placed by layout may not be the first target's.
+        if (t[i] == "gl_FragColor" || t[i] == "gl_FragData" || t[i] == "layout") return false;
+        if (t[i] != "out") continue;
+        if (!output.empty() || i + 3 >= t.size() || t[i + 1] != "vec4" || t[i + 3] != ";") return false;
+        output = t[i + 2];
+    }
+    if (output.empty()) return false;
+    // main comes last: its body runs to the text's last word.
+    const std::vector<std::string> mainHead = {"void", "main", "(", ")", "{"};
+    const auto head = std::search(t.begin(), t.end(), mainHead.begin(), mainHead.end());
+    if (head == t.end() || t.back() != "}") return false;
+    const size_t body = size_t(head - t.begin()) + mainHead.size() - 1;   // main's "{"
+    // The last statement: output = vec4(..., 1.0);
+    const size_t end = t.size() - 1;
+    if (end < body + 8 || t[end - 1] != ";" || t[end - 2] != ")" || (t[end - 3] != "1.0" && t[end - 3] != "1.") ||
+        t[end - 4] != ",")
+        return false;
+    size_t open = end - 2;
+    for (int32_t depth = 0; open > body; --open) {
+        if (t[open] == ")") ++depth;
+        if (t[open] == "(" && --depth == 0) break;
+    }
+    if (open < body + 4 || t[open - 1] != "vec4" || t[open - 2] != "=" || t[open - 3] != output) return false;
+    const std::string& before = t[open - 4];
+    if (before != ";" && before != "{" && before != "}") return false;
+    // The statement is main's own, not inside a block, and main cannot leave before it.
+    int32_t depth = 0;
+    for (size_t i = body; i < open - 3; ++i) {
+        if (t[i] == "{") ++depth;
+        if (t[i] == "}") --depth;
+        if (t[i] == "return") return false;
+    }
+    if (depth != 1) return false;
+    // Nothing else names the output: the declaration and the statement only.
+    int32_t named = 0;
+    for (const std::string& word : t) named += NamesOutput(word, output);
+    return named == 2;
+}
 
 void GlGraphicsDevice::NoteTextureWrite(GlTexture& t, int32_t level, int32_t x, int32_t y, int32_t width,
                                         int32_t height, const uint8_t* pixels, size_t pitch)
@@ -57,7 +114,7 @@ void GlGraphicsDevice::NoteTextureWrite(GlTexture& t, int32_t level, int32_t x, 
 
 bool GlGraphicsDevice::BlendingKeepsOnlyOpaqueSource() const
 {
-    if (!m_states[kRsAlphaBlending] || m_userRecord || m_keepBlendingForOpaqueDraws) return false;
+    if (!m_states[kRsAlphaBlending] || m_keepBlendingForOpaqueDraws) return false;
     GLenum source = GL_ONE, destination = GL_ZERO;
     BlendFactors(source, destination);
     if (source != GL_SRC_ALPHA || destination != GL_ONE_MINUS_SRC_ALPHA) return false;
@@ -71,6 +128,7 @@ bool GlGraphicsDevice::BlendingKeepsOnlyOpaqueSource() const
             (target->second.format != TextureFormat::Argb8888 && target->second.format != TextureFormat::Xrgb8888))
             return false;
     }
+    if (m_userRecord) return m_userRecord->writesOpaque;
     if (!m_fixed.textured) return true;
     const auto texture = m_textures.find(m_boundTextures[0]);
     return texture != m_textures.end() && texture->second.opaque;
@@ -95,12 +153,14 @@ bool GlGraphicsDevice::DrawWithoutBlending()
 
 bool GlGraphicsDevice::OpaqueDrawWithoutBlending(const void* vertices, const DeviceVertexLayout& layout, int32_t count)
 {
-    return BlendingKeepsOnlyOpaqueSource() && VerticesOpaque(vertices, layout, count) && DrawWithoutBlending();
+    return BlendingKeepsOnlyOpaqueSource() && (m_userRecord || VerticesOpaque(vertices, layout, count)) &&
+           DrawWithoutBlending();
 }
 
 bool GlGraphicsDevice::MarkedOpaqueDrawWithoutBlending(const DeviceVertexLayout& layout)
 {
-    return m_verticesMarkedOpaque && ColourElement(layout) && BlendingKeepsOnlyOpaqueSource() && DrawWithoutBlending();
+    return BlendingKeepsOnlyOpaqueSource() && (m_userRecord || (m_verticesMarkedOpaque && ColourElement(layout))) &&
+           DrawWithoutBlending();
 }
 
 void GlGraphicsDevice::BlendBackAfterOpaqueDraw(bool unblended)
