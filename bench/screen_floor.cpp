@@ -20,7 +20,9 @@
 // frame draws into the window's samples, the raw frame without them (what it drew there drawn into
 // the picture, the fill and the resolve left out), timed, and its picture set against the game's:
 // what the samples cost, and whether the pixels would stay without them; and for every screen the
-// raw frame's clears and blits alone with the swap, what a frame costs before it draws anything.
+// raw frame's clears and blits alone with the swap, what a frame costs before it draws anything; and
+// the engine's frame with blending kept for the draws the device makes without it (they only give
+// opaque fragments) against the frame as the device draws them, in turn.
 // The rasteriser's threads are the environment's (LP_NUM_THREADS): bench/run runs this program
 // with 1 and with 4; the rows name the count. At 60 frames a second a frame has 16.7 ms, at 30, 33.3.
 #include <benchmark/benchmark.h>
@@ -33,6 +35,7 @@
 #include <vector>
 
 #include "core/runner_options.h"
+#include "graphics/gl/gl_device.h"
 #include "game/foundation/asset_indices.h"
 #include "platform/gl_context.h"
 #include "runner/app/frame_tick.h"
@@ -233,6 +236,30 @@ int64_t PixelsOfColour(const bench::CapturedFrame& frame, uint32_t colour)
     return count;
 }
 
+// The engine's whole frame with blending kept for draws that only give opaque fragments (the plain
+// path, GlGraphicsDevice::KeepBlendingForOpaqueDraws) and as the device draws them, frame about in
+// turn: medians in nanoseconds of `frames` frames each, what the device's choice saves.
+void TimeOpaqueDrawsAgainstBlending(benchmark::State& state, int frames)
+{
+    auto* device = dynamic_cast<GlGraphicsDevice*>(&Graphics_Device());
+    if (!device) return;
+    std::vector<double> plain, unblended;
+    const uint64_t before = device->UnblendedOpaqueDraws();
+    for (int i = 0; i < 2 * frames; ++i) {
+        const bool keep = i % 2 == 0;
+        device->KeepBlendingForOpaqueDraws(keep);
+        const auto start = std::chrono::steady_clock::now();
+        Run_FrameTick();
+        glFinish();
+        (keep ? plain : unblended)
+            .push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+    }
+    device->KeepBlendingForOpaqueDraws(false);
+    state.counters["blending_kept_ns"] = benchmark::Counter(bench::MedianOf(plain));
+    state.counters["opaque_unblended_ns"] = benchmark::Counter(bench::MedianOf(unblended));
+    state.counters["unblended_draws"] = benchmark::Counter(double(device->UnblendedOpaqueDraws() - before) / frames);
+}
+
 // The median of `frames` frames of the raw frame, each up to GL's finish, in nanoseconds.
 double MedianFrameNs(const bench::RawFrameReplay& raw, int frames)
 {
@@ -327,6 +354,7 @@ void BM_ScreenAgainstRawGl(benchmark::State& state)
             state.counters["shader_alone_ns"] = benchmark::Counter(MedianFrameNs(shader, kTimedPairs / 2));
         }
     }
+    TimeOpaqueDrawsAgainstBlending(state, kTimedPairs);
     bench::CountCapturedFrame(state, frame);
     state.counters["instances"] = benchmark::Counter(bench::InstancesInRoom());
 }
@@ -372,6 +400,13 @@ void PrintRatios(const bench::RunTimes& times)
                         "the game's, by up to %.0f\n",
                         what.c_str(), single * 1e-6, 1e9 / single, times.FindCounter(benchmark, "without_samples_pixels_apart"),
                         times.FindCounter(benchmark, "without_samples_largest_apart"));
+        if (const double kept = times.FindCounter(benchmark, "blending_kept_ns"); kept > 0) {
+            const double unblended = times.FindCounter(benchmark, "opaque_unblended_ns");
+            std::printf("%s: the game's frame with blending kept for opaque draws %.3f ms, with them unblended (%.0f a "
+                        "frame) %.3f ms, %.3f of it (same run, frames in turn)\n",
+                        what.c_str(), kept * 1e-6, times.FindCounter(benchmark, "unblended_draws"), unblended * 1e-6,
+                        unblended / kept);
+        }
         if (const double alone = times.FindCounter(benchmark, "shader_alone_ns"); alone > 0)
             std::printf("%s: the game shader's draws alone, single-sampled, copied onto the window and presented: %.3f ms, "
                         "%.1f fps (same run)\n", what.c_str(), alone * 1e-6, 1e9 / alone);

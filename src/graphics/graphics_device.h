@@ -188,6 +188,10 @@ public:
     // while MarkUntexturedRuns is on.
     virtual bool TakesUntexturedRuns() const { return false; }
     virtual void MarkUntexturedRuns(bool) {}
+    // While on, every vertex of the draws from buffers has a colour of alpha 255 (the batcher knows
+    // it from what its requests' writers told it); a device may use that where it gives the same
+    // pixels. Off, nothing is known of their alpha.
+    virtual void MarkOpaqueVertices(bool) {}
     // The bits of subpixel precision to which the device places the vertices of the triangles it
     // draws now, when it draws them single-sampled with its built-in program: each pixel is then
     // painted by a triangle exactly when its centre lies inside (graphics/pixel_cover.h). 0 when

@@ -105,6 +105,7 @@ void CloseBatch()
     batcher.ownDrawStarts.clear();
     batcher.primitive = -1;
     batcher.closed = true;
+    batcher.opaque = false;
     batcher.texture = kBatchNoTexture;
     batcher.vertexSize = 0;
     batcher.arrayCount = 0;
@@ -311,10 +312,13 @@ bool WaitsBesideOpenStrip(int32_t primitive, BatchTexture texture, int32_t verte
 }
 
 // Batch_AllocVerts whole: joining the open batch, or flushing it and opening another.
-__attribute__((noinline)) void* AllocVerts(int32_t primitive, BatchTexture texture, int32_t vertexSize, int32_t count)
+__attribute__((noinline)) void* AllocVerts(int32_t primitive, BatchTexture texture, int32_t vertexSize, int32_t count,
+                                           BatchAlpha alpha)
 {
     BatcherState& b = Batcher_State();
+    const bool opaque = alpha == BatchAlpha::Opaque;
     if (b.closed && WaitsBesideOpenStrip(primitive, texture, vertexSize, count)) {
+        b.opaque &= opaque;
         b.ownDrawStarts.push_back(Batch_OpenVertexCount());
         return TakeFromBuffer(count);
     }
@@ -326,6 +330,7 @@ __attribute__((noinline)) void* AllocVerts(int32_t primitive, BatchTexture textu
                 uint8_t* room = b.array + size_t(b.arrayCount) * size_t(b.stride);
                 if (texture != b.texture) NoteTexture(texture, b.arrayCount, count);
                 b.arrayCount += count;
+                b.opaque &= opaque;
                 return room;
             }
         } else if (b.current && b.current->Locked() && b.current->used + count <= b.current->capacity &&
@@ -335,6 +340,7 @@ __attribute__((noinline)) void* AllocVerts(int32_t primitive, BatchTexture textu
             const int32_t first = Batch_OpenVertexCount();
             void* room = TakeFromBuffer(count);
             if (room) NoteTexture(texture, first, count);
+            b.opaque &= opaque;
             return room;
         }
     }
@@ -361,6 +367,7 @@ __attribute__((noinline)) void* AllocVerts(int32_t primitive, BatchTexture textu
     b.format = format;
     b.stride = stride;
     b.method = method;
+    b.opaque = opaque;
     b.closed = primitive == kBatchLineStrip || primitive == kBatchTriangleStrip || primitive == kBatchTriangleFan;
     if (method == kBatchArray) {
         b.arrayCount = count;
@@ -374,19 +381,21 @@ __attribute__((noinline)) void* AllocVerts(int32_t primitive, BatchTexture textu
 
 }  // namespace
 
-void* Batch_AllocVerts(int32_t primitive, BatchTexture texture, int32_t vertexSize, int32_t count)
+void* Batch_AllocVerts(int32_t primitive, BatchTexture texture, int32_t vertexSize, int32_t count, BatchAlpha alpha)
 {
     if (count < 1 || primitive < kBatchPoints || primitive > kBatchTriangleFan) return nullptr;
     // The commonest request joins the open buffer batch under its own texture; it takes its room
     // here, and everything else goes the whole way, without this path's register saves.
-    const BatcherState& b = Batcher_State();
+    BatcherState& b = Batcher_State();
     const DeviceVertexBuffer* buffer = b.current;
     if (!b.closed && b.primitive == primitive && b.vertexSize == vertexSize && b.texture == texture &&
         b.method != kBatchArray && buffer && buffer->Locked() && buffer->used + count <= buffer->capacity &&
         (!buffer->ByteAddressed() || buffer->used + int64_t(count) * b.stride <= buffer->capacity) &&
-        !GpuStates().AnyDirty())
+        !GpuStates().AnyDirty()) {
+        b.opaque &= alpha == BatchAlpha::Opaque;
         return TakeFromBuffer(count);
-    return AllocVerts(primitive, texture, vertexSize, count);
+    }
+    return AllocVerts(primitive, texture, vertexSize, count, alpha);
 }
 
 int32_t Batch_OpenVertexCount()
@@ -499,8 +508,12 @@ void Batch_Draw()
         if (!buffer->ByteAddressed()) b.largestUse = std::max(b.largestUse, buffer->used);
         if (!buffer->Unlock()) vertices = 0;   // the batch was lost on the device: nothing to draw
     }
+    // The device is told when every vertex of a buffer batch was written opaque.
+    const bool markedOpaque = b.opaque && buffer && device.IsInitialised();
+    if (markedOpaque) device.MarkOpaqueVertices(true);
     if (!b.ownDrawStarts.empty()) {
         if (buffer && vertices > 0 && device.IsInitialised()) DrawOwnDraws(device, *buffer, vertices);
+        if (markedOpaque) device.MarkOpaqueVertices(false);
         CloseBatch();
         return;
     }
@@ -526,6 +539,7 @@ void Batch_Draw()
         if (b.primitive >= kBatchTriangles) b.trianglesThisFrame += primitives;
         ++b.drawsThisFrame;
     }
+    if (markedOpaque) device.MarkOpaqueVertices(false);
     // The adapter workaround leaves the rest of a pool buffer alone for the frame.
     if (buffer && !buffer->ByteAddressed() && g_RunnerOptions.smallBatch) buffer->used = buffer->capacity;
     CloseBatch();

@@ -56,6 +56,16 @@ struct BatchVertex36 {
 };
 static_assert(sizeof(BatchVertex16) == 16 && sizeof(BatchVertex24) == 24 && sizeof(BatchVertex36) == 36);
 
+// What a request's writer knows of the colours it writes: Opaque when every vertex's colour has
+// alpha 255. A batch all of whose requests were Opaque is drawn with the device told so
+// (GraphicsDevice::MarkOpaqueVertices); a request that says nothing is Unknown.
+enum class BatchAlpha : uint8_t { Unknown, Opaque };
+// Opaque when `colours`, the colours written ANDed together, has alpha 255.
+constexpr BatchAlpha Batch_AlphaOf(uint32_t colours)
+{
+    return colours >> 24 == 0xFFu ? BatchAlpha::Opaque : BatchAlpha::Unknown;
+}
+
 // A texture as the batcher knows it: a texture object's handle, or kBatchNoTexture.
 using BatchTexture = GRTextureHandle;
 constexpr BatchTexture kBatchNoTexture = kNoTexture;
@@ -82,6 +92,7 @@ struct BatcherState {
     int32_t format = 0;                   // the batch's format code (16, 24 and 36 as theirs)
     int32_t stride = 0;                   // bytes per vertex of the open batch
     bool closed = true;                   // the next request starts a new batch
+    bool opaque = false;                  // every request of the open batch was BatchAlpha::Opaque
     int32_t method = kBatchRing;          // of the open batch
     uint8_t* array = nullptr;             // the system-memory batch
     int32_t arrayCapacity = kBatchInitialArrayBytes;   // bytes
@@ -118,8 +129,10 @@ int32_t Batch_StrideOfFormat(int32_t format);
 // Room for `count` vertices of `vertexSize` (16, 24, 36 or a format code) of that type and texture:
 // the caller writes all of them. May draw the open batch first. Null for a format code that names
 // nothing, an unknown type, a count below 1, and when no memory or device buffer can hold them (a
-// device that refuses a buffer twice is a fatal error).
-void* Batch_AllocVerts(int32_t primitive, BatchTexture texture, int32_t vertexSize, int32_t count);
+// device that refuses a buffer twice is a fatal error). `alpha` is what the caller knows of the
+// colours it writes there.
+void* Batch_AllocVerts(int32_t primitive, BatchTexture texture, int32_t vertexSize, int32_t count,
+                       BatchAlpha alpha = BatchAlpha::Unknown);
 // The open batch: its vertices so far and where they start (null with none open).
 int32_t Batch_OpenVertexCount();
 const uint8_t* Batch_OpenVertices();

@@ -21,14 +21,17 @@ uint32_t Current() { return DrawState_Get().colour; }
 // A script colour with the current alpha.
 uint32_t Packed(uint32_t colour) { return Colour_PackARGB(colour, uint32_t(DrawState_Get().alpha)); }
 
-BatchVertex16* Vertices16(int32_t primitive, int32_t count)
+// Room for a shape's vertices, whose colours ANDed together are `colours`.
+BatchVertex16* Vertices16(int32_t primitive, int32_t count, uint32_t colours)
 {
-    return static_cast<BatchVertex16*>(Batch_AllocVerts(primitive, Draw_WhiteTexture(), 16, count));
+    return static_cast<BatchVertex16*>(
+        Batch_AllocVerts(primitive, Draw_WhiteTexture(), 16, count, Batch_AlphaOf(colours)));
 }
 
-BatchVertex24* Vertices24(int32_t primitive, int32_t count)
+BatchVertex24* Vertices24(int32_t primitive, int32_t count, uint32_t colours)
 {
-    return static_cast<BatchVertex24*>(Batch_AllocVerts(primitive, Draw_WhiteTexture(), 24, count));
+    return static_cast<BatchVertex24*>(
+        Batch_AllocVerts(primitive, Draw_WhiteTexture(), 24, count, Batch_AlphaOf(colours)));
 }
 
 BatchVertex24 At24(float x, float y, uint32_t colour) { return {x, y, Depth(), colour, 0.0f, 0.0f}; }
@@ -39,13 +42,13 @@ float PastWhole(float value) { return value == std::floor(value) ? value + 0.01f
 void Point(float x, float y, uint32_t colour)
 {
     const DrawState& d = DrawState_Get();
-    if (BatchVertex16* v = Vertices16(kBatchPoints, 1)) v[0] = {x + d.offsetX, y + d.offsetY, Depth(), colour};
+    if (BatchVertex16* v = Vertices16(kBatchPoints, 1, colour)) v[0] = {x + d.offsetX, y + d.offsetY, Depth(), colour};
 }
 
 void Line(float x1, float y1, float x2, float y2, uint32_t colour1, uint32_t colour2)
 {
     const DrawState& d = DrawState_Get();
-    BatchVertex16* v = Vertices16(kBatchLines, 2);
+    BatchVertex16* v = Vertices16(kBatchLines, 2, colour1 & colour2);
     if (!v) return;
     v[0] = {x1 + d.offsetX, y1 + d.offsetY, Depth(), colour1};
     v[1] = {x2 + d.offsetX, y2 + d.offsetY, Depth(), colour2};
@@ -59,7 +62,7 @@ void LineWidth(float x1, float y1, float x2, float y2, float width, uint32_t col
     if (length == 0.0f) return;
     const float px = (by - ay) * width / 2.0f / length;
     const float py = (bx - ax) * width / 2.0f / length;
-    BatchVertex16* v = Vertices16(kBatchTriangleFan, 4);
+    BatchVertex16* v = Vertices16(kBatchTriangleFan, 4, colour1 & colour2);
     if (!v) return;
     v[0] = {ax - px, ay + py, Depth(), colour1};
     v[1] = {bx - px, by + py, Depth(), colour2};
@@ -70,7 +73,7 @@ void LineWidth(float x1, float y1, float x2, float y2, float width, uint32_t col
 void Triangle(float x1, float y1, float x2, float y2, float x3, float y3, uint32_t c1, uint32_t c2, uint32_t c3,
               bool outline)
 {
-    BatchVertex24* v = Vertices24(outline ? kBatchLineStrip : kBatchTriangles, outline ? 4 : 3);
+    BatchVertex24* v = Vertices24(outline ? kBatchLineStrip : kBatchTriangles, outline ? 4 : 3, c1 & c2 & c3);
     if (!v) return;
     v[0] = At24(x1, y1, c1);
     v[1] = At24(x2, y2, c2);
@@ -87,7 +90,8 @@ void RectangleColour(float x1, float y1, float x2, float y2, const uint32_t (&co
     if (y1 > bottom) std::swap(y1, bottom);
     right = PastWhole(right);
     bottom = PastWhole(bottom);
-    BatchVertex24* v = Vertices24(outline ? kBatchLineStrip : kBatchTriangleFan, 5);
+    BatchVertex24* v = Vertices24(outline ? kBatchLineStrip : kBatchTriangleFan, 5,
+                                 colours[0] & colours[1] & colours[2] & colours[3]);
     if (!v) return;
     v[0] = At24(x1, y1, colours[0]);
     v[1] = At24(right, y1, colours[1]);
@@ -110,12 +114,12 @@ void EllipseCore(float x1, float y1, float x2, float y2, uint32_t centreColour, 
     const float z = Depth();
     auto point = [&](int32_t i) { return BatchVertex16{d.cosines[i] * rx + cx, d.sines[i] * ry + cy, z, edgeColour}; };
     if (outline) {
-        BatchVertex16* v = Vertices16(kBatchLineStrip, n + 1);
+        BatchVertex16* v = Vertices16(kBatchLineStrip, n + 1, edgeColour);
         if (!v) return;
         for (int32_t i = 0; i <= n; ++i) v[i] = point(i);
         return;
     }
-    BatchVertex16* v = Vertices16(kBatchTriangles, 3 * n);
+    BatchVertex16* v = Vertices16(kBatchTriangles, 3 * n, centreColour & edgeColour);
     if (!v) return;
     for (int32_t i = 0; i < n; ++i) {
         v[3 * i] = {cx, cy, z, centreColour};
@@ -144,7 +148,7 @@ void RoundRectCore(float x1, float y1, float x2, float y2, float cornerWidth, fl
     const float right = cx + (w - cw) / 2.0f, left = cx - (w - cw) / 2.0f;
     const float bottom = cy + (h - ch) / 2.0f, top = cy - (h - ch) / 2.0f;
     const int32_t n = d.circlePrecision, q = n / 4;
-    BatchVertex24* v = Vertices24(outline ? kBatchLineStrip : kBatchTriangleFan, n + 6);
+    BatchVertex24* v = Vertices24(outline ? kBatchLineStrip : kBatchTriangleFan, n + 6, centreColour & edgeColour);
     if (!v) return;
     int32_t k = 0;
     v[k++] = At24(cx, cy, centreColour);
@@ -200,17 +204,17 @@ void Draw_Rectangle(float x1, float y1, float x2, float y2, bool outline)
     const uint32_t c = Current();
     if (outline) {
         const float corners[4][2] = {{x1 + ox, y1 + oy}, {x2 + ox, y1 + oy}, {x2 + ox, y2 + oy}, {x1 + ox, y2 + oy}};
-        if (BatchVertex24* v = Vertices24(kBatchLineStrip, 5)) {
+        if (BatchVertex24* v = Vertices24(kBatchLineStrip, 5, c)) {
             for (int32_t i = 0; i < 5; ++i) v[i] = At24(corners[i % 4][0], corners[i % 4][1], c);
         }
         // The corners once more as points, so that the corner pixels are lit.
-        if (BatchVertex24* v = Vertices24(kBatchPoints, 4)) {
+        if (BatchVertex24* v = Vertices24(kBatchPoints, 4, c)) {
             for (int32_t i = 0; i < 4; ++i) v[i] = At24(corners[i][0], corners[i][1], c);
         }
         return;
     }
     // The offset moves only the right and bottom edges: the fill covers x1 to x2 and y1 to y2.
-    BatchVertex24* v = Vertices24(kBatchTriangles, 6);
+    BatchVertex24* v = Vertices24(kBatchTriangles, 6, c);
     if (!v) return;
     v[0] = At24(x1, y1, c);
     v[1] = At24(x2 + ox, y1, c);

@@ -15,6 +15,7 @@ void Add(float x, float y, float u, float v, uint32_t colour)
     if (p.count >= kUserPrimitiveMaxVertices) return;
     Primitive_MapTexCoords(u, v);
     p.vertices[p.count++] = BatchVertex24{x, y, Transform_State().depth, colour, u, v};
+    p.colours &= colour;
 }
 
 void Start(int32_t kind, int32_t texture)
@@ -22,6 +23,7 @@ void Start(int32_t kind, int32_t texture)
     UserPrimitiveState& primitive = UserPrimitive_State();
     primitive.kind = kind;
     primitive.count = 0;
+    primitive.colours = ~uint32_t(0);
     primitive.texture = texture;
     primitive.onPage = false;
 }
@@ -83,7 +85,8 @@ namespace {
 void HandOverAsList(const UserPrimitiveState& p, BatchTexture texture)
 {
     const int32_t triangles = p.count - 2;
-    auto* room = static_cast<BatchVertex24*>(Batch_AllocVerts(kBatchTriangles, texture, 24, triangles * 3));
+    auto* room = static_cast<BatchVertex24*>(
+        Batch_AllocVerts(kBatchTriangles, texture, 24, triangles * 3, Batch_AlphaOf(p.colours)));
     if (!room) return;
     const BatchVertex24* v = p.vertices;
     for (int32_t i = 0; i < triangles; ++i, room += 3) {
@@ -105,6 +108,6 @@ void Draw_PrimitiveEnd()
     const BatchTexture texture = Texture_GetDeviceTexture(p.texture);
     if ((p.kind == kBatchTriangleStrip || p.kind == kBatchTriangleFan) && Graphics_Device().TakesUntexturedRuns())
         return HandOverAsList(p, texture);
-    void* room = Batch_AllocVerts(p.kind, texture, 24, p.count);
+    void* room = Batch_AllocVerts(p.kind, texture, 24, p.count, Batch_AlphaOf(p.colours));
     if (room) std::memcpy(room, p.vertices, sizeof(BatchVertex24) * size_t(p.count));
 }

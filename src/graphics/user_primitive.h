@@ -17,6 +17,7 @@ struct UserPrimitiveState {
     // Read only below the count, so they are left uncleared when the pass makes the state.
     BatchVertex24 vertices[kUserPrimitiveMaxVertices];
     int32_t count = 0;
+    uint32_t colours = 0;                      // the vertices' colours ANDed together, kept as each is added
     int32_t texture = -1;                      // texture-table index, -1 none
     // With a page entry, texture coordinates of the vertices run over the entry's target rectangle.
     bool onPage = false;

@@ -114,7 +114,11 @@ protected:
             }
             Draw_PrimitiveBegin(shape.kind, -1);
             UserPrimitiveState& p = UserPrimitive_State();
-            for (const BatchVertex24& v : shape.vertices) p.vertices[p.count++] = v;
+            // Each vertex as the primitive's own Add keeps it, its colour in the primitive's alpha.
+            for (const BatchVertex24& v : shape.vertices) {
+                p.vertices[p.count++] = v;
+                p.colours &= v.colour;
+            }
             Draw_PrimitiveEnd();
         }
         GraphicsFlush();

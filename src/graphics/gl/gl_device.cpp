@@ -376,15 +376,22 @@ void GlGraphicsDevice::SendRenderState(int32_t index, uint32_t value)
 }
 
 // Blend factors 12 and 13 set both factors from the source one (the destination is ignored).
-void GlGraphicsDevice::ApplyBlend()
+void GlGraphicsDevice::BlendFactors(GLenum& sourceFactor, GLenum& destinationFactor) const
 {
     const uint32_t source = m_states[kRsSourceBlend];
-    GLenum sourceFactor = BlendFactor(source), destinationFactor = BlendFactor(m_states[kRsDestBlend]);
+    sourceFactor = BlendFactor(source);
+    destinationFactor = BlendFactor(m_states[kRsDestBlend]);
     if (source == 12) destinationFactor = GL_ONE_MINUS_SRC_ALPHA;
     if (source == 13) {
         sourceFactor = GL_ONE_MINUS_SRC_ALPHA;
         destinationFactor = GL_SRC_ALPHA;
     }
+}
+
+void GlGraphicsDevice::ApplyBlend()
+{
+    GLenum sourceFactor = GL_ONE, destinationFactor = GL_ZERO;
+    BlendFactors(sourceFactor, destinationFactor);
     GS_GL(glBlendFunc(sourceFactor, destinationFactor));
 }
 
@@ -688,8 +695,10 @@ void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const
                               DrawCoversWholePixels(mode, vertices, vertexSize, 0, kVertexFloat3, count,
                                                     kLayoutElements[layout->slot], kLayoutElementCounts[layout->slot]));
     if (UseProgramForDraw()) {
+        const bool unblended = OpaqueDrawWithoutBlending(vertices, *GlBatchLayout(vertexSize), count);
         GS_GL(glBindVertexArray(m_layouts[layout->slot]));
         GlDrawArraysInRuns(mode, GLint(place / vertexSize), count);
+        BlendBackAfterOpaqueDraw(unblended);
         ++GlCalls().draws;
     }
     if (intoPicture) AfterPictureDraw();

@@ -6,6 +6,7 @@
 // at upload too. Matrices arrive in the row-vector convention, which is GL's column-major layout of
 // the same numbers.
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "graphics/gl/gl_lights.h"
 #include "graphics/gpu_state_cache.h"
 #include "graphics/graphics_device.h"
+
+// The batcher's own vertex layouts (16, 24 and 36 bytes) as element lists; null for another size.
+const DeviceVertexLayout* GlBatchLayout(int32_t vertexSize);
 
 // A vertex of the device's own drawing: position, colour 0xAARRGGBB, texture coordinates.
 struct GlVertex {
@@ -40,6 +44,11 @@ struct PixelBounds {
 // variable, sample or centroid input, or interpolation at other places), so GL runs it once per
 // pixel at the pixel's centre with samples as without (gl_whole_pixel_draws.cpp).
 bool ProgramTakesWholePixels(const char* vertexText, const char* fragmentText);
+// A game's fragment text whose one output is set, as the last statement of main and nowhere else,
+// to a vec4 whose last argument is 1.0: every fragment it gives has alpha 1 (gl_opaque_draws.cpp).
+bool ProgramWritesOpaque(const char* fragmentText);
+// A program text's words and marks, comments left out; false for "#" lines other than the version.
+bool GlProgramTokens(const char* text, std::vector<std::string>& out);
 
 // The multisampled back buffer and which of its tiles hold the picture (see PrepareBackBufferDraw).
 struct MultisampleTiles {
@@ -136,6 +145,10 @@ public:
     int32_t MultisampleTilesHeld() const { return m_multisample.heldCount; }
     bool TakesCompressedTextures() const override { return m_takesS3tc; }
     uint32_t BoundTexture(int32_t stage) const { return m_boundTextures[stage]; }
+    // Draws made with blending off because they only give opaque fragments (gl_opaque_draws.cpp),
+    // and, for tests that set such draws against the plain path, blending kept for them all.
+    uint64_t UnblendedOpaqueDraws() const { return m_unblendedOpaqueDraws; }
+    void KeepBlendingForOpaqueDraws(bool keep) { m_keepBlendingForOpaqueDraws = keep; }
     size_t TextureCount() const { return m_textures.size(); }
 
     // Each draw's vertices are streamed into one vertex buffer used as a ring: appended behind the
@@ -164,6 +177,7 @@ public:
                              int32_t count) override;
     bool TakesUntexturedRuns() const override { return m_initialised && !m_userRecord && m_fixed.textureModulate; }
     void MarkUntexturedRuns(bool on) override { m_fixed.untexturedRuns = on; }
+    void MarkOpaqueVertices(bool on) override { m_verticesMarkedOpaque = on; }
     int32_t PlacesVerticesToSubpixelBits() const override
     {
         return m_initialised && !m_userRecord && !BackBufferDrawsMultisampled() ? m_subpixelBits : 0;
@@ -251,6 +265,21 @@ private:
     bool DrawCoversWholePixels(GLenum mode, const void* vertices, int32_t stride, int32_t positionOffset,
                                int32_t positionType, int32_t count, const VertexElement* linear = nullptr,
                                int32_t linearCount = 0) const;
+    // Whether a draw of these vertices (of `layout`) through the device's own program, or through a
+    // game's that writes alpha 1 (ProgramWritesOpaque), can only give fragments of alpha 1, and
+    // blending is on with the source's alpha and its complement, so that blending gives each
+    // fragment's colour as it is (gl_opaque_draws.cpp): such a draw is made with blending off, which
+    // a software renderer does in a fraction of the time, to the same pixels.
+    bool BlendingKeepsOnlyOpaqueSource() const;
+    bool VerticesOpaque(const void* vertices, const DeviceVertexLayout& layout, int32_t count) const;
+    // Blending off for the draw when it only gives opaque fragments; BlendBackAfterOpaqueDraw after.
+    bool OpaqueDrawWithoutBlending(const void* vertices, const DeviceVertexLayout& layout, int32_t count);
+    // The same for a draw from a buffer, whose vertices are opaque when they are marked so
+    // (MarkOpaqueVertices).
+    bool MarkedOpaqueDrawWithoutBlending(const DeviceVertexLayout& layout);
+    bool DrawWithoutBlending();
+    void BlendBackAfterOpaqueDraw(bool unblended);
+    void BlendFactors(GLenum& source, GLenum& destination) const;
     // The program chosen places vertices as the device's own does (the device's or a game's that
     // takes whole pixels).
     bool PlacesVerticesAsDevice() const { return !m_userRecord || m_userRecord->wholePixels; }
@@ -345,7 +374,13 @@ private:
         // The GL texture holding its pixels: the device's number for it, until its storage is
         // traded with the back buffer's (TradeStorageWithPendingCopy).
         GLuint name = 0;
+        // Every texel of its one level has alpha 255, known from the pixels written (opacity.cpp).
+        bool opaque = false;
     };
+    // A texture's opacity after `pixels` were written to level `level` at (x, y, width, height).
+    static void NoteTextureWrite(GlTexture& t, int32_t level, int32_t x, int32_t y, int32_t width, int32_t height,
+                                 const uint8_t* pixels, size_t pitch);
+
     // The GL texture holding a device texture's pixels (0 for none).
     GLuint GlName(uint32_t texture) const;
     // A whole clear of the texture the back buffer waits for: the back buffer takes the texture's
@@ -392,6 +427,9 @@ private:
     DepthStencil m_backDepthStencil;
     int32_t m_samples = 0;
     MultisampleTiles m_multisample;
+    bool m_verticesMarkedOpaque = false;   // see MarkOpaqueVertices
+    uint64_t m_unblendedOpaqueDraws = 0;
+    bool m_keepBlendingForOpaqueDraws = false;
     uint32_t m_pendingCopy = 0;   // see CopyOverBackBuffer
     struct WholeCopy {
         uint32_t destination = 0, source = 0;   // device textures; none waits while 0
@@ -453,6 +491,7 @@ private:
         // inputs on unchanged, and the fragment text is run once per pixel with samples on
         // (ProgramTakesWholePixels): its draws may skip the samples as the device's own do.
         bool wholePixels = false;
+        bool writesOpaque = false;   // ProgramWritesOpaque
     };
     // Swaps a linked program for its binary.
     void KeepAsBinary(GlUserProgram& record);

@@ -167,6 +167,7 @@ bool GlGraphicsDevice::CopyTexture(uint32_t destination, int32_t dx, int32_t dy,
     if (!colour(d) || (!colour(s) && !greySource) || width < 1 || height < 1 || dx < 0 || dy < 0 || sx < 0 ||
         sy < 0 || dx > d.width - width || dy > d.height - height || sx > s.width - width || sy > s.height - height)
         return false;
+    d.opaque = false;
     if (greySource) {
         // A blit would copy grey and alpha into red and green: the pixels go through memory instead.
         std::vector<uint32_t> pixels(size_t(width) * size_t(height));

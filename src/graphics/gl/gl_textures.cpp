@@ -142,7 +142,10 @@ bool GlGraphicsDevice::WriteTexture(uint32_t texture, int32_t level, int32_t x, 
         const bool wholeLevel0 = level == 0 && x == 0 && y == 0 && width == levelWidth && height == levelHeight &&
                                  !TextureFormat_IsCompressed(t.format) && pitch == TextureFormat_RowBytes(t.format, width);
         AllocateTexture(texture, t, wholeLevel0 ? pixels : nullptr);
-        if (wholeLevel0) return true;
+        if (wholeLevel0) {
+            NoteTextureWrite(t, level, x, y, width, height, pixels, pitch);
+            return true;
+        }
     }
     const GlFormat gl = GlFormatOf(t.format);
     GS_GL(glBindTexture(GL_TEXTURE_2D, t.name));
@@ -172,6 +175,8 @@ bool GlGraphicsDevice::WriteTexture(uint32_t texture, int32_t level, int32_t x, 
         }
     }
     GS_GL(glBindTexture(GL_TEXTURE_2D, GlName(m_boundTextures[0])));
+    if (written) NoteTextureWrite(t, level, x, y, width, height, pixels, pitch);
+    else t.opaque = false;
     return written;
 }
 

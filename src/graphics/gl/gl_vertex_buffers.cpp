@@ -50,15 +50,15 @@ struct BatchLayouts {
     }
 };
 
-const DeviceVertexLayout* BatchLayout(int32_t vertexSize)
+}  // namespace
+
+const DeviceVertexLayout* GlBatchLayout(int32_t vertexSize)
 {
     static const BatchLayouts batch;
     for (const DeviceVertexLayout& layout : batch.layouts)
         if (layout.stride == vertexSize) return &layout;
     return nullptr;
 }
-
-}  // namespace
 
 bool GlGraphicsDevice::FormatBinding::Same(GLuint otherBuffer, const DeviceVertexLayout& layout, size_t otherBase) const
 {
@@ -201,6 +201,7 @@ void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLay
         // Vertices on a whole vertex from the buffer's start are drawn from there, so the layout's
         // pointers stay the same from draw to draw (the driver keeps one fetch for them).
         const size_t stride = size_t(layout.stride);
+        const bool unblended = MarkedOpaqueDrawWithoutBlending(layout);
         if (offset % stride == 0) {
             BindLayout(buffer, layout, 0);
             GlDrawArraysInRuns(PrimitiveMode(primitive), GLint(offset / stride), count);
@@ -208,6 +209,7 @@ void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLay
             BindLayout(buffer, layout, offset);
             GlDrawArraysInRuns(PrimitiveMode(primitive), 0, count);
         }
+        BlendBackAfterOpaqueDraw(unblended);
         ++GlCalls().draws;
     }
     if (intoPicture) AfterPictureDraw();
@@ -216,14 +218,14 @@ void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLay
 void GlGraphicsDevice::DrawBatchBuffer(int32_t primitive, int32_t vertexSize, uint32_t buffer, size_t offset,
                                        int32_t count)
 {
-    const DeviceVertexLayout* layout = BatchLayout(vertexSize);
+    const DeviceVertexLayout* layout = GlBatchLayout(vertexSize);
     if (layout) DrawVertexBuffer(primitive, *layout, buffer, offset, count);
 }
 
 void GlGraphicsDevice::DrawBatchBufferRuns(int32_t primitive, int32_t vertexSize, uint32_t buffer, size_t offset,
                                            const DeviceDrawRun* runs, int32_t count)
 {
-    const DeviceVertexLayout* layout = BatchLayout(vertexSize);
+    const DeviceVertexLayout* layout = GlBatchLayout(vertexSize);
     if (!m_initialised || !layout || count < 1 || !OwnsVertexBuffer(buffer)) return;
     const size_t stride = size_t(layout->stride);
     // The picture's multisampled tiles are prepared for the bounds of each draw; a run that is no
@@ -235,8 +237,10 @@ void GlGraphicsDevice::DrawBatchBufferRuns(int32_t primitive, int32_t vertexSize
         return GraphicsDevice::DrawBatchBufferRuns(primitive, vertexSize, buffer, offset, runs, count);
     BeforeBackBufferDraw();
     if (!UseProgramForDraw()) return;
+    const bool unblended = MarkedOpaqueDrawWithoutBlending(*layout);
     BindLayout(buffer, *layout, 0);
     GlMultiDrawRuns(PrimitiveMode(primitive), GLint(offset / stride), runs, count, m_runFirsts, m_runCounts);
+    BlendBackAfterOpaqueDraw(unblended);
     GlCalls().draws += uint64_t(count);
 }
 

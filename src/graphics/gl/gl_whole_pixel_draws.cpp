@@ -77,8 +77,9 @@ double Component(const uint8_t* vertex, const VertexElement& e, int32_t componen
     return double(value);
 }
 
-// The program texts' words and marks, comments left out; "#" lines other than the version fail.
-bool Tokens(const char* text, std::vector<std::string>& out)
+}  // namespace
+
+bool GlProgramTokens(const char* text, std::vector<std::string>& out)
 {
     out.clear();
     if (!text) return false;
@@ -106,6 +107,8 @@ bool Tokens(const char* text, std::vector<std::string>& out)
     return true;
 }
 
+namespace {
+
 bool IsName(const std::string& t) { return !t.empty() && (std::isalpha(static_cast<unsigned char>(t[0])) || t[0] == '_'); }
 
 // Declarations of inputs, outputs and uniforms, then main, whose statements are the device's
@@ -113,7 +116,7 @@ bool IsName(const std::string& t) { return !t.empty() && (std::isalpha(static_ca
 bool VertexPassesThrough(const char* text)
 {
     std::vector<std::string> t;
-    if (!Tokens(text, t)) return false;
+    if (!GlProgramTokens(text, t)) return false;
     const std::vector<std::string> mainHead = {"void", "main", "(", ")", "{"};
     const std::vector<std::string> placing = {"gl_Position", "=", "cl_Matrices", "[", "4", "]", "*", "vec4", "(",
                                               "in_Position", ",", "1.0", ")", ";"};
@@ -171,7 +174,7 @@ bool FragmentShadesPerPixel(const char* text)
     static const char* const kRefused[] = {"sample", "centroid", "flat", "noperspective", "gl_FrontFacing",
                                            "gl_PrimitiveID", "gl_Layer", "gl_ViewportIndex"};
     std::vector<std::string> t;
-    if (!Tokens(text, t)) return false;
+    if (!GlProgramTokens(text, t)) return false;
     for (const std::string& word : t) {
         if (word.rfind("gl_Sample", 0) == 0 || word.rfind("interpolateAt", 0) == 0) return false;
         for (const char* refused : kRefused)
