@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "bytecode_vm_test_support.h"
 #include "core/counted_array.h"
 #include "core/memory_manager.h"
+#include "core/value_string.h"
 #include "script/bytecode/vm_dispatch.h"
 #include "script/bytecode/vm_handlers.h"
 
@@ -448,6 +450,180 @@ TEST_F(VMLocalArrayTest, ElementsAtAComputedIndexAreReadAsTheInstructionsOneByOn
         } else {
             EXPECT_TRUE(grouped.errors.empty()) << grouped.errors[0];
             EXPECT_EQ(grouped.value, std::isnan(c.expected) ? std::string("ten") : std::to_string(c.expected));
+        }
+    }
+}
+
+// What an array holds, row by row: reals by their shortest text, texts quoted.
+std::string ArrayText(const ScriptValue& value)
+{
+    if (!value.Is(ValueKind::Array) || value.arr == nullptr)
+        return "<not an array>";
+    std::string text;
+    for (int32_t row = 0; row < value.arr->rowCount; ++row) {
+        text += "[";
+        const CountedArrayRow& r = value.arr->rows[row];
+        for (int32_t column = 0; column < r.length; ++column) {
+            const ScriptValue& element = r.values[column];
+            if (element.Is(ValueKind::Real)) {
+                char number[32];
+                std::snprintf(number, sizeof number, "%.17g", element.real);
+                text += number;
+            } else if (element.Is(ValueKind::String)) {
+                text += std::string("'") + ScriptValue_GetText(element) + "'";
+            } else {
+                text += "<kind " + std::to_string(element.Kind()) + ">";
+            }
+            text += column + 1 < r.length ? " " : "";
+        }
+        text += "]";
+    }
+    return text;
+}
+
+// An element at a computed index (j - gap, as a sort's inner loop reads it) taken at once by what
+// follows it: compared with a local and branched on (a[j - gap] > t), or stored over an element at
+// a local's index (a[j] = a[j - gap]). Each case runs with the loop's forms and again with every
+// instruction through its handler: the same answer or array, the same reports, and the group
+// chosen. The array holds i * 1.5 at 0 to 9, a text at 10, and a second row of three.
+TEST_F(VMLocalArrayTest, AnElementAtAComputedIndexComparedOrStoredIsWhatTheInstructionsOneByOneGive)
+{
+    constexpr int32_t kShared = 100003;   // local slot 3: the destination of a store, or the bound
+    constexpr int32_t kTarget = 100004;   // local slot 4: the index a store writes at
+    constexpr double kText = std::nan("");
+    enum class Taker { Compare, Store };
+    struct Case {
+        const char* name;
+        Taker taker;
+        double j;          // the index is j - gap
+        double gap;
+        double bound;      // compare: the local's value (NaN: a text); store: the index written
+        uint32_t kind;     // compare: the kind; store: unused
+        uint32_t branch;   // compare: bt or bf; store: 1 when the destination shares the source's array
+        bool returnShared; // store: the destination's array is the result, else the source's
+        const char* expected;   // the answer ("jumps" / "goes on") or the array's text
+        const char* error;
+    };
+    const double second = ArrayIndex_Pack(1, 0);
+    const std::vector<Case> cases = {
+        {"greater, on false, goes on", Taker::Compare, 7, 3, 5.5, VMCompare::Greater, VMOp::BranchFalse, false, "goes on", nullptr},
+        {"greater, on false, jumps", Taker::Compare, 7, 3, 6.5, VMCompare::Greater, VMOp::BranchFalse, false, "jumps", nullptr},
+        {"greater, on true, jumps", Taker::Compare, 7, 3, 5.5, VMCompare::Greater, VMOp::BranchTrue, false, "jumps", nullptr},
+        {"less, on false", Taker::Compare, 2, 1, 3, VMCompare::Less, VMOp::BranchFalse, false, "goes on", nullptr},
+        {"less or equal at equal", Taker::Compare, 4, 2, 3, VMCompare::LessEqual, VMOp::BranchTrue, false, "jumps", nullptr},
+        {"greater or equal below", Taker::Compare, 4, 2, 3.25, VMCompare::GreaterEqual, VMOp::BranchTrue, false, "goes on", nullptr},
+        {"equal within the tolerance", Taker::Compare, 4, 2, 3 + 1e-12, VMCompare::Equal, VMOp::BranchTrue, false, "jumps", nullptr},
+        {"not equal", Taker::Compare, 4, 2, 3, VMCompare::NotEqual, VMOp::BranchFalse, false, "jumps", nullptr},
+        {"an element in the second row", Taker::Compare, second + 2, 1, 100.5, VMCompare::Greater, VMOp::BranchTrue, false, "jumps", nullptr},
+        {"a text element against a real", Taker::Compare, 12, 2, 1, VMCompare::Equal, VMOp::BranchTrue, false, nullptr, nullptr},
+        {"a real element against a text", Taker::Compare, 4, 2, kText, VMCompare::Equal, VMOp::BranchTrue, false, nullptr, nullptr},
+        {"compare past the row's end", Taker::Compare, 13, 1, 1, VMCompare::Greater, VMOp::BranchFalse, false, nullptr,
+         "Push :: Execution Error - Variable Index [0,12]"},
+        {"compare at a negative index", Taker::Compare, 1, 3, 1, VMCompare::Greater, VMOp::BranchFalse, false, nullptr,
+         "Push :: Execution Error - Variable Index"},
+        {"a store within the row", Taker::Store, 7, 3, 9, 0, 0, false, "[0 1.5 3 4.5 6 7.5 9 10.5 12 6 'ten'][100 101 102]", nullptr},
+        {"a store onto itself", Taker::Store, 5, 0, 5, 0, 0, false, "[0 1.5 3 4.5 6 7.5 9 10.5 12 13.5 'ten'][100 101 102]", nullptr},
+        {"a store one past the row's end", Taker::Store, 3, 1, 11, 0, 0, false,
+         "[0 1.5 3 4.5 6 7.5 9 10.5 12 13.5 'ten' 3][100 101 102]", nullptr},
+        {"a store from the second row to the first", Taker::Store, second + 3, 1, 0, 0, 0, false,
+         "[102 1.5 3 4.5 6 7.5 9 10.5 12 13.5 'ten'][100 101 102]", nullptr},
+        {"a store of the text element", Taker::Store, 11, 1, 0, 0, 0, false,
+         "['ten' 1.5 3 4.5 6 7.5 9 10.5 12 13.5 'ten'][100 101 102]", nullptr},
+        {"a store over the text element", Taker::Store, 3, 1, 10, 0, 0, false,
+         "[0 1.5 3 4.5 6 7.5 9 10.5 12 13.5 3][100 101 102]", nullptr},
+        {"a store at a fraction truncated", Taker::Store, 3, 1, 4.75, 0, 0, false,
+         "[0 1.5 3 4.5 3 7.5 9 10.5 12 13.5 'ten'][100 101 102]", nullptr},
+        {"a store to a shared array leaves the source as it was", Taker::Store, 3, 1, 0, 0, 1, false,
+         "[0 1.5 3 4.5 6 7.5 9 10.5 12 13.5 'ten'][100 101 102]", nullptr},
+        {"a store to a shared array writes the destination's own copy", Taker::Store, 3, 1, 0, 0, 1, true,
+         "[3 1.5 3 4.5 6 7.5 9 10.5 12 13.5 'ten'][100 101 102]", nullptr},
+        {"a store read past the row's end", Taker::Store, 14, 1, 0, 0, 0, false, nullptr,
+         "Push :: Execution Error - Variable Index [0,13]"},
+        {"a store at a negative index leaves the array as it was", Taker::Store, 3, 1, -1, 0, 0, false,
+         "[0 1.5 3 4.5 6 7.5 9 10.5 12 13.5 'ten'][100 101 102]", nullptr},
+    };
+    const uint32_t ten = String("ten");
+    const uint32_t goesOn = String("goes on");
+    const uint32_t jumps = String("jumps");
+    const auto build = [ten, goesOn, jumps, second](Asm& a, const Case& c) {
+        for (int i = 0; i < 10; ++i) Write(a, kLeft, i, i * 1.5);
+        a.PushS(ten).Conv(VMType::String, VMType::Variable);
+        a.PushD(10).Conv(VMType::Double, VMType::Variable).Conv(VMType::Variable, VMType::Int);
+        a.PopV(-7, kLeft, VMType::Variable, kElement);
+        for (int i = 0; i < 3; ++i) Write(a, kLeft, second + i, 100 + i);
+        StoreReal(a, kOut, c.j);
+        StoreReal(a, kRight, c.gap);
+        const auto computedElement = [&a] {
+            a.PushLocal(kOut).PushLocal(kRight).Op(VMOp::Sub, VMType::Variable, VMType::Variable);
+            a.Conv(VMType::Variable, VMType::Int).PushV(-7, kLeft, kElement);
+        };
+        if (c.taker == Taker::Compare) {
+            if (std::isnan(c.bound))
+                a.PushS(ten).Conv(VMType::String, VMType::Variable).PopV(-7, kShared);
+            else
+                StoreReal(a, kShared, c.bound);
+            computedElement();
+            a.PushLocal(kShared).Set(VMType::Variable, VMType::Variable, c.kind);
+            const int32_t jump = a.BranchLater(c.branch);
+            a.PushS(goesOn).Conv(VMType::String, VMType::Variable).Ret();
+            a.Patch(jump, a.Here());
+            a.PushS(jumps).Conv(VMType::String, VMType::Variable).Ret();
+            return;
+        }
+        const int32_t destination = c.branch != 0 ? kShared : kLeft;
+        if (c.branch != 0)
+            a.PushLocal(kLeft).PopV(-7, kShared);
+        StoreReal(a, kTarget, c.bound);
+        computedElement();
+        a.PushLocal(kTarget).Conv(VMType::Variable, VMType::Int).PopV(-7, destination, VMType::Variable, kElement);
+        a.PushLocal(c.returnShared ? kShared : kLeft).Ret();
+    };
+    struct Outcome {
+        std::string value;
+        std::vector<std::string> errors;
+        bool grouped = false;
+    };
+    const auto run = [this](const Asm& a, const Case& c, bool oneByOne) {
+        BeginAnotherPass();   // a pass for each run: an error ends the game
+        errors.Clear();
+        constexpr int32_t kLocals = 5;
+        CCode code(Add(a, kLocals), 0);
+        if (oneByOne) {
+            VM_PrepareBuffer(*code.bytecode);
+            for (int32_t i = 0; i < code.bytecode->instructionCount; ++i)
+                code.bytecode->instructions[i].form = code.bytecode->instructions[i].single = VMForm::Handler;
+        }
+        ScriptValue result = ScriptValue::MakeUndefined();
+        VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+        Outcome outcome;
+        if (result.Is(ValueKind::Array))
+            outcome.value = ArrayText(result);
+        else if (result.Is(ValueKind::String))
+            outcome.value = TextOf(result);
+        else
+            outcome.value = "<kind " + std::to_string(result.Kind()) + ">";
+        result.Release();
+        outcome.errors = errors.Texts();
+        const uint8_t form = c.taker == Taker::Compare ? VMForm::ComputedIndexCompareBranch : VMForm::ComputedIndexElementCopy;
+        for (int32_t i = 0; i < code.bytecode->instructionCount; ++i)
+            outcome.grouped = outcome.grouped || code.bytecode->instructions[i].form == form;
+        return outcome;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Asm a;
+        build(a, c);
+        const Outcome grouped = run(a, c, false);
+        const Outcome oneByOne = run(a, c, true);
+        EXPECT_TRUE(grouped.grouped);
+        EXPECT_EQ(grouped.value, oneByOne.value);
+        EXPECT_EQ(grouped.errors, oneByOne.errors);
+        if (c.error) {
+            ASSERT_EQ(grouped.errors.size(), 1u);
+            EXPECT_NE(grouped.errors[0].find(c.error), std::string::npos) << grouped.errors[0];
+        } else if (c.expected) {
+            EXPECT_TRUE(grouped.errors.empty()) << grouped.errors[0];
+            EXPECT_EQ(grouped.value, c.expected);
         }
     }
 }

@@ -379,8 +379,18 @@ uint8_t GroupForm(const VMDecodedInstruction* at)
         return VMForm::StackCompareLocalBranch;
     if (!PushesVariable(at[0]))
         return at[0].single;
-    if (IndexesByComputedIndex(at))
+    if (IndexesByComputedIndex(at)) {
+        // Past the element's push, each instruction of what takes it is read only past one that
+        // is not the end entry.
+        const VMDecodedInstruction* const taker = at + 5;
+        if (taker[0].single == VMForm::PushLocal && taker[1].single == VMForm::CompareVariable &&
+            (taker[2].single == VMForm::BranchTrue || taker[2].single == VMForm::BranchFalse))
+            return VMForm::ComputedIndexCompareBranch;
+        if (taker[0].single == VMForm::PushLocal && taker[1].single == VMForm::ConvertToInt &&
+            taker[2].single == VMForm::PopLocalElement)
+            return VMForm::ComputedIndexElementCopy;
         return VMForm::ComputedIndexElement;
+    }
     const uint8_t taker = at[2].single;
     const bool variable = taker == VMForm::ArithmeticVariable || taker == VMForm::CompareVariable;
     const bool integer = taker == VMForm::ArithmeticInt || taker == VMForm::CompareInt;
@@ -864,6 +874,23 @@ struct LoopCache {
     }
 };
 
+// The element a ComputedIndexElement group's first five instructions at ip read (the index as
+// the group's arithmetic, as pairArithmetic and pairArithmeticConstant compute it, and conv.v.i
+// give it), as LocalElement finds it; null where the instructions must run one by one.
+[[gnu::always_inline]] inline const ScriptValue* ComputedIndexElementAt(const VMDecodedInstruction* ip, const LoopCache& cache)
+{
+    double left, right, index;
+    if (!cache.PeekVariable(ip[0], left))
+        return nullptr;
+    if (ip[2].single == VMForm::ArithmeticInt) {
+        if (!RealOperationByInt(ip[2].detail, left, ip[1].detail, index))
+            return nullptr;
+    } else if (!cache.PeekVariable(ip[1], right) || !RealOperation(ip[2].detail, left, right, index)) {
+        return nullptr;
+    }
+    return LocalElement(cache.Local(ip[4].detail), Real_TruncateToInt32(index));
+}
+
 // The copies of PushLocalsInline: how many locals were copied before one it does not copy.
 // kInFrame: every slot of the run is known to lie in the frame's cells (the run's highest slot was
 // tested), so no slot is tested on its own.
@@ -1095,7 +1122,8 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&pairArithmeticReturn, &&argumentArithmeticConstant, &&argumentCompareBranchConstant,
         &&localsArithmeticReturn, &&readElementByStack, &&writeElementByStack, &&stackCompareLocalBranch,
         &&localObjectProperty, &&storeLocalObjectProperty, &&pushIntAsReal,
-        &&pushSelf, &&popSelf, &&computedIndexElement, &&callBuiltinDropped};
+        &&pushSelf, &&popSelf, &&computedIndexElement, &&callBuiltinDropped, &&computedIndexCompareBranch,
+        &&computedIndexElementCopy};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -1550,17 +1578,43 @@ writeElementByStack: {
     // and conv.v.i give it, then the element as
     // readElementByStack pushes it; anything else runs the first push by its own form.
 computedIndexElement: {
-    double left, right, index;
-    if (!cache.PeekVariable(ip[0], left)) VM_SINGLE();
-    if (ip[2].single == VMForm::ArithmeticInt) {
-        if (!RealOperationByInt(ip[2].detail, left, ip[1].detail, index)) VM_SINGLE();
-    } else if (!cache.PeekVariable(ip[1], right) || !RealOperation(ip[2].detail, left, right, index)) {
-        VM_SINGLE();
-    }
-    const ScriptValue* element = LocalElement(cache.Local(ip[4].detail), Real_TruncateToInt32(index));
+    const ScriptValue* element = ComputedIndexElementAt(ip, cache);
     if (!element || !VM_ROOM_FOR(16) || !TakeInlineCopy(*element)) VM_SINGLE();
     sp = VM_PushValue(sp, *element);
     ip += 4;
+    VM_NEXT();
+}
+
+    // The real element against the local, as stackCompareLocalBranch compares the pushed element
+    // (the group at ip + 5 is that group's, whose compare keeps the jump case).
+computedIndexCompareBranch: {
+    double right;
+    if (!VM_BRANCH_INLINE()) VM_SINGLE();
+    const ScriptValue* element = ComputedIndexElementAt(ip, cache);
+    if (!element || element->kindWord != ValueKind::Real || !cache.PeekVariable(ip[5], right)) VM_SINGLE();
+    ++interpreter.branchCount;
+    const double d = element->real - right;
+    const double epsilon = CoreSettings_Get().mathEpsilon;
+    ip += 7;
+    VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, elementCompareJumps, elementCompareGoesOn);
+elementCompareJumps:
+    VM_BRANCH_TAKEN();
+elementCompareGoesOn:
+    VM_NEXT();
+}
+
+    // A plain element over the element writeElementByLocal writes. The element is read before the
+    // write finds its place (which may grow a row by one), as the push reads it before the pop.
+computedIndexElementCopy: {
+    const ScriptValue* source = ComputedIndexElementAt(ip, cache);
+    if (!source || !IsPlain(*source)) VM_SINGLE();
+    const ScriptValue value = *source;
+    const ScriptValue* index = cache.Local(ip[5].detail);
+    if (!index || index->kindWord != ValueKind::Real) VM_SINGLE();
+    ScriptValue* element = WritableLocalElement(cache.Local(ip[7].detail), Real_TruncateToInt32(index->real));
+    if (!element) VM_SINGLE();
+    std::memcpy(static_cast<void*>(element), &value, sizeof(ScriptValue));
+    ip += 7;
     VM_NEXT();
 }
 

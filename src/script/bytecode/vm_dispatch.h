@@ -138,7 +138,13 @@ constexpr uint8_t ComputedIndexElement = 66;
 // A built-in call of one argument or more (CallBuiltin1 to CallBuiltin3, CallBuiltin), then popz.v:
 // a result the popz.v would drop inline is dropped with the call.
 constexpr uint8_t CallBuiltinDropped = 67;
-constexpr uint8_t Count = 68;
+// Groups: ComputedIndexElement's element, then what takes it, as the group that follows runs it:
+// the compare with a local and bt/bf (StackCompareLocalBranch: a sort's a[j - gap] > t), or the
+// store to a local array's element at a local's index (WriteElementByLocal: a[j] = a[j - gap]).
+// The element never stands on the stack.
+constexpr uint8_t ComputedIndexCompareBranch = 68;
+constexpr uint8_t ComputedIndexElementCopy = 69;
+constexpr uint8_t Count = 70;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after
