@@ -628,6 +628,42 @@ TEST_F(VMLocalArrayTest, AnElementAtAComputedIndexComparedOrStoredIsWhatTheInstr
     }
 }
 
+// An array whose owner gave it up while another local held it has no owner: the next write through
+// that local, which alone holds it, claims it as the handler's write does, so a write through it
+// after a copy is made is seen through the copy as well. With the index from a local and from the
+// stack, each run with the loop's forms and with every instruction through its handler.
+TEST_F(VMLocalArrayTest, AWriteClaimsAnArrayLeftWithoutOwnerAsTheHandlersWriteDoes)
+{
+    constexpr int32_t kCopy = 100003;   // local slot 3
+    for (const bool fromLocal : {true, false}) {
+        SCOPED_TRACE(fromLocal ? "index from a local" : "index from the stack");
+        Asm a;
+        for (int i = 0; i < 3; ++i) Write(a, kLeft, i, i + 1);
+        a.PushLocal(kLeft).PopV(-7, kRight);
+        StoreReal(a, kLeft, 0);
+        Write(a, kRight, 1, 5, fromLocal);
+        a.PushLocal(kRight).PopV(-7, kCopy);
+        Write(a, kRight, 2, 7, fromLocal);
+        a.PushLocal(kCopy).Ret();
+        std::vector<std::string> texts;
+        for (const bool oneByOne : {false, true}) {
+            CCode code(Add(a), 0);
+            if (oneByOne) {
+                VM_PrepareBuffer(*code.bytecode);
+                for (int32_t i = 0; i < code.bytecode->instructionCount; ++i)
+                    code.bytecode->instructions[i].form = code.bytecode->instructions[i].single = VMForm::Handler;
+            }
+            ScriptValue result = ScriptValue::MakeUndefined();
+            VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+            texts.push_back(ArrayText(result));
+            result.Release();
+        }
+        EXPECT_EQ(texts[0], texts[1]);
+        EXPECT_EQ(texts[0], "[1 5 7]");
+        EXPECT_TRUE(errors.Texts().empty()) << errors.Texts()[0];
+    }
+}
+
 class VMAppendTest : public VMInlineArithmeticTest {
 public:
     // A text the run makes (so the local alone holds it), stored in `local`.

@@ -656,7 +656,8 @@ ScriptValue* WritableLocalElement(ScriptValue* local, int32_t packedIndex)
     }
     if (column >= r.length || r.values[column].NeedsRelease())
         return nullptr;
-    local->ClaimArrayIfUnowned();
+    if (record->owner == nullptr)   // the local's claim (ClaimArrayIfUnowned), its record known here
+        record->owner = local;
     return &r.values[column];
 }
 
