@@ -499,6 +499,8 @@ void* MemoryManager::AllocBlock(size_t size, const char*, int, bool clear)
         ThreadBlockCache::Stack& stack = cache.stacks[classIndex];
         if (void* block = stack.top) {
             stack.top = FreeBlock::Next(block);
+            // As in PopCached: the next block's line is on its way before the next call asks for it.
+            __builtin_prefetch(stack.top);
             Add(stack.count, uint32_t(-1));
             Add(cache.handedOut, uint64_t(1));
             return FreeBlock::HandOut(block, MemoryPoolSet::ClassBlockSize(classIndex), size, clear);
