@@ -1,4 +1,6 @@
 #include <clocale>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -95,6 +97,69 @@ TEST_F(StringBuiltins, StringPrintsValuesAsTheValueTextDoes)
     char* text = ScriptValue_ToNewText(ScriptValue::MakeReal(2.25));
     EXPECT_STREQ(text, "2.25");
     Code_Main_Free(text);
+}
+
+// string() of a number, of every kind and at every edge (the switch from the integer form to two
+// decimals, the 64-bit limits, NaN, infinities, -0), gives the text of the value text's own walk
+// (ScriptValue_ToNewText) in a record that holds exactly that text.
+TEST_F(StringBuiltins, StringOfANumberIsTheValueTextInARecordOfItsLength)
+{
+    const std::string largest = "179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632766878171540458953514382464234321326889464182768467546703537516986049910576551282076245490090389328944075868508455133942304583236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368.00";
+    struct Case {
+        ScriptValue value;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {ScriptValue::MakeReal(0), "0"},
+        {ScriptValue::MakeReal(-0.0), "0"},
+        {ScriptValue::MakeReal(99999), "99999"},
+        {ScriptValue::MakeReal(-42), "-42"},
+        {ScriptValue::MakeReal(2.5), "2.50"},
+        {ScriptValue::MakeReal(-2.5), "-2.50"},
+        {ScriptValue::MakeReal(1.0 / 3), "0.33"},
+        {ScriptValue::MakeReal(123456.789), "123456.79"},
+        {ScriptValue::MakeReal(0.005), "0.01"},
+        {ScriptValue::MakeReal(0.125), "0.12"},
+        {ScriptValue::MakeReal(1e-7), "0.00"},
+        {ScriptValue::MakeReal(-1e-7), "-0.00"},
+        {ScriptValue::MakeReal(5e-324), "0.00"},
+        {ScriptValue::MakeReal(4503599627370495.5), "4503599627370495.50"},
+        {ScriptValue::MakeReal(1e15), "1000000000000000"},
+        {ScriptValue::MakeReal(1e16), "10000000000000000"},
+        {ScriptValue::MakeReal(1e17), "100000000000000000"},
+        {ScriptValue::MakeReal(9007199254740992.0), "9007199254740992"},
+        {ScriptValue::MakeReal(9223372036854774784.0), "9223372036854774784"},  // the largest below 2^63
+        {ScriptValue::MakeReal(9223372036854775808.0), "9223372036854775808.00"},
+        {ScriptValue::MakeReal(-9223372036854775808.0), "-9223372036854775808"},
+        {ScriptValue::MakeReal(-9223372036854777856.0), "-9223372036854777856.00"},
+        {ScriptValue::MakeReal(1e21), "1000000000000000000000.00"},
+        {ScriptValue::MakeReal(1.7976931348623157e308), largest},
+        {ScriptValue::MakeReal(-1.7976931348623157e308), "-" + largest},
+        {ScriptValue::MakeReal(std::nan("")), "NaN"},
+        {ScriptValue::MakeReal(-std::nan("")), "NaN"},
+        {ScriptValue::MakeReal(HUGE_VAL), "inf"},
+        {ScriptValue::MakeReal(-HUGE_VAL), "-inf"},
+        {ScriptValue::MakeInt32(0), "0"},
+        {ScriptValue::MakeInt32(-7), "-7"},
+        {ScriptValue::MakeInt32(INT32_MAX), "2147483647"},
+        {ScriptValue::MakeInt32(INT32_MIN), "-2147483648"},
+        {ScriptValue::MakeInt64(0), "0"},
+        {ScriptValue::MakeInt64(9007199254740993), "9007199254740993"},  // no real holds it
+        {ScriptValue::MakeInt64(INT64_MAX), "9223372036854775807"},
+        {ScriptValue::MakeInt64(INT64_MIN), "-9223372036854775808"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        char* plain = ScriptValue_ToNewText(c.value);
+        EXPECT_EQ(plain, c.expected);
+        Code_Main_Free(plain);
+        Held result(Call("string", {Arg::Of(c.value)}));
+        ASSERT_TRUE(result->Is(ValueKind::String));
+        EXPECT_EQ(TextOf(*result), c.expected);
+        EXPECT_EQ(result->str->length, static_cast<int32_t>(c.expected.size()));
+        EXPECT_EQ(result->str->capacity, result->str->length);
+        EXPECT_EQ(result->str->refCount, 1);
+    }
 }
 
 TEST_F(StringBuiltins, StringShareTheRecordOfAStringArgument)
