@@ -956,11 +956,10 @@ TEST_F(VMBuiltinCallTest, CallsOfRunsOfLocalsAndDroppedResultsAreTheCallsOneByOn
             BeginAnotherPass();   // a pass for each run: an error ends the game
             Outcome outcome;
             CCode code(entry, 0);
-            VM_PrepareBuffer(*code.bytecode);
-            if (oneByOne) {
-                for (int32_t i = 0; i < code.bytecode->instructionCount; ++i)
-                    code.bytecode->instructions[i].form = code.bytecode->instructions[i].single = VMForm::Handler;
-            }
+            if (oneByOne)
+                UseHandlersOnly(*code.bytecode);
+            else
+                VM_PrepareBuffer(*code.bytecode);
             // A first run fills the caches; the second must give back every block it takes.
             for (int pass = 0; pass < 2; ++pass) {
                 const uint64_t blocks = BlocksInUse();

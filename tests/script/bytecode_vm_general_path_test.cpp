@@ -170,18 +170,6 @@ protected:
         });
     }
 
-    // Every instruction of the buffer runs through its handler.
-    static void UseHandlersOnly(VMBuffer* buffer)
-    {
-        if (!buffer)
-            return;
-        VM_PrepareBuffer(*buffer);
-        for (int32_t i = 0; i < buffer->instructionCount; ++i) {
-            buffer->instructions[i].form = VMForm::Handler;
-            buffer->instructions[i].single = VMForm::Handler;
-        }
-    }
-
     // Runs entry `main` in a pass of its own (an error ends a game), the quick way or the general
     // way. The first runs prepare the code and fill the run's caches; the last is measured.
     Outcome RunOneWay(int32_t main, bool general)
@@ -190,10 +178,11 @@ protected:
         CCode code(main, 0);
         Profiler_SetActive(general);   // frames made by the handlers (the null profiler records nothing)
         if (general) {
-            UseHandlersOnly(code.bytecode);
+            if (code.bytecode)
+                UseHandlersOnly(*code.bytecode);
             for (int32_t s = 0; s < Script_GetCount(); ++s)
-                if (Script_Get(s)->GetCode())
-                    UseHandlersOnly(Script_Get(s)->GetCode()->bytecode);
+                if (Script_Get(s)->GetCode() && Script_Get(s)->GetCode()->bytecode)
+                    UseHandlersOnly(*Script_Get(s)->GetCode()->bytecode);
         }
         constexpr int kWarmingRuns = 3;
         Outcome outcome;

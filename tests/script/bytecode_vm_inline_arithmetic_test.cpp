@@ -420,11 +420,8 @@ TEST_F(VMLocalArrayTest, ElementsAtAComputedIndexAreReadAsTheInstructionsOneByOn
         BeginAnotherPass();   // a pass for each run: an error ends the game
         errors.Clear();
         CCode code(Add(a), 0);
-        if (oneByOne) {
-            VM_PrepareBuffer(*code.bytecode);
-            for (int32_t i = 0; i < code.bytecode->instructionCount; ++i)
-                code.bytecode->instructions[i].form = code.bytecode->instructions[i].single = VMForm::Handler;
-        }
+        if (oneByOne)
+            UseHandlersOnly(*code.bytecode);
         ScriptValue result = ScriptValue::MakeUndefined();
         VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
         Outcome outcome;
@@ -588,11 +585,8 @@ TEST_F(VMLocalArrayTest, AnElementAtAComputedIndexComparedOrStoredIsWhatTheInstr
         errors.Clear();
         constexpr int32_t kLocals = 5;
         CCode code(Add(a, kLocals), 0);
-        if (oneByOne) {
-            VM_PrepareBuffer(*code.bytecode);
-            for (int32_t i = 0; i < code.bytecode->instructionCount; ++i)
-                code.bytecode->instructions[i].form = code.bytecode->instructions[i].single = VMForm::Handler;
-        }
+        if (oneByOne)
+            UseHandlersOnly(*code.bytecode);
         ScriptValue result = ScriptValue::MakeUndefined();
         VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
         Outcome outcome;
@@ -648,11 +642,8 @@ TEST_F(VMLocalArrayTest, AWriteClaimsAnArrayLeftWithoutOwnerAsTheHandlersWriteDo
         std::vector<std::string> texts;
         for (const bool oneByOne : {false, true}) {
             CCode code(Add(a), 0);
-            if (oneByOne) {
-                VM_PrepareBuffer(*code.bytecode);
-                for (int32_t i = 0; i < code.bytecode->instructionCount; ++i)
-                    code.bytecode->instructions[i].form = code.bytecode->instructions[i].single = VMForm::Handler;
-            }
+            if (oneByOne)
+                UseHandlersOnly(*code.bytecode);
             ScriptValue result = ScriptValue::MakeUndefined();
             VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
             texts.push_back(ArrayText(result));

@@ -29,8 +29,10 @@
 #include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/vm_context.h"
+#include "script/bytecode/vm_dispatch.h"
 #include "script/bytecode/vm_error.h"
 #include "script/bytecode/vm_execute.h"
+#include "script/bytecode/vm_handlers.h"
 #include "script/bytecode/vm_string_handles.h"
 #include "script/code.h"
 #include "script/script_pass.h"
@@ -45,6 +47,15 @@ inline uint64_t BlocksInUse()
     uint64_t blocks = MemoryManager::Stats().heapBlocks;
     for (size_t c = 0; c < 5; ++c) blocks += MemoryManager::PoolStats(c).used;
     return blocks;
+}
+
+// Every instruction of the buffer runs through its handler, none through the loop's own forms: the
+// plain path a table test compares the forms against.
+inline void UseHandlersOnly(VMBuffer& buffer)
+{
+    VM_PrepareBuffer(buffer);
+    for (int32_t i = 0; i < buffer.instructionCount; ++i)
+        buffer.instructions[i].form = buffer.instructions[i].single = VMForm::Handler;
 }
 
 // Instruction words, built the way the bytecode compiler lays them out.
