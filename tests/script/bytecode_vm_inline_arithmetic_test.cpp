@@ -732,3 +732,194 @@ TEST_F(VMAppendTest, ASharedTextIsNotWrittenByAnAppend)
 }
 
 }  // namespace
+
+// Two locals' arithmetic whose result stays pushed (x * y added to what follows), a local compared
+// with an int constant and branched on, and a loop's way back onto that compare: each case run with
+// the loop's forms and again with every instruction through its handler must give the same answer
+// and the same reports, and the loop's forms must have chosen the group.
+TEST_F(VMInlineArithmeticTest, TwoLocalsArithmeticAndALocalAgainstAConstantAreWhatTheInstructionsOneByOneGive)
+{
+    constexpr int32_t kUnstored = 100003;   // local slot 3, never stored
+    constexpr int32_t kBeyond = 100009;     // a slot past the frame's five cells
+    enum class Shape { Arithmetic, Compare, Loop };
+    // How a local is filled before the group runs.
+    enum class Fill { Real, Text, Int64, Unset };
+    struct Case {
+        const char* name;
+        Shape shape;
+        Fill left;
+        double l;            // arithmetic and compare: the left local; loop: the step
+        Fill right;          // arithmetic: the right local; loop: the counter's start
+        double r;            // arithmetic: the right local; compare: the constant; loop: the start
+        uint32_t op;         // arithmetic: the opcode; compare and loop: the compare kind
+        uint32_t branch;     // compare: bt or bf
+        int32_t leftSlot;    // the left local's id
+        const char* expected;   // the answer as Describe gives it; null where only the paths are compared
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"add", Shape::Arithmetic, Fill::Real, 7.5, Fill::Real, 2, VMOp::Add, 0, kLeft, "real 9.75", nullptr},
+        {"sub", Shape::Arithmetic, Fill::Real, 7.5, Fill::Real, 2, VMOp::Sub, 0, kLeft, "real 5.75", nullptr},
+        {"mul", Shape::Arithmetic, Fill::Real, -3, Fill::Real, 0.5, VMOp::Mul, 0, kLeft, "real -1.25", nullptr},
+        {"div", Shape::Arithmetic, Fill::Real, 1, Fill::Real, 4, VMOp::Div, 0, kLeft, "real 0.5", nullptr},
+        {"rem", Shape::Arithmetic, Fill::Real, -7.5, Fill::Real, 2, VMOp::Rem, 0, kLeft, "real -2.75", nullptr},
+        {"mod", Shape::Arithmetic, Fill::Real, -7.5, Fill::Real, 2, VMOp::Mod, 0, kLeft, "real -1.25", nullptr},
+        {"mod by zero", Shape::Arithmetic, Fill::Real, 5, Fill::Real, 0, VMOp::Mod, 0, kLeft, nullptr,
+         "DoMod :: Divide by zero"},
+        {"rem by a fraction truncated to zero", Shape::Arithmetic, Fill::Real, 5, Fill::Real, 0.5, VMOp::Rem, 0, kLeft,
+         nullptr, "DoRem :: Divide by zero"},
+        {"the same local twice", Shape::Arithmetic, Fill::Real, 3, Fill::Real, 3, VMOp::Mul, 0, kRight, "real 9.25", nullptr},
+        {"a text on the left", Shape::Arithmetic, Fill::Text, 0, Fill::Real, 2, VMOp::Mul, 0, kLeft, nullptr, nullptr},
+        {"a text on the right", Shape::Arithmetic, Fill::Real, 2, Fill::Text, 0, VMOp::Add, 0, kLeft, nullptr, nullptr},
+        {"an int64 on the left", Shape::Arithmetic, Fill::Int64, 9, Fill::Real, 4, VMOp::Mul, 0, kLeft, nullptr, nullptr},
+        {"an int64 on the right", Shape::Arithmetic, Fill::Real, 9, Fill::Int64, 4, VMOp::Sub, 0, kLeft, nullptr, nullptr},
+        {"a local never stored", Shape::Arithmetic, Fill::Unset, 0, Fill::Real, 4, VMOp::Add, 0, kUnstored, nullptr, nullptr},
+        {"a slot past the frame's cells", Shape::Arithmetic, Fill::Real, 6, Fill::Real, 4, VMOp::Mul, 0, kBeyond,
+         nullptr, nullptr},
+        {"less, on false, goes on", Shape::Compare, Fill::Real, 99, Fill::Real, 100, VMCompare::Less, VMOp::BranchFalse, kLeft,
+         "goes on", nullptr},
+        {"less, on false, jumps", Shape::Compare, Fill::Real, 100, Fill::Real, 100, VMCompare::Less, VMOp::BranchFalse, kLeft,
+         "jumps", nullptr},
+        {"less, on true", Shape::Compare, Fill::Real, -1, Fill::Real, 0, VMCompare::Less, VMOp::BranchTrue, kLeft, "jumps",
+         nullptr},
+        {"greater", Shape::Compare, Fill::Real, 7.5, Fill::Real, 7, VMCompare::Greater, VMOp::BranchTrue, kLeft, "jumps", nullptr},
+        {"less or equal at equal", Shape::Compare, Fill::Real, 5, Fill::Real, 5, VMCompare::LessEqual, VMOp::BranchFalse, kLeft,
+         "goes on", nullptr},
+        {"greater or equal below", Shape::Compare, Fill::Real, 4.5, Fill::Real, 5, VMCompare::GreaterEqual, VMOp::BranchTrue,
+         kLeft, "goes on", nullptr},
+        {"equal within the tolerance", Shape::Compare, Fill::Real, 3 + 1e-12, Fill::Real, 3, VMCompare::Equal, VMOp::BranchTrue,
+         kLeft, "jumps", nullptr},
+        {"not equal", Shape::Compare, Fill::Real, 3.5, Fill::Real, 3, VMCompare::NotEqual, VMOp::BranchFalse, kLeft, "goes on",
+         nullptr},
+        {"a full-word constant", Shape::Compare, Fill::Real, 99999, Fill::Real, 100000, VMCompare::Less, VMOp::BranchFalse,
+         kLeft, "goes on", nullptr},
+        {"a text against the constant", Shape::Compare, Fill::Text, 0, Fill::Real, 3, VMCompare::Less, VMOp::BranchFalse, kLeft,
+         nullptr, nullptr},
+        {"an int64 against the constant", Shape::Compare, Fill::Int64, 2, Fill::Real, 3, VMCompare::Less, VMOp::BranchFalse,
+         kLeft, nullptr, nullptr},
+        {"a local never stored against the constant", Shape::Compare, Fill::Unset, 0, Fill::Real, 3, VMCompare::Less,
+         VMOp::BranchFalse, kUnstored, nullptr, nullptr},
+        {"a compared slot past the frame's cells", Shape::Compare, Fill::Real, 2, Fill::Real, 3, VMCompare::Less,
+         VMOp::BranchFalse, kBeyond, nullptr, nullptr},
+        {"a loop counted up to its bound", Shape::Loop, Fill::Real, 1, Fill::Real, 0, VMCompare::Less, 0, kLeft,
+         "real 100", nullptr},
+        {"a loop by halves", Shape::Loop, Fill::Real, 0.5, Fill::Real, 0, VMCompare::LessEqual, 0, kLeft, "real 100.5",
+         nullptr},
+        {"a loop that never runs its body", Shape::Loop, Fill::Real, 1, Fill::Real, 200, VMCompare::Less, 0, kLeft,
+         "real 200", nullptr},
+        {"a loop long enough to pump messages", Shape::Loop, Fill::Real, 1, Fill::Real, -70000, VMCompare::Less, 0, kLeft,
+         "real 100", nullptr},
+        {"a loop whose counter becomes an int64", Shape::Loop, Fill::Int64, 1, Fill::Real, 0, VMCompare::Less, 0, kLeft, nullptr,
+         nullptr},
+        {"a loop whose counter starts as an int64", Shape::Loop, Fill::Real, 1, Fill::Int64, 0, VMCompare::Less, 0, kLeft,
+         nullptr, nullptr},
+    };
+    const uint32_t seven = String("7");
+    const uint32_t goesOn = String("goes on");
+    const uint32_t jumps = String("jumps");
+    const auto fill = [seven](Asm& a, int32_t local, Fill how, double value) {
+        switch (how) {
+        case Fill::Real: StoreReal(a, local, value); break;
+        case Fill::Text: a.PushS(seven).Conv(VMType::String, VMType::Variable).PopV(-7, local); break;
+        case Fill::Int64: a.PushL(static_cast<int64_t>(value)).Conv(VMType::Long, VMType::Variable).PopV(-7, local); break;
+        case Fill::Unset: break;
+        }
+    };
+    const auto pushConstant = [](Asm& a, double value) {
+        if (value >= -32768 && value <= 32767)
+            a.PushShort(static_cast<int16_t>(value));
+        else
+            a.PushI(static_cast<int32_t>(value));
+    };
+    const auto build = [&](Asm& a, const Case& c) {
+        if (c.shape == Shape::Arithmetic) {
+            fill(a, c.leftSlot, c.left, c.l);
+            fill(a, kRight, c.right, c.r);
+            StoreReal(a, kOut, 0.25);
+            // The result stays pushed: the next push is of another local, then the add that takes both.
+            a.PushLocal(c.leftSlot).PushLocal(kRight).Op(c.op, VMType::Variable, VMType::Variable);
+            a.PushLocal(kOut).Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
+            return;
+        }
+        if (c.shape == Shape::Compare) {
+            fill(a, c.leftSlot, c.left, c.l);
+            a.PushLocal(c.leftSlot);
+            pushConstant(a, c.r);
+            a.Set(VMType::Int, VMType::Variable, c.op);
+            const int32_t jump = a.BranchLater(c.branch);
+            a.PushS(goesOn).Conv(VMType::String, VMType::Variable).Ret();
+            a.Patch(jump, a.Here());
+            a.PushS(jumps).Conv(VMType::String, VMType::Variable).Ret();
+            return;
+        }
+        // for (i = start; i <op> 100; i += step) {}, then i.
+        fill(a, kLeft, c.left, c.l);   // the step
+        fill(a, kOut, c.right, c.r);   // the counter
+        const int32_t top = a.Here();
+        a.PushLocal(kOut);
+        pushConstant(a, 100);
+        a.Set(VMType::Int, VMType::Variable, c.op);
+        const int32_t done = a.BranchLater(VMOp::BranchFalse);
+        a.PushLocal(kOut).PushLocal(kLeft).Op(VMOp::Add, VMType::Variable, VMType::Variable).PopV(-7, kOut);
+        a.Branch(VMOp::Branch, top);
+        a.Patch(done, a.Here());
+        a.PushLocal(kOut).Ret();
+    };
+    struct Outcome {
+        std::string value;
+        std::vector<std::string> errors;
+        bool grouped = false;
+    };
+    const auto describe = [](ScriptValue& result) {
+        char text[64];
+        if (result.Is(ValueKind::Real)) {
+            std::snprintf(text, sizeof text, "real %.17g", result.real);
+            return std::string(text);
+        }
+        if (result.Is(ValueKind::Int64))
+            return "int64 " + std::to_string(result.i64);
+        if (result.Is(ValueKind::String))
+            return TextOf(result);
+        return "<kind " + std::to_string(result.Kind()) + ">";
+    };
+    const auto run = [&](const Asm& a, const Case& c, bool oneByOne) {
+        BeginAnotherPass();   // a pass for each run: an error ends the game
+        errors.Clear();
+        constexpr int32_t kLocals = 5;
+        CCode code(Add(a, kLocals), 0);
+        if (oneByOne) {
+            VM_PrepareBuffer(*code.bytecode);
+            for (int32_t i = 0; i < code.bytecode->instructionCount; ++i)
+                code.bytecode->instructions[i].form = code.bytecode->instructions[i].single = VMForm::Handler;
+        }
+        ScriptValue result = ScriptValue::MakeUndefined();
+        VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+        Outcome outcome;
+        outcome.value = describe(result);
+        result.Release();
+        outcome.errors = errors.Texts();
+        const uint8_t form = c.shape == Shape::Arithmetic ? VMForm::LocalsArithmetic
+                             : c.shape == Shape::Compare  ? VMForm::LocalCompareBranchConstant
+                                                          : VMForm::BranchToLocalCompare;
+        for (int32_t i = 0; i < code.bytecode->instructionCount; ++i)
+            outcome.grouped = outcome.grouped || code.bytecode->instructions[i].form == form;
+        return outcome;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Asm a;
+        build(a, c);
+        const Outcome grouped = run(a, c, false);
+        const Outcome oneByOne = run(a, c, true);
+        EXPECT_TRUE(grouped.grouped);
+        EXPECT_EQ(grouped.value, oneByOne.value);
+        EXPECT_EQ(grouped.errors, oneByOne.errors);
+        if (c.error) {
+            ASSERT_EQ(grouped.errors.size(), 1u);
+            EXPECT_NE(grouped.errors[0].find(c.error), std::string::npos) << grouped.errors[0];
+        } else if (c.expected) {
+            EXPECT_TRUE(grouped.errors.empty()) << grouped.errors[0];
+            EXPECT_EQ(grouped.value, c.expected);
+        }
+    }
+}

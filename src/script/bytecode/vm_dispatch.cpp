@@ -417,11 +417,15 @@ uint8_t GroupForm(const VMDecodedInstruction* at)
         if (integer && at[0].single == VMForm::PushArgument &&
             (at[2].detail == static_cast<int32_t>(VMOp::Add) || at[2].detail == static_cast<int32_t>(VMOp::Sub)))
             return VMForm::ArgumentArithmeticConstant;
-        return integer ? VMForm::PairArithmeticConstant : VMForm::PairArithmetic;
+        if (integer)
+            return VMForm::PairArithmeticConstant;
+        return locals ? VMForm::LocalsArithmetic : VMForm::PairArithmetic;
     }
     if (after == VMForm::BranchTrue || after == VMForm::BranchFalse) {
         if (integer && at[0].single == VMForm::PushArgument)
             return VMForm::ArgumentCompareBranchConstant;
+        if (integer && at[0].single == VMForm::PushLocal)
+            return VMForm::LocalCompareBranchConstant;
         return integer ? VMForm::PairCompareBranchConstant : VMForm::PairCompareBranch;
     }
     return at[0].single;
@@ -431,7 +435,7 @@ uint8_t GroupForm(const VMDecodedInstruction* at)
 bool ComparesAndBranches(uint8_t form)
 {
     return form == VMForm::PairCompareBranch || form == VMForm::PairCompareBranchConstant ||
-           form == VMForm::ArgumentCompareBranchConstant;
+           form == VMForm::ArgumentCompareBranchConstant || form == VMForm::LocalCompareBranchConstant;
 }
 
 // The real result of an arithmetic form's opcode; false where the handler reports the divisor.
@@ -1099,7 +1103,10 @@ void VM_SelectForms(VMBuffer& buffer)
         VMDecodedInstruction& instruction = buffer.instructions[i];
         if (instruction.single != VMForm::Branch || instruction.detail >= buffer.instructionCount)
             continue;
-        if (ComparesAndBranches(buffer.instructions[instruction.detail].form))
+        const uint8_t target = buffer.instructions[instruction.detail].form;
+        if (target == VMForm::LocalCompareBranchConstant)
+            instruction.form = VMForm::BranchToLocalCompare;
+        else if (ComparesAndBranches(target))
             instruction.form = VMForm::BranchToCompare;
     }
 }
@@ -1124,7 +1131,7 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&localsArithmeticReturn, &&readElementByStack, &&writeElementByStack, &&stackCompareLocalBranch,
         &&localObjectProperty, &&storeLocalObjectProperty, &&pushIntAsReal,
         &&pushSelf, &&popSelf, &&computedIndexElement, &&callBuiltinDropped, &&computedIndexCompareBranch,
-        &&computedIndexElementCopy};
+        &&computedIndexElementCopy, &&localsArithmetic, &&localCompareBranchConstant, &&branchToLocalCompare};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -1717,6 +1724,21 @@ pairArithmeticStoreConstant: {
     VM_NEXT();
 }
 
+    // As pairArithmetic, the operands read from the frame's locals at once.
+localsArithmetic: {
+    const uint32_t a = static_cast<uint32_t>(ip[0].detail);
+    const uint32_t b = static_cast<uint32_t>(ip[1].detail);
+    if (a >= cache.localCount || b >= cache.localCount || !VM_ROOM_FOR(16)) VM_SINGLE();
+    const ScriptValue* const locals = cache.locals;
+    double value;
+    if (locals[a].kindWord != ValueKind::Real || locals[b].kindWord != ValueKind::Real ||
+        !RealOperation(ip[2].detail, locals[a].real, locals[b].real, value))
+        VM_SINGLE();
+    sp = VM_PushReal(sp, value);
+    ip += 2;
+    VM_NEXT();
+}
+
     // As pairArithmeticStore, the operands read from the frame's locals at once.
 localsArithmeticStore: {
     const uint32_t a = static_cast<uint32_t>(ip[0].detail);
@@ -1790,6 +1812,38 @@ pairCompareBranchConstant: {
 constantCompareJumps:
     VM_BRANCH_TAKEN();
 constantCompareGoesOn:
+    VM_NEXT();
+}
+
+    // As pairCompareBranchConstant, the local read from the frame at once.
+localCompareBranchConstant: {
+    const uint32_t slot = static_cast<uint32_t>(ip->detail);
+    if (!VM_BRANCH_INLINE() || slot >= cache.localCount || cache.locals[slot].kindWord != ValueKind::Real) VM_SINGLE();
+    ++interpreter.branchCount;
+    const double d = cache.locals[slot].real - ip[1].detail;
+    const double epsilon = CoreSettings_Get().mathEpsilon;
+    ip += 3;
+    VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, localCompareJumps, localCompareGoesOn);
+localCompareJumps:
+    VM_BRANCH_TAKEN();
+localCompareGoesOn:
+    VM_NEXT();
+}
+
+    // As branchToCompare, onto a localCompareBranchConstant group.
+branchToLocalCompare: {
+    const VMDecodedInstruction* const group = ip->branchTarget;
+    const uint32_t slot = static_cast<uint32_t>(group->detail);
+    if (!VM_TWO_BRANCHES_INLINE() || slot >= cache.localCount || cache.locals[slot].kindWord != ValueKind::Real)
+        goto branch;
+    interpreter.branchCount += 2;
+    const double d = cache.locals[slot].real - group[1].detail;
+    const double epsilon = CoreSettings_Get().mathEpsilon;
+    ip = group + 3;
+    VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, branchedLocalCompareJumps, branchedLocalCompareGoesOn);
+branchedLocalCompareJumps:
+    VM_BRANCH_TAKEN();
+branchedLocalCompareGoesOn:
     VM_NEXT();
 }
 

@@ -144,7 +144,14 @@ constexpr uint8_t CallBuiltinDropped = 67;
 // The element never stands on the stack.
 constexpr uint8_t ComputedIndexCompareBranch = 68;
 constexpr uint8_t ComputedIndexElementCopy = 69;
-constexpr uint8_t Count = 70;
+// PairArithmetic of two locals (push.l.v, push.l.v, add/sub/mul, its result left pushed), the
+// operands read from the frame's locals at once.
+constexpr uint8_t LocalsArithmetic = 70;
+// PairCompareBranchConstant whose first push is of a local (a loop's counter against its bound),
+// and BranchToCompare where the group it lands on is that one: the local read from the frame at once.
+constexpr uint8_t LocalCompareBranchConstant = 71;
+constexpr uint8_t BranchToLocalCompare = 72;
+constexpr uint8_t Count = 73;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after
