@@ -887,11 +887,8 @@ TEST_F(VMInlineArithmeticTest, TwoLocalsArithmeticAndALocalAgainstAConstantAreWh
         errors.Clear();
         constexpr int32_t kLocals = 5;
         CCode code(Add(a, kLocals), 0);
-        if (oneByOne) {
-            VM_PrepareBuffer(*code.bytecode);
-            for (int32_t i = 0; i < code.bytecode->instructionCount; ++i)
-                code.bytecode->instructions[i].form = code.bytecode->instructions[i].single = VMForm::Handler;
-        }
+        if (oneByOne)
+            UseHandlersOnly(*code.bytecode);
         ScriptValue result = ScriptValue::MakeUndefined();
         VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
         Outcome outcome;
