@@ -230,15 +230,23 @@ void CMotionPath::Draw(float x, float y, bool absolute) const
     if (pieces <= 0)
         return;
     Draw_PrimitiveBegin(kBatchLineStrip, -1);
+    // The positions go forward along the path, so each one's segment search starts at the last one's.
+    size_t segment = 0;
     for (int32_t j = 0; j <= pieces; ++j) {
         float px = 0.0f, py = 0.0f;
-        GetPosition(static_cast<float>(j) / static_cast<float>(pieces), px, py, speed);
+        PositionFrom(static_cast<float>(j) / static_cast<float>(pieces), segment, px, py, speed);
         Draw_Vertex(x + px, y + py);
     }
     Draw_PrimitiveEnd();
 }
 
 void CMotionPath::GetPosition(float t, float& x, float& y, float& speed) const
+{
+    size_t segment = 0;
+    PositionFrom(t, segment, x, y, speed);
+}
+
+void CMotionPath::PositionFrom(float t, size_t& segment, float& x, float& y, float& speed) const
 {
     x = 0.0f;
     y = 0.0f;
@@ -252,9 +260,10 @@ void CMotionPath::GetPosition(float t, float& x, float& y, float& speed) const
         point = &m_computed.back();
     } else {
         const float along = m_length * t;
-        size_t i = 0;
+        size_t i = segment;
         while (i + 2 < m_computed.size() && along >= m_distance[i + 1])
             ++i;
+        segment = i;
         const PathPoint& a = m_computed[i];
         const PathPoint& b = m_computed[i + 1];
         x = a.x;

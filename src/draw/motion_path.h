@@ -97,6 +97,9 @@ private:
     // (point 0 starts them afresh).
     void AddSegment(size_t i);
     void Centre(float& cx, float& cy) const;
+    // GetPosition with the segment search starting at `segment` (no later than the segment that holds
+    // length x t), which is left at that segment.
+    void PositionFrom(float t, size_t& segment, float& x, float& y, float& speed) const;
 
     std::vector<PathPoint> m_control;
     std::vector<PathPoint> m_computed;

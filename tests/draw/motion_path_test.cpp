@@ -361,6 +361,66 @@ TEST(MotionPath, DrawingBuildsALineStripAlongThePath)
     GraphicsPass_Begin();
 }
 
+// Every vertex of the strip is the position GetPosition gives for its piece, bit for bit, on paths
+// of many segments, zero-length segments, changing speeds and closing segments.
+TEST(MotionPath, EveryStripVertexIsThePositionOfItsPiece)
+{
+    struct Case {
+        const char* name;
+        int32_t kind;
+        bool closed;
+        int32_t precision;
+        std::vector<PathPoint> points;
+    };
+    std::vector<PathPoint> zigzag;
+    for (int i = 0; i < 40; ++i)
+        zigzag.push_back({float(i * 23), float((i % 2) * 71 + (i % 3) * 5), float(50 + i * 7)});
+    std::vector<PathPoint> spiral;
+    for (int i = 0; i < 30; ++i) {
+        const float r = 20.0f + 9.0f * float(i);
+        spiral.push_back({500.0f + r * std::cos(0.7f * float(i)), 400.0f + r * std::sin(0.7f * float(i)), 100});
+    }
+    const std::vector<Case> cases = {
+        {"straight, two points", PathKind::Straight, false, 4, {{10, 20, 100}, {18, 20, 100}}},
+        {"straight zigzag", PathKind::Straight, false, 4, zigzag},
+        {"straight zigzag closed", PathKind::Straight, true, 4, zigzag},
+        {"smooth zigzag", PathKind::Smooth, false, 8, zigzag},
+        {"smooth spiral closed", PathKind::Smooth, true, 8, spiral},
+        {"smooth spiral, low precision", PathKind::Smooth, false, 2, spiral},
+        {"repeated points",
+         PathKind::Straight,
+         false,
+         4,
+         {{0, 0, 100}, {0, 0, 40}, {30, 0, 200}, {30, 0, 100}, {30, 0, 60}, {30, 45, 100}, {31, 45, 0}}},
+        {"back and forth", PathKind::Straight, true, 4, {{0, 0, 100}, {300, 0, 100}, {1, 0, 100}, {299, 1, 100}}},
+    };
+    for (const Case& c : cases) {
+        CMotionPath path;
+        path.Load(c.kind, c.closed, c.precision, c.points);
+        const int32_t pieces = static_cast<int32_t>(std::nearbyint(path.Length() / 4.0f));
+        ASSERT_GT(pieces, 1) << c.name;
+        ASSERT_LT(pieces, kUserPrimitiveMaxVertices) << c.name;
+        for (bool absolute : {false, true}) {
+            GraphicsPass_Begin();
+            const float atX = 37.5f, atY = -12.25f;
+            path.Draw(atX, atY, absolute);
+            float startX = 0, startY = 0, speed = 0;
+            path.GetPosition(0.0f, startX, startY, speed);
+            const float shiftX = absolute ? atX : atX - startX;
+            const float shiftY = absolute ? atY : atY - startY;
+            const UserPrimitiveState& strip = UserPrimitive_State();
+            ASSERT_EQ(strip.count, pieces + 1) << c.name;
+            for (int32_t j = 0; j <= pieces; ++j) {
+                float px = 0, py = 0;
+                path.GetPosition(float(j) / float(pieces), px, py, speed);
+                EXPECT_EQ(strip.vertices[j].x, shiftX + px) << c.name << " vertex " << j << " absolute " << absolute;
+                EXPECT_EQ(strip.vertices[j].y, shiftY + py) << c.name << " vertex " << j << " absolute " << absolute;
+            }
+        }
+    }
+    GraphicsPass_Begin();
+}
+
 TEST(PathTable, PathsAreAddedAtTheEndAndFoundByIndex)
 {
     PathTable_Reset();
