@@ -36,6 +36,38 @@ uint64_t BlocksInUse()
     return blocks;
 }
 
+// One run of a table case: the code's value as text, the errors it reported, and whether the loop
+// chose the group under test somewhere in it.
+struct GroupedRun {
+    std::string value;
+    std::vector<std::string> errors;
+    bool grouped = false;
+};
+
+bool UsesForm(const VMBuffer& buffer, uint8_t form)
+{
+    for (int32_t i = 0; i < buffer.instructionCount; ++i)
+        if (buffer.instructions[i].form == form) return true;
+    return false;
+}
+
+// A run through the loop's group against the same code one instruction at a time: the group was
+// chosen, the value and errors agree, and the case's own error (or, if given, value) came out.
+void ExpectAsOneByOne(const GroupedRun& grouped, const GroupedRun& oneByOne, const char* error,
+                      const std::string* expected)
+{
+    EXPECT_TRUE(grouped.grouped);
+    EXPECT_EQ(grouped.value, oneByOne.value);
+    EXPECT_EQ(grouped.errors, oneByOne.errors);
+    if (error) {
+        ASSERT_EQ(grouped.errors.size(), 1u);
+        EXPECT_NE(grouped.errors[0].find(error), std::string::npos) << grouped.errors[0];
+    } else if (expected) {
+        EXPECT_TRUE(grouped.errors.empty()) << grouped.errors[0];
+        EXPECT_EQ(grouped.value, *expected);
+    }
+}
+
 // What the general path gives for two reals; false where it reports a divisor of zero.
 bool Expected(uint32_t opcode, double l, double r, double& out)
 {
@@ -411,11 +443,6 @@ TEST_F(VMLocalArrayTest, ElementsAtAComputedIndexAreReadAsTheInstructionsOneByOn
         a.Op(c.opcode, RightType(c.right), VMType::Variable).Conv(VMType::Variable, VMType::Int);
         a.PushV(-7, kLeft, kElement).Ret();
     };
-    struct Outcome {
-        std::string value;
-        std::vector<std::string> errors;
-        bool grouped = false;
-    };
     const auto run = [this](const Asm& a, bool oneByOne) {
         BeginAnotherPass();   // a pass for each run: an error ends the game
         errors.Clear();
@@ -424,30 +451,21 @@ TEST_F(VMLocalArrayTest, ElementsAtAComputedIndexAreReadAsTheInstructionsOneByOn
             UseHandlersOnly(*code.bytecode);
         ScriptValue result = ScriptValue::MakeUndefined();
         VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
-        Outcome outcome;
+        GroupedRun outcome;
         outcome.value = result.Is(ValueKind::Real) ? std::to_string(result.real) : TextOf(result);
         result.Release();
         outcome.errors = errors.Texts();
-        for (int32_t i = 0; i < code.bytecode->instructionCount; ++i)
-            outcome.grouped = outcome.grouped || code.bytecode->instructions[i].form == VMForm::ComputedIndexElement;
+        outcome.grouped = UsesForm(*code.bytecode, VMForm::ComputedIndexElement);
         return outcome;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Asm a;
         build(a, c);
-        const Outcome grouped = run(a, false);
-        const Outcome oneByOne = run(a, true);
-        EXPECT_TRUE(grouped.grouped);
-        EXPECT_EQ(grouped.value, oneByOne.value);
-        EXPECT_EQ(grouped.errors, oneByOne.errors);
-        if (c.error) {
-            ASSERT_EQ(grouped.errors.size(), 1u);
-            EXPECT_NE(grouped.errors[0].find(c.error), std::string::npos) << grouped.errors[0];
-        } else {
-            EXPECT_TRUE(grouped.errors.empty()) << grouped.errors[0];
-            EXPECT_EQ(grouped.value, std::isnan(c.expected) ? std::string("ten") : std::to_string(c.expected));
-        }
+        const GroupedRun grouped = run(a, false);
+        const GroupedRun oneByOne = run(a, true);
+        const std::string expected = std::isnan(c.expected) ? std::string("ten") : std::to_string(c.expected);
+        ExpectAsOneByOne(grouped, oneByOne, c.error, &expected);
     }
 }
 
@@ -575,11 +593,6 @@ TEST_F(VMLocalArrayTest, AnElementAtAComputedIndexComparedOrStoredIsWhatTheInstr
         a.PushLocal(kTarget).Conv(VMType::Variable, VMType::Int).PopV(-7, destination, VMType::Variable, kElement);
         a.PushLocal(c.returnShared ? kShared : kLeft).Ret();
     };
-    struct Outcome {
-        std::string value;
-        std::vector<std::string> errors;
-        bool grouped = false;
-    };
     const auto run = [this](const Asm& a, const Case& c, bool oneByOne) {
         BeginAnotherPass();   // a pass for each run: an error ends the game
         errors.Clear();
@@ -589,7 +602,7 @@ TEST_F(VMLocalArrayTest, AnElementAtAComputedIndexComparedOrStoredIsWhatTheInstr
             UseHandlersOnly(*code.bytecode);
         ScriptValue result = ScriptValue::MakeUndefined();
         VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
-        Outcome outcome;
+        GroupedRun outcome;
         if (result.Is(ValueKind::Array))
             outcome.value = ArrayText(result);
         else if (result.Is(ValueKind::String))
@@ -599,26 +612,17 @@ TEST_F(VMLocalArrayTest, AnElementAtAComputedIndexComparedOrStoredIsWhatTheInstr
         result.Release();
         outcome.errors = errors.Texts();
         const uint8_t form = c.taker == Taker::Compare ? VMForm::ComputedIndexCompareBranch : VMForm::ComputedIndexElementCopy;
-        for (int32_t i = 0; i < code.bytecode->instructionCount; ++i)
-            outcome.grouped = outcome.grouped || code.bytecode->instructions[i].form == form;
+        outcome.grouped = UsesForm(*code.bytecode, form);
         return outcome;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Asm a;
         build(a, c);
-        const Outcome grouped = run(a, c, false);
-        const Outcome oneByOne = run(a, c, true);
-        EXPECT_TRUE(grouped.grouped);
-        EXPECT_EQ(grouped.value, oneByOne.value);
-        EXPECT_EQ(grouped.errors, oneByOne.errors);
-        if (c.error) {
-            ASSERT_EQ(grouped.errors.size(), 1u);
-            EXPECT_NE(grouped.errors[0].find(c.error), std::string::npos) << grouped.errors[0];
-        } else if (c.expected) {
-            EXPECT_TRUE(grouped.errors.empty()) << grouped.errors[0];
-            EXPECT_EQ(grouped.value, c.expected);
-        }
+        const GroupedRun grouped = run(a, c, false);
+        const GroupedRun oneByOne = run(a, c, true);
+        const std::string expected = c.expected ? c.expected : "";
+        ExpectAsOneByOne(grouped, oneByOne, c.error, c.expected ? &expected : nullptr);
     }
 }
 
@@ -865,11 +869,6 @@ TEST_F(VMInlineArithmeticTest, TwoLocalsArithmeticAndALocalAgainstAConstantAreWh
         a.Patch(done, a.Here());
         a.PushLocal(kOut).Ret();
     };
-    struct Outcome {
-        std::string value;
-        std::vector<std::string> errors;
-        bool grouped = false;
-    };
     const auto describe = [](ScriptValue& result) {
         char text[64];
         if (result.Is(ValueKind::Real)) {
@@ -891,32 +890,23 @@ TEST_F(VMInlineArithmeticTest, TwoLocalsArithmeticAndALocalAgainstAConstantAreWh
             UseHandlersOnly(*code.bytecode);
         ScriptValue result = ScriptValue::MakeUndefined();
         VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
-        Outcome outcome;
+        GroupedRun outcome;
         outcome.value = describe(result);
         result.Release();
         outcome.errors = errors.Texts();
         const uint8_t form = c.shape == Shape::Arithmetic ? VMForm::LocalsArithmetic
                              : c.shape == Shape::Compare  ? VMForm::LocalCompareBranchConstant
                                                           : VMForm::BranchToLocalCompare;
-        for (int32_t i = 0; i < code.bytecode->instructionCount; ++i)
-            outcome.grouped = outcome.grouped || code.bytecode->instructions[i].form == form;
+        outcome.grouped = UsesForm(*code.bytecode, form);
         return outcome;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Asm a;
         build(a, c);
-        const Outcome grouped = run(a, c, false);
-        const Outcome oneByOne = run(a, c, true);
-        EXPECT_TRUE(grouped.grouped);
-        EXPECT_EQ(grouped.value, oneByOne.value);
-        EXPECT_EQ(grouped.errors, oneByOne.errors);
-        if (c.error) {
-            ASSERT_EQ(grouped.errors.size(), 1u);
-            EXPECT_NE(grouped.errors[0].find(c.error), std::string::npos) << grouped.errors[0];
-        } else if (c.expected) {
-            EXPECT_TRUE(grouped.errors.empty()) << grouped.errors[0];
-            EXPECT_EQ(grouped.value, c.expected);
-        }
+        const GroupedRun grouped = run(a, c, false);
+        const GroupedRun oneByOne = run(a, c, true);
+        const std::string expected = c.expected ? c.expected : "";
+        ExpectAsOneByOne(grouped, oneByOne, c.error, c.expected ? &expected : nullptr);
     }
 }
