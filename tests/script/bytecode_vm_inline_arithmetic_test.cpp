@@ -626,6 +626,181 @@ TEST_F(VMLocalArrayTest, AnElementAtAComputedIndexComparedOrStoredIsWhatTheInstr
     }
 }
 
+// An element at a computed index stored to a local (k = keys[r mod n], a ring of map keys): one
+// group reads the element, its index a remainder taken as an int where the counter is whole, and
+// the store that follows gives the local's old text its count back. Each case runs with the loop's
+// forms and again with every instruction through its handler: the same value, the same reports,
+// the group chosen, and every block given back. The array holds i * 1.5 at 0 to 9, a constant text
+// at 10, a text it alone holds at 11, and a second row of three.
+TEST_F(VMLocalArrayTest, AnElementAtAComputedIndexStoredToALocalIsWhatTheInstructionsOneByOneGive)
+{
+    constexpr int32_t kDestination = 100003;   // local slot 3
+    constexpr int32_t kCounter = 100004;       // local slot 4: a loop's counter
+    constexpr int32_t kBeyond = 100009;        // a slot past the frame's five cells
+    constexpr int32_t kLoopPasses = 30;
+    // What the left operand or the destination holds before the group runs.
+    enum class Fill { Real, Text, OwnText, Int64, Unset, Array, SameText };
+    struct Case {
+        const char* name;
+        Fill left;
+        double l;
+        Right right;
+        double r;
+        uint32_t opcode;
+        Fill destination;     // what the destination local holds first (Unset: never stored)
+        int32_t destinationId;
+        bool loop;            // the group runs kLoopPasses times with the counter as its left operand
+        const char* expected; // the destination's value as the run returns it; null: only the paths compared
+        const char* error;
+    };
+    const double second = ArrayIndex_Pack(1, 0);
+    const std::vector<Case> cases = {
+        {"a text key over a real", Fill::Real, 22, Right::Short, 12, VMOp::Mod, Fill::Real, kDestination, false, "ten", nullptr},
+        {"a text key over a text the local alone holds", Fill::Real, 23, Right::Short, 12, VMOp::Mod, Fill::OwnText,
+         kDestination, false, "eleven", nullptr},
+        {"a text key over the same text", Fill::Real, 34, Right::Short, 12, VMOp::Mod, Fill::SameText, kDestination, false,
+         "ten", nullptr},
+        {"a text key over a shared text", Fill::Real, 11, Right::Int, 100000, VMOp::Mod, Fill::Text, kDestination, false,
+         "eleven", nullptr},
+        {"a real over a text the local alone holds", Fill::Real, 15, Right::Short, 12, VMOp::Mod, Fill::OwnText, kDestination,
+         false, "4.500000", nullptr},
+        {"a real over a local never stored", Fill::Real, 5, Right::Int, 100000, VMOp::Mod, Fill::Unset, kDestination, false,
+         "7.500000", nullptr},
+        {"a zero remainder of a negative", Fill::Real, -24, Right::Short, 12, VMOp::Mod, Fill::Real, kDestination, false,
+         "0.000000", nullptr},
+        {"a fraction mod a constant", Fill::Real, 9.5, Right::Short, 4, VMOp::Mod, Fill::Text, kDestination, false,
+         "1.500000", nullptr},
+        {"a counter at 2^31 mod a constant", Fill::Real, 2147483648.0, Right::Short, 12, VMOp::Mod, Fill::Text, kDestination,
+         false, "12.000000", nullptr},
+        {"a negative fraction mod a constant", Fill::Real, -0.75, Right::Short, 12, VMOp::Mod, Fill::Real, kDestination, false,
+         "0.000000", nullptr},
+        {"a fraction just under a multiple", Fill::Real, 23.999, Right::Short, 12, VMOp::Mod, Fill::Real, kDestination,
+         false, "eleven", nullptr},
+        {"a negative fraction past the row's start", Fill::Real, -13.5, Right::Short, 12, VMOp::Mod, Fill::Real,
+         kDestination, false, nullptr, "Push :: Execution Error - Variable Index"},
+        {"a local plus a constant", Fill::Real, 7, Right::Short, 3, VMOp::Add, Fill::OwnText, kDestination, false, "ten",
+         nullptr},
+        {"a local less a local", Fill::Real, 13, Right::Variable, 2, VMOp::Sub, Fill::Text, kDestination, false, "eleven",
+         nullptr},
+        {"an element in the second row", Fill::Real, second, Right::Short, 2, VMOp::Add, Fill::Text, kDestination, false,
+         "102.000000", nullptr},
+        {"a mod by zero", Fill::Real, 5, Right::Short, 0, VMOp::Mod, Fill::Text, kDestination, false, nullptr,
+         "DoMod :: Divide by zero"},
+        {"a negative remainder", Fill::Real, -13, Right::Short, 12, VMOp::Mod, Fill::Real, kDestination, false, nullptr,
+         "Push :: Execution Error - Variable Index"},
+        {"past the row's end", Fill::Real, 13, Right::Short, 100, VMOp::Mod, Fill::Text, kDestination, false, nullptr,
+         "Push :: Execution Error - Variable Index [0,13]"},
+        {"an int64 on the left", Fill::Int64, 22, Right::Short, 12, VMOp::Mod, Fill::Text, kDestination, false, "ten", nullptr},
+        {"a text on the left", Fill::Text, 0, Right::Short, 12, VMOp::Mod, Fill::Real, kDestination, false, nullptr,
+         "DoMod :: Execution Engine - Cannot operate on string type"},
+        {"an array in the destination", Fill::Real, 22, Right::Short, 12, VMOp::Mod, Fill::Array, kDestination, false, "ten",
+         nullptr},
+        {"the array itself as the destination", Fill::Real, 23, Right::Short, 12, VMOp::Mod, Fill::Unset, kLeft, false,
+         "eleven", nullptr},
+        {"the index's own local as the destination", Fill::Real, 22, Right::Short, 12, VMOp::Mod, Fill::Real, kOut, false,
+         "ten", nullptr},
+        {"a slot past the frame's cells", Fill::Real, 22, Right::Short, 12, VMOp::Mod, Fill::Unset, kBeyond, false, nullptr,
+         "Variable index 9 is out of range"},
+        {"a ring read in a loop", Fill::Real, 0, Right::Short, 12, VMOp::Mod, Fill::OwnText, kDestination, true, "eleven",
+         nullptr},
+    };
+    const uint32_t ten = String("ten");
+    const uint32_t ele = String("ele");
+    const uint32_t ven = String("ven");
+    const uint32_t old = String("old");
+    const auto joined = [](Asm& a, uint32_t left, uint32_t right) {
+        a.PushS(left).Conv(VMType::String, VMType::Variable).PushS(right).Conv(VMType::String, VMType::Variable);
+        a.Op(VMOp::Add, VMType::Variable, VMType::Variable);
+    };
+    const auto build = [&](Asm& a, const Case& c) {
+        for (int i = 0; i < 10; ++i) Write(a, kLeft, i, i * 1.5);
+        a.PushS(ten).Conv(VMType::String, VMType::Variable);
+        a.PushD(10).Conv(VMType::Double, VMType::Variable).Conv(VMType::Variable, VMType::Int);
+        a.PopV(-7, kLeft, VMType::Variable, kElement);
+        joined(a, ele, ven);
+        a.PushD(11).Conv(VMType::Double, VMType::Variable).Conv(VMType::Variable, VMType::Int);
+        a.PopV(-7, kLeft, VMType::Variable, kElement);
+        for (int i = 0; i < 3; ++i) Write(a, kLeft, second + i, 100 + i);
+        switch (c.destination) {
+        case Fill::Real: StoreReal(a, c.destinationId, 1); break;
+        case Fill::Text: a.PushS(old).Conv(VMType::String, VMType::Variable).PopV(-7, c.destinationId); break;
+        case Fill::OwnText: joined(a, ele, old); a.PopV(-7, c.destinationId); break;
+        case Fill::Array: Write(a, c.destinationId, 0, 5); break;
+        case Fill::SameText: Read(a, kLeft, 10); a.PopV(-7, c.destinationId); break;
+        default: break;
+        }
+        switch (c.left) {
+        case Fill::Real: StoreReal(a, kOut, c.l); break;
+        case Fill::Text: a.PushS(ten).Conv(VMType::String, VMType::Variable).PopV(-7, kOut); break;
+        case Fill::Int64: a.PushL(static_cast<int64_t>(c.l)).Conv(VMType::Long, VMType::Variable).PopV(-7, kOut); break;
+        default: break;
+        }
+        if (c.right == Right::Variable)
+            StoreReal(a, kRight, c.r);
+        const int32_t left = c.loop ? kCounter : kOut;
+        int32_t loop = 0;
+        int32_t exit = 0;
+        if (c.loop) {
+            StoreReal(a, kCounter, 0);
+            loop = a.Here();
+            a.PushLocal(kCounter).PushI(kLoopPasses).Set(VMType::Int, VMType::Variable, VMCompare::Less);
+            exit = a.BranchLater(VMOp::BranchFalse);
+        }
+        a.PushLocal(left);
+        PushRight(a, c.right, c.r);
+        a.Op(c.opcode, RightType(c.right), VMType::Variable).Conv(VMType::Variable, VMType::Int);
+        a.PushV(-7, kLeft, kElement).PopV(-7, c.destinationId);
+        if (c.loop) {
+            // The last pass reads at 29 mod 12 = 5; one more read at 23 mod 12 = 11 ends on a text.
+            a.PushLocal(kCounter).PushShort(1).Op(VMOp::Add, VMType::Int, VMType::Variable).PopV(-7, kCounter);
+            a.Branch(VMOp::Branch, loop);
+            a.Patch(exit, a.Here());
+            StoreReal(a, kCounter, 23);
+            a.PushLocal(kCounter).PushShort(12).Op(VMOp::Mod, VMType::Int, VMType::Variable).Conv(VMType::Variable, VMType::Int);
+            a.PushV(-7, kLeft, kElement).PopV(-7, c.destinationId);
+        }
+        // A slot the store cannot reach is not read back: its one report is the store's.
+        a.PushLocal(c.destinationId == kBeyond ? kOut : c.destinationId).Ret();
+    };
+    const auto run = [this](const Asm& a, const Case& c, bool oneByOne) {
+        BeginAnotherPass();   // a pass for each run: an error ends the game
+        errors.Clear();
+        constexpr int32_t kLocals = 5;
+        CCode code(Add(a, kLocals), 0);
+        if (oneByOne)
+            UseHandlersOnly(*code.bytecode);
+        GroupedRun outcome;
+        // Where no error ends the game, a first run prepares the code and the second must give back
+        // every block it takes.
+        uint64_t blocksBefore = 0;
+        if (!c.error) {
+            ScriptValue warm = ScriptValue::MakeUndefined();
+            VM_Execute(code, self, other, &warm, nullptr, 0, nullptr, nullptr);
+            warm.Release();
+            blocksBefore = vm_test::BlocksInUse();
+        }
+        ScriptValue result = ScriptValue::MakeUndefined();
+        VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+        outcome.value = result.Is(ValueKind::Real) ? std::to_string(result.real) : TextOf(result);
+        result.Release();
+        if (!c.error) {
+            EXPECT_EQ(vm_test::BlocksInUse(), blocksBefore) << (oneByOne ? "one by one" : "grouped");
+        }
+        outcome.errors = errors.Texts();
+        outcome.grouped = UsesForm(*code.bytecode, VMForm::ComputedIndexElement);
+        return outcome;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Asm a;
+        build(a, c);
+        const GroupedRun grouped = run(a, c, false);
+        const GroupedRun oneByOne = run(a, c, true);
+        const std::string expected = c.expected ? c.expected : "";
+        ExpectAsOneByOne(grouped, oneByOne, c.error, c.expected ? &expected : nullptr);
+    }
+}
+
 // An array whose owner gave it up while another local held it has no owner: the next write through
 // that local, which alone holds it, claims it as the handler's write does, so a write through it
 // after a copy is made is seen through the copy as well. With the index from a local and from the

@@ -480,6 +480,25 @@ bool RealOperation(int32_t opcode, double left, double right, double& out)
     return true;
 }
 
+// RealOperationByInt's result as Real_TruncateToInt32 then gives it (an index the code computed):
+// a whole left operand within 32 bits mod the constant is its remainder as it stands, with no
+// round trip through a real.
+[[gnu::always_inline]] inline bool IndexByInt(int32_t opcode, double left, int32_t right, int32_t& index)
+{
+    if (opcode == static_cast<int32_t>(VMOp::Mod) && right != 0 && std::fabs(left) < 2147483648.0) {
+        const auto whole = static_cast<int32_t>(left);
+        if (static_cast<double>(whole) == left) {
+            index = whole % right;
+            return true;
+        }
+    }
+    double value;
+    if (!RealOperationByInt(opcode, left, right, value))
+        return false;
+    index = Real_TruncateToInt32(value);
+    return true;
+}
+
 bool IsPlain(const ScriptValue& value) { return !value.NeedsRelease() && !value.Is(ValueKind::Unset); }
 
 // A value a push copies inline, a text's record taking one more count (what InitCopy does); false,
@@ -888,11 +907,13 @@ struct LoopCache {
     if (!cache.PeekVariable(ip[0], left))
         return nullptr;
     if (ip[2].single == VMForm::ArithmeticInt) {
-        if (!RealOperationByInt(ip[2].detail, left, ip[1].detail, index))
+        int32_t packed;
+        if (!IndexByInt(ip[2].detail, left, ip[1].detail, packed))
             return nullptr;
-    } else if (!cache.PeekVariable(ip[1], right) || !RealOperation(ip[2].detail, left, right, index)) {
-        return nullptr;
+        return LocalElement(cache.Local(ip[4].detail), packed);
     }
+    if (!cache.PeekVariable(ip[1], right) || !RealOperation(ip[2].detail, left, right, index))
+        return nullptr;
     return LocalElement(cache.Local(ip[4].detail), Real_TruncateToInt32(index));
 }
 
