@@ -180,8 +180,18 @@ bool GlGraphicsDevice::DrawCoversBackBuffer(const void* vertices, int32_t stride
     return false;
 }
 
-void GlGraphicsDevice::LeavePendingCopyOut()
+uint32_t GlGraphicsDevice::LeavePendingCopyOut()
 {
+    const uint32_t texture = m_pendingCopy;
     m_pendingCopy = 0;
     ++m_pendingCopiesLeftOut;
+    return texture;
+}
+
+void GlGraphicsDevice::MakeCopyLeftOut(uint32_t texture)
+{
+    if (texture == 0) return;
+    --m_pendingCopiesLeftOut;
+    m_pendingCopy = texture;
+    MakePendingCopy();
 }

@@ -694,7 +694,8 @@ void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const
     const bool wholePixels = (multisampled || mayCoverCopy) &&
                              DrawCoversWholePixels(mode, vertices, vertexSize, 0, kVertexFloat3, count,
                                                    kLayoutElements[layout->slot], kLayoutElementCounts[layout->slot]);
-    if (mayCoverCopy && wholePixels && DrawCoversBackBuffer(vertices, vertexSize, 0, count)) LeavePendingCopyOut();
+    const uint32_t leftOut =
+        mayCoverCopy && wholePixels && DrawCoversBackBuffer(vertices, vertexSize, 0, count) ? LeavePendingCopyOut() : 0;
     BeforeBackBufferDraw();
     const bool intoPicture =
         multisampled && PrepareBackBufferDraw(DrawBounds(vertices, vertexSize, 0, kVertexFloat3, count), wholePixels);
@@ -704,6 +705,8 @@ void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const
         GlDrawArraysInRuns(mode, GLint(place / vertexSize), count);
         BlendBackAfterOpaqueDraw(unblended);
         ++GlCalls().draws;
+    } else {
+        MakeCopyLeftOut(leftOut);
     }
     if (intoPicture) AfterPictureDraw();
 }

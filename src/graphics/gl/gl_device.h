@@ -317,7 +317,10 @@ private:
     // Some rectangle of the triangles (on whole pixels: DrawCoversWholePixels) reaches every pixel
     // of the back buffer, within the depth range.
     bool DrawCoversBackBuffer(const void* vertices, int32_t stride, int32_t positionOffset, int32_t count) const;
-    void LeavePendingCopyOut();
+    // Forgets the waiting copy; its texture. A draw that then cannot be made makes the copy after
+    // all (MakeCopyLeftOut, nothing for 0).
+    uint32_t LeavePendingCopyOut();
+    void MakeCopyLeftOut(uint32_t texture);
     // Before a draw: the waiting copy is made when the draw goes into the back buffer or into the
     // texture the copy is of (binding it as a target changes nothing yet), and a waiting whole copy
     // in any case.

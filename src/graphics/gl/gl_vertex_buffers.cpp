@@ -198,9 +198,11 @@ void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLay
     PixelBounds bounds;
     if (multisampled || mayCoverCopy)
         bounds = BufferDrawBounds(buffer, offset, layout, count, wholePixels, PrimitiveMode(primitive));
-    if (mayCoverCopy && wholePixels &&
-        DrawCoversBackBuffer(m_multisample.readBack.data(), layout.stride, GlPositionElement(layout)->offset, count))
-        LeavePendingCopyOut();
+    const uint32_t leftOut =
+        mayCoverCopy && wholePixels &&
+                DrawCoversBackBuffer(m_multisample.readBack.data(), layout.stride, GlPositionElement(layout)->offset, count)
+            ? LeavePendingCopyOut()
+            : 0;
     BeforeBackBufferDraw();
     const bool intoPicture = multisampled && PrepareBackBufferDraw(bounds, wholePixels);
     if (UseProgramForDraw()) {
@@ -217,6 +219,8 @@ void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLay
         }
         BlendBackAfterOpaqueDraw(unblended);
         ++GlCalls().draws;
+    } else {
+        MakeCopyLeftOut(leftOut);
     }
     if (intoPicture) AfterPictureDraw();
 }
