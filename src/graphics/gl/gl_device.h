@@ -156,7 +156,8 @@ public:
     uint64_t UnblendedOpaqueDraws() const { return m_unblendedOpaqueDraws; }
     void KeepBlendingForOpaqueDraws(bool keep) { m_keepBlendingForOpaqueDraws = keep; }
     // The waiting copies of a surface onto the window left out because the next draw replaced
-    // every pixel (DrawReplacesPendingCopy); the switch makes them every time, the plain path.
+    // every pixel (PendingCopyMayGoUnderDraw, DrawCoversBackBuffer); the switch makes them every
+    // time, the plain path.
     uint64_t PendingCopiesLeftOut() const { return m_pendingCopiesLeftOut; }
     void KeepPendingCopyUnderWholeDraws(bool keep) { m_keepPendingCopyUnderWholeDraws = keep; }
     size_t TextureCount() const { return m_textures.size(); }
