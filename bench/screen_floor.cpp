@@ -22,7 +22,9 @@
 // what the samples cost, and whether the pixels would stay without them; and for every screen the
 // raw frame's clears and blits alone with the swap, what a frame costs before it draws anything; and
 // the engine's frame with blending kept for the draws the device makes without it (they only give
-// opaque fragments) against the frame as the device draws them, in turn.
+// opaque fragments) against the frame as the device draws them, in turn; and the same with the
+// application surface's copy onto the window always made against left out under a draw that
+// writes every pixel of the window.
 // The rasteriser's threads are the environment's (LP_NUM_THREADS): bench/run runs this program
 // with 1 and with 4; the rows name the count. At 60 frames a second a frame has 16.7 ms, at 30, 33.3.
 #include <benchmark/benchmark.h>
@@ -236,28 +238,52 @@ int64_t PixelsOfColour(const bench::CapturedFrame& frame, uint32_t colour)
     return count;
 }
 
+// The engine's whole frame `frames` times each way, frame about in turn, `plain(true)` before each
+// frame of the plain path and `plain(false)` before the others: the medians in nanoseconds.
+template <typename Plain>
+void TimeFramesInTurn(int frames, Plain plain, double& plainNs, double& fastNs)
+{
+    std::vector<double> kept, fast;
+    for (int i = 0; i < 2 * frames; ++i) {
+        const bool keep = i % 2 == 0;
+        plain(keep);
+        const auto start = std::chrono::steady_clock::now();
+        Run_FrameTick();
+        glFinish();
+        (keep ? kept : fast).push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+    }
+    plain(false);
+    plainNs = bench::MedianOf(kept);
+    fastNs = bench::MedianOf(fast);
+}
+
 // The engine's whole frame with blending kept for draws that only give opaque fragments (the plain
 // path, GlGraphicsDevice::KeepBlendingForOpaqueDraws) and as the device draws them, frame about in
-// turn: medians in nanoseconds of `frames` frames each, what the device's choice saves.
+// turn: what the device's choice saves.
 void TimeOpaqueDrawsAgainstBlending(benchmark::State& state, int frames)
 {
     auto* device = dynamic_cast<GlGraphicsDevice*>(&Graphics_Device());
     if (!device) return;
-    std::vector<double> plain, unblended;
     const uint64_t before = device->UnblendedOpaqueDraws();
-    for (int i = 0; i < 2 * frames; ++i) {
-        const bool keep = i % 2 == 0;
-        device->KeepBlendingForOpaqueDraws(keep);
-        const auto start = std::chrono::steady_clock::now();
-        Run_FrameTick();
-        glFinish();
-        (keep ? plain : unblended)
-            .push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
-    }
-    device->KeepBlendingForOpaqueDraws(false);
-    state.counters["blending_kept_ns"] = benchmark::Counter(bench::MedianOf(plain));
-    state.counters["opaque_unblended_ns"] = benchmark::Counter(bench::MedianOf(unblended));
+    double plain = 0, unblended = 0;
+    TimeFramesInTurn(frames, [device](bool keep) { device->KeepBlendingForOpaqueDraws(keep); }, plain, unblended);
+    state.counters["blending_kept_ns"] = benchmark::Counter(plain);
+    state.counters["opaque_unblended_ns"] = benchmark::Counter(unblended);
     state.counters["unblended_draws"] = benchmark::Counter(double(device->UnblendedOpaqueDraws() - before) / frames);
+}
+
+// The same for the application surface's copy onto the window under a draw that writes every pixel
+// of it: made every time (GlGraphicsDevice::KeepPendingCopyUnderWholeDraws) and left out.
+void TimeCopyUnderWholeDrawsAgainstMade(benchmark::State& state, int frames)
+{
+    auto* device = dynamic_cast<GlGraphicsDevice*>(&Graphics_Device());
+    if (!device) return;
+    const uint64_t before = device->PendingCopiesLeftOut();
+    double made = 0, leftOut = 0;
+    TimeFramesInTurn(frames, [device](bool keep) { device->KeepPendingCopyUnderWholeDraws(keep); }, made, leftOut);
+    state.counters["copy_made_ns"] = benchmark::Counter(made);
+    state.counters["copy_left_out_ns"] = benchmark::Counter(leftOut);
+    state.counters["copies_left_out"] = benchmark::Counter(double(device->PendingCopiesLeftOut() - before) / frames);
 }
 
 // The median of `frames` frames of the raw frame, each up to GL's finish, in nanoseconds.
@@ -355,6 +381,7 @@ void BM_ScreenAgainstRawGl(benchmark::State& state)
         }
     }
     TimeOpaqueDrawsAgainstBlending(state, kTimedPairs);
+    TimeCopyUnderWholeDrawsAgainstMade(state, kTimedPairs);
     bench::CountCapturedFrame(state, frame);
     state.counters["instances"] = benchmark::Counter(bench::InstancesInRoom());
 }
@@ -406,6 +433,13 @@ void PrintRatios(const bench::RunTimes& times)
                         "frame) %.3f ms, %.3f of it (same run, frames in turn)\n",
                         what.c_str(), kept * 1e-6, times.FindCounter(benchmark, "unblended_draws"), unblended * 1e-6,
                         unblended / kept);
+        }
+        if (const double made = times.FindCounter(benchmark, "copy_made_ns"); made > 0) {
+            const double leftOut = times.FindCounter(benchmark, "copy_left_out_ns");
+            std::printf("%s: the game's frame with the application surface's copy made under a draw over every pixel "
+                        "%.3f ms, left out (%.0f a frame) %.3f ms, %.3f of it (same run, frames in turn)\n",
+                        what.c_str(), made * 1e-6, times.FindCounter(benchmark, "copies_left_out"), leftOut * 1e-6,
+                        leftOut / made);
         }
         if (const double alone = times.FindCounter(benchmark, "shader_alone_ns"); alone > 0)
             std::printf("%s: the game shader's draws alone, single-sampled, copied onto the window and presented: %.3f ms, "

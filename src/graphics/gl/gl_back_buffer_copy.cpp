@@ -8,12 +8,19 @@
 // before it shows nowhere. The blit itself waits until something needs the back buffer's pixels
 // or changes the texture's. When the texture's next change is a clear of all of it (the room pass
 // clears the application surface as the next frame starts), nothing is copied at all: the back
-// buffer and the texture trade storage, and the clear fills what the back buffer had.
+// buffer and the texture trade storage, and the clear fills what the back buffer had. When the
+// next draw into the back buffer writes every pixel of it with what its fragments give, whatever
+// was under them (a full-window effect drawn through a game's shader over the GUI), nothing of the
+// copy would be seen, and it is left out.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "graphics/gl/gl_device.h"
+#include "graphics/vertex_formats.h"
 
 namespace {
 
@@ -109,4 +116,82 @@ void GlGraphicsDevice::MakePendingCopy()
     GS_GL(glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST));
     if (m_clipped) ApplyDrawClip();
     BindTargets();
+}
+
+bool ProgramMayDiscard(const char* fragmentText)
+{
+    std::vector<std::string> t;
+    if (!GlProgramTokens(fragmentText, t)) return true;
+    return std::find(t.begin(), t.end(), "discard") != t.end();
+}
+
+// Every pixel the draw reaches is written, and what is written does not depend on what was there:
+// into the back buffer alone, through the whole viewport with no clip or write mask, by fragments
+// that are all kept (no alpha test, no discard) and that blending, if on, takes as they are (the
+// rule of the opaque draws, without its switch: a game's program that gives alpha 1, or the
+// device's with opaque vertices and texture). A game's program must also end by setting its output
+// (ProgramWritesOpaque), so that every fragment gives a colour, and the draw must not sample the
+// texture the copy is of. Depth, stencil, culling and the fill mode are left to the whole-pixel
+// rule the covering draw meets. While the copy waits, the samples hold no tile (the copy forgot
+// them, and any draw into the back buffer makes the copy first).
+bool GlGraphicsDevice::PendingCopyMayGoUnderDraw(bool verticesOpaque) const
+{
+    if (m_pendingCopy == 0 || m_keepPendingCopyUnderWholeDraws || m_clipped || m_multisample.heldCount > 0) return false;
+    for (uint32_t target : m_targets)
+        if (target != 0) return false;
+    if ((m_states[kRsColourWriteMask] & 0xF) != 0xF || m_fixed.alphaTest) return false;
+    if (m_viewport[0] != 0 || m_viewport[1] != 0 || m_viewport[2] != m_width || m_viewport[3] != m_height) return false;
+    for (uint32_t texture : m_boundTextures)
+        if (texture == m_pendingCopy) return false;
+    if (m_userRecord && (!m_userRecord->writesOpaque || m_userRecord->mayDiscard)) return false;
+    if (!m_states[kRsAlphaBlending]) return true;
+    return BlendGivesOpaqueSourceAsIs() && (m_userRecord || verticesOpaque);
+}
+
+bool GlGraphicsDevice::DrawCoversBackBuffer(const void* vertices, int32_t stride, int32_t positionOffset,
+                                            int32_t count) const
+{
+    constexpr int32_t kRectangleVertices = 6;
+    float transform[16];
+    UploadTransform(transform);
+    const double w = double(m_width), h = double(m_height);
+    const uint8_t* bytes = static_cast<const uint8_t*>(vertices) + positionOffset;
+    for (int32_t first = 0; first + kRectangleVertices <= count; first += kRectangleVertices) {
+        double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
+        bool inDepth = true;
+        for (int32_t i = first; i < first + kRectangleVertices; ++i) {
+            float p[3];
+            std::memcpy(p, bytes + size_t(i) * size_t(stride), sizeof(p));
+            double clip[4];
+            for (int column = 0; column < 4; ++column)
+                clip[column] = double(p[0]) * transform[column] + double(p[1]) * transform[4 + column] +
+                               double(p[2]) * transform[8 + column] + transform[12 + column];
+            if (!(clip[3] > 0.0) || std::fabs(clip[2]) > clip[3]) inDepth = false;
+            const double x = (clip[0] / clip[3] + 1.0) * 0.5 * w, y = (clip[1] / clip[3] + 1.0) * 0.5 * h;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+        if (inDepth && left <= kCornerTolerance && top <= kCornerTolerance && right >= w - kCornerTolerance &&
+            bottom >= h - kCornerTolerance)
+            return true;
+    }
+    return false;
+}
+
+uint32_t GlGraphicsDevice::LeavePendingCopyOut()
+{
+    const uint32_t texture = m_pendingCopy;
+    m_pendingCopy = 0;
+    ++m_pendingCopiesLeftOut;
+    return texture;
+}
+
+void GlGraphicsDevice::MakeCopyLeftOut(uint32_t texture)
+{
+    if (texture == 0) return;
+    --m_pendingCopiesLeftOut;
+    m_pendingCopy = texture;
+    MakePendingCopy();
 }

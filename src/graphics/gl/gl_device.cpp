@@ -687,19 +687,26 @@ void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const
     if (!m_initialised || !vertices || count < 1 || !layout || primitive < 1 || primitive > 6) return;
     const int64_t place = Stream(vertices, int64_t(count) * vertexSize, vertexSize);
     if (place < 0) return;
-    BeforeBackBufferDraw();
     const GLenum mode = PrimitiveMode(GlPrimitive(primitive));
+    const bool multisampled = BackBufferDrawsMultisampled();
+    const bool mayCoverCopy =
+        m_pendingCopy != 0 && PendingCopyMayGoUnderDraw(VerticesOpaque(vertices, *GlBatchLayout(vertexSize), count));
+    const bool wholePixels = (multisampled || mayCoverCopy) &&
+                             DrawCoversWholePixels(mode, vertices, vertexSize, 0, kVertexFloat3, count,
+                                                   kLayoutElements[layout->slot], kLayoutElementCounts[layout->slot]);
+    const uint32_t leftOut =
+        mayCoverCopy && wholePixels && DrawCoversBackBuffer(vertices, vertexSize, 0, count) ? LeavePendingCopyOut() : 0;
+    BeforeBackBufferDraw();
     const bool intoPicture =
-        BackBufferDrawsMultisampled() &&
-        PrepareBackBufferDraw(DrawBounds(vertices, vertexSize, 0, kVertexFloat3, count),
-                              DrawCoversWholePixels(mode, vertices, vertexSize, 0, kVertexFloat3, count,
-                                                    kLayoutElements[layout->slot], kLayoutElementCounts[layout->slot]));
+        multisampled && PrepareBackBufferDraw(DrawBounds(vertices, vertexSize, 0, kVertexFloat3, count), wholePixels);
     if (UseProgramForDraw()) {
         const bool unblended = OpaqueDrawWithoutBlending(vertices, *GlBatchLayout(vertexSize), count);
         GS_GL(glBindVertexArray(m_layouts[layout->slot]));
         GlDrawArraysInRuns(mode, GLint(place / vertexSize), count);
         BlendBackAfterOpaqueDraw(unblended);
         ++GlCalls().draws;
+    } else {
+        MakeCopyLeftOut(leftOut);
     }
     if (intoPicture) AfterPictureDraw();
 }

@@ -47,6 +47,12 @@ bool ProgramTakesWholePixels(const char* vertexText, const char* fragmentText);
 // A game's fragment text whose one output is set, as the last statement of main and nowhere else,
 // to a vec4 whose last argument is 1.0: every fragment it gives has alpha 1 (gl_opaque_draws.cpp).
 bool ProgramWritesOpaque(const char* fragmentText);
+// A fragment text that can leave a pixel unwritten (a `discard` anywhere; also when the text cannot
+// be read).
+bool ProgramMayDiscard(const char* fragmentText);
+// The element of a layout that feeds the position, when it is one whose place can be followed (2
+// to 4 floats), or null.
+const VertexElement* GlPositionElement(const DeviceVertexLayout& layout);
 // A program text's words and marks, comments left out; false for "#" lines other than the version.
 bool GlProgramTokens(const char* text, std::vector<std::string>& out);
 
@@ -149,6 +155,11 @@ public:
     // and, for tests that set such draws against the plain path, blending kept for them all.
     uint64_t UnblendedOpaqueDraws() const { return m_unblendedOpaqueDraws; }
     void KeepBlendingForOpaqueDraws(bool keep) { m_keepBlendingForOpaqueDraws = keep; }
+    // The waiting copies of a surface onto the window left out because the next draw replaced
+    // every pixel (PendingCopyMayGoUnderDraw, DrawCoversBackBuffer); the switch makes them every
+    // time, the plain path.
+    uint64_t PendingCopiesLeftOut() const { return m_pendingCopiesLeftOut; }
+    void KeepPendingCopyUnderWholeDraws(bool keep) { m_keepPendingCopyUnderWholeDraws = keep; }
     size_t TextureCount() const { return m_textures.size(); }
 
     // Each draw's vertices are streamed into one vertex buffer used as a ring: appended behind the
@@ -271,6 +282,10 @@ private:
     // fragment's colour as it is (gl_opaque_draws.cpp): such a draw is made with blending off, which
     // a software renderer does in a fraction of the time, to the same pixels.
     bool BlendingKeepsOnlyOpaqueSource() const;
+    // The same rule on the blend and the program, whatever KeepBlendingForOpaqueDraws asks.
+    bool BlendGivesOpaqueSourceAsIs() const;
+    // Vertices from a buffer marked opaque (MarkOpaqueVertices), with a colour to be opaque in.
+    bool VerticesMarkedOpaque(const DeviceVertexLayout& layout) const;
     bool VerticesOpaque(const void* vertices, const DeviceVertexLayout& layout, int32_t count) const;
     // Blending off for the draw when it only gives opaque fragments; BlendBackAfterOpaqueDraw after.
     bool OpaqueDrawWithoutBlending(const void* vertices, const DeviceVertexLayout& layout, int32_t count);
@@ -296,6 +311,17 @@ private:
     bool BackBufferDrawsMultisampled() const { return m_samples > 0 && m_targets[0] == 0; }
     // Makes the copy the back buffer is waiting for, if any.
     void MakePendingCopy();
+    // Whether the next draw into the back buffer, if it covers all of it (DrawCoversBackBuffer),
+    // leaves nothing of the waiting copy to be seen (gl_back_buffer_copy.cpp). `verticesOpaque`:
+    // every vertex colour has alpha 255.
+    bool PendingCopyMayGoUnderDraw(bool verticesOpaque) const;
+    // Some rectangle of the triangles (on whole pixels: DrawCoversWholePixels) reaches every pixel
+    // of the back buffer, within the depth range.
+    bool DrawCoversBackBuffer(const void* vertices, int32_t stride, int32_t positionOffset, int32_t count) const;
+    // Forgets the waiting copy; its texture. A draw that then cannot be made makes the copy after
+    // all (MakeCopyLeftOut, nothing for 0).
+    uint32_t LeavePendingCopyOut();
+    void MakeCopyLeftOut(uint32_t texture);
     // Before a draw: the waiting copy is made when the draw goes into the back buffer or into the
     // texture the copy is of (binding it as a target changes nothing yet), and a waiting whole copy
     // in any case.
@@ -431,6 +457,8 @@ private:
     uint64_t m_unblendedOpaqueDraws = 0;
     bool m_keepBlendingForOpaqueDraws = false;
     uint32_t m_pendingCopy = 0;   // see CopyOverBackBuffer
+    uint64_t m_pendingCopiesLeftOut = 0;
+    bool m_keepPendingCopyUnderWholeDraws = false;
     struct WholeCopy {
         uint32_t destination = 0, source = 0;   // device textures; none waits while 0
         int32_t sx = 0, sy = 0;
@@ -492,6 +520,7 @@ private:
         // (ProgramTakesWholePixels): its draws may skip the samples as the device's own do.
         bool wholePixels = false;
         bool writesOpaque = false;   // ProgramWritesOpaque
+        bool mayDiscard = false;     // ProgramMayDiscard
     };
     // Swaps a linked program for its binary.
     void KeepAsBinary(GlUserProgram& record);

@@ -58,8 +58,9 @@ void TileRectangles(int32_t c0, int32_t c1, int32_t r0, int32_t r1, Take take, s
     }
 }
 
-// The element that feeds the position, when it is one the bounds can follow (2 to 4 floats).
-const VertexElement* PositionElement(const DeviceVertexLayout& layout)
+}  // namespace
+
+const VertexElement* GlPositionElement(const DeviceVertexLayout& layout)
 {
     const int32_t location = VertexAttribute_Location(VertexUsage::Position, 0);
     for (int32_t i = 0; i < layout.count; ++i) {
@@ -68,8 +69,6 @@ const VertexElement* PositionElement(const DeviceVertexLayout& layout)
     }
     return nullptr;
 }
-
-}  // namespace
 
 bool GlGraphicsDevice::EnsureMultisampleBuffer()
 {
@@ -198,7 +197,7 @@ PixelBounds GlGraphicsDevice::DrawBounds(const void* vertices, int32_t stride, i
 
 PixelBounds GlGraphicsDevice::LayoutDrawBounds(const void* vertices, const DeviceVertexLayout& layout, int32_t count) const
 {
-    const VertexElement* position = PositionElement(layout);
+    const VertexElement* position = GlPositionElement(layout);
     if (!position) return WholeTargetBounds();
     return DrawBounds(vertices, layout.stride, position->offset, position->type, count);
 }
@@ -207,7 +206,7 @@ PixelBounds GlGraphicsDevice::BufferDrawBounds(GLuint buffer, size_t offset, con
                                                int32_t count, bool& wholePixels, GLenum mode)
 {
     wholePixels = false;
-    const VertexElement* position = PositionElement(layout);
+    const VertexElement* position = GlPositionElement(layout);
     if (!PlacesVerticesAsDevice() || count < 1 || !position) return WholeTargetBounds();
     const size_t read = size_t(count - 1) * size_t(layout.stride) + size_t(position->offset) +
                         (position->type == kVertexFloat2 ? 2 : 3) * sizeof(float);

@@ -114,7 +114,12 @@ void GlGraphicsDevice::NoteTextureWrite(GlTexture& t, int32_t level, int32_t x, 
 
 bool GlGraphicsDevice::BlendingKeepsOnlyOpaqueSource() const
 {
-    if (!m_states[kRsAlphaBlending] || m_keepBlendingForOpaqueDraws) return false;
+    return !m_keepBlendingForOpaqueDraws && BlendGivesOpaqueSourceAsIs();
+}
+
+bool GlGraphicsDevice::BlendGivesOpaqueSourceAsIs() const
+{
+    if (!m_states[kRsAlphaBlending]) return false;
     GLenum source = GL_ONE, destination = GL_ZERO;
     BlendFactors(source, destination);
     if (source != GL_SRC_ALPHA || destination != GL_ONE_MINUS_SRC_ALPHA) return false;
@@ -157,10 +162,14 @@ bool GlGraphicsDevice::OpaqueDrawWithoutBlending(const void* vertices, const Dev
            DrawWithoutBlending();
 }
 
+bool GlGraphicsDevice::VerticesMarkedOpaque(const DeviceVertexLayout& layout) const
+{
+    return m_verticesMarkedOpaque && ColourElement(layout);
+}
+
 bool GlGraphicsDevice::MarkedOpaqueDrawWithoutBlending(const DeviceVertexLayout& layout)
 {
-    return BlendingKeepsOnlyOpaqueSource() && (m_userRecord || (m_verticesMarkedOpaque && ColourElement(layout))) &&
-           DrawWithoutBlending();
+    return BlendingKeepsOnlyOpaqueSource() && (m_userRecord || VerticesMarkedOpaque(layout)) && DrawWithoutBlending();
 }
 
 void GlGraphicsDevice::BlendBackAfterOpaqueDraw(bool unblended)

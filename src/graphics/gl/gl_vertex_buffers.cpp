@@ -190,13 +190,21 @@ void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLay
                                         size_t offset, int32_t count)
 {
     if (!m_initialised || !Drawable(primitive, layout, count) || !OwnsVertexBuffer(buffer)) return;
+    // The vertices are read back for their bounds when the samples need them, or when the draw may
+    // leave the waiting copy out.
+    const bool multisampled = BackBufferDrawsMultisampled();
+    const bool mayCoverCopy = m_pendingCopy != 0 && PendingCopyMayGoUnderDraw(VerticesMarkedOpaque(layout));
+    bool wholePixels = false;
+    PixelBounds bounds;
+    if (multisampled || mayCoverCopy)
+        bounds = BufferDrawBounds(buffer, offset, layout, count, wholePixels, PrimitiveMode(primitive));
+    const uint32_t leftOut =
+        mayCoverCopy && wholePixels &&
+                DrawCoversBackBuffer(m_multisample.readBack.data(), layout.stride, GlPositionElement(layout)->offset, count)
+            ? LeavePendingCopyOut()
+            : 0;
     BeforeBackBufferDraw();
-    bool intoPicture = false;
-    if (BackBufferDrawsMultisampled()) {
-        bool wholePixels = false;
-        const PixelBounds bounds = BufferDrawBounds(buffer, offset, layout, count, wholePixels, PrimitiveMode(primitive));
-        intoPicture = PrepareBackBufferDraw(bounds, wholePixels);
-    }
+    const bool intoPicture = multisampled && PrepareBackBufferDraw(bounds, wholePixels);
     if (UseProgramForDraw()) {
         // Vertices on a whole vertex from the buffer's start are drawn from there, so the layout's
         // pointers stay the same from draw to draw (the driver keeps one fetch for them).
@@ -211,6 +219,8 @@ void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLay
         }
         BlendBackAfterOpaqueDraw(unblended);
         ++GlCalls().draws;
+    } else {
+        MakeCopyLeftOut(leftOut);
     }
     if (intoPicture) AfterPictureDraw();
 }
