@@ -22,7 +22,8 @@
 // what the samples cost, and whether the pixels would stay without them; and for every screen the
 // raw frame's clears and blits alone with the swap, what a frame costs before it draws anything; and
 // the engine's frame with blending kept for the draws the device makes without it (they only give
-// opaque fragments) against the frame as the device draws them, in turn.
+// opaque fragments) against the frame as the device draws them, in turn; and the same with the
+// texture sampled for the draws the device makes untextured (their texture is white).
 // The rasteriser's threads are the environment's (LP_NUM_THREADS): bench/run runs this program
 // with 1 and with 4; the rows name the count. At 60 frames a second a frame has 16.7 ms, at 30, 33.3.
 #include <benchmark/benchmark.h>
@@ -260,6 +261,29 @@ void TimeOpaqueDrawsAgainstBlending(benchmark::State& state, int frames)
     state.counters["unblended_draws"] = benchmark::Counter(double(device->UnblendedOpaqueDraws() - before) / frames);
 }
 
+// The same for draws whose texture is white in every texel: sampled (the plain path,
+// GlGraphicsDevice::KeepSamplingWhiteTextures) and drawn untextured as the device draws them.
+void TimeWhiteTexturesAgainstSampling(benchmark::State& state, int frames)
+{
+    auto* device = dynamic_cast<GlGraphicsDevice*>(&Graphics_Device());
+    if (!device) return;
+    std::vector<double> sampled, untextured;
+    const uint64_t before = device->UntexturedWhiteDraws();
+    for (int i = 0; i < 2 * frames; ++i) {
+        const bool keep = i % 2 == 0;
+        device->KeepSamplingWhiteTextures(keep);
+        const auto start = std::chrono::steady_clock::now();
+        Run_FrameTick();
+        glFinish();
+        (keep ? sampled : untextured)
+            .push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+    }
+    device->KeepSamplingWhiteTextures(false);
+    state.counters["white_sampled_ns"] = benchmark::Counter(bench::MedianOf(sampled));
+    state.counters["white_untextured_ns"] = benchmark::Counter(bench::MedianOf(untextured));
+    state.counters["white_untextured_draws"] = benchmark::Counter(double(device->UntexturedWhiteDraws() - before) / frames);
+}
+
 // The median of `frames` frames of the raw frame, each up to GL's finish, in nanoseconds.
 double MedianFrameNs(const bench::RawFrameReplay& raw, int frames)
 {
@@ -355,6 +379,7 @@ void BM_ScreenAgainstRawGl(benchmark::State& state)
         }
     }
     TimeOpaqueDrawsAgainstBlending(state, kTimedPairs);
+    TimeWhiteTexturesAgainstSampling(state, kTimedPairs);
     bench::CountCapturedFrame(state, frame);
     state.counters["instances"] = benchmark::Counter(bench::InstancesInRoom());
 }
@@ -406,6 +431,13 @@ void PrintRatios(const bench::RunTimes& times)
                         "frame) %.3f ms, %.3f of it (same run, frames in turn)\n",
                         what.c_str(), kept * 1e-6, times.FindCounter(benchmark, "unblended_draws"), unblended * 1e-6,
                         unblended / kept);
+        }
+        if (const double sampled = times.FindCounter(benchmark, "white_sampled_ns"); sampled > 0) {
+            const double untextured = times.FindCounter(benchmark, "white_untextured_ns");
+            std::printf("%s: the game's frame with white textures sampled %.3f ms, with their draws untextured (%.0f a "
+                        "frame) %.3f ms, %.3f of it (same run, frames in turn)\n",
+                        what.c_str(), sampled * 1e-6, times.FindCounter(benchmark, "white_untextured_draws"),
+                        untextured * 1e-6, untextured / sampled);
         }
         if (const double alone = times.FindCounter(benchmark, "shader_alone_ns"); alone > 0)
             std::printf("%s: the game shader's draws alone, single-sampled, copied onto the window and presented: %.3f ms, "
