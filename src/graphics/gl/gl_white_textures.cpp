@@ -4,7 +4,7 @@
 // repeat or clamp, gives the same texel), and a colour times 1 is the colour to the bit. So the
 // program without the texture gives the same fragments, and a software renderer skips the
 // texture coordinates' set-up and interpolation and the texture's filtering for every pixel. The
-// shapes draw with such a texture (a 1 x 1 white one), and so do the walls of a level.
+// shapes draw with such a texture (a 1 x 1 white one).
 #include "graphics/gl/gl_device.h"
 
 bool GlGraphicsDevice::StageZeroMultipliesByOne() const
