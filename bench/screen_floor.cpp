@@ -24,7 +24,8 @@
 // the engine's frame with blending kept for the draws the device makes without it (they only give
 // opaque fragments) against the frame as the device draws them, in turn; and the same with the
 // application surface's copy onto the window always made against left out under a draw that
-// writes every pixel of the window.
+// writes every pixel of the window, and with the texture sampled for the draws the device makes
+// untextured (their texture is white).
 // The rasteriser's threads are the environment's (LP_NUM_THREADS): bench/run runs this program
 // with 1 and with 4; the rows name the count. At 60 frames a second a frame has 16.7 ms, at 30, 33.3.
 #include <benchmark/benchmark.h>
@@ -286,6 +287,20 @@ void TimeCopyUnderWholeDrawsAgainstMade(benchmark::State& state, int frames)
     state.counters["copies_left_out"] = benchmark::Counter(double(device->PendingCopiesLeftOut() - before) / frames);
 }
 
+// The same for draws whose texture is white in every texel: sampled (the plain path,
+// GlGraphicsDevice::KeepSamplingWhiteTextures) and drawn untextured as the device draws them.
+void TimeWhiteTexturesAgainstSampling(benchmark::State& state, int frames)
+{
+    auto* device = dynamic_cast<GlGraphicsDevice*>(&Graphics_Device());
+    if (!device) return;
+    const uint64_t before = device->UntexturedWhiteDraws();
+    double sampled = 0, untextured = 0;
+    TimeFramesInTurn(frames, [device](bool keep) { device->KeepSamplingWhiteTextures(keep); }, sampled, untextured);
+    state.counters["white_sampled_ns"] = benchmark::Counter(sampled);
+    state.counters["white_untextured_ns"] = benchmark::Counter(untextured);
+    state.counters["white_untextured_draws"] = benchmark::Counter(double(device->UntexturedWhiteDraws() - before) / frames);
+}
+
 // The median of `frames` frames of the raw frame, each up to GL's finish, in nanoseconds.
 double MedianFrameNs(const bench::RawFrameReplay& raw, int frames)
 {
@@ -382,6 +397,7 @@ void BM_ScreenAgainstRawGl(benchmark::State& state)
     }
     TimeOpaqueDrawsAgainstBlending(state, kTimedPairs);
     TimeCopyUnderWholeDrawsAgainstMade(state, kTimedPairs);
+    TimeWhiteTexturesAgainstSampling(state, kTimedPairs);
     bench::CountCapturedFrame(state, frame);
     state.counters["instances"] = benchmark::Counter(bench::InstancesInRoom());
 }
@@ -440,6 +456,13 @@ void PrintRatios(const bench::RunTimes& times)
                         "%.3f ms, left out (%.0f a frame) %.3f ms, %.3f of it (same run, frames in turn)\n",
                         what.c_str(), made * 1e-6, times.FindCounter(benchmark, "copies_left_out"), leftOut * 1e-6,
                         leftOut / made);
+        }
+        if (const double sampled = times.FindCounter(benchmark, "white_sampled_ns"); sampled > 0) {
+            const double untextured = times.FindCounter(benchmark, "white_untextured_ns");
+            std::printf("%s: the game's frame with white textures sampled %.3f ms, with their draws untextured (%.0f a "
+                        "frame) %.3f ms, %.3f of it (same run, frames in turn)\n",
+                        what.c_str(), sampled * 1e-6, times.FindCounter(benchmark, "white_untextured_draws"),
+                        untextured * 1e-6, untextured / sampled);
         }
         if (const double alone = times.FindCounter(benchmark, "shader_alone_ns"); alone > 0)
             std::printf("%s: the game shader's draws alone, single-sampled, copied onto the window and presented: %.3f ms, "

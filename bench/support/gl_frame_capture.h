@@ -10,7 +10,7 @@
 // renderbuffer), its own plain textures of the same sizes, writes every captured vertex into one
 // mapped vertex buffer and makes the same calls in the same order: each draw with the same
 // vertices, blend and transform through the benchmarks' own program (the colour times the texel;
-// a 1 x 1 white texture where the device drew untextured), each clear of the same colour and
+// the colour alone where the device drew untextured), each clear of the same colour and
 // scissor, each blit of the same rectangles (the copy of the application surface to the window
 // among them), then swaps the window. Header-only, one capture at a time.
 #pragma once
@@ -305,6 +305,10 @@ inline void KeepDraw(CapturedCall& call)
         const GLint unit = Integer(GL_ACTIVE_TEXTURE);
         glActiveTexture(GL_TEXTURE0);
         call.texture = GLuint(Integer(GL_TEXTURE_BINDING_2D));
+        // The device's own program without a texture stage samples nothing, whatever unit 0 holds.
+        const GLuint program = GLuint(Integer(GL_CURRENT_PROGRAM));
+        if (program && glGetUniformLocation(program, "u_transform") >= 0 && glGetUniformLocation(program, "u_texture") < 0)
+            call.texture = 0;
         if (call.texture && !frame.textures.count(call.texture)) {
             GLint width = 0, height = 0;
             c.queries.texLevel(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);

@@ -24,6 +24,24 @@ namespace bench {
 // vertex placed by the captured transform.
 inline constexpr const char* kReplayVertexShader =
     GS_BENCH_PLAIN_VERTEX_SHADER("uniform mat4 u_transform;", "u_transform * vec4(a_position, 1.0)");
+// And for the draws the device made without a texture: the vertex placed the same way and its
+// colour alone.
+inline constexpr const char* kReplayColourVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_colour;
+uniform mat4 u_transform;
+out vec4 v_colour;
+void main()
+{
+    gl_Position = u_transform * vec4(a_position, 1.0);
+    v_colour = a_colour;
+}
+)";
+inline constexpr const char* kReplayColourFragmentShader = R"(#version 330 core
+in vec4 v_colour;
+out vec4 o_colour;
+void main() { o_colour = v_colour; }
+)";
 
 class RawFrameReplay {
 public:
@@ -33,9 +51,15 @@ public:
         : m_frame(frame), m_deviceTextures(deviceTextures)
     {
         m_program = ProgramOf(kReplayVertexShader, kMinimalFragmentShader);
-        m_ready = m_program != 0;
-        if (!m_ready) return;
+        m_colourProgram = ProgramOf(kReplayColourVertexShader, kReplayColourFragmentShader);
+        m_ready = m_program != 0 && m_colourProgram != 0;
+        if (!m_ready) {
+            if (m_program) glDeleteProgram(m_program);
+            if (m_colourProgram) glDeleteProgram(m_colourProgram);
+            return;
+        }
         m_transform = glGetUniformLocation(m_program, "u_transform");
+        m_colourTransform = glGetUniformLocation(m_colourProgram, "u_transform");
         GLint program = 0;
         glGetIntegerv(GL_CURRENT_PROGRAM, &program);
         glUseProgram(m_program);
@@ -98,6 +122,7 @@ public:
     {
         if (!m_ready) return;
         glDeleteProgram(m_program);
+        glDeleteProgram(m_colourProgram);
         glDeleteBuffers(1, &m_buffer);
         glDeleteVertexArrays(1, &m_vertexArray);
         for (const auto& [name, own] : m_targets) glDeleteFramebuffers(1, &own);
@@ -127,12 +152,25 @@ public:
         glUnmapBuffer(GL_ARRAY_BUFFER);
         const CapturedState* last = nullptr;
         GLuint texture = ~0u;
+        // The transform each of the two programs holds.
         const float* transform = nullptr;
+        const float* colourTransform = nullptr;
+        bool colourInUse = false;
         for (const CapturedCall& call : m_frame.calls) {
             Apply(call.state, last);
             last = &call.state;
             switch (call.kind) {
             case CapturedCall::Draw: {
+                if (call.program == 0 && call.texture == 0) {
+                    if (!colourInUse) glUseProgram(m_colourProgram);
+                    colourInUse = true;
+                    if (!colourTransform || std::memcmp(colourTransform, call.transform, sizeof(call.transform)) != 0)
+                        glUniformMatrix4fv(m_colourTransform, 1, GL_FALSE, colourTransform = call.transform);
+                    DrawCaptured(call);
+                    break;
+                }
+                if (colourInUse) glUseProgram(m_program);
+                colourInUse = false;
                 const GLuint own = call.texture ? m_textures.at(call.texture) : m_white;
                 if (own != texture) glBindTexture(GL_TEXTURE_2D, texture = own);
                 if (!transform || std::memcmp(transform, call.transform, sizeof(call.transform)) != 0)
@@ -294,8 +332,8 @@ private:
     const CapturedFrame& m_frame;
     bool m_deviceTextures = false;
     bool m_ready = false;
-    GLuint m_program = 0;
-    GLint m_transform = -1;
+    GLuint m_program = 0, m_colourProgram = 0;
+    GLint m_transform = -1, m_colourTransform = -1;
     GLuint m_white = 0, m_vertexArray = 0, m_buffer = 0;
     GLsizeiptr m_bytes = 0;
     std::map<GLuint, GLuint> m_textures, m_targets;

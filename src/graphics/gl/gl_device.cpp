@@ -721,6 +721,13 @@ bool GlGraphicsDevice::UseProgramForDraw()
     float transform[16];
     UploadTransform(transform);
     const bool perspective = m_matrices[1].At(3, 3) == 0.0f;
+    if (StageZeroMultipliesByOne()) {
+        FixedFunctionSettings untextured = m_fixed;
+        untextured.textured = false;
+        untextured.untexturedRuns = false;
+        ++m_untexturedWhiteDraws;
+        return m_programs.Use(untextured, transform, perspective, m_matrices[2].m);
+    }
     return m_programs.Use(m_fixed, transform, perspective, m_matrices[2].m);
 }
 

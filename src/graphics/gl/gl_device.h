@@ -160,6 +160,11 @@ public:
     // time, the plain path.
     uint64_t PendingCopiesLeftOut() const { return m_pendingCopiesLeftOut; }
     void KeepPendingCopyUnderWholeDraws(bool keep) { m_keepPendingCopyUnderWholeDraws = keep; }
+    // Draws of the device's own program made untextured because the texture they would multiply
+    // their colour by is white in every texel (gl_white_textures.cpp), and, for tests that set such
+    // draws against the plain path, the texture sampled for them all.
+    uint64_t UntexturedWhiteDraws() const { return m_untexturedWhiteDraws; }
+    void KeepSamplingWhiteTextures(bool keep) { m_keepSamplingWhiteTextures = keep; }
     size_t TextureCount() const { return m_textures.size(); }
 
     // Each draw's vertices are streamed into one vertex buffer used as a ring: appended behind the
@@ -293,6 +298,9 @@ private:
     // (MarkOpaqueVertices).
     bool MarkedOpaqueDrawWithoutBlending(const DeviceVertexLayout& layout);
     bool DrawWithoutBlending();
+    // Whether the device's own program may leave stage 0's texture out of this draw: it modulates
+    // the colour by a texture of white texels only (gl_white_textures.cpp).
+    bool StageZeroMultipliesByOne() const;
     void BlendBackAfterOpaqueDraw(bool unblended);
     void BlendFactors(GLenum& source, GLenum& destination) const;
     // The program chosen places vertices as the device's own does (the device's or a game's that
@@ -402,6 +410,8 @@ private:
         GLuint name = 0;
         // Every texel of its one level has alpha 255, known from the pixels written (opacity.cpp).
         bool opaque = false;
+        // Every texel of its one level is 0xFFFFFFFF (white, alpha 255), known the same way.
+        bool white = false;
     };
     // A texture's opacity after `pixels` were written to level `level` at (x, y, width, height).
     static void NoteTextureWrite(GlTexture& t, int32_t level, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -456,6 +466,8 @@ private:
     bool m_verticesMarkedOpaque = false;   // see MarkOpaqueVertices
     uint64_t m_unblendedOpaqueDraws = 0;
     bool m_keepBlendingForOpaqueDraws = false;
+    uint64_t m_untexturedWhiteDraws = 0;
+    bool m_keepSamplingWhiteTextures = false;
     uint32_t m_pendingCopy = 0;   // see CopyOverBackBuffer
     uint64_t m_pendingCopiesLeftOut = 0;
     bool m_keepPendingCopyUnderWholeDraws = false;

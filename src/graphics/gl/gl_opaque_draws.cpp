@@ -23,6 +23,7 @@ namespace {
 // texture the shapes draw with and other small ones; a larger texture is taken as not opaque.
 constexpr int64_t kMostTexelsReadForOpacity = 64 * 64;
 constexpr uint32_t kOpaqueAlpha = 0xFFu;
+constexpr uint32_t kWhiteTexel = 0xFFFFFFFFu;
 
 // The colour element of a layout (4 bytes, alpha last), or null.
 const VertexElement* ColourElement(const DeviceVertexLayout& layout)
@@ -92,24 +93,22 @@ void GlGraphicsDevice::NoteTextureWrite(GlTexture& t, int32_t level, int32_t x, 
                                         int32_t height, const uint8_t* pixels, size_t pitch)
 {
     const bool whole = level == 0 && x == 0 && y == 0 && width == t.width && height == t.height;
-    // A part written into a texture not known opaque leaves the rest unknown.
-    if (t.format != TextureFormat::Argb8888 || t.levels != 1 || t.framebuffer != 0 ||
-        int64_t(width) * height > kMostTexelsReadForOpacity || (!whole && !t.opaque)) {
-        t.opaque = false;
-        return;
-    }
-    for (int32_t row = 0; row < height; ++row) {
+    // A part written into a texture not known opaque (or white) leaves the rest unknown.
+    const bool readable = t.format == TextureFormat::Argb8888 && t.levels == 1 && t.framebuffer == 0 &&
+                          int64_t(width) * height <= kMostTexelsReadForOpacity;
+    bool opaque = readable && (whole || t.opaque);
+    bool white = readable && (whole || t.white);
+    for (int32_t row = 0; row < height && (opaque || white); ++row) {
         const uint8_t* texel = pixels + size_t(row) * pitch;
         for (int32_t column = 0; column < width; ++column, texel += 4) {
             uint32_t value = 0;
             std::memcpy(&value, texel, sizeof(value));
-            if (value >> 24 != kOpaqueAlpha) {
-                t.opaque = false;
-                return;
-            }
+            opaque = opaque && value >> 24 == kOpaqueAlpha;
+            white = white && value == kWhiteTexel;
         }
     }
-    t.opaque = true;
+    t.opaque = opaque;
+    t.white = white;
 }
 
 bool GlGraphicsDevice::BlendingKeepsOnlyOpaqueSource() const

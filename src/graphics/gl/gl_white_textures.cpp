@@ -1,0 +1,16 @@
+// Draws that a white texture cannot change. The device's own program multiplies the vertex colour by
+// the texel of stage 0; where every texel of the texture's one level is 0xFFFFFFFF, every sample of
+// it is exactly 1 in each channel (filtering between equal texels, or reaching past the edge by
+// repeat or clamp, gives the same texel), and a colour times 1 is the colour to the bit. So the
+// program without the texture gives the same fragments, and a software renderer skips the
+// texture coordinates' set-up and interpolation and the texture's filtering for every pixel. The
+// shapes draw with such a texture (a 1 x 1 white one).
+#include "graphics/gl/gl_device.h"
+
+bool GlGraphicsDevice::StageZeroMultipliesByOne() const
+{
+    if (m_keepSamplingWhiteTextures || !m_fixed.textured || !m_fixed.textureModulate) return false;
+    const auto texture = m_textures.find(m_boundTextures[0]);
+    // A target's pixels are drawn, not written: what the note saw is not what it holds.
+    return texture != m_textures.end() && texture->second.white && texture->second.framebuffer == 0;
+}
