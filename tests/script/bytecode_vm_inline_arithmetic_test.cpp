@@ -1085,3 +1085,156 @@ TEST_F(VMInlineArithmeticTest, TwoLocalsArithmeticAndALocalAgainstAConstantAreWh
         ExpectAsOneByOne(grouped, oneByOne, c.error, c.expected ? &expected : nullptr);
     }
 }
+
+// A value just computed, then two locals' arithmetic, the arithmetic of the value with that result
+// and its store to a local (v = ds_grid_get(g, x, y) + x * y): each case run with the loop's forms
+// and again with every instruction through its handler must give the same stored value and the
+// same reports, give back every block it took, and the loop's forms must have chosen the group.
+TEST_F(VMInlineArithmeticTest, AValueCombinedWithTwoLocalsArithmeticAndStoredIsWhatTheInstructionsOneByOneGive)
+{
+    constexpr int32_t kBelow = 100003;      // local slot 3: the value pushed before the group
+    constexpr int32_t kUnstored = 100004;   // local slot 4, never stored
+    constexpr int32_t kBeyond = 100009;     // a slot past the frame's five cells
+    constexpr double kUnder = 1000;
+    // How a local is filled before the group runs (a made text: one the run joins, its own block).
+    enum class Fill { Real, Text, MadeText, Int64, Unset };
+    struct Operand {
+        int32_t local;
+        Fill fill;
+        double value;
+    };
+    struct Case {
+        const char* name;
+        Operand below;        // pushed first: the left operand of the outer arithmetic
+        Operand left;         // the inner arithmetic's operands
+        Operand right;
+        uint32_t inner;
+        uint32_t outer;
+        int32_t target;       // the local stored to
+        Fill targetHolds;     // what the target holds before the store (when it is not an operand)
+        const char* expected; // the stored value as described; null where only the paths are compared
+        const char* error;
+    };
+    const Operand below{kBelow, Fill::Real, 2.5};
+    const std::vector<Case> cases = {
+        {"a cell plus a product", below, {kLeft, Fill::Real, 3}, {kRight, Fill::Real, 4}, VMOp::Mul, VMOp::Add, kOut,
+         Fill::Real, "real 1014.5", nullptr},
+        {"less a sum", {kBelow, Fill::Real, 10}, {kLeft, Fill::Real, 1.5}, {kRight, Fill::Real, 2}, VMOp::Add, VMOp::Sub,
+         kOut, Fill::Real, "real 1006.5", nullptr},
+        {"times a difference", {kBelow, Fill::Real, -2}, {kLeft, Fill::Real, 1}, {kRight, Fill::Real, 4.5}, VMOp::Sub,
+         VMOp::Mul, kOut, Fill::Real, "real 1007", nullptr},
+        {"over a product", {kBelow, Fill::Real, 9}, {kLeft, Fill::Real, 2}, {kRight, Fill::Real, 8}, VMOp::Mul, VMOp::Div,
+         kOut, Fill::Real, "real 1000.5625", nullptr},
+        {"mod of a quotient", {kBelow, Fill::Real, -7.5}, {kLeft, Fill::Real, 4}, {kRight, Fill::Real, 2}, VMOp::Div,
+         VMOp::Mod, kOut, Fill::Real, "real 998.5", nullptr},
+        {"rem of a remainder", {kBelow, Fill::Real, 17}, {kLeft, Fill::Real, 11}, {kRight, Fill::Real, 6}, VMOp::Mod,
+         VMOp::Rem, kOut, Fill::Real, "real 1003", nullptr},
+        {"the inner divisor zero", below, {kLeft, Fill::Real, 5}, {kRight, Fill::Real, 0}, VMOp::Mod, VMOp::Add, kOut,
+         Fill::Real, nullptr, "DoMod :: Divide by zero"},
+        {"the outer divisor zero", below, {kLeft, Fill::Real, 5}, {kRight, Fill::Real, 0}, VMOp::Mul, VMOp::Rem, kOut,
+         Fill::Real, nullptr, "DoRem :: Divide by zero"},
+        {"the store to the left local", below, {kLeft, Fill::Real, 3}, {kRight, Fill::Real, 4}, VMOp::Mul, VMOp::Sub, kLeft,
+         Fill::Real, "real 990.5", nullptr},
+        {"the value below is the left local", {kLeft, Fill::Real, 3}, {kLeft, Fill::Real, 3}, {kRight, Fill::Real, 4},
+         VMOp::Mul, VMOp::Sub, kLeft, Fill::Real, "real 991", nullptr},
+        {"the same local twice", below, {kRight, Fill::Real, 1.5}, {kRight, Fill::Real, 1.5}, VMOp::Mul, VMOp::Add, kOut,
+         Fill::Real, "real 1004.75", nullptr},
+        {"a target never stored", below, {kLeft, Fill::Real, 3}, {kRight, Fill::Real, 4}, VMOp::Mul, VMOp::Add, kUnstored,
+         Fill::Unset, "real 1014.5", nullptr},
+        {"a target that holds a made text", below, {kLeft, Fill::Real, 3}, {kRight, Fill::Real, 4}, VMOp::Mul, VMOp::Add,
+         kOut, Fill::MadeText, "real 1014.5", nullptr},
+        {"a text below", {kBelow, Fill::Text, 0}, {kLeft, Fill::Real, 3}, {kRight, Fill::Real, 4}, VMOp::Mul, VMOp::Add,
+         kOut, Fill::Real, nullptr, nullptr},
+        {"an int64 below", {kBelow, Fill::Int64, 6}, {kLeft, Fill::Real, 3}, {kRight, Fill::Real, 4}, VMOp::Mul, VMOp::Add,
+         kOut, Fill::Real, nullptr, nullptr},
+        {"a text on the left", below, {kLeft, Fill::Text, 0}, {kRight, Fill::Real, 4}, VMOp::Add, VMOp::Add, kOut,
+         Fill::Real, nullptr, nullptr},
+        {"an int64 on the right", below, {kLeft, Fill::Real, 3}, {kRight, Fill::Int64, 4}, VMOp::Mul, VMOp::Add, kOut,
+         Fill::Real, nullptr, nullptr},
+        {"a left local never stored", below, {kUnstored, Fill::Unset, 0}, {kRight, Fill::Real, 4}, VMOp::Mul, VMOp::Add,
+         kOut, Fill::Real, nullptr, nullptr},
+        {"a right slot past the frame's cells", below, {kLeft, Fill::Real, 3}, {kBeyond, Fill::Real, 4}, VMOp::Mul,
+         VMOp::Add, kOut, Fill::Real, nullptr, nullptr},
+        {"a target past the frame's cells", below, {kLeft, Fill::Real, 3}, {kRight, Fill::Real, 4}, VMOp::Mul, VMOp::Add,
+         kBeyond, Fill::Unset, nullptr, nullptr},
+    };
+    const uint32_t seven = String("7");
+    const uint32_t ab = String("ab");
+    const uint32_t cd = String("cd");
+    const auto fill = [seven, ab, cd](Asm& a, const Operand& o) {
+        switch (o.fill) {
+        case Fill::Real: StoreReal(a, o.local, o.value); break;
+        case Fill::Text: a.PushS(seven).Conv(VMType::String, VMType::Variable).PopV(-7, o.local); break;
+        case Fill::MadeText:
+            a.PushS(ab).Conv(VMType::String, VMType::Variable).PushS(cd).Conv(VMType::String, VMType::Variable);
+            a.Op(VMOp::Add, VMType::Variable, VMType::Variable).PopV(-7, o.local);
+            break;
+        case Fill::Int64: a.PushL(static_cast<int64_t>(o.value)).Conv(VMType::Long, VMType::Variable).PopV(-7, o.local); break;
+        case Fill::Unset: break;
+        }
+    };
+    const auto build = [&](Asm& a, const Case& c) {
+        fill(a, c.below);
+        fill(a, c.left);
+        fill(a, c.right);
+        const bool operand = c.target == c.below.local || c.target == c.left.local || c.target == c.right.local;
+        if (!operand)
+            fill(a, {c.target, c.targetHolds, 0.25});
+        // A value under the group's own, added to the stored one afterwards: the group takes the
+        // value below from the stack and no more.
+        a.PushD(kUnder).Conv(VMType::Double, VMType::Variable);
+        a.PushLocal(c.below.local);
+        a.PushLocal(c.left.local).PushLocal(c.right.local).Op(c.inner, VMType::Variable, VMType::Variable);
+        a.Op(c.outer, VMType::Variable, VMType::Variable).PopV(-7, c.target);
+        a.PushLocal(c.target).Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
+    };
+    const auto describe = [](ScriptValue& result) {
+        char text[64];
+        if (result.Is(ValueKind::Real)) {
+            std::snprintf(text, sizeof text, "real %.17g", result.real);
+            return std::string(text);
+        }
+        if (result.Is(ValueKind::Int64))
+            return "int64 " + std::to_string(result.i64);
+        if (result.Is(ValueKind::String))
+            return TextOf(result);
+        return "<kind " + std::to_string(result.Kind()) + ">";
+    };
+    const auto run = [&](const Asm& a, bool oneByOne, uint64_t& blocksLeft) {
+        BeginAnotherPass();   // a pass for each run: an error ends the game
+        errors.Clear();
+        constexpr int32_t kLocals = 5;
+        GroupedRun outcome;
+        CCode code(Add(a, kLocals), 0);
+        if (oneByOne)
+            UseHandlersOnly(*code.bytecode);
+        uint64_t blocksBefore = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1) {   // the first run prepares the code and fills the run's caches
+                errors.PassBegun();
+                errors.Clear();
+                blocksBefore = vm_test::BlocksInUse();
+            }
+            ScriptValue result = ScriptValue::MakeUndefined();
+            VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+            outcome.value = describe(result);
+            result.Release();
+        }
+        blocksLeft = vm_test::BlocksInUse() - blocksBefore;
+        outcome.grouped = UsesForm(*code.bytecode, VMForm::StackLocalsArithmeticStore);
+        outcome.errors = errors.Texts();
+        return outcome;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Asm a;
+        build(a, c);
+        uint64_t groupedBlocks = 0, oneByOneBlocks = 0;
+        const GroupedRun grouped = run(a, false, groupedBlocks);
+        const GroupedRun oneByOne = run(a, true, oneByOneBlocks);
+        const std::string expected = c.expected ? c.expected : "";
+        ExpectAsOneByOne(grouped, oneByOne, c.error, c.expected ? &expected : nullptr);
+        EXPECT_EQ(groupedBlocks, 0u) << "every text is given back";
+        EXPECT_EQ(oneByOneBlocks, 0u);
+    }
+}

@@ -605,6 +605,175 @@ TEST_F(VMScriptCallTest, EachArgumentCountIsGivenBackByItsReturn)
     EXPECT_TRUE(errors.Texts().empty());
 }
 
+// A script's first instruction group that stores arithmetic to a local (a call's d = a * b) runs
+// in a frame that has no locals yet, and makes them as the store's own instruction does. Each case
+// runs with the loop's forms and again with every instruction of the caller and the callees
+// through its handler, twice each (a callee's first call prepares its code; later calls enter it
+// the direct way): the same answers, the same reports, every text given back, and the callee's
+// group chosen.
+TEST_F(VMScriptCallTest, AFirstStoreOfArithmeticInACallIsWhatTheInstructionsOneByOneGive)
+{
+    BuiltinVariable_FreeAll();
+    int32_t argument[3];
+    argument[0] = RegisterBuiltinVariable("argument0", [](CInstance*, int32_t, ScriptValue* out) {
+        out->Assign(RunningCall_Get().arguments.values[0]);
+        return true;
+    }, nullptr);
+    argument[1] = RegisterBuiltinVariable("argument1", [](CInstance*, int32_t, ScriptValue* out) {
+        out->Assign(RunningCall_Get().arguments.values[1]);
+        return true;
+    }, nullptr);
+    argument[2] = RegisterBuiltinVariable("argument2", [](CInstance*, int32_t, ScriptValue* out) {
+        out->Assign(RunningCall_Get().arguments.values[2]);
+        return true;
+    }, nullptr);
+    constexpr int32_t kD = 100000;
+    constexpr int32_t kE = 100001;
+    constexpr int32_t kBeyondLocals = 100009;   // past the callee's five locals
+    constexpr int32_t kCalleeLocals = 5;
+    constexpr int32_t kArguments = 3;
+    constexpr char kErrorMark = '\x1f';   // before each error text (which may hold any other mark)
+    // Script 0: d = a * b; e = d - c; return e + a. Scripts 1 to 6: d = a <op> b; return d.
+    // Scripts 7 to 12: d = a <op> <constant>; return d. Script 13: a + b stored past the locals.
+    // Script 14: see below.
+    Asm mix;
+    mix.PushBuiltin(argument[0]).PushBuiltin(argument[1]).Op(VMOp::Mul, VMType::Variable, VMType::Variable).PopV(-7, kD);
+    mix.PushLocal(kD).PushBuiltin(argument[2]).Op(VMOp::Sub, VMType::Variable, VMType::Variable).PopV(-7, kE);
+    mix.PushLocal(kE).PushBuiltin(argument[0]).Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
+    Add(mix, kCalleeLocals, kArguments);
+    const uint32_t opcodes[] = {VMOp::Add, VMOp::Sub, VMOp::Mul, VMOp::Div, VMOp::Rem, VMOp::Mod};
+    for (const uint32_t opcode : opcodes) {
+        Asm a;
+        a.PushBuiltin(argument[0]).PushBuiltin(argument[1]).Op(opcode, VMType::Variable, VMType::Variable).PopV(-7, kD);
+        a.PushLocal(kD).Ret();
+        Add(a, kCalleeLocals, kArguments);
+    }
+    const std::pair<uint32_t, int16_t> byConstant[] = {{VMOp::Add, 3}, {VMOp::Sub, 3}, {VMOp::Mul, 3},
+                                                       {VMOp::Mod, 3}, {VMOp::Mod, 0}, {VMOp::Rem, 0}};
+    for (const auto& [opcode, constant] : byConstant) {
+        Asm a;
+        a.PushBuiltin(argument[0]).PushShort(constant).Op(opcode, VMType::Int, VMType::Variable).PopV(-7, kD);
+        a.PushLocal(kD).Ret();
+        Add(a, kCalleeLocals, kArguments);
+    }
+    Asm beyond;
+    beyond.PushBuiltin(argument[0]).PushBuiltin(argument[1]).Op(VMOp::Add, VMType::Variable, VMType::Variable);
+    beyond.PopV(-7, kBeyondLocals).PushLocal(kBeyondLocals).Ret();
+    Add(beyond, kCalleeLocals, kArguments);
+    // Script 14: d = a; d = b * c; return d (the group's store over what a gave d).
+    Asm over;
+    over.PushBuiltin(argument[0]).PopV(-7, kD);
+    over.PushBuiltin(argument[1]).PushBuiltin(argument[2]).Op(VMOp::Mul, VMType::Variable, VMType::Variable).PopV(-7, kD);
+    over.PushLocal(kD).Ret();
+    Add(over, kCalleeLocals, kArguments);
+    const int32_t scriptCount = 15;
+
+    using Push = std::function<void(Asm&)>;
+    const auto real = [](double v) -> Push { return [v](Asm& a) { a.PushD(v).Conv(VMType::Double, VMType::Variable); }; };
+    const Push madeText = [&](Asm& a) {   // "ab" + "cd", a text made by the run
+        a.PushS(String("ab")).Conv(VMType::String, VMType::Variable);
+        a.PushS(String("cd")).Conv(VMType::String, VMType::Variable);
+        a.Op(VMOp::Add, VMType::Variable, VMType::Variable);
+    };
+    const Push int64 = [](Asm& a) { a.PushL(5).Conv(VMType::Long, VMType::Variable); };
+    struct Case {
+        const char* name;
+        int32_t script;
+        Push a, b, c;
+        std::string result;   // both ways, before any error text; empty where only the ways are compared
+        int32_t errors;
+        uint8_t form;         // the callee's first group
+    };
+    const uint8_t kPair = VMForm::PairArithmeticStore;
+    const uint8_t kConstant = VMForm::PairArithmeticStoreConstant;
+    const Case cases[] = {
+        {"7 * 3 - 5 + 7", 0, real(7), real(3), real(5), "r23.000000", 0, kPair},
+        {"a text first", 0, madeText, real(3), real(5), "", 2, kPair},   // d is then never set
+        {"an int64 second", 0, real(7), int64, real(5), "", 0, kPair},
+        {"a text third", 0, real(7), real(3), madeText, "", 1, kPair},
+        {"7 + 2", 1, real(7), real(2), real(0), "r9.000000", 0, kPair},
+        {"7 - 2", 2, real(7), real(2), real(0), "r5.000000", 0, kPair},
+        {"7 * 2", 3, real(7), real(2), real(0), "r14.000000", 0, kPair},
+        {"7 / 2", 4, real(7), real(2), real(0), "r3.500000", 0, kPair},
+        {"7 div 2", 5, real(7), real(2), real(0), "r3.000000", 0, kPair},
+        {"7 mod 2", 6, real(7), real(2), real(0), "r1.000000", 0, kPair},
+        {"7 div 0", 5, real(7), real(0), real(0), "", 1, kPair},
+        {"7 mod 0", 6, real(7), real(0), real(0), "", 1, kPair},
+        {"text + text", 1, madeText, madeText, real(0), "s:abcdabcd", 0, kPair},
+        {"real + text", 1, real(7), madeText, real(0), "", 1, kPair},
+        {"7 + 3", 7, real(7), real(0), real(0), "r10.000000", 0, kConstant},
+        {"7 - 3", 8, real(7), real(0), real(0), "r4.000000", 0, kConstant},
+        {"7 * 3", 9, real(7), real(0), real(0), "r21.000000", 0, kConstant},
+        {"-7 mod 3", 10, real(-7), real(0), real(0), "r-1.000000", 0, kConstant},
+        {"7 mod the constant 0", 11, real(7), real(0), real(0), "", 1, kConstant},
+        {"7 div the constant 0", 12, real(7), real(0), real(0), "", 1, kConstant},
+        {"a text plus 3", 7, madeText, real(0), real(0), "", 1, kConstant},
+        {"an int64 times 3", 9, int64, real(0), real(0), "", 0, kConstant},
+        {"stored past the locals", 13, real(7), real(2), real(0), "", -1, kPair},
+        {"stored over a text", 14, madeText, real(2), real(4), "r8.000000", 0, kPair},
+        {"stored over a real", 14, real(1), real(2), real(4), "r8.000000", 0, kPair},
+    };
+    std::vector<int32_t> entries;
+    for (const Case& c : cases) {
+        Asm a;   // return script(a, b, c)
+        c.c(a);
+        c.b(a);
+        c.a(a);
+        a.Call(kFunctionIdScriptBase + c.script, kArguments).Ret();
+        entries.push_back(Add(a));
+    }
+    MakeScripts();
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> ways[2];
+        uint64_t blocksLeft[2] = {0, 0};
+        bool grouped = false;
+        for (const bool oneByOne : {false, true}) {
+            BeginAnotherPass();   // a pass for each way: an error ends the game (the scripts made anew)
+            CCode code(entries[k], 0);
+            if (oneByOne) {
+                UseHandlersOnly(*code.bytecode);
+                for (int32_t script = 0; script < scriptCount; ++script)
+                    UseHandlersOnly(*Script_Get(script)->GetCode()->bytecode);
+            }
+            uint64_t blocksBefore = 0;
+            for (int run = 0; run < 2; ++run) {
+                if (run == 1)   // the first run prepares the code and fills the run's caches
+                    blocksBefore = BlocksInUse();
+                errors.PassBegun();
+                errors.Clear();
+                ScriptValue result = ScriptValue::MakeUndefined();
+                VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+                std::string seen = Text(result);
+                result.Release();
+                for (const std::string& text : errors.Texts()) seen += kErrorMark + text;
+                ways[oneByOne].push_back(seen);
+            }
+            blocksLeft[oneByOne] = BlocksInUse() - blocksBefore;
+            // Script 14's group is its second store, at its third instruction.
+            const int32_t group = c.script == 14 ? 2 : 0;
+            if (!oneByOne)
+                grouped = Script_Get(c.script)->GetCode()->bytecode->instructions[group].form == c.form;
+        }
+        errors.Clear();
+        EXPECT_TRUE(grouped);
+        EXPECT_EQ(ways[0], ways[1]);
+        EXPECT_EQ(blocksLeft[0], 0u) << "every text made is given back";
+        EXPECT_EQ(blocksLeft[1], 0u);
+        for (const std::string& seen : ways[0]) {
+            const std::string result = seen.substr(0, seen.find(kErrorMark));
+            if (!c.result.empty()) {
+                EXPECT_EQ(result, c.result);
+            }
+            if (c.errors >= 0) {
+                EXPECT_EQ(std::count(seen.begin(), seen.end(), kErrorMark), c.errors) << seen;
+            }
+        }
+    }
+    BuiltinVariable_FreeAll();
+}
+
 }  // namespace
 
 namespace {

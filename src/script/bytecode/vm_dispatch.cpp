@@ -419,6 +419,9 @@ uint8_t GroupForm(const VMDecodedInstruction* at)
             return VMForm::ArgumentArithmeticConstant;
         if (integer)
             return VMForm::PairArithmeticConstant;
+        // Past an arithmetic the next entry is the end entry at worst.
+        if (locals && after == VMForm::ArithmeticVariable && at[4].single == VMForm::PopLocal)
+            return VMForm::StackLocalsArithmeticStore;
         return locals ? VMForm::LocalsArithmetic : VMForm::PairArithmetic;
     }
     if (after == VMForm::BranchTrue || after == VMForm::BranchFalse) {
@@ -1152,7 +1155,8 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&localsArithmeticReturn, &&readElementByStack, &&writeElementByStack, &&stackCompareLocalBranch,
         &&localObjectProperty, &&storeLocalObjectProperty, &&pushIntAsReal,
         &&pushSelf, &&popSelf, &&computedIndexElement, &&callBuiltinDropped, &&computedIndexCompareBranch,
-        &&computedIndexElementCopy, &&localsArithmetic, &&localCompareBranchConstant, &&branchToLocalCompare};
+        &&computedIndexElementCopy, &&localsArithmetic, &&localCompareBranchConstant, &&branchToLocalCompare,
+        &&stackLocalsArithmeticStore};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -2111,6 +2115,28 @@ localsArithmeticReturn: {
     std::memcpy(&payload, &result, 8);
     std::memcpy(&kind, reinterpret_cast<const uint8_t*>(&result) + 8, 8);
     VM_RETURN_DIRECTLY(payload, kind);
+}
+
+    // localsArithmetic's result taken by the arithmetic of the value below it and stored, as
+    // arithmeticStoreLocal stores reals: nothing is written unless both operations give reals.
+    // (Its place among the labels was measured: beside localsArithmetic, or last, it moved the
+    // other loops' code enough to slow the sort and the calls by 3-10%.)
+stackLocalsArithmeticStore: {
+    const uint32_t a = static_cast<uint32_t>(ip[0].detail);
+    const uint32_t b = static_cast<uint32_t>(ip[1].detail);
+    const uint32_t c = static_cast<uint32_t>(ip[4].detail);
+    if (a >= cache.localCount || b >= cache.localCount || c >= cache.localCount) VM_SINGLE();
+    ScriptValue* const locals = cache.locals;
+    double right, value;
+    if (locals[a].kindWord != ValueKind::Real || locals[b].kindWord != ValueKind::Real || locals[c].NeedsRelease() ||
+        VM_Load<uint32_t>(sp + offsetof(ScriptValue, kindWord)) != ValueKind::Real ||
+        !RealOperation(ip[2].detail, locals[a].real, locals[b].real, right) ||
+        !RealOperation(ip[3].detail, VM_Load<double>(sp), right, value))
+        VM_SINGLE();
+    locals[c] = ScriptValue::MakeReal(value);
+    sp += 16;
+    ip += 4;
+    VM_NEXT();
 }
 
 returnArithmetic: {

@@ -151,7 +151,11 @@ constexpr uint8_t LocalsArithmetic = 70;
 // and BranchToCompare where the group it lands on is that one: the local read from the frame at once.
 constexpr uint8_t LocalCompareBranchConstant = 71;
 constexpr uint8_t BranchToLocalCompare = 72;
-constexpr uint8_t Count = 73;
+// LocalsArithmetic, then the arithmetic of the value below with its result and pop.v.v to a local
+// (ArithmeticStoreLocal): a value just computed combined with two locals' arithmetic and stored
+// (v = ds_grid_get(g, x, y) + x * y), all reals, without the pushes.
+constexpr uint8_t StackLocalsArithmeticStore = 73;
+constexpr uint8_t Count = 74;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after
