@@ -25,6 +25,7 @@
 #include "graphics/texture_objects.h"
 #include "graphics/texture_table.h"
 #include "graphics/user_primitive.h"
+#include "effect_test_scene.h"
 #include "pixel_test_kit.h"
 
 namespace {
@@ -32,6 +33,9 @@ namespace {
 using pixel_test::Device;
 using pixel_test::Frame;
 using pixel_test::ReadFrame;
+using pixel_test::kPassingEffectVertex;
+using pixel_test::kTurnedTexelAlphaFragment;
+using pixel_test::kTurnedTexelOpaqueFragment;
 
 constexpr int32_t kWindowWidth = 64;
 constexpr int32_t kWindowHeight = 48;
@@ -40,40 +44,7 @@ constexpr int32_t kWindowHeight = 48;
 constexpr uint32_t kWindowBefore = 0x80336699;
 constexpr int32_t kBands = 8;
 
-constexpr const char* kEffectVertex = R"(#version 330 core
-in vec3 in_Position;
-in vec4 in_Colour;
-in vec2 in_TextureCoord;
-uniform mat4 cl_Matrices[5];
-out vec2 v_vTexcoord;
-void main()
-{
-    gl_Position = cl_Matrices[4] * vec4(in_Position, 1.0);
-    v_vTexcoord = in_TextureCoord;
-}
-)";
-// The texel's colours turned about at alpha 1 (as the full-window blur gives); the same with the
-// texel's own alpha; and the first with fragments of much green discarded.
-constexpr const char* kCoveringFragment = R"(#version 330 core
-in vec2 v_vTexcoord;
-uniform sampler2D cl_BaseTexture;
-out vec4 fragColour;
-void main()
-{
-    vec4 texel = texture(cl_BaseTexture, v_vTexcoord);
-    fragColour = vec4(abs(texel.bgr - vec3(0.3)), 1.0);
-}
-)";
-constexpr const char* kTexelAlphaFragment = R"(#version 330 core
-in vec2 v_vTexcoord;
-uniform sampler2D cl_BaseTexture;
-out vec4 fragColour;
-void main()
-{
-    vec4 texel = texture(cl_BaseTexture, v_vTexcoord);
-    fragColour = vec4(abs(texel.bgr - vec3(0.3)), texel.a);
-}
-)";
+// The opaque effect's colours with fragments of much green discarded.
 constexpr const char* kDiscardingFragment = R"(#version 330 core
 in vec2 v_vTexcoord;
 uniform sampler2D cl_BaseTexture;
@@ -296,12 +267,12 @@ protected:
             ASSERT_TRUE(Device().BeginFrame());
         }
         m_shaders.assign(3, ShaderRecordFields{});
-        const char* fragments[] = {kCoveringFragment, kTexelAlphaFragment, kDiscardingFragment};
+        const char* fragments[] = {kTurnedTexelOpaqueFragment, kTurnedTexelAlphaFragment, kDiscardingFragment};
         const char* names[] = {"covering_effect", "texel_alpha_effect", "discarding_effect"};
         std::vector<const ShaderRecordFields*> slots;
         for (size_t i = 0; i < m_shaders.size(); ++i) {
             m_shaders[i].name = names[i];
-            m_shaders[i].sources[kShaderGlslVertex] = kEffectVertex;
+            m_shaders[i].sources[kShaderGlslVertex] = kPassingEffectVertex;
             m_shaders[i].sources[kShaderGlslFragment] = fragments[i];
             m_shaders[i].attributes = {"in_Position", "in_Colour", "in_TextureCoord"};
             slots.push_back(&m_shaders[i]);
@@ -371,7 +342,7 @@ TEST_P(CopyUnderWholeDrawsTest, ADrawOverEveryPixelLeavesTheCopyOutWithTheSamePi
 
 TEST(ProgramMayDiscardTest, OnlyAFragmentTextWithoutDiscardIsTakenAsWritingEveryPixel)
 {
-    EXPECT_FALSE(ProgramMayDiscard(kCoveringFragment));
+    EXPECT_FALSE(ProgramMayDiscard(kTurnedTexelOpaqueFragment));
     EXPECT_TRUE(ProgramMayDiscard(kDiscardingFragment));
     EXPECT_TRUE(ProgramMayDiscard("#version 330 core\nout vec4 c;\nvoid main() { if (gl_FragCoord.x > 3.0) { discard; } "
                                   "c = vec4(1.0); }\n"));

@@ -19,6 +19,7 @@
 #include "graphics/surface.h"
 #include "graphics/texture_objects.h"
 #include "graphics/user_primitive.h"
+#include "effect_test_scene.h"
 #include "pixel_test_kit.h"
 #include "texture_test_kit.h"
 
@@ -27,6 +28,10 @@ namespace {
 using pixel_test::Device;
 using pixel_test::Frame;
 using pixel_test::ReadFrame;
+using pixel_test::DrawSeeThroughBands;
+using pixel_test::kPassingEffectVertex;
+using pixel_test::kTurnedTexelAlphaFragment;
+using pixel_test::kTurnedTexelOpaqueFragment;
 
 constexpr int32_t kOpaqueSceneWidth = 160;
 constexpr int32_t kOpaqueSceneHeight = 120;
@@ -135,41 +140,7 @@ void RoomRewrittenInPart(uint32_t secondColour)
     GraphicsFlush();
 }
 
-constexpr const char* kPassingVertex = R"(#version 330 core
-in vec3 in_Position;
-in vec4 in_Colour;
-in vec2 in_TextureCoord;
-uniform mat4 cl_Matrices[5];
-out vec2 v_vTexcoord;
-void main()
-{
-    gl_Position = cl_Matrices[4] * vec4(in_Position, 1.0);
-    v_vTexcoord = in_TextureCoord;
-}
-)";
-
-// A texel's colours turned about, its alpha 1 (as a full-screen effect gives), and the same with the
-// texel's own alpha.
-constexpr const char* kOpaqueEffectFragment = R"(#version 330 core
-in vec2 v_vTexcoord;
-uniform sampler2D cl_BaseTexture;
-out vec4 fragColour;
-void main()
-{
-    vec4 texel = texture(cl_BaseTexture, v_vTexcoord);
-    fragColour = vec4(abs(texel.bgr - vec3(0.3)), 1.0);
-}
-)";
-constexpr const char* kSeeThroughEffectFragment = R"(#version 330 core
-in vec2 v_vTexcoord;
-uniform sampler2D cl_BaseTexture;
-out vec4 fragColour;
-void main()
-{
-    vec4 texel = texture(cl_BaseTexture, v_vTexcoord);
-    fragColour = vec4(abs(texel.bgr - vec3(0.3)), texel.a);
-}
-)";
+// The two effects of effect_test_scene.h, as the table's shaders 0 and 1.
 constexpr int32_t kOpaqueEffect = 0, kSeeThroughEffect = 1;
 
 // A see-through surface (bands at alpha 0.5 over a clear at alpha 0.5) drawn through a game's shader.
@@ -293,11 +264,11 @@ protected:
         ASSERT_TRUE(GR_D3D_Init(kOpaqueSceneWidth, kOpaqueSceneHeight, 0)) << "no OpenGL device";
         ASSERT_TRUE(Device().BeginFrame());
         m_shaders.assign(2, ShaderRecordFields{});
-        const char* fragments[] = {kOpaqueEffectFragment, kSeeThroughEffectFragment};
+        const char* fragments[] = {kTurnedTexelOpaqueFragment, kTurnedTexelAlphaFragment};
         std::vector<const ShaderRecordFields*> slots;
         for (size_t i = 0; i < m_shaders.size(); ++i) {
             m_shaders[i].name = i == 0 ? "opaque_effect" : "see_through_effect";
-            m_shaders[i].sources[kShaderGlslVertex] = kPassingVertex;
+            m_shaders[i].sources[kShaderGlslVertex] = kPassingEffectVertex;
             m_shaders[i].sources[kShaderGlslFragment] = fragments[i];
             m_shaders[i].attributes = {"in_Position", "in_Colour", "in_TextureCoord"};
             slots.push_back(&m_shaders[i]);
@@ -320,15 +291,7 @@ protected:
     Frame Draw(const OpaqueDrawCase& c, bool plain, uint64_t& unblended)
     {
         Device().KeepBlendingForOpaqueDraws(true);
-        Draw_ClearAlpha(0x203040, 0.25f);
-        Draw_SetAlpha(0.5f);
-        for (int32_t band = 0; band < 8; ++band) {
-            Draw_SetColour(uint32_t(band * 0x1A2B3C) & 0xFFFFFF);
-            Draw_Rectangle(float(band * 20), float(band * 3), float(band * 20 + 13), float(kOpaqueSceneHeight - band * 4), false);
-        }
-        GraphicsFlush();
-        Draw_SetAlpha(1.0f);
-        Draw_SetColour(0xFFFFFF);
+        DrawSeeThroughBands(kOpaqueSceneHeight);
         Device().KeepBlendingForOpaqueDraws(plain);
         const uint64_t before = Device().UnblendedOpaqueDraws();
         c.draw();

@@ -16,6 +16,7 @@
 #include "graphics/primitive_shapes.h"
 #include "graphics/surface.h"
 #include "graphics/texture_objects.h"
+#include "effect_test_scene.h"
 #include "pixel_test_kit.h"
 
 namespace {
@@ -23,6 +24,7 @@ namespace {
 using pixel_test::Device;
 using pixel_test::Frame;
 using pixel_test::ReadFrame;
+using pixel_test::DrawSeeThroughBands;
 
 constexpr int32_t kWhiteSceneWidth = 160;
 constexpr int32_t kWhiteSceneHeight = 120;
@@ -228,15 +230,7 @@ protected:
     Frame Draw(const WhiteDrawCase& c, bool plain, uint64_t& untextured)
     {
         Device().KeepSamplingWhiteTextures(true);
-        Draw_ClearAlpha(0x203040, 0.25f);
-        Draw_SetAlpha(0.5f);
-        for (int32_t band = 0; band < 8; ++band) {
-            Draw_SetColour(uint32_t(band * 0x1A2B3C) & 0xFFFFFF);
-            Draw_Rectangle(float(band * 20), float(band * 3), float(band * 20 + 13), float(kWhiteSceneHeight - band * 4), false);
-        }
-        GraphicsFlush();
-        Draw_SetAlpha(1.0f);
-        Draw_SetColour(0xFFFFFF);
+        DrawSeeThroughBands(kWhiteSceneHeight);
         Device().KeepSamplingWhiteTextures(plain);
         const uint64_t before = Device().UntexturedWhiteDraws();
         c.draw();

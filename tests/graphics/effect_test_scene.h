@@ -1,0 +1,61 @@
+#pragma once
+// What the draw-path tests of the GL device share: the vertex text of a game's effect shader that
+// places and hands on its vertices as the device's own program does, two effects that turn a
+// texel's colours about (one at alpha 1, as a full-window effect gives, one with the texel's own
+// alpha), and the see-through picture a case draws over.
+#include <cstdint>
+
+#include "graphics/draw_state.h"
+#include "graphics/primitive_batcher.h"
+#include "graphics/primitive_shapes.h"
+
+namespace pixel_test {
+
+inline constexpr const char* kPassingEffectVertex = R"(#version 330 core
+in vec3 in_Position;
+in vec4 in_Colour;
+in vec2 in_TextureCoord;
+uniform mat4 cl_Matrices[5];
+out vec2 v_vTexcoord;
+void main()
+{
+    gl_Position = cl_Matrices[4] * vec4(in_Position, 1.0);
+    v_vTexcoord = in_TextureCoord;
+}
+)";
+inline constexpr const char* kTurnedTexelOpaqueFragment = R"(#version 330 core
+in vec2 v_vTexcoord;
+uniform sampler2D cl_BaseTexture;
+out vec4 fragColour;
+void main()
+{
+    vec4 texel = texture(cl_BaseTexture, v_vTexcoord);
+    fragColour = vec4(abs(texel.bgr - vec3(0.3)), 1.0);
+}
+)";
+inline constexpr const char* kTurnedTexelAlphaFragment = R"(#version 330 core
+in vec2 v_vTexcoord;
+uniform sampler2D cl_BaseTexture;
+out vec4 fragColour;
+void main()
+{
+    vec4 texel = texture(cl_BaseTexture, v_vTexcoord);
+    fragColour = vec4(abs(texel.bgr - vec3(0.3)), texel.a);
+}
+)";
+
+// Bands at alpha 0.5 over a clear at alpha 0.25, flushed; then alpha 1 and white again.
+inline void DrawSeeThroughBands(int32_t sceneHeight)
+{
+    Draw_ClearAlpha(0x203040, 0.25f);
+    Draw_SetAlpha(0.5f);
+    for (int32_t band = 0; band < 8; ++band) {
+        Draw_SetColour(uint32_t(band * 0x1A2B3C) & 0xFFFFFF);
+        Draw_Rectangle(float(band * 20), float(band * 3), float(band * 20 + 13), float(sceneHeight - band * 4), false);
+    }
+    GraphicsFlush();
+    Draw_SetAlpha(1.0f);
+    Draw_SetColour(0xFFFFFF);
+}
+
+}  // namespace pixel_test
