@@ -97,6 +97,22 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 enum class Right { Short, Int, Double, Variable };
 
 class VMInlineArithmeticTest : public VMFixture {
+protected:
+    // A result as the arithmetic tables compare it: a real to its last bit, an int64, a text.
+    static std::string DescribeResult(ScriptValue& result)
+    {
+        char text[64];
+        if (result.Is(ValueKind::Real)) {
+            std::snprintf(text, sizeof text, "real %.17g", result.real);
+            return std::string(text);
+        }
+        if (result.Is(ValueKind::Int64))
+            return "int64 " + std::to_string(result.i64);
+        if (result.Is(ValueKind::String))
+            return TextOf(result);
+        return "<kind " + std::to_string(result.Kind()) + ">";
+    }
+
 public:
     static void StoreReal(Asm& a, int32_t local, double value)
     {
@@ -1044,18 +1060,6 @@ TEST_F(VMInlineArithmeticTest, TwoLocalsArithmeticAndALocalAgainstAConstantAreWh
         a.Patch(done, a.Here());
         a.PushLocal(kOut).Ret();
     };
-    const auto describe = [](ScriptValue& result) {
-        char text[64];
-        if (result.Is(ValueKind::Real)) {
-            std::snprintf(text, sizeof text, "real %.17g", result.real);
-            return std::string(text);
-        }
-        if (result.Is(ValueKind::Int64))
-            return "int64 " + std::to_string(result.i64);
-        if (result.Is(ValueKind::String))
-            return TextOf(result);
-        return "<kind " + std::to_string(result.Kind()) + ">";
-    };
     const auto run = [&](const Asm& a, const Case& c, bool oneByOne) {
         BeginAnotherPass();   // a pass for each run: an error ends the game
         errors.Clear();
@@ -1066,7 +1070,7 @@ TEST_F(VMInlineArithmeticTest, TwoLocalsArithmeticAndALocalAgainstAConstantAreWh
         ScriptValue result = ScriptValue::MakeUndefined();
         VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
         GroupedRun outcome;
-        outcome.value = describe(result);
+        outcome.value = DescribeResult(result);
         result.Release();
         outcome.errors = errors.Texts();
         const uint8_t form = c.shape == Shape::Arithmetic ? VMForm::LocalsArithmetic
@@ -1188,18 +1192,6 @@ TEST_F(VMInlineArithmeticTest, AValueCombinedWithTwoLocalsArithmeticAndStoredIsW
         a.Op(c.outer, VMType::Variable, VMType::Variable).PopV(-7, c.target);
         a.PushLocal(c.target).Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
     };
-    const auto describe = [](ScriptValue& result) {
-        char text[64];
-        if (result.Is(ValueKind::Real)) {
-            std::snprintf(text, sizeof text, "real %.17g", result.real);
-            return std::string(text);
-        }
-        if (result.Is(ValueKind::Int64))
-            return "int64 " + std::to_string(result.i64);
-        if (result.Is(ValueKind::String))
-            return TextOf(result);
-        return "<kind " + std::to_string(result.Kind()) + ">";
-    };
     const auto run = [&](const Asm& a, bool oneByOne, uint64_t& blocksLeft) {
         BeginAnotherPass();   // a pass for each run: an error ends the game
         errors.Clear();
@@ -1217,7 +1209,7 @@ TEST_F(VMInlineArithmeticTest, AValueCombinedWithTwoLocalsArithmeticAndStoredIsW
             }
             ScriptValue result = ScriptValue::MakeUndefined();
             VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
-            outcome.value = describe(result);
+            outcome.value = DescribeResult(result);
             result.Release();
         }
         blocksLeft = vm_test::BlocksInUse() - blocksBefore;

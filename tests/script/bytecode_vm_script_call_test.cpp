@@ -36,6 +36,25 @@ uint64_t BlocksInUse()
 
 class VMScriptCallTest : public VMFixture {
 public:
+    // The callers' argument pushes the call tables share: a real, a text the run makes
+    // ("ab" + "cd"), an int64.
+    using Push = std::function<void(Asm&)>;
+    static Push RealArgument(double v)
+    {
+        return [v](Asm& a) { a.PushD(v).Conv(VMType::Double, VMType::Variable); };
+    }
+    Push MadeTextArgument()
+    {
+        return [this](Asm& a) {
+            a.PushS(String("ab")).Conv(VMType::String, VMType::Variable);
+            a.PushS(String("cd")).Conv(VMType::String, VMType::Variable);
+            a.Op(VMOp::Add, VMType::Variable, VMType::Variable);
+        };
+    }
+    static Push Int64Argument()
+    {
+        return [](Asm& a) { a.PushL(5).Conv(VMType::Long, VMType::Variable); };
+    }
     static std::string Text(const ScriptValue& value)
     {
         if (value.Is(ValueKind::Real))
@@ -343,14 +362,9 @@ TEST_F(VMScriptCallTest, ReturnsOfAPushOrOfArithmeticGiveWhatTheirInstructionsGi
         Add(arithmetic, 2, 2);
     }
     // The callers' arguments, each pushed as a value.
-    using Push = std::function<void(Asm&)>;
-    const auto real = [](double v) -> Push { return [v](Asm& a) { a.PushD(v).Conv(VMType::Double, VMType::Variable); }; };
-    const Push madeText = [&](Asm& a) {   // "ab" + "cd", a text made by the run
-        a.PushS(String("ab")).Conv(VMType::String, VMType::Variable);
-        a.PushS(String("cd")).Conv(VMType::String, VMType::Variable);
-        a.Op(VMOp::Add, VMType::Variable, VMType::Variable);
-    };
-    const Push int64 = [](Asm& a) { a.PushL(5).Conv(VMType::Long, VMType::Variable); };
+    const auto real = RealArgument;
+    const Push madeText = MadeTextArgument();
+    const Push int64 = Int64Argument();
     const Push undefined = [&](Asm& a) { a.Call(undefinedId, 0); };
     // script<script>(first, second), then the answer returned as it is, or kept in a local first
     // (a local not set yet, or one that holds a made text the store gives back) and returned from
@@ -668,14 +682,9 @@ TEST_F(VMScriptCallTest, AFirstStoreOfArithmeticInACallIsWhatTheInstructionsOneB
     Add(over, kCalleeLocals, kArguments);
     const int32_t scriptCount = 15;
 
-    using Push = std::function<void(Asm&)>;
-    const auto real = [](double v) -> Push { return [v](Asm& a) { a.PushD(v).Conv(VMType::Double, VMType::Variable); }; };
-    const Push madeText = [&](Asm& a) {   // "ab" + "cd", a text made by the run
-        a.PushS(String("ab")).Conv(VMType::String, VMType::Variable);
-        a.PushS(String("cd")).Conv(VMType::String, VMType::Variable);
-        a.Op(VMOp::Add, VMType::Variable, VMType::Variable);
-    };
-    const Push int64 = [](Asm& a) { a.PushL(5).Conv(VMType::Long, VMType::Variable); };
+    const auto real = RealArgument;
+    const Push madeText = MadeTextArgument();
+    const Push int64 = Int64Argument();
     struct Case {
         const char* name;
         int32_t script;
