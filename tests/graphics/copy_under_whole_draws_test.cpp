@@ -323,16 +323,7 @@ TEST_P(CopyUnderWholeDrawsTest, ADrawOverEveryPixelLeavesTheCopyOutWithTheSamePi
         uint64_t fastLeftOut = 0, plainLeftOut = 0;
         const Frame fast = Draw(c, false, fastRead, fastLeftOut);
         const Frame plain = Draw(c, true, plainRead, plainLeftOut);
-        int32_t differing = 0, firstX = -1, firstY = -1;
-        for (int32_t y = 0; y < kWindowHeight; ++y)
-            for (int32_t x = 0; x < kWindowWidth; ++x)
-                if (fast.At(x, y) != plain.At(x, y) && differing++ == 0) {
-                    firstX = x;
-                    firstY = y;
-                }
-        EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << "), "
-                                << pixel_test::Hex(differing ? fast.At(firstX, firstY) : 0) << " against "
-                                << pixel_test::Hex(differing ? plain.At(firstX, firstY) : 0);
+        EXPECT_TRUE(pixel_test::SameFrames(fast, plain));
         EXPECT_NE(fast.pixels, std::vector<uint32_t>(fast.pixels.size(), fast.At(0, 0))) << "the picture is one colour";
         EXPECT_EQ(fastRead, plainRead) << "what was read after";
         EXPECT_EQ(plainLeftOut, 0u) << "the plain path left the copy out";

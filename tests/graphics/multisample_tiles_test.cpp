@@ -236,16 +236,7 @@ TEST_F(MultisampleTilesTest, EachSceneShowsWhatABufferMultisampledThroughoutShow
         const Reads whole = Run(scene, true, wholeTiles);
         ASSERT_EQ(lazy.size(), whole.size());
         for (size_t i = 0; i < lazy.size(); ++i) {
-            int32_t differing = 0, firstX = -1, firstY = -1;
-            for (int32_t y = 0; y < kHeight; ++y)
-                for (int32_t x = 0; x < kWidth; ++x)
-                    if (lazy[i].At(x, y) != whole[i].At(x, y) && differing++ == 0) {
-                        firstX = x;
-                        firstY = y;
-                    }
-            EXPECT_EQ(differing, 0) << "read " << i << ": first at (" << firstX << ", " << firstY << "), "
-                                    << pixel_test::Hex(lazy[i].At(firstX, firstY)) << " against "
-                                    << pixel_test::Hex(whole[i].At(firstX, firstY));
+            EXPECT_TRUE(pixel_test::SameFrames(lazy[i], whole[i])) << "read " << i;
         }
         EXPECT_LT(lazyTiles, wholeTiles) << "the scene took only some tiles into the samples";
         EXPECT_EQ(wholeTiles, kAllTiles);

@@ -309,15 +309,7 @@ TEST_F(OpaqueDrawsTest, OpaqueDrawsGoWithoutBlendingToTheSamePixels)
         uint64_t fastUnblended = 0, plainUnblended = 0;
         const Frame fast = Draw(c, false, fastUnblended);
         const Frame plain = Draw(c, true, plainUnblended);
-        int32_t differing = 0, firstX = -1, firstY = -1;
-        for (int32_t y = 0; y < kOpaqueSceneHeight; ++y)
-            for (int32_t x = 0; x < kOpaqueSceneWidth; ++x)
-                if (fast.At(x, y) != plain.At(x, y) && differing++ == 0) {
-                    firstX = x;
-                    firstY = y;
-                }
-        EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << "), " << pixel_test::Hex(fast.At(firstX, firstY))
-                                << " against " << pixel_test::Hex(plain.At(firstX, firstY));
+        EXPECT_TRUE(pixel_test::SameFrames(fast, plain));
         EXPECT_NE(fast.pixels, std::vector<uint32_t>(fast.pixels.size(), fast.At(0, 0))) << "the picture is one colour";
         EXPECT_EQ(plainUnblended, 0u) << "the plain path went without blending";
         if (c.unblended == kSomeDraws)

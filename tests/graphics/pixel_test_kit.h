@@ -87,6 +87,25 @@ inline ::testing::AssertionResult RectIs(const Frame& frame, int32_t left, int32
     return ::testing::AssertionSuccess();
 }
 
+// Two pictures bit for bit: how many pixels differ, and the first of them with both colours.
+inline ::testing::AssertionResult SameFrames(const Frame& got, const Frame& expected)
+{
+    if (got.width != expected.width || got.height != expected.height)
+        return ::testing::AssertionFailure() << got.width << "x" << got.height << " against " << expected.width << "x"
+                                             << expected.height;
+    int32_t differing = 0, firstX = -1, firstY = -1;
+    for (int32_t y = 0; y < got.height; ++y)
+        for (int32_t x = 0; x < got.width; ++x)
+            if (got.At(x, y) != expected.At(x, y) && differing++ == 0) {
+                firstX = x;
+                firstY = y;
+            }
+    if (differing == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differing << " pixels differ, the first at (" << firstX << ", " << firstY
+                                         << "): " << Hex(got.At(firstX, firstY)) << " against "
+                                         << Hex(expected.At(firstX, firstY));
+}
+
 // 8-bit RGBA, straight alpha.
 inline bool WritePng(const Frame& frame, const std::string& path)
 {

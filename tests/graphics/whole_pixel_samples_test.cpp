@@ -291,15 +291,7 @@ TEST_F(WholePixelSamplesTest, RectanglesOnWholePixelsSkipTheSamplesWithTheSamePi
         const Frame whole = Draw(c, true, wholeTiles, wholeMade);
         StopDevice();
         StartDevice();
-        int32_t differing = 0, firstX = -1, firstY = -1;
-        for (int32_t y = 0; y < kSceneHeight; ++y)
-            for (int32_t x = 0; x < kSceneWidth; ++x)
-                if (lazy.At(x, y) != whole.At(x, y) && differing++ == 0) {
-                    firstX = x;
-                    firstY = y;
-                }
-        EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << "), " << pixel_test::Hex(lazy.At(firstX, firstY))
-                                << " against " << pixel_test::Hex(whole.At(firstX, firstY));
+        EXPECT_TRUE(pixel_test::SameFrames(lazy, whole));
         EXPECT_NE(lazy.pixels, std::vector<uint32_t>(lazy.pixels.size(), lazy.At(0, 0))) << "the picture is one colour";
         EXPECT_TRUE(wholeMade);
         if (c.skipsSamples) {
