@@ -68,6 +68,22 @@ void ExpectAsOneByOne(const GroupedRun& grouped, const GroupedRun& oneByOne, con
     }
 }
 
+// Every case of a table built, then run through the loop's group and one instruction at a time,
+// against ExpectAsOneByOne; a case's `expected` text is null where only the two runs are compared.
+template <typename Cases, typename Build, typename Run>
+void ExpectEveryCaseAsOneByOne(const Cases& cases, Build build, Run run)
+{
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Asm a;
+        build(a, c);
+        const GroupedRun grouped = run(a, c, false);
+        const GroupedRun oneByOne = run(a, c, true);
+        const std::string expected = c.expected ? c.expected : "";
+        ExpectAsOneByOne(grouped, oneByOne, c.error, c.expected ? &expected : nullptr);
+    }
+}
+
 // What the general path gives for two reals; false where it reports a divisor of zero.
 bool Expected(uint32_t opcode, double l, double r, double& out)
 {
@@ -631,15 +647,7 @@ TEST_F(VMLocalArrayTest, AnElementAtAComputedIndexComparedOrStoredIsWhatTheInstr
         outcome.grouped = UsesForm(*code.bytecode, form);
         return outcome;
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Asm a;
-        build(a, c);
-        const GroupedRun grouped = run(a, c, false);
-        const GroupedRun oneByOne = run(a, c, true);
-        const std::string expected = c.expected ? c.expected : "";
-        ExpectAsOneByOne(grouped, oneByOne, c.error, c.expected ? &expected : nullptr);
-    }
+    ExpectEveryCaseAsOneByOne(cases, build, run);
 }
 
 // An element at a computed index stored to a local (k = keys[r mod n], a ring of map keys): one
@@ -806,15 +814,7 @@ TEST_F(VMLocalArrayTest, AnElementAtAComputedIndexStoredToALocalIsWhatTheInstruc
         outcome.grouped = UsesForm(*code.bytecode, VMForm::ComputedIndexElement);
         return outcome;
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Asm a;
-        build(a, c);
-        const GroupedRun grouped = run(a, c, false);
-        const GroupedRun oneByOne = run(a, c, true);
-        const std::string expected = c.expected ? c.expected : "";
-        ExpectAsOneByOne(grouped, oneByOne, c.error, c.expected ? &expected : nullptr);
-    }
+    ExpectEveryCaseAsOneByOne(cases, build, run);
 }
 
 // An array whose owner gave it up while another local held it has no owner: the next write through
@@ -1079,15 +1079,7 @@ TEST_F(VMInlineArithmeticTest, TwoLocalsArithmeticAndALocalAgainstAConstantAreWh
         outcome.grouped = UsesForm(*code.bytecode, form);
         return outcome;
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Asm a;
-        build(a, c);
-        const GroupedRun grouped = run(a, c, false);
-        const GroupedRun oneByOne = run(a, c, true);
-        const std::string expected = c.expected ? c.expected : "";
-        ExpectAsOneByOne(grouped, oneByOne, c.error, c.expected ? &expected : nullptr);
-    }
+    ExpectEveryCaseAsOneByOne(cases, build, run);
 }
 
 // A value just computed, then two locals' arithmetic, the arithmetic of the value with that result
