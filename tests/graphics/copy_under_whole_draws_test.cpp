@@ -33,7 +33,6 @@ namespace {
 using pixel_test::Device;
 using pixel_test::Frame;
 using pixel_test::ReadFrame;
-using pixel_test::kPassingEffectVertex;
 using pixel_test::kTurnedTexelAlphaFragment;
 using pixel_test::kTurnedTexelOpaqueFragment;
 
@@ -266,19 +265,9 @@ protected:
             ASSERT_TRUE(GR_D3D_ResetDevice());
             ASSERT_TRUE(Device().BeginFrame());
         }
-        m_shaders.assign(3, ShaderRecordFields{});
-        const char* fragments[] = {kTurnedTexelOpaqueFragment, kTurnedTexelAlphaFragment, kDiscardingFragment};
-        const char* names[] = {"covering_effect", "texel_alpha_effect", "discarding_effect"};
-        std::vector<const ShaderRecordFields*> slots;
-        for (size_t i = 0; i < m_shaders.size(); ++i) {
-            m_shaders[i].name = names[i];
-            m_shaders[i].sources[kShaderGlslVertex] = kPassingEffectVertex;
-            m_shaders[i].sources[kShaderGlslFragment] = fragments[i];
-            m_shaders[i].attributes = {"in_Position", "in_Colour", "in_TextureCoord"};
-            slots.push_back(&m_shaders[i]);
-        }
-        Shader_Load(slots);
-        for (int32_t i = 0; i < Shader_Count(); ++i) ASSERT_FALSE(Shader_Get(i)->failed) << Shader_Get(i)->error;
+        ASSERT_TRUE(pixel_test::LoadEffectShaders(m_shaders, {{"covering_effect", kTurnedTexelOpaqueFragment},
+                                                              {"texel_alpha_effect", kTurnedTexelAlphaFragment},
+                                                              {"discarding_effect", kDiscardingFragment}}));
     }
     void TearDown() override
     {

@@ -3,11 +3,16 @@
 // places and hands on its vertices as the device's own program does, two effects that turn a
 // texel's colours about (one at alpha 1, as a full-window effect gives, one with the texel's own
 // alpha), and the see-through picture a case draws over.
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <initializer_list>
+#include <vector>
 
 #include "graphics/draw_state.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/primitive_shapes.h"
+#include "graphics/shaders.h"
 
 namespace pixel_test {
 
@@ -43,6 +48,31 @@ void main()
     fragColour = vec4(abs(texel.bgr - vec3(0.3)), texel.a);
 }
 )";
+
+// A game's shaders of `kPassingEffectVertex` and the given fragment texts, loaded as the game's
+// shaders 0, 1, ... in order; the records stay in `records` while the device has them.
+struct EffectShader {
+    const char* name;
+    const char* fragment;
+};
+inline ::testing::AssertionResult LoadEffectShaders(std::vector<ShaderRecordFields>& records,
+                                                    std::initializer_list<EffectShader> shaders)
+{
+    records.assign(shaders.size(), ShaderRecordFields{});
+    std::vector<const ShaderRecordFields*> slots;
+    size_t i = 0;
+    for (const EffectShader& shader : shaders) {
+        records[i].name = shader.name;
+        records[i].sources[kShaderGlslVertex] = kPassingEffectVertex;
+        records[i].sources[kShaderGlslFragment] = shader.fragment;
+        records[i].attributes = {"in_Position", "in_Colour", "in_TextureCoord"};
+        slots.push_back(&records[i++]);
+    }
+    Shader_Load(slots);
+    for (int32_t s = 0; s < Shader_Count(); ++s)
+        if (Shader_Get(s)->failed) return ::testing::AssertionFailure() << Shader_Get(s)->error;
+    return ::testing::AssertionSuccess();
+}
 
 // Bands at alpha 0.5 over a clear at alpha 0.25, flushed; then alpha 1 and white again.
 inline void DrawSeeThroughBands(int32_t sceneHeight)

@@ -29,7 +29,6 @@ using pixel_test::Device;
 using pixel_test::Frame;
 using pixel_test::ReadFrame;
 using pixel_test::DrawSeeThroughBands;
-using pixel_test::kPassingEffectVertex;
 using pixel_test::kTurnedTexelAlphaFragment;
 using pixel_test::kTurnedTexelOpaqueFragment;
 
@@ -263,18 +262,8 @@ protected:
         Graphics_Device.Install(&Device());
         ASSERT_TRUE(GR_D3D_Init(kOpaqueSceneWidth, kOpaqueSceneHeight, 0)) << "no OpenGL device";
         ASSERT_TRUE(Device().BeginFrame());
-        m_shaders.assign(2, ShaderRecordFields{});
-        const char* fragments[] = {kTurnedTexelOpaqueFragment, kTurnedTexelAlphaFragment};
-        std::vector<const ShaderRecordFields*> slots;
-        for (size_t i = 0; i < m_shaders.size(); ++i) {
-            m_shaders[i].name = i == 0 ? "opaque_effect" : "see_through_effect";
-            m_shaders[i].sources[kShaderGlslVertex] = kPassingEffectVertex;
-            m_shaders[i].sources[kShaderGlslFragment] = fragments[i];
-            m_shaders[i].attributes = {"in_Position", "in_Colour", "in_TextureCoord"};
-            slots.push_back(&m_shaders[i]);
-        }
-        Shader_Load(slots);
-        for (int32_t i = 0; i < Shader_Count(); ++i) ASSERT_FALSE(Shader_Get(i)->failed) << Shader_Get(i)->error;
+        ASSERT_TRUE(pixel_test::LoadEffectShaders(m_shaders, {{"opaque_effect", kTurnedTexelOpaqueFragment},
+                                                              {"see_through_effect", kTurnedTexelAlphaFragment}}));
     }
     void TearDown() override
     {
