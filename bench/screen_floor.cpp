@@ -239,66 +239,30 @@ int64_t PixelsOfColour(const bench::CapturedFrame& frame, uint32_t colour)
     return count;
 }
 
-// The engine's whole frame `frames` times each way, frame about in turn, `plain(true)` before each
-// frame of the plain path and `plain(false)` before the others: the medians in nanoseconds.
-template <typename Plain>
-void TimeFramesInTurn(int frames, Plain plain, double& plainNs, double& fastNs)
+// The engine's whole frame with one of the device's choices left out (the plain path, through the
+// device's switch `keepPlain`) and as the device makes it, `frames` frames each way, frame about in
+// turn: the medians in nanoseconds under `plainName` and `chosenName`, and how many times a frame
+// the device made the choice (its counter `made`) under `madeName`: what the choice saves.
+void TimeDeviceChoice(benchmark::State& state, int frames, void (GlGraphicsDevice::*keepPlain)(bool),
+                      uint64_t (GlGraphicsDevice::*made)() const, const char* plainName, const char* chosenName,
+                      const char* madeName)
 {
-    std::vector<double> kept, fast;
+    auto* device = dynamic_cast<GlGraphicsDevice*>(&Graphics_Device());
+    if (!device) return;
+    const uint64_t before = (device->*made)();
+    std::vector<double> plain, chosen;
     for (int i = 0; i < 2 * frames; ++i) {
         const bool keep = i % 2 == 0;
-        plain(keep);
+        (device->*keepPlain)(keep);
         const auto start = std::chrono::steady_clock::now();
         Run_FrameTick();
         glFinish();
-        (keep ? kept : fast).push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+        (keep ? plain : chosen).push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
     }
-    plain(false);
-    plainNs = bench::MedianOf(kept);
-    fastNs = bench::MedianOf(fast);
-}
-
-// The engine's whole frame with blending kept for draws that only give opaque fragments (the plain
-// path, GlGraphicsDevice::KeepBlendingForOpaqueDraws) and as the device draws them, frame about in
-// turn: what the device's choice saves.
-void TimeOpaqueDrawsAgainstBlending(benchmark::State& state, int frames)
-{
-    auto* device = dynamic_cast<GlGraphicsDevice*>(&Graphics_Device());
-    if (!device) return;
-    const uint64_t before = device->UnblendedOpaqueDraws();
-    double plain = 0, unblended = 0;
-    TimeFramesInTurn(frames, [device](bool keep) { device->KeepBlendingForOpaqueDraws(keep); }, plain, unblended);
-    state.counters["blending_kept_ns"] = benchmark::Counter(plain);
-    state.counters["opaque_unblended_ns"] = benchmark::Counter(unblended);
-    state.counters["unblended_draws"] = benchmark::Counter(double(device->UnblendedOpaqueDraws() - before) / frames);
-}
-
-// The same for the application surface's copy onto the window under a draw that writes every pixel
-// of it: made every time (GlGraphicsDevice::KeepPendingCopyUnderWholeDraws) and left out.
-void TimeCopyUnderWholeDrawsAgainstMade(benchmark::State& state, int frames)
-{
-    auto* device = dynamic_cast<GlGraphicsDevice*>(&Graphics_Device());
-    if (!device) return;
-    const uint64_t before = device->PendingCopiesLeftOut();
-    double made = 0, leftOut = 0;
-    TimeFramesInTurn(frames, [device](bool keep) { device->KeepPendingCopyUnderWholeDraws(keep); }, made, leftOut);
-    state.counters["copy_made_ns"] = benchmark::Counter(made);
-    state.counters["copy_left_out_ns"] = benchmark::Counter(leftOut);
-    state.counters["copies_left_out"] = benchmark::Counter(double(device->PendingCopiesLeftOut() - before) / frames);
-}
-
-// The same for draws whose texture is white in every texel: sampled (the plain path,
-// GlGraphicsDevice::KeepSamplingWhiteTextures) and drawn untextured as the device draws them.
-void TimeWhiteTexturesAgainstSampling(benchmark::State& state, int frames)
-{
-    auto* device = dynamic_cast<GlGraphicsDevice*>(&Graphics_Device());
-    if (!device) return;
-    const uint64_t before = device->UntexturedWhiteDraws();
-    double sampled = 0, untextured = 0;
-    TimeFramesInTurn(frames, [device](bool keep) { device->KeepSamplingWhiteTextures(keep); }, sampled, untextured);
-    state.counters["white_sampled_ns"] = benchmark::Counter(sampled);
-    state.counters["white_untextured_ns"] = benchmark::Counter(untextured);
-    state.counters["white_untextured_draws"] = benchmark::Counter(double(device->UntexturedWhiteDraws() - before) / frames);
+    (device->*keepPlain)(false);
+    state.counters[plainName] = benchmark::Counter(bench::MedianOf(plain));
+    state.counters[chosenName] = benchmark::Counter(bench::MedianOf(chosen));
+    state.counters[madeName] = benchmark::Counter(double((device->*made)() - before) / frames);
 }
 
 // The median of `frames` frames of the raw frame, each up to GL's finish, in nanoseconds.
@@ -395,9 +359,15 @@ void BM_ScreenAgainstRawGl(benchmark::State& state)
             state.counters["shader_alone_ns"] = benchmark::Counter(MedianFrameNs(shader, kTimedPairs / 2));
         }
     }
-    TimeOpaqueDrawsAgainstBlending(state, kTimedPairs);
-    TimeCopyUnderWholeDrawsAgainstMade(state, kTimedPairs);
-    TimeWhiteTexturesAgainstSampling(state, kTimedPairs);
+    // Blending kept for the draws that only give opaque fragments; the application surface's copy
+    // onto the window made under a draw that writes every pixel of it; the white textures sampled.
+    TimeDeviceChoice(state, kTimedPairs, &GlGraphicsDevice::KeepBlendingForOpaqueDraws,
+                     &GlGraphicsDevice::UnblendedOpaqueDraws, "blending_kept_ns", "opaque_unblended_ns", "unblended_draws");
+    TimeDeviceChoice(state, kTimedPairs, &GlGraphicsDevice::KeepPendingCopyUnderWholeDraws,
+                     &GlGraphicsDevice::PendingCopiesLeftOut, "copy_made_ns", "copy_left_out_ns", "copies_left_out");
+    TimeDeviceChoice(state, kTimedPairs, &GlGraphicsDevice::KeepSamplingWhiteTextures,
+                     &GlGraphicsDevice::UntexturedWhiteDraws, "white_sampled_ns", "white_untextured_ns",
+                     "white_untextured_draws");
     bench::CountCapturedFrame(state, frame);
     state.counters["instances"] = benchmark::Counter(bench::InstancesInRoom());
 }

@@ -24,19 +24,8 @@ namespace bench {
 // vertex placed by the captured transform.
 inline constexpr const char* kReplayVertexShader =
     GS_BENCH_PLAIN_VERTEX_SHADER("uniform mat4 u_transform;", "u_transform * vec4(a_position, 1.0)");
-// And for the draws the device made without a texture: the vertex placed the same way and its
-// colour alone.
-inline constexpr const char* kReplayColourVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec4 a_colour;
-uniform mat4 u_transform;
-out vec4 v_colour;
-void main()
-{
-    gl_Position = u_transform * vec4(a_position, 1.0);
-    v_colour = a_colour;
-}
-)";
+// And for the draws the device made without a texture (through the same vertex stage): the colour
+// alone.
 inline constexpr const char* kReplayColourFragmentShader = R"(#version 330 core
 in vec4 v_colour;
 out vec4 o_colour;
@@ -51,7 +40,7 @@ public:
         : m_frame(frame), m_deviceTextures(deviceTextures)
     {
         m_program = ProgramOf(kReplayVertexShader, kMinimalFragmentShader);
-        m_colourProgram = ProgramOf(kReplayColourVertexShader, kReplayColourFragmentShader);
+        m_colourProgram = ProgramOf(kReplayVertexShader, kReplayColourFragmentShader);
         m_ready = m_program != 0 && m_colourProgram != 0;
         if (!m_ready) {
             if (m_program) glDeleteProgram(m_program);
