@@ -104,10 +104,11 @@ const ServiceListing g_namesListed{FunctionNames};
 void Code_Function_RegisterRows(std::span<const BuiltinRow> rows)
 {
     for (const BuiltinRow& row : rows)
-        Code_Function_Register(row.name, row.handler, row.argumentCount, row.flags);
+        Code_Function_Register(row.name, row.handler, row.argumentCount, row.flags, row.reach);
 }
 
-int32_t Code_Function_Register(const char* name, BuiltinHandler handler, int32_t argumentCount, uint8_t flags)
+int32_t Code_Function_Register(const char* name, BuiltinHandler handler, int32_t argumentCount, uint8_t flags,
+                               BuiltinReach reach)
 {
     if (name == nullptr || handler == nullptr) {
         DebugConsole.Output("Built-in function %s refused: no %s\n", name ? name : "(null)", name ? "handler" : "name");
@@ -128,6 +129,7 @@ int32_t Code_Function_Register(const char* name, BuiltinHandler handler, int32_t
     row.handler = handler;
     row.argumentCount = argumentCount;
     row.flags = flags;
+    row.runsNoScript = reach == BuiltinReach::RunsNoScript;
     row.inPlace = nullptr;
     return table.count++;
 }
@@ -142,7 +144,7 @@ void Code_Function_GetInfo(int32_t index, const BuiltinFunction*& row, BuiltinHa
     argumentCount = found->argumentCount;
 }
 
-void Code_Function_ReplaceHandler(const char* name, BuiltinHandler handler)
+void Code_Function_ReplaceHandler(const char* name, BuiltinHandler handler, BuiltinReach reach)
 {
     if (name == nullptr || handler == nullptr)
         return;
@@ -151,6 +153,7 @@ void Code_Function_ReplaceHandler(const char* name, BuiltinHandler handler)
     if (row >= 0) {
         table.rows[row].handler = handler;
         table.rows[row].inPlace = nullptr;
+        table.rows[row].runsNoScript = reach == BuiltinReach::RunsNoScript;
     }
 }
 

@@ -25,7 +25,10 @@ constexpr int32_t kBuiltinNameCapacity = static_cast<int32_t>(sizeof(BuiltinFunc
 // Appends one row and answers its id. A null handler, or a null name or one of 64 characters or
 // more (it would not fit the row with its zero), is refused with a line on DebugConsole and the
 // answer -1; no row is added. The flag byte is only kept in the row.
-int32_t Code_Function_Register(const char* name, BuiltinHandler handler, int32_t argumentCount, uint8_t flags = 0);
+// `reach` is the row's BuiltinFunction::runsNoScript mark.
+enum class BuiltinReach : uint8_t { MayRunScript, RunsNoScript };
+int32_t Code_Function_Register(const char* name, BuiltinHandler handler, int32_t argumentCount, uint8_t flags = 0,
+                               BuiltinReach reach = BuiltinReach::MayRunScript);
 
 // One built-in as a registrar lists it in its table.
 struct BuiltinRow {
@@ -33,7 +36,14 @@ struct BuiltinRow {
     BuiltinHandler handler;
     int32_t argumentCount;
     uint8_t flags = 0;
+    BuiltinReach reach = BuiltinReach::MayRunScript;
 };
+// The row of a built-in whose handler runs no script code (BuiltinFunction::runsNoScript): only
+// for a handler read through, with everything it calls, that can vouch for it.
+constexpr BuiltinRow RunsNoScript(const char* name, BuiltinHandler handler, int32_t argumentCount)
+{
+    return BuiltinRow{name, handler, argumentCount, 0, BuiltinReach::RunsNoScript};
+}
 
 // Declares or defines the handler Builtin_<name> of a row.
 #define GS_BUILTIN_HANDLER(name)                                                                        \
@@ -49,9 +59,11 @@ void Code_Function_RegisterRows(std::span<const BuiltinRow> rows);
 void Code_Function_GetInfo(int32_t index, const BuiltinFunction*& row, BuiltinHandler& handler,
                            int32_t& argumentCount);
 
-// Gives the first row of that name the new handler, without the old one's in-place form; nothing
-// when no row has the name or the handler is null.
-void Code_Function_ReplaceHandler(const char* name, BuiltinHandler handler);
+// Gives the first row of that name the new handler, without the old one's in-place form, and with
+// `reach` as its mark (the old handler's vouches for nothing of the new one's); nothing when no
+// row has the name or the handler is null.
+void Code_Function_ReplaceHandler(const char* name, BuiltinHandler handler,
+                                  BuiltinReach reach = BuiltinReach::MayRunScript);
 
 // The function id of a name, first match wins: a script of that name, an extension function, in a
 // bytecode build "script_execute", then the first row of that name. False and -1 for a null or

@@ -28,6 +28,12 @@ struct BuiltinFunction {
     BuiltinHandler handler;
     int32_t argumentCount;  // -1 for any number
     uint8_t flags;          // stored with the row and handed out with it; nothing decides by it
+    // Set only where the handler runs no script code, however it ends: no callbacks, no
+    // script_execute, no events, no message pump, no debugger stop, no nested run of any kind
+    // (errors it reports included: the error path takes the counts of lent arguments first). The
+    // dispatch loop lends such a built-in the texts of locals it pushes without taking their
+    // counts; a nested run begun while it runs fails an assertion in test builds.
+    bool runsNoScript;
     // Null but while the handler is the one the form was given for: replacing the handler drops it.
     BuiltinInPlaceForm inPlace;
 };

@@ -8,6 +8,7 @@
 #include "core/debugger_link_service.h"
 #include "core/err_stream_console.h"
 #include "core/runner_options.h"
+#include "core/running_call.h"
 #include "core/script_trace.h"
 #include "core/window_mode_service.h"
 #include "platform/error_dialog.h"
@@ -142,6 +143,8 @@ void Error_ReportRuntime(const char* message, bool fatal)
 
 void Error_Show(const char* text, bool abort)
 {
+    // The dialog may wait on the debugger, which may change locals, and the error may end the run.
+    RunningCall_SettleLentArguments();
     if (ErrorState_Get().endedByError) return;
     if (!text) text = "";
     if (ErrorHosts().EveryErrorAborts()) abort = true;

@@ -24,4 +24,16 @@ struct RunningCall {
     uint64_t textWalkCounter = 0;
     uint32_t textWalkDepth = 0;
     uint64_t textWalkStart = 0;
+    // The stack cells of the running built-in's arguments that copy the texts of locals without
+    // holding counts of their own (lent to a built-in that runs no script code); null when none.
+    ScriptValue* lentArguments = nullptr;
+    int32_t lentCount = 0;
 };
+
+// Gives every text among the lent arguments a count of its own and ends the lending: anything that
+// may change a local, pause or unwind while a built-in runs calls it first.
+void RunningCall_SettleLentArguments();
+
+// What a nested run checks as it begins: a built-in marked as running no script code must not be
+// running (an assertion in test builds); lent arguments are settled either way.
+void RunningCall_BeginNestedRun();

@@ -648,8 +648,10 @@ int32_t DsGrid_Create(int32_t width, int32_t height) { return DataStructures_Get
 
 void DataStructures_RebindGridHandlers(bool guarded)
 {
-    Code_Function_ReplaceHandler("ds_grid_set", guarded ? ds_grid_set : ds_grid_set_unchecked);
-    Code_Function_ReplaceHandler("ds_grid_get", guarded ? ds_grid_get : ds_grid_get_unchecked);
+    Code_Function_ReplaceHandler("ds_grid_set", guarded ? ds_grid_set : ds_grid_set_unchecked,
+                                 BuiltinReach::RunsNoScript);
+    Code_Function_ReplaceHandler("ds_grid_get", guarded ? ds_grid_get : ds_grid_get_unchecked,
+                                 BuiltinReach::RunsNoScript);
     GiveCellRowsInPlaceForms(0);
 }
 
@@ -661,18 +663,18 @@ void DsGrid_RegisterBuiltins()
         {"ds_grid_destroy", DsBuiltin_Destroy<CDS_Grid>, 1},
         {"ds_grid_copy", DsBuiltin_Copy<CDS_Grid>, 2},
         {"ds_grid_resize", ds_grid_resize, 3},
-        {"ds_grid_width", ds_grid_width, 1},
-        {"ds_grid_height", ds_grid_height, 1},
+        RunsNoScript("ds_grid_width", ds_grid_width, 1),
+        RunsNoScript("ds_grid_height", ds_grid_height, 1),
         {"ds_grid_clear", ds_grid_clear, 2},
         {"ds_grid_shuffle", ds_grid_shuffle, 1},
         {"ds_grid_sort", ds_grid_sort, 3},
         {"ds_grid_write", DsBuiltin_Write<CDS_Grid>, 1},
         {"ds_grid_read", DsBuiltin_Read<CDS_Grid>, 2},
 
-        {"ds_grid_set", ds_grid_set, 4},
+        RunsNoScript("ds_grid_set", ds_grid_set, 4),
         {"ds_grid_set_pre", ds_grid_set_pre, 4},
         {"ds_grid_set_post", ds_grid_set_post, 4},
-        {"ds_grid_get", ds_grid_get, 3},
+        RunsNoScript("ds_grid_get", ds_grid_get, 3),
         {"ds_grid_add", ds_grid_add, 4},
         {"ds_grid_multiply", ds_grid_multiply, 4},
 

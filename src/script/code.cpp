@@ -31,6 +31,7 @@ void RunBytecode(CCode& code, CInstance* self, CInstance* other, ScriptValue* re
 
 void RunCompiledEntry(const CompiledEntry& entry, CInstance* self, CInstance* other, ScriptValue* result)
 {
+    RunningCall_BeginNestedRun();
     if (entry.event) {
         entry.event(self, other);
     } else if (entry.script) {

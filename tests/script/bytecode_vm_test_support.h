@@ -311,7 +311,8 @@ protected:
         MakeGameState();
         MakePassExtras();
         for (const RegisteredBuiltin& builtin : m_builtins)
-            EXPECT_EQ(Code_Function_Register(builtin.name, builtin.handler, builtin.argumentCount), builtin.id)
+            EXPECT_EQ(Code_Function_Register(builtin.name, builtin.handler, builtin.argumentCount, 0, builtin.reach),
+                      builtin.id)
                 << builtin.name << " takes another id";
         for (const RegisteredVariable& variable : m_variables) {
             BuiltinVariable_Register(variable.name, variable.getter, variable.setter);
@@ -324,10 +325,11 @@ protected:
 
     // Registers a built-in in this pass and in each pass BeginAnotherPass begins (the table is the
     // pass's): a test that begins passes registers its built-ins this way.
-    int32_t RegisterBuiltin(const char* name, BuiltinHandler handler, int32_t argumentCount)
+    int32_t RegisterBuiltin(const char* name, BuiltinHandler handler, int32_t argumentCount,
+                            BuiltinReach reach = BuiltinReach::MayRunScript)
     {
-        const int32_t id = Code_Function_Register(name, handler, argumentCount);
-        m_builtins.push_back(RegisteredBuiltin{name, handler, argumentCount, id});
+        const int32_t id = Code_Function_Register(name, handler, argumentCount, 0, reach);
+        m_builtins.push_back(RegisteredBuiltin{name, handler, argumentCount, id, reach});
         return id;
     }
     // The same for a built-in variable; answers its id.
@@ -485,6 +487,7 @@ private:
         BuiltinHandler handler;
         int32_t argumentCount;
         int32_t id;
+        BuiltinReach reach;
     };
     std::vector<RegisteredBuiltin> m_builtins;   // in the order registered
     struct RegisteredVariable {

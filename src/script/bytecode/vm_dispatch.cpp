@@ -946,6 +946,50 @@ template <int32_t kCount, bool kInFrame>
     return copied;
 }
 
+// The copies of a lent call's run (LendLocals): each local plain or a text, none taking a count.
+template <int32_t kCount, bool kInFrame>
+[[gnu::always_inline]] inline bool CopyLocalsLent(const VMDecodedInstruction* ip, uint8_t* sp, const LoopCache& cache)
+{
+    const ScriptValue* const locals = cache.locals;
+#pragma GCC unroll 4
+    for (int32_t k = 0; k < kCount; ++k) {
+        const uint32_t slot = static_cast<uint32_t>(ip[k].detail);
+        if (!kInFrame && slot >= cache.localCount) [[unlikely]]
+            return false;
+        const ScriptValue& cell = locals[slot];
+        // As CopyLocals tells them apart: a text has a shifted kind of 0.
+        const uint32_t shifted = (cell.kindWord - 1) & ValueKind::Mask;
+        if (cell.kindWord != ValueKind::Real && (shifted < 4 || shifted == ValueKind::Mask - 1)) [[unlikely]] {
+            if (shifted != 0 || cell.str == nullptr)
+                return false;
+        }
+        VM_PushValue(sp - 16 * k, cell);
+    }
+    return true;
+}
+
+// The pushes of a lent call's run of kCount locals from ip: every local plain or a text, copied
+// without taking a count (the call's built-in runs no script code, so nothing changes a local while
+// it runs; anything that could first settles the lending, RunningCall_SettleLentArguments), and
+// room for all; false, with nothing pushed, otherwise. kFirstKept: the run's first push is no
+// argument and outlives the call, so its text takes its count.
+template <int32_t kCount, bool kFirstKept>
+[[gnu::always_inline]] inline bool LendLocals(const VMDecodedInstruction* ip, uint8_t*& sp, const LoopCache& cache)
+{
+    if (sp - cache.stackFloor < 16 * kCount)
+        return false;
+    const bool inFrame = static_cast<uint32_t>(ip->runTopSlot) < cache.localCount;
+    if (!(inFrame ? CopyLocalsLent<kCount, true>(ip, sp, cache) : CopyLocalsLent<kCount, false>(ip, sp, cache)))
+        return false;
+    if constexpr (kFirstKept) {
+        const ScriptValue pushed = VM_Load<ScriptValue>(sp - 16);
+        if (pushed.Is(ValueKind::String))
+            ++pushed.str->refCount;
+    }
+    sp -= 16 * kCount;
+    return true;
+}
+
 // The pushes of kCount locals (a PushLocals form's run from ip), where each local copies inline
 // and the stack has room for all; false, touching nothing, otherwise.
 // Each local is copied as it is looked at, a text taking its count then; a local the loop does
@@ -1002,7 +1046,11 @@ enum class BuiltinCallEnd { Done, NotRun, Moved, Dropped };
 // the handler returns are read again from the instruction or the loop's cache rather than kept
 // across the call. kDropsResult: a popz.v follows, and a result that form would drop inline (one
 // holding nothing to give back, and not unset) is dropped here; any other stays for the popz.v.
-template <int32_t kCount, bool kDropsResult = false>
+//
+// kLent: the arguments are the lent copies of a run (LendLocals), the call already found able to
+// run (LentCallRuns): they are given back only where the lending was settled during the call, or
+// is now, because the handler stopped or moved the run or a run or an exception began inside it.
+template <int32_t kCount, bool kDropsResult = false, bool kLent = false>
 [[gnu::always_inline]] inline BuiltinCallEnd CallBuiltinInline(VMContext* context, const VMDecodedInstruction* ip,
                                                                uint8_t*& sp, LoopCache& cache,
                                                                InterpreterState& interpreter)
@@ -1011,11 +1059,14 @@ template <int32_t kCount, bool kDropsResult = false>
         return kCount == kCountFromInstruction ? static_cast<int32_t>(VM_ImmediateUnsigned(ip->word)) : kCount;
     };
     const int32_t argumentCount = countOf();
-    if (static_cast<uint32_t>(ip->detail) != CoreProcess_Get().builtinGeneration && !FindBuiltinRow(*ip)) [[unlikely]]
-        return BuiltinCallEnd::NotRun;
-    // Only a call of no arguments needs room for its result: any other's takes an argument's place.
-    if ((reinterpret_cast<uintptr_t>(sp) & cache.builtinCallRefusal) != 0 || (kCount == 0 && sp - cache.stackFloor < 20))
-        return BuiltinCallEnd::NotRun;
+    if constexpr (!kLent) {
+        if (static_cast<uint32_t>(ip->detail) != CoreProcess_Get().builtinGeneration && !FindBuiltinRow(*ip))
+            [[unlikely]]
+            return BuiltinCallEnd::NotRun;
+        // Only a call of no arguments needs room for its result: any other's takes an argument's place.
+        if ((reinterpret_cast<uintptr_t>(sp) & cache.builtinCallRefusal) != 0 || (kCount == 0 && sp - cache.stackFloor < 20))
+            return BuiltinCallEnd::NotRun;
+    }
     const BuiltinFunction& row = *ip->builtinRow;
     const BuiltinHandler function = row.handler;
     // Where a message raised inside the handler places itself, as for a handler.
@@ -1029,20 +1080,34 @@ template <int32_t kCount, bool kDropsResult = false>
     RunningCall_Get().traceHead = &cache.builtinTrace;
     cache.ShowFrames(context);
     cache.PublishArguments();
+    if constexpr (kLent) {
+        RunningCall_Get().lentArguments = reinterpret_cast<ScriptValue*>(sp);
+        RunningCall_Get().lentCount = argumentCount;
+    }
     function(result, context->self, context->other, argumentCount, reinterpret_cast<ScriptValue*>(sp));
     RunningCall_Get().traceHead = cache.builtinTrace.previous;
     RunningCall_Get().builtin = cache.outerBuiltin;
     const int32_t count = countOf();
+    // A run started or an exception thrown inside the handler, told apart only then.
+    const bool eventsInHandler = interpreter.runEvents != cache.runEvents;
     // The arguments are given back: a count known here tests all their kind words at once, and so
-    // does a call of four (a grid cell's set) or fewer before the test of each.
-    if constexpr (kCount >= 0 && kCount <= 3) {
+    // does a call of four (a grid cell's set) or fewer before the test of each. Lent arguments
+    // hold nothing of their own unless the lending was settled during the call (a run begun or an
+    // error reported inside it); a call that stops or moves the run without either leaves them
+    // below the stack, as it leaves arguments it gave back.
+    bool givesBack = true;
+    if constexpr (kLent) {
+        RunningCall& running = RunningCall_Get();
+        givesBack = running.lentArguments == nullptr;
+        running.lentArguments = nullptr;
+    }
+    if (!givesBack) {
+    } else if constexpr (kCount >= 0 && kCount <= 3) {
         if (!ArgumentsAllReal<kCount>(sp)) [[unlikely]]
             ReleaseArguments<kCount>(sp, count);
     } else if (!ArgumentsOfCountAllReal(sp, count)) [[unlikely]] {
         ReleaseArgumentsOfCount(sp, count);
     }
-    // A run started or an exception thrown inside the handler, told apart only then.
-    const bool eventsInHandler = interpreter.runEvents != cache.runEvents;
     if (eventsInHandler && JS_Unwinding()) [[unlikely]] {
         // The exception moves the catching run's stack: the arguments go, and no result is left.
         interpreter.currentContext = context;
@@ -1077,6 +1142,38 @@ template <int32_t kCount, bool kDropsResult = false>
     if (moved) [[unlikely]]
         return BuiltinCallEnd::Moved;
     return BuiltinCallEnd::Done;
+}
+
+// Whether the built-in call at `call` can take lent arguments now, a run of pushes before it
+// leaving sp as it stands: its row found in the table of the running pass and marked as running no
+// script code, and nothing the loop's own call refuses (CallBuiltinInline: arguments that need
+// aligning, the profiler timing calls).
+[[gnu::always_inline]] inline bool LentCallRuns(const VMDecodedInstruction& call, const uint8_t* sp, const LoopCache& cache)
+{
+    if (static_cast<uint32_t>(call.detail) != CoreProcess_Get().builtinGeneration && !FindBuiltinRow(call)) [[unlikely]]
+        return false;
+    return call.builtinRow->runsNoScript && (reinterpret_cast<uintptr_t>(sp) & cache.builtinCallRefusal) == 0;
+}
+
+// The form of a run of `pushes` (2 to 4) pushes of locals whose next instruction is `next`, taken
+// with it where it calls a built-in that the table marks as running no script code with the run's
+// pushes as its arguments, or all but the first; `plain` otherwise.
+uint8_t LentRunForm(uint8_t plain, int32_t pushes, const VMDecodedInstruction& next)
+{
+    const bool builtinCall = next.single == VMForm::CallBuiltin ||
+                             (next.single >= VMForm::CallBuiltin1 && next.single <= VMForm::CallBuiltin3);
+    if (!builtinCall)
+        return plain;
+    const int32_t arguments = static_cast<int32_t>(VM_ImmediateUnsigned(next.word));
+    const BuiltinFunction* const row = Code_Function_Row(static_cast<int32_t>(*next.operand));
+    if (row == nullptr || row->handler == nullptr || !row->runsNoScript || row->argumentCount > arguments)
+        return plain;
+    const int32_t step = pushes - 2;
+    if (arguments == pushes)
+        return static_cast<uint8_t>((next.form == VMForm::CallBuiltinDropped ? VMForm::LentCallDropped2 : VMForm::LentCall2) + step);
+    if (arguments == pushes - 1)   // a popz.v after the call then runs by its own form
+        return static_cast<uint8_t>(VMForm::LentThenCall2 + step);
+    return plain;
 }
 
 }  // namespace
@@ -1123,6 +1220,16 @@ void VM_SelectForms(VMBuffer& buffer)
         if (withArguments && call[1].form == VMForm::PopDiscard)
             call[0].form = VMForm::CallBuiltinDropped;
     }
+    // A run of pushes of locals taken with the call of a built-in that runs no script code after it
+    // (the call's own form left as it is, for a branch onto it).
+    for (int32_t i = 0; i < buffer.instructionCount; ++i) {
+        VMDecodedInstruction& first = buffer.instructions[i];
+        if (first.form >= VMForm::PushLocals2 && first.form <= VMForm::PushLocals4) {
+            const int32_t pushes = first.form - VMForm::PushLocals2 + 2;
+            // The entry after the last instruction ends every run.
+            first.form = LentRunForm(first.form, pushes, buffer.instructions[i + pushes]);
+        }
+    }
     for (int32_t i = 0; i < buffer.instructionCount; ++i) {
         VMDecodedInstruction& instruction = buffer.instructions[i];
         if (instruction.single != VMForm::Branch || instruction.detail >= buffer.instructionCount)
@@ -1156,7 +1263,8 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&localObjectProperty, &&storeLocalObjectProperty, &&pushIntAsReal,
         &&pushSelf, &&popSelf, &&computedIndexElement, &&callBuiltinDropped, &&computedIndexCompareBranch,
         &&computedIndexElementCopy, &&localsArithmetic, &&localCompareBranchConstant, &&branchToLocalCompare,
-        &&stackLocalsArithmeticStore};
+        &&stackLocalsArithmeticStore, &&lentCall2, &&lentCall3, &&lentCall4, &&lentCallDropped2,
+        &&lentCallDropped3, &&lentCallDropped4, &&lentThenCall2, &&lentThenCall3, &&lentThenCall4};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -1952,6 +2060,34 @@ callBuiltin:
     // the last instruction run inline.
 callBuiltinDropped:
     VM_BUILTIN_CALL((CallBuiltinInline<kCountFromInstruction, true>(context, ip, sp, cache, interpreter)));
+    // A run of pushes of locals and the call of a built-in that runs no script code, as one step:
+    // the run's copies lent to the call, then the call as the call's form makes it, its count
+    // known. kArguments: the run's pushes (LentCall), or all but the first (LentThenCall).
+#define VM_LENT_CALL(kPushes, kArguments, kDropsResult)                                          \
+    if (!LentCallRuns(ip[kPushes], sp, cache) ||                                                 \
+        !LendLocals<kPushes, (kArguments < kPushes)>(ip, sp, cache))                             \
+        VM_SINGLE();                                                                             \
+    ip += kPushes;                                                                               \
+    VM_BUILTIN_CALL((CallBuiltinInline<kArguments, kDropsResult, true>(context, ip, sp, cache, interpreter)))
+lentCall2:
+    VM_LENT_CALL(2, 2, false);
+lentCall3:
+    VM_LENT_CALL(3, 3, false);
+lentCall4:
+    VM_LENT_CALL(kFourArguments, kFourArguments, false);
+lentCallDropped2:
+    VM_LENT_CALL(2, 2, true);
+lentCallDropped3:
+    VM_LENT_CALL(3, 3, true);
+lentCallDropped4:
+    VM_LENT_CALL(kFourArguments, kFourArguments, true);
+lentThenCall2:
+    VM_LENT_CALL(2, 1, false);
+lentThenCall3:
+    VM_LENT_CALL(3, 2, false);
+lentThenCall4:
+    VM_LENT_CALL(kFourArguments, 3, false);
+#undef VM_LENT_CALL
 #undef VM_BUILTIN_CALL
 #undef VM_AFTER_BUILTIN
 afterBuiltinMoved:

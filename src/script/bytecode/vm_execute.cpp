@@ -514,6 +514,7 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
                           code.name ? code.name : "");
         return;
     }
+    RunningCall_BeginNestedRun();
     ++Interpreter_Get().nestedRuns;
     ++Interpreter_Get().runEvents;
 

@@ -1,0 +1,309 @@
+// A run of pushes of locals taken with the call of a built-in that runs no script code lends the
+// call the locals' texts without their counts. Each such call must be the call its instructions
+// make one by one, and the call of a built-in without the mark: what the built-in sees, its result,
+// the error texts, every block given back (none twice), and the counts of what the built-in keeps.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bytecode_vm_test_support.h"
+#include "core/argument_getters.h"
+#include "core/builtin_registry.h"
+#include "core/counted_array.h"
+#include "core/current_builtin.h"
+#include "core/error_report.h"
+#include "core/runtime_error.h"
+#include "core/value_elements.h"
+#include "core/value_string.h"
+#include "script/bytecode/interpreter_state.h"
+#include "script/bytecode/vm_dispatch.h"
+#include "script/bytecode/vm_execute.h"
+
+using namespace vm_test;
+
+namespace {
+
+// What the lender answers: r a real, t a text it makes, k keeps its first argument and then its
+// last in place of it, e reads its first argument as a number (a text: a fatal error), g reports
+// a structure that is gone and goes on, s stops the run.
+char g_lenderAnswer = 'r';
+std::string g_lenderLog;
+ScriptValue g_lenderKept = ScriptValue::MakeUndefined();
+
+std::string LentValueText(const ScriptValue& value)
+{
+    if (value.Is(ValueKind::Real))
+        return "r" + std::to_string(value.real);
+    if (value.Is(ValueKind::String))
+        return std::string("s:") + (ScriptValue_GetText(value) ? ScriptValue_GetText(value) : "(null)");
+    if (value.Is(ValueKind::Array))
+        return "array";
+    return "k" + std::to_string(value.Kind());
+}
+
+void Lender(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments)
+{
+    g_lenderLog += std::to_string(count) + ":";
+    for (int32_t i = 0; i < count; ++i) g_lenderLog += LentValueText(arguments[i]) + " ";
+    switch (g_lenderAnswer) {
+    case 't': ScriptValue_SetString(result, "made"); break;
+    case 'k':
+        g_lenderKept.Assign(arguments[0]);
+        g_lenderKept.Assign(arguments[count - 1]);   // the first one's count given back
+        result.SetReal(1);
+        break;
+    case 'e': result.SetReal(Arg_GetInt32(arguments, 0)); break;
+    case 'g':
+        Error_ReportRuntime("Data structure with index does not exist.", false);
+        // The report may have waited on the debugger, which may change locals: by now every
+        // argument holds its own count, as a call that lends nothing gives them.
+        g_lenderLog += RunningCall_Get().lentArguments == nullptr ? "settled " : "still lent ";
+        for (int32_t i = 0; i < count; ++i)
+            if (arguments[i].Is(ValueKind::String))
+                g_lenderLog += "count " + std::to_string(arguments[i].str->refCount) + " ";
+        result.SetReal(2);
+        break;
+    case 's':
+        VM_StopRun(Interpreter_Get().currentContext);
+        result.SetReal(5);
+        break;
+    default: result.SetReal(count * 10); break;
+    }
+}
+
+// The same built-in, telling whether its arguments are lent: the lent way's form must lend them
+// exactly where the table test expects it to.
+bool g_lastCallLent = false;
+void LendingLender(ScriptValue& result, CInstance* self, CInstance* other, int32_t count, ScriptValue* arguments)
+{
+    g_lastCallLent = RunningCall_Get().lentArguments == arguments;
+    Lender(result, self, other, count, arguments);
+}
+
+class VMLentCallTest : public VMFixture {
+public:
+    void PushReal(Asm& a, double value) { a.PushD(value).Conv(VMType::Double, VMType::Variable); }
+    void PushMadeText(Asm& a, const std::string& left, const std::string& right)
+    {
+        a.PushS(String(left)).Conv(VMType::String, VMType::Variable);
+        a.PushS(String(right)).Conv(VMType::String, VMType::Variable);
+        a.Op(VMOp::Add, VMType::Variable, VMType::Variable);
+    }
+};
+
+TEST_F(VMLentCallTest, ACallOfLentLocalsIsTheCallOfTheInstructionsOneByOneAndOfAnUnmarkedBuiltIn)
+{
+    const int32_t marked = RegisterBuiltin("vm_test_lender", LendingLender, 0, BuiltinReach::RunsNoScript);
+    const int32_t unmarked = RegisterBuiltin("vm_test_lender_unmarked", LendingLender, 0);
+    const int32_t makeArray = RegisterBuiltin("vm_test_lender_array", [](ScriptValue& result, CInstance*, CInstance*,
+                                                                         int32_t, ScriptValue*) {
+        result.Release();
+        result.i64 = 0;
+        result.arr = CountedArray_Create(&result);
+        result.flags = 0;
+        result.kindWord = ValueKind::Array;
+    }, 0);
+    constexpr int32_t kLocal = kVMScriptVariableBase;
+    enum class Shape { Kept, Dropped, Then };   // every push an argument (result kept or dropped), or all but the first
+    struct Case {
+        const char* name;
+        const char* locals;         // slots 0 to 3: r a real, t a text made (the local its only holder),
+                                    // a an array, - nothing stored
+        std::vector<int32_t> run;   // the slots pushed, in order
+        Shape shape;
+        char answer;
+        bool lent;                  // the lent way lends the arguments
+        int32_t localsCount = 4;    // the frame's cells
+    };
+    const Case cases[] = {
+        {"two reals, kept", "rrrr", {1, 0}, Shape::Kept, 'r', true},
+        {"three with a text, kept (a cell's get)", "rtrr", {0, 1, 2}, Shape::Kept, 'r', true},
+        {"four reals, dropped (a cell's set)", "rrrr", {3, 2, 1, 0}, Shape::Dropped, 'r', true},
+        {"a key and a value, dropped (a map's set)", "rtrr", {0, 1, 2}, Shape::Dropped, 'r', true},
+        {"two texts, dropped", "ttrr", {1, 0}, Shape::Dropped, 'r', true},
+        {"one text twice among four, kept", "rtrr", {1, 0, 1, 2}, Shape::Kept, 't', true},
+        {"a sum below a key (a map's find)", "rtrr", {0, 1, 2}, Shape::Then, 'r', true},
+        {"a text below the arguments outlives the call", "ttrr", {0, 1, 2}, Shape::Then, 't', true},
+        {"a text below one argument", "tr--", {0, 1}, Shape::Then, 'r', true},
+        {"a text below three", "trtr", {0, 1, 2, 3}, Shape::Then, 'r', true},
+        {"a text result dropped", "rtrr", {1, 0}, Shape::Dropped, 't', true},
+        {"a lent text kept, then another in its place", "ttrr", {0, 1, 2}, Shape::Dropped, 'k', true},
+        {"a lent text kept by a call whose result is kept", "rttr", {1, 2}, Shape::Kept, 'k', true},
+        {"the only text kept, dropped", "t---", {0, 0}, Shape::Dropped, 'k', true},
+        {"a text where a number is read (a fatal error)", "trrr", {0, 1, 2}, Shape::Dropped, 'e', true},
+        {"a text where a number is read, kept", "ttrr", {1, 0}, Shape::Kept, 'e', true},
+        {"a structure that is gone", "ttrr", {0, 1, 2}, Shape::Dropped, 'g', true},
+        {"a structure that is gone, the first push kept", "ttrr", {0, 1, 2}, Shape::Then, 'g', true},
+        {"the built-in stops the run", "ttrr", {0, 1, 2}, Shape::Kept, 's', true},
+        {"the built-in stops the run, its result dropped", "rtrr", {1, 0}, Shape::Dropped, 's', true},
+        {"an array local: pushed one by one", "rrar", {0, 2, 1}, Shape::Dropped, 'r', false},
+        {"a local never stored: pushed one by one", "rt-r", {1, 2, 3}, Shape::Kept, 'r', false},
+        {"a text past the frame's cells: pushed one by one", "tt--", {0, 1, 3}, Shape::Dropped, 'r', false, 2},
+    };
+    struct Outcome {
+        std::string log;
+        std::string value;
+        std::string kept;
+        std::vector<std::string> errors;
+        bool blocksGivenBack = false;
+        bool lent = false;
+        uint8_t runForm = 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto build = [&](int32_t builtin) {
+            Asm a;
+            for (int32_t slot = 0; slot < 4; ++slot) {
+                const char kind = c.locals[slot];
+                if (kind == 'r')
+                    PushReal(a, slot + 1);
+                else if (kind == 't')
+                    PushMadeText(a, "l", std::to_string(slot));
+                else if (kind == 'a')
+                    a.Call(makeArray, 0);
+                if (kind != '-')
+                    a.PopV(-7, kLocal + slot);
+            }
+            for (const int32_t slot : c.run) a.PushLocal(kLocal + slot);
+            const auto arguments = static_cast<uint16_t>(c.shape == Shape::Then ? c.run.size() - 1 : c.run.size());
+            a.Call(builtin, arguments);
+            if (c.shape == Shape::Dropped) {
+                a.PopZ(VMType::Variable);
+                PushReal(a, 9);
+            } else if (c.shape == Shape::Then) {
+                a.PopZ(VMType::Variable);   // the first push is what the code returns
+            }
+            a.Ret();
+            return Add(a, c.localsCount);
+        };
+        const int32_t lentEntry = build(marked);
+        const int32_t plainEntry = build(unmarked);
+        const auto run = [&](int32_t entry, bool oneByOne) {
+            BeginAnotherPass();   // a pass for each run: an error ends the game
+            Outcome outcome;
+            CCode code(entry, 0);
+            if (oneByOne)
+                UseHandlersOnly(*code.bytecode);
+            else
+                VM_PrepareBuffer(*code.bytecode);
+            // A first run fills the caches; the second must give back every block it takes.
+            for (int pass = 0; pass < 2; ++pass) {
+                const uint64_t blocks = BlocksInUse();
+                errors.Clear();
+                g_lenderLog.clear();
+                g_lenderAnswer = c.answer;
+                g_lastCallLent = false;
+                // The first run's errors are caught, as inside a try: the report waits.
+                VM_SetErrorsCaught(pass == 0);
+                ScriptValue result = ScriptValue::MakeUndefined();
+                VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+                VM_SetErrorsCaught(false);
+                VM_SetErrorPending(false);
+                VM_SetPendingErrorText(nullptr);
+                outcome.value = LentValueText(result);
+                result.Release();
+                // Read after the run's locals went: a kept text lent without its own count is gone.
+                outcome.kept = LentValueText(g_lenderKept);
+                g_lenderKept.Release();
+                g_lenderKept = ScriptValue::MakeUndefined();
+                outcome.log = g_lenderLog;
+                outcome.errors = errors.Texts();
+                outcome.lent = g_lastCallLent;
+                outcome.blocksGivenBack = BlocksInUse() == blocks;
+                EXPECT_EQ(RunningCall_Get().lentArguments, nullptr) << "the lending outlives its call";
+            }
+            // The run's first push: after the stores of the locals.
+            for (int32_t i = 0; i < code.bytecode->instructionCount; ++i)
+                if (code.bytecode->instructions[i].single == VMForm::PushLocal) {
+                    outcome.runForm = code.bytecode->instructions[i].form;
+                    break;
+                }
+            return outcome;
+        };
+        const Outcome lentWay = run(lentEntry, false);
+        const Outcome oneByOne = run(lentEntry, true);
+        const Outcome unmarkedWay = run(plainEntry, false);
+        for (const Outcome* other : {&oneByOne, &unmarkedWay}) {
+            EXPECT_EQ(lentWay.log, other->log);
+            EXPECT_EQ(lentWay.value, other->value);
+            EXPECT_EQ(lentWay.kept, other->kept);
+            EXPECT_EQ(lentWay.errors, other->errors);
+            EXPECT_TRUE(other->blocksGivenBack);
+            EXPECT_FALSE(other->lent);
+        }
+        EXPECT_TRUE(lentWay.blocksGivenBack);
+        EXPECT_EQ(lentWay.lent, c.lent);
+        const int32_t step = static_cast<int32_t>(c.run.size()) - 2;
+        const uint8_t lentForm = c.shape == Shape::Kept      ? VMForm::LentCall2
+                                 : c.shape == Shape::Dropped ? VMForm::LentCallDropped2
+                                                             : VMForm::LentThenCall2;
+        EXPECT_EQ(lentWay.runForm, lentForm + step);
+        EXPECT_EQ(unmarkedWay.runForm, VMForm::PushLocals2 + step);
+    }
+}
+
+// A handler put in after the forms were chosen, without the mark: the call takes no lent arguments.
+TEST_F(VMLentCallTest, ACallWhoseRowLostItsMarkAfterTheFormsWereChosenIsNotLent)
+{
+    const int32_t marked = RegisterBuiltin("vm_test_lender_replaced", LendingLender, 0, BuiltinReach::RunsNoScript);
+    constexpr int32_t kLocal = kVMScriptVariableBase;
+    Asm a;
+    PushMadeText(a, "l", "0");
+    a.PopV(-7, kLocal);
+    PushReal(a, 4);
+    a.PopV(-7, kLocal + 1);
+    a.PushLocal(kLocal).PushLocal(kLocal + 1);
+    a.Call(marked, 2);
+    a.Ret();
+    CCode code(Add(a, 2), 0);
+    VM_PrepareBuffer(*code.bytecode);
+    g_lenderAnswer = 'r';
+    // A first run fills the caches; the others must give back every block they take.
+    for (const int round : {0, 1, 2}) {
+        const bool replaced = round == 2;
+        SCOPED_TRACE(replaced ? "replaced" : "as registered");
+        if (replaced)
+            Code_Function_ReplaceHandler("vm_test_lender_replaced", LendingLender);
+        const uint64_t blocks = round == 0 ? 0 : BlocksInUse();
+        g_lenderLog.clear();
+        ScriptValue result = ScriptValue::MakeUndefined();
+        VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+        EXPECT_EQ(LentValueText(result), "r20.000000");
+        EXPECT_EQ(g_lenderLog, "2:r4.000000 s:l0 ");
+        EXPECT_EQ(g_lastCallLent, !replaced);
+        result.Release();
+        if (round > 0) {
+            EXPECT_EQ(BlocksInUse(), blocks);
+        }
+    }
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
+#if defined(GS_SANITIZE)
+// A built-in marked as running no script code that runs some: the test build stops loudly.
+TEST_F(VMLentCallTest, ANestedRunInsideABuiltInMarkedAsRunningNoScriptCodeStopsTheTestBuild)
+{
+    static CCode* nested = nullptr;
+    const int32_t misMarked = RegisterBuiltin("vm_test_mismarked", [](ScriptValue& result, CInstance* self,
+                                                                      CInstance* other, int32_t, ScriptValue*) {
+        VM_Execute(*nested, self, other, &result, nullptr, 0, nullptr, nullptr);
+    }, 0, BuiltinReach::RunsNoScript);
+    Asm inside;
+    PushReal(inside, 5);
+    inside.Ret();
+    Asm calls;
+    calls.Call(misMarked, 0).Ret();
+    CCode nestedCode(Add(inside), 0);
+    CCode calling(Add(calls), 0);
+    nested = &nestedCode;
+    const auto runCalling = [&] {
+        ScriptValue result = ScriptValue::MakeUndefined();
+        VM_Execute(calling, self, other, &result, nullptr, 0, nullptr, nullptr);
+    };
+    EXPECT_DEATH(runCalling(), "vm_test_mismarked is marked as running no script code, and a run begins inside it");
+    nested = nullptr;
+}
+#endif
+
+}  // namespace
