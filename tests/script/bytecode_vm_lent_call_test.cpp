@@ -120,6 +120,7 @@ TEST_F(VMLentCallTest, ACallOfLentLocalsIsTheCallOfTheInstructionsOneByOneAndOfA
         {"two reals, kept", "rrrr", {1, 0}, Shape::Kept, 'r', true},
         {"three with a text, kept (a cell's get)", "rtrr", {0, 1, 2}, Shape::Kept, 'r', true},
         {"four reals, dropped (a cell's set)", "rrrr", {3, 2, 1, 0}, Shape::Dropped, 'r', true},
+        {"three reals, a real below (a sum)", "rrrr", {3, 2, 1, 0}, Shape::Then, 'r', true},
         {"a key and a value, dropped (a map's set)", "rtrr", {0, 1, 2}, Shape::Dropped, 'r', true},
         {"two texts, dropped", "ttrr", {1, 0}, Shape::Dropped, 'r', true},
         {"one text twice among four, kept", "rtrr", {1, 0, 1, 2}, Shape::Kept, 't', true},
