@@ -4,6 +4,7 @@
 // the error texts, every block given back (none twice), and the counts of what the built-in keeps.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,10 @@ using namespace vm_test;
 
 namespace {
 
+constexpr size_t kFourArguments = 4;
+
 // What the lender answers: r a real, t a text it makes, k keeps its first argument and then its
-// last in place of it, e reads its first argument as a number (a text: a fatal error), g reports
+// last in place of it, e reads its first argument as a number (undefined: a fatal error), g reports
 // a structure that is gone and goes on, s stops the run.
 char g_lenderAnswer = 'r';
 std::string g_lenderLog;
@@ -104,12 +107,16 @@ TEST_F(VMLentCallTest, ACallOfLentLocalsIsTheCallOfTheInstructionsOneByOneAndOfA
         result.flags = 0;
         result.kindWord = ValueKind::Array;
     }, 0);
+    const int32_t makeUndefined = RegisterBuiltin("vm_test_lender_undefined", [](ScriptValue& result, CInstance*,
+                                                                                 CInstance*, int32_t, ScriptValue*) {
+        result.SetUndefined();
+    }, 0);
     constexpr int32_t kLocal = kVMScriptVariableBase;
     enum class Shape { Kept, Dropped, Then };   // every push an argument (result kept or dropped), or all but the first
     struct Case {
         const char* name;
         const char* locals;         // slots 0 to 3: r a real, t a text made (the local its only holder),
-                                    // a an array, - nothing stored
+                                    // u undefined, a an array, - nothing stored
         std::vector<int32_t> run;   // the slots pushed, in order
         Shape shape;
         char answer;
@@ -122,22 +129,24 @@ TEST_F(VMLentCallTest, ACallOfLentLocalsIsTheCallOfTheInstructionsOneByOneAndOfA
         {"four reals, dropped (a cell's set)", "rrrr", {3, 2, 1, 0}, Shape::Dropped, 'r', true},
         {"three reals, a real below (a sum)", "rrrr", {3, 2, 1, 0}, Shape::Then, 'r', true},
         {"a key and a value, dropped (a map's set)", "rtrr", {0, 1, 2}, Shape::Dropped, 'r', true},
-        {"two texts, dropped", "ttrr", {1, 0}, Shape::Dropped, 'r', true},
-        {"one text twice among four, kept", "rtrr", {1, 0, 1, 2}, Shape::Kept, 't', true},
+        {"texts only, dropped", "ttrr", {1, 0, 1}, Shape::Dropped, 'r', true},
+        {"one text twice among four, a text result dropped", "rtrr", {1, 0, 1, 2}, Shape::Dropped, 't', true},
+        {"four with a text, kept: pushed as a run", "rtrr", {1, 0, 1, 2}, Shape::Kept, 'r', true},
         {"a sum below a key (a map's find)", "rtrr", {0, 1, 2}, Shape::Then, 'r', true},
         {"a text below the arguments outlives the call", "ttrr", {0, 1, 2}, Shape::Then, 't', true},
-        {"a text below one argument", "tr--", {0, 1}, Shape::Then, 'r', true},
-        {"a text below three", "trtr", {0, 1, 2, 3}, Shape::Then, 'r', true},
-        {"a text result dropped", "rtrr", {1, 0}, Shape::Dropped, 't', true},
+        {"a text below two reals", "trr-", {0, 1, 2}, Shape::Then, 'r', true},
+        {"three texts, the first below", "tttr", {0, 1, 2}, Shape::Then, 't', true},
+        {"a text below three: pushed as a run", "trtr", {0, 1, 2, 3}, Shape::Then, 'r', true},
+        {"a text result dropped", "rtrr", {1, 0, 2}, Shape::Dropped, 't', true},
         {"a lent text kept, then another in its place", "ttrr", {0, 1, 2}, Shape::Dropped, 'k', true},
-        {"a lent text kept by a call whose result is kept", "rttr", {1, 2}, Shape::Kept, 'k', true},
-        {"the only text kept, dropped", "t---", {0, 0}, Shape::Dropped, 'k', true},
-        {"a text where a number is read (a fatal error)", "trrr", {0, 1, 2}, Shape::Dropped, 'e', true},
-        {"a text where a number is read, kept", "ttrr", {1, 0}, Shape::Kept, 'e', true},
+        {"a lent text kept by a call whose result is kept", "rttr", {1, 2, 0}, Shape::Kept, 'k', true},
+        {"the only text kept, dropped", "t---", {0, 0, 0}, Shape::Dropped, 'k', true},
+        {"undefined where a number is read (a fatal error)", "tru-", {0, 1, 2}, Shape::Dropped, 'e', true},
+        {"undefined where a number is read, kept", "ttu-", {1, 0, 2}, Shape::Kept, 'e', true},
         {"a structure that is gone", "ttrr", {0, 1, 2}, Shape::Dropped, 'g', true},
         {"a structure that is gone, the first push kept", "ttrr", {0, 1, 2}, Shape::Then, 'g', true},
         {"the built-in stops the run", "ttrr", {0, 1, 2}, Shape::Kept, 's', true},
-        {"the built-in stops the run, its result dropped", "rtrr", {1, 0}, Shape::Dropped, 's', true},
+        {"the built-in stops the run, its result dropped", "rtrr", {1, 0, 2}, Shape::Dropped, 's', true},
         {"an array local: pushed one by one", "rrar", {0, 2, 1}, Shape::Dropped, 'r', false},
         {"a local never stored: pushed one by one", "rt-r", {1, 2, 3}, Shape::Kept, 'r', false},
         {"a text past the frame's cells: pushed one by one", "tt--", {0, 1, 3}, Shape::Dropped, 'r', false, 2},
@@ -161,6 +170,8 @@ TEST_F(VMLentCallTest, ACallOfLentLocalsIsTheCallOfTheInstructionsOneByOneAndOfA
                     PushReal(a, slot + 1);
                 else if (kind == 't')
                     PushMadeText(a, "l", std::to_string(slot));
+                else if (kind == 'u')
+                    a.Call(makeUndefined, 0);
                 else if (kind == 'a')
                     a.Call(makeArray, 0);
                 if (kind != '-')
@@ -224,8 +235,13 @@ TEST_F(VMLentCallTest, ACallOfLentLocalsIsTheCallOfTheInstructionsOneByOneAndOfA
         };
         const Outcome lentWay = run(lentEntry, false);
         const Outcome oneByOne = run(lentEntry, true);
-        const Outcome unmarkedWay = run(plainEntry, false);
-        for (const Outcome* other : {&oneByOne, &unmarkedWay}) {
+        Outcome unmarkedWay = run(plainEntry, false);
+        // Its messages name it: as the marked one's, they must be the same texts.
+        for (std::string& text : unmarkedWay.errors)
+            for (size_t at = text.find("vm_test_lender_unmarked"); at != std::string::npos;
+                 at = text.find("vm_test_lender_unmarked", at))
+                text.erase(at + std::strlen("vm_test_lender"), std::strlen("_unmarked"));
+        for (const Outcome* other : {&oneByOne, static_cast<const Outcome*>(&unmarkedWay)}) {
             EXPECT_EQ(lentWay.log, other->log);
             EXPECT_EQ(lentWay.value, other->value);
             EXPECT_EQ(lentWay.kept, other->kept);
@@ -234,13 +250,24 @@ TEST_F(VMLentCallTest, ACallOfLentLocalsIsTheCallOfTheInstructionsOneByOneAndOfA
             EXPECT_FALSE(other->lent);
         }
         EXPECT_TRUE(lentWay.blocksGivenBack);
-        EXPECT_EQ(lentWay.lent, c.lent);
-        const int32_t step = static_cast<int32_t>(c.run.size()) - 2;
-        const uint8_t lentForm = c.shape == Shape::Kept      ? VMForm::LentCall2
-                                 : c.shape == Shape::Dropped ? VMForm::LentCallDropped2
-                                                             : VMForm::LentThenCall2;
-        EXPECT_EQ(lentWay.runForm, lentForm + step);
-        EXPECT_EQ(unmarkedWay.runForm, VMForm::PushLocals2 + step);
+        if (c.answer == 'e') {
+            EXPECT_FALSE(lentWay.errors.empty());
+        }
+        if (c.answer == 'g') {
+            EXPECT_NE(lentWay.log.find("settled"), std::string::npos);
+        }
+        // The shapes with a form of their own: a map's set and find (its sum below), a grid's get
+        // and a grid cell's set. Any other run is pushed as a run.
+        const size_t pushes = c.run.size();
+        const uint8_t lentForm = c.shape == Shape::Kept && pushes == 3                       ? VMForm::LentCall3
+                                 : c.shape == Shape::Dropped && pushes == 3                  ? VMForm::LentCallDropped3
+                                 : c.shape == Shape::Dropped && pushes == kFourArguments      ? VMForm::LentCallDropped4
+                                 : c.shape == Shape::Then && pushes == 3                     ? VMForm::LentThenCall3
+                                                                                             : VMForm::Handler;
+        const uint8_t plainForm = static_cast<uint8_t>(VMForm::PushLocals2 + (pushes - 2));
+        EXPECT_EQ(lentWay.lent, c.lent && lentForm != VMForm::Handler);
+        EXPECT_EQ(lentWay.runForm, lentForm != VMForm::Handler ? lentForm : plainForm);
+        EXPECT_EQ(unmarkedWay.runForm, plainForm);
     }
 }
 
@@ -254,10 +281,12 @@ TEST_F(VMLentCallTest, ACallWhoseRowLostItsMarkAfterTheFormsWereChosenIsNotLent)
     a.PopV(-7, kLocal);
     PushReal(a, 4);
     a.PopV(-7, kLocal + 1);
-    a.PushLocal(kLocal).PushLocal(kLocal + 1);
-    a.Call(marked, 2);
+    PushReal(a, 6);
+    a.PopV(-7, kLocal + 2);
+    a.PushLocal(kLocal + 2).PushLocal(kLocal).PushLocal(kLocal + 1);
+    a.Call(marked, 3);
     a.Ret();
-    CCode code(Add(a, 2), 0);
+    CCode code(Add(a, 3), 0);
     VM_PrepareBuffer(*code.bytecode);
     g_lenderAnswer = 'r';
     // A first run fills the caches; the others must give back every block they take.
@@ -270,8 +299,8 @@ TEST_F(VMLentCallTest, ACallWhoseRowLostItsMarkAfterTheFormsWereChosenIsNotLent)
         g_lenderLog.clear();
         ScriptValue result = ScriptValue::MakeUndefined();
         VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
-        EXPECT_EQ(LentValueText(result), "r20.000000");
-        EXPECT_EQ(g_lenderLog, "2:r4.000000 s:l0 ");
+        EXPECT_EQ(LentValueText(result), "r30.000000");
+        EXPECT_EQ(g_lenderLog, "3:r4.000000 s:l0 r6.000000 ");
         EXPECT_EQ(g_lastCallLent, !replaced);
         result.Release();
         if (round > 0) {

@@ -1157,7 +1157,8 @@ template <int32_t kCount, bool kDropsResult = false, bool kLent = false>
 
 // The form of a run of `pushes` (2 to 4) pushes of locals whose next instruction is `next`, taken
 // with it where it calls a built-in that the table marks as running no script code with the run's
-// pushes as its arguments, or all but the first; `plain` otherwise.
+// pushes as its arguments, or all but the first, in the shapes that have a form (a map's set, get
+// and find with a sum below, a grid cell's set); `plain` otherwise.
 uint8_t LentRunForm(uint8_t plain, int32_t pushes, const VMDecodedInstruction& next)
 {
     const bool builtinCall = next.single == VMForm::CallBuiltin ||
@@ -1168,11 +1169,13 @@ uint8_t LentRunForm(uint8_t plain, int32_t pushes, const VMDecodedInstruction& n
     const BuiltinFunction* const row = Code_Function_Row(static_cast<int32_t>(*next.operand));
     if (row == nullptr || row->handler == nullptr || !row->runsNoScript || row->argumentCount > arguments)
         return plain;
-    const int32_t step = pushes - 2;
-    if (arguments == pushes)
-        return static_cast<uint8_t>((next.form == VMForm::CallBuiltinDropped ? VMForm::LentCallDropped2 : VMForm::LentCall2) + step);
-    if (arguments == pushes - 1)   // a popz.v after the call then runs by its own form
-        return static_cast<uint8_t>(VMForm::LentThenCall2 + step);
+    const bool dropped = next.form == VMForm::CallBuiltinDropped;
+    if (pushes == 3 && arguments == 3)
+        return dropped ? VMForm::LentCallDropped3 : VMForm::LentCall3;
+    if (pushes == kFourArguments && arguments == kFourArguments && dropped)
+        return VMForm::LentCallDropped4;
+    if (pushes == 3 && arguments == 2)   // a popz.v after the call then runs by its own form
+        return VMForm::LentThenCall3;
     return plain;
 }
 
@@ -1263,8 +1266,7 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&localObjectProperty, &&storeLocalObjectProperty, &&pushIntAsReal,
         &&pushSelf, &&popSelf, &&computedIndexElement, &&callBuiltinDropped, &&computedIndexCompareBranch,
         &&computedIndexElementCopy, &&localsArithmetic, &&localCompareBranchConstant, &&branchToLocalCompare,
-        &&stackLocalsArithmeticStore, &&lentCall2, &&lentCall3, &&lentCall4, &&lentCallDropped2,
-        &&lentCallDropped3, &&lentCallDropped4, &&lentThenCall2, &&lentThenCall3, &&lentThenCall4};
+        &&stackLocalsArithmeticStore, &&lentCall3, &&lentCallDropped3, &&lentCallDropped4, &&lentThenCall3};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -2060,36 +2062,6 @@ callBuiltin:
     // the last instruction run inline.
 callBuiltinDropped:
     VM_BUILTIN_CALL((CallBuiltinInline<kCountFromInstruction, true>(context, ip, sp, cache, interpreter)));
-    // A run of pushes of locals and the call of a built-in that runs no script code, as one step:
-    // the run's copies lent to the call, then the call as the call's form makes it, its count
-    // known. kArguments: the run's pushes (LentCall), or all but the first (LentThenCall).
-#define VM_LENT_CALL(kPushes, kArguments, kDropsResult)                                          \
-    if (!LentCallRuns(ip[kPushes], sp, cache) ||                                                 \
-        !LendLocals<kPushes, (kArguments < kPushes)>(ip, sp, cache))                             \
-        VM_SINGLE();                                                                             \
-    ip += kPushes;                                                                               \
-    VM_BUILTIN_CALL((CallBuiltinInline<kArguments, kDropsResult, true>(context, ip, sp, cache, interpreter)))
-lentCall2:
-    VM_LENT_CALL(2, 2, false);
-lentCall3:
-    VM_LENT_CALL(3, 3, false);
-lentCall4:
-    VM_LENT_CALL(kFourArguments, kFourArguments, false);
-lentCallDropped2:
-    VM_LENT_CALL(2, 2, true);
-lentCallDropped3:
-    VM_LENT_CALL(3, 3, true);
-lentCallDropped4:
-    VM_LENT_CALL(kFourArguments, kFourArguments, true);
-lentThenCall2:
-    VM_LENT_CALL(2, 1, false);
-lentThenCall3:
-    VM_LENT_CALL(3, 2, false);
-lentThenCall4:
-    VM_LENT_CALL(kFourArguments, 3, false);
-#undef VM_LENT_CALL
-#undef VM_BUILTIN_CALL
-#undef VM_AFTER_BUILTIN
 afterBuiltinMoved:
     interpreter.currentContext = context;
     ip = context->instructions + context->handlerIndex;
@@ -2308,6 +2280,28 @@ returnDirectly: {
     VM_Store(sp + 8, returnKind);
     goto* kForms[ip->form];
 }
+
+    // A run of pushes of locals and the call of a built-in that runs no script code, as one step:
+    // the run's copies lent to the call, then the call as the call's form makes it, its count
+    // known. kArguments: the run's pushes (LentCall), or all but the first (LentThenCall). They stand
+    // last in the loop: in the middle of it they moved the code of other rows' forms.
+#define VM_LENT_CALL(kPushes, kArguments, kDropsResult)                                          \
+    if (!LentCallRuns(ip[kPushes], sp, cache) ||                                                 \
+        !LendLocals<kPushes, (kArguments < kPushes)>(ip, sp, cache))                             \
+        VM_SINGLE();                                                                             \
+    ip += kPushes;                                                                               \
+    VM_BUILTIN_CALL((CallBuiltinInline<kArguments, kDropsResult, true>(context, ip, sp, cache, interpreter)))
+lentCall3:
+    VM_LENT_CALL(3, 3, false);
+lentCallDropped3:
+    VM_LENT_CALL(3, 3, true);
+lentCallDropped4:
+    VM_LENT_CALL(kFourArguments, kFourArguments, true);
+lentThenCall3:
+    VM_LENT_CALL(3, 2, false);
+#undef VM_LENT_CALL
+#undef VM_BUILTIN_CALL
+#undef VM_AFTER_BUILTIN
 
 end:
     cache.ShowFrames(context);

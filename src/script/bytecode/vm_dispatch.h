@@ -155,23 +155,19 @@ constexpr uint8_t BranchToLocalCompare = 72;
 // (ArithmeticStoreLocal): a value just computed combined with two locals' arithmetic and stored
 // (v = ds_grid_get(g, x, y) + x * y), all reals, without the pushes.
 constexpr uint8_t StackLocalsArithmeticStore = 73;
-// A run of 2, 3 or 4 pushes of locals (PushLocals2 to PushLocals4) and the call of a built-in that
-// runs no script code after it (BuiltinFunction::runsNoScript, as the table says when the forms are
-// chosen): the run's texts lent to the call without their counts, the run and the call one step.
-// LentCall: every push is an argument; Dropped with it, the popz.v after the call
-// (CallBuiltinDropped); LentThenCall: every push but the first, a value for after the call (a sum
-// the result is added to). Where the call cannot be made that way (its row not marked as it runs,
-// a local that is neither plain nor a text), the run's first push runs by its own form.
-constexpr uint8_t LentCall2 = 74;
-constexpr uint8_t LentCall3 = 75;
-constexpr uint8_t LentCall4 = 76;
-constexpr uint8_t LentCallDropped2 = 77;
-constexpr uint8_t LentCallDropped3 = 78;
-constexpr uint8_t LentCallDropped4 = 79;
-constexpr uint8_t LentThenCall2 = 80;
-constexpr uint8_t LentThenCall3 = 81;
-constexpr uint8_t LentThenCall4 = 82;
-constexpr uint8_t Count = 83;
+// A run of pushes of locals (PushLocals3, PushLocals4) and the call of a built-in that runs no
+// script code after it (BuiltinFunction::runsNoScript, as the table says when the forms are chosen):
+// the run's texts lent to the call without their counts, the run and the call one step. LentCall3:
+// three pushes, all the call's arguments, the result kept (a grid's get); LentCallDropped3 and 4:
+// the same with the popz.v after the call (CallBuiltinDropped: a map's set, a grid cell's set);
+// LentThenCall3: the call takes all but the first push, a value for after the call (a sum a map's
+// find is added to). Where the call cannot be made that way (its row not marked as it runs, a
+// local that is neither plain nor a text), the run's first push runs by its own form.
+constexpr uint8_t LentCall3 = 74;
+constexpr uint8_t LentCallDropped3 = 75;
+constexpr uint8_t LentCallDropped4 = 76;
+constexpr uint8_t LentThenCall3 = 77;
+constexpr uint8_t Count = 78;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after
