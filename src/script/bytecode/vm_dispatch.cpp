@@ -1048,8 +1048,8 @@ enum class BuiltinCallEnd { Done, NotRun, Moved, Dropped };
 // holding nothing to give back, and not unset) is dropped here; any other stays for the popz.v.
 //
 // kLent: the arguments are the lent copies of a run (LendLocals), the call already found able to
-// run (LentCallRuns): they are given back only where the lending was settled during the call, or
-// is now, because the handler stopped or moved the run or a run or an exception began inside it.
+// run (LentCallRuns): the running call records the lending while the handler runs, and they are
+// given back only where it was settled meanwhile (RunningCall_SettleLentArguments).
 template <int32_t kCount, bool kDropsResult = false, bool kLent = false>
 [[gnu::always_inline]] inline BuiltinCallEnd CallBuiltinInline(VMContext* context, const VMDecodedInstruction* ip,
                                                                uint8_t*& sp, LoopCache& cache,
