@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1148,6 +1150,126 @@ TEST_F(GridTest, CalledByIdAnotherGridPoolsLookUpsReachNoneOfItsGrids)
             Held(Call("ds_grid_destroy", {Real(0)}));
         }
     });
+}
+
+// ds_grid_get and ds_grid_set answer the cells of the grid the pool remembers on a quick road and
+// ask the pool for any other index. Each case's calls run twice: with each grid's index the same
+// real every time, and with every index a real of new bits that truncates to it, so that no call
+// finds the pool's memory. The answers, the cells, the bounds lines, the messages, the texts'
+// counts and the blocks given back must agree, and match the case's literal answers.
+TEST_F(GridTest, CellCallsAnswerAlikeWhetherOrNotThePoolRemembersTheirGrid)
+{
+    // A step is "get g x y", "set g x y value", "destroy g" or "create g width height"; g is a (made
+    // 3 x 2 at the start) or b (2 x 3); a value is a number, s:<text> (one record per text for the
+    // run), i64:<n> or u (undefined).
+    const auto describe = [](const ScriptValue& value) {
+        char text[64];
+        switch (value.kindWord) {
+        case ValueKind::Undefined: return std::string("-");
+        case ValueKind::Real: std::snprintf(text, sizeof text, "%.17g", value.real); return std::string(text);
+        case ValueKind::String: return "'" + TextOf(value) + "'";
+        case ValueKind::Int64:
+            std::snprintf(text, sizeof text, "i64:%lld", static_cast<long long>(value.i64));
+            return std::string(text);
+        default: std::snprintf(text, sizeof text, "kind%u", value.kindWord); return std::string(text);
+        }
+    };
+    const auto run = [&](const std::vector<std::string>& steps, bool remembered) {
+        std::vector<std::pair<std::string, std::unique_ptr<Held>>> texts;
+        int32_t grids[2] = {NewGrid(3, 2), NewGrid(2, 3)};
+        int fraction = 0;
+        const auto index = [&](const std::string& name) {
+            const double whole = grids[name == "b" ? 1 : 0];
+            fraction = fraction % 7 + 1;
+            return Real(remembered ? whole : whole + fraction / 8.0);
+        };
+        const auto value = [&](const std::string& word) -> ScriptValue {
+            if (word == "u")
+                return ScriptValue::MakeUndefined();
+            if (word.rfind("s:", 0) == 0) {
+                for (const auto& [known, held] : texts)
+                    if (known == word)
+                        return held->v;
+                texts.emplace_back(word, std::make_unique<Held>(word.substr(2).c_str()));
+                return texts.back().second->v;
+            }
+            if (word.rfind("i64:", 0) == 0)
+                return ScriptValue::MakeInt64(std::stoll(word.substr(4)));
+            return Real(std::stod(word));
+        };
+        std::string answers;
+        for (const std::string& step : steps) {
+            std::istringstream in(step);
+            std::string op, g, a, b, v;
+            in >> op >> g >> a >> b >> v;
+            if (op == "get")
+                answers += describe(*Held(Call("ds_grid_get", {index(g), Real(std::stod(a)), Real(std::stod(b))})));
+            else if (op == "set")
+                answers += describe(
+                    *Held(Call("ds_grid_set", {index(g), Real(std::stod(a)), Real(std::stod(b)), value(v)})));
+            else if (op == "destroy")
+                answers += describe(*Held(Call("ds_grid_destroy", {index(g)})));
+            else if (op == "create")
+                answers += std::to_string(grids[g == "b" ? 1 : 0] = NewGrid(std::stoi(a), std::stoi(b)));
+            else
+                ADD_FAILURE() << "no such step: " << step;
+            answers += " ";
+        }
+        answers += "|";
+        for (const int32_t grid : grids) {
+            const CDS_Grid* live = DataStructures_Get().gridPool.Get(grid);
+            answers += " ";
+            for (int32_t y = 0; live != nullptr && y < live->Height(); ++y)
+                for (int32_t x = 0; x < live->Width(); ++x)
+                    answers += describe(*live->Cell(x, y)) + (x + 1 < live->Width() ? "," : ";");
+        }
+        answers += " |";
+        for (const auto& [text, held] : texts) answers += " " + text + " x" + std::to_string(held->v.str->refCount - 1);
+        for (const int32_t grid : grids) Held(Call("ds_grid_destroy", {Real(grid)}));
+        return answers;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> steps;
+        const char* expected;
+        int boundsLines, missingIndex;
+    } cases[] = {
+        {"a real cell read and written", {"set a 1 1 5", "get a 1 1", "set a 1 1 6.5", "get a 1 1", "get a 0 0"},
+         "- 5 - 6.5 0 | 0,0,0;0,6.5,0; 0,0;0,0;0,0; |", 0, 0},
+        {"two grids in turn",
+         {"set a 0 0 1", "set b 0 0 2", "get a 0 0", "get b 0 0", "set a 2 1 3", "get b 1 2", "set b 1 2 4",
+          "get a 2 1", "get b 1 2"},
+         "- - 1 2 - 0 - 3 4 | 1,0,0;0,0,3; 2,0;0,0;0,4; |", 0, 0},
+        {"texts and int64s in cells and over them",
+         {"set a 1 0 s:t", "get a 1 0", "set a 1 0 i64:4", "get a 1 0", "set a 1 0 s:t", "set b 0 2 s:t", "get b 0 2",
+          "set b 0 2 u", "set a 1 0 7", "set b 1 1 s:t", "set a 2 1 s:u"},
+         "- 't' - i64:4 - - 't' - - - - | 0,7,0;0,0,'u'; 0,0;0,'t';-,0; | s:t x1 s:u x1", 0, 0},
+        {"coordinates outside each grid", {"get a 3 0", "set a 0 2 1", "get b 2 0", "get b 1 2", "set a -1 0 1"},
+         "- - - 0 - | 0,0,0;0,0,0; 0,0;0,0;0,0; |", 4, 0},
+        {"a grid destroyed and its index made again",
+         {"set a 1 1 5", "destroy a", "get a 1 1", "set a 1 1 6", "get b 1 1", "create a 2 2", "get a 1 1",
+          "set a 1 1 7", "get a 1 1"},
+         "- - - - 0 0 0 - 7 | 0,0;0,7; 0,0;0,0;0,0; |", 0, 2},
+    };
+    // The pool's slot table, made by its first grid, stays.
+    Held(Call("ds_grid_destroy", {Real(NewGrid(1, 1))}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string answers[2], lines[2];
+        for (const bool remembered : {true, false}) {
+            ConsoleLines().clear();
+            const uint64_t blocks = value_test::BlocksInUse();
+            answers[remembered] = run(c.steps, remembered);
+            EXPECT_EQ(value_test::BlocksInUse(), blocks) << (remembered ? "remembered" : "asked of the pool");
+            for (const std::string& line : ConsoleLines()) lines[remembered] += line;
+            EXPECT_EQ(Reports("index out of bounds"), c.boundsLines);
+            EXPECT_EQ(MissingIndexReports(), c.missingIndex);
+        }
+        EXPECT_EQ(answers[true], answers[false]);
+        EXPECT_EQ(answers[true], c.expected);
+        EXPECT_EQ(lines[true], lines[false]);
+    }
+    EXPECT_TRUE(value_test::RaisedMessages().empty());
 }
 
 TEST_F(GridTest, WholeGridBuiltins)

@@ -1,0 +1,290 @@
+// ds_map_set and ds_map_find_value answer their commonest calls on quick roads: the map the pool
+// remembers, a text key given by the very record that names its entry, a real set over a real. Each
+// case below runs its calls twice: as a loop makes them (one record for each key throughout, each
+// map's index the same real every time) and with every quick road missed (each call's key a fresh
+// record of its text, each index a real of other bits that truncates to it). What every call
+// answers, what the maps hold afterwards, the messages, the counts of the value texts and the
+// blocks given back must agree, and match the case's literal answers.
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/value_test_support.h"
+#include "ds_list_map_support.h"
+
+namespace {
+
+BuiltinHandler QuickCallsHandlerOf(const char* name)
+{
+    int32_t id = -1;
+    EXPECT_TRUE(Code_Function_IdFromName(name, id)) << name;
+    const BuiltinFunction* row = nullptr;
+    BuiltinHandler handler = nullptr;
+    int32_t argumentCount = 0;
+    Code_Function_GetInfo(id, row, handler, argumentCount);
+    return handler;
+}
+
+std::string QuickCallsDescribe(const ScriptValue& value)
+{
+    char text[64];
+    if ((value.kindWord & kDsScriptHiddenBits) != 0)
+        return "marked!";
+    switch (value.kindWord) {
+    case ValueKind::Undefined: return "-";
+    case ValueKind::Real: std::snprintf(text, sizeof text, "%.17g", value.real); return text;
+    case ValueKind::String: return "'" + TextOf(value) + "'";
+    case ValueKind::Int64: std::snprintf(text, sizeof text, "i64:%lld", static_cast<long long>(value.i64)); return text;
+    default: std::snprintf(text, sizeof text, "kind%u", value.kindWord); return text;
+    }
+}
+
+class DsMapQuickCallsTest : public DsListMapTest {
+protected:
+    // One run of a case's steps. A step is "op map [key [value]]":
+    // - ops: set, find, find* (the result holding a text before the call), both called on their
+    //   handlers as the interpreter calls them; add, delete, exists, addlist, replacelist, clear,
+    //   destroy, create, size, first, called by id;
+    // - maps: A and B (made at the start; create names a new map), I (the int32 0), S (the text "0"),
+    //   N (NaN), Q (7, never made);
+    // - keys: k and o (texts "key" and "other"), kf ("key" with a flag on its value), 3 (a real);
+    // - values: a number, 's:<text>' (one record per text for the whole run), u (undefined),
+    //   i64:<n>, L (the list made at the start, for addlist and replacelist).
+    class QuickCallsRun {
+    public:
+        explicit QuickCallsRun(bool quick) : m_quick(quick) {}
+
+        std::string Run(const std::vector<std::string>& steps)
+        {
+            std::ostringstream out;
+            m_list = Call("ds_list_create", {});
+            m_maps[0] = Call("ds_map_create", {});
+            m_maps[1] = Call("ds_map_create", {});
+            m_key = Text("key");
+            m_other = Text("other");
+            for (const std::string& step : steps) out << Step(step) << " ";
+            out << "| sizes " << QuickCallsDescribe(*Call("ds_map_size", {Index(0)})) << " "
+                << QuickCallsDescribe(*Call("ds_map_size", {Index(1)})) << " list "
+                << QuickCallsDescribe(*Call("ds_exists", {m_list, Real(DsKind::List)})) << " |";
+            // Each value text: its holders beside the run's own record.
+            for (const auto& [text, held] : m_texts) out << " '" << text << "' x" << held->str->refCount - 1;
+            return out.str();
+        }
+
+    private:
+        static std::vector<std::string> Words(const std::string& step)
+        {
+            std::istringstream in(step);
+            std::vector<std::string> words;
+            for (std::string word; in >> word;) words.push_back(word);
+            return words;
+        }
+
+        // A map's index: the same real each time on the quick way, else a real of new bits each call.
+        Held Index(int which)
+        {
+            const double index = m_maps[which]->real;
+            if (m_quick)
+                return Real(index);
+            m_fraction = m_fraction % 7 + 1;
+            return Real(index + m_fraction / 8.0);
+        }
+        Held Map(const std::string& name)
+        {
+            if (name == "A")
+                return Index(0);
+            if (name == "B")
+                return Index(1);
+            if (name == "I")
+                return Held(ScriptValue::MakeInt32(0));
+            if (name == "S")
+                return Text("0");
+            if (name == "N")
+                return Real(std::nan(""));
+            EXPECT_EQ(name, "Q");
+            return Real(7);
+        }
+        Held Key(const std::string& name)
+        {
+            if (name == "3")
+                return Real(3);
+            const Held& record = name == "o" ? m_other : m_key;
+            Held key = m_quick ? record : Text(TextOf(*record).c_str());
+            if (name == "kf")
+                (*key).flags = ValueFlag::Enumerable;
+            return key;
+        }
+        Held Value(const std::string& word)
+        {
+            if (word == "u")
+                return Held();
+            if (word == "L")
+                return m_list;
+            if (word.rfind("s:", 0) == 0) {
+                const std::string text = word.substr(2);
+                for (const auto& [known, held] : m_texts)
+                    if (known == text)
+                        return held;
+                m_texts.emplace_back(text, Text(text.c_str()));
+                return m_texts.back().second;
+            }
+            if (word.rfind("i64:", 0) == 0)
+                return Held(ScriptValue::MakeInt64(std::stoll(word.substr(4))));
+            return Real(std::stod(word));
+        }
+
+        // The handler called as the interpreter calls it: the arguments where they lie, the result a
+        // real 0 (or a text for find*), the arguments given back afterwards.
+        std::string CallHandler(const char* name, std::vector<Held> arguments, bool textResult)
+        {
+            std::vector<ScriptValue> values(arguments.size());
+            for (size_t i = 0; i < arguments.size(); ++i) values[i].InitCopy(*arguments[i]);
+            ScriptValue result = ScriptValue::MakeReal(0);
+            if (textResult)
+                result.InitCopy(*Value("s:earlier"));
+            QuickCallsHandlerOf(name)(result, nullptr, nullptr, static_cast<int32_t>(values.size()), values.data());
+            for (ScriptValue& value : values) value.Release();
+            const std::string answer = QuickCallsDescribe(result);
+            result.Release();
+            return answer;
+        }
+
+        std::string Step(const std::string& step)
+        {
+            const std::vector<std::string> w = Words(step);
+            const std::string& op = w[0];
+            const auto key = [&] { return Key(w[2]); };
+            if (op == "set")
+                return CallHandler("ds_map_set", {Map(w[1]), key(), Value(w[3])}, false);
+            if (op == "set2")   // too few arguments
+                return CallHandler("ds_map_set", {Map(w[1]), key()}, false);
+            if (op == "find" || op == "find*")
+                return CallHandler("ds_map_find_value", {Map(w[1]), key()}, op == "find*");
+            if (op == "find1")   // too few arguments
+                return CallHandler("ds_map_find_value", {Map(w[1])}, false);
+            if (op == "create") {
+                m_maps[w[1] == "A" ? 0 : 1] = Call("ds_map_create", {});
+                return QuickCallsDescribe(*m_maps[w[1] == "A" ? 0 : 1]);
+            }
+            static const struct {
+                const char* op;
+                const char* builtin;
+                int words;
+            } kById[] = {{"add", "ds_map_add", 4},          {"delete", "ds_map_delete", 3},
+                         {"exists", "ds_map_exists", 3},    {"addlist", "ds_map_add_list", 4},
+                         {"replacelist", "ds_map_replace_list", 4}, {"clear", "ds_map_clear", 2},
+                         {"destroy", "ds_map_destroy", 2},  {"size", "ds_map_size", 2},
+                         {"first", "ds_map_find_first", 2}};
+            for (const auto& row : kById) {
+                if (op != row.op)
+                    continue;
+                std::vector<Held> arguments{Map(w[1])};
+                if (row.words >= 3)
+                    arguments.push_back(key());
+                if (row.words >= 4)
+                    arguments.push_back(Value(w[3]));
+                const Held result = Call(row.builtin, arguments);
+                // The key find_first hands back, with its flags.
+                if (op == "first" && result->Is(ValueKind::String))
+                    return QuickCallsDescribe(*result) + "/" + std::to_string(result->flags);
+                return QuickCallsDescribe(*result);
+            }
+            ADD_FAILURE() << "no such step: " << step;
+            return "?";
+        }
+
+        const bool m_quick;
+        int m_fraction = 0;
+        Held m_list, m_maps[2], m_key, m_other;
+        std::vector<std::pair<std::string, Held>> m_texts;
+    };
+};
+
+TEST_F(DsMapQuickCallsTest, CallsByAKeysOwnRecordAnswerAsCallsThatMissEveryQuickRoad)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> steps;
+        const char* expected;   // the answers, then the sizes, the list, and each text's holders
+        const char* message;    // in the console and the last error, or null for none
+    };
+    const Case cases[] = {
+        {"a real over a real by the record",
+         {"set A k 1", "set A k 2", "find A k", "set A k 2.5", "find A k"},
+         "0 0 2 0 2.5 | sizes 1 0 list 1 |", nullptr},
+        {"a text over a real, found, and a real over the text",
+         {"set A k 1", "set A k s:stored", "find A k", "find A k", "set A k 3", "find A k"},
+         "0 0 'stored' 'stored' 0 3 | sizes 1 0 list 1 | 'stored' x0", nullptr},
+        {"texts over reals left in the maps",
+         {"set A k 1", "set A k s:stored", "set B o 2", "set B o s:stored", "set A o s:other", "set A o s:stored"},
+         "0 0 0 0 0 0 | sizes 2 1 list 1 | 'stored' x3 'other' x0", nullptr},
+        {"a text set over itself, found into a result holding a text",
+         {"set A k s:stored", "set A k s:stored", "find* A k"},
+         "0 0 'stored' | sizes 1 0 list 1 | 'stored' x1 'earlier' x0", nullptr},
+        {"an int64 and undefined over a real, and a real over them",
+         {"set A k 1", "set A k i64:7", "find A k", "set A k 2", "set A k u", "find A k", "set A k 4", "find A k"},
+         "0 0 i64:7 0 0 - 0 4 | sizes 1 0 list 1 |", nullptr},
+        {"one record the key of two maps, each set and found in turn",
+         {"set A k 1", "set B k 2", "find A k", "find B k", "set A k 3", "find B k", "find A k", "set B k 4",
+          "find A k", "find B k"},
+         "0 0 1 2 0 2 3 0 3 4 | sizes 1 1 list 1 |", nullptr},
+        {"two keys set and found alternately",
+         {"set A k 1", "set A o 2", "find A k", "find A o", "set A o 3", "set A k 4", "find A o", "find A k"},
+         "0 0 1 2 0 0 3 4 | sizes 2 0 list 1 |", nullptr},
+        {"a key deleted and added again, and a find before any set",
+         {"find A k", "set A k 1", "delete A k", "find A k", "exists A k", "set A k 5", "find A k", "exists A k"},
+         "- 0 - - 0 0 5 1 | sizes 1 0 list 1 |", nullptr},
+        {"the key given with a flag: the entry takes it, and a set without gives it back",
+         {"set A k 1", "set A kf 2", "first A", "find A k", "set A k 3", "first A", "find A kf"},
+         "0 0 'key'/1 2 0 'key'/0 3 | sizes 1 0 list 1 |", nullptr},
+        {"a nested list's marked value set over by a real: the clear leaves the list",
+         {"addlist A k L", "find A k", "set A k 5", "find A k", "clear A", "find A k"},
+         "1 0 0 5 - - | sizes 0 0 list 1 |", nullptr},
+        {"a real replaced by a nested list: the clear destroys it",
+         {"set A k 5", "replacelist A k L", "set A o 1", "clear A", "find A k"},
+         "0 1 0 - - | sizes 0 0 list 0 |", nullptr},
+        {"a map destroyed and made again at its index",
+         {"set A k 1", "destroy A", "create A", "find A k", "set A k 2", "find A k", "set B k 7", "find A k"},
+         "0 - 0 - 0 2 0 2 | sizes 1 1 list 1 |", nullptr},
+        {"a map destroyed, then asked and set",
+         {"set A k 1", "destroy A", "find A k", "set A k 2"}, "0 - 0 0 | sizes - 0 list 1 |",
+         "Data structure with index does not exist."},
+        {"an index never made", {"set Q k 1", "find Q k"}, "0 0 | sizes 0 0 list 1 |",
+         "Data structure with index does not exist."},
+        {"indices that are no plain reals name map 0 as the int32 getter reads them",
+         {"set A k 1", "find I k", "set I k 2", "find S k", "set S k 3", "find N k", "set N k 4", "find A k"},
+         "0 1 0 2 0 3 0 4 | sizes 1 0 list 1 |", nullptr},
+        {"too few arguments do nothing", {"set A k 1", "set2 A k", "find1 A", "find A k"},
+         "0 0 0 1 | sizes 1 0 list 1 |", nullptr},
+        {"a real key beside the text key", {"set A 3 1", "set A k 2", "find A 3", "set A 3 4", "find A k", "find A 3"},
+         "0 0 1 0 2 4 | sizes 2 0 list 1 |", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string answers[2], messages[2];
+        for (const bool quick : {true, false}) {
+            LibraryPass_Begin();
+            s_lines.clear();
+            ForgetErrors();
+            const uint64_t blocksBefore = value_test::BlocksInUse();
+            answers[quick] = QuickCallsRun(quick).Run(c.steps);
+            for (const std::string& line : s_lines) messages[quick] += line;
+            messages[quick] += Error_Occurred() ? "error: " + Error_LastText() : "";
+            LibraryPass_Begin();
+            EXPECT_EQ(value_test::BlocksInUse(), blocksBefore) << (quick ? "quick" : "missing the quick roads");
+        }
+        EXPECT_EQ(answers[true], answers[false]);
+        EXPECT_EQ(answers[true], c.expected);
+        EXPECT_EQ(messages[true], messages[false]);
+        if (c.message == nullptr) {
+            EXPECT_EQ(messages[true], "");
+        } else {
+            EXPECT_NE(messages[true].find(c.message), std::string::npos) << messages[true];
+        }
+    }
+}
+
+}  // namespace
