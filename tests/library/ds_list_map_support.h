@@ -24,6 +24,19 @@
 #include "library/library_pass.h"
 #include "script/builtin_call.h"
 
+// The handler registered under `name`, to be called as the interpreter calls it (the arguments
+// where they lie, the result as it stands); null, and a failure, where none is.
+inline BuiltinHandler HandlerOfBuiltin(const char* name)
+{
+    int32_t id = -1;
+    EXPECT_TRUE(Code_Function_IdFromName(name, id)) << name;
+    const BuiltinFunction* row = nullptr;
+    BuiltinHandler handler = nullptr;
+    int32_t argumentCount = 0;
+    Code_Function_GetInfo(id, row, handler, argumentCount);
+    return handler;
+}
+
 // A script value that gives back what it holds when it goes out of scope.
 class Held {
 public:

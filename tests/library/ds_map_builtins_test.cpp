@@ -141,17 +141,8 @@ TEST_F(DsMapBuiltinsTest, HeldTextKeysHandTheirValuesOverWithExactCounts)
 {
     // The handlers themselves, called as the interpreter calls them: the arguments where they lie
     // and the result as it stands.
-    const auto handlerOf = [](const char* name) {
-        int32_t id = -1;
-        EXPECT_TRUE(Code_Function_IdFromName(name, id)) << name;
-        const BuiltinFunction* row = nullptr;
-        BuiltinHandler handler = nullptr;
-        int32_t argumentCount = 0;
-        Code_Function_GetInfo(id, row, handler, argumentCount);
-        return handler;
-    };
-    const BuiltinHandler find = handlerOf("ds_map_find_value");
-    const BuiltinHandler set = handlerOf("ds_map_set");
+    const BuiltinHandler find = HandlerOfBuiltin("ds_map_find_value");
+    const BuiltinHandler set = HandlerOfBuiltin("ds_map_set");
     ASSERT_NE(find, nullptr);
     ASSERT_NE(set, nullptr);
     const Held key = Text("key");

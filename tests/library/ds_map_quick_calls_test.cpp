@@ -17,17 +17,6 @@
 
 namespace {
 
-BuiltinHandler QuickCallsHandlerOf(const char* name)
-{
-    int32_t id = -1;
-    EXPECT_TRUE(Code_Function_IdFromName(name, id)) << name;
-    const BuiltinFunction* row = nullptr;
-    BuiltinHandler handler = nullptr;
-    int32_t argumentCount = 0;
-    Code_Function_GetInfo(id, row, handler, argumentCount);
-    return handler;
-}
-
 std::string QuickCallsDescribe(const ScriptValue& value)
 {
     char text[64];
@@ -145,7 +134,7 @@ protected:
             ScriptValue result = ScriptValue::MakeReal(0);
             if (textResult)
                 result.InitCopy(*Value("s:earlier"));
-            QuickCallsHandlerOf(name)(result, nullptr, nullptr, static_cast<int32_t>(values.size()), values.data());
+            HandlerOfBuiltin(name)(result, nullptr, nullptr, static_cast<int32_t>(values.size()), values.data());
             for (ScriptValue& value : values) value.Release();
             const std::string answer = QuickCallsDescribe(result);
             result.Release();

@@ -100,18 +100,7 @@ void Probe(ScriptValue& result, CInstance* self, CInstance* other, int32_t count
         result.SetReal(sum);
 }
 
-class VMBuiltinCallTest : public VMFixture {
-public:
-    void PushReal(Asm& a, double value) { a.PushD(value).Conv(VMType::Double, VMType::Variable); }
-    void PushText(Asm& a, const std::string& text) { a.PushS(String(text)).Conv(VMType::String, VMType::Variable); }
-    // A text the run makes ("<left><right>"), so that its release is the call's to do.
-    void PushMadeText(Asm& a, const std::string& left, const std::string& right)
-    {
-        PushText(a, left);
-        PushText(a, right);
-        a.Op(VMOp::Add, VMType::Variable, VMType::Variable);
-    }
-};
+class VMBuiltinCallTest : public VMFixture {};
 
 TEST_F(VMBuiltinCallTest, CallsRunByTheLoopAndByTheHandlerSeeAndLeaveTheSame)
 {
@@ -931,19 +920,7 @@ TEST_F(VMBuiltinCallTest, CallsOfRunsOfLocalsAndDroppedResultsAreTheCallsOneByOn
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Asm a;
-        for (int32_t slot = 0; slot < 4; ++slot) {
-            const char kind = c.locals[slot];
-            if (kind == 'r')
-                PushReal(a, slot + 1);
-            else if (kind == 't')
-                PushMadeText(a, "l", std::to_string(slot));
-            else if (kind == 'u')
-                a.Call(makeUndefined, 0);
-            else if (kind == 'a')
-                a.Call(makeArray, 0);
-            if (kind != '-')
-                a.PopV(-7, kLocal + slot);
-        }
+        StoreLocalsOfKinds(a, c.locals, kLocal, makeUndefined, makeArray);
         for (const int32_t slot : c.run) a.PushLocal(kLocal + slot);
         a.Call(recorder, static_cast<uint16_t>(c.run.size()));
         if (c.dropped) {

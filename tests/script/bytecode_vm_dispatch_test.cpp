@@ -36,12 +36,12 @@ constexpr int32_t kFourth = 100003;   // local slot 3
 
 class VMDispatchTest : public VMFixture {
 public:
+    using VMFixture::PushText;   // for the case tables' steps, which take the fixture
     void StoreReal(Asm& a, int32_t local, double value) { a.PushD(value).Conv(VMType::Double, VMType::Variable).PopV(-7, local); }
     void StoreText(Asm& a, int32_t local, const std::string& text)
     {
         a.PushS(String(text)).Conv(VMType::String, VMType::Variable).PopV(-7, local);
     }
-    void PushText(Asm& a, const std::string& text) { a.PushS(String(text)).Conv(VMType::String, VMType::Variable); }
     // A text made by the run (the cached constants are not), so that a lost count shows.
     void StoreJoined(Asm& a, int32_t local, const std::string& left, const std::string& right)
     {

@@ -84,16 +84,7 @@ void LendingLender(ScriptValue& result, CInstance* self, CInstance* other, int32
     Lender(result, self, other, count, arguments);
 }
 
-class VMLentCallTest : public VMFixture {
-public:
-    void PushReal(Asm& a, double value) { a.PushD(value).Conv(VMType::Double, VMType::Variable); }
-    void PushMadeText(Asm& a, const std::string& left, const std::string& right)
-    {
-        a.PushS(String(left)).Conv(VMType::String, VMType::Variable);
-        a.PushS(String(right)).Conv(VMType::String, VMType::Variable);
-        a.Op(VMOp::Add, VMType::Variable, VMType::Variable);
-    }
-};
+class VMLentCallTest : public VMFixture {};
 
 TEST_F(VMLentCallTest, ACallOfLentLocalsIsTheCallOfTheInstructionsOneByOneAndOfAnUnmarkedBuiltIn)
 {
@@ -164,19 +155,7 @@ TEST_F(VMLentCallTest, ACallOfLentLocalsIsTheCallOfTheInstructionsOneByOneAndOfA
         SCOPED_TRACE(c.name);
         const auto build = [&](int32_t builtin) {
             Asm a;
-            for (int32_t slot = 0; slot < 4; ++slot) {
-                const char kind = c.locals[slot];
-                if (kind == 'r')
-                    PushReal(a, slot + 1);
-                else if (kind == 't')
-                    PushMadeText(a, "l", std::to_string(slot));
-                else if (kind == 'u')
-                    a.Call(makeUndefined, 0);
-                else if (kind == 'a')
-                    a.Call(makeArray, 0);
-                if (kind != '-')
-                    a.PopV(-7, kLocal + slot);
-            }
+            StoreLocalsOfKinds(a, c.locals, kLocal, makeUndefined, makeArray);
             for (const int32_t slot : c.run) a.PushLocal(kLocal + slot);
             const auto arguments = static_cast<uint16_t>(c.shape == Shape::Then ? c.run.size() - 1 : c.run.size());
             a.Call(builtin, arguments);

@@ -367,6 +367,34 @@ protected:
         strings.push_back(text);
         return static_cast<uint32_t>(strings.size() - 1);
     }
+    void PushReal(Asm& a, double value) { a.PushD(value).Conv(VMType::Double, VMType::Variable); }
+    void PushText(Asm& a, const std::string& text) { a.PushS(String(text)).Conv(VMType::String, VMType::Variable); }
+    // A text the run makes ("<left><right>"), so that its release is the run's to do.
+    void PushMadeText(Asm& a, const std::string& left, const std::string& right)
+    {
+        PushText(a, left);
+        PushText(a, right);
+        a.Op(VMOp::Add, VMType::Variable, VMType::Variable);
+    }
+    // Stores in local firstLocal + k what kinds[k] names, for k < 4: 'r' the real k + 1, 't' a made
+    // text "l<k>" (the local its only holder), 'u' undefined and 'a' an array (from the built-ins
+    // given, which make them), '-' nothing.
+    void StoreLocalsOfKinds(Asm& a, const char* kinds, int32_t firstLocal, int32_t makeUndefined, int32_t makeArray)
+    {
+        for (int32_t slot = 0; slot < 4; ++slot) {
+            const char kind = kinds[slot];
+            if (kind == 'r')
+                PushReal(a, slot + 1);
+            else if (kind == 't')
+                PushMadeText(a, "l", std::to_string(slot));
+            else if (kind == 'u')
+                a.Call(makeUndefined, 0);
+            else if (kind == 'a')
+                a.Call(makeArray, 0);
+            if (kind != '-')
+                a.PopV(-7, firstLocal + slot);
+        }
+    }
 
     // Makes one script per entry (script k runs entry k).
     void MakeScripts()
