@@ -15,6 +15,7 @@ void RunningCall_SettleLentArguments()
     if (lent == nullptr)
         return;
     call.lentArguments = nullptr;
+    call.lentRun->show(*call.lentRun);
     for (int32_t i = 0; i < call.lentCount; ++i)
         if (lent[i].Is(ValueKind::String) && lent[i].str != nullptr)
             lent[i].str->AddRef();

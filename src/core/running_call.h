@@ -16,6 +16,13 @@ struct CurrentScriptArguments {
     int32_t count = 0;
 };
 
+// What the code that lends a call its arguments does before anything outside the call looks at the
+// run: the interpreter's loop shows its frames and the current arguments then, as it shows them
+// before any other built-in's call.
+struct LentRun {
+    void (*show)(LentRun& run) = nullptr;
+};
+
 struct RunningCall {
     const BuiltinFunction* builtin = nullptr;   // null before the first call
     CurrentScriptArguments arguments;
@@ -28,10 +35,13 @@ struct RunningCall {
     // holding counts of their own (lent to a built-in that runs no script code); null when none.
     ScriptValue* lentArguments = nullptr;
     int32_t lentCount = 0;
+    // Set with lentArguments, and read only while they are set.
+    LentRun* lentRun = nullptr;
 };
 
-// Gives every text among the lent arguments a count of its own and ends the lending: anything that
-// may change a local, pause or unwind while a built-in runs calls it first.
+// Shows the lending run (LentRun), gives every text among the lent arguments a count of its own and
+// ends the lending: anything that may read or change a local or the current arguments, pause or
+// unwind while a built-in runs calls it first.
 void RunningCall_SettleLentArguments();
 
 // What a nested run checks as it begins: a built-in marked as running no script code must not be

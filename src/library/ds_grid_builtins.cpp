@@ -240,14 +240,6 @@ inline bool OnCommonCell(int32_t argc, int32_t needed, Arguments args, Act act)
     return true;
 }
 
-// The general paths take the handler's parameters unchanged (noipa: the compiler may not drop the
-// unused ones), so that the common path leaves by a plain jump. Clang has no noipa; there they are
-// only kept out of line.
-#if defined(__clang__)
-#define GS_GENERAL_PATH __attribute__((noinline))
-#else
-#define GS_GENERAL_PATH __attribute__((noinline, noipa))
-#endif
 GS_GENERAL_PATH void GridSetGeneral(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
 {
     if (!DS_HasArguments(argc, 4))

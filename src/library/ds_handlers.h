@@ -13,6 +13,15 @@
 
 class CInstance;
 
+// A handler's general path, taking the handler's parameters unchanged (noipa: the compiler may not
+// drop the unused ones), so that the common path leaves by a plain jump with no register moved.
+// Clang has no noipa; there such paths are only kept out of line.
+#if defined(__clang__)
+#define GS_GENERAL_PATH __attribute__((noinline))
+#else
+#define GS_GENERAL_PATH __attribute__((noinline, noipa))
+#endif
+
 // A new empty structure in the lowest free index; result the index.
 template <typename T>
 void DsBuiltin_Create(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*)

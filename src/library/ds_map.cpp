@@ -439,22 +439,22 @@ bool CDS_Map::Add(const ScriptValue& key, const ScriptValue& value)
     return true;
 }
 
-void CDS_Map::SetText(const ScriptValue& key, const ScriptValue& value)
+void CDS_Map::SetTextOther(const ScriptValue& key, const ScriptValue& value)
 {
     // The entry that already holds this very key (the same record, the same bits), first of its
-    // hash: set as SetByLookUp sets it, the key left as it is and the look-up remembered. Only tail
-    // calls follow, so the quick way saves no registers. (The remembered look-up is not asked
-    // first: a set mostly names another key than the look-up before it.)
+    // hash: set as SetByLookUp sets it, the key left as it is. The record is left naming the entry,
+    // which is how a find by it answers with nothing called (FindHeldText), so the map's memory of
+    // its last look-up is neither written nor asked (a set mostly names another key than the
+    // look-up before it).
     Node* node = KeyEntry(key);
-    if (node == nullptr) [[unlikely]] {
+    if (node == nullptr) {
         node = FirstHoldingText(key);
         if (node == nullptr || std::memcmp(&node->pair.key, &key, sizeof key) != 0)
             return SetByLookUp(key, value, nullptr, -1);
         RememberKeyEntry(node);
-    } else if (node->pair.key.flags != key.flags || node->pair.key.kindWord != key.kindWord) [[unlikely]] {
+    } else if (node->pair.key.flags != key.flags || node->pair.key.kindWord != key.kindWord) {
         return SetByLookUp(key, value, nullptr, -1);
     }
-    RememberText(node);
     StoreValue(node->pair.value, value);
 }
 

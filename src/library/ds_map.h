@@ -14,6 +14,7 @@
 #include "core/counted_string.h"
 #include "core/value.h"
 #include "library/ds_map_index.h"
+#include "library/ds_value.h"
 
 // The key and the value of one entry; the map owns both and the counts they hold.
 struct DsMapPair {
@@ -58,21 +59,19 @@ public:
         }
         return FindOther(key);
     }
-    // Find's answer where it needs no call (a text key held by the entry's very record, remembered
-    // or first of its hash); null when Find must be asked.
+    // Find's answer where it needs neither a call nor the index (a text key held by the entry's
+    // very record, as the record or the map remembers the entry); null when Find must be asked,
+    // which then remembers the entry of a record that the index finds first of its hash. The
+    // record is asked first: a set by it leaves it naming its entry, and the map's own memory is
+    // the last look-up's.
     DsMapPair* FindHeldText(const ScriptValue& key) const
     {
         if (key.kindWord != ValueKind::String)
             return nullptr;
+        if (NamesEntryHere(key))
+            return &NamedEntry(key)->pair;
         if (Node* const node = RememberedText(key); node != nullptr)
             return &node->pair;
-        if (Node* const node = KeyEntry(key); node != nullptr)
-            return &node->pair;
-        if (Node* const node = FirstHoldingText(key); node != nullptr) {
-            RememberText(node);
-            RememberKeyEntry(node);
-            return &node->pair;
-        }
         return nullptr;
     }
     bool Exists(const ScriptValue& key) const { return Find(key) != nullptr; }
@@ -146,8 +145,22 @@ private:
     // no old value wanted.
     DsMapPair* FindText(const ScriptValue& key) const;
     DsMapPair* FindOther(const ScriptValue& key) const;
-    // Set of a text key with no old value wanted.
-    void SetText(const ScriptValue& key, const ScriptValue& value);
+    // Set of a text key with no old value wanted. A real over a real in the entry that the key's
+    // very record names, the key's flags as the entry's, is stored here with nothing called, so
+    // with no registers to save; any other set goes to SetTextOther.
+    void SetText(const ScriptValue& key, const ScriptValue& value)
+    {
+        if (NamesEntryHere(key)) [[likely]] {
+            Node* const node = NamedEntry(key);
+            if (node->pair.key.flags == key.flags && node->pair.key.kindWord == key.kindWord &&
+                (node->pair.value.kindWord | value.kindWord) == ValueKind::Real) [[likely]] {
+                DS_CopyBits(node->pair.value, value);
+                return;
+            }
+        }
+        SetTextOther(key, value);
+    }
+    [[gnu::noinline]] void SetTextOther(const ScriptValue& key, const ScriptValue& value);
     [[gnu::noinline]] void SetOther(const ScriptValue& key, const ScriptValue& value, ScriptValue* oldValue);
     // Remembered for a text key (its kind word ValueKind::String), inline. A remembered node that
     // holds the very record asked with is the one entry of that text, however it was remembered.
@@ -177,11 +190,12 @@ private:
     // hash to compare equal to it, so the entry is FindNode's answer; the entry holds the record,
     // so the record outlives the memory, and an entry forgets itself (ForgetKeyEntry) before it
     // is freed or takes another key, so a remembered entry is in the map it names.
-    Node* KeyEntry(const ScriptValue& key) const
-    {
-        const CountedString* const record = key.str;
-        return record != nullptr && record->keyOfMap == this ? static_cast<Node*>(record->keyEntry) : nullptr;
-    }
+    Node* KeyEntry(const ScriptValue& key) const { return NamesEntryHere(key) ? NamedEntry(key) : nullptr; }
+    // KeyEntry in two steps, for the quick roads: whether the record names an entry of this map,
+    // and then that entry, never null (a record's keyOfMap and keyEntry are set and cleared
+    // together, so a record naming a map names an entry).
+    bool NamesEntryHere(const ScriptValue& key) const { return key.str != nullptr && key.str->keyOfMap == this; }
+    static Node* NamedEntry(const ScriptValue& key) { return static_cast<Node*>(key.str->keyEntry); }
     // Makes a node's text key remember the node (nothing for another key, or a record without
     // text, which compares equal to nothing). The node must be FindNode's answer for its key.
     void RememberKeyEntry(Node* node) const

@@ -39,7 +39,7 @@ void ds_map_add(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args 
         result.SetReal(map->Add(args[1], args[2]) ? 1.0 : 0.0);
 }
 
-[[gnu::noinline]] void SetSlow(int32_t argc, Args args)
+GS_GENERAL_PATH void SetSlow(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
 {
     if (!DS_HasArguments(argc, 3))
         return;
@@ -47,15 +47,16 @@ void ds_map_add(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args 
         map->Set(args[1], args[2], nullptr);
 }
 
-// The map named last is set with no call before the map's own (a tail call); the rest as SetSlow.
-void ds_map_set(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+// The map named last is set with no call before the map's own (a real over a real by a text key's
+// very record with none at all, CDS_Map::SetText); the rest as SetSlow.
+void ds_map_set(ScriptValue& result, CInstance* self, CInstance* other, int32_t argc, Args args)
 {
     DataStructureState* const state = DataStructuresPass.IfBound();
     if (argc < 3 || state == nullptr || args[0].kindWord != ValueKind::Real) [[unlikely]]
-        return SetSlow(argc, args);
+        return SetSlow(result, self, other, argc, args);
     CDS_Map* const map = state->mapPool.GetByReal(args[0]);
     if (map == nullptr) [[unlikely]]
-        return SetSlow(argc, args);
+        return SetSlow(result, self, other, argc, args);
     map->Set(args[1], args[2], nullptr);
 }
 
@@ -157,7 +158,7 @@ void ds_map_exists(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Ar
         result.SetReal(map->Exists(args[1]) ? 1.0 : 0.0);
 }
 
-[[gnu::noinline]] void FindValueSlow(ScriptValue& result, int32_t argc, Args args)
+GS_GENERAL_PATH void FindValueSlow(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
 {
     if (!DS_HasArguments(argc, 2))
         return;
@@ -175,15 +176,15 @@ void ds_map_exists(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Ar
 
 // A text key kept in a variable, asked of the map named last, and a number found for a number
 // result: answered with no call, so with no registers to save; everything else as FindValueSlow.
-void ds_map_find_value(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+void ds_map_find_value(ScriptValue& result, CInstance* self, CInstance* other, int32_t argc, Args args)
 {
     DataStructureState* const state = DataStructuresPass.IfBound();
     if (argc < 2 || state == nullptr || args[0].kindWord != ValueKind::Real) [[unlikely]]
-        return FindValueSlow(result, argc, args);
+        return FindValueSlow(result, self, other, argc, args);
     const CDS_Map* const map = state->mapPool.GetByReal(args[0]);
     const DsMapPair* const pair = map != nullptr ? map->FindHeldText(args[1]) : nullptr;
     if (pair == nullptr) [[unlikely]]
-        return FindValueSlow(result, argc, args);
+        return FindValueSlow(result, self, other, argc, args);
     if (pair->value.NeedsRelease() || result.NeedsRelease()) [[unlikely]]
         return ReturnFoundValue(result, pair);
     DS_CopyBitsUnmarked(result, pair->value);

@@ -11,15 +11,19 @@
 #include "bytecode_vm_test_support.h"
 #include "core/argument_getters.h"
 #include "core/builtin_registry.h"
+#include "core/core_process.h"
 #include "core/counted_array.h"
 #include "core/current_builtin.h"
 #include "core/error_report.h"
 #include "core/runtime_error.h"
+#include "core/script_object.h"
 #include "core/value_elements.h"
 #include "core/value_string.h"
 #include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/vm_dispatch.h"
+#include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_execute.h"
+#include "script/profiler_service.h"
 
 using namespace vm_test;
 
@@ -29,7 +33,8 @@ constexpr size_t kFourArguments = 4;
 
 // What the lender answers: r a real, t a text it makes, k keeps its first argument and then its
 // last in place of it, e reads its first argument as a number (undefined: a fatal error), g reports
-// a structure that is gone and goes on, s stops the run.
+// a structure that is gone and goes on, v reports it and reads what a debugger would then, s stops
+// the run.
 char g_lenderAnswer = 'r';
 std::string g_lenderLog;
 ScriptValue g_lenderKept = ScriptValue::MakeUndefined();
@@ -43,6 +48,24 @@ std::string LentValueText(const ScriptValue& value)
     if (value.Is(ValueKind::Array))
         return "array";
     return "k" + std::to_string(value.Kind());
+}
+
+// What a debugger that stops the game at an error finds: the current arguments, whether every
+// frame's locals are objects the collector knows, and the running frame's locals object.
+std::string ShownRunText()
+{
+    std::string text = "arguments";
+    const CurrentScriptArguments& arguments = RunningCall_Get().arguments;
+    for (int32_t i = 0; i < arguments.count; ++i) text += " " + LentValueText(arguments.values[i]);
+    const CoreProcess& process = CoreProcess_Get();
+    text += process.waitingFrameLocals == nullptr && process.stackFrameLocals == 0 ? "; frames shown" : "; frames hidden";
+    const VMContext* const context = Interpreter_Get().currentContext;
+    const QMObjectBase* const locals = context != nullptr ? context->locals : nullptr;
+    text += "; locals";
+    if (locals == nullptr)
+        return text + " none";
+    for (uint32_t i = 0; i < locals->DenseLimit(); ++i) text += " " + LentValueText(locals->DenseSlots()[i]);
+    return text;
 }
 
 void Lender(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments)
@@ -66,6 +89,11 @@ void Lender(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptVa
             if (arguments[i].Is(ValueKind::String))
                 g_lenderLog += "count " + std::to_string(arguments[i].str->refCount) + " ";
         result.SetReal(2);
+        break;
+    case 'v':
+        Error_ReportRuntime("Data structure with index does not exist.", false);
+        g_lenderLog += ShownRunText();
+        result.SetReal(3);
         break;
     case 's':
         VM_StopRun(Interpreter_Get().currentContext);
@@ -287,6 +315,124 @@ TEST_F(VMLentCallTest, ACallWhoseRowLostItsMarkAfterTheFormsWereChosenIsNotLent)
         }
     }
     EXPECT_TRUE(errors.Texts().empty());
+}
+
+// Inside a script entered the direct way, whose locals stand on the stack and whose arguments the
+// loop alone holds: a report raised in a lent call finds the current arguments, the frames' locals
+// made objects and their values as the plain call shows them; a call that stops the run leaves it
+// as the plain call does.
+TEST_F(VMLentCallTest, WhatAnErrorInsideALentCallSeesOfTheRunIsWhatThePlainCallShows)
+{
+    const int32_t marked = RegisterBuiltin("vm_test_lender_framed", LendingLender, 0, BuiltinReach::RunsNoScript);
+    const int32_t unmarked = RegisterBuiltin("vm_test_lender_framed_unmarked", LendingLender, 0);
+    constexpr int32_t kLocal = kVMScriptVariableBase;
+    constexpr int32_t kCalleeArguments = 2;
+    enum class Shape { Kept, Dropped, Then };
+    const Shape shapes[] = {Shape::Kept, Shape::Dropped, Shape::Then};
+    // Script 2k + m (m 0 for the marked built-in, 1 for the other): locals 4, 5, 6 (no text, which
+    // a handler would make, showing the frames before the call); the shape's
+    // run of them and its call; returns what the shape leaves. Script 6 + 2k + m calls it with the
+    // arguments "a1" and 7.
+    for (const Shape shape : shapes)
+        for (const int32_t builtin : {marked, unmarked}) {
+            Asm a;
+            PushReal(a, 4);
+            a.PopV(-7, kLocal);
+            PushReal(a, 5);
+            a.PopV(-7, kLocal + 1);
+            PushReal(a, 6);
+            a.PopV(-7, kLocal + 2);
+            a.PushLocal(kLocal + 2).PushLocal(kLocal + 1).PushLocal(kLocal);
+            a.Call(builtin, shape == Shape::Then ? 2 : 3);
+            if (shape == Shape::Dropped) {
+                a.PopZ(VMType::Variable);
+                PushReal(a, 9);
+            } else if (shape == Shape::Then) {
+                a.PopZ(VMType::Variable);
+            }
+            a.Ret();
+            Add(a, 3, kCalleeArguments);
+        }
+    const int32_t callers = static_cast<int32_t>(std::size(shapes)) * 2;
+    for (int32_t callee = 0; callee < callers; ++callee) {
+        Asm a;
+        PushMadeText(a, "a", "1");
+        PushReal(a, 7);
+        a.Call(kFunctionIdScriptBase + callee, kCalleeArguments).Ret();
+        EXPECT_EQ(Add(a), callers + callee);
+    }
+    MakeScripts();
+    struct Case {
+        const char* name;
+        Shape shape;
+        char answer;
+    };
+    const Case cases[] = {
+        {"a plain answer, the result kept", Shape::Kept, 'r'},
+        {"a report, the result kept", Shape::Kept, 'v'},
+        {"a report, the result dropped", Shape::Dropped, 'v'},
+        {"a report, a push below the arguments", Shape::Then, 'v'},
+        {"a report and the settled counts", Shape::Kept, 'g'},
+        {"the run stopped, the result dropped", Shape::Dropped, 's'},
+        {"the run stopped, a push below the arguments", Shape::Then, 's'},
+    };
+    struct Outcome {
+        std::string log;
+        std::string value;
+        std::vector<std::string> errors;
+        bool blocksGivenBack = false;
+        bool lent = false;
+    };
+    const auto run = [&](int32_t caller, bool general) {
+        Profiler_SetActive(general);   // the null profiler is installed: nothing is recorded
+        Outcome outcome;
+        BeginAnotherPass();   // a pass for each run: an error ends the game
+        CCode code(caller, 0);
+        for (int pass = 0; pass < 2; ++pass) {   // the first fills the caches
+            const uint64_t blocks = BlocksInUse();
+            errors.Clear();
+            g_lenderLog.clear();
+            g_lastCallLent = false;
+            ScriptValue result = ScriptValue::MakeUndefined();
+            VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+            outcome.value = LentValueText(result);
+            result.Release();
+            outcome.log = g_lenderLog;
+            outcome.errors = errors.Texts();
+            outcome.lent = g_lastCallLent;
+            outcome.blocksGivenBack = pass == 0 || BlocksInUse() == blocks;
+            EXPECT_EQ(RunningCall_Get().lentArguments, nullptr) << "the lending outlives its call";
+        }
+        Profiler_SetActive(false);
+        return outcome;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_lenderAnswer = c.answer;
+        const int32_t shape = static_cast<int32_t>(c.shape);
+        const Outcome lentWay = run(callers + 2 * shape, false);
+        const Outcome general = run(callers + 2 * shape, true);
+        Outcome unmarkedWay = run(callers + 2 * shape + 1, false);
+        for (std::string& text : unmarkedWay.errors)
+            for (size_t at = text.find("vm_test_lender_framed_unmarked"); at != std::string::npos;
+                 at = text.find("vm_test_lender_framed_unmarked", at))
+                text.erase(at + std::strlen("vm_test_lender_framed"), std::strlen("_unmarked"));
+        EXPECT_TRUE(lentWay.lent);
+        EXPECT_TRUE(lentWay.blocksGivenBack);
+        for (const Outcome* plain : {&general, static_cast<const Outcome*>(&unmarkedWay)}) {
+            EXPECT_EQ(lentWay.log, plain->log);
+            EXPECT_EQ(lentWay.value, plain->value);
+            EXPECT_EQ(lentWay.errors, plain->errors);
+            EXPECT_TRUE(plain->blocksGivenBack);
+            EXPECT_FALSE(plain->lent);
+        }
+        if (c.answer == 'v') {
+            // The literal view, so that all three ways cannot agree on a wrong one.
+            EXPECT_NE(lentWay.log.find("arguments r7.000000 s:a1; frames shown; locals r4.000000 r5.000000 r6.000000"),
+                      std::string::npos)
+                << lentWay.log;
+        }
+    }
 }
 
 #if defined(GS_SANITIZE)

@@ -728,9 +728,22 @@ struct LoopCache {
     // The settings' objectModelMode, which only a load of a game changes, never a run: read once
     // for the run.
     bool objectModel;
+    // A lent call's arguments leave the frames and the current arguments as the loop keeps them;
+    // the lending shows them (ShowLent) before anything else looks. Both set with objectModel.
+    LentRun lentRun;
+    VMContext* context;
 
-    // Sets every member but objectModel, which the loop sets first (the loop makes a cache at
-    // every entry: no member is cleared first only to be written again).
+    // The frames and the current arguments as a handler's call shows them, for a lending of this
+    // loop's run.
+    static void ShowLent(LentRun& run)
+    {
+        LoopCache& cache = *reinterpret_cast<LoopCache*>(reinterpret_cast<uint8_t*>(&run) - offsetof(LoopCache, lentRun));
+        cache.ShowFrames(cache.context);
+        cache.PublishArguments();
+    }
+
+    // Sets every member but objectModel, lentRun and context, which the loop sets first (the loop
+    // makes a cache at every entry: no member is cleared first only to be written again).
     void Load(const VMContext* context, const uint64_t& runBudget)
     {
         LoadFrame(context);
@@ -1049,7 +1062,10 @@ enum class BuiltinCallEnd { Done, NotRun, Moved, Dropped };
 //
 // kLent: the arguments are the lent copies of a run (LendLocals), the call already found able to
 // run (LentCallRuns): the running call records the lending while the handler runs, and they are
-// given back only where it was settled meanwhile (RunningCall_SettleLentArguments).
+// given back only where it was settled meanwhile (RunningCall_SettleLentArguments). The frames and
+// the current arguments are shown only by the settling: a call that stops the run leaves its frames
+// to the loop's way out, which shows them, and its arguments to the run's end, which puts the
+// caller's back.
 template <int32_t kCount, bool kDropsResult = false, bool kLent = false>
 [[gnu::always_inline]] inline BuiltinCallEnd CallBuiltinInline(VMContext* context, const VMDecodedInstruction* ip,
                                                                uint8_t*& sp, LoopCache& cache,
@@ -1078,11 +1094,13 @@ template <int32_t kCount, bool kDropsResult = false, bool kLent = false>
     RunningCall_Get().builtin = &row;
     cache.builtinTrace.name = row.name;
     RunningCall_Get().traceHead = &cache.builtinTrace;
-    cache.ShowFrames(context);
-    cache.PublishArguments();
     if constexpr (kLent) {
         RunningCall_Get().lentArguments = reinterpret_cast<ScriptValue*>(sp);
         RunningCall_Get().lentCount = argumentCount;
+        RunningCall_Get().lentRun = &cache.lentRun;
+    } else {
+        cache.ShowFrames(context);
+        cache.PublishArguments();
     }
     function(result, context->self, context->other, argumentCount, reinterpret_cast<ScriptValue*>(sp));
     RunningCall_Get().traceHead = cache.builtinTrace.previous;
@@ -1274,6 +1292,8 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
     const uint64_t& budget = VM_Budget().branchesAndCalls;
     LoopCache cache;
     cache.objectModel = CoreSettings_Get().objectModelMode;
+    cache.lentRun.show = &LoopCache::ShowLent;
+    cache.context = context;
     cache.Load(context, budget);
     // The value a direct return hands to the caller, in two halves (VM_RETURN_DIRECTLY).
     uint64_t returnPayload = 0;
