@@ -216,12 +216,7 @@ TEST_F(VMBuiltinCallTest, CallsRunByTheLoopAndByTheHandlerSeeAndLeaveTheSame)
                 errors.Clear();
                 // The first run prepares the code and fills the caches; its errors are caught, as
                 // the debugger's are, so that the second meets the pass's first fatal error.
-                VM_SetErrorsCaught(pass == 0);
-                ScriptValue result = ScriptValue::MakeUndefined();
-                VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
-                VM_SetErrorsCaught(false);
-                VM_SetErrorPending(false);
-                VM_SetPendingErrorText(nullptr);
+                ScriptValue result = RunCatchingErrors(code, pass == 0);
                 const std::string got = ValueText(result);
                 result.Release();
                 if (!c.result.empty()) {
@@ -943,12 +938,7 @@ TEST_F(VMBuiltinCallTest, CallsOfRunsOfLocalsAndDroppedResultsAreTheCallsOneByOn
                 errors.Clear();
                 log.clear();
                 answer = c.answer;
-                VM_SetErrorsCaught(pass == 0);
-                ScriptValue result = ScriptValue::MakeUndefined();
-                VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
-                VM_SetErrorsCaught(false);
-                VM_SetErrorPending(false);
-                VM_SetPendingErrorText(nullptr);
+                ScriptValue result = RunCatchingErrors(code, pass == 0);
                 outcome.value = result.Is(ValueKind::Array) ? "array" : ValueText(result);
                 result.Release();
                 outcome.log = log;

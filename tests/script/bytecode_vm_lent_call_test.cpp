@@ -214,12 +214,7 @@ TEST_F(VMLentCallTest, ACallOfLentLocalsIsTheCallOfTheInstructionsOneByOneAndOfA
                 g_lenderAnswer = c.answer;
                 g_lastCallLent = false;
                 // The first run's errors are caught, as inside a try: the report waits.
-                VM_SetErrorsCaught(pass == 0);
-                ScriptValue result = ScriptValue::MakeUndefined();
-                VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
-                VM_SetErrorsCaught(false);
-                VM_SetErrorPending(false);
-                VM_SetPendingErrorText(nullptr);
+                ScriptValue result = RunCatchingErrors(code, pass == 0);
                 outcome.value = LentValueText(result);
                 result.Release();
                 // Read after the run's locals went: a kept text lent without its own count is gone.

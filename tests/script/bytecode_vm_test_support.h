@@ -426,15 +426,18 @@ protected:
     // Runs the code as the debugger runs code of its own: errors caught (the run stops at one) and
     // forgotten afterwards, so that a run the test measures after this one (the code prepared, the
     // caches filled) meets the pass's first fatal error.
-    void RunCaught(CCode& code)
+    void RunCaught(CCode& code) { RunCatchingErrors(code, true).Release(); }
+    // Runs the code once, its errors caught (and forgotten afterwards) when `caught`, as RunCaught
+    // runs it; the result is the caller's.
+    ScriptValue RunCatchingErrors(CCode& code, bool caught)
     {
-        VM_SetErrorsCaught(true);
+        VM_SetErrorsCaught(caught);
         ScriptValue result = ScriptValue::MakeUndefined();
         VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
-        result.Release();
+        VM_SetErrorsCaught(false);
         VM_SetErrorPending(false);
         VM_SetPendingErrorText(nullptr);
-        VM_SetErrorsCaught(false);
+        return result;
     }
 
     // A string result's text; the value is released and left undefined.
