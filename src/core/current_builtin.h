@@ -38,6 +38,21 @@ struct BuiltinFunction {
     BuiltinInPlaceForm inPlace;
 };
 
+// What a nested run checks as it begins: a built-in marked as running no script code must not be
+// running (a report and an assertion in test builds), and arguments lent to the running built-in
+// are settled first (RunningCall_SettleLentArguments). In line, as every event's run passes here
+// and between calls nothing is lent.
+inline void RunningCall_BeginNestedRun()
+{
+    const RunningCall& call = RunningCall_Get();
+#if defined(GS_SANITIZE)
+    if (call.builtin != nullptr && call.builtin->runsNoScript)
+        RunningCall_ReportNestedRunInMarkedBuiltin();
+#endif
+    if (call.lentArguments != nullptr) [[unlikely]]
+        RunningCall_SettleLentArguments();
+}
+
 // What messages print for the running built-in ("(null)" when none runs).
 inline const char* CurrentBuiltin_Name()
 {

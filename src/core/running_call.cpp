@@ -21,14 +21,8 @@ void RunningCall_SettleLentArguments()
             lent[i].str->AddRef();
 }
 
-void RunningCall_BeginNestedRun()
+void RunningCall_ReportNestedRunInMarkedBuiltin()
 {
-    const BuiltinFunction* const running = RunningCall_Get().builtin;
-#if defined(GS_SANITIZE)
-    if (running != nullptr && running->runsNoScript)
-        std::fprintf(stderr, "%s is marked as running no script code, and a run begins inside it\n", running->name);
-#endif
-    GS_ASSERT(running == nullptr || !running->runsNoScript,
-              "a built-in marked as running no script code began a nested run");
-    RunningCall_SettleLentArguments();
+    std::fprintf(stderr, "%s is marked as running no script code, and a run begins inside it\n", CurrentBuiltin_Name());
+    GS_ASSERT(false, "a built-in marked as running no script code began a nested run");
 }

@@ -44,6 +44,6 @@ struct RunningCall {
 // unwind while a built-in runs calls it first.
 void RunningCall_SettleLentArguments();
 
-// What a nested run checks as it begins: a built-in marked as running no script code must not be
-// running (an assertion in test builds); lent arguments are settled either way.
-void RunningCall_BeginNestedRun();
+// A nested run begun inside a built-in marked as running no script code (RunningCall_BeginNestedRun,
+// core/current_builtin.h, in test builds): names the built-in on standard error and stops.
+void RunningCall_ReportNestedRunInMarkedBuiltin();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/current_arguments.h"
+#include "core/current_builtin.h"
 #include "core/memory_manager.h"
 #include "core/runner_options.h"
 #include "core/runtime_error.h"

@@ -935,8 +935,9 @@ struct LoopCache {
 
 // The copies of PushLocalsInline: how many locals were copied before one it does not copy.
 // kInFrame: every slot of the run is known to lie in the frame's cells (the run's highest slot was
-// tested), so no slot is tested on its own.
-template <int32_t kCount, bool kInFrame>
+// tested), so no slot is tested on its own. kTakesCounts: a text takes its count as it is copied
+// (not for a lent call's run, LendLocals).
+template <int32_t kCount, bool kInFrame, bool kTakesCounts = true>
 [[gnu::always_inline]] inline int32_t CopyLocals(const VMDecodedInstruction* ip, uint8_t* sp, const LoopCache& cache)
 {
     const ScriptValue* const locals = cache.locals;
@@ -952,33 +953,12 @@ template <int32_t kCount, bool kInFrame>
         if (cell.kindWord != ValueKind::Real && (shifted < 4 || shifted == ValueKind::Mask - 1)) [[unlikely]] {
             if (shifted != 0 || cell.str == nullptr)
                 break;
-            cell.str->AddRef();
+            if constexpr (kTakesCounts)
+                cell.str->AddRef();
         }
         VM_PushValue(sp - 16 * copied, cell);
     }
     return copied;
-}
-
-// The copies of a lent call's run (LendLocals): each local plain or a text, none taking a count.
-template <int32_t kCount, bool kInFrame>
-[[gnu::always_inline]] inline bool CopyLocalsLent(const VMDecodedInstruction* ip, uint8_t* sp, const LoopCache& cache)
-{
-    const ScriptValue* const locals = cache.locals;
-#pragma GCC unroll 4
-    for (int32_t k = 0; k < kCount; ++k) {
-        const uint32_t slot = static_cast<uint32_t>(ip[k].detail);
-        if (!kInFrame && slot >= cache.localCount) [[unlikely]]
-            return false;
-        const ScriptValue& cell = locals[slot];
-        // As CopyLocals tells them apart: a text has a shifted kind of 0.
-        const uint32_t shifted = (cell.kindWord - 1) & ValueKind::Mask;
-        if (cell.kindWord != ValueKind::Real && (shifted < 4 || shifted == ValueKind::Mask - 1)) [[unlikely]] {
-            if (shifted != 0 || cell.str == nullptr)
-                return false;
-        }
-        VM_PushValue(sp - 16 * k, cell);
-    }
-    return true;
 }
 
 // The pushes of a lent call's run of kCount locals from ip: every local plain or a text, copied
@@ -992,7 +972,9 @@ template <int32_t kCount, bool kFirstKept>
     if (sp - cache.stackFloor < 16 * kCount)
         return false;
     const bool inFrame = static_cast<uint32_t>(ip->runTopSlot) < cache.localCount;
-    if (!(inFrame ? CopyLocalsLent<kCount, true>(ip, sp, cache) : CopyLocalsLent<kCount, false>(ip, sp, cache)))
+    const int32_t copied =
+        inFrame ? CopyLocals<kCount, true, false>(ip, sp, cache) : CopyLocals<kCount, false, false>(ip, sp, cache);
+    if (copied != kCount)
         return false;
     if constexpr (kFirstKept) {
         const ScriptValue pushed = VM_Load<ScriptValue>(sp - 16);
@@ -1119,12 +1101,13 @@ template <int32_t kCount, bool kDropsResult = false, bool kLent = false>
         givesBack = running.lentArguments == nullptr;
         running.lentArguments = nullptr;
     }
-    if (!givesBack) {
-    } else if constexpr (kCount >= 0 && kCount <= 3) {
-        if (!ArgumentsAllReal<kCount>(sp)) [[unlikely]]
-            ReleaseArguments<kCount>(sp, count);
-    } else if (!ArgumentsOfCountAllReal(sp, count)) [[unlikely]] {
-        ReleaseArgumentsOfCount(sp, count);
+    if (givesBack) {
+        if constexpr (kCount >= 0 && kCount <= 3) {
+            if (!ArgumentsAllReal<kCount>(sp)) [[unlikely]]
+                ReleaseArguments<kCount>(sp, count);
+        } else if (!ArgumentsOfCountAllReal(sp, count)) [[unlikely]] {
+            ReleaseArgumentsOfCount(sp, count);
+        }
     }
     if (eventsInHandler && JS_Unwinding()) [[unlikely]] {
         // The exception moves the catching run's stack: the arguments go, and no result is left.

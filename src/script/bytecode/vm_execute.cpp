@@ -8,6 +8,7 @@
 #include "core/builtin_registry.h"
 #include "core/console.h"
 #include "core/current_arguments.h"
+#include "core/current_builtin.h"
 #include "core/memory_manager.h"
 #include "core/runner_options.h"
 #include "core/script_object.h"
