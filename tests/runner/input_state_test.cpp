@@ -122,11 +122,29 @@ TEST_F(InputStateTest, SettersKeepTheirRanges)
     EXPECT_EQ(IO_GetKeyMap(255), 255);
 }
 
-TEST_F(InputStateTest, ScriptKeySurvivesTheNextCopyFromTheWindow)
+// A script's keyboard_key lasts until the next copy, which takes the window's current key; what the
+// window brought in between (keys, typed text, buttons) reaches the next frame whole.
+TEST_F(InputStateTest, AScriptsKeyWriteLastsTheFrameAndLosesNoMessage)
 {
-    IO_SetKey(90);
     IO_Update();
-    EXPECT_EQ(IO_GetKey(), 90);
+    IO_SetKey(0);
+    IO_SetKey(-7);
+    EXPECT_EQ(IO_GetKey(), -7);
+    IO_OnKeyDown(65, false);
+    IO_OnChar('a');
+    IO_OnMouseDown(1, 5, 6);
+    IO_Update();
+    EXPECT_TRUE(IO_IsKeyPressed(65));
+    EXPECT_TRUE(IO_IsKeyDown(65));
+    EXPECT_EQ(IO_GetKey(), 65);
+    EXPECT_EQ(IO_GetKeyboardString(), "a");
+    EXPECT_TRUE(IO_IsMouseButtonPressed(1, 0));
+    IO_SetKey(90);
+    IO_OnKeyUp(65);
+    IO_Update();
+    EXPECT_EQ(IO_GetKey(), IO_MessageInput().currentKey);
+    EXPECT_TRUE(IO_IsKeyReleased(65));
+    EXPECT_FALSE(IO_IsKeyDown(65));
 }
 
 TEST_F(InputStateTest, KeyboardStringKeepsTheFirst1024Characters)

@@ -90,7 +90,7 @@ InputState& IO_MessageInput() { return Sides().message; }
 
 void IO_CopyMessageInput()
 {
-    if (Sides().restorePending || Sides().frameChangedByScript) {
+    if (Sides().restorePending) {
         InputState& m = Sides().message;
         const int32_t cursorX = m.cursorX, cursorY = m.cursorY, mouseX = m.mouseX, mouseY = m.mouseY;
         m = Sides().frame;
@@ -99,7 +99,6 @@ void IO_CopyMessageInput()
         m.mouseX = mouseX;
         m.mouseY = mouseY;
         Sides().restorePending = false;
-        Sides().frameChangedByScript = false;
     }
     InputState& f = Sides().frame;
     const InputState& m = Sides().message;
@@ -197,9 +196,8 @@ int32_t IO_GetKey() { return Sides().frame.currentKey; }
 
 void IO_SetKey(int32_t key)
 {
-    if (!ValidKey(key)) return;
+    if (key >= kInputKeyCount) return;
     Sides().frame.currentKey = key;
-    Sides().frameChangedByScript = true;
 }
 
 bool IO_IsKeyDown(int32_t key) { return ValidKey(key) && Sides().frame.keyHeld[key]; }
@@ -285,7 +283,6 @@ void IO_ClearAll()
         ClearDevice0Mouse(*s);
     }
     IO_ClearKeys();
-    Sides().frameChangedByScript = false;
 }
 
 void IO_ClearFrameEdges()

@@ -39,9 +39,6 @@ struct InputSides {
     InputState message;
     int32_t keyMap[kInputKeyCount] = {};
     bool keyMapReady = false;
-    // Set by the setters: the script changed the frame state, so the message side must take it
-    // over before the next copy or the change would be lost.
-    bool frameChangedByScript = false;
     // Set by the input's set-up until the first copy, which first drops what the messages brought
     // before it (the frame side's state overwrites the message side's).
     bool restorePending = false;
@@ -52,8 +49,9 @@ InputState& IO_FrameInput();
 InputState& IO_MessageInput();
 
 // Copies the message side into the frame state and clears the message side's edges. At the first
-// copy, and when a script changed the frame state since the last one, the frame state is first
-// copied back over the message side (all but the cursor's positions, which the window keeps).
+// copy only, the frame state is first copied back over the message side (all but the cursor's
+// positions, which the window keeps), so that what the messages brought before it is dropped. A
+// script's write of the frame state lasts until the next copy.
 void IO_CopyMessageInput();
 
 uint16_t IO_GetLastChar();
@@ -65,7 +63,7 @@ void IO_SetKeyboardString(const char* text);
 int32_t IO_GetLastKey();
 void IO_SetLastKey(int32_t key);
 int32_t IO_GetKey();
-void IO_SetKey(int32_t key);   // values outside 0..255 are ignored
+void IO_SetKey(int32_t key);   // values above 255 are ignored
 bool IO_IsKeyDown(int32_t key);
 bool IO_IsKeyPressed(int32_t key);
 bool IO_IsKeyReleased(int32_t key);
