@@ -1,4 +1,4 @@
-// The SHDR chunk read into the shader table (empty slots keep their places, the version block,
+// The SHDR chunk read into the shader table (empty offsets take no slot, the version block,
 // damaged records) and the shader built-ins as scripts call them, read back from the GL device.
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ struct ShaderWords {
     uint32_t attributeCount = 3;   // the names written are in_Position, in_Colour, in_TextureCoord
 };
 
-// SHDR with the records in order, an empty slot where a name is empty; every record has the version
+// SHDR with the records in order, an offset of 0 where a name is empty; every record has the version
 // block (version 2) and desktop GLSL texts only.
 Bytes ShaderGame(const std::vector<ShaderWords>& shaders)
 {
@@ -105,14 +105,17 @@ protected:
     ConsoleCapture console;
 };
 
-TEST_F(ShaderChunkTest, RecordsFillTheTableAndEmptySlotsKeepTheIndicesAfterThem)
+TEST_F(ShaderChunkTest, RecordsFillTheTableAndEmptyOffsetsTakeNoSlot)
 {
     ASSERT_TRUE(Process(ShaderGame({{"shd_first"}, {""}, {""}, {"shd_ripple"}}))) << console.Text();
-    EXPECT_EQ(Shader_Count(), 4);
-    EXPECT_FALSE(Shader_Exists(1));
+    EXPECT_EQ(Shader_Count(), 2);
+    EXPECT_TRUE(Shader_Exists(0));
+    EXPECT_TRUE(Shader_Exists(1));
     EXPECT_FALSE(Shader_Exists(2));
-    EXPECT_EQ(Shader_Find("shd_ripple"), 3);
-    const CShader& shader = *Shader_Get(3);
+    EXPECT_FALSE(Shader_Exists(3));
+    EXPECT_EQ(Shader_Find("shd_first"), 0);
+    EXPECT_EQ(Shader_Find("shd_ripple"), 1);
+    const CShader& shader = *Shader_Get(1);
     EXPECT_EQ(shader.record.type, 1) << "the version bit is not part of the type";
     EXPECT_STREQ(shader.record.sources[kShaderGlslVertex], kVertex);
     EXPECT_STREQ(shader.record.sources[kShaderGlslFragment], kFragment);

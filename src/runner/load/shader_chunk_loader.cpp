@@ -62,17 +62,22 @@ bool Shader_LoadChunk(const ByteSpan& data, size_t payloadOffset, size_t payload
         Chunk_ReportDamage("SHDR", "a list is longer than its chunk");
         return false;
     }
-    std::vector<ShaderRecordFields> records(list.count);
-    std::vector<const ShaderRecordFields*> slots(list.count, nullptr);
+    // An offset of 0 holds no record and takes no slot: the shaders after it keep their places in
+    // the table without a gap.
+    std::vector<ShaderRecordFields> records;
+    records.reserve(list.count);
     for (uint32_t i = 0; i < list.count; ++i) {
         const uint32_t offset = ContainerList_Entry(data, list, i);
         if (offset == 0) continue;
-        if (const char* damage = ReadRecord(data, offset, records[i])) {
+        ShaderRecordFields& record = records.emplace_back();
+        if (const char* damage = ReadRecord(data, offset, record)) {
             Chunk_ReportDamage("SHDR", damage);
             return false;
         }
-        slots[i] = &records[i];
     }
+    std::vector<const ShaderRecordFields*> slots;
+    slots.reserve(records.size());
+    for (const ShaderRecordFields& record : records) slots.push_back(&record);
     Shader_Load(slots);
     return true;
 }
