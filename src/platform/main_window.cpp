@@ -398,21 +398,6 @@ bool MainWindow_TakeFullScreenSwitch(bool& fullScreen)
     return switched;
 }
 
-bool MainWindow_TakeAltEnter(bool repeat)
-{
-    if (!Options().altEnterSwitch) return false;
-    if (!repeat) MainWindow_AltEnter();
-    Window().altEnterHeld = true;
-    return true;
-}
-
-bool MainWindow_TakeAltEnterRelease()
-{
-    const bool held = Window().altEnterHeld;
-    Window().altEnterHeld = false;
-    return held;
-}
-
 bool MainWindow_TakeActivationLost()
 {
     const bool lost = Window().activationLost;

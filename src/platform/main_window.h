@@ -64,8 +64,6 @@ struct MainWindowState {
     // Mouse buttons pressed inside the window and not yet released: while any is held the window
     // keeps the mouse, so a release outside it still arrives.
     int32_t captureCount = 0;
-    // The Enter of an Alt+Enter that switched the window is down.
-    bool altEnterHeld = false;
     // The window was sized and placed while its frame was not known yet (just made, or just out of
     // full screen, before the window manager framed it): it is fitted again once the frame is known.
     bool frameUnknown = false;
@@ -151,11 +149,6 @@ bool MainWindow_TakeResizeRequest(int32_t& width, int32_t& height);
 void MainWindow_NoteButton(bool down);
 // Alt+Enter: switches between full screen and the window when the options allow it.
 void MainWindow_AltEnter();
-// An Alt+Enter pressed in the window: when the options let it switch, switches (a held key's
-// repeats do not) and answers true, and the Enter is the window's, not the game's; its release
-// then answers MainWindow_TakeAltEnterRelease true once.
-bool MainWindow_TakeAltEnter(bool repeat);
-bool MainWindow_TakeAltEnterRelease();
 // True once after an Alt+Enter switched the window, with the mode it switched to: the graphics
 // device takes it as its own full-screen setting, so that its next reset keeps the window so.
 bool MainWindow_TakeFullScreenSwitch(bool& fullScreen);

@@ -134,7 +134,6 @@ void KeyEvent(const SDL_KeyboardEvent& key, bool down)
     const int32_t code = Platform_VirtualKey(scancode, key.keysym.sym);
     if (code == 0) return;
     if (!down) {
-        if (code == kEnter && MainWindow_TakeAltEnterRelease()) return;
         InputSink().KeyUp(code);
         return;
     }
@@ -143,10 +142,13 @@ void KeyEvent(const SDL_KeyboardEvent& key, bool down)
         RequestQuit();
         return;
     }
-    // An Alt+Enter that switches the window is the window's: the game never sees that Enter (on a
-    // menu it would also choose the highlighted line).
-    if (alt && code == kEnter && MainWindow_TakeAltEnter(key.repeat != 0)) return;
     InputSink().KeyDown(code, key.repeat != 0);
+    // With Alt held a key types no character (it is a system key); Alt+Enter's Enter reaches the game
+    // as a key all the same, and then switches between full screen and the window (not its repeats).
+    if (alt) {
+        if (code == kEnter && key.repeat == 0) MainWindow_AltEnter();
+        return;
+    }
     if (const uint16_t c = ControlCharacter(code)) InputSink().Character(c);
 }
 

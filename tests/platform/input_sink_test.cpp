@@ -144,28 +144,25 @@ TEST_F(InputSinkTest, AltF4EndsALaunchedGameAndReportsF4OrElseAsksToQuit)
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
-// An Alt+Enter that switches the window is the window's: the game gets neither the Enter nor its
-// release, and a later Enter is the game's again. When the options forbid the switch, the game
-// gets the Enter as any other key.
-TEST_F(InputSinkTest, AltEnterThatSwitchesTheWindowNeverReachesTheGame)
+// Alt+Enter's Enter reaches the game as a key, its repeats and its release too, whether or not the
+// options let it switch the window; with Alt held it types no character.
+TEST_F(InputSinkTest, AltEnterReachesTheGameAsAKeyWithoutACharacter)
 {
     SDL_Event release = Key(SDL_SCANCODE_RETURN, SDLK_RETURN, false);
-    EXPECT_TRUE(Platform_DispatchInputEvent(AltKey(SDL_SCANCODE_RETURN, SDLK_RETURN)));
     SDL_Event repeat = AltKey(SDL_SCANCODE_RETURN, SDLK_RETURN);
     repeat.key.repeat = 1;
-    EXPECT_TRUE(Platform_DispatchInputEvent(repeat));
-    EXPECT_TRUE(Platform_DispatchInputEvent(release));
-    EXPECT_EQ(sink.calls, std::vector<std::string>{});
-    EXPECT_TRUE(Platform_DispatchInputEvent(Key(SDL_SCANCODE_RETURN, SDLK_RETURN, true)));
-    EXPECT_TRUE(Platform_DispatchInputEvent(release));
-    EXPECT_EQ(sink.calls, (std::vector<std::string>{"down 13", "char 13", "up 13"}));
-
-    sink.calls.clear();
-    MainWindow_SetOptions(true, false);
-    Platform_DispatchInputEvent(AltKey(SDL_SCANCODE_RETURN, SDLK_RETURN));
-    Platform_DispatchInputEvent(release);
+    for (bool switchAllowed : {true, false}) {
+        sink.calls.clear();
+        MainWindow_SetOptions(true, switchAllowed);
+        EXPECT_TRUE(Platform_DispatchInputEvent(AltKey(SDL_SCANCODE_RETURN, SDLK_RETURN)));
+        EXPECT_TRUE(Platform_DispatchInputEvent(repeat));
+        EXPECT_TRUE(Platform_DispatchInputEvent(release));
+        EXPECT_TRUE(Platform_DispatchInputEvent(Key(SDL_SCANCODE_RETURN, SDLK_RETURN, true)));
+        EXPECT_TRUE(Platform_DispatchInputEvent(release));
+        EXPECT_EQ(sink.calls, (std::vector<std::string>{"down 13", "down 13 again", "up 13", "down 13", "char 13", "up 13"}))
+            << "switch allowed " << switchAllowed;
+    }
     MainWindow_SetOptions(true, true);
-    EXPECT_EQ(sink.calls, (std::vector<std::string>{"down 13", "char 13", "up 13"}));
 }
 
 #if defined(GS_SANITIZE)
