@@ -24,6 +24,9 @@ bool IsVector(const CSprite& sprite) { return sprite.type == kSpriteTypeVector; 
 
 bool IsSkeleton(const CSprite& sprite) { return sprite.type == kSpriteTypeSkeleton; }
 
+// The frame built-ins' refusals name vector sprites but cover every kind that holds no bitmaps.
+bool IsBitmap(const CSprite& sprite) { return sprite.type == kSpriteTypeBitmap; }
+
 // Flags given as numbers count when above 0.
 bool FlagArg(const ScriptValue* args, int index) { return Arg_GetReal(args, index) > 0.0; }
 
@@ -172,7 +175,7 @@ GS_BUILTIN_HANDLER(sprite_add_from_screen)
     const CSprite* sprite = SpriteArg(args);
     if (sprite == nullptr)
         return;
-    if (IsVector(*sprite)) {
+    if (!IsBitmap(*sprite)) {
         Error_ReportRuntime("sprite_add_from_screen: not supported with vector sprites", false);
         return;
     }
@@ -185,7 +188,7 @@ GS_BUILTIN_HANDLER(sprite_add_from_surface)
     const CSprite* sprite = SpriteArg(args);
     if (sprite == nullptr)
         return;
-    if (IsVector(*sprite)) {
+    if (!IsBitmap(*sprite)) {
         Error_ReportRuntime("sprite_add_from_surface: not supported with vector sprites", false);
         return;
     }
@@ -270,13 +273,13 @@ GS_BUILTIN_HANDLER(sprite_set_alpha_from_sprite)
     const CSprite* source = SpriteArg(args, 1);
     if (destination == nullptr || source == nullptr)
         return;
-    if (IsVector(*destination)) {
+    if (!IsBitmap(*destination)) {
         Error_ReportRuntime("sprite_set_alpha_from_sprite: not supported with vector sprites - sprite to change is a "
                             "vector sprite",
                             false);
         return;
     }
-    if (IsVector(*source)) {
+    if (!IsBitmap(*source)) {
         Error_ReportRuntime("sprite_set_alpha_from_sprite: not supported with vector sprites - sprite to derive "
                             "transparency from is a vector sprite",
                             false);
