@@ -27,7 +27,8 @@ void execute_program(ScriptValue& result, CInstance*, CInstance*, int32_t, Args 
 void execute_shell(ScriptValue& result, CInstance*, CInstance*, int32_t, Args args)
 {
     const char* file = Arg_GetString(args, 0);
-    if (file) result = ScriptValue::MakeReal(Shell_ExecuteWith("xdg-open", file));
+    const char* arguments = Arg_GetString(args, 1);
+    if (file) result = ScriptValue::MakeReal(Shell_ExecuteWith("xdg-open", file, arguments));
 }
 
 void environment_get_variable(ScriptValue& result, CInstance*, CInstance*, int32_t, Args args)
@@ -65,9 +66,19 @@ int32_t Process_Execute(const char* program, const char* arguments, bool wait)
     return 0;
 }
 
-int32_t Shell_ExecuteWith(const std::string& opener, const char* file)
+int32_t Shell_ExecuteWith(const std::string& opener, const char* file, const char* arguments)
 {
-    if (file && file[0] != '-' && Platform_RunProgram(opener, {file})) return 0;
+    if (file && file[0] != '-') {
+        std::string program;
+        int pid = -1;
+        // A program file starts with the arguments as words (never through a shell); anything else
+        // goes to the opener, which takes the file alone.
+        if (Platform_FindProgramFile(file, program)) {
+            if (Platform_StartProgram(program, Platform_SplitArguments(arguments ? arguments : ""), pid)) return 0;
+        } else if (Platform_RunProgram(opener, {file})) {
+            return 0;
+        }
+    }
     DebugConsole.Output("Cannot execute %s\n", file ? file : "");
     return -1;
 }

@@ -1,6 +1,7 @@
 #include "platform/programs.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +53,40 @@ bool Platform_StartProgram(const std::string& program, const std::vector<std::st
     started.pids.push_back(child);
     pid = child;
     return true;
+}
+
+namespace {
+
+bool IsProgramFile(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+bool Platform_FindProgramFile(const std::string& name, std::string& path)
+{
+    if (name.empty()) return false;
+    const bool bare = name.find('/') == std::string::npos;
+    if (IsProgramFile(name)) {
+        path = bare ? "./" + name : name;
+        return true;
+    }
+    if (!bare) return false;
+    const char* folders = std::getenv("PATH");
+    std::string list = folders ? folders : "";
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t end = std::min(list.find(':', start), list.size());
+        const std::string folder = list.substr(start, end - start);
+        if (!folder.empty() && IsProgramFile(folder + "/" + name)) {
+            path = folder + "/" + name;
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
 }
 
 bool Platform_ProgramEnded(int pid)

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 
 #include "core/core_service_fakes.h"
 #include "core/runner_options.h"
@@ -103,6 +104,38 @@ TEST_F(ProgramBuiltinsTest, TheOpenerGetsTheFileAsOneArgument)
     EXPECT_TRUE(fs::exists(root / "cwd" / "opened;x"));
     Held none(Call("execute_shell", {*Held(), *Held()}));
     EXPECT_TRUE(none->Is(ValueKind::Undefined)) << "no file: nothing happens";
+}
+
+// A program file is run with the arguments as its words, without a shell and without the opener.
+TEST_F(ProgramBuiltinsTest, TheShellRunsAProgramFileWithItsArguments)
+{
+    const fs::path script = root / "cwd" / "make-files";
+    {
+        std::ofstream out(script);
+        out << "#!/bin/sh\nfor name in \"$@\"; do : > \"$name\"; done\n";
+    }
+    fs::permissions(script, fs::perms::owner_all);
+    struct Case {
+        std::string file;
+        const char* arguments;
+        std::vector<std::string> made;
+    };
+    const Case cases[] = {
+        {"make-files", "one \"two words\"", {"one", "two words"}},
+        {script.string(), "three;x `y`", {"three;x", "`y`"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Shell_ExecuteWith("false", c.file.c_str(), c.arguments), 0) << c.file;
+        for (const std::string& name : c.made) {
+            for (int i = 0; i < 200 && !fs::exists(root / "cwd" / name); ++i) usleep(10000);
+            EXPECT_TRUE(fs::exists(root / "cwd" / name)) << c.file << " " << name;
+        }
+    }
+    EXPECT_FALSE(fs::exists(root / "cwd" / "x"));
+    const fs::path notProgram = root / "cwd" / "notes.txt";
+    std::ofstream(notProgram) << "text";
+    EXPECT_EQ(Shell_ExecuteWith("false", "notes.txt", "a"), -1) << "a document goes to the opener";
+    EXPECT_EQ(Shell_ExecuteWith("false", "-make-files", "a"), -1);
 }
 
 TEST_F(ProgramBuiltinsTest, EnvironmentAndParameters)
