@@ -227,20 +227,26 @@ private:
     }
 
     void AddToList(const ScriptValue& list, double value) { m_code.ListAdd(list, value); }
-    // The controller's list is fetched before the value is formed.
+    // The controller's list is fetched before the value is formed. Each statement holds the list it
+    // read last: where the controller names no instance nothing is read, and the statement passes what
+    // it held from its previous run (undefined on its first, which the list's add refuses).
     template <typename MakeValue>
     void Append(int32_t line, int32_t list, MakeValue value)
     {
         Line(line);
+        HeldValue& held = HeldList(line);
         if (CInstance* controller = ControllerInstance()) {
             // Reading the list's index changes nothing, so it is read where it is used.
             const double formed = value();
-            AddToList(ControllerCell(controller, list), formed);
+            const ScriptValue& cell = ControllerCell(controller, list);
+            held = HeldValue(cell);
+            AddToList(cell, formed);
             return;
         }
-        const HeldValue controllerList = Target_Get(Controller(), list);
-        AddToList(controllerList.value, value());
+        Variable_GetSlotOnTarget(Real_TruncateToInt32(Controller()), list, NoArrayIndex, &held.value);
+        AddToList(held.value, value());
     }
+    HeldValue& HeldList(int32_t line) { return m_heldLists[size_t(line) % kScriptLines]; }
     void Append(int32_t line, int32_t list, double value)
     {
         Append(line, list, [value] { return value; });
@@ -600,6 +606,9 @@ private:
     double m_item = 0.0;
     bool m_itemKnown = false;
     int32_t m_groupValueCount = 0;
+    // The list each statement read last, by its source line (the script has fewer lines).
+    static constexpr size_t kScriptLines = 384;
+    HeldValue m_heldLists[kScriptLines];
 };
 
 }  // namespace

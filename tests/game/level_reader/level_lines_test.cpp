@@ -4,11 +4,13 @@
 // so the reader does not make a controller of its own and addresses the one made here.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/counted_array.h"
 #include "core/instance.h"
+#include "core/runner_options.h"
 #include "core/value_elements.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/instance_slots.h"
@@ -82,6 +84,29 @@ TEST(LevelLines, AFailingPaintedAppendReportsItsEntrysLine)
 TEST(LevelLines, AFailingFirstAppendReportsItsEntrysFirstLine)
 {
     for (const EntryCase& c : EntryCases()) ExpectReportedLine(c, instance_slot::xx, c.firstLine);
+}
+
+// A layer already checked whose controller names no instance: nothing is read for the append, so
+// the statement passes the undefined it holds, which the list's add refuses as a fatal error before
+// any list gets the record. The game ends with it, so the read runs in a child process.
+TEST(LevelLines, AnAppendToAControllerThatNamesNoInstanceIsRefusedBeforeAnyListGetsIt)
+{
+    EXPECT_EXIT(
+        {
+            LevelWorld world;
+            g_RunnerOptions.headless = true;   // the report goes to standard error
+            for (int layer : {0, 1}) {
+                ScriptValue_WriteIndexed(*world.levelController->GetSlot(instance_slot::current_wall),
+                                         ScriptValue::MakeReal(999999), ArrayIndex_Pack(0, layer));
+                ScriptValue_WriteIndexed(*world.levelController->GetSlot(instance_slot::wall_check),
+                                         ScriptValue::MakeReal(1), ArrayIndex_Pack(0, layer));
+            }
+            world.Read(LevelText().Walls(0, 0, {{1, 1, 0}}).Build());
+            std::_Exit(4);
+        },
+        ::testing::ExitedWithCode(1),
+        "ds_list_add argument 1 incorrect type \\(5\\) expecting a Number \\(QMGI32\\).*"
+        "called from - ksl_Script_level_controller_read_level \\(line 21\\)");
 }
 
 }  // namespace
