@@ -135,7 +135,7 @@ void Serve(int32_t waitMs)
     std::vector<SocketPollEntry> polled{{s.listenHandle}};
     if (s.clientHandle != kNoSocket)
         polled.push_back({s.clientHandle});
-    if (Socket_PollReadable(polled, waitMs) > 0) {
+    if (Socket_Poll(polled, waitMs) > 0) {
         if (polled[0].readable)
             Accept();
         if (polled.size() > 1 && polled[1].readable && s.clientHandle == polled[1].handle) {
