@@ -21,7 +21,8 @@ namespace {
 constexpr int64_t kPingInterval = 500000;
 constexpr char kPingText[] = "CLS:Ping";
 constexpr size_t kPingTextSize = 8;
-constexpr int32_t kSendTimeoutMs = 5000;
+// A sent queue keeps at most this much room once emptied.
+constexpr size_t kKeptQueueCapacity = size_t(1) << 20;
 constexpr int32_t kPausedPollMs = 10;
 constexpr size_t kReceiveBlock = 65536;
 constexpr int64_t kKeepAliveSleepMs = 16;
@@ -40,6 +41,80 @@ void CloseHandle(int& handle)
     handle = kNoSocket;
 }
 
+void EmptyQueue()
+{
+    DebugLinkBuffers& buffers = Buffers();
+    buffers.outgoing.clear();
+    buffers.sent = 0;
+    if (buffers.outgoing.capacity() > kKeptQueueCapacity)
+        buffers.outgoing.shrink_to_fit();
+}
+
+size_t Queued() { return Buffers().outgoing.size() - Buffers().sent; }
+
+void Disconnect();
+
+// Hands the socket as many of the bytes as it takes without waiting: the count taken, or -1 when
+// the connection failed (it is then gone).
+int64_t SendWithoutWaiting(const uint8_t* bytes, size_t count)
+{
+    DebugLinkState& s = DebugLink_State();
+    size_t taken = 0;
+    while (taken < count) {
+        const int64_t n = Socket_Send(s.clientHandle, bytes + taken, count - taken);
+        if (n < 0 && Socket_WouldBlock(Socket_LastError()))
+            break;
+        if (n <= 0) {
+            Disconnect();
+            return -1;
+        }
+        taken += static_cast<size_t>(n);
+    }
+    return static_cast<int64_t>(taken);
+}
+
+// Sends on what waits in the queue, as far as the socket takes it.
+void Flush()
+{
+    DebugLinkBuffers& buffers = Buffers();
+    if (DebugLink_State().clientHandle == kNoSocket || Queued() == 0)
+        return;
+    const int64_t taken = SendWithoutWaiting(buffers.outgoing.data() + buffers.sent, Queued());
+    if (taken < 0)
+        return;
+    buffers.sent += static_cast<size_t>(taken);
+    if (Queued() == 0)
+        EmptyQueue();
+    else if (buffers.sent > buffers.outgoing.size() / 2) {
+        buffers.outgoing.erase(buffers.outgoing.begin(), buffers.outgoing.begin() + static_cast<std::ptrdiff_t>(buffers.sent));
+        buffers.sent = 0;
+    }
+}
+
+// Sends the bytes behind what waits: at once as far as the socket takes them, the rest queued.
+// False when the connection is gone.
+bool Queue(const uint8_t* bytes, size_t count)
+{
+    DebugLinkState& s = DebugLink_State();
+    if (s.clientHandle == kNoSocket)
+        return false;
+    const size_t waiting = Queued();
+    if (waiting > 0 && waiting + count > s.sendLimit) {
+        ReleaseConsole.Output("Debugger: %zu bytes of replies left unread; the debugger is let go\n", waiting);
+        Disconnect();
+        return false;
+    }
+    size_t taken = 0;
+    if (waiting == 0) {
+        const int64_t sent = SendWithoutWaiting(bytes, count);
+        if (sent < 0)
+            return false;
+        taken = static_cast<size_t>(sent);
+    }
+    Buffers().outgoing.insert(Buffers().outgoing.end(), bytes + taken, bytes + count);
+    return true;
+}
+
 void Disconnect()
 {
     DebugLinkState& s = DebugLink_State();
@@ -47,6 +122,7 @@ void Disconnect()
     // connection starts it afresh.
     CloseHandle(s.clientHandle);
     Buffers().login.clear();
+    EmptyQueue();
     const bool wasConnected = s.connected;
     s.loggedIn = false;
     if (!wasConnected)
@@ -83,14 +159,14 @@ void Accept()
         Socket_Close(handle);
         return;
     }
-    Socket_SetNonBlocking(handle, false);
-    Socket_SetSendTimeout(handle, kSendTimeoutMs);
+    // Sends never wait: what the socket does not take is queued.
+    Socket_SetNonBlocking(handle, true);
     Socket_SetNoDelay(handle);
     s.clientHandle = handle;
     Buffers().login.clear();
     Buffers().reader.Reset();
-    if (Socket_Send(handle, kGreeting, kGreetingSize) != static_cast<int64_t>(kGreetingSize))
-        Disconnect();
+    EmptyQueue();
+    Queue(reinterpret_cast<const uint8_t*>(kGreeting), kGreetingSize);
 }
 
 // Bytes from the connection: the login first, then request packets.
@@ -113,10 +189,8 @@ void Received(const uint8_t* bytes, size_t length)
         }
         uint8_t reply[kReplySize];
         Wire_WriteReply(reply);
-        if (Socket_Send(s.clientHandle, reply, sizeof reply) != static_cast<int64_t>(sizeof reply)) {
-            Disconnect();
+        if (!Queue(reply, sizeof reply))
             return;
-        }
         s.loggedIn = true;
         Connected();
     }
@@ -132,12 +206,16 @@ void Serve(int32_t waitMs)
     if (s.listenHandle == kNoSocket || s.serving)
         return;
     s.serving = true;
+    if (Queued() > 0)
+        Flush();
     std::vector<SocketPollEntry> polled{{s.listenHandle}};
     if (s.clientHandle != kNoSocket)
-        polled.push_back({s.clientHandle});
-    if (Socket_PollReadable(polled, waitMs) > 0) {
+        polled.push_back({s.clientHandle, Queued() > 0});
+    if (Socket_Poll(polled, waitMs) > 0) {
         if (polled[0].readable)
             Accept();
+        if (polled.size() > 1 && polled[1].writable && s.clientHandle == polled[1].handle)
+            Flush();
         if (polled.size() > 1 && polled[1].readable && s.clientHandle == polled[1].handle) {
             if (buffers.receive.size() < kReceiveBlock)
                 buffers.receive.resize(kReceiveBlock);
@@ -326,19 +404,9 @@ void DebugLink_StopKeepAlive()
     buffers.keepAlive.reset();
 }
 
-void DebugLink_Send(const std::vector<uint8_t>& reply)
-{
-    DebugLinkState& s = DebugLink_State();
-    size_t sent = 0;
-    while (s.clientHandle != kNoSocket && sent < reply.size()) {
-        const int64_t n = Socket_Send(s.clientHandle, reply.data() + sent, reply.size() - sent);
-        if (n <= 0) {
-            Disconnect();
-            return;
-        }
-        sent += static_cast<size_t>(n);
-    }
-}
+void DebugLink_Send(const std::vector<uint8_t>& reply) { Queue(reply.data(), reply.size()); }
+
+size_t DebugLink_QueuedBytes() { return Queued(); }
 
 void DebugLink_AppendText(const char* text)
 {

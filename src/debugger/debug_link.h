@@ -4,6 +4,8 @@
 // widens it. A new connection is greeted and must log in as script-socket clients do; its request
 // packets are then served once per frame (and while the game is held), and console lines are kept
 // for it. Until a debugger connects, the link announces itself with a datagram every half second.
+// Replies never hold the game: what the socket does not take at once waits in a queue sent on
+// from later turns, and a debugger that leaves more than the queue's limit unread is let go.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +25,10 @@ struct DebugLinkSettings {
 // The settings the command line gives ("-debugger PORT", "-debuggerbind ADDRESS", "-debuggerwait"). Like the other
 // runner options they are not game state: each pass reads them from its command line.
 DebugLinkSettings& DebugLink_Options();
+
+// Reply bytes a debugger may leave unread (a reply larger than this still goes out whole when
+// nothing else waits).
+constexpr size_t kDebugSendLimit = size_t(64) << 20;
 
 // The link's whole state, reset in one step.
 struct DebugLinkState {
@@ -47,19 +53,23 @@ struct DebugLinkState {
     int32_t pickedInstance = -1;
     // Set while a request is being served (a nested serve from the time check waits its turn).
     bool serving = false;
+    // The most reply bytes left unread before the debugger is let go; tests lower it.
+    size_t sendLimit = kDebugSendLimit;
 };
 extern constinit PassSlot<DebugLinkState> DebugLinkPass;
 inline DebugLinkState& DebugLink_State() { return DebugLinkPass.Get(); }
 
 // The parts of the link that are not plain values: the packet reader, the login bytes gathered so
-// far, the receive block, the reply being written (its capacity kept between requests), and the
-// thread that serves the connection while a modal dialog holds the main thread (none outside a
-// dialog).
+// far, the receive block, the reply being written (its capacity kept between requests), the bytes
+// queued for the debugger (from `sent` on), and the thread that serves the connection while a
+// modal dialog holds the main thread (none outside a dialog).
 struct DebugLinkBuffers {
     DebugPacketReader reader;
     std::vector<uint8_t> login;
     std::vector<uint8_t> receive;
     DebugReply reply;
+    std::vector<uint8_t> outgoing;
+    size_t sent = 0;
     std::unique_ptr<CThread> keepAlive;
 };
 extern constinit PassSlot<DebugLinkBuffers> DebugLinkBuffersPass;
@@ -87,8 +97,11 @@ void DebugLink_SetPaused(bool paused);
 // milliseconds, while the dialog holds the main thread.
 void DebugLink_StartKeepAlive();
 void DebugLink_StopKeepAlive();
-// Sends a finished reply over the connection (the connection goes when it cannot be sent).
+// Sends a finished reply over the connection, or queues what the socket does not take now; the
+// connection goes when it fails, or when the debugger has left more than the limit unread.
 void DebugLink_Send(const std::vector<uint8_t>& reply);
+// Reply bytes queued and not yet taken by the socket.
+size_t DebugLink_QueuedBytes();
 // Appends one console line to the text buffer (a line that does not fit is dropped whole).
 void DebugLink_AppendText(const char* text);
 // A runtime error's text: kept for the debugger while the game waits for it.

@@ -12,11 +12,18 @@
     X(easy_init)        \
     X(easy_setopt)      \
     X(easy_getinfo)     \
-    X(easy_perform)     \
     X(easy_strerror)    \
     X(easy_cleanup)     \
     X(slist_append)     \
-    X(slist_free_all)
+    X(slist_free_all)   \
+    X(multi_init)       \
+    X(multi_add_handle) \
+    X(multi_remove_handle) \
+    X(multi_perform)    \
+    X(multi_poll)       \
+    X(multi_wakeup)     \
+    X(multi_info_read)  \
+    X(multi_cleanup)
 
 struct CurlLibrary {
 #define GS_CURL_SLOT(name) decltype(&::curl_##name) name = nullptr;

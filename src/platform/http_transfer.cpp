@@ -6,11 +6,17 @@ namespace {
 
 constexpr const char* kUserAgent = "Craftloom HTTP";
 constexpr long kMaxRedirects = 10;
+// The longest wait for the network between two looks at the transfer; curl's own timers and a
+// stop end it sooner.
+constexpr int kWaitMs = 1000;
+// A stalled transfer is one that moves less than this many bytes a second.
+constexpr long kStallBytesPerSecond = 1;
 
 struct Transfer {
     const CurlLibrary* api;
     CURL* curl;
     HttpTransferSink* sink;
+    HttpTransferStop* stop;
     bool answered = false;
 };
 
@@ -57,10 +63,16 @@ size_t OnBody(char* bytes, size_t size, size_t count, void* user)
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    return static_cast<Transfer*>(user)->sink->Stopped() ? 1 : 0;
+    return static_cast<Transfer*>(user)->stop->Requested() ? 1 : 0;
 }
 
-HttpFailure FailureOf(CURLcode code)
+bool Connected(const CurlLibrary& api, CURL* curl)
+{
+    curl_off_t connectTime = 0;
+    return api.easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectTime) == CURLE_OK && connectTime > 0;
+}
+
+HttpFailure FailureOf(CURLcode code, const CurlLibrary& api, CURL* curl)
 {
     switch (code) {
     case CURLE_OK: return HttpFailure::None;
@@ -69,9 +81,12 @@ HttpFailure FailureOf(CURLcode code)
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_CONNECT:
-    case CURLE_OPERATION_TIMEDOUT:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION: return HttpFailure::Connect;
+    // The time ran out making the connection, waiting for the answer, or while the body came.
+    case CURLE_OPERATION_TIMEDOUT:
+        if (StatusOf(api, curl) != 0) return HttpFailure::Receive;
+        return Connected(api, curl) ? HttpFailure::Send : HttpFailure::Connect;
     case CURLE_SEND_ERROR: return HttpFailure::Send;
     case CURLE_ABORTED_BY_CALLBACK:
     case CURLE_WRITE_ERROR: return HttpFailure::Stopped;
@@ -79,9 +94,63 @@ HttpFailure FailureOf(CURLcode code)
     }
 }
 
+// Runs the transfer through a multi handle of its own, whose wait a stop can cut short.
+CURLcode Perform(const CurlLibrary& api, CURL* curl, HttpTransferStop& stop, std::string& message)
+{
+    CURLM* multi = api.multi_init();
+    if (multi == nullptr || api.multi_add_handle(multi, curl) != CURLM_OK) {
+        if (multi != nullptr) api.multi_cleanup(multi);
+        message = "the transfer could not be set up";
+        return CURLE_FAILED_INIT;
+    }
+    stop.Attach(multi);
+    CURLcode code = CURLE_ABORTED_BY_CALLBACK;
+    int running = 1;
+    while (!stop.Requested()) {
+        if (api.multi_perform(multi, &running) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            message = "the transfer could not go on";
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            const CURLMsg* done = api.multi_info_read(multi, &left);
+            code = done != nullptr && done->msg == CURLMSG_DONE ? done->data.result : CURLE_RECV_ERROR;
+            break;
+        }
+        api.multi_poll(multi, nullptr, 0, kWaitMs, nullptr);
+    }
+    stop.Detach();
+    api.multi_remove_handle(multi, curl);
+    api.multi_cleanup(multi);
+    if (code == CURLE_ABORTED_BY_CALLBACK && message.empty()) message = "the transfer was stopped";
+    return code;
+}
+
 }  // namespace
 
-HttpTransferResult HttpTransfer_Run(const HttpTransferRequest& request, HttpTransferSink& sink)
+void HttpTransferStop::Request()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_requested.store(true, std::memory_order_release);
+    if (m_multi == nullptr) return;
+    std::string error;
+    if (const CurlLibrary* api = CurlLibrary_Get(error)) api->multi_wakeup(static_cast<CURLM*>(m_multi));
+}
+
+void HttpTransferStop::Attach(void* multi)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_multi = multi;
+}
+
+void HttpTransferStop::Detach()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_multi = nullptr;
+}
+
+HttpTransferResult HttpTransfer_Run(const HttpTransferRequest& request, HttpTransferSink& sink, HttpTransferStop& stop)
 {
     HttpTransferResult result;
     const CurlLibrary* api = CurlLibrary_Get(result.message);
@@ -95,7 +164,7 @@ HttpTransferResult HttpTransfer_Run(const HttpTransferRequest& request, HttpTran
         result.message = "the transfer could not be set up";
         return result;
     }
-    Transfer transfer{api, curl, &sink};
+    Transfer transfer{api, curl, &sink, &stop};
     char errorText[CURL_ERROR_SIZE] = {};
     api->easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     api->easy_setopt(curl, CURLOPT_URL, request.url.c_str());
@@ -112,6 +181,11 @@ HttpTransferResult HttpTransfer_Run(const HttpTransferRequest& request, HttpTran
     api->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     api->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
     api->easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    api->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
+    api->easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kStallBytesPerSecond);
+    api->easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.stallSeconds));
+    // A name still being looked up when the transfer ends is not waited for.
+    api->easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
 
     if (request.method == "HEAD")
         api->easy_setopt(curl, CURLOPT_NOBODY, 1L);
@@ -131,12 +205,13 @@ HttpTransferResult HttpTransfer_Run(const HttpTransferRequest& request, HttpTran
         headers = api->slist_append(headers, line.c_str());
     api->easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
 
-    const CURLcode code = api->easy_perform(curl);
+    std::string performMessage;
+    const CURLcode code = Perform(*api, curl, stop, performMessage);
     result.status = StatusOf(*api, curl);
     result.contentLength = LengthOf(*api, curl);
-    result.failure = FailureOf(code);
+    result.failure = FailureOf(code, *api, curl);
     if (code != CURLE_OK)
-        result.message = errorText[0] != '\0' ? errorText : api->easy_strerror(code);
+        result.message = errorText[0] != '\0' ? errorText : !performMessage.empty() ? performMessage : api->easy_strerror(code);
     api->slist_free_all(headers);
     api->easy_cleanup(curl);
     return result;

@@ -220,18 +220,20 @@ bool Socket_WouldBlock(int error) { return error == EAGAIN || error == EWOULDBLO
 
 std::string Socket_ErrorText(int error) { return std::strerror(error); }
 
-int Socket_PollReadable(std::vector<SocketPollEntry>& entries, int32_t timeoutMs)
+int Socket_Poll(std::vector<SocketPollEntry>& entries, int32_t timeoutMs)
 {
     std::vector<pollfd> polled(entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
-        polled[i] = pollfd{entries[i].handle, POLLIN, 0};
+        polled[i] = pollfd{entries[i].handle, static_cast<short>(entries[i].wantWritable ? POLLIN | POLLOUT : POLLIN), 0};
     const int n = poll(polled.data(), polled.size(), timeoutMs);
     if (n < 0) {
         t_lastError = errno;
         return -1;
     }
-    for (size_t i = 0; i < entries.size(); ++i)
+    for (size_t i = 0; i < entries.size(); ++i) {
         entries[i].readable = (polled[i].revents & (POLLIN | POLLERR | POLLHUP)) != 0;
+        entries[i].writable = (polled[i].revents & POLLOUT) != 0;
+    }
     return n;
 }
 

@@ -62,13 +62,16 @@ bool Socket_WouldBlock(int error);
 // The system's text for an error.
 std::string Socket_ErrorText(int error);
 
-// Readiness of many handles at once; `readable` is set per entry.
+// Readiness of many handles at once: `readable` is set per entry, and `writable` for the entries
+// that ask for it.
 struct SocketPollEntry {
     int handle;
+    bool wantWritable = false;
     bool readable = false;
+    bool writable = false;
 };
-// Waits at most timeoutMs; answers the number of readable entries, or -1 on error.
-int Socket_PollReadable(std::vector<SocketPollEntry>& entries, int32_t timeoutMs);
+// Waits at most timeoutMs; answers the number of entries that are ready, or -1 on error.
+int Socket_Poll(std::vector<SocketPollEntry>& entries, int32_t timeoutMs);
 
 // A host name or dotted text to an IPv4 address through the system's resolver. False, with the
 // resolver's code in *error, when it does not resolve.

@@ -21,20 +21,6 @@ constexpr uint32_t kStatus = 1;
 constexpr uint32_t kBatch = 19;
 constexpr size_t kStatusEntry = 12;   // sub-command, v, flags
 
-// A batch of `count` status sub-commands, the i-th echoing firstEcho + i, with flags 0.
-Bytes StatusBatch(uint32_t count, uint32_t firstEcho)
-{
-    Bytes payload;
-    payload.reserve(4 + count * kStatusEntry);
-    Put32(payload, count);
-    for (uint32_t i = 0; i < count; ++i) {
-        Put32(payload, kStatus);
-        Put32(payload, firstEcho + i);
-        Put32(payload, 0);
-    }
-    return Request(kBatch, payload);
-}
-
 Bytes Serve(const Bytes& packet)
 {
     Debug_ProcessPacket(packet.data(), packet.size());

@@ -3,10 +3,8 @@
 // frame's turn again.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/builtin_registry.h"
@@ -62,17 +60,7 @@ protected:
         DebugLinkSettings settings;
         settings.port = port;
         ASSERT_TRUE(DebugLink_Start(settings));
-        // The login is served by the frame's turn, here called until the debugger is in.
-        bool connected = false;
-        std::thread connecting([&] { connected = client.Connect(port, 20000); });
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!DebugLink_Connected() && std::chrono::steady_clock::now() < end) {
-            DebugLink_Tick();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        connecting.join();
-        ASSERT_TRUE(connected);
-        ASSERT_TRUE(DebugLink_Connected());
+        ASSERT_TRUE(ConnectThroughTicks(client, port));
     }
     void TearDown() override
     {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "debugger/debug_link.h"
 #include "platform/environment.h"
 
 namespace debugger_test {
@@ -61,6 +62,21 @@ Bytes Request(uint32_t command, const Bytes& payload)
     Put32(out, command);
     out.insert(out.end(), payload.begin(), payload.end());
     return out;
+}
+
+Bytes StatusBatch(uint32_t count, uint32_t firstEcho)
+{
+    constexpr uint32_t kBatch = 19;
+    constexpr uint32_t kStatus = 1;
+    Bytes payload;
+    payload.reserve(4 + count * 12);
+    Put32(payload, count);
+    for (uint32_t i = 0; i < count; ++i) {
+        Put32(payload, kStatus);
+        Put32(payload, firstEcho + i);
+        Put32(payload, 0);
+    }
+    return Request(kBatch, payload);
 }
 
 int FreePort()
@@ -260,6 +276,19 @@ bool DebuggerClient::Closed(int timeoutMs)
         }
     }
     return false;
+}
+
+bool ConnectThroughTicks(DebuggerClient& client, int port)
+{
+    bool connected = false;
+    std::thread connecting([&] { connected = client.Connect(port, 20000); });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!DebugLink_Connected() && std::chrono::steady_clock::now() < end) {
+        DebugLink_Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    connecting.join();
+    return connected && DebugLink_Connected();
 }
 
 }  // namespace debugger_test

@@ -20,6 +20,8 @@ uint64_t Get64(const Bytes& bytes, size_t at);
 
 // A request packet: magic, 44, total length, command, payload.
 Bytes Request(uint32_t command, const Bytes& payload = {});
+// A batch request of `count` status sub-commands, the i-th echoing firstEcho + i, with flags 0.
+Bytes StatusBatch(uint32_t count, uint32_t firstEcho);
 
 // A port nothing listens on now (bound to 0 and let go).
 int FreePort();
@@ -63,5 +65,9 @@ private:
     bool ReadExactly(uint8_t* out, size_t count, int timeoutMs);
     int m_handle = -1;
 };
+
+// Connects the client to this process's link on the port and logs it in, the login served by the
+// frame's turn, which is called meanwhile; false when the link did not take it within 20 s.
+bool ConnectThroughTicks(DebuggerClient& client, int port);
 
 }  // namespace debugger_test

@@ -27,7 +27,8 @@ bool IsHttpAddress(const char* url)
 
 bool HoldsLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
 
-double ReceivedStatus(const HttpReply& reply) { return reply.body.empty() ? -1.0 : 0.0; }
+// 0 when a whole body with at least one byte came; -1 for an empty or broken-off answer.
+double ReceivedStatus(const HttpReply& reply) { return reply.complete && !reply.body.empty() ? 0.0 : -1.0; }
 
 // The map every result starts with: "id", "url", then the entries of its kind.
 int32_t NewResultMap(const HttpReply& reply)
@@ -78,11 +79,13 @@ int32_t BufferResult(const HttpReply& reply, void* userData, int32_t* mapIndex)
     return AsyncEvent::Http;
 }
 
-// The body is written to the save-area path the user data holds.
+// The body is written to the save-area path the user data holds; a transfer that broke off writes
+// nothing, and a file already there keeps what it held.
 int32_t FileResult(const HttpReply& reply, void* userData, int32_t* mapIndex)
 {
     const auto& path = *static_cast<const std::string*>(userData);
-    const bool written = !path.empty() && LoadSave_WriteSaveFile(path.c_str(), reply.body.data(), reply.body.size());
+    const bool written = reply.complete && !path.empty() &&
+                         LoadSave_WriteSaveFile(path.c_str(), reply.body.data(), reply.body.size());
     const int32_t map = NewResultMap(reply);
     AsyncMaps().AddText(map, "result", path.c_str());
     AsyncMaps().AddReal(map, "http_status", reply.httpStatus);

@@ -50,7 +50,7 @@ public:
 
     ~HttpRequest() override
     {
-        stop.store(true);
+        stop.Request();
         Platform_JoinThread(thread);
         auto place = std::find(Http().running.begin(), Http().running.end(), this);
         if (place != Http().running.end())
@@ -108,19 +108,22 @@ private:
         else if (transfer.method == "POST")
             state.store(HttpState::SentPost);
         body.reserve(kFirstBlock);
-        const HttpTransferResult result = HttpTransfer_Run(transfer, *this);
+        const HttpTransferResult result = HttpTransfer_Run(transfer, *this, stop);
         if (!answered) {
             httpStatus = result.status;
             contentLength.store(result.contentLength);
         }
-        if (oversized) {
+        complete = !oversized && result.failure == HttpFailure::None;
+        if (oversized)
+            errorText = std::string("InternetReadFile: the body is larger than ") + std::to_string(bodyCap) +
+                        " bytes";
+        else if (!complete)
+            errorText = std::string(PlaceOf(result.failure)) + ": " + result.message;
+        // What came of a body that did not come whole is not handed on as if it were the body.
+        if (!complete) {
             body.clear();
             body.shrink_to_fit();
             bytesReceived.store(0);
-            errorText = std::string("InternetReadFile: the body is larger than ") + std::to_string(bodyCap) +
-                        " bytes";
-        } else if (result.failure != HttpFailure::None) {
-            errorText = std::string(PlaceOf(result.failure)) + ": " + result.message;
         }
     }
 
@@ -162,12 +165,10 @@ private:
         return true;
     }
 
-    bool Stopped() override { return stop.load(std::memory_order_relaxed); }
-
     static int32_t Deliver(HTTP_REQ_CONTEXT* request, void*, int32_t* mapIndex)
     {
         auto* self = static_cast<HttpRequest*>(request);
-        const HttpReply reply{self->id, self->url, self->httpStatus, self->body, self->headerMap};
+        const HttpReply reply{self->id, self->url, self->httpStatus, self->complete, self->body, self->headerMap};
         return self->handlers.completion(reply, self->handlers.userData, mapIndex);
     }
 
@@ -189,9 +190,10 @@ private:
     std::string errorText;
     bool answered = false;
     bool oversized = false;
+    bool complete = false;
     int64_t bodyCap = Http().bodyCap;
     PlatformThreadHandle thread;
-    std::atomic<bool> stop{false};
+    HttpTransferStop stop;
     std::atomic<bool> ended{false};
 };
 
@@ -211,6 +213,8 @@ HttpRequest* OldestWaiting()
 
 int32_t Make(HttpTransferRequest transfer, int32_t waitingState, HttpCallbacks callbacks)
 {
+    transfer.connectTimeoutMs = Http().connectTimeoutMs;
+    transfer.stallSeconds = Http().stallSeconds;
     auto* request = new HttpRequest(std::move(transfer), waitingState, callbacks);
     const int32_t id = request->id;
     if (!request->Start())
@@ -274,3 +278,9 @@ int32_t Http_RunningCount() { return static_cast<int32_t>(Http().running.size())
 int64_t Http_BodyCap() { return Http().bodyCap; }
 
 void Http_SetBodyCap(int64_t bytes) { Http().bodyCap = bytes; }
+
+void Http_SetTimeouts(int32_t connectMs, int32_t stallSeconds)
+{
+    Http().connectTimeoutMs = connectMs;
+    Http().stallSeconds = stallSeconds;
+}

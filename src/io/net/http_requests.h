@@ -3,12 +3,14 @@
 // once; further requests wait in the asynchronous request list and start, oldest first, as
 // workers end. The asynchronous stage polls the workers (HTTP_PollRequests), sends progress
 // events while a body arrives, and delivers a finished request through its completion on the main
-// thread. A body larger than the cap stops the transfer and arrives as a failure without bytes.
+// thread. A body larger than the cap stops the transfer and arrives as a failure without bytes; so
+// does a transfer that broke off before its end (a body cut short, a peer that stopped answering).
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/pass_slot.h"
+#include "platform/http_transfer.h"
 
 constexpr int32_t kHttpMaxWorkers = 8;
 // The largest body a request keeps (256 MiB).
@@ -19,7 +21,8 @@ struct HttpReply {
     int32_t id;
     const std::string& url;
     int32_t httpStatus;                  // 0 when no response arrived
-    const std::vector<uint8_t>& body;    // the received bytes
+    bool complete;                       // the transfer ran to its end
+    const std::vector<uint8_t>& body;    // the received bytes; none when not complete
     int32_t headerMap;                   // the response headers' map; destroyed with the request
 };
 
@@ -51,12 +54,17 @@ int32_t Http_RunningCount();
 // The body cap in force; tests lower it.
 int64_t Http_BodyCap();
 void Http_SetBodyCap(int64_t bytes);
+// The connect and stall timeouts of transfers started from now on (platform/http_transfer.h);
+// tests shorten them.
+void Http_SetTimeouts(int32_t connectMs, int32_t stallSeconds);
 
 class HttpRequest;
 // The transfers of a pass (io/io_pass.h); they end with their requests, and a new pass has the
-// process start's cap.
+// process start's cap and timeouts.
 struct HttpModule {
     std::vector<HttpRequest*> running;
     int64_t bodyCap = kHttpDefaultBodyCap;
+    int32_t connectTimeoutMs = kHttpConnectTimeoutMs;
+    int32_t stallSeconds = kHttpStallSeconds;
 };
 extern constinit PassSlot<HttpModule> HttpPass;

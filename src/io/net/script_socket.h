@@ -79,6 +79,9 @@ public:
 
     // Shuts down and closes the handle (a later connect opens a new one).
     void Close();
+    // More than the connect timeout has passed since `since` (a handshake's time limit, on either
+    // side of the connection).
+    bool Expired(int64_t since) const;
 
     int handle = kNoSocket;
     int broadcastHandle = kNoSocket;
@@ -89,6 +92,7 @@ public:
     bool handshaking = false;
     bool reliable = false;
     int32_t handshakeStep = 0;
+    // When the handshake began: a client's, or the greeting an accepted client must answer.
     int64_t handshakeStart = 0;
     int64_t connectStart = 0;
     int32_t id = -1;
@@ -108,7 +112,6 @@ private:
     int32_t ReceiveUpTo(size_t count);
     // Spins until bytes arrive or ms pass, serving every server meanwhile.
     int32_t ReceiveWait(int32_t ms, size_t count);
-    bool Expired(int64_t since) const;
 
     FrameStreamReader m_reader;
     std::vector<uint8_t> m_sendBlock;

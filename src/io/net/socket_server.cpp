@@ -146,6 +146,7 @@ void SocketServer::Accept()
     DebugConsole.Output("Client(%d) Connected: %s\n", slot, kept->peerAddress.c_str());
     if (!m_raw) {
         kept->loginState = LoginState::WaitingForLogin;
+        kept->handshakeStart = Network_Now();
         if (kept->Send(reinterpret_cast<const uint8_t*>(kGreeting), kGreetingSize) !=
             static_cast<int64_t>(kGreetingSize)) {
             // A client that cannot be greeted is let go at once, its entry freed.
@@ -173,8 +174,28 @@ void SocketServer::Disconnect(ScriptSocket* client)
         Network_SendConnectEvent(m_id, freed, clientPort, address, false);
 }
 
+void SocketServer::LetGo(ScriptSocket* client)
+{
+    RemoveClient(client);
+    client->Close();
+    Network_FreeSlotOf(client);
+}
+
+void SocketServer::LetGoUnansweredLogins()
+{
+    for (ScriptSocket* place : m_places) {
+        if (place == nullptr || place == m_main.get() || place->loginState != LoginState::WaitingForLogin ||
+            !place->Expired(place->handshakeStart))
+            continue;
+        DebugConsole.Output("Client(%d) login timed out: %s\n", place->id, place->peerAddress.c_str());
+        LetGo(place);
+    }
+}
+
 void SocketServer::ProcessTCP()
 {
+    if (!m_raw)
+        LetGoUnansweredLogins();
     std::vector<SocketPollEntry> polled;
     std::vector<ScriptSocket*> sockets;
     for (ScriptSocket* place : m_places) {
@@ -183,7 +204,7 @@ void SocketServer::ProcessTCP()
             sockets.push_back(place);
         }
     }
-    const int ready = Socket_PollReadable(polled, 0);
+    const int ready = Socket_Poll(polled, 0);
     if (ready == 0)
         return;
     if (ready < 0)
@@ -240,9 +261,7 @@ bool SocketServer::OnData(ScriptSocket* socket, const uint8_t* bytes, size_t len
             return true;
         }
         ReleaseConsole.Output("ERROR: login failed\n");
-        RemoveClient(socket);
-        socket->Close();
-        Network_FreeSlotOf(socket);
+        LetGo(socket);
         return false;
     }
     if (socket->loginState == LoginState::Connected || m_type == SocketType::Udp) {

@@ -2,8 +2,9 @@
 // A script server: a TCP listening socket whose accepted clients get socket-table entries of their
 // own, or a UDP socket that reports every datagram with the server's id. Each frame it looks at
 // its sockets without waiting: it accepts clients up to its limit (answering the rest "CL:BYE"),
-// greets non-raw clients and checks their login, gathers their packets and notices when they go
-// away, reporting each as a network event.
+// greets non-raw clients and checks their login (one that does not log in within the connect
+// timeout is let go, as a client's own handshake gives up), gathers their packets and notices when
+// they go away, reporting each as a network event.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -42,6 +43,9 @@ private:
     void ProcessUDP();
     void Accept();
     void Refuse(ScriptSocket& client);
+    // A client that has not logged in is closed and its entry freed; no event is sent.
+    void LetGo(ScriptSocket* client);
+    void LetGoUnansweredLogins();
     void Disconnect(ScriptSocket* client);
     bool AddClient(ScriptSocket* socket);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 
 #include "core/allocation_watch.h"
@@ -139,6 +140,47 @@ TEST_F(HttpRequests, ANinthRequestWaitsAndWaitingRequestsStartOldestFirst)
     EXPECT_EQ(Http_RunningCount(), 0);
 }
 
+// Eight requests to a server that takes them and never answers hold every worker only until they
+// stall out; the ninth request, to a path that answers, then gets a worker and its answer.
+TEST_F(HttpRequests, RequestsThatAreNeverAnsweredFailInTimeAndFreeTheirWorkers)
+{
+    Http_SetTimeouts(1000, 1);
+    std::set<double> stuck;
+    for (int i = 0; i < kHttpMaxWorkers; ++i)
+        stuck.insert(Get(server.Url("/hold/" + std::to_string(i))));
+    const double ninth = Get(server.Url("/text"));
+    const auto events = Deliver(kHttpMaxWorkers + 1);
+    ASSERT_EQ(Finished(events), size_t(kHttpMaxWorkers + 1));
+    for (const SeenEvent& event : events) {
+        if (event.progress)
+            continue;
+        if (event.Real("id") == ninth) {
+            EXPECT_EQ(event.Real("status"), 0);
+            EXPECT_EQ(event.Text("result"), "hello");
+            continue;
+        }
+        EXPECT_EQ(stuck.count(event.Real("id")), 1u);
+        EXPECT_EQ(event.Real("status"), -1);
+        EXPECT_EQ(event.Real("http_status"), 0);
+        EXPECT_EQ(event.Text("result"), "");
+    }
+    EXPECT_EQ(Printed("HttpError:HttpSendRequest"), kHttpMaxWorkers);
+    EXPECT_EQ(Http_RunningCount(), 0);
+}
+
+TEST_F(HttpRequests, AConnectionNeverTakenFailsWhenTheConnectTimeoutRunsOut)
+{
+    FullListener full;
+    Http_SetTimeouts(300, 30);
+    const double id = Get(full.Url("/text"));
+    const auto events = Deliver(1);
+    const SeenEvent& event = Only(events);
+    EXPECT_EQ(event.Real("id"), id);
+    EXPECT_EQ(event.Real("status"), -1);
+    EXPECT_EQ(event.Real("http_status"), 0);
+    EXPECT_EQ(Printed("HttpError:InternetConnect"), 1);
+}
+
 // An unanswered port, and a host name under the reserved ".invalid" domain, which no resolver
 // answers with an address.
 TEST_F(HttpRequests, AnUnansweredPortOrAnUnknownHostGivesTheFailureStatusAndAnErrorLine)
@@ -158,34 +200,64 @@ TEST_F(HttpRequests, AnUnansweredPortOrAnUnknownHostGivesTheFailureStatusAndAnEr
     }
 }
 
-TEST_F(HttpRequests, APeerThatClosesMidBodyEndsTheRequestWithWhatCame)
+// A peer that announces 1000 bytes and closes after 10: the transfer broke off, so every form of
+// request reports the failure status, hands on none of the bytes and puts no file in place (a
+// file of that name keeps what it held). A whole answer of an error status is still a body.
+TEST_F(HttpRequests, ABodyCutShortIsAFailureWithoutItsBytesInEveryForm)
 {
-    Get(server.Url("/cut"));
+    const std::string cut = server.Url("/cut");
+    Text url(cut.c_str());
+    const double asText = Get(cut);
+    const int32_t buffer = Buffer_Create(16, BufferType::Grow, 1);
+    Text get("GET");
+    const int32_t headers = HeaderMap({});
+    const double intoBuffer = CallReal("http_request", {url, get, Real(headers), Real(buffer)});
+    WriteFile(save / "downloads/kept.bin", "what was there");
+    Text kept("downloads/kept.bin");
+    const double overFile = CallReal("http_get_file", {url, kept});
+    Text fresh("downloads/fresh.bin");
+    const double newFile = CallReal("http_get_file", {url, fresh});
     Get(server.Url("/status/404"));
-    const auto events = Deliver(2);
-    ASSERT_EQ(Finished(events), 2u);
+    const auto events = Deliver(5);
+    maps.Destroy(headers);
+    ASSERT_EQ(Finished(events), 5u);
     for (const SeenEvent& event : events) {
         if (event.progress)
             continue;
-        if (event.Text("url") == server.Url("/cut")) {
-            EXPECT_EQ(event.Real("status"), 0) << "bytes came";
-            EXPECT_EQ(event.Text("result"), "ten bytes!");
-        } else {
+        if (event.Text("url") != cut) {
             EXPECT_EQ(event.Real("http_status"), 404);
+            EXPECT_EQ(event.Real("status"), 0) << "a whole answer";
             EXPECT_EQ(event.Text("result"), "status");
+            continue;
+        }
+        const double id = event.Real("id");
+        SCOPED_TRACE(id);
+        EXPECT_EQ(event.Real("status"), -1);
+        EXPECT_EQ(event.Real("http_status"), 200) << "the answer's status still tells what the server said";
+        if (id == asText) {
+            EXPECT_EQ(event.Text("result"), "");
+        } else if (id == intoBuffer) {
+            EXPECT_EQ(event.Real("result"), 0);
+            EXPECT_EQ(event.Real("sizeDownloaded"), 0);
+            EXPECT_EQ(Buffer_Get(buffer)->Position(), 0);
+        } else {
+            EXPECT_TRUE(id == overFile || id == newFile);
         }
     }
-    EXPECT_EQ(Printed("HttpError:InternetReadFile"), 1);
+    EXPECT_EQ(ReadFile(save / "downloads/kept.bin"), "what was there");
+    EXPECT_FALSE(fs::exists(save / "downloads/fresh.bin"));
+    EXPECT_EQ(Printed("HttpError:InternetReadFile"), 4);
 }
 
 // The length a peer claims is not room taken: ten bytes under a claim of 200 MiB (within the body
-// limit) take no more than a few MiB.
+// limit) take no more than a few MiB. The peer closes after them, so the request fails.
 TEST_F(HttpRequests, AClaimedLengthTakesMemoryOnlyAsTheBodyArrives)
 {
     allocation_test::LargestAllocation largest;
     Get(server.Url("/claims"));
     const auto events = Deliver(1);
-    EXPECT_EQ(Only(events).Text("result"), "ten bytes!");
+    EXPECT_EQ(Only(events).Real("status"), -1);
+    EXPECT_EQ(Printed("HttpError:InternetReadFile"), 1);
     if (allocation_test::LargestAllocation::Available()) {
         EXPECT_LE(largest.Bytes(), size_t(8) << 20);
     }
@@ -354,11 +426,16 @@ TEST_F(HttpRequests, GetFileWritesTheBodyIntoTheSaveArea)
     EXPECT_EQ(static_cast<uint8_t>(written[99]), 99);
 }
 
-TEST_F(HttpRequests, ResettingStopsARequestWhoseAnswerNeverComes)
+// The pass ends (as the game's does) with every worker waiting for an answer: each is stopped
+// at once, instead of each in turn being waited for until it next looks at its stop.
+TEST_F(HttpRequests, ResettingStopsEveryRequestWhoseAnswerNeverComesAtOnce)
 {
-    Get(server.Url("/hold/77"));
-    ASSERT_TRUE(server.WaitForRequests(1));
+    for (int i = 0; i < kHttpMaxWorkers; ++i)
+        Get(server.Url("/hold/" + std::to_string(70 + i)));
+    ASSERT_TRUE(server.WaitForRequests(kHttpMaxWorkers));
+    const auto start = std::chrono::steady_clock::now();
     IoPass_Begin();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(AsyncRequest_Head(), nullptr);
     EXPECT_EQ(Http_RunningCount(), 0);
 }

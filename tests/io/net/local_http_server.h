@@ -11,6 +11,7 @@
 //   /cut           announces 1000 bytes, sends 10 and closes the connection
 //   /file/NAME     200 with the bytes given by SetFile(NAME), else 404
 // Connections close after one answer. Stop() (or the destructor) releases every wait and joins.
+// FullListener below is a port whose connections are never taken.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -64,6 +65,40 @@ inline int ClosedLoopbackPort()
     ::close(fd);
     return ntohs(address.sin_port);
 }
+
+// A loopback listener that never takes a connection: its queue of one is filled by a connection of
+// its own, so the handshake of any other stays unanswered.
+class FullListener {
+public:
+    FullListener()
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(m_listener, 0);
+        socklen_t length = sizeof address;
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        m_filler = ::socket(AF_INET, SOCK_STREAM, 0);
+        ::connect(m_filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    ~FullListener()
+    {
+        ::close(m_filler);
+        ::close(m_listener);
+    }
+    FullListener(const FullListener&) = delete;
+    FullListener& operator=(const FullListener&) = delete;
+
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+
+private:
+    int m_listener = -1;
+    int m_filler = -1;
+    int m_port = 0;
+};
 
 class LocalHttpServer {
 public:

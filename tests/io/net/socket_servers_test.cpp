@@ -5,6 +5,9 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 
+#include <memory>
+
+#include "core/core_service_fakes.h"
 #include "io/net/local_http_server.h"
 #include "io/net/network_test_support.h"
 #include "io/net/script_socket.h"
@@ -141,6 +144,39 @@ TEST_F(SocketServers, AWrongLoginClosesTheClientWithoutEventsAndFreesItsEntry)
     EXPECT_TRUE(events.seen.empty());
     EXPECT_EQ(file_test::Printed("ERROR: login failed"), 1);
     EXPECT_EQ(CallReal("network_create_socket", {Real(0)}), 1) << "the client's entry is free again";
+}
+
+// Peers that connect and never log in are let go once the connect timeout has passed since their
+// greeting, as a client's own handshake gives up; they no longer hold every place of the server,
+// and a client that logs in is then taken.
+TEST_F(SocketServers, ClientsThatNeverLogInAreLetGoWhenTheConnectTimeoutPasses)
+{
+    static int64_t now = 0;
+    const MicrosClockFrom clock([] { return now; });
+    constexpr int kPlaces = 8;
+    Server(false, kPlaces);
+    std::vector<std::unique_ptr<RawPeer>> silent;
+    for (int i = 0; i < kPlaces; ++i) {
+        silent.push_back(std::make_unique<RawPeer>(port));
+        PollUntil([&] { return false; }, 20);
+        ASSERT_EQ(silent.back()->Receive(18), std::string("CL:Dravel-Connect\0", 18)) << i;
+    }
+    const int64_t timeout = int64_t(Network_State().connectTimeoutMs) * 1000;
+    now += timeout - 1000;
+    PollFrames(10);
+    for (const auto& peer : silent)
+        EXPECT_FALSE(peer->ClosedByPeer(0)) << "still within the time";
+    now += 2000;
+    PollFrames(10);
+    for (const auto& peer : silent)
+        EXPECT_TRUE(peer->ClosedByPeer(1000));
+    EXPECT_TRUE(events.seen.empty()) << "a client let go before its login gives no event";
+
+    RawPeer real(port);
+    PollUntil([&] { return false; }, 20);
+    LogIn(real);
+    EXPECT_EQ(events.OfType(1).size(), 1u);
+    EXPECT_EQ(file_test::Printed("Client Refused"), 0);
 }
 
 TEST_F(SocketServers, OnlyALoggedInClientGivesADisconnectEvent)
