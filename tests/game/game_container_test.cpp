@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../tools/font_sheet_reader.h"
+#include "game/container_pictures.h"
 #include "container_writer/commands.h"
 #include "container_writer/container_decoder.h"
 #include "platform/environment.h"
@@ -21,19 +21,8 @@
 namespace {
 
 using namespace container_writer;
+using namespace container_pictures;
 
-const DecodedContainer& EmbeddedContainer()
-{
-    static DecodedContainer decoded;
-    static bool done = false;
-    if (!done) {
-        const GameLinkRecord* link = CompiledGame_LinkRecord();
-        std::string error;
-        EXPECT_TRUE(DecodeContainer(link->container, size_t(link->containerSize), decoded, error)) << error;
-        done = true;
-    }
-    return decoded;
-}
 
 template <typename T>
 const T& Content(const char* tag)
@@ -143,11 +132,6 @@ struct SpriteRow {
     int32_t fields[14] = {};   // width, height, box, flags, box mode, precise, origin, frame count
 };
 
-uint32_t Word(const uint8_t* bytes, size_t at)
-{
-    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
-           uint32_t(bytes[at + 3]) << 24;
-}
 
 std::vector<SpriteRow> SpriteRows()
 {
@@ -347,79 +331,7 @@ TEST(GameContainer, TheHeaderCarriesTheGameSettings)
     EXPECT_EQ(ids.at(1899), "room_detach_ghost");
 }
 
-// Frame 0 of a sprite as the game draws it: its whole picture, each pixel read off its texture
-// page through the frame's entry (an entry may keep a trimmed or shrunk copy of the picture).
-struct FramePicture {
-    bool found = false;
-    int32_t width = 0, height = 0;
-    double originX = 0, originY = 0;
-    std::vector<uint8_t> rgba;   // row by row, clear where the page holds nothing
-    const uint8_t* At(int32_t x, int32_t y) const { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
-    bool operator==(const FramePicture& other) const
-    {
-        return width == other.width && height == other.height && rgba == other.rgba;
-    }
-};
 
-FramePicture FrameZero(const std::string& sprite)
-{
-    const GameLinkRecord* link = CompiledGame_LinkRecord();
-    const std::vector<uint8_t> bytes(link->container, link->container + link->containerSize);
-    const DecodedChunk* sprt = EmbeddedContainer().Find("SPRT");
-    const DecodedChunk* txtr = EmbeddedContainer().Find("TXTR");
-    FramePicture picture;
-    if (!sprt || !txtr) return picture;
-    const size_t payload = sprt->headerOffset + 8;
-    for (uint32_t i = 0; i < Word(bytes.data(), payload) && !picture.found; ++i) {
-        const uint32_t record = Word(bytes.data(), payload + 4 + 4 * size_t(i));
-        if (record == 0 || sprite != reinterpret_cast<const char*>(bytes.data() + Word(bytes.data(), record))) continue;
-        picture.found = true;
-        picture.width = int32_t(Word(bytes.data(), record + 4));
-        picture.height = int32_t(Word(bytes.data(), record + 8));
-        picture.originX = int32_t(Word(bytes.data(), record + 4 + 4 * 11));
-        picture.originY = int32_t(Word(bytes.data(), record + 4 + 4 * 12));
-        picture.rgba.assign(size_t(picture.width) * size_t(picture.height) * 4, 0);
-        const uint32_t entry = Word(bytes.data(), record + 60);   // frame 0
-        uint16_t field[11];   // source x, y, w, h; target x, y, w, h; frame w, h; page
-        for (size_t f = 0; f < 11; ++f) field[f] = font_sheet::U16(bytes, entry + 2 * f);
-        const font_sheet::Page page = font_sheet::ReadPage(bytes, uint32_t(txtr->headerOffset + 8), field[10]);
-        for (int32_t y = 0; y < field[7]; ++y)
-            for (int32_t x = 0; x < field[6]; ++x) {
-                const int32_t px = field[4] + x, py = field[5] + y;
-                if (px >= picture.width || py >= picture.height) continue;
-                const uint32_t sx = field[0] + uint32_t(x * field[2] / field[6]), sy = field[1] + uint32_t(y * field[3] / field[7]);
-                for (size_t c = 0; c < 4; ++c)
-                    picture.rgba[(size_t(py) * size_t(picture.width) + size_t(px)) * 4 + c] =
-                        page.rgba.at((size_t(sy) * page.width + sx) * 4 + c);
-            }
-    }
-    return picture;
-}
-
-// The rectangle of a sprite's solid pixels in frame 0, measured from its origin.
-struct SolidBounds {
-    bool found = false;
-    double left = 0, right = 0, top = 0, bottom = 0;
-    double CentreX() const { return (left + right) / 2.0; }
-    double CentreY() const { return (top + bottom) / 2.0; }
-};
-
-SolidBounds SolidPixelsFromOrigin(const std::string& sprite)
-{
-    const FramePicture picture = FrameZero(sprite);
-    SolidBounds bounds;
-    for (int32_t y = 0; y < picture.height; ++y)
-        for (int32_t x = 0; x < picture.width; ++x) {
-            if (picture.At(x, y)[3] == 0) continue;
-            const double left = x - picture.originX, top = y - picture.originY;
-            if (!bounds.found) bounds = {true, left, left, top, top};
-            bounds.left = std::min(bounds.left, left);
-            bounds.right = std::max(bounds.right, left);
-            bounds.top = std::min(bounds.top, top);
-            bounds.bottom = std::max(bounds.bottom, top);
-        }
-    return bounds;
-}
 
 // Relative luminance of an opaque pixel (0 black to 1 white), sRGB channels taken as linear.
 double Luminance(const uint8_t* pixel) { return (0.2126 * pixel[0] + 0.7152 * pixel[1] + 0.0722 * pixel[2]) / 255.0; }
@@ -511,6 +423,24 @@ TEST(GameContainer, ChapterThreesIslandIsAShapeNotABlock)
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{w, 0}, std::pair{0, h}, std::pair{w, h}})
         EXPECT_EQ(island.At(x, y)[3], 0) << x << "," << y;
     EXPECT_EQ(island.At(island.width / 2, island.height / 2)[3], 255);
+}
+
+// The pictures of the first body's contact disc (which has no draw event, so the runner draws its
+// sprite over the body) and of the trail colliders show nothing: what the player sees of the body
+// is its trail. They still collide as discs of their radius about the origin.
+TEST(GameContainer, TheContactDiscsShowNothingAndCollideAsDiscs)
+{
+    for (const auto& [name, radius] : {std::pair{"spr_body_64", 64}, std::pair{"spr_body_48", 48}}) {
+        const FramePicture disc = FrameZero(name);
+        ASSERT_TRUE(disc.found) << name;
+        EXPECT_FALSE(SolidPixelsFromOrigin(name).found) << name << " shows pixels";
+        ASSERT_EQ(disc.mask.size(), size_t(disc.width) * size_t(disc.height)) << name;
+        const int32_t cx = int32_t(disc.originX), cy = int32_t(disc.originY);
+        EXPECT_TRUE(disc.Collides(cx, cy)) << name;
+        EXPECT_TRUE(disc.Collides(cx + radius - 2, cy)) << name;
+        EXPECT_TRUE(disc.Collides(cx, cy - radius + 1)) << name;
+        EXPECT_FALSE(disc.Collides(0, 0)) << name << ": a corner lies outside the disc";
+    }
 }
 
 }  // namespace

@@ -293,6 +293,31 @@ TEST(SpriteChunk, DrawingsTakeThePensColour)
     EXPECT_EQ(rgba(1, 2), (std::vector<int>{10, 20, 30, 255}));
 }
 
+// A sprite that shows nothing yet collides: its drawings make the mask and the automatic box, and
+// its page holds clear pixels only.
+TEST(SpriteChunk, AMaskOnlySpriteCollidesAsItsDrawingAndShowsNothing)
+{
+    const Built b = Build("sprite_asset s\n  size 8 8\n  precise 1\n  mask_only\n  rect 2 3 4 2\n");
+    const size_t record = U32(b.bytes, b.sprt + 4);
+    const int32_t box[] = {2, 5, 4, 3};   // left, right, bottom, top
+    for (size_t side = 0; side < 4; ++side) EXPECT_EQ(I32(b.bytes, record + 12 + 4 * side), box[side]) << side;
+    ASSERT_EQ(I32(b.bytes, record + 56), 1);   // one frame
+    ASSERT_EQ(I32(b.bytes, record + 64), 1);   // one mask
+    EXPECT_EQ(MaskRows(b.bytes, record + 68, 8, 8), (std::vector<std::string>{"", "", "", "2-5", "2-5", "", "", ""}));
+    const size_t entry = U32(b.bytes, record + 60);
+    const size_t page = U32(b.bytes, b.txtr + 4);
+    const size_t png = U32(b.bytes, page + 4);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, b.bytes.data() + png, b.bytes.size() - png));
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    const uint16_t x0 = U16(b.bytes, entry), y0 = U16(b.bytes, entry + 2), w = U16(b.bytes, entry + 4), h = U16(b.bytes, entry + 6);
+    for (uint16_t y = 0; y < h; ++y)
+        for (uint16_t x = 0; x < w; ++x) EXPECT_EQ(pixels.at((size_t(y0 + y) * image.width + size_t(x0 + x)) * 4 + 3), 0) << x << "," << y;
+}
+
 TEST(SpriteChunk, FaultsNameTheirLine)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -303,6 +328,7 @@ TEST(SpriteChunk, FaultsNameTheirLine)
         {"sprite_asset s\n  size 4 4\n  disc 1 1", "line 3: \"disc\" takes 3 values"},
         {"sprite_asset s\n  size 4 4\n  hue 3", "line 3: \"hue\" is not a sprite field"},
         {"sprite_asset s\n  size 4 4\n  own_pages 1", "line 3: \"own_pages\" takes 0 values"},
+        {"sprite_asset s\n  size 4 4\n  mask_only 1", "line 3: \"mask_only\" takes 0 values"},
         {"sprite_asset s\n  size 4 4\n  colour 0 256 0", "line 3: a colour's parts are 0 to 255"},
         {"sprite_asset s\n  size 4 4\n  colour 0 0", "line 3: \"colour\" takes 3 values"},
         {"sprite_asset a\n  size 1 1\nsprite_asset s\n  origin 1 1", "line 3: sprite s has no size"},

@@ -288,8 +288,9 @@ SPRITE_PICTURES = {
     "spr_orb": ["disc 63.5 63.5 63.5"],
     "spr_orb32": ["disc 15.5 15.5 15.5"],
     "spr_orb64": ["disc 31.5 31.5 31.5"],
-    "spr_body_48": ["disc 48 48 48"],
-    "spr_body_64": ["disc 64 64 64"],
+    # The contact and trail colliders' discs show nothing: what the player sees of a body is its trail.
+    "spr_body_48": ["mask_only", "disc 48 48 48"],
+    "spr_body_64": ["mask_only", "disc 64 64 64"],
     "spr_pathEnemy_30deg": [("polygon", [(288, 0), (384, 288), (96, 384), (0, 96)])],
     "spr_triangle_prince": [("polygon", [(111.5, 0), (223, 193), (0, 193)])],
     "spr_wall_45rot": [("polygon", [(34.5, -0.5), (69.5, 34.5), (34.5, 69.5), (-0.5, 34.5)])],

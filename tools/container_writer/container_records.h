@@ -351,6 +351,10 @@ struct SpriteRecord {
     // writer); for large pictures drawn alone, whose pages are then loaded only where they are drawn.
     bool ownPages = false;
     std::vector<std::vector<uint32_t>> frames{};   // width x height pixels each, bytes R, G, B, A
+    // The collision mask's pixels (width x height, non-zero where solid) when they are not the
+    // frames' solid pixels: a sprite that shows nothing yet collides as a shape. The automatic box
+    // is taken from them too.
+    std::vector<uint8_t> maskPixels{};
     bool emptySlot = false;
     // Type 1 (vector) and 2 (skeleton) records take the newer layout: -1, a version, the type, the
     // playback speed when `speedWord` is set (containers of major version 2 or more), one word, then

@@ -334,6 +334,7 @@ private:
         std::vector<uint32_t> picture;
         int32_t frames = 1;
         bool sized = false;
+        bool maskOnly = false;   // the drawings are the collision mask; the frames show nothing
         size_t line = 0;   // where the sprite starts
         uint32_t colour = 0xFFFFFFFFu;   // the pen of the drawings that follow: 0xAABBGGRR
         std::vector<TextDrawing> texts{};
@@ -866,6 +867,10 @@ bool ManifestBuilder::SpriteField(const Tokens& t)
     if (w == "transparent") return One(t, s.transparent);
     if (w == "smooth") return One(t, s.smooth);
     if (w == "preload") return One(t, s.preload);
+    if (w == "mask_only") {
+        d.maskOnly = true;
+        return Count(t, 1, 1);
+    }
     if (w == "own_pages") {
         s.ownPages = true;
         return Count(t, 1, 1);
@@ -951,8 +956,16 @@ void ManifestBuilder::Write(ContainerWriter& writer) const
         writer.AudioGroups(m_audioGroups);
     if (!m_sprites.empty() || !m_fonts.empty()) {
         std::vector<SpriteRecord> sprites = m_sprites;
-        for (size_t i = 0; i < sprites.size(); ++i)
-            sprites[i].frames.assign(size_t(m_drawings[i].frames), m_drawings[i].picture);
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            const SpriteDrawing& d = m_drawings[i];
+            if (!d.maskOnly) {
+                sprites[i].frames.assign(size_t(d.frames), d.picture);
+                continue;
+            }
+            sprites[i].maskPixels.resize(d.picture.size());
+            for (size_t p = 0; p < d.picture.size(); ++p) sprites[i].maskPixels[p] = uint8_t((d.picture[p] >> 24) != 0);
+            sprites[i].frames.assign(size_t(d.frames), std::vector<uint32_t>(d.picture.size(), 0u));
+        }
         writer.Sprites(sprites, m_fonts);
     }
     if (!m_paths.empty())

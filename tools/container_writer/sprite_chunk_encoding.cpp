@@ -264,6 +264,11 @@ bool EncodeSprites(ChunkPayload& sprt, ChunkPayload* font, ChunkPayload* bgnd, C
             error = "sprite " + s.name + " has no size";
             return false;
         }
+        if (!s.maskPixels.empty() && s.maskPixels.size() != size_t(s.width) * size_t(s.height)) {
+            error = "sprite " + s.name + " has a mask that is not " + std::to_string(s.width) + " x " +
+                    std::to_string(s.height) + " pixels";
+            return false;
+        }
         for (const std::vector<uint32_t>& frame : s.frames) {
             if (frame.size() != size_t(s.width) * size_t(s.height)) {
                 error = "sprite " + s.name + " has a frame that is not " + std::to_string(s.width) + " x " +
@@ -333,7 +338,7 @@ bool EncodeSprites(ChunkPayload& sprt, ChunkPayload* font, ChunkPayload* bgnd, C
         const SpriteRecord& s = sprites[i];
         if (s.emptySlot) continue;
         sprt.BindSlotHere(slots[i]);
-        const std::vector<uint8_t> solid = SolidPixels(s, distinctFrames[i]);
+        const std::vector<uint8_t> solid = s.maskPixels.empty() ? SolidPixels(s, distinctFrames[i]) : s.maskPixels;
         int32_t box[4] = {s.boxLeft, s.boxRight, s.boxBottom, s.boxTop};
         if (s.boxMode == 0) AutomaticBox(s, solid, box);
         if (s.boxMode == 1) {
