@@ -1,9 +1,10 @@
 // A body held against the square walls of a level read from its level text: the head steered by
 // held keys, pushed out of the walls its layer's controller lists, the controller's contact tests
-// painting what the body reaches. Each approach is held for one second at 60 frames a second with
+// painting what the body reaches. Each approach is held for two seconds at 60 frames a second with
 // the head's step twice a frame, as the game runs it: the unpainted cell it is held toward is
-// painted, and where a wall stops the body, the body as the player sees it (the trail's newest
-// segment and whatever the runner draws of the head's companions) meets that wall.
+// painted within the first second, and where a wall stops the body, the body as the player sees it
+// (the trail's newest segment and whatever the runner draws of the head's companions) meets that
+// wall.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,7 +30,9 @@ using wall_test::WallWorld;
 constexpr double kCell = 32.0;
 constexpr int32_t kRoomSpeed = 60;
 constexpr double kStickDeadZone = 0.2;
-constexpr int kFramesHeld = 60;    // one second
+constexpr double kMoveSpeed = 4.0;   // the head's speed, as its create event gives it
+constexpr int kPaintFrames = 60;     // one second
+constexpr int kFramesHeld = 120;
 // A body that keeps within one push of the walls (4 pixels) over these frames has stopped: held
 // into a corner at a slant it shakes by a little less.
 constexpr int kStillFrames = 10;
@@ -51,7 +54,8 @@ struct Approach {
     std::vector<Cell> unpainted;
     double x, y;                 // where the head starts
     std::vector<int32_t> keys;
-    bool target = true;          // the first unpainted cell is painted within the hold
+    bool target = true;          // the first unpainted cell is painted within a second
+    bool stops = true;           // a wall stops the body before the hold ends
 };
 
 // Distance from a point to a cell's square (0 inside it).
@@ -116,7 +120,7 @@ CInstance* ReadLevel(WallWorld& world, const Approach& approach)
 CInstance* Head(WallWorld& world, double x, double y)
 {
     CInstance* head = world.Head(x, y);
-    Cell_Set(Self_Cell(head, slot::moveSpeed), 4.0);
+    Cell_Set(Self_Cell(head, slot::moveSpeed), kMoveSpeed);
     Cell_Set(Self_Cell(head, slot::controller_id), 0.0);
     Cell_Set(Self_Cell(head, slot::wall_collision), 0.0);
     Cell_Set(Self_Cell(head, slot::movement_randomness), 0.0);
@@ -161,8 +165,8 @@ std::vector<Approach> Approaches()
          4 * kCell, 7 * kCell, {right, down}},
         // Up and left into the corner of a painted ceiling and an unpainted cell.
         {"up into a corner", {{3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 3}}, {{3, 4}}, 7 * kCell, 6 * kCell, {left, up}},
-        // Diagonally at the corner of a lone unpainted cell.
-        {"diagonally at a lone cell's corner", {}, {{10, 8}}, 10 * kCell - 96, 8 * kCell - 96, {right, down}},
+        // Diagonally at the corner of a lone unpainted cell, off which it slides.
+        {"diagonally at a lone cell's corner", {}, {{10, 8}}, 10 * kCell - 96, 8 * kCell - 96, {right, down}, true, false},
         // Straight at an unpainted cell from across the room.
         {"straight at a cell", {}, {{14, 6}}, 6 * kCell, 6 * kCell + 16, {right}},
         // On top of a painted column, held down it toward its unpainted lower half: the column's
@@ -185,6 +189,10 @@ TEST(BodyAgainstWalls, ABodyHeldTowardAnUnpaintedCellPaintsItAndMeetsTheWallThat
         WallWorld world;
         CInstance* layer = ReadLevel(world, approach);
         ASSERT_NE(layer, nullptr) << name;
+        const size_t walls = approach.painted.size() + approach.unpainted.size() + 1;
+        EXPECT_EQ(world.List(slot::spawned), std::vector<double>(walls, 1.0)) << name << ": every wall has spawned";
+        for (size_t wall = 0; wall < walls; ++wall)
+            EXPECT_EQ(world.At(slot::painted, int(wall)), wall < approach.painted.size() ? 1.0 : 0.0) << name << " " << wall;
         CInstance* head = Head(world, approach.x, approach.y);
         const int target = int(approach.painted.size());
         Hold(approach.keys);
@@ -202,9 +210,12 @@ TEST(BodyAgainstWalls, ABodyHeldTowardAnUnpaintedCellPaintsItAndMeetsTheWallThat
         IO_ClearAll();
         EXPECT_FALSE(Error_Occurred()) << name << ": " << Error_LastText();
         if (approach.target) {
-            EXPECT_GE(paintedAt, 0) << name << ": the cell it is held toward is never painted";
+            EXPECT_TRUE(paintedAt >= 0 && paintedAt < kPaintFrames)
+                << name << ": the cell it is held toward is painted at frame " << paintedAt;
         }
-        if (right - left > kStillSpread || bottom - top > kStillSpread) continue;
+        const bool stopped = right - left <= kStillSpread && bottom - top <= kStillSpread;
+        EXPECT_EQ(stopped, approach.stops) << name << ": at (" << head->x << ", " << head->y << ")";
+        if (!stopped) continue;
         // It has stopped: against the nearest wall, as the player sees it.
         double nearest = 1e9;
         for (const auto* cells : {&approach.painted, &approach.unpainted})
