@@ -42,7 +42,7 @@ Built Build(const std::string& manifest)
 }
 
 // Each glyph's image holds FreeType's rendering of it, pixel for pixel, on one shared baseline,
-// with the pen advance and offset FreeType gives; 8-bit and 1-bit renderings alike.
+// with the pen advance and offset FreeType gives, in white ink; 8-bit and 1-bit renderings alike.
 TEST(FontChunk, GlyphImagesAreFreeTypesRenderingPixelForPixel)
 {
     const Built b = Build("font smooth\n  face \"Sans\"\n  file \"" + kSans + "\"\n  size 24\n  range 65 90\n" +
@@ -76,6 +76,13 @@ TEST(FontChunk, GlyphImagesAreFreeTypesRenderingPixelForPixel)
             if (baseline < 0) baseline = r.ascender;
             const std::vector<uint8_t> image = font_sheet::GlyphImage(b.bytes, b.txtr, font, *glyph);
             EXPECT_EQ(image, font_sheet::Expected(r, glyph->height, baseline));
+            // The ink is white; a texel it leaves bare holds no colour, so that a mode that
+            // ignores alpha (subtracting the source colour) leaves the ground there untouched.
+            const std::vector<uint32_t> colours = font_sheet::GlyphColours(b.bytes, b.txtr, font, *glyph);
+            ASSERT_EQ(colours.size(), image.size());
+            int unlike = 0;
+            for (size_t i = 0; i < image.size(); ++i) unlike += colours[i] != (image[i] == 0 ? 0u : 0xFFFFFFu) ? 1 : 0;
+            EXPECT_EQ(unlike, 0) << "texels whose colour does not follow their ink";
             if (c.mono) {
                 for (uint8_t a : image) EXPECT_TRUE(a == 0 || a == 255);
             }

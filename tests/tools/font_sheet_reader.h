@@ -78,6 +78,12 @@ struct Page {
     uint32_t width = 0, height = 0;
     std::vector<uint8_t> rgba;
     uint8_t Alpha(uint32_t x, uint32_t y) const { return rgba.at((size_t(y) * width + x) * 4 + 3); }
+    // The texel's colour as 0xRRGGBB.
+    uint32_t Colour(uint32_t x, uint32_t y) const
+    {
+        const size_t at = (size_t(y) * width + x) * 4;
+        return uint32_t(rgba.at(at)) << 16 | uint32_t(rgba.at(at + 1)) << 8 | uint32_t(rgba.at(at + 2));
+    }
 };
 
 inline Page ReadPage(const std::vector<uint8_t>& b, uint32_t txtrPayload, uint32_t pageIndex)
@@ -96,17 +102,33 @@ inline Page ReadPage(const std::vector<uint8_t>& b, uint32_t txtrPayload, uint32
     return page;
 }
 
-// The glyph's image as alphas, row by row, read off its page through the font's entry.
-inline std::vector<uint8_t> GlyphImage(const std::vector<uint8_t>& b, uint32_t txtrPayload, const Font& font,
-                                       const Glyph& glyph)
+// Each texel of the glyph's image, row by row, read off its page through the font's entry.
+template <typename Texel>
+void EachGlyphTexel(const std::vector<uint8_t>& b, uint32_t txtrPayload, const Font& font, const Glyph& glyph, Texel texel)
 {
     const uint16_t x = U16(b, font.entry), y = U16(b, font.entry + 2), pageIndex = U16(b, font.entry + 20);
     const Page page = ReadPage(b, txtrPayload, pageIndex);
-    std::vector<uint8_t> alpha;
     for (int32_t row = 0; row < glyph.height; ++row)
         for (int32_t column = 0; column < glyph.width; ++column)
-            alpha.push_back(page.Alpha(uint32_t(x + glyph.x + column), uint32_t(y + glyph.y + row)));
+            texel(page, uint32_t(x + glyph.x + column), uint32_t(y + glyph.y + row));
+}
+
+// The glyph's image as alphas.
+inline std::vector<uint8_t> GlyphImage(const std::vector<uint8_t>& b, uint32_t txtrPayload, const Font& font,
+                                       const Glyph& glyph)
+{
+    std::vector<uint8_t> alpha;
+    EachGlyphTexel(b, txtrPayload, font, glyph, [&](const Page& page, uint32_t x, uint32_t y) { alpha.push_back(page.Alpha(x, y)); });
     return alpha;
+}
+
+// The glyph's image as colours (0xRRGGBB).
+inline std::vector<uint32_t> GlyphColours(const std::vector<uint8_t>& b, uint32_t txtrPayload, const Font& font,
+                                          const Glyph& glyph)
+{
+    std::vector<uint32_t> colours;
+    EachGlyphTexel(b, txtrPayload, font, glyph, [&](const Page& page, uint32_t x, uint32_t y) { colours.push_back(page.Colour(x, y)); });
+    return colours;
 }
 
 // A glyph as FreeType renders it at `size` pixels per em (mono: 1-bit, read as 0 or 255).

@@ -179,7 +179,9 @@ bool RasteriseFont(const FontSource& source, FontRecord& font, std::string& erro
                 const uint8_t alpha = bitmapRow >= 0 && bitmapRow < r.rows
                                           ? r.alpha[size_t(bitmapRow) * size_t(r.glyph.width) + size_t(column)]
                                           : 0;
-                pixel[column] = uint32_t(alpha) << 24 | 0xFFFFFFu;
+                // Bare texels hold no colour: a blend mode that ignores alpha (subtracting the
+                // source colour) then leaves the ground between the letters untouched.
+                pixel[column] = alpha == 0 ? 0u : uint32_t(alpha) << 24 | 0xFFFFFFu;
             }
         }
         font.glyphs.push_back(r.glyph);

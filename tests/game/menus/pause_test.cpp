@@ -32,6 +32,8 @@ constexpr int32_t kVkEnter = 13;
 constexpr int32_t kVkEscape = 27;
 constexpr int32_t kVkUp = 38;
 constexpr int32_t kVkDown = 40;
+constexpr double kBmSubtract = 3;
+constexpr double kYellowGround = 0x39ECFF;   // the palette's yellow ground, 255, 236, 57
 
 bool Exists(CInstance* any, int32_t object) { return CallNamed(any, "instance_exists", object).True(); }
 
@@ -181,6 +183,37 @@ TEST(PauseControl, TheLinesAreDrawnOverTheViewAndTheTitleRoomsKeyEndsThePause)
         }
         Builtin_SetReal(pause, var::view_wview, 1920, Element(0));
         Builtin_SetReal(pause, var::view_hview, 1080, Element(0));
+
+        // Drawn in the subtractive mode (a death under an adding palette leaves it set), a line
+        // darkens its letters only: it changes about as many pixels of a light ground as the same
+        // line changes of a black one in the normal mode, where the cover blacks the ground out (a
+        // letter's faintest edge pixels, lost in the normal mode's rounding, darken here).
+        Cell_Set(Self_Cell(pause, slot::alpha), 1.0);
+        const auto yellowGround = [&] {
+            CallNamed(pause, "draw_set_alpha", 1);
+            CallNamed(pause, "draw_set_colour", kYellowGround);
+            CallNamed(pause, "draw_rectangle", 0, 0, 1920, 1080, false);
+        };
+        const auto subtractive = [&] { CallNamed(pause, "draw_set_blend_mode", kBmSubtract); };
+        for (int line = 0; line < 2; ++line) {
+            const menu_test::Band band{660, int(324 + 129.6 * line), 1260, int(324 + 129.6 * line) + 70};
+            const auto changed = [&] {
+                const menu_test::Block block = picture.Read(band);
+                const uint32_t ground = picture.Read({100, band.top, 101, band.top + 1}).At(100, band.top);
+                int count = 0;
+                for (int y = band.top; y < band.bottom; ++y)
+                    for (int x = band.left; x < band.right; ++x) count += block.At(x, y) != ground ? 1 : 0;
+                return count;
+            };
+            picture.Draw(yellowGround, draw);
+            const int normal = changed();
+            picture.Draw(yellowGround, subtractive, draw);
+            const int subtracted = changed();
+            const std::string what = "line " + std::to_string(line) + " drawn subtractively: ";
+            game.Check(normal > 200, what + "the normal mode draws letters (" + std::to_string(normal) + " pixels)");
+            game.Check(subtracted > normal / 2 && subtracted <= normal * 3 / 2,
+                       what + std::to_string(subtracted) + " pixels changed, its letters " + std::to_string(normal));
+        }
 
         Tap(game, pause, kVkEscape);
         game.CheckEqual(Global_Real(global::vita), 0.0, "the title room's pause key ends the pause");
