@@ -292,7 +292,6 @@ SPRITE_PICTURES = {
     "spr_body_48": ["mask_only", "disc 48 48 48"],
     "spr_body_64": ["mask_only", "disc 64 64 64"],
     "spr_pathEnemy_30deg": [("polygon", [(288, 0), (384, 288), (96, 384), (0, 96)])],
-    "spr_triangle_prince": [("polygon", [(111.5, 0), (223, 193), (0, 193)])],
     "spr_wall_45rot": [("polygon", [(34.5, -0.5), (69.5, 34.5), (34.5, 69.5), (-0.5, 34.5)])],
     "spr_tri_mask_up": [("rows", tri_up_counts(), "centre:22")],
     "spr_tri_mask_down": [("rows", tri_up_counts()[::-1], "centre:22")],
@@ -301,7 +300,6 @@ SPRITE_PICTURES = {
     "spr_quadrant_boundary": ["rect 0 536 1920 8", "rect 956 0 8 1080"],
     "spr_cross_mask_540": ["rect 539 0 4 1080", "rect 0 538 1080 4"],
     "spr_line_mask": ["fill"], "spr_line_mask_540": ["fill"], "sprite286": ["fill"], "spr_wall": ["fill"],
-    "spr_pathEnemy": ["fill"],
     # The two barriers of chapter 3's select differ in one block each (the rest of the grid is open).
     "spr_chapter3_collision": ["rect 248 249 32 32  # the grid's barrier while the centre level is locked: the block over the centre marker"],
     "spr_chapter3_grid": ["rect 215 100 32 32  # the rooster grid's barrier: the block left of the path to the rooster marker"],
@@ -560,6 +558,19 @@ WORD_SPRITE_SIZE = (1200, 160)   # for word sprites whose size no text gives
 # of the window's centre: that picture's origin lies as far right of its words.
 WORD_ORIGIN_SHIFT = {"spr_drawing_tryagain": 100}
 WORD_ORIGIN_WHY = {"spr_drawing_tryagain": "100 right of its words' centre, which so stand centred on the death screen"}
+
+# Two masks that no object draws but the editors do, for wall types 9 and 13 and their enemies: a
+# solid white stand-in would hide the cells around the one it is placed in, and its own group number.
+# The triangle prince keeps its solid triangle (its mask is precise), dark within a light rim; the
+# path enemy's box (its mask) shows the square its spiral sweeps as a light rim, and the cell at its
+# origin, where it is placed, as a dark tile with a light rim.
+SPRITE_PICTURES.update({
+    "spr_triangle_prince": [WHITE, ("polygon", [(111.5, 0), (223, 193), (0, 193)]),
+                            DARK, ("polygon", [(111.5, 8), (216, 189), (7, 189)])],
+    "spr_pathEnemy": [WHITE, "rect 0 0 320 2", "rect 0 318 320 2", "rect 0 0 2 320", "rect 318 0 2 320",
+                      "rect 160 160 32 32", DARK, "rect 162 162 28 28"],
+})
+
 
 
 def font_size(row):

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/counted_array.h"
@@ -159,6 +160,44 @@ void WallsGridAndPanelOfTheWallEditor(GameChild& game)
     Target_SetReal(Var(editor, slot::enemy_editor), slot::active, 0.0);
     SetVar(editor, slot::active, 0.0);
     SetGlobal(global::editor_currentgroup, 0);
+
+    // Wall types 13 and 9, whose pictures are masks that only the editors draw (the path enemy's
+    // and the triangle prince's), show where they are placed and hide neither the cell beside them
+    // nor their own white group number.
+    SetGlobal(global::editor_currentlayer, 5);
+    const Band tile{10 * 32, 10 * 32, 11 * 32, 11 * 32};
+    PlaceWall(editor, 5, 0, 10, 10, 5);
+    draw();
+    const menu_test::Block alone = picture().Read(tile);
+    PlaceWall(editor, 5, 0, 11, 10, 13);
+    PlaceWall(editor, 5, 0, 20, 16, 9);
+    draw();
+    const menu_test::Block beside = picture().Read(tile);
+    int changed = 0;
+    for (int y = tile.top; y < tile.bottom; ++y)
+        for (int x = tile.left; x < tile.right; ++x) changed += alone.At(x, y) != beside.At(x, y) ? 1 : 0;
+    game.CheckEqual(changed, 0, "the tile beside a path enemy keeps its picture");
+    const struct {
+        int column, row;
+        const char* what;
+    } masks[] = {{11, 10, "the path enemy"}, {20, 16, "the triangle prince"}};
+    for (const auto& mask : masks) {
+        const menu_test::Block number = picture().Read({mask.column * 32, mask.row * 32, mask.column * 32 + 9, mask.row * 32 + 14});
+        int light = 0, dark = 0;
+        for (int y = mask.row * 32; y < mask.row * 32 + 14; ++y)
+            for (int x = mask.column * 32; x < mask.column * 32 + 9; ++x) {
+                const uint32_t colour = number.At(x, y);
+                const int sum = menu_test::Red(colour) + menu_test::Green(colour) + menu_test::Blue(colour);
+                light += sum >= 3 * 160 ? 1 : 0;
+                dark += sum < 3 * 128 ? 1 : 0;
+            }
+        game.Check(light > 0 && dark > 0, std::string(mask.what) + ": its group number light on dark (" + std::to_string(light) +
+                                              " light, " + std::to_string(dark) + " dark)");
+    }
+    for (const auto& [column, row] : {std::pair{10, 10}, std::pair{11, 10}, std::pair{20, 16}})
+        SetCell(GroupOf(editor, 5, 0), slot::rect_active, column, row, 0.0);
+    SetGlobal(global::editor_currentlayer, 0);
+
     FullWallLayerGivesThePictureOfEveryWallDrawn(game, editor);
     OverlappingWallLayerGivesThePictureOfEveryWallDrawn(game, editor);
     EditsOfAFullWallLayerAreDrawnAgainAroundThem(game, editor);
