@@ -582,6 +582,9 @@ FONT_FAMILIES = [  # (name prefix, face, stand-in file, ranges, why)
     ("font_play_", "Play", "DejaVuSans.ttf", LATIN1, "the western languages"),
 ]
 FALLBACK_GLYPH = 0x25AF
+# A text drawn within a width breaks its lines at carriage returns only and draws a line feed after
+# one as a character; the writer gives it an empty glyph, so that it does not show as a missing one.
+LINE_FEED = 0x0A
 # Sprites whose pictures are words; the words are chosen (no text gives them), the font is font_60's.
 WORD_FONT = "font_patua60"
 WORD_SPRITES = {
@@ -639,6 +642,7 @@ def font_lines(cat):
         for i, (first, last) in enumerate(ranges):
             lines.append("  range 0x%X 0x%X%s" % (first, last, "  # chosen: the characters of %s" % why if i == 0 else ""))
         lines.append("  range 0x%X 0x%X  # the glyph drawn for a missing character" % (FALLBACK_GLYPH, FALLBACK_GLYPH))
+        lines.append("  range 0x%X 0x%X  # a line feed after a carriage return, drawn as nothing" % (LINE_FEED, LINE_FEED))
     return lines
 
 
