@@ -2,6 +2,7 @@
 // chapters and keeps them, moves the highlight over the unlocked chapters, hands the input to the
 // highlighted chapter's select or back to the new-game menu, switches new game plus, slides its two
 // strips in and out and fades the inversion of the whole picture.
+#include "game/chapter_select/chapter1_marker.h"
 #include "game/chapter_select/chapter_code.h"
 #include "game/chapter_select/chapter_assets.h"
 #include "game/foundation/asset_indices.h"
@@ -143,7 +144,7 @@ void ksl_Object_obj_softmode_chapter_controller_Create_0(CInstance* self, CInsta
     if (Real_Equal(lastChapter, 1.0)) {
         code.Set(slot::current_pos, 0.0);
         Target_SetReal(Select(code, 0), slot::chapter, 1.0);
-        Target_SetReal(Select(code, 0), slot::current_marker_pos, lastLevel);
+        chapter1::PlaceMarker(code, Select(code, 0), lastLevel);
     } else if (Real_Equal(lastChapter, 2.0)) {
         Target_SetReal(Select(code, 0), slot::chapter, 0.0);
         code.Set(slot::current_pos, 1.0);

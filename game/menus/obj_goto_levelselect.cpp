@@ -4,6 +4,7 @@
 // the select of chapter 1, 2 or 3, or the hard-game select. Without the request it removes itself.
 #include <cmath>
 
+#include "game/chapter_select/chapter1_marker.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
@@ -71,7 +72,7 @@ void ChapterHub(GameCode& code, int32_t chapter)
             code.Line(15);
             code.Set(slot::current_pos, 0.0);
             Target_SetReal(Select(code, 0), slot::chapter, 1.0);
-            Target_SetReal(Select(code, 0), slot::current_marker_pos, lastLevel);
+            chapter1::PlaceMarker(code, Select(code, 0), lastLevel);
         } else if (chapter == 2) {
             code.Line(16);
             Target_SetReal(Select(code, 0), slot::chapter, 0.0);

@@ -382,6 +382,39 @@ TEST(GameContainer, ChapterThreesPathsShowTheBlackCursor)
     }
 }
 
+// Chapter 3's barriers keep the cursor to the paths the grid picture shows: each mask is solid
+// exactly where the picture has no path, but in the two blocks where the masks differ (the block
+// over the centre marker, closed in the plain barrier; the one beside the path to the rooster
+// marker, closed in the rooster barrier).
+TEST(GameContainer, ChapterThreesBarriersAreTheGridsWalls)
+{
+    const FramePicture grid = FrameZero("spr_chapter3_grid_rooster");
+    ASSERT_TRUE(grid.found);
+    struct Block {
+        int32_t left, top;
+        bool Holds(int32_t x, int32_t y) const { return x >= left && x < left + 32 && y >= top && y < top + 32; }
+    };
+    const Block centre{248, 249}, besideRooster{215, 100};
+    const struct {
+        const char* sprite;
+        Block closed, open;
+    } barriers[] = {{"spr_chapter3_collision", centre, besideRooster}, {"spr_chapter3_grid", besideRooster, centre}};
+    for (const auto& barrier : barriers) {
+        const FramePicture mask = FrameZero(barrier.sprite);
+        ASSERT_TRUE(mask.found) << barrier.sprite;
+        ASSERT_EQ(mask.width, grid.width) << barrier.sprite;
+        ASSERT_EQ(mask.height, grid.height) << barrier.sprite;
+        int wrong = 0;
+        for (int32_t y = 0; y < grid.height; ++y)
+            for (int32_t x = 0; x < grid.width; ++x) {
+                const bool solid = mask.At(x, y)[3] != 0;
+                const bool expected = barrier.closed.Holds(x, y) || (!barrier.open.Holds(x, y) && grid.At(x, y)[3] == 0);
+                if (solid != expected && ++wrong <= 5) ADD_FAILURE() << barrier.sprite << " at " << x << "," << y << ": solid " << solid;
+            }
+        EXPECT_EQ(wrong, 0) << barrier.sprite;
+    }
+}
+
 // The level editor draws each wall type's picture in the cells painted with it: no two of its
 // nineteen wall types look the same.
 TEST(GameContainer, TheEditorsWallTypesLookApart)

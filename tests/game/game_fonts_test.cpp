@@ -169,6 +169,14 @@ TEST(GameFonts, TheEnginesLoaderReadsEveryFontWithItsSheet)
             ASSERT_LE(glyph.y + glyph.height, font.bitmapHeight);
         }
         EXPECT_NE(font.FindGlyph(0x25AF), nullptr) << "the glyph drawn for a missing character";
+        // A line feed after a carriage return, which a text drawn within a width draws as a
+        // character ("NEW", carriage return, line feed, "AGE"), shows nothing and takes no room.
+        const uint16_t fedLine[] = {10, 'A', 'G', 'E', 0}, line[] = {'A', 'G', 'E', 0};
+        EXPECT_EQ(font.TextWidth(fedLine), font.TextWidth(line)) << "a line feed before AGE";
+        const FontGlyph* lineFeed = font.FindGlyph(10);
+        ASSERT_NE(lineFeed, nullptr);
+        EXPECT_EQ(lineFeed->character, 10) << "the line feed's own glyph, not the missing character's";
+        EXPECT_EQ(lineFeed->width, 0);
     }
     DrawPass_Begin();
 }

@@ -300,9 +300,6 @@ SPRITE_PICTURES = {
     "spr_quadrant_boundary": ["rect 0 536 1920 8", "rect 956 0 8 1080"],
     "spr_cross_mask_540": ["rect 539 0 4 1080", "rect 0 538 1080 4"],
     "spr_line_mask": ["fill"], "spr_line_mask_540": ["fill"], "sprite286": ["fill"], "spr_wall": ["fill"],
-    # The two barriers of chapter 3's select differ in one block each (the rest of the grid is open).
-    "spr_chapter3_collision": ["rect 248 249 32 32  # the grid's barrier while the centre level is locked: the block over the centre marker"],
-    "spr_chapter3_grid": ["rect 215 100 32 32  # the rooster grid's barrier: the block left of the path to the rooster marker"],
 }
 # The pictures that a player needs to read, in the game's palette (chosen): a stand-in must show
 # what its picture is for and never lay a plain block over the screen.
@@ -371,17 +368,65 @@ CHAPTER3_PATH_WIDTH = 16   # wide enough that the select's cursor, a black line 
 CHAPTER3_PATH_COLOUR = "colour 150 110 200"
 
 
-def chapter3_paths():
+CHAPTER3_GRID_SIZE = 528
+
+
+def chapter3_path_rects():
     """The open paths of chapter 3's select in its grid picture's pixels (the grid's corner lies at
-    room (696, 234)): corridors from the cursor's start (49, 46) past every level marker to the
-    centre."""
-    corridors = [((49, 46), (231, 46)), ((148, 46), (148, 396)), ((148, 214), (198, 214)),
+    room (696, 234)), as (x, y, w, h): corridors from the cursor's start (49, 46) past every level
+    marker to the centre, and one from the start off the grid's left edge, the way out of the room."""
+    corridors = [((0, 46), (231, 46)), ((148, 46), (148, 396)), ((148, 214), (198, 214)),
                  ((148, 380), (231, 380)), ((231, 346), (231, 380)), ((231, 46), (231, 82)),
                  ((231, 82), (297, 82)), ((297, 82), (297, 197)), ((297, 197), (314, 197)),
                  ((314, 197), (314, 299)), ((264, 264), (314, 264))]
     half = CHAPTER3_PATH_WIDTH // 2
-    return ["rect %d %d %d %d" % (min(x0, x1) - half, min(y0, y1) - half, abs(x1 - x0) + 2 * half,
-                                  abs(y1 - y0) + 2 * half) for (x0, y0), (x1, y1) in corridors]
+    rects = []
+    for (x0, y0), (x1, y1) in corridors:
+        left, top = max(0, min(x0, x1) - half), max(0, min(y0, y1) - half)
+        rects.append((left, top, max(x0, x1) + half - left, max(y0, y1) + half - top))
+    return rects
+
+
+def chapter3_paths():
+    return ["rect %d %d %d %d" % rect for rect in chapter3_path_rects()]
+
+
+# The blocks in which the two barriers differ: the one over the centre marker, closed while the
+# centre level is locked, and the one left of the path to the rooster marker, closed once it opens.
+CHAPTER3_CENTRE_BLOCK = (248, 249, 32, 32)
+CHAPTER3_ROOSTER_BLOCK = (215, 100, 32, 32)
+
+
+def chapter3_barrier(closed_block, open_block):
+    """A barrier of chapter 3's grid: every pixel off the grid picture's paths, so that the cursor
+    keeps to the paths it is shown, with `closed_block` closed and `open_block` open."""
+    def inside(x, y, rect):
+        return rect[0] <= x < rect[0] + rect[2] and rect[1] <= y < rect[1] + rect[3]
+
+    def solid(x, y):
+        if inside(x, y, closed_block):
+            return True
+        if inside(x, y, open_block):
+            return False
+        return not any(inside(x, y, rect) for rect in chapter3_path_rects())
+
+    # Bands of rows between the rectangles' edges; in each, the runs of solid pixels as rectangles.
+    edges = {0, CHAPTER3_GRID_SIZE}
+    for rect in chapter3_path_rects() + [closed_block, open_block]:
+        edges.update((rect[1], rect[1] + rect[3]))
+    edges = sorted(e for e in edges if 0 <= e <= CHAPTER3_GRID_SIZE)
+    lines = []
+    for top, bottom in zip(edges, edges[1:]):
+        x = 0
+        while x < CHAPTER3_GRID_SIZE:
+            if not solid(x, top):
+                x += 1
+                continue
+            start = x
+            while x < CHAPTER3_GRID_SIZE and solid(x, top):
+                x += 1
+            lines.append("rect %d %d %d %d" % (start, top, x - start, bottom - top))
+    return lines
 
 
 # Chapter 3's select: a light diamond under the grid, and the grid's paths upon it; the island the
@@ -392,6 +437,10 @@ SPRITE_PICTURES.update({
     "spr_chapter3_island": [("polygon", CHAPTER3_ISLAND)],
     "spr_chapter3_underlay": [LIGHT, ("polygon", [(264, 0), (528, 264), (264, 528), (0, 264)])],
     "spr_chapter3_grid_rooster": [CHAPTER3_PATH_COLOUR] + chapter3_paths(),
+    # The barriers are the grid picture's walls: the plain one while the centre level is locked,
+    # the other once the rooster grid opens it.
+    "spr_chapter3_collision": chapter3_barrier(CHAPTER3_CENTRE_BLOCK, CHAPTER3_ROOSTER_BLOCK),
+    "spr_chapter3_grid": chapter3_barrier(CHAPTER3_ROOSTER_BLOCK, CHAPTER3_CENTRE_BLOCK),
 })
 
 # Room flags the catalogue does not give (the container writer's default leaves them off).
@@ -531,6 +580,9 @@ FONT_FAMILIES = [  # (name prefix, face, stand-in file, ranges, why)
     ("font_play_", "Play", "DejaVuSans.ttf", LATIN1, "the western languages"),
 ]
 FALLBACK_GLYPH = 0x25AF
+# A text drawn within a width breaks its lines at carriage returns only and draws a line feed after
+# one as a character; the writer gives it an empty glyph, so that it does not show as a missing one.
+LINE_FEED = 0x0A
 # Sprites whose pictures are words; the words are chosen (no text gives them), the font is font_60's.
 WORD_FONT = "font_patua60"
 WORD_SPRITES = {
@@ -601,6 +653,7 @@ def font_lines(cat):
         for i, (first, last) in enumerate(ranges):
             lines.append("  range 0x%X 0x%X%s" % (first, last, "  # chosen: the characters of %s" % why if i == 0 else ""))
         lines.append("  range 0x%X 0x%X  # the glyph drawn for a missing character" % (FALLBACK_GLYPH, FALLBACK_GLYPH))
+        lines.append("  range 0x%X 0x%X  # a line feed after a carriage return, drawn as nothing" % (LINE_FEED, LINE_FEED))
     return lines
 
 

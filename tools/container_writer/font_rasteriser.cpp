@@ -42,6 +42,18 @@ struct Rendered {
     std::vector<uint8_t> alpha;   // glyph.width x rows
 };
 
+// A line feed that ends no line (one after a carriage return, in a text drawn within a width)
+// is drawn as a character: faces have no glyph for it, so it gets one of no width that draws
+// nothing, where the engine would draw the missing-character glyph.
+constexpr uint32_t kLineFeed = 10;
+
+Rendered Blank(uint32_t character)
+{
+    Rendered blank;
+    blank.glyph.character = uint16_t(character);
+    return blank;
+}
+
 bool Render(FT_Face face, uint32_t character, FT_UInt index, bool mono, Rendered& out, std::string& error)
 {
     const FT_Int32 load = FT_LOAD_DEFAULT | (mono ? FT_LOAD_TARGET_MONO : 0);
@@ -130,8 +142,11 @@ bool RasteriseFont(const FontSource& source, FontRecord& font, std::string& erro
     std::vector<Rendered> rendered;
     for (uint32_t character : characters) {
         const FT_UInt index = FT_Get_Char_Index(face.face, character);
-        if (index == 0)
+        if (index == 0) {
+            if (character == kLineFeed)
+                rendered.push_back(Blank(character));
             continue;
+        }
         Rendered r;
         if (!Render(face.face, character, index, source.antialiasing == 0, r, error))
             return false;

@@ -24,7 +24,9 @@ struct FontSource {
     int32_t characterSet = 0;
     float xScale = 1;
     float yScale = 1;
-    std::vector<std::pair<uint32_t, uint32_t>> ranges{};   // inclusive; characters the face lacks are left out
+    // Inclusive; characters the face lacks are left out, but for a line feed (10), which gets an
+    // empty glyph of no width.
+    std::vector<std::pair<uint32_t, uint32_t>> ranges{};
 };
 
 // False, with the reason, when the file does not open as a font, the size cannot be set, a glyph

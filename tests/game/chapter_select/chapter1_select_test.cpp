@@ -39,14 +39,7 @@ CInstance* MakeSelect(CInstance* creator, double levelsComplete)
 size_t ListSize(CInstance* self, int32_t list) { return size_t(CallNamed(self, "ds_list_size", Self_Cell(self, list)).Real()); }
 double ListAt(CInstance* self, int32_t list, int index) { return CallNamed(self, "ds_list_find_value", Self_Cell(self, list), index).Real(); }
 
-std::string Preview(CInstance* select)
-{
-    std::string cells;
-    for (size_t cell = 0; cell < ListSize(select, slot::grid_active_x); ++cell)
-        cells += std::to_string(int(ListAt(select, slot::grid_active_x, int(cell)))) + "," +
-                 std::to_string(int(ListAt(select, slot::grid_active_y, int(cell)))) + " ";
-    return cells;
-}
+std::string Preview(CInstance* select) { return Chapter1Preview(select); }
 
 void LoadPreview(CInstance* select, double level)
 {
@@ -418,6 +411,7 @@ TEST(ChapterOneSelect, TheRoadFromNewGameToALevelAndBackThroughThePause)
         game.CheckEqual(Var(hub, slot::active), 0.0, "the hub without the input");
         game.CheckEqual(Var(select, slot::active), 1.0, "chapter 1's select has the input");
         game.CheckEqual(Var(select, slot::current_marker_pos), 2.0, "on the level played");
+        game.CheckEqual(Preview(select), ShippedChapter1Preview(title, 2), "the preview of the level played, not of level 0");
         game.CheckEqual(Var(menu, slot::active), 0.0, "the new-game menu without the input");
         game.CheckEqual(Var(menu, slot::chapter_active), 1.0, "a chapter screen over the new-game menu");
         game.CheckEqual(Text(title, slot::currentScreen), Quoted("nothing"), "the title shows nothing");

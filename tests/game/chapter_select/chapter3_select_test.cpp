@@ -146,6 +146,57 @@ void BarrierMasks(GameChild& game, CInstance* title)
     }
 }
 
+// Holds a key for a number of steps, or until `done` holds; gives the steps run.
+template <typename Done>
+int HoldKey(GameChild& game, CInstance* screen, int32_t key, int steps, Done done)
+{
+    Press(screen, key);
+    int step = 0;
+    while (step < steps && !done()) {
+        game.RunFrames(1);
+        ++step;
+    }
+    Release(screen, key);
+    game.RunFrames(1);
+    return step;
+}
+
+// A player steers the cursor with held keys from its start along the paths the grid shows: the
+// walls of the paths stop it, and down the path past marker 0 the cursor finds that marker, whose
+// level Enter then starts.
+void KeysKeepTheCursorOnThePaths(GameChild& game, CInstance* title)
+{
+    constexpr int32_t kKeyW = 87, kKeyA = 65, kKeyS = 83, kKeyD = 68;
+    constexpr double kTopPathTop = 234 + 38, kTopPathBottom = 234 + 54;           // rows of the path the start lies on
+    constexpr double kStemLeft = 696 + 140, kStemRight = 696 + 156;              // columns of the path past marker 0
+    CInstance* screen = MakeScreen(game, title, 6, -1, 1);
+    if (!screen) return game.Check(false, "the screen is made");
+    SetVar(screen, slot::active, 1);
+    SetVar(screen, slot::chapter, 1);
+    const auto x = [&] { return Builtin_Real(screen, var::x); };
+    const auto y = [&] { return Builtin_Real(screen, var::y); };
+    const auto never = [] { return false; };
+    HoldKey(game, screen, kKeyS, 60, never);
+    game.Check(y() < kTopPathBottom && x() == 745, "S held at the start: the path's lower wall stops the cursor at " + std::to_string(y()));
+    HoldKey(game, screen, kKeyW, 60, never);
+    game.Check(y() >= kTopPathTop, "W held: the path's upper wall stops it at " + std::to_string(y()));
+    HoldKey(game, screen, kKeyD, 200, [&] { return x() >= 844; });
+    game.CheckEqual(x(), 844.0, "D held along the path to the stem past marker 0");
+    HoldKey(game, screen, kKeyS, 300, [&] { return Var(screen, slot::collision) == 1.0; });
+    game.CheckEqual(Var(screen, slot::collision), 1.0, "S held down the stem: the cursor is on a marker");
+    game.CheckEqual(Var(screen, slot::current_marker_pos), 0.0, "marker 0");
+    HoldKey(game, screen, kKeyA, 30, never);
+    game.Check(x() >= kStemLeft && x() < kStemRight, "A held on the stem: its wall stops the cursor at " + std::to_string(x()));
+    HoldKey(game, screen, kKeyD, 20, [&] { return Var(screen, slot::collision) == 1.0; });
+    game.CheckEqual(Var(screen, slot::collision), 1.0, "D held: back on marker 0");
+    Press(screen, kVkEnter);
+    game.RunFrames(1);
+    Release(screen, kVkEnter);
+    game.CheckEqual(Alarm(screen, 0), 90.0, "Enter on the marker starts its level in 90 steps");
+    CallNamed(screen, "instance_destroy");
+    game.RunFrames(1);
+}
+
 TEST(ChapterThreeSelect, ItsSetUpByProgressAndItsBarriers)
 {
     ExpectInGameChild([](GameChild& game) {
@@ -153,6 +204,7 @@ TEST(ChapterThreeSelect, ItsSetUpByProgressAndItsBarriers)
         if (!title) return;
         SetUpByProgress(game, title);
         BarrierMasks(game, title);
+        KeysKeepTheCursorOnThePaths(game, title);
     });
 }
 
@@ -164,18 +216,20 @@ void Place(CInstance* screen, double x, double y)
 
 void MarkersStickAndHeartbeat(GameChild& game, CInstance* screen, SDL_Joystick* pad)
 {
-    // A marker is found within 9 pixels only; its arrival plays the cue once.
+    // A marker is found within 9 pixels only; its arrival plays the cue once. The cursor stands on
+    // the path past marker 0, above the marker.
     SetVar(screen, slot::collision, 0);
-    Cell_SetElement(Self_Cell(screen, slot::markerx), Element(0), 843.99);
-    Place(screen, 835, 398);
+    Cell_SetElement(Self_Cell(screen, slot::markery), Element(0), 406.99);
+    Place(screen, 844, 398);
     game.RunFrames(1);
     game.CheckEqual(Var(screen, slot::collision), 1.0, "found at 8.99 pixels");
     game.CheckEqual(Var(screen, slot::current_marker_pos), 0.0, "marker 0");
     game.Check(CallNamed(screen, "audio_is_playing", game_sound::snd_hornet_highG).True(), "the arrival cue");
-    Cell_SetElement(Self_Cell(screen, slot::markerx), Element(0), 844.0);
-    Place(screen, 835, 398);
+    Cell_SetElement(Self_Cell(screen, slot::markery), Element(0), 407.0);
+    Place(screen, 844, 398);
     game.RunFrames(1);
     game.CheckEqual(Var(screen, slot::collision), 0.0, "not found at 9 pixels");
+    Cell_SetElement(Self_Cell(screen, slot::markery), Element(0), 398.0);
     // The rooster marker, and marker 9 only with the rooster grid.
     Place(screen, 927, 316);
     game.RunFrames(1);
@@ -189,19 +243,20 @@ void MarkersStickAndHeartbeat(GameChild& game, CInstance* screen, SDL_Joystick* 
     game.RunFrames(1);
     game.CheckEqual(Var(screen, slot::current_marker_pos), 9.0, "marker 9 with the rooster grid");
 
-    // The stick: 0.2 on both axes is inside the dead zone; just past it on one axis moves on both.
-    Place(screen, 700, 250);
+    // The stick: 0.2 on both axes is inside the dead zone; just past it on one axis moves on both
+    // (on the path from the cursor's start, clear of its walls).
+    Place(screen, 760, 280);
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 6553);
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 6553);
     game.RunFrames(1);
-    game.CheckEqual(Builtin_Real(screen, var::x), 700.0, "0.2 on both axes: x");
-    game.CheckEqual(Builtin_Real(screen, var::y), 250.0, "0.2 on both axes: y");
+    game.CheckEqual(Builtin_Real(screen, var::x), 760.0, "0.2 on both axes: x");
+    game.CheckEqual(Builtin_Real(screen, var::y), 280.0, "0.2 on both axes: y");
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 6554);
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 3277);
     game.RunFrames(1);
     const double h = CallNamed(screen, "gamepad_axis_value", 0, 32785).Real(), v = CallNamed(screen, "gamepad_axis_value", 0, 32786).Real();
-    game.CheckNear(Builtin_Real(screen, var::x), 700 + h, 1e-9, "past the dead zone: x");
-    game.CheckNear(Builtin_Real(screen, var::y), 250 + v, 1e-9, "past the dead zone on one axis: y");
+    game.CheckNear(Builtin_Real(screen, var::x), 760 + h, 1e-9, "past the dead zone: x");
+    game.CheckNear(Builtin_Real(screen, var::y), 280 + v, 1e-9, "past the dead zone on one axis: y");
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
     game.RunFrames(1);

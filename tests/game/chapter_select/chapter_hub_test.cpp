@@ -81,6 +81,7 @@ TEST(ChapterHub, ItMakesTheThreeSelectsCountsTheChaptersAndStartsOnTheChapterPla
             game.CheckEqual(Var(hub, slot::max_pos), row.maxPos, what + "max_pos");
             game.CheckEqual(Var(hub, slot::current_pos), row.currentPos, what + "current_pos");
             game.CheckEqual(Flag(SelectOf(hub, 0), slot::current_marker_pos), row.marker1, what + "chapter 1's marker");
+            game.CheckEqual(Chapter1Preview(SelectOf(hub, 0)), ShippedChapter1Preview(title, row.marker1), what + "chapter 1's preview is its marker's");
             game.CheckEqual(Flag(SelectOf(hub, 1), slot::current_marker_pos), row.marker2, what + "chapter 2's marker");
             game.CheckEqual(Var(hub, slot::ngp), row.ngp, what + "ngp");
             game.CheckEqual(Global_Real(global::room_type), roomTypes[int(row.currentPos)], what + "room_type");

@@ -8,7 +8,9 @@
 
 #include "core/instance.h"
 #include "core/instance_id_map.h"
+#include "game/chapter_select/chapter_assets.h"
 #include "game/foundation/asset_indices.h"
+#include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
@@ -86,6 +88,30 @@ inline void Unlock(double chapter1, double chapter2, double chapter3)
     SetGlobal(global_slot::chapter1_unlocked, chapter1);
     SetGlobal(global_slot::chapter2_unlocked, chapter2);
     SetGlobal(global_slot::chapter3_unlocked, chapter3);
+}
+
+// The lit cells of a chapter 1 select's preview, "x,y " each, in list order.
+inline std::string Chapter1Preview(CInstance* select)
+{
+    const auto size = [&](int32_t list) { return int(CallNamed(select, "ds_list_size", Self_Cell(select, list)).Real()); };
+    const auto at = [&](int32_t list, int index) { return int(CallNamed(select, "ds_list_find_value", Self_Cell(select, list), index).Real()); };
+    std::string cells;
+    for (int cell = 0; cell < size(instance_slot::grid_active_x); ++cell)
+        cells += std::to_string(at(instance_slot::grid_active_x, cell)) + "," + std::to_string(at(instance_slot::grid_active_y, cell)) + " ";
+    return cells;
+}
+
+// The preview the shipped text gives a level, read by a select made for it and removed again.
+inline std::string ShippedChapter1Preview(CInstance* creator, double level)
+{
+    CInstance* select = Make(creator, chapter_asset::obj_softgame_chapter1_select);
+    if (!select) return "no select";
+    SetVar(select, instance_slot::current_marker_pos, level);
+    ScriptValue result = ScriptValue::MakeUndefined();
+    ksl_Script_chapter1_grid_active_controller(select, select, result, 0, nullptr);
+    const std::string cells = Chapter1Preview(select);
+    CallNamed(select, "instance_destroy");
+    return cells;
 }
 
 // Runs frames one by one and gives the steps after which the variable changed, with the sign of

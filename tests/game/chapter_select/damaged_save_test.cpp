@@ -84,11 +84,15 @@ TEST(ChapterSelectDamagedSave, ChapterThreesBarrierPushAndBack)
         if (!screen) return game.Check(false, "the hub and its chapter 3 screen");
         SetVar(hub, slot::active, 0);
         SetVar(screen, slot::active, 1);
-        // The centre block covers x 944 to 975: a cursor at its left edge goes left, at its right
-        // edge goes right; above and below it likewise.
+        // A cursor on a path stays; one on the first barrier pixel beside a path goes back onto
+        // it, one pixel, whichever side the barrier lies: the stem past marker 0 (x 836 to 851)
+        // from its left and right walls, the path from the start (y 272 to 287) from its upper and
+        // lower walls, and the path to the centre (y 490 to 505) from the centre block's right edge
+        // (the block covers x 944 to 975).
         const struct {
             double x, y, toX, toY;
-        } pushes[] = {{943, 470, 943, 470}, {944, 490, 943, 490}, {975, 490, 976, 490}, {960, 483, 960, 482}, {960, 514, 960, 515}};
+        } pushes[] = {{900, 280, 900, 280}, {835, 420, 836, 420}, {852, 420, 851, 420},
+                      {760, 271, 760, 272}, {760, 288, 760, 287}, {975, 495, 976, 495}};
         for (const auto& push : pushes) {
             Builtin_SetReal(screen, game_variable::x, push.x);
             Builtin_SetReal(screen, game_variable::y, push.y);
