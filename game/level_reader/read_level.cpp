@@ -39,6 +39,11 @@ constexpr double kMostWallsPerGroup = 40.0 * 23.0;
 constexpr double kMostEnemiesPerGroup = kMostWallsPerGroup;
 constexpr double kMostUprightTrianglesPerGroup = 32.0 * 18.0;
 constexpr double kMostTurnedTrianglesPerGroup = 39.0 * 18.0;
+// A level reads at most this many items in all (walls, enemies, triangles and paths, over every
+// layer and group; the largest shipped level holds 313): the kinds' bounds alone let a level of 16
+// layers of 16 groups hold over a million, and a head alone makes a dozen instances. The items past
+// it are not read, with one line in the debug output.
+constexpr double kMostItemsPerLevel = 2048.0;
 // The groups a layer's look ahead reads the counts of (a layer has 16).
 constexpr double kMostGroupsLookedAhead = 64.0;
 // The controller's lists a record goes into.
@@ -81,6 +86,7 @@ public:
             Line(4);
             Set(slot::k, Get(slot::k) + 1.0);
         }
+        ReportTotalCut();
         Line(383);
         CloseLevelText();
     }
@@ -110,19 +116,37 @@ private:
                                       "y tri right ", "tri90 subgroup ", "tri90 subgroup master ", 6.0, 328, kMostTurnedTrianglesPerGroup};
 
     void Line(int32_t line) { m_code.Line(line); }
-    // The item loop's test: i below the count (through the epsilon) and below the kind's bound.
+    // The item loop's test: i below the count (through the epsilon), below the kind's bound and
+    // an item left of the level's total (taken when the loop goes on).
     bool MoreItems(int32_t countSlot, double most)
     {
         const double index = Get(slot::i);
-        return Real_Less(index, Get(countSlot)) && index < most;
+        return Real_Less(index, Get(countSlot)) && index < most && TakeItem();
     }
-    // A line in the debug output for a count past its kind's bound (the items past it are not read).
-    void ReportCut(const char* countPrefix, int32_t countSlot, double most)
+    bool TakeItem()
+    {
+        if (m_itemsRead >= kMostItemsPerLevel) return false;
+        m_itemsRead += 1.0;
+        return true;
+    }
+    // Counts the items a count asks for (as far as its kind's bound lets it) against the level's
+    // total, and gives a line in the debug output for a count past its kind's bound (the items past
+    // it are not read) unless the total cuts it first.
+    void TallyCount(const char* countPrefix, int32_t countSlot, double most)
     {
         const double count = Get(countSlot);
-        if (!Real_Above(count, most)) return;
+        if (count > 0.0) m_itemsAsked += std::ceil(std::min(count, most));
+        if (!Real_Above(count, most) || kMostItemsPerLevel - m_itemsRead < most) return;
         ReleaseConsole.Output("level_controller_read_level: \"%s\" is %g; only %g are read (the editor's grid holds no more)\n",
                               Section(countPrefix).c_str(), count, most);
+    }
+    // A line in the debug output when the level's counts ask for more items than the level reads.
+    void ReportTotalCut()
+    {
+        if (m_itemsAsked <= kMostItemsPerLevel) return;
+        ReleaseConsole.Output("level_controller_read_level: the level's counts come to %.0f items; only the first %.0f are read "
+                              "(no level needs more)\n",
+                              m_itemsAsked, kMostItemsPerLevel);
     }
     // The controller's own variables, each found once: a level reads the loop counters and the
     // item's values some twenty times a record, and each search of the instance's variables costs
@@ -343,6 +367,7 @@ private:
                 if (items > 0.0) records += std::ceil(std::min(items, count.most));
             }
         }
+        records = std::min(records, kMostItemsPerLevel - m_itemsRead);
         for (const int32_t list : kRecordLists) {
             if (CDS_List* held = DsList_Find(ControllerCell(controller, list)))
                 held->Reserve(held->GetLength() + int32_t(records));
@@ -354,7 +379,7 @@ private:
         ReadCount(slot::max_wall, "max wall", "max wall ", 6);
         Line(15);
         if (Real_IsZero(Get(slot::max_wall))) return;
-        ReportCut("max wall ", slot::max_wall, kMostWallsPerGroup);
+        TallyCount("max wall ", slot::max_wall, kMostWallsPerGroup);
         Line(16);
         Set(slot::i, 0.0);
         while (MoreItems(slot::max_wall, kMostWallsPerGroup)) {
@@ -493,7 +518,7 @@ private:
         ReadCount(slot::max_enemy, "max enemy", "max enemy ", 218);
         Line(227);
         if (Real_IsZero(Get(slot::max_enemy))) return;
-        ReportCut("max enemy ", slot::max_enemy, kMostEnemiesPerGroup);
+        TallyCount("max enemy ", slot::max_enemy, kMostEnemiesPerGroup);
         Line(228);
         Set(slot::i, 0.0);
         while (MoreItems(slot::max_enemy, kMostEnemiesPerGroup)) {
@@ -527,7 +552,7 @@ private:
     {
         const int32_t first = direction.firstLine;
         ReadCount(direction.countSlot, direction.countSection, direction.countPrefix, first);
-        ReportCut(direction.countPrefix, direction.countSlot, direction.most);
+        TallyCount(direction.countPrefix, direction.countSlot, direction.most);
         Line(first + 9);
         Set(slot::i, 0.0);
         while (MoreItems(direction.countSlot, direction.most)) {
@@ -559,6 +584,8 @@ private:
         ReadCount(slot::max_path, "max path", "max path ", 355);
         Line(364);
         if (!Real_Above(Get(slot::max_path), 0.0)) return;
+        m_itemsAsked += 1.0;
+        if (!TakeItem()) return;
         Line(365);
         Set(slot::xx, GroupValue("x path "));
         Line(366);
@@ -609,6 +636,9 @@ private:
     // The list each statement read last, by its source line (the script has fewer lines).
     static constexpr size_t kScriptLines = 384;
     HeldValue m_heldLists[kScriptLines];
+    // The items read so far, and those the counts asked for (each within its kind's bound).
+    double m_itemsRead = 0.0;
+    double m_itemsAsked = 0.0;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/foundation/palette_colours.h"
 #include "game/path_enemies/enemy_code.h"
 #include "game/path_enemies/path_enemy_parts.h"
+#include "game/walls/path_point_bound.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ namespace slot = instance_slot;
 namespace obj = game_object;
 using enemy_code::Colour;
 
-constexpr int32_t kArrayLength = 1000;
+// The point arrays hold every point a level's path can give (its spawn reads no more).
+constexpr int32_t kArrayLength = int32_t(wall_code::kMostPathPoints);
 constexpr int32_t kLineStrip = 3;
 constexpr int32_t kTriangleFan = 6;
 

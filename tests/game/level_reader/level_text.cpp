@@ -70,6 +70,13 @@ std::string PairName(const char* prefix, int k, int g)
     return prefix + std::to_string(k) + "," + std::to_string(g);
 }
 
+int CutLines(const std::string& console)
+{
+    int lines = 0;
+    for (size_t at = console.find("only "); at != std::string::npos; at = console.find("only ", at + 1)) ++lines;
+    return lines;
+}
+
 LevelText& LevelText::Real(const std::string& section, const std::string& key, double value)
 {
     m_entries.push_back({section, key, {}, value, false});

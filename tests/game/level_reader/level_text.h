@@ -70,4 +70,8 @@ bool ReaderTakesWallType(double type);
 // "prefix" + k + "," + g.
 std::string PairName(const char* prefix, int k, int g);
 
+// The lines of the counts cut by the level reader or a path's spawn in a console text (each says
+// how many "only" are read).
+int CutLines(const std::string& console);
+
 }  // namespace level_kit

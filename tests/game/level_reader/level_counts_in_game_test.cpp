@@ -1,0 +1,203 @@
+// A level's counts in the game itself, in one child run: every count the level reader reads (and
+// the points its paths give), each at its bound and one past it, and the level's total at its bound
+// and one past it. Each level is entered, its first layer spawns every entry, frames are drawn, and
+// no runtime error ends the game; the records read and the cut lines are the bounds'.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/error_report.h"
+#include "core/game_state.h"
+#include "core/instance.h"
+#include "core/instance_list.h"
+#include "core/room_instances.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/instance_slots.h"
+#include "game/game_child.h"
+#include "game/level_flow/level_road_kit.h"
+#include "game/level_reader/level_text.h"
+#include "runner/runner_test_support.h"
+
+namespace {
+
+namespace slot = instance_slot;
+namespace obj = game_object;
+using game_test::CallNamed;
+using game_test::GameChild;
+using level_kit::CutLines;
+using level_kit::Direction;
+using level_kit::LevelText;
+using level_kit::PairName;
+using namespace level_road;
+
+// The bounds the reader and the path spawns apply.
+constexpr int kWalls = 920;
+constexpr int kUpright = 576;
+constexpr int kTurned = 702;
+constexpr int kPathPoints = 4096;
+constexpr int kLevelItems = 2048;
+// The editor's grid: 40 columns of 32-pixel cells.
+constexpr int kColumns = 40;
+constexpr double kCell = 32.0;
+// The level's group of the one square wall no body reaches (the level never completes).
+constexpr int kFarGroup = 15;
+// The steps the layer spawns in (one entry a step), then the frames drawn.
+constexpr int kSpawnSteps = 30;
+constexpr int kDrawnFrames = 3;
+
+std::vector<level_kit::Item> Grid(int count, double type)
+{
+    std::vector<level_kit::Item> items;
+    for (int i = 0; i < count; ++i) items.push_back({kCell * (i % kColumns), kCell * ((i / kColumns) % 23), type});
+    return items;
+}
+
+std::vector<std::pair<double, double>> Points(int count)
+{
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < count; ++i) points.emplace_back(kCell * (i % kColumns), kCell * ((i / kColumns) % 18));
+    return points;
+}
+
+// A path of `points` points of the type in group g of layer 0.
+void PathOf(LevelText& text, int g, int points, double type)
+{
+    text.Path(0, g, points, 64.0, 64.0, type, 0, 0);
+    for (int n = 1; n < points; ++n) {
+        text.Real(PairName("x path ", 0, g), std::to_string(n), 64.0 + (n * 7) % 1100);
+        text.Real(PairName("y path ", 0, g), std::to_string(n), 64.0 + (n * 3) % 600);
+    }
+}
+
+struct Case {
+    const char* name;
+    LevelText text;
+    double records;                 // layer 0's entries
+    std::vector<std::string> cut;   // the reader's cut lines
+    int paintPaths = 0;             // each given the bound's points
+    int walkerPaths = 0;
+};
+
+std::vector<Case> Cases()
+{
+    std::vector<Case> cases;
+    const auto add = [&cases](const char* name, double records, std::vector<std::string> cut) -> LevelText& {
+        cases.push_back({name, LevelText(), records, std::move(cut)});
+        LevelText& text = cases.back().text;
+        text.Walls(0, kFarGroup, {{1152.0, 640.0, 0.0}});
+        text.RoomType(0, 0);
+        return text;
+    };
+    add("walls", 2 * kWalls + 1, {"\"max wall 0,1\" is 921; only 920 are read"})
+        .Walls(0, 0, Grid(kWalls, 0))
+        .Walls(0, 1, Grid(kWalls + 1, 0));
+    add("enemies", 2 * kWalls + 1, {"\"max enemy 0,1\" is 921; only 920 are read"})
+        .Enemies(0, 0, Grid(kWalls, 0))
+        .Enemies(0, 1, Grid(kWalls + 1, 0));
+    // The paths are the layer's first entries: they spawn in its first steps.
+    add("paths and up triangles", 4 + 2 * kUpright + 1, {"\"max tri up 0,5\" is 577; only 576 are read"})
+        .Triangles(Direction::Up, 0, 4, Points(kUpright))
+        .Triangles(Direction::Up, 0, 5, Points(kUpright + 1));
+    PathOf(cases.back().text, 0, kPathPoints, 8);
+    PathOf(cases.back().text, 1, kPathPoints + 1, 8);
+    PathOf(cases.back().text, 2, kPathPoints, 0);
+    PathOf(cases.back().text, 3, kPathPoints + 1, 0);
+    cases.back().paintPaths = 2;
+    cases.back().walkerPaths = 2;
+    add("down triangles", 2 * kUpright + 1, {"\"max tri down 0,1\" is 577; only 576 are read"})
+        .Triangles(Direction::Down, 0, 0, Points(kUpright))
+        .Triangles(Direction::Down, 0, 1, Points(kUpright + 1));
+    add("left triangles", 2 * kTurned + 1, {"\"max tri left 0,1\" is 703; only 702 are read"})
+        .Triangles(Direction::Left, 0, 0, Points(kTurned))
+        .Triangles(Direction::Left, 0, 1, Points(kTurned + 1));
+    add("right triangles", 2 * kTurned + 1, {"\"max tri right 0,1\" is 703; only 702 are read"})
+        .Triangles(Direction::Right, 0, 0, Points(kTurned))
+        .Triangles(Direction::Right, 0, 1, Points(kTurned + 1));
+    // The far wall is the last item read: at the total it is read, one past it is not.
+    add("the level's total", kLevelItems, {})
+        .Walls(0, 0, Grid(kWalls, 0))
+        .Walls(0, 1, Grid(kWalls, 0))
+        .Enemies(0, 2, Grid(kLevelItems - 2 * kWalls - 1, 0));
+    add("one past the level's total", kLevelItems, {"the level's counts come to 2049 items; only the first 2048 are read"})
+        .Walls(0, 0, Grid(kWalls, 0))
+        .Walls(0, 1, Grid(kWalls, 0))
+        .Enemies(0, 2, Grid(kLevelItems - 2 * kWalls - 1, 0))
+        .Path(0, 3, 1, 64.0, 64.0, 0, 0, 0);
+    return cases;
+}
+
+// Enters the room with the level and answers layer 0's controller once the level is read (null,
+// with a failure, when it is not), with the reader's lines in `console`.
+CInstance* EnterAndRead(GameChild& game, const Case& c, std::string& console)
+{
+    const std::string text = c.text.Build();
+    WriteSaveFile("room_aim_multi.ini", &text);
+    // The room entered again reads its level file again only when the level controller does not
+    // hold that file already; the last level's layer controller goes in the room's first steps.
+    CInstance* held = game.Find(obj::obj_level_controller);
+    CInstance* lastLayer = held ? LayerController(held, 0) : nullptr;
+    const int32_t lastLayerId = lastLayer ? lastLayer->id : -1;
+    if (held) SetVar(held, slot::file, 0.0);
+    if (!game.EnterRoom(game_room::room_aim_multi)) return game.Check(false, std::string(c.name) + ": the room is entered"), nullptr;
+    CInstance* level = game.Find(obj::obj_level_controller);
+    if (!level) return game.Check(false, std::string(c.name) + ": the level controller"), nullptr;
+    runner_test::ConsoleCapture capture;  // the level is read two steps after room start
+    CInstance* layer = nullptr;
+    for (int step = 0; step < 10 && !layer; ++step) {
+        game.RunFrames(1);
+        layer = LayerController(level, 0);
+        if (layer && layer->id == lastLayerId) layer = nullptr;
+    }
+    console = capture.Text();
+    if (!layer) game.Check(false, std::string(c.name) + ": layer 0's wall controller");
+    return layer;
+}
+
+void CheckPaths(GameChild& game, const Case& c)
+{
+    const std::string name = c.name;
+    game.CheckEqual(game.CountOf(obj::obj_paintpath), c.paintPaths, name + ": paint paths");
+    game.CheckEqual(game.CountOf(obj::obj_path_multi), c.walkerPaths, name + ": path walkers");
+    for (CInstance* path = RoomInstances_CurrentList()->first; path; path = path->next) {
+        if (path->objectIndex == obj::obj_paintpath) {
+            game.CheckEqual(Var(path, slot::max_path), double(kPathPoints), name + ": a paint path's points");
+            game.Check(Var(path, slot::num) > 0.0, name + ": a paint path lays out its points");
+        }
+        if (path->objectIndex == obj::obj_path_multi)
+            game.CheckEqual(CallNamed(path, "path_get_number", Var(path, slot::path_main)).Real(), double(kPathPoints),
+                            name + ": a path walker's points");
+    }
+}
+
+void PlayCase(GameChild& game, const Case& c)
+{
+    const std::string name = c.name;
+    std::string console;
+    CInstance* layer = EnterAndRead(game, c, console);
+    if (!layer) return;
+    game.CheckEqual(Var(layer, slot::num), c.records, name + ": layer 0's entries");
+    game.CheckEqual(CutLines(console), int(c.cut.size()), name + ": cut lines in\n" + console);
+    for (const std::string& line : c.cut) game.Check(console.find(line) != std::string::npos, name + ": " + line + " in\n" + console);
+    // The layer is let go a quarter second after room start and spawns its first entries, then
+    // frames are drawn.
+    for (int step = 0; step < 30 && Text(layer, slot::state) == Quoted("queue"); ++step) game.RunFrames(1);
+    game.CheckEqual(Text(layer, slot::state), Quoted("active"), name + ": layer 0 let go");
+    game.RunFrames(kSpawnSteps);
+    GameState_Get().drawEnabled = 1;
+    game.RunFrames(kDrawnFrames);
+    GameState_Get().drawEnabled = 0;
+    CheckPaths(game, c);
+    game.Check(!Error_Occurred(), name + ": no runtime error: " + Error_LastText());
+    game.CheckEqual(game.CurrentRoom(), game_room::room_aim_multi, name + ": still in the level's room");
+}
+
+TEST(LevelCountsInGame, EveryCountAtItsBoundAndOnePastEntersAndPlays)
+{
+    game_test::ExpectInGameChild([](GameChild& game) {
+        if (!game_test::EnterIntro(game)) return;
+        for (const Case& c : Cases()) PlayCase(game, c);
+    });
+}
+
+}  // namespace
