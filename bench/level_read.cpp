@@ -1,15 +1,16 @@
 // The level reader on the largest level: all 16 layers and 16 groups populated (4 walls, 2 enemies,
-// one triangle of each direction and a path per group, 4,096 records), read through
+// one triangle of each direction and a path per group, 2,816 records, of which the level reads its
+// 2,048), read through
 // level_controller_read_level                    vs parsing the same text alone (ini_open_from_string
 //                                                   and ini_close), the reader's first step.
 // And the largest level the editor can write (every kind's grid full in all 16 layers and groups:
-// 1,125,632 records) entered: read, every layer's grid filed (alarm 0), then 60 frames of every
-// wall controller with layer 0 spawning      vs the same with the 4,096-record level.
+// 1,125,632 records, of which the level reads its 2,048) entered: read, every layer's grid filed
+// (alarm 0), then 60 frames of every wall controller with layer 0 spawning      vs the same with
+// the level above.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,12 +26,15 @@
 #include "level_text.h"
 #include "platform/large_blocks.h"
 #include "support/bench_support.h"
+#include "support/largest_level.h"
 
 namespace {
 
 using level_kit::Direction;
 
 constexpr int kLayers = 16;
+// The most items a level reads.
+constexpr double kMostItemsPerLevel = 2048;
 
 std::string LargestLevel()
 {
@@ -59,48 +63,9 @@ const std::string& TheLevel()
     return level;
 }
 
-// The editor's grids (walls and enemies 40 x 23 cells of 32 pixels, upright triangles 32 x 18,
-// turned ones 39 x 18) full in every layer and group, written section by section as one file holds
-// them. Walls are squares (type 0), enemies the first kind.
-std::string LargestEditorLevel()
-{
-    std::map<std::string, std::string> sections;
-    const auto key = [&](const std::string& section, const std::string& name, double value) {
-        std::string& body = sections[section];
-        body += name + "=\"" + std::to_string(value) + "\"\n";
-    };
-    const auto pair = [](const char* prefix, int k, int g) { return prefix + std::to_string(k) + "," + std::to_string(g); };
-    const auto grid = [&](const char* countSection, const char* count, const char* xs, const char* ys, const char* types,
-                          int k, int g, int columns, int rows, double cell) {
-        key(countSection, pair(count, k, g), columns * rows);
-        for (int i = 0; i < columns * rows; ++i) {
-            key(pair(xs, k, g), std::to_string(i), cell * (i % columns));
-            key(pair(ys, k, g), std::to_string(i), cell * (i / columns));
-            if (types != nullptr) key(pair(types, k, g), std::to_string(i), 0);
-        }
-    };
-    for (int k = 0; k < kLayers; ++k) {
-        key("room type " + std::to_string(k), "0", k % 4);
-        for (int g = 0; g < kLayers; ++g) {
-            grid("max wall", "max wall ", "x wall ", "y wall ", "wall type ", k, g, 40, 23, 32);
-            grid("max enemy", "max enemy ", "x enemy ", "y enemy ", "enemy type ", k, g, 40, 23, 32);
-            grid("max triangle vert", "max tri up ", "x tri up ", "y tri up ", nullptr, k, g, 32, 18, 40);
-            grid("max triangle vert", "max tri down ", "x tri down ", "y tri down ", nullptr, k, g, 32, 18, 40);
-            grid("max triangle hor", "max tri left ", "x tri left ", "y tri left ", nullptr, k, g, 39, 18, 32);
-            grid("max triangle hor", "max tri right ", "x tri right ", "y tri right ", nullptr, k, g, 39, 18, 32);
-            key("max path", pair("max path ", k, g), 1);
-            key(pair("x path ", k, g), "0", 64);
-            key(pair("y path ", k, g), "0", 64);
-        }
-    }
-    std::string text;
-    for (const auto& [name, body] : sections) text += "[" + name + "]\n" + body;
-    return text;
-}
-
 const std::string& TheEditorLevel()
 {
-    static const std::string level = LargestEditorLevel();
+    static const std::string level = bench::LargestEditorLevel();
     return level;
 }
 
@@ -162,7 +127,8 @@ void BM_ReadLevel(benchmark::State& state)
         world.reset();
         state.ResumeTiming();
     }
-    if (records != kLayers * kLayers * 11) state.SkipWithError("wrong record count");
+    // 2,816 records asked for, the level's 2,048 read.
+    if (records != kMostItemsPerLevel) state.SkipWithError("wrong record count");
 }
 
 void BM_IniParseAlone(benchmark::State& state)
@@ -185,7 +151,8 @@ void BM_EditorLargestLevelEntersAndRuns60Frames(benchmark::State& state)
     state.counters["read_ms"] = entered.readMs;
     state.counters["file_ms"] = entered.fileMs;
     state.counters["frames_ms"] = entered.framesMs;
-    if (records != kLayers * kLayers * (920.0 * 2 + 576 * 2 + 702 * 2 + 1)) state.SkipWithError("wrong record count");
+    // The level reads no more than its 2,048 items of the 1,125,632 its counts ask for.
+    if (records != kMostItemsPerLevel) state.SkipWithError("wrong record count");
 }
 
 void BM_SmallLevelEntersAndRuns60Frames(benchmark::State& state)
