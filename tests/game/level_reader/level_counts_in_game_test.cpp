@@ -1,7 +1,8 @@
 // A level's counts in the game itself, in one child run: every count the level reader reads (and
 // the points its paths give), each at its bound and one past it, and the level's total at its bound
-// and one past it. Each level is entered, its first layer spawns every entry, frames are drawn, and
-// no runtime error ends the game; the records read and the cut lines are the bounds'.
+// and one past it. Each level is entered, its first layer is let go and spawns its first entries
+// (the paths among them), frames are drawn, and no runtime error ends the game; the records read,
+// the paths' points and the cut lines are the bounds'.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +16,7 @@
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/instance_slots.h"
 #include "game/game_child.h"
+#include "game/walls/path_point_bound.h"
 #include "game/level_flow/level_road_kit.h"
 #include "game/level_reader/level_text.h"
 #include "runner/runner_test_support.h"
@@ -35,7 +37,7 @@ using namespace level_road;
 constexpr int kWalls = 920;
 constexpr int kUpright = 576;
 constexpr int kTurned = 702;
-constexpr int kPathPoints = 4096;
+constexpr int kPathPoints = int(wall_code::kMostPathPoints);
 constexpr int kLevelItems = 2048;
 // The editor's grid: 40 columns of 32-pixel cells.
 constexpr int kColumns = 40;
