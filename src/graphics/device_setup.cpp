@@ -30,14 +30,6 @@ constexpr uint32_t kOptionInterpolate = 0x8;
 constexpr uint32_t kOptionKeepAspect = 0x10;
 constexpr int32_t kCountdownAfterSize = 10;
 
-// The first display's desktop size; the size asked for when there is no display.
-void DesktopSize(int32_t& width, int32_t& height)
-{
-    const DisplayState& display = Display_State();
-    if (display.adapters.empty()) return;
-    width = display.adapters.front().desktopWidth;
-    height = display.adapters.front().desktopHeight;
-}
 
 void WindowedSize(int32_t& width, int32_t& height)
 {
@@ -111,7 +103,7 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t optionFlags)
     Display_EnumerateAdapters();
     int32_t deviceWidth = setup.screenWidth, deviceHeight = setup.screenHeight;
     setup.fullScreen = setup.deviceFullScreen = (optionFlags & kOptionFullScreen) != 0;
-    if (setup.fullScreen) DesktopSize(deviceWidth, deviceHeight);
+    if (setup.fullScreen) Display_FullScreenSize(deviceWidth, deviceHeight);
     setup.multisample = 0;
     DevicePresentation presentation;
     presentation.width = deviceWidth;
@@ -156,7 +148,7 @@ bool GR_D3D_ResetDevice()
     int32_t width = pending ? setup.pendingWidth : setup.backBufferWidth;
     int32_t height = pending ? setup.pendingHeight : setup.backBufferHeight;
     if (setup.fullScreen) {
-        DesktopSize(width, height);
+        Display_FullScreenSize(width, height);
     } else {
         if (!pending) WindowedSize(width, height);
         // A window larger than the screen would hang off its edges: it gets what fits, and the

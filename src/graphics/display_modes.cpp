@@ -18,17 +18,34 @@ bool FirstDesktop(PlatformDisplayMode& mode)
     return true;
 }
 
-// What the desktop would be after the change; every value 0 or less keeps its part.
-bool ChangesNothing(int32_t width, int32_t height, int32_t frequency, int32_t bits)
+bool AsksNothing(int32_t width, int32_t height, int32_t frequency, int32_t bits)
 {
-    PlatformDisplayMode now;
-    const bool known = FirstDesktop(now);
-    auto same = [known](int32_t wanted, int32_t current) { return wanted <= 0 || (known && wanted == current); };
-    return same(width, now.width) && same(height, now.height) && same(frequency, now.refreshRate) &&
-           same(bits, now.bitsPerPixel);
+    return width <= 0 && height <= 0 && frequency <= 0 && bits <= 0;
+}
+
+// The first display's list place of the mode asked for; -1 without a display or such a mode.
+int32_t ModeAskedFor(int32_t width, int32_t height, int32_t frequency, int32_t bits, PlatformDisplay& display)
+{
+    std::vector<PlatformDisplay> displays = Displays();
+    if (displays.empty()) return -1;
+    display = std::move(displays.front());
+    return Display_ModeIndexIn(display, width, height, frequency, bits);
 }
 
 }  // namespace
+
+int32_t Display_ModeIndexIn(const PlatformDisplay& display, int32_t width, int32_t height, int32_t frequency,
+                            int32_t bits)
+{
+    PlatformDisplayMode wanted = display.desktop;
+    if (width > 0) wanted.width = width;
+    if (height > 0) wanted.height = height;
+    if (frequency > 0) wanted.refreshRate = frequency;
+    if (bits > 0) wanted.bitsPerPixel = bits;
+    for (size_t i = 0; i < display.modes.size(); ++i)
+        if (display.modes[i] == wanted) return int32_t(i);
+    return -1;
+}
 
 std::vector<AdapterRecord> Display_AdaptersOf(const std::vector<PlatformDisplay>& displays)
 {
@@ -96,6 +113,16 @@ const DisplayModeRecord* Display_FindMode(int32_t width, int32_t height)
     return Display_FindModeIn(Display_State().adapters.front().modes, width, height);
 }
 
+bool Display_FullScreenSize(int32_t& width, int32_t& height)
+{
+    if (MainWindow_GetFullScreenModeSize(width, height)) return true;
+    const DisplayState& state = Display_State();
+    if (state.adapters.empty()) return false;
+    width = state.adapters.front().desktopWidth;
+    height = state.adapters.front().desktopHeight;
+    return true;
+}
+
 int32_t Display_GetWidth()
 {
     PlatformDisplayMode mode;
@@ -122,19 +149,28 @@ int32_t Display_GetColourDepth()
 
 bool Display_TestAll(int32_t width, int32_t height, int32_t frequency, int32_t bits)
 {
-    return ChangesNothing(width, height, frequency, bits);
+    if (AsksNothing(width, height, frequency, bits)) return true;
+    PlatformDisplay display;
+    return ModeAskedFor(width, height, frequency, bits, display) >= 0;
 }
 
 bool Display_SetAll(int32_t width, int32_t height, int32_t frequency, int32_t bits)
 {
-    return ChangesNothing(width, height, frequency, bits);
+    if (AsksNothing(width, height, frequency, bits)) return true;
+    PlatformDisplay display;
+    const int32_t index = ModeAskedFor(width, height, frequency, bits, display);
+    if (index < 0) return false;
+    // The desktop's own mode is full screen without a mode change.
+    const PlatformDisplayMode& chosen = display.modes[size_t(index)];
+    const bool own = chosen == display.original;
+    return MainWindow_SetFullScreenMode(own ? -1 : index);
 }
 
-bool Display_SetSize(int32_t width, int32_t height) { return ChangesNothing(width, height, 0, 0); }
+bool Display_SetSize(int32_t width, int32_t height) { return Display_SetAll(width, height, 0, 0); }
 
-bool Display_SetFrequency(int32_t frequency) { return ChangesNothing(0, 0, frequency, 0); }
+bool Display_SetFrequency(int32_t frequency) { return Display_SetAll(0, 0, frequency, 0); }
 
-bool Display_SetColourDepth(int32_t bits) { return ChangesNothing(0, 0, 0, bits); }
+bool Display_SetColourDepth(int32_t bits) { return Display_SetAll(0, 0, 0, bits); }
 
 int32_t Display_MouseGetX()
 {

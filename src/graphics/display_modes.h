@@ -1,8 +1,9 @@
 #pragma once
 // The displays as the back end and the display built-ins see them: a record per adapter (here one
 // per display) with its desktop mode and its 16- and 32-bit modes, the mode nearest to a size, and
-// the display queries and changes. The desktop's mode never changes on this platform: a change
-// answers as a refused one.
+// the display queries and changes. A display change sets one of the modes the first display lists:
+// full screen then shows that mode, and the desktop gets its own mode back when the game leaves full
+// screen or ends.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,14 +55,23 @@ void Display_EnumerateAdapters();
 const DisplayModeRecord* Display_FindModeIn(const std::vector<DisplayModeRecord>& modes, int32_t width, int32_t height);
 // Over the first adapter's modes; null without one.
 const DisplayModeRecord* Display_FindMode(int32_t width, int32_t height);
+// The size full screen shows: the mode a display change chose for the window, else the first
+// adapter's desktop size;
+// false (and the size as it was) when neither is known.
+bool Display_FullScreenSize(int32_t& width, int32_t& height);
 
 // The first display's desktop size, refresh rate and colour depth; -1 without a display.
 int32_t Display_GetWidth();
 int32_t Display_GetHeight();
 int32_t Display_GetFrequency();
 int32_t Display_GetColourDepth();
-// Asking for the mode there is already (or for nothing: every value 0 or less) succeeds; any other
-// change of the desktop's mode is refused.
+// The place in the display's list of the mode a change asks for: each value 0 or less keeps that part
+// of the mode the display shows now, and the mode must be listed with all four parts; -1 when it is not.
+int32_t Display_ModeIndexIn(const PlatformDisplay& display, int32_t width, int32_t height, int32_t frequency,
+                            int32_t bits);
+// A change succeeds when the first display lists the mode it asks for (a change that asks for nothing,
+// every value 0 or less, succeeds and changes nothing). The test changes nothing; the others make full
+// screen show that mode, at once when the window is full screen, else when it goes full screen.
 bool Display_TestAll(int32_t width, int32_t height, int32_t frequency, int32_t bits);
 bool Display_SetAll(int32_t width, int32_t height, int32_t frequency, int32_t bits);
 bool Display_SetSize(int32_t width, int32_t height);

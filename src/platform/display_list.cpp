@@ -28,7 +28,8 @@ std::vector<PlatformDisplay> Platform_ListDisplays()
             display.y = bounds.y;
         }
         SDL_DisplayMode mode{};
-        if (Sdl().GetDesktopDisplayMode(i, &mode) == 0) display.desktop = ModeOf(mode);
+        if (Sdl().GetDesktopDisplayMode(i, &mode) == 0) display.original = display.desktop = ModeOf(mode);
+        if (Sdl().GetCurrentDisplayMode(i, &mode) == 0) display.desktop = ModeOf(mode);
         const int modes = Sdl().GetNumDisplayModes(i);
         for (int m = 0; m < modes; ++m)
             if (Sdl().GetDisplayMode(i, m, &mode) == 0) display.modes.push_back(ModeOf(mode));

@@ -72,13 +72,25 @@ void NoteWhetherFramed()
     Window().frameUnknown = !Window().fullScreen && !Window().borderless && !Framed(FrameSizes());
 }
 
+// The window covers the display it will show full screen: the desktop, or the chosen mode's size.
 void CoverDisplay()
 {
     const int display = Sdl().GetWindowDisplayIndex(Window().window);
     SDL_Rect bounds{};
     if (Sdl().GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return;
-    Sdl().SetWindowSize(Window().window, bounds.w, bounds.h);
+    int32_t width = bounds.w, height = bounds.h;
+    MainWindow_GetFullScreenModeSize(width, height);
+    Sdl().SetWindowSize(Window().window, width, height);
     Sdl().SetWindowPosition(Window().window, bounds.x, bounds.y);
+}
+
+constexpr int kFirstDisplay = 0;
+
+// Exclusive full screen sets the display to the chosen mode; without one the window covers the
+// desktop at its own mode.
+Uint32 FullScreenFlags()
+{
+    return Window().fullScreenMode >= 0 ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void NoteSizeChange(int32_t width, int32_t height)
@@ -312,10 +324,40 @@ void MainWindow_SetFullScreen(bool on)
     // would then take the window for the display-sized one it asked for. Made to cover its display
     // first, the window is right whoever answers; leaving full screen gives it its windowed size again.
     if (on) CoverDisplay();
-    if (Sdl().SetWindowFullscreen(Window().window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    if (Sdl().SetWindowFullscreen(Window().window, on ? FullScreenFlags() : 0) != 0) return;
     Window().fullScreen = on;
     if (on) MainWindow_GetClientSize(Window().clientWidth, Window().clientHeight);
     if (!on) MainWindow_SetClientSize(Window().windowedWidth, Window().windowedHeight, true);
+}
+
+bool MainWindow_SetFullScreenMode(int32_t modeIndex)
+{
+    if (!Window().window) return false;
+    if (modeIndex >= 0) {
+        SDL_DisplayMode mode{};
+        if (Sdl().GetDisplayMode(kFirstDisplay, modeIndex, &mode) != 0) return false;
+        // Already in exclusive full screen, SDL switches the display to the new mode here.
+        if (Sdl().SetWindowDisplayMode(Window().window, &mode) != 0) return false;
+    }
+    const int32_t previous = Window().fullScreenMode;
+    Window().fullScreenMode = modeIndex;
+    if (!Window().fullScreen) return true;
+    if (Sdl().SetWindowFullscreen(Window().window, FullScreenFlags()) != 0) {
+        Window().fullScreenMode = previous;
+        return false;
+    }
+    MainWindow_GetClientSize(Window().clientWidth, Window().clientHeight);
+    return true;
+}
+
+bool MainWindow_GetFullScreenModeSize(int32_t& width, int32_t& height)
+{
+    if (!Window().window || Window().fullScreenMode < 0) return false;
+    SDL_DisplayMode mode{};
+    if (Sdl().GetDisplayMode(kFirstDisplay, Window().fullScreenMode, &mode) != 0) return false;
+    width = mode.w;
+    height = mode.h;
+    return true;
 }
 
 void MainWindow_SetPosition(int32_t x, int32_t y)

@@ -69,6 +69,9 @@ struct MainWindowState {
     bool frameUnknown = false;
     // An Alt+Enter switched between full screen and the window since the device last asked.
     bool fullScreenSwitched = false;
+    // The first display's mode (its place in SDL's list) that full screen shows; -1 shows the desktop
+    // at its own mode.
+    int32_t fullScreenMode = -1;
 };
 const MainWindowState& MainWindow_State();
 
@@ -126,8 +129,17 @@ DesktopArea MainWindow_PlaceOnArea(const DesktopArea& area, const WindowFrameSiz
 void MainWindow_FitOnceFramed();
 // The client area's size as the window has it now; false (0, 0) without a window.
 bool MainWindow_GetClientSize(int32_t& width, int32_t& height);
-// Full screen covers the desktop at its current mode (the desktop's mode is never changed).
+// Full screen covers the first display, at the mode MainWindow_SetFullScreenMode chose or else at the
+// desktop's own mode.
 void MainWindow_SetFullScreen(bool on);
+// Chooses the mode full screen shows: the first display's mode at `modeIndex` of SDL's list, or the
+// desktop's own mode with -1. A window in full screen changes mode at once; a windowed one keeps the
+// choice for when it goes full screen. SDL gives the desktop its own mode back when the window leaves
+// full screen or is destroyed. False (and nothing changes) without a window or when SDL refuses the mode.
+bool MainWindow_SetFullScreenMode(int32_t modeIndex);
+// The size of the mode MainWindow_SetFullScreenMode chose; false while full screen shows the
+// desktop's own mode, or without a window.
+bool MainWindow_GetFullScreenModeSize(int32_t& width, int32_t& height);
 // Places the window so that its client area's top-left corner lies at (x, y) on the desktop.
 void MainWindow_SetPosition(int32_t x, int32_t y);
 // The desktop position of the client area's top-left corner; false (0, 0) without a window.

@@ -31,6 +31,7 @@
     X(GameControllerOpen) \
     X(GameControllerUpdate) \
     X(GetClipboardText) \
+    X(GetCurrentDisplayMode) \
     X(GetDesktopDisplayMode) \
     X(GetDisplayBounds) \
     X(GetDisplayDPI) \
@@ -80,6 +81,7 @@
     X(SetHint) \
     X(SetModState) \
     X(SetWindowBordered) \
+    X(SetWindowDisplayMode) \
     X(SetWindowFullscreen) \
     X(SetWindowMaximumSize) \
     X(SetWindowMinimumSize) \

@@ -1,23 +1,17 @@
-// With a display: Debian's Xvfb, started for the test on a display number nothing else uses. The
+// With a display: Debian's Xvfb, started for the test (virtual_display.h). The
 // device opens the main window with a GL context there, presents the frame the right way up into
 // it, and the display list names the screen. The test body runs in a process of its own, so the
 // display's libraries and the window never meet the other tests.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <SDL2/SDL.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
@@ -26,47 +20,12 @@
 #include "graphics/graphics_pass.h"
 #include "platform/gl_context.h"
 #include "platform/main_window.h"
-
-extern char** environ;
+#include "virtual_display.h"
 
 namespace {
 
-const char* const kXvfb = "/usr/bin/Xvfb";
-
-// A display server for one test; stopped with the object.
-class VirtualDisplay {
-public:
-    VirtualDisplay()
-    {
-        for (int number = 90 + getpid() % 50; number < 200; ++number) {
-            const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-            struct stat info;
-            if (stat(lock.c_str(), &info) == 0) continue;
-            m_name = ":" + std::to_string(number);
-            const std::string screen = "1280x720x24";
-            const char* argv[] = {kXvfb, m_name.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr};
-            if (posix_spawn(&m_pid, kXvfb, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return;
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            for (int wait = 0; wait < 100; ++wait) {
-                if (stat(socket.c_str(), &info) == 0) return;
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            return;
-        }
-    }
-    ~VirtualDisplay()
-    {
-        if (m_pid <= 0) return;
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
-    const std::string& Name() const { return m_name; }
-    bool Running() const { return m_pid > 0; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_name;
-};
+using test_display::kXvfb;
+using test_display::VirtualDisplay;
 
 // The pixel of the window's framebuffer at (x, y) counted from the top, as 0xAARRGGBB. The software
 // GL of the display server keeps the presented picture in the back buffer after the swap.

@@ -42,7 +42,7 @@ void DrawTriangle(uint32_t colour, float shift)
     Draw_PrimitiveEnd();
 }
 
-struct Frame {
+struct BlockFrame {
     uint32_t clear = 0xFF204060u;
     bool drawnBefore = false;      // a triangle outside any block between the clear and the blocks
     uint64_t keys[2] = {1, 2};     // block 0 draws a red triangle, block 1 a green one over it
@@ -62,7 +62,7 @@ pixel_test::Frame ReadSurface(int32_t surface)
 }
 
 // Draws the frame into the surface, in blocks or not; answers which blocks were put back.
-std::vector<bool> Draw(int32_t surface, const Frame& frame, bool inBlocks)
+std::vector<bool> Draw(int32_t surface, const BlockFrame& frame, bool inBlocks)
 {
     Surface_SetTarget(0, surface);
     GR_D3D_SetViewport(0, 0, frame.clearedWidth, kSide);
@@ -96,27 +96,27 @@ TEST_F(KeptPixelsTest, BlocksArePutBackOnlyOverThePixelsTheyWereDrawnOverAndGive
 {
     struct Case {
         const char* name;
-        Frame frame;
+        BlockFrame frame;
         bool anotherSurface;
         bool restored[2];
     };
     const Case cases[] = {
-        {"the same frame again", Frame{}, false, {true, true}},
-        {"into another surface of the same size", Frame{}, true, {true, true}},
-        {"another clear colour", Frame{.clear = 0xFF204061u}, false, {false, false}},
-        {"drawing before the blocks", Frame{.drawnBefore = true}, false, {false, false}},
-        {"the first block's key changed", Frame{.keys = {3, 2}}, false, {false, false}},
-        {"the second block's key changed", Frame{.keys = {1, 4}}, false, {true, false}},
-        {"part of the target cleared", Frame{.clearedWidth = kSide - 1}, false, {false, false}},
-        {"depth testing on", Frame{.depthTest = true}, false, {false, false}},
+        {"the same frame again", BlockFrame{}, false, {true, true}},
+        {"into another surface of the same size", BlockFrame{}, true, {true, true}},
+        {"another clear colour", BlockFrame{.clear = 0xFF204061u}, false, {false, false}},
+        {"drawing before the blocks", BlockFrame{.drawnBefore = true}, false, {false, false}},
+        {"the first block's key changed", BlockFrame{.keys = {3, 2}}, false, {false, false}},
+        {"the second block's key changed", BlockFrame{.keys = {1, 4}}, false, {true, false}},
+        {"part of the target cleared", BlockFrame{.clearedWidth = kSide - 1}, false, {false, false}},
+        {"depth testing on", BlockFrame{.depthTest = true}, false, {false, false}},
     };
     const int32_t surface = Surface_Create(kSide, kSide, -1), other = Surface_Create(kSide, kSide, -1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Two frames as the first keep the blocks' pictures (the first may have begun over pixels
         // a case before left unknown).
-        Draw(surface, Frame{}, true);
-        Draw(surface, Frame{}, true);
+        Draw(surface, BlockFrame{}, true);
+        Draw(surface, BlockFrame{}, true);
         const int32_t target = c.anotherSurface ? other : surface;
         const std::vector<bool> restored = Draw(target, c.frame, true);
         const pixel_test::Frame kept = ReadSurface(target);

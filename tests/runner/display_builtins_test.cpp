@@ -121,7 +121,7 @@ TEST_F(DisplayBuiltins, DisplayResetAndAlternateSyncWaitForTheNextFrameTick)
     EXPECT_EQ(setup.displayChangeCountdown, 1);
 }
 
-TEST_F(DisplayBuiltins, DisplayModesAreNeverChangedButAskingForNothingSucceeds)
+TEST_F(DisplayBuiltins, WithoutADisplayOnlyAModeChangeAskingForNothingSucceeds)
 {
     EXPECT_EQ(Call("display_test_all", {Real(0), Real(0), Real(0), Real(-1)}), 1.0);
     EXPECT_EQ(Call("display_set_all", {Real(0), Real(0), Real(0), Real(0)}), 1.0);

@@ -1,0 +1,117 @@
+#pragma once
+// A display server for one test, started on a display number nothing else uses and stopped with the
+// object: Debian's Xvfb (one screen of the given size, whose only mode is that size), or Debian's X
+// server with its dummy video driver, whose one monitor lists several display modes that a full-screen
+// window can switch between.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+extern char** environ;
+
+namespace test_display {
+
+inline const char* const kXvfb = "/usr/bin/Xvfb";
+inline const char* const kXorg = "/usr/lib/xorg/Xorg";
+inline const char* const kDummyDriver = "/usr/lib/xorg/modules/drivers/dummy_drv.so";
+
+// The dummy monitor's modes; the first is the desktop's. The X server adds its own standard modes
+// that fit the monitor's ranges.
+inline const char* const kDummyConfig = R"(Section "Device"
+    Identifier "dummy"
+    Driver "dummy"
+    VideoRam 64000
+EndSection
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 5.0 - 1000.0
+    VertRefresh 5.0 - 200.0
+    Modeline "1280x1024_60" 108.00 1280 1328 1440 1688 1024 1025 1028 1066 +hsync +vsync
+    Modeline "800x600_60" 40.00 800 840 968 1056 600 601 605 628 +hsync +vsync
+    Modeline "640x480_60" 25.175 640 656 752 800 480 490 492 525 -hsync -vsync
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "dummy"
+    Monitor "monitor"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Modes "1280x1024_60" "800x600_60" "640x480_60"
+        Virtual 1280 1024
+    EndSubSection
+EndSection
+)";
+
+class VirtualDisplay {
+public:
+    enum class Kind { Xvfb, DummyModes };
+
+    explicit VirtualDisplay(const std::string& screen = "1280x720x24", Kind kind = Kind::Xvfb)
+    {
+        for (int number = 90 + getpid() % 50; number < 200; ++number) {
+            const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+            struct stat info;
+            if (stat(lock.c_str(), &info) == 0) continue;
+            m_name = ":" + std::to_string(number);
+            if (!Spawn(kind, screen, number)) return;
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+            for (int wait = 0; wait < 200; ++wait) {
+                if (stat(socket.c_str(), &info) == 0) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            return;
+        }
+    }
+    ~VirtualDisplay()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (!m_config.empty()) std::remove(m_config.c_str());
+        if (!m_log.empty()) std::remove(m_log.c_str());
+    }
+    const std::string& Name() const { return m_name; }
+    bool Running() const { return m_pid > 0; }
+
+private:
+    bool Spawn(Kind kind, const std::string& screen, int number)
+    {
+        if (kind == Kind::Xvfb) {
+            const char* argv[] = {kXvfb, m_name.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr};
+            return posix_spawn(&m_pid, kXvfb, nullptr, nullptr, const_cast<char**>(argv), environ) == 0;
+        }
+        const std::string stem = "/tmp/gs-test-display-" + std::to_string(getpid()) + "-" + std::to_string(number);
+        m_config = stem + ".conf";
+        m_log = stem + ".log";
+        FILE* file = std::fopen(m_config.c_str(), "w");
+        if (!file) return false;
+        std::fputs(kDummyConfig, file);
+        std::fclose(file);
+        const char* argv[] = {kXorg, m_name.c_str(), "-config", m_config.c_str(), "-logfile", m_log.c_str(),
+                              "-noreset", "-nolisten", "tcp", nullptr};
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        const bool spawned = posix_spawn(&m_pid, kXorg, &quiet, nullptr, const_cast<char**>(argv), environ) == 0;
+        posix_spawn_file_actions_destroy(&quiet);
+        return spawned;
+    }
+
+    pid_t m_pid = -1;
+    std::string m_name;
+    std::string m_config;
+    std::string m_log;
+};
+
+}  // namespace test_display
