@@ -23,7 +23,6 @@
 
 #include "core/error_report.h"
 #include "core/error_variables.h"
-#include "core/game_state.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "game/foundation/asset_indices.h"
@@ -49,10 +48,12 @@ namespace global = global_slot;
 namespace slot = instance_slot;
 namespace obj = game_object;
 namespace var = game_variable;
-namespace room = game_room;
 
 // A player must see what there is to paint within this long of its opening.
 constexpr double kSecondsToShow = 5.0;
+// Rooms that show their level later by their own design: room_trapped1's camera lays a black
+// cover over the window that fades over some 30 seconds while its view widens from the body.
+const std::map<int32_t, double> kLongerSights = {{game_room::room_trapped1, 40.0}};
 // The window is read every this many frames (and at the end of a stage's time).
 constexpr int kFramesBetweenLooks = 6;
 // The frames a level may take to start (gameState "active").
@@ -73,6 +74,8 @@ constexpr double kOutlineShare = 0.03;
 constexpr double kContrast = 64.0;
 constexpr size_t kGroundSampleStep = 7;
 constexpr int kFewestPixels = 6;
+// A view turned further than this is named in a failure (the walls' places assume an upright view).
+constexpr double kTurned = 0.01;
 // A lookout near a wall outside the view: this far from every unpainted wall (the head paints a
 // square whose middle comes within about 80 pixels), tried in this many directions; the view is
 // given this many frames to follow the body there.
@@ -89,7 +92,8 @@ enum WallKind : int { kSmallCircle = 1, kLargeCircle = 2, kFirstTriangle = 3, kL
 
 bool DrawnByTheController(int type)
 {
-    return type == kSquare || type == kSmallCircle || type == kLargeCircle || (type >= kFirstTriangle && type <= kLastTriangle);
+    return type == kSquare || type == kSmallCircle || type == kLargeCircle ||
+           (type >= kFirstTriangle && type <= kLastTriangle);
 }
 
 struct Box {
@@ -122,14 +126,14 @@ std::vector<Wall> WallsOf(CInstance* controller)
     return walls;
 }
 
-// The room area a wall covers.
+// The room area a wall covers (a record of another kind: its cell).
 Box BoxOf(const Wall& wall)
 {
     if (wall.type == kSmallCircle || wall.type == kLargeCircle) {
         const double radius = wall.type == kSmallCircle ? kCell : 2 * kCell;
         return {wall.x - radius, wall.y - radius, wall.x + radius, wall.y + radius};
     }
-    if (wall.type == kSquare) return {wall.x, wall.y, wall.x + kCell, wall.y + kCell};
+    if (wall.type < kFirstTriangle || wall.type > kLastTriangle) return {wall.x, wall.y, wall.x + kCell, wall.y + kCell};
     // A triangle: its apex and the corners 45 pixels away in its type's two directions (type 6 is
     // type 5 turned half a turn).
     static constexpr double kDirections[4][2] = {{296.56, 243.44}, {63.44, 116.56}, {26.56, 333.44}, {26.56, 333.44}};
@@ -199,7 +203,6 @@ public:
     }
 
     bool Read() const { return !m_pixels.empty(); }
-    bool Turned() const { return std::fabs(m_angle) > 0.01; }
 
     // Where a room box lies on the window (clipped to it; empty when off it).
     struct Span {
@@ -208,10 +211,15 @@ public:
     };
     Span OnWindow(const Box& room) const
     {
-        const auto windowX = [&](double x) { return (m_port.left + (x - m_view.left) / m_view.right * m_port.right) * m_toWindowX; };
-        const auto windowY = [&](double y) { return (m_port.top + (y - m_view.top) / m_view.bottom * m_port.bottom) * m_toWindowY; };
+        const auto windowX = [&](double x) {
+            return (m_port.left + (x - m_view.left) / m_view.right * m_port.right) * m_toWindowX;
+        };
+        const auto windowY = [&](double y) {
+            return (m_port.top + (y - m_view.top) / m_view.bottom * m_port.bottom) * m_toWindowY;
+        };
         return {std::max(0, int(std::floor(windowX(room.left)))), std::max(0, int(std::floor(windowY(room.top)))),
-                std::min(m_width, int(std::ceil(windowX(room.right)))), std::min(m_height, int(std::ceil(windowY(room.bottom))))};
+                std::min(m_width, int(std::ceil(windowX(room.right)))),
+                std::min(m_height, int(std::ceil(windowY(room.bottom))))};
     }
 
     // The share of the span's pixels that stand out from the window's background: the colour most
@@ -231,7 +239,8 @@ public:
         return "view 0 at " + std::to_string(int(m_view.left)) + "," + std::to_string(int(m_view.top)) + " " +
                std::to_string(int(m_view.right)) + " x " + std::to_string(int(m_view.bottom)) + " on the port " +
                std::to_string(int(m_port.right)) + " x " + std::to_string(int(m_port.bottom)) + ", window " +
-               std::to_string(m_width) + " x " + std::to_string(m_height);
+               std::to_string(m_width) + " x " + std::to_string(m_height) +
+               (std::fabs(m_angle) > kTurned ? ", the view turned " + std::to_string(m_angle) + " degrees" : "");
     }
 
 private:
@@ -344,19 +353,25 @@ std::optional<autoplayer_kit::Point> LookoutFor(CInstance* any, CInstance* layer
 // the time of its opening; a level whose next stage opens no wall (enemies to beat) is left there,
 // with the reason. A wall outside the view is looked for: the body goes near it, clear of the
 // walls, and the view follows it. A body lost to the level's enemies starts the level again.
-LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name)
+LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name, double secondsToShow)
 {
     LevelSight sight;
-    const int framesToShow = int(std::lround(kSecondsToShow * Builtin_Real(any, var::room_speed)));
+    const int framesToShow = int(std::lround(secondsToShow * Builtin_Real(any, var::room_speed)));
     std::set<int> seen;
     int stageFrames = 0, framesSinceLookout = kFramesToFollow;
     double stageLayer = -1;
     int stagesThisRun = 0;
+    std::string stillUnseen;
     while (sight.stages < kMostStages) {
         game.RunFrames(1);
         ++stageFrames;
         ++framesSinceLookout;
-        if (Cell_TextIs(Global_Cell(global::gameState), "complete")) return sight;
+        if (Cell_TextIs(Global_Cell(global::gameState), "complete")) {
+            // A level that ends by itself (its view opened in full) while walls were still to show.
+            game.Check(stillUnseen.empty(), name + ", stage " + std::to_string(stagesThisRun) +
+                                                ": the level ended with open walls never on the window: " + stillUnseen);
+            return sight;
+        }
         if (Cell_TextIs(Global_Cell(global::gameState), "dead")) {
             if (++sight.restarts > kMostRestarts) {
                 sight.stoppedBecause = "the body was lost " + std::to_string(sight.restarts) + " times (stage " +
@@ -372,6 +387,7 @@ LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name)
             stagesThisRun = 0;
             stageLayer = -1;
             seen.clear();
+            stillUnseen.clear();
             continue;
         }
         if (!Cell_TextIs(Global_Cell(global::gameState), "active")) {
@@ -404,6 +420,8 @@ LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name)
             unseen.push_back(&wall);
             if (frame.OnWindow(BoxOf(wall)).Empty()) offTheWindow.push_back(&wall);
         }
+        stillUnseen = unseen.empty() ? "" : std::to_string(unseen.size()) + ", the first " +
+                                                 Describe(*unseen.front(), layer);
         const bool walkDone = Self_Real(layer, slot::spawn_count) >= Self_Real(layer, slot::num);
         if (!unseen.empty() && !timeUp) {
             // The body goes to look at the walls outside the view, one after another.
@@ -423,16 +441,18 @@ LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name)
             sight.slowestFrames = std::max(sight.slowestFrames, stageFrames);
         } else {
             // The walls in the view first.
-            std::stable_partition(unseen.begin(), unseen.end(), [&](const Wall* wall) { return !frame.OnWindow(BoxOf(*wall)).Empty(); });
+            std::stable_partition(unseen.begin(), unseen.end(),
+                                  [&](const Wall* wall) { return !frame.OnWindow(BoxOf(*wall)).Empty(); });
             std::string list;
             for (size_t n = 0; n < unseen.size() && n < 4; ++n) list += (n ? "; " : "") + Describe(*unseen[n], layer);
-            const std::string msg = name + ", stage " + std::to_string(stagesThisRun) + ": " + std::to_string(unseen.size()) +
-                                    " of " + std::to_string(open.size()) + " open walls not on the window within " +
-                                    std::to_string(int(kSecondsToShow)) + " s (" + std::to_string(offTheWindow.size()) +
-                                    " off it): " + list + " (" + frame.Where() + ")";
-            game.Check(false, msg);
+            const std::string what = name + ", stage " + std::to_string(stagesThisRun) + ": " +
+                                     std::to_string(unseen.size()) + " of " + std::to_string(open.size()) +
+                                     " open walls not on the window within " + std::to_string(int(secondsToShow)) + " s (" +
+                                     std::to_string(offTheWindow.size()) + " off it): " + list + " (" + frame.Where() + ")";
+            game.Check(false, what);
         }
         for (const Wall& wall : open) Paint(layer, wall);
+        stillUnseen.clear();
         ++sight.stages;
         ++stagesThisRun;
         stageFrames = 0;
@@ -459,10 +479,6 @@ TEST(WallsInSight, EveryShippedLevelShowsEachStageOfItsWallsInTime)
             int stages = 0;
             for (const auto& [which, text] : levels) {
                 const std::string name = walk_road::RoomName(any, which);
-                // Left out: room_trapped1 draws its level almost black while its view widens from
-                // the body, so none of its walls stands out within the time; what that room should
-                // show is still open.
-                if (which == room::room_trapped1) continue;
                 ErrorVariables_Clear();
                 Cell_Set(Global_Cell(global::gameState), "pause");
                 if (!game.EnterRoom(which)) {
@@ -473,9 +489,12 @@ TEST(WallsInSight, EveryShippedLevelShowsEachStageOfItsWallsInTime)
                     game.Check(false, name + ": gameState \"active\" is reached");
                     continue;
                 }
-                const LevelSight sight = WatchLevel(game, any, name);
+                const auto longer = kLongerSights.find(which);
+                const double seconds = longer == kLongerSights.end() ? kSecondsToShow : longer->second;
+                const LevelSight sight = WatchLevel(game, any, name, seconds);
                 stages += sight.stages;
-                std::fprintf(stderr, "%s: %d stages, slowest %d frames, %d lookouts, %d restarts%s%s\n", name.c_str(), sight.stages, sight.slowestFrames, sight.lookouts, sight.restarts,
+                std::fprintf(stderr, "%s: %d stages, slowest %d frames, %d lookouts, %d restarts%s%s\n", name.c_str(),
+                             sight.stages, sight.slowestFrames, sight.lookouts, sight.restarts,
                              sight.stoppedBecause.empty() ? "" : ", left: ", sight.stoppedBecause.c_str());
                 game.Check(sight.stages > 0, name + ": its first walls are seen and painted");
                 game.Check(!Error_Occurred(), name + ": no runtime error: " + Error_LastText());
