@@ -18,7 +18,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/error_report.h"
@@ -65,8 +64,9 @@ constexpr double kFirstUncountedType = 100.0;
 constexpr double kCell = 32.0;
 // The triangles' corners lie this far from their apex.
 constexpr double kTriangleSide = 45.0;
-// A drawn wall's box on the window: the share of its pixels in the wall's colour that shows it,
-// filled and drawn as an outline (a one-pixel line round the box).
+// A drawn wall's box on the window: the share of its pixels standing out from the background that
+// shows it, filled and drawn as an outline (a one-pixel line round the box), and the fewest such
+// pixels.
 constexpr double kFilledShare = 0.25;
 constexpr double kOutlineShare = 0.03;
 // A pixel stands out from the background this far from its colour (the distance of red, green and
@@ -275,7 +275,6 @@ private:
     double m_angle = 0;
     double m_toWindowX = 1, m_toWindowY = 1;
 };
-
 
 // Whether the wall shows on the frame: enough of its box on the window stands out from the
 // background (most of a filled wall, the line of one drawn as an outline).
