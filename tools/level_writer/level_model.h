@@ -49,6 +49,7 @@ enum Setting { kSubgroup, kMaster, kAnimation, kDelay, kDelaySound, kLeadup, kLe
 struct Group {
     std::array<double, kSettingCount> settings{};
     bool settingsGiven = false;
+    int settingsLine = 0;  // the last settings directive's
     double triSubgroup = 0.0, triMaster = 0.0;
     double tri90Subgroup = 0.0, tri90Master = 0.0;
     std::vector<Record> walls;

@@ -67,6 +67,17 @@ bool ParseDirection(const std::string& text, Direction& direction)
     return true;
 }
 
+// A group of animation type 1 draws its unpainted walls with an alpha that starts at 0 and rises
+// only once the group's delay has run out; the delay is counted in whole steps, and one that comes
+// to no step never runs out. One step at 60 steps a second is the shortest delay that shows them.
+constexpr double kFadeInAnimation = 1.0;
+constexpr double kShortestFadeInDelay = 17.0;
+
+bool NeverFadesIn(const Group& group)
+{
+    return std::trunc(group.settings[kAnimation]) == kFadeInAnimation && group.settings[kDelay] < kShortestFadeInDelay;
+}
+
 class Parser {
 public:
     Parser(const std::string& fileName, const RoomSizes& sizes, Level& level, std::vector<std::string>& errors)
@@ -266,6 +277,7 @@ private:
         Group& group = CurrentGroup();
         for (const auto& [setting, value] : values) group.settings[setting] = value;
         group.settingsGiven = true;
+        group.settingsLine = m_line;
     }
 
     void TriangleSettings(const std::vector<std::string>& words, bool rotated)
@@ -423,6 +435,10 @@ private:
         for (Layer& layer : m_level.layers) {
             std::vector<const Record*> walls;
             for (Group& group : layer.groups) {
+                if (NeverFadesIn(group))
+                    Error(group.settingsLine, "a fade-in group (animation=1) shows its unpainted walls only once its delay has run "
+                                              "out, and a delay under " + Text(kShortestFadeInDelay) +
+                                              " ms never runs out: give it delay=" + Text(kShortestFadeInDelay) + " or more");
                 if (group.path && group.path->points.size() < 2)
                     Error(group.path->line, "a path needs two points or more; this one has " + std::to_string(group.path->points.size()));
                 for (const Record& wall : group.walls)

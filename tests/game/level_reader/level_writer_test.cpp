@@ -72,10 +72,29 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"room room_small\nlayer 16\n", "levels/room_small.level:2: layer must be a whole number from 0 to 15: 16"},
         FaultCase{"room room_small\nsettings delay=fast\n", "levels/room_small.level:2: not a number for delay: fast"},
         FaultCase{"room room_small\nsettings speed=2\n", "levels/room_small.level:2: unknown setting: speed=2"},
+        FaultCase{"room room_small\nsettings animation=1\nmap\n#\nend\n",
+                  "levels/room_small.level:2: a fade-in group (animation=1) shows its unpainted walls only once its delay has "
+                  "run out, and a delay under 17 ms never runs out: give it delay=17 or more"},
+        FaultCase{"room room_small\nlayer 1\ngroup 3\nsettings animation=1\nsettings subgroup=1 master=0 delay=16\n",
+                  "levels/room_small.level:5: a fade-in group (animation=1) shows its unpainted walls only once its delay has "
+                  "run out, and a delay under 17 ms never runs out: give it delay=17 or more"},
         FaultCase{"room room_small\nmap\n.#\nend\ngroup 1\nmap\n.P\nend\n",
                   "levels/room_small.level:7: a wall record at 32, 0 overlaps the one at 32, 0 (line 3)"},
         FaultCase{"room room_small\nmap\n#\nend\nwall 1 px 16 16\n",
                   "levels/room_small.level:5: a wall record at 16, 16 overlaps the one at 0, 0 (line 3)"}));
+
+// A fade-in group whose delay comes to a step shows its walls; a group of another animation type
+// draws its walls at once and needs no delay.
+TEST(LevelWriter, AcceptsAFadeInGroupWithADelayAndOtherAnimationsWithout)
+{
+    for (const char* settings : {"settings animation=1 delay=17", "settings animation=1 delay=500", "settings animation=2",
+                                 "settings animation=0"}) {
+        Level level;
+        std::vector<std::string> errors;
+        EXPECT_TRUE(Parse(std::string("room room_small\n") + settings + "\nmap\n#\nend\n", level, errors)) << settings;
+        EXPECT_TRUE(errors.empty()) << settings << ": " << (errors.empty() ? "" : errors.front());
+    }
+}
 
 TEST(LevelWriter, ReportsEveryFaultOfASource)
 {

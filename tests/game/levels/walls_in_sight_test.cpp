@@ -1,0 +1,507 @@
+// Every shipped level, entered and played drawn as a player meets it (every step drawn, the views
+// following the body), shows its walls: the walls open at the level's start, and the walls each
+// paint opens (a subgroup after its master, the next layer after the layer before), are all on
+// the window within five seconds of their opening. What is on the window is read from the drawn
+// frames' pixels, not from the walls' state. The walls of a stage are painted through the game's
+// own paint bookkeeping once they have been seen, which opens the next stage. The frames run without
+// the frame clock's wait: the walls' delays and fades count steps, and every step is drawn, so what
+// a player sees after a number of steps is what the window shows here; the window is the smallest
+// the options offer, which keeps the drawing cheap.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/error_report.h"
+#include "core/error_variables.h"
+#include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/compiled_entries.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
+#include "game/game_child.h"
+#include "game/levels/autoplayer_kit.h"
+#include "game/levels/level_autoplayer.h"
+#include "game/levels/walk_road.h"
+#include "graphics/capture.h"
+#include "graphics/device_setup.h"
+#include "runner/rooms/room.h"
+
+namespace {
+
+using game_test::CallNamed;
+using game_test::ExpectInGameChild;
+using game_test::GameChild;
+using autoplayer_kit::Call;
+using autoplayer_kit::ElementOf;
+namespace global = global_slot;
+namespace slot = instance_slot;
+namespace obj = game_object;
+namespace var = game_variable;
+
+// A player must see what there is to paint within this long of its opening.
+constexpr double kSecondsToShow = 5.0;
+// Rooms that show their level later by their own design: room_trapped1's camera lays a black
+// cover over the window that fades over some 30 seconds while its view widens from the body.
+const std::map<int32_t, double> kLongerSights = {{game_room::room_trapped1, 40.0}};
+// The window is read every this many frames (and at the end of a stage's time).
+constexpr int kFramesBetweenLooks = 6;
+// The frames a level may take to start (gameState "active").
+constexpr int kFramesToStart = 120;
+// Stages of one level looked at, at most (the longest level has 16 layers of up to 16 groups).
+constexpr int kMostStages = 64;
+// Wall records of this type and above stand for enemies, paths and cameras.
+constexpr double kFirstUncountedType = 100.0;
+constexpr double kCell = 32.0;
+// The triangles' corners lie this far from their apex.
+constexpr double kTriangleSide = 45.0;
+// A drawn wall's box on the window: the share of its pixels standing out from the background that
+// shows it, filled and drawn as an outline (a one-pixel line round the box), and the fewest such
+// pixels.
+constexpr double kFilledShare = 0.25;
+constexpr double kOutlineShare = 0.03;
+// A pixel stands out from the background this far from its colour (the distance of red, green and
+// blue); the background is the colour of most of every this many pixels of the window.
+constexpr double kContrast = 64.0;
+constexpr size_t kGroundSampleStep = 7;
+constexpr int kFewestPixels = 6;
+// A view turned further than this is named in a failure (the walls' places assume an upright view).
+constexpr double kTurned = 0.01;
+// A lookout near a wall outside the view: this far from every unpainted wall (the head paints a
+// square whose middle comes within about 80 pixels), tried in this many directions; the view is
+// given this many frames to follow the body there.
+constexpr double kClearOfWalls = 112.0;
+constexpr int kLookoutDirections = 12;
+constexpr int kFramesToFollow = 30;
+// A level whose enemies take the body this often is left.
+constexpr int kMostRestarts = 2;
+constexpr int32_t kVkEnter = 13;
+constexpr double kWindowWidth = 640, kWindowHeight = 360;
+
+// The wall kinds the wall controller draws: squares, the two circles and the four triangles.
+enum WallKind : int { kSmallCircle = 1, kLargeCircle = 2, kFirstTriangle = 3, kLastTriangle = 6, kSquare = 33 };
+
+bool DrawnByTheController(int type)
+{
+    return type == kSquare || type == kSmallCircle || type == kLargeCircle ||
+           (type >= kFirstTriangle && type <= kLastTriangle);
+}
+
+struct Box {
+    double left, top, right, bottom;
+};
+
+// One wall record of a wall controller, as its lists hold it.
+struct Wall {
+    int index;
+    double x, y;
+    int type;
+    double group;
+    bool painted, spawned, outline;
+};
+
+double ListValue(CInstance* controller, int32_t list, int index)
+{
+    return Call(controller, "ds_list_find_value", Self_Real(controller, list), index).Real();
+}
+
+std::vector<Wall> WallsOf(CInstance* controller)
+{
+    std::vector<Wall> walls;
+    const int count = int(Call(controller, "ds_list_size", Self_Real(controller, slot::xx)).Real());
+    for (int i = 0; i < count; ++i)
+        walls.push_back({i, ListValue(controller, slot::xx, i), ListValue(controller, slot::qm, i),
+                         int(ListValue(controller, slot::wall_type, i)), ListValue(controller, slot::group, i),
+                         ListValue(controller, slot::painted, i) > 0.5, ListValue(controller, slot::spawned, i) > 0.5,
+                         ListValue(controller, slot::outline, i) > 0.5});
+    return walls;
+}
+
+// The room area a wall covers (a record of another kind: its cell).
+Box BoxOf(const Wall& wall)
+{
+    if (wall.type == kSmallCircle || wall.type == kLargeCircle) {
+        const double radius = wall.type == kSmallCircle ? kCell : 2 * kCell;
+        return {wall.x - radius, wall.y - radius, wall.x + radius, wall.y + radius};
+    }
+    if (wall.type < kFirstTriangle || wall.type > kLastTriangle) return {wall.x, wall.y, wall.x + kCell, wall.y + kCell};
+    // A triangle: its apex and the corners 45 pixels away in its type's two directions (type 6 is
+    // type 5 turned half a turn).
+    static constexpr double kDirections[4][2] = {{296.56, 243.44}, {63.44, 116.56}, {26.56, 333.44}, {26.56, 333.44}};
+    const double sign = wall.type == kLastTriangle ? -1.0 : 1.0;
+    Box box{wall.x, wall.y, wall.x, wall.y};
+    for (const double degrees : kDirections[wall.type - kFirstTriangle]) {
+        const double radians = degrees * M_PI / 180.0;
+        const double x = wall.x + sign * kTriangleSide * std::cos(radians);
+        const double y = wall.y - sign * kTriangleSide * std::sin(radians);
+        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+    }
+    return box;
+}
+
+// The wall controller of the layer being played, or null.
+CInstance* RunningLayer(GameChild& game)
+{
+    CInstance* level = game.Find(obj::obj_level_controller);
+    if (!level) return nullptr;
+    const ScriptValue& layer = Self_Cell(level, slot::wall_controller);
+    if (!layer.Is(ValueKind::Real)) return nullptr;
+    const std::optional<double> id = ElementOf(level, slot::current_wall, int(layer.real));
+    CInstance* controller = id ? Instance_FindById(int32_t(*id)) : nullptr;
+    return controller && controller->objectIndex == obj::obj_wall_controller ? controller : nullptr;
+}
+
+// The walls a player has to paint now: the unpainted walls of the running layer's open groups.
+std::vector<Wall> OpenWalls(CInstance* layer)
+{
+    std::vector<Wall> open;
+    if (!layer) return open;
+    for (const Wall& wall : WallsOf(layer)) {
+        if (wall.painted || wall.type >= kFirstUncountedType || !DrawnByTheController(wall.type)) continue;
+        const std::optional<double> active = ElementOf(layer, slot::group_active, int(wall.group));
+        if (active && *active > 0.5) open.push_back(wall);
+    }
+    return open;
+}
+
+// The frame just drawn, as the window would show it (0xAARRGGBB, rows top-down), and where view 0
+// of the room lies on it.
+class DrawnFrame {
+public:
+    explicit DrawnFrame(CInstance* any)
+    {
+        const DeviceSetupState& setup = DeviceSetup_State();
+        m_width = setup.backBufferWidth;
+        m_height = setup.backBufferHeight;
+        int32_t width = m_width, height = m_height;
+        m_pixels = Screen_ReadPixels(m_width, m_height, 0, 0, width, height);
+        if (width != m_width || height != m_height || m_pixels.size() != size_t(width) * size_t(height)) m_pixels.clear();
+        m_ground = Ground();
+        CGameRoom* room = Room_Current();
+        if (room && room->viewsEnabled && room->views[0].visible) {
+            const RoomView& view = room->views[0];
+            const auto viewValue = [&](const GameLinkName& variable) { return Builtin_Real(any, variable, Element(0)); };
+            m_view = {viewValue(var::view_xview), viewValue(var::view_yview), viewValue(var::view_wview),
+                      viewValue(var::view_hview)};
+            m_port = {double(view.portX), double(view.portY), viewValue(var::view_wport), viewValue(var::view_hport)};
+            m_angle = view.angle;
+        } else {
+            m_view = m_port = {0, 0, Builtin_Real(any, var::room_width), Builtin_Real(any, var::room_height)};
+        }
+        // The ports' space fills the window (the application surface is drawn over all of it).
+        m_toWindowX = m_port.left + m_port.right > 0 ? double(m_width) / (m_port.left + m_port.right) : 1.0;
+        m_toWindowY = m_port.top + m_port.bottom > 0 ? double(m_height) / (m_port.top + m_port.bottom) : 1.0;
+    }
+
+    bool Read() const { return !m_pixels.empty(); }
+
+    // Where a room box lies on the window (clipped to it; empty when off it).
+    struct Span {
+        int left, top, right, bottom;
+        bool Empty() const { return left >= right || top >= bottom; }
+    };
+    Span OnWindow(const Box& room) const
+    {
+        const auto windowX = [&](double x) {
+            return (m_port.left + (x - m_view.left) / m_view.right * m_port.right) * m_toWindowX;
+        };
+        const auto windowY = [&](double y) {
+            return (m_port.top + (y - m_view.top) / m_view.bottom * m_port.bottom) * m_toWindowY;
+        };
+        return {std::max(0, int(std::floor(windowX(room.left)))), std::max(0, int(std::floor(windowY(room.top)))),
+                std::min(m_width, int(std::ceil(windowX(room.right)))),
+                std::min(m_height, int(std::ceil(windowY(room.bottom))))};
+    }
+
+    // The share of the span's pixels that stand out from the window's background: the colour most
+    // of the window shows.
+    double ShareStandingOut(const Span& span) const
+    {
+        if (span.Empty()) return 0.0;
+        int standingOut = 0;
+        for (int y = span.top; y < span.bottom; ++y)
+            for (int x = span.left; x < span.right; ++x)
+                standingOut += Contrast(m_pixels[size_t(y) * size_t(m_width) + size_t(x)], m_ground) >= kContrast ? 1 : 0;
+        return double(standingOut) / double((span.right - span.left) * (span.bottom - span.top));
+    }
+
+    std::string Where() const
+    {
+        return "view 0 at " + std::to_string(int(m_view.left)) + "," + std::to_string(int(m_view.top)) + " " +
+               std::to_string(int(m_view.right)) + " x " + std::to_string(int(m_view.bottom)) + " on the port " +
+               std::to_string(int(m_port.right)) + " x " + std::to_string(int(m_port.bottom)) + ", window " +
+               std::to_string(m_width) + " x " + std::to_string(m_height) +
+               (std::fabs(m_angle) > kTurned ? ", the view turned " + std::to_string(m_angle) + " degrees" : "");
+    }
+
+private:
+    static double Channel(uint32_t colour, int k) { return double((colour >> (8 * k)) & 0xFFu); }
+    static double Contrast(uint32_t a, uint32_t b)
+    {
+        double sum = 0;
+        for (int k = 0; k < 3; ++k) sum += (Channel(a, k) - Channel(b, k)) * (Channel(a, k) - Channel(b, k));
+        return std::sqrt(sum);
+    }
+
+    // The colour of most of a sample of the window's pixels.
+    uint32_t Ground() const
+    {
+        std::map<uint32_t, int> counts;
+        for (size_t at = 0; at < m_pixels.size(); at += kGroundSampleStep) ++counts[m_pixels[at] & 0xFFFFFFu];
+        uint32_t ground = 0;
+        int most = 0;
+        for (const auto& [colour, count] : counts)
+            if (count > most) {
+                most = count;
+                ground = colour;
+            }
+        return ground;
+    }
+
+    int32_t m_width = 0, m_height = 0;
+    std::vector<uint32_t> m_pixels;
+    uint32_t m_ground = 0;
+    // view and port as left, top, width, height
+    Box m_view{}, m_port{};
+    double m_angle = 0;
+    double m_toWindowX = 1, m_toWindowY = 1;
+};
+
+// Whether the wall shows on the frame: enough of its box on the window stands out from the
+// background (most of a filled wall, the line of one drawn as an outline).
+bool Shows(const DrawnFrame& frame, const Wall& wall)
+{
+    const bool outlinedLook = Global_Real(global::outline_walls) > 0.5;
+    const bool triangle = wall.type >= kFirstTriangle && wall.type <= kLastTriangle;
+    const bool outlined = outlinedLook && (triangle || wall.outline);
+    const DrawnFrame::Span span = frame.OnWindow(BoxOf(wall));
+    if (span.Empty()) return false;
+    const double share = frame.ShareStandingOut(span);
+    const int area = (span.right - span.left) * (span.bottom - span.top);
+    return share >= (outlined ? kOutlineShare : kFilledShare) && share * area >= kFewestPixels;
+}
+
+std::string Describe(const Wall& wall, CInstance* layer)
+{
+    const std::optional<double> alpha = ElementOf(layer, slot::group_alpha, int(wall.group));
+    const std::optional<double> type = ElementOf(layer, slot::group_anim_type, int(wall.group));
+    return std::to_string(int(wall.x)) + "," + std::to_string(int(wall.y)) + " (type " + std::to_string(wall.type) +
+           ", group " + std::to_string(int(wall.group)) + (wall.spawned ? "" : ", not spawned") + ", group alpha " +
+           (alpha ? std::to_string(*alpha) : "?") + ", animation " + (type ? std::to_string(int(*type)) : "?") + ")";
+}
+
+// The game's own paint of wall `index` of the controller: what the head's touch runs.
+void Paint(CInstance* layer, const Wall& wall)
+{
+    Cell_Set(Self_Cell(layer, slot::i), double(wall.index));
+    Cell_Set(Self_Cell(layer, slot::xxx), wall.x);
+    Cell_Set(Self_Cell(layer, slot::qmy), wall.y);
+    Cell_Set(Self_Cell(layer, slot::w_type), double(wall.type));
+    Cell_Set(Self_Cell(layer, slot::_group), wall.group);
+    HeldValue unused;
+    ksl_Script_wall_painted_control(layer, layer, unused.value, 0, nullptr);
+}
+
+struct LevelSight {
+    int stages = 0;
+    int slowestFrames = 0;
+    int lookouts = 0;
+    int restarts = 0;
+    std::string stoppedBecause;
+};
+
+autoplayer_kit::Point CentreOf(const Wall& wall)
+{
+    const Box box = BoxOf(wall);
+    return {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+}
+
+// A place near the wall from which the view, following the body, shows it, and where the body
+// paints nothing: clear of every unpainted wall of the layer, inside the room.
+std::optional<autoplayer_kit::Point> LookoutFor(CInstance* any, CInstance* layer, const Wall& wall)
+{
+    const autoplayer_kit::Point centre = CentreOf(wall);
+    const double width = Builtin_Real(any, var::room_width), height = Builtin_Real(any, var::room_height);
+    const std::vector<Wall> walls = WallsOf(layer);
+    for (double distance = 4 * kCell; distance <= 12 * kCell; distance += 2 * kCell)
+        for (int step = 0; step < kLookoutDirections; ++step) {
+            const double turn = 2 * M_PI * step / kLookoutDirections;
+            const autoplayer_kit::Point at = {centre.x + distance * std::cos(turn), centre.y + distance * std::sin(turn)};
+            if (at.x < kCell || at.y < kCell || at.x > width - kCell || at.y > height - kCell) continue;
+            bool clear = true;
+            for (const Wall& other : walls) {
+                if (other.painted || other.type >= kFirstUncountedType) continue;
+                const autoplayer_kit::Point there = CentreOf(other);
+                clear = clear && std::hypot(there.x - at.x, there.y - at.y) >= kClearOfWalls;
+            }
+            if (clear) return at;
+        }
+    return std::nullopt;
+}
+
+// Plays the level of the current room stage by stage. A failure for every wall not shown within
+// the time of its opening; a level whose next stage opens no wall (enemies to beat) is left there,
+// with the reason. A wall outside the view is looked for: the body goes near it, clear of the
+// walls, and the view follows it. A body lost to the level's enemies starts the level again.
+LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name, double secondsToShow)
+{
+    LevelSight sight;
+    const int framesToShow = int(std::lround(secondsToShow * Builtin_Real(any, var::room_speed)));
+    std::set<int> seen;
+    int stageFrames = 0, framesSinceLookout = kFramesToFollow;
+    double stageLayer = -1;
+    int stagesThisRun = 0;
+    std::string stillUnseen;
+    while (sight.stages < kMostStages) {
+        game.RunFrames(1);
+        ++stageFrames;
+        ++framesSinceLookout;
+        if (Cell_TextIs(Global_Cell(global::gameState), "complete")) {
+            // A level that ends by itself (its view opened in full) while walls were still to show.
+            game.Check(stillUnseen.empty(), name + ", stage " + std::to_string(stagesThisRun) +
+                                                ": the level ended with open walls never on the window: " + stillUnseen);
+            return sight;
+        }
+        if (Cell_TextIs(Global_Cell(global::gameState), "dead")) {
+            if (++sight.restarts > kMostRestarts) {
+                sight.stoppedBecause = "the body was lost " + std::to_string(sight.restarts) + " times (stage " +
+                                       std::to_string(stagesThisRun) + ")";
+                return sight;
+            }
+            level_play::TapKey(game, kVkEnter);
+            if (!level_play::WaitForActive(game, kFramesToStart)) {
+                sight.stoppedBecause = "no new start after the body was lost";
+                return sight;
+            }
+            stageFrames = 0;
+            stagesThisRun = 0;
+            stageLayer = -1;
+            seen.clear();
+            stillUnseen.clear();
+            continue;
+        }
+        if (!Cell_TextIs(Global_Cell(global::gameState), "active")) {
+            sight.stoppedBecause = "gameState " + game_test::ValueText(Global_Cell(global::gameState));
+            return sight;
+        }
+        CInstance* layer = RunningLayer(game);
+        if (layer && double(layer->id) != stageLayer) {
+            stageLayer = double(layer->id);
+            seen.clear();
+        }
+        const std::vector<Wall> open = OpenWalls(layer);
+        const bool timeUp = stageFrames >= framesToShow;
+        if (open.empty()) {
+            if (!timeUp) continue;
+            sight.stoppedBecause = "no wall opens (stage " + std::to_string(stagesThisRun) + ")";
+            return sight;
+        }
+        if (stageFrames % kFramesBetweenLooks != 0 && !timeUp) continue;
+        const DrawnFrame frame(any);
+        if (!frame.Read()) {
+            game.Check(false, name + ": the window is read");
+            sight.stoppedBecause = "the window could not be read";
+            return sight;
+        }
+        std::vector<const Wall*> unseen, offTheWindow;
+        for (const Wall& wall : open) {
+            if (!seen.count(wall.index) && Shows(frame, wall)) seen.insert(wall.index);
+            if (seen.count(wall.index)) continue;
+            unseen.push_back(&wall);
+            if (frame.OnWindow(BoxOf(wall)).Empty()) offTheWindow.push_back(&wall);
+        }
+        stillUnseen = unseen.empty() ? "" : std::to_string(unseen.size()) + ", the first " +
+                                                 Describe(*unseen.front(), layer);
+        const bool walkDone = Self_Real(layer, slot::spawn_count) >= Self_Real(layer, slot::num);
+        if (!unseen.empty() && !timeUp) {
+            // The body goes to look at the walls outside the view, one after another.
+            CInstance* body = game.Find(obj::obj_player);
+            if (body && !offTheWindow.empty() && framesSinceLookout >= kFramesToFollow) {
+                const Wall& next = *offTheWindow[size_t(sight.lookouts) % offTheWindow.size()];
+                if (const std::optional<autoplayer_kit::Point> at = LookoutFor(any, layer, next)) {
+                    autoplayer_kit::Place(body, *at);
+                    framesSinceLookout = 0;
+                }
+                ++sight.lookouts;
+            }
+            continue;
+        }
+        if (unseen.empty() && !walkDone && !timeUp) continue;
+        if (unseen.empty()) {
+            sight.slowestFrames = std::max(sight.slowestFrames, stageFrames);
+        } else {
+            // The walls in the view first.
+            std::stable_partition(unseen.begin(), unseen.end(),
+                                  [&](const Wall* wall) { return !frame.OnWindow(BoxOf(*wall)).Empty(); });
+            std::string list;
+            for (size_t n = 0; n < unseen.size() && n < 4; ++n) list += (n ? "; " : "") + Describe(*unseen[n], layer);
+            const std::string what = name + ", stage " + std::to_string(stagesThisRun) + ": " +
+                                     std::to_string(unseen.size()) + " of " + std::to_string(open.size()) +
+                                     " open walls not on the window within " + std::to_string(int(secondsToShow)) + " s (" +
+                                     std::to_string(offTheWindow.size()) + " off it): " + list + " (" + frame.Where() + ")";
+            game.Check(false, what);
+        }
+        for (const Wall& wall : open) Paint(layer, wall);
+        stillUnseen.clear();
+        ++sight.stages;
+        ++stagesThisRun;
+        stageFrames = 0;
+        seen.clear();
+    }
+    return sight;
+}
+
+TEST(WallsInSight, EveryShippedLevelShowsEachStageOfItsWallsInTime)
+{
+    ExpectInGameChild(
+        [](GameChild& game) {
+            const auto start = std::chrono::steady_clock::now();
+            std::map<int32_t, std::string> levels;
+            CInstance* any = walk_road::FreshGameWithShippedLevels(game, levels);
+            if (!any) return;
+            // The smallest window the options offer keeps each drawn frame cheap; a wall's cell
+            // still covers ten pixels or more of it.
+            Cell_Set(Global_Cell(global::game_window_width), kWindowWidth);
+            Cell_Set(Global_Cell(global::game_window_height), kWindowHeight);
+            CallNamed(any, "window_set_size", kWindowWidth, kWindowHeight);
+            CallNamed(any, "display_set_gui_size", kWindowWidth, kWindowHeight);
+            CallNamed(any, "surface_resize", Builtin_Get(any, var::application_surface), kWindowWidth, kWindowHeight);
+            int stages = 0;
+            for (const auto& [which, text] : levels) {
+                const std::string name = walk_road::RoomName(any, which);
+                ErrorVariables_Clear();
+                Cell_Set(Global_Cell(global::gameState), "pause");
+                if (!game.EnterRoom(which)) {
+                    game.Check(false, name + " is entered");
+                    continue;
+                }
+                if (!level_play::WaitForActive(game, kFramesToStart)) {
+                    game.Check(false, name + ": gameState \"active\" is reached");
+                    continue;
+                }
+                const auto longer = kLongerSights.find(which);
+                const double seconds = longer == kLongerSights.end() ? kSecondsToShow : longer->second;
+                const LevelSight sight = WatchLevel(game, any, name, seconds);
+                stages += sight.stages;
+                std::fprintf(stderr, "%s: %d stages, slowest %d frames, %d lookouts, %d restarts%s%s\n", name.c_str(),
+                             sight.stages, sight.slowestFrames, sight.lookouts, sight.restarts,
+                             sight.stoppedBecause.empty() ? "" : ", left: ", sight.stoppedBecause.c_str());
+                game.Check(sight.stages > 0, name + ": its first walls are seen and painted");
+                game.Check(!Error_Occurred(), name + ": no runtime error: " + Error_LastText());
+            }
+            std::fprintf(stderr, "%zu levels, %d stages looked at in %.1f s\n", levels.size(), stages,
+                         walk_road::SecondsSince(start));
+        },
+        {.drawsFrames = true});
+}
+
+}  // namespace
