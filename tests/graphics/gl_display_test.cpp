@@ -26,47 +26,13 @@
 #include "graphics/graphics_pass.h"
 #include "platform/gl_context.h"
 #include "platform/main_window.h"
+#include "virtual_display.h"
 
-extern char** environ;
 
 namespace {
 
-const char* const kXvfb = "/usr/bin/Xvfb";
-
-// A display server for one test; stopped with the object.
-class VirtualDisplay {
-public:
-    VirtualDisplay()
-    {
-        for (int number = 90 + getpid() % 50; number < 200; ++number) {
-            const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-            struct stat info;
-            if (stat(lock.c_str(), &info) == 0) continue;
-            m_name = ":" + std::to_string(number);
-            const std::string screen = "1280x720x24";
-            const char* argv[] = {kXvfb, m_name.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr};
-            if (posix_spawn(&m_pid, kXvfb, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return;
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            for (int wait = 0; wait < 100; ++wait) {
-                if (stat(socket.c_str(), &info) == 0) return;
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            return;
-        }
-    }
-    ~VirtualDisplay()
-    {
-        if (m_pid <= 0) return;
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
-    const std::string& Name() const { return m_name; }
-    bool Running() const { return m_pid > 0; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_name;
-};
+using test_display::kXvfb;
+using test_display::VirtualDisplay;
 
 // The pixel of the window's framebuffer at (x, y) counted from the top, as 0xAARRGGBB. The software
 // GL of the display server keeps the presented picture in the back buffer after the swap.
@@ -119,7 +85,7 @@ TEST(GlDisplayTest, WithADisplayTheDeviceOpensAWindowAndPresentsTheFrameTheRight
     if (const char* started = std::getenv("GS_TEST_DISPLAY")) {
         name = started;
     } else {
-        display.emplace();
+        display.emplace(90, "1280x720x24");
         ASSERT_TRUE(display->Running());
         name = display->Name();
         setenv("GS_TEST_DISPLAY", name.c_str(), 1);
