@@ -14,6 +14,9 @@
 
 namespace {
 
+// What the termination handler and the fork handler read lives in plain file statics, as the
+// termination flag does (platform/process_exit.cpp): a handler may not make or look up a struct.
+
 // Memory shared with the box's process, which is forked from this one: the box's process writes its
 // id there as it starts, and the termination handler reads it.
 struct BoxShare {
