@@ -29,6 +29,7 @@ enum class EntryResult {
 struct ExtractionBudget {
     uint64_t claimed;
     uint64_t inflated;
+    uint64_t inflationAllowed;   // what `inflated` started from
 };
 
 // The bytes an archive of this size may write in all.
@@ -101,9 +102,9 @@ EntryResult ExtractEntry(const ZipLibrary& zip, zip_t* archive, zip_uint64_t ind
         return EntryResult::Refused;
     }
     if (overAllowance) {
-        ReleaseConsole.Output("UNZIP: archive \"%s\" inflates to more than an archive of its size may write (%llu "
-                              "bytes more at entry %s): that entry and what follows are not written\n",
-                              archiveName, static_cast<unsigned long long>(budget.inflated), stat.name);
+        ReleaseConsole.Output("UNZIP: archive \"%s\" inflates to more than the %llu bytes an archive of its size may "
+                              "write: entry %s and those after it are not written\n",
+                              archiveName, static_cast<unsigned long long>(budget.inflationAllowed), stat.name);
         return EntryResult::Stopped;
     }
     if (written < stat.size)
@@ -166,7 +167,8 @@ int32_t Zip_UnzipWithin(const char* archiveName, const char* destination, uint64
     }
     const zip_int64_t count = zip.get_num_entries(archive, 0);
     const int64_t archiveBytes = File_Size(path);
-    ExtractionBudget budget{limit, InflationAllowed(archiveBytes > 0 ? uint64_t(archiveBytes) : 0)};
+    const uint64_t allowed = InflationAllowed(archiveBytes > 0 ? uint64_t(archiveBytes) : 0);
+    ExtractionBudget budget{limit, allowed, allowed};
     int32_t extracted = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const EntryResult entry = ExtractEntry(zip, archive, zip_uint64_t(i), destination, budget, archiveName);

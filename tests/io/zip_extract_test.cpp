@@ -126,7 +126,9 @@ TEST_F(ZipExtractTest, AnArchiveWritesNoMoreThanItsSizeAllows)
     EXPECT_EQ(ReadFile(save / "out" / "first.txt"), "f");
     EXPECT_FALSE(fs::exists(save / "out" / "big.bin"));
     EXPECT_FALSE(fs::exists(save / "out" / "after.txt"));
-    EXPECT_EQ(Printed("UNZIP: archive \"bomb.zip\" inflates to more than an archive of its size may write"), 1);
+    EXPECT_EQ(Printed("UNZIP: archive \"bomb.zip\" inflates to more than the " + std::to_string(kZipSmallArchiveWrite) +
+                      " bytes an archive of its size may write: entry big.bin and those after it are not written"),
+              1);
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(save / "out")) names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"first.txt"}) << "no fresh file is left behind";
