@@ -26,7 +26,7 @@ bool IsHomeFolder(const std::string& path) { return !path.empty() && path[0] == 
 std::optional<std::string> Platform_UserHome()
 {
     const std::optional<std::string> home = Platform_GetEnv("HOME");
-    if (home && !home->empty() && (*home)[0] == '/') return *home;
+    if (home && IsHomeFolder(*home)) return *home;
     const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(suggested > 0 ? size_t(suggested) : kPasswordEntryBytes);
     struct passwd entry;

@@ -75,6 +75,7 @@ TEST_F(SaveAreaTest, WithoutAHomeInTheEnvironmentTheSaveAreaIsInTheUsersHome)
         {nullptr, userHome + "/.local/share/Game"},
         {"", userHome + "/.local/share/Game"},
         {"relative/home", userHome + "/.local/share/Game"},
+        {"/", userHome + "/.local/share/Game"},
         {"/elsewhere", "/elsewhere/.local/share/Game"},
     };
     for (const auto& c : cases) {
