@@ -3,7 +3,8 @@
 # checks that a fuzz program ended by a fatal signal leaves the input it was running, then fuzzes.
 #   tools/fuzz.sh                      builds every target and runs the check, nothing more
 #   tools/fuzz.sh <name> [options...]  fuzzes fuzz_<name> from its corpus copy in build/fuzz/corpus/<name>
-#                                      (new inputs land there, tests/fuzz_corpus stays as it is);
+#                                      (new inputs land there, tests/fuzz_corpus stays as it is),
+#                                      with the leak suppressions its corpus replay has;
 #                                      options go to libFuzzer, e.g. -max_total_time=600 -fork=3
 # The test command (test.sh) replays every corpus through the same targets in its own build.
 set -euo pipefail
@@ -28,5 +29,7 @@ cmake --build "$build" -j "$(nproc)" --target "fuzz_$name"
 corpus="$build/corpus/$name"
 mkdir -p "$corpus"
 cp -n "$top/tests/fuzz_corpus/$name"/* "$corpus/"
+# The leak suppressions the target's corpus replay runs with (fuzz/CMakeLists.txt writes them).
+export LSAN_OPTIONS="suppressions=$build/leak_suppressions/fuzz_$name.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 cd "$build"
 exec "./fuzz_$name" "$@" "$corpus"

@@ -35,3 +35,10 @@ void AudioSound::ReleaseBuffer()
     }
     alBuffer = 0;
 }
+
+std::string AudioSound::Label() const
+{
+    if (streamed && !streamPath.empty()) return streamPath;
+    if (!fileName.empty()) return fileName;
+    return id >= 0 ? "sound " + std::to_string(id) + " (its data names no file)" : "a sound the game made";
+}

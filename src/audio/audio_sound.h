@@ -11,6 +11,8 @@ constexpr uint32_t kNoAlBuffer = 0xFFFFFFFFu;
 
 struct AudioSound {
     std::string fileName;
+    // Its id among the sound assets; -1 for a sound the game makes while it runs.
+    int32_t id = -1;
     float gain = 1.0f;
     float pitch = 1.0f;
     // The encoded sound file (the bytes after its AUDO entry's length word); not owned, set when the
@@ -51,4 +53,7 @@ struct AudioSound {
     void Release();
     // Deletes the sound buffer only: the sound has none until it is made ready again.
     void ReleaseBuffer();
+    // How messages name the sound: the streamed file's path, else its file name, else (data that
+    // names no file) its id.
+    std::string Label() const;
 };

@@ -4,6 +4,7 @@
 #include <tremor/ivorbisfile.h>
 
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -307,8 +308,8 @@ bool OggDecodeThread::OpenDecoder(OggChannel& channel)
     const int error = Ogg_OpenSound(*sound, channel.reader, &channel.decoder);
     if (error == 0) return true;
     if (error == kOggFileNotOpened) Log("Could not open Ogg file %s\n", sound->streamPath.c_str());
-    else if (sound->streamed) Log("ov_open error %d\n", error);
-    else Log("ov_open_callbacks error %d\n", error);
+    else if (sound->streamed) Log("ov_open error %d (%s)\n", error, sound->Label().c_str());
+    else Log("ov_open_callbacks error %d (%s)\n", error, sound->Label().c_str());
     return false;
 }
 
@@ -321,6 +322,14 @@ void OggDecodeThread::Start(OggChannel& channel, bool loop, int32_t seekMs, bool
     }
     channel.openState = loop ? kOpenLooping : kOpen;
     const vorbis_info* info = ov_info(&channel.decoder, -1);
+    // Damaged headers may claim what no sound buffer takes; the buffers would be refused one by one.
+    if (info && (info->channels < 1 || info->channels > 2 || info->rate < 1 || info->rate > INT32_MAX)) {
+        Log("Ogg sound %s has %d channels at %ld Hz, which cannot be played\n", channel.current->Label().c_str(),
+            info->channels, info->rate);
+        Close(channel);
+        SetPlaying(channel, false);
+        return;
+    }
     channel.channels = info ? info->channels : 1;
     channel.rate = info ? int32_t(info->rate) : 44100;
     SetBuffersCompleted(channel, 0);
@@ -334,7 +343,7 @@ void OggDecodeThread::Start(OggChannel& channel, bool loop, int32_t seekMs, bool
         // Data whose headers open but that decodes to nothing from its start would end its voice
         // in silence: the log says so (a start past the end is no fault of the data).
         const AudioSound& sound = *channel.current;
-        if (seekMs <= 0) Log("Ogg sound %s decodes to no samples\n", (sound.streamed ? sound.streamPath : sound.fileName).c_str());
+        if (seekMs <= 0) Log("Ogg sound %s decodes to no samples\n", sound.Label().c_str());
         return;
     }
     // A pause that came with the play holds the voice at its start until it is resumed.
@@ -351,7 +360,7 @@ size_t OggDecodeThread::FillBuffer(OggChannel& channel, uint32_t buffer)
     while (filled < kHalfBytes) {
         const long got = ov_read(&channel.decoder, out + filled, int(kHalfBytes - filled), nullptr);
         if (got < 0) {
-            Log("ov_read error: %ld\n", got);
+            Log("ov_read error: %ld (%s)\n", got, channel.current->Label().c_str());
             channel.half ^= 1;
             return 0;
         }

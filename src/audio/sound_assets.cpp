@@ -23,7 +23,7 @@ int32_t BufferFormat(int32_t channels, int32_t bitsPerSample)
 // lie for the buffer's life (in the game data) are handed over in place.
 enum class Samples { Transient, InPlace };
 uint32_t MakeBuffer(int32_t format, const uint8_t* bytes, size_t size, int32_t sampleRate, Samples samples,
-                    const char* label, tagIConsole& console)
+                    const char* label, const AudioSound& sound, tagIConsole& console)
 {
     Sound().TakeError();
     uint32_t buffer = 0;
@@ -32,7 +32,7 @@ uint32_t MakeBuffer(int32_t format, const uint8_t* bytes, size_t size, int32_t s
     if (samples == Samples::InPlace) Sound().BufferDataInPlace(buffer, format, bytes, int32_t(size), sampleRate);
     else Sound().BufferData(buffer, format, bytes, int32_t(size), sampleRate);
     if (Sound().TakeError() != snd::kNoError) {
-        console.Output("OpenAL error: buffer data refused (%s)\n", label);
+        console.Output("OpenAL error: buffer data refused (%s) for %s\n", label, sound.Label().c_str());
         Sound().DeleteBuffers(1, &buffer);
         return 0;
     }
@@ -42,9 +42,9 @@ uint32_t MakeBuffer(int32_t format, const uint8_t* bytes, size_t size, int32_t s
 uint32_t DecompressOgg(const AudioSound& sound, tagIConsole& console)
 {
     PcmData pcm;
-    if (!Ogg_DecodeWhole(sound.data, sound.dataSize, sound.fileName.c_str(), pcm, console)) return 0;
+    if (!Ogg_DecodeWhole(sound.data, sound.dataSize, sound.Label().c_str(), pcm, console)) return 0;
     return MakeBuffer(BufferFormat(pcm.channels, pcm.bitsPerSample), pcm.bytes.data(), pcm.bytes.size(), pcm.sampleRate,
-                      Samples::Transient, "DecompressOgg: alBufferData", console);
+                      Samples::Transient, "DecompressOgg: alBufferData", sound, console);
 }
 
 uint32_t LoadWave(const AudioSound& sound, tagIConsole& console)
@@ -53,11 +53,11 @@ uint32_t LoadWave(const AudioSound& sound, tagIConsole& console)
     WavSamples wav;
     const char* failure = "";
     if (!Wav_Find(sound.data, sound.dataSize, wav, failure)) {
-        console.Output("Error reading wave data of %s: %s\n", sound.fileName.c_str(), failure);
+        console.Output("Error reading wave data of %s: %s\n", sound.Label().c_str(), failure);
         return 0;
     }
     return MakeBuffer(BufferFormat(wav.channels, wav.bitsPerSample), wav.bytes, wav.size, wav.sampleRate, Samples::InPlace,
-                      "wave data", console);
+                      "wave data", sound, console);
 }
 
 // A streamed sound's file among the game's own files; false (path unchanged) when it is missing.

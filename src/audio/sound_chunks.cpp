@@ -80,6 +80,7 @@ bool Audio_Load(const ByteSpan& data, size_t payloadOffset, size_t payloadSize)
         data.ReadU32(list.first + 4 * size_t(i), offset);
         if (offset == 0) continue;
         auto sound = std::make_unique<AudioSound>();
+        sound->id = int32_t(i);
         if (!ReadSondEntry(data, offset, *sound, state.assetNames[i])) return false;
         state.assets[i] = std::move(sound);
     }

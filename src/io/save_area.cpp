@@ -21,12 +21,14 @@ std::string SafeFolderName(std::string name)
     return name;
 }
 
+// The folder the save areas of games lie in; "" when the user has none (no XDG_DATA_HOME and no
+// home folder), and then no game has a save area.
 std::string DataHome()
 {
     const std::optional<std::string> xdg = Platform_GetEnv("XDG_DATA_HOME");
     if (xdg && !xdg->empty() && (*xdg)[0] == '/') return *xdg;
-    const std::optional<std::string> home = Platform_GetEnv("HOME");
-    return (home && !home->empty() ? *home : std::string()) + "/.local/share";
+    const std::optional<std::string> home = Platform_UserHome();
+    return home ? *home + "/.local/share" : std::string();
 }
 
 std::string Normalised(const std::string& path)
@@ -93,7 +95,12 @@ void SaveArea_SetGame(const std::string& gameDirectory, const std::string& gameN
 {
     Area().gameDirectory = Normalised(gameDirectory);
     const std::string folder = SafeFolderName(gameName);
-    Area().saveRoot = folder.empty() ? std::string() : Normalised(DataHome() + "/" + folder);
+    const std::string dataHome = folder.empty() ? std::string() : DataHome();
+    if (!folder.empty() && dataHome.empty())
+        ReleaseConsole.Output("No save area for \"%s\": neither XDG_DATA_HOME nor a home folder (HOME, or the user's "
+                              "entry in the password database) is set, so nothing the game saves is kept\n",
+                              folder.c_str());
+    Area().saveRoot = dataHome.empty() ? std::string() : Normalised(dataHome + "/" + folder);
     RemoveUnfinishedWrites();
 }
 

@@ -1,5 +1,6 @@
 #include "io/zip_extract.h"
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -23,10 +24,26 @@ enum class EntryResult {
     Stopped,     // not written, nor any entry after it
 };
 
+// What an extraction may still write: `claimed` bounds the sizes the entries' headers declare (the
+// extraction's bound), `inflated` the bytes that really inflate (what the archive's own size allows).
+struct ExtractionBudget {
+    uint64_t claimed;
+    uint64_t inflated;
+    uint64_t inflationAllowed;   // what `inflated` started from
+};
+
+// The bytes an archive of this size may write in all.
+uint64_t InflationAllowed(uint64_t archiveBytes)
+{
+    const uint64_t byRatio =
+        archiveBytes > UINT64_MAX / kZipInflationLimit ? UINT64_MAX : archiveBytes * kZipInflationLimit;
+    return byRatio > kZipSmallArchiveWrite ? byRatio : kZipSmallArchiveWrite;
+}
+
 // Writes one entry as it inflates, piece by piece, so that no entry is held whole; `budget` is
 // what the whole extraction may still write, lowered by what this entry writes.
 EntryResult ExtractEntry(const ZipLibrary& zip, zip_t* archive, zip_uint64_t index, const std::string& destination,
-                         uint64_t& budget)
+                         ExtractionBudget& budget, const char* archiveName)
 {
     zip_stat_t stat;
     zip.stat_init(&stat);
@@ -43,9 +60,9 @@ EntryResult ExtractEntry(const ZipLibrary& zip, zip_t* archive, zip_uint64_t ind
         DebugConsole.Output("UNZIP: entry %s is too large, not written\n", stat.name);
         return EntryResult::Refused;
     }
-    if (stat.size > budget) {
+    if (stat.size > budget.claimed) {
         DebugConsole.Output("UNZIP: entry %s takes the archive past %llu bytes in all, not written, nor what follows\n",
-                            stat.name, static_cast<unsigned long long>(budget));
+                            stat.name, static_cast<unsigned long long>(budget.claimed));
         return EntryResult::Stopped;
     }
     // An empty destination is the save area itself.
@@ -60,6 +77,7 @@ EntryResult ExtractEntry(const ZipLibrary& zip, zip_t* archive, zip_uint64_t ind
     zip_file_t* file = zip.fopen_index(archive, index, 0);
     uint64_t written = 0;
     bool longer = false;
+    bool overAllowance = false;
     if (file != nullptr) {
         std::vector<uint8_t> piece(kReadPiece);
         for (;;) {
@@ -68,6 +86,10 @@ EntryResult ExtractEntry(const ZipLibrary& zip, zip_t* archive, zip_uint64_t ind
                 break;
             if (written + uint64_t(read) > stat.size) {
                 longer = true;
+                break;
+            }
+            if (written + uint64_t(read) > budget.inflated) {
+                overAllowance = true;
                 break;
             }
             writer.Write(piece.data(), size_t(read));
@@ -79,9 +101,16 @@ EntryResult ExtractEntry(const ZipLibrary& zip, zip_t* archive, zip_uint64_t ind
         DebugConsole.Output("UNZIP: entry %s inflates past its declared size, not written\n", stat.name);
         return EntryResult::Refused;
     }
+    if (overAllowance) {
+        ReleaseConsole.Output("UNZIP: archive \"%s\" inflates to more than the %llu bytes an archive of its size may "
+                              "write: entry %s and those after it are not written\n",
+                              archiveName, static_cast<unsigned long long>(budget.inflationAllowed), stat.name);
+        return EntryResult::Stopped;
+    }
     if (written < stat.size)
         DebugConsole.Output("read underflow detected\n");
-    budget -= written;
+    budget.claimed -= written;
+    budget.inflated -= written;
     if (!folder || !writer.Commit()) {
         DebugConsole.Output("UNZIP: Failed to write compressed file entry :o\n");
         ReleaseConsole.Output("UNZIP: could not write \"%s\" (%s)\n", path.c_str(),
@@ -137,10 +166,12 @@ int32_t Zip_UnzipWithin(const char* archiveName, const char* destination, uint64
         return 0;
     }
     const zip_int64_t count = zip.get_num_entries(archive, 0);
-    uint64_t budget = limit;
+    const int64_t archiveBytes = File_Size(path);
+    const uint64_t allowed = InflationAllowed(archiveBytes > 0 ? uint64_t(archiveBytes) : 0);
+    ExtractionBudget budget{limit, allowed, allowed};
     int32_t extracted = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
-        const EntryResult entry = ExtractEntry(zip, archive, zip_uint64_t(i), destination, budget);
+        const EntryResult entry = ExtractEntry(zip, archive, zip_uint64_t(i), destination, budget, archiveName);
         if (entry == EntryResult::Stopped) break;
         if (entry == EntryResult::Extracted) ++extracted;
     }

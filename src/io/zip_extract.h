@@ -9,7 +9,10 @@
 // not written (its file is left as it was), and one larger than a file may be read back
 // (kFileReadLimit) is not written either. The whole extraction writes
 // at most kZipExtractLimit bytes: the entry that would pass it, and every entry after it, are not
-// written, with a console line.
+// written, with a console line. Nor does it write, in all, more than kZipInflationLimit times the
+// archive's own size (or kZipSmallArchiveWrite, for a small archive): a few bytes that claim and
+// inflate to a huge file would fill the disk. The entry that inflates past that, and every entry
+// after it, are not written, with a line naming the archive.
 #include <cstdint>
 #include <string>
 
@@ -19,6 +22,10 @@
 int32_t Zip_Unzip(const char* archive, const char* destination);
 
 constexpr uint64_t kZipExtractLimit = uint64_t(1) << 30;
+// Game data inflates to a few times its packed size; only data made to inflate (long runs of one
+// byte) reaches a hundred times, as deflate's own bound is about a thousand.
+constexpr uint64_t kZipInflationLimit = 100;
+constexpr uint64_t kZipSmallArchiveWrite = uint64_t(64) << 20;
 // Zip_Unzip with the bound on the bytes written in all given.
 int32_t Zip_UnzipWithin(const char* archive, const char* destination, uint64_t limit);
 

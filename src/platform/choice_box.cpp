@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/endable_box.h"
 #include "platform/environment.h"
 
 namespace {
@@ -27,6 +28,10 @@ int Platform_ShowChoiceBox(const char* title, const char* text, const char* cons
                                  count, data.data(), nullptr};
     int pressed = -1;
     const SdlLibrary* sdl = Sdl_Load();
-    if (!sdl || sdl->ShowMessageBox(&box, &pressed) != 0) return kNotShown;
+    if (!sdl) return kNotShown;
+    int shown = -1;
+    // A termination closes the box as its cancel button does.
+    if (!Platform_RunEndableBox([&] { shown = sdl->ShowMessageBox(&box, &pressed); })) return cancelButton;
+    if (shown != 0) return kNotShown;
     return pressed;
 }

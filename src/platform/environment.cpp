@@ -1,7 +1,9 @@
 #include "platform/environment.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
@@ -10,6 +12,28 @@ std::optional<std::string> Platform_GetEnv(const char* name)
     const char* value = name ? std::getenv(name) : nullptr;
     if (!value) return std::nullopt;
     return std::string(value);
+}
+
+namespace {
+
+// Room for one password database entry where the system does not suggest a size.
+constexpr size_t kPasswordEntryBytes = 16 * 1024;
+
+bool IsHomeFolder(const std::string& path) { return !path.empty() && path[0] == '/' && path != "/"; }
+
+}  // namespace
+
+std::optional<std::string> Platform_UserHome()
+{
+    const std::optional<std::string> home = Platform_GetEnv("HOME");
+    if (home && IsHomeFolder(*home)) return *home;
+    const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? size_t(suggested) : kPasswordEntryBytes);
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    while (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE) buffer.resize(buffer.size() * 2);
+    if (!found || !found->pw_dir || !IsHomeFolder(found->pw_dir)) return std::nullopt;
+    return std::string(found->pw_dir);
 }
 
 std::string Platform_ExecutablePath()

@@ -4,6 +4,9 @@
 #include <string>
 
 std::optional<std::string> Platform_GetEnv(const char* name);
+// The user's home folder: HOME when it is an absolute path other than the file system's root, else
+// the home the password database gives the user; none when neither names such a folder.
+std::optional<std::string> Platform_UserHome();
 // Full path of the running executable ("" when it cannot be read).
 std::string Platform_ExecutablePath();
 // True when a window can be shown (a display server or an explicit SDL video driver).

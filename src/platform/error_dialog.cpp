@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/endable_box.h"
 #include "platform/environment.h"
 #include "platform/message_box.h"
 
@@ -49,7 +50,11 @@ ErrorDialogButton ShowSdlBox(const std::string& text, bool canIgnore)
 
     int pressed = -1;
     const SdlLibrary* sdl = Sdl_Load();
-    if (!sdl || sdl->ShowMessageBox(&data, &pressed) != 0) return ErrorDialogButton::Unavailable;
+    if (!sdl) return ErrorDialogButton::Unavailable;
+    int shown = -1;
+    // A termination closes the box as the window's close button does.
+    if (!Platform_RunEndableBox([&] { shown = sdl->ShowMessageBox(&data, &pressed); })) return ErrorDialogButton::Closed;
+    if (shown != 0) return ErrorDialogButton::Unavailable;
     switch (pressed) {
     case static_cast<int>(ErrorDialogButton::Abort): return ErrorDialogButton::Abort;
     case static_cast<int>(ErrorDialogButton::Ignore): return ErrorDialogButton::Ignore;

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 
 #include "platform/file_paths.h"
@@ -28,9 +29,12 @@ bool WriteAll(int fd, const uint8_t* data, size_t size)
 }
 
 // What a write in progress is called beside the file it will become: the file's name, this mark
-// and the six characters mkstemp fills in.
+// and the six characters mkstemp fills in. A name too long for the folder to hold with them added
+// is cut (TemporaryNameFor), so any name the file itself can have can be written.
 constexpr std::string_view kTemporaryMark = ".partial~";
 constexpr size_t kTemporaryUnique = 6;
+// The longest name of a folder's entry where the file system does not say (Linux's own bound).
+constexpr size_t kUsualNameMax = NAME_MAX;
 // While it is written the fresh file may only be written by its owner: a mode no file the system
 // creates has (it would take a umask of 0466), so a file of the game's own named like one is never
 // taken for an unfinished write.
@@ -62,6 +66,21 @@ bool RemoveUnlessWritten(const std::string& path)
     const bool removed = same && unlink(path.c_str()) == 0;
     close(fd);
     return removed;
+}
+
+// The template mkstemp fills in for a fresh file beside `path`: the file's name with the mark, the
+// name cut at its end when the whole would be longer than the folder's entries may be.
+std::string TemporaryNameFor(const std::string& path)
+{
+    const std::string folder = Path_Parent(path);
+    const size_t slash = path.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const long folderMax = pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    const size_t nameMax = folderMax > 0 ? size_t(folderMax) : kUsualNameMax;
+    const size_t added = kTemporaryMark.size() + kTemporaryUnique;
+    size_t kept = path.size() - nameStart;
+    if (nameMax > added && kept > nameMax - added) kept = nameMax - added;
+    return path.substr(0, nameStart + kept) + std::string(kTemporaryMark) + std::string(kTemporaryUnique, 'X');
 }
 
 }  // namespace
@@ -154,7 +173,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : m_path(path)
         m_error = EISDIR;
         return;
     }
-    m_temporary = path + std::string(kTemporaryMark) + std::string(kTemporaryUnique, 'X');
+    m_temporary = TemporaryNameFor(path);
     m_fd = mkstemp(m_temporary.data());
     if (m_fd < 0) {
         m_error = errno;

@@ -19,7 +19,7 @@ int64_t File_Size(const std::string& path);
 // than kFileReadLimit; `out` is then empty.
 bool File_ReadWhole(const std::string& path, std::vector<uint8_t>& out);
 // Writes the bytes to a fresh file beside `path` (named `path` + ".partial~" and six letters or
-// digits) and renames it over `path`, so the old contents stay whole until the new ones are complete
+// digits, the name cut where the folder could not hold it whole) and renames it over `path`, so the old contents stay whole until the new ones are complete
 // on disk; the folder is synced after the rename so the new name survives a power cut. False (and
 // `path` untouched) on any failure.
 // errno tells why it failed.

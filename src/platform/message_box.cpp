@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/endable_box.h"
 #include "platform/environment.h"
 
 void Platform_PrintMessage(const char* title, const char* text)
@@ -26,7 +27,13 @@ void Platform_ShowMessageBox(const char* title, const char* text, MessageBoxKind
                              : kind == MessageBoxKind::Warning ? SDL_MESSAGEBOX_WARNING
                                                                : SDL_MESSAGEBOX_INFORMATION;
         const SdlLibrary* sdl = Sdl_Load();
-        if (sdl && sdl->ShowSimpleMessageBox(flags, title ? title : "", text ? text : "", nullptr) == 0) return;
+        int shown = -1;
+        // A box a termination closed, or never opened, is not printed either: the run is ending.
+        if (sdl && !Platform_RunEndableBox([&] {
+                shown = sdl->ShowSimpleMessageBox(flags, title ? title : "", text ? text : "", nullptr);
+            }))
+            return;
+        if (shown == 0) return;
     }
     Platform_PrintMessage(title, text);
 }

@@ -5,12 +5,17 @@
 
 #include <cstdio>
 
+#include "platform/endable_box.h"
 #include "platform/platform_process.h"
 
 namespace {
 volatile sig_atomic_t g_terminationRequested = 0;
 
-void NoteTermination(int) { g_terminationRequested = 1; }
+void NoteTermination(int)
+{
+    g_terminationRequested = 1;
+    EndableBox_EndOnTermination();
+}
 }  // namespace
 
 void Platform_AddExitFlush(void (*flush)())
@@ -37,6 +42,8 @@ void Platform_CatchTermination()
     action.sa_flags = SA_RESETHAND | SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
 }
+
+bool Platform_TerminationAsked() { return g_terminationRequested != 0; }
 
 bool Platform_TakeTerminationRequest()
 {

@@ -11,7 +11,10 @@ void Platform_AddExitFlush(void (*flush)());
 [[noreturn]] void Platform_ExitProcess(int code);
 
 // SIGTERM asks the run to end the way closing the window does: the next pump of window messages
-// reports it and the game ends through its own shut-down. A second SIGTERM ends the process at once.
+// reports it and the game ends through its own shut-down; a modal box open meanwhile closes
+// (platform/endable_box.h). A second SIGTERM ends the process at once.
 void Platform_CatchTermination();
 // Whether SIGTERM arrived since the last call.
 bool Platform_TakeTerminationRequest();
+// Whether SIGTERM arrived since the last Platform_TakeTerminationRequest, leaving it to be taken.
+bool Platform_TerminationAsked();

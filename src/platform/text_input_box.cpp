@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/box_window.h"
+#include "platform/process_exit.h"
 #include "platform/sdl_library.h"
 
 namespace {
@@ -53,6 +54,8 @@ TextInputOutcome RunBox(const SdlLibrary& sdl, BoxWindow& window, TextInputForm&
     PixelCanvas canvas(form.Layout().width, form.Layout().height);
     bool drawn = false;
     while (true) {
+        // A termination asked for closes the box as Cancel does; the run then ends.
+        if (Platform_TerminationAsked()) return TextInputOutcome::Cancel;
         if (!drawn) {
             TextInputBox_Draw(form, font, canvas);
             window.Present(canvas);

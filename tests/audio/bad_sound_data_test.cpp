@@ -136,9 +136,13 @@ TEST_F(AudioTest, DamagedSoundsLoadSilentAndTheRestPlay)
     ConsoleLines lines;
     LoadSounds({{.name = "bad_ogg", .kind = kKindDecodeOnLoad, .bytes = {'O', 'g', 'g', 'S', 1, 2, 3}, .fileName = "bad.ogg"},
                 {.name = "bad_wav", .bytes = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, .fileName = "bad.wav"},
-                {.name = "good", .kind = kKindDecodeOnLoad, .bytes = ogg}});
+                {.name = "good", .kind = kKindDecodeOnLoad, .bytes = ogg},
+                {.name = "unnamed", .bytes = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, .fileName = ""}});
     EXPECT_TRUE(lines.Contains("Decoding ogg bad.ogg ...\nError -132 opening ogg stream for bad.ogg\n")) << lines.Text();
     EXPECT_TRUE(lines.Contains("Error reading wave data of bad.wav: no format chunk\n")) << lines.Text();
+    // Data that names no file (its file name zeroed) is named by its id.
+    EXPECT_TRUE(lines.Contains("Error reading wave data of sound 3 (its data names no file): no format chunk\n"))
+        << lines.Text();
     EXPECT_EQ(Audio_GetSound(0)->alBuffer, 0u);
     EXPECT_EQ(Audio_GetSound(1)->alBuffer, 0u);
     EXPECT_EQ(Audio_SoundLength(0), -1.0f) << "a sound without a buffer has no known length";

@@ -281,5 +281,51 @@ TEST_F(StreamsTest, CompressedDataThatDecodesToNothingEndsItsVoiceWithALine)
     }
 }
 
+// The Ogg page's checksum (CRC-32 of polynomial 0x04C11DB7, most significant bit first, over the
+// page with its checksum field zero), put in its field.
+void ResealPage(std::vector<uint8_t>& bytes, size_t pageStart, size_t pageSize)
+{
+    constexpr size_t kChecksumAt = 22;
+    for (size_t i = 0; i < 4; ++i) bytes[pageStart + kChecksumAt + i] = 0;
+    uint32_t crc = 0;
+    for (size_t i = 0; i < pageSize; ++i) {
+        crc ^= uint32_t(bytes[pageStart + i]) << 24;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    for (size_t i = 0; i < 4; ++i) bytes[pageStart + kChecksumAt + i] = uint8_t(crc >> (8 * i));
+}
+
+// A stream whose headers give a channel count or a rate no sound buffer takes is not played: its
+// voice ends with a line naming the sound and what it claims, and no sound-library error is left
+// for the next look to report.
+TEST_F(StreamsTest, AStreamOfAnUnplayableFormatEndsItsVoiceWithALineNamingIt)
+{
+    // The identification header's packet lies in the first page, of 58 bytes: its channel count at
+    // byte 39, its rate at bytes 40 to 43.
+    constexpr size_t kFirstPageSize = 58, kChannelsAt = 39, kRateAt = 40;
+    const std::vector<uint8_t> tone = ReadFixture("tone_1khz_half_s_mono.ogg");
+    ASSERT_EQ(tone[kChannelsAt], 1);
+    std::vector<uint8_t> threeChannels = tone;
+    threeChannels[kChannelsAt] = 3;
+    ResealPage(threeChannels, 0, kFirstPageSize);
+    std::vector<uint8_t> hugeRate = tone;
+    for (size_t i = 0; i < 4; ++i) hugeRate[kRateAt + i] = i < 3 ? 0xF0 : 0xFF;
+    ResealPage(hugeRate, 0, kFirstPageSize);
+    LoadSounds({{.name = "three", .kind = kKindCompressed, .bytes = threeChannels, .fileName = "three.ogg"},
+                {.name = "fast", .kind = kKindCompressed, .bytes = hugeRate, .fileName = "fast.ogg"}});
+    const char* const lines[] = {"Ogg sound three.ogg has 3 channels at 22050 Hz, which cannot be played\n",
+                                 "Ogg sound fast.ogg has 1 channels at 4293980400 Hz, which cannot be played\n"};
+    for (int32_t sound : {0, 1}) {
+        SCOPED_TRACE(sound);
+        ConsoleLines printed;
+        const int32_t id = Audio_PlaySound(sound, 1.0f, false);
+        ASSERT_GE(id, kFirstVoiceId);
+        EXPECT_TRUE(TickUntilFinished(id));
+        Audio_Tick();
+        EXPECT_TRUE(printed.Contains(lines[sound])) << printed.Text();
+        EXPECT_FALSE(printed.Contains("OpenAL error")) << printed.Text();
+    }
+}
+
 }  // namespace
 }  // namespace audio_test

@@ -120,7 +120,7 @@ TEST(DisplayModeChangeTest, AListedModeIsTestedAndSetFullScreenAndAnotherIsRefus
     if (const char* started = std::getenv("GS_TEST_MODES_DISPLAY")) {
         name = started;
     } else {
-        display.emplace("", VirtualDisplay::Kind::DummyModes);
+        display.emplace(400, VirtualDisplay::Kind::DummyModes);
         ASSERT_TRUE(display->Running());
         name = display->Name();
         setenv("GS_TEST_MODES_DISPLAY", name.c_str(), 1);

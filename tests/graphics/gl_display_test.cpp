@@ -78,7 +78,7 @@ TEST(GlDisplayTest, WithADisplayTheDeviceOpensAWindowAndPresentsTheFrameTheRight
     if (const char* started = std::getenv("GS_TEST_DISPLAY")) {
         name = started;
     } else {
-        display.emplace();
+        display.emplace(90, "1280x720x24");
         ASSERT_TRUE(display->Running());
         name = display->Name();
         setenv("GS_TEST_DISPLAY", name.c_str(), 1);

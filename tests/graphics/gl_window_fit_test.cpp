@@ -35,51 +35,27 @@
 #include "graphics/window_ops.h"
 #include "platform/gl_context.h"
 #include "platform/main_window.h"
+#include "virtual_display.h"
 
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-const char* const kXvfb = "/usr/bin/Xvfb";
+using test_display::kXvfb;
+
+std::string MadeFolder(const fs::path& folder)
+{
+    fs::create_directories(folder);
+    return folder.string();
+}
 
 // A display server of one screen size whose screen image lies in a folder of its own.
-class ImagedDisplay {
+class ImagedDisplay : public test_display::VirtualDisplay {
 public:
-    ImagedDisplay(const std::string& screen, const fs::path& folder) : m_folder(folder)
+    ImagedDisplay(const std::string& screen, const fs::path& folder)
+        : VirtualDisplay(200, screen + "x24", {"-fbdir", MadeFolder(folder)})
     {
-        fs::create_directories(folder);
-        for (int number = 200 + getpid() % 50; number < 300; ++number) {
-            const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-            struct stat info;
-            if (stat(lock.c_str(), &info) == 0) continue;
-            m_name = ":" + std::to_string(number);
-            const std::string size = screen + "x24";
-            const std::string dir = folder.string();
-            const char* argv[] = {kXvfb, m_name.c_str(), "-screen", "0", size.c_str(), "-fbdir", dir.c_str(),
-                                  "-nolisten", "tcp", nullptr};
-            if (posix_spawn(&m_pid, kXvfb, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return;
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            for (int wait = 0; wait < 100; ++wait) {
-                if (stat(socket.c_str(), &info) == 0) return;
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            return;
-        }
     }
-    ~ImagedDisplay()
-    {
-        if (m_pid <= 0) return;
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
-    const std::string& Name() const { return m_name; }
-    bool Running() const { return m_pid > 0; }
-
-private:
-    fs::path m_folder;
-    pid_t m_pid = -1;
-    std::string m_name;
 };
 
 // The screen as the display server holds it (an XWD image: a big-endian header, then 32-bit pixels

@@ -1,12 +1,14 @@
 // Where names lead: the save area and the game's folder, and what is refused.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,79 @@ TEST_F(SaveAreaTest, SaveAreaIsTheGameNameUnderTheDataHome)
     EXPECT_EQ(SaveArea_Root(), home + "/.local/share/Game");
     SaveArea_SetGame(game.string(), "../a/b");
     EXPECT_EQ(SaveArea_Root(), home + "/.local/share/.._a_b");
+}
+
+// The environment's HOME for the length of a test.
+class HomeScope {
+public:
+    explicit HomeScope(const char* home)
+    {
+        if (const char* previous = std::getenv("HOME")) m_previous = previous;
+        if (home) setenv("HOME", home, 1);
+        else unsetenv("HOME");
+    }
+    ~HomeScope()
+    {
+        if (m_previous) setenv("HOME", m_previous->c_str(), 1);
+        else unsetenv("HOME");
+    }
+
+private:
+    std::optional<std::string> m_previous;
+};
+
+// Without XDG_DATA_HOME and an absolute HOME, the save area lies in the home the password database
+// gives the user, never at the file system's root.
+TEST_F(SaveAreaTest, WithoutAHomeInTheEnvironmentTheSaveAreaIsInTheUsersHome)
+{
+    const struct passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    const std::string userHome = user->pw_dir;
+    ASSERT_EQ(userHome[0], '/');
+    unsetenv("XDG_DATA_HOME");
+    const struct {
+        const char* home;
+        std::string root;
+    } cases[] = {
+        {nullptr, userHome + "/.local/share/Game"},
+        {"", userHome + "/.local/share/Game"},
+        {"relative/home", userHome + "/.local/share/Game"},
+        {"/", userHome + "/.local/share/Game"},
+        {"/elsewhere", "/elsewhere/.local/share/Game"},
+    };
+    for (const auto& c : cases) {
+        HomeScope scope(c.home);
+        SaveArea_SetGame(game.string(), "Game");
+        EXPECT_EQ(SaveArea_Root(), c.root) << (c.home ? c.home : "(unset)");
+    }
+    EXPECT_EQ(Printed("No save area"), 0);
+}
+
+// A user with no home at all (no HOME, no entry in the password database) gets no save area, with a
+// line saying so, and every save is refused rather than written below the root.
+TEST_F(SaveAreaTest, AUserWithoutAHomeHasNoSaveAreaAndIsTold)
+{
+    if (getuid() != 0) GTEST_SKIP() << "taking a user id the password database does not know needs root";
+    constexpr uid_t kUnknownUser = 54321;
+    ASSERT_EQ(getpwuid(kUnknownUser), nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        unsetenv("XDG_DATA_HOME");
+        unsetenv("HOME");
+        if (setuid(kUnknownUser) != 0) _exit(10);
+        ConsoleLines().clear();
+        SaveArea_SetGame(game.string(), "Game");
+        if (!SaveArea_Root().empty()) _exit(11);
+        if (Printed("No save area for \"Game\": neither XDG_DATA_HOME nor a home folder") != 1) _exit(12);
+        if (LoadSave_WriteSaveFile("slot.sav", "x", 1)) _exit(13);
+        if (Printed("Error! not allowing save with filename 'slot.sav'") != 1) _exit(14);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 setuid, 11 a save area, 12 no line, 13 written, 14 no refusal";
+    EXPECT_FALSE(fs::exists("/.local/share/Game"));
 }
 
 // A save ended by kill -9 leaves its fresh file beside the old one: opening the save area removes
@@ -159,6 +234,36 @@ TEST_F(SaveAreaTest, AnAtomicWriteLeavesOnlyItsFile)
     EXPECT_FALSE(File_IsUnfinishedWrite((save / "slot.dat.partial~abc123").string()));
     fs::permissions(save / "slot.dat.partial~abc123", fs::perms::owner_write);
     EXPECT_TRUE(File_IsUnfinishedWrite((save / "slot.dat.partial~abc123").string()));
+}
+
+// Any name the folder can hold can be saved, up to the longest, though its fresh file's mark would
+// not fit beside it; the fresh file of a long name is still taken for one by the sweep. A name
+// longer than the folder can hold is refused as the file system refuses it.
+TEST_F(SaveAreaTest, NamesUpToTheLongestTheFolderHoldsAreSaved)
+{
+    const size_t longest = size_t(pathconf(data.c_str(), _PC_NAME_MAX));
+    for (const size_t length : {longest - 15, longest - 14, longest - 1, longest}) {
+        const std::string name(length, 'n');
+        EXPECT_TRUE(LoadSave_WriteSaveFile(name.c_str(), "saved", 5)) << length;
+        EXPECT_EQ(ReadFile(save / name), "saved") << length;
+        EXPECT_TRUE(LoadSave_WriteSaveFile(name.c_str(), "again", 5)) << length;
+        EXPECT_EQ(ReadFile(save / name), "again") << length;
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(save)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names.size(), 4u) << "no fresh file is left behind";
+
+    const std::string tooLong(longest + 1, 'n');
+    EXPECT_FALSE(LoadSave_WriteSaveFile(tooLong.c_str(), "x", 1));
+    EXPECT_EQ(Printed("(File name too long)"), 1);
+
+    // The fresh file of a save of the longest name in progress is one the sweep knows.
+    AtomicFileWriter writing((save / std::string(longest, 'k')).string());
+    ASSERT_TRUE(writing.Write("half", 4));
+    size_t fresh = 0;
+    for (const auto& entry : fs::directory_iterator(save))
+        if (File_IsUnfinishedWrite(entry.path().string())) ++fresh;
+    EXPECT_EQ(fresh, 1u);
 }
 
 TEST_F(SaveAreaTest, NamesMapIntoTheirRootOrAreRefused)

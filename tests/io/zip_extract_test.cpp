@@ -112,6 +112,28 @@ TEST_F(ZipExtractTest, TheWholeExtractionStopsAtItsBound)
     EXPECT_EQ(kZipExtractLimit, uint64_t(1) << 30);
 }
 
+// A small archive whose entry inflates to far more than an archive of its size can hold of real
+// data (a hundred times, at least kZipSmallArchiveWrite) stops there: that entry is not written,
+// nor any after it, and a line names the archive. Before it the entries are written.
+TEST_F(ZipExtractTest, AnArchiveWritesNoMoreThanItsSizeAllows)
+{
+    {
+        const std::string zeros(kZipSmallArchiveWrite + 1, '\0');
+        WriteArchive(save / "bomb.zip", {{"first.txt", "f"}, {"big.bin", zeros}, {"after.txt", "a"}});
+    }
+    ASSERT_LT(fs::file_size(save / "bomb.zip") * kZipInflationLimit, kZipSmallArchiveWrite);
+    EXPECT_EQ(Zip_Unzip("bomb.zip", "out"), 1);
+    EXPECT_EQ(ReadFile(save / "out" / "first.txt"), "f");
+    EXPECT_FALSE(fs::exists(save / "out" / "big.bin"));
+    EXPECT_FALSE(fs::exists(save / "out" / "after.txt"));
+    EXPECT_EQ(Printed("UNZIP: archive \"bomb.zip\" inflates to more than the " + std::to_string(kZipSmallArchiveWrite) +
+                      " bytes an archive of its size may write: entry big.bin and those after it are not written"),
+              1);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(save / "out")) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"first.txt"}) << "no fresh file is left behind";
+}
+
 // An entry is written as it inflates: a small archive holding a large entry takes no more memory
 // than a piece of it, and the file arrives whole.
 TEST_F(ZipExtractTest, ALargeEntryIsWrittenWithoutBeingHeldWhole)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/process_exit.h"
 #include "platform/text_input_box.h"
 
 namespace {
@@ -115,6 +118,28 @@ TEST_F(TextInputBoxTest, TheTextTypedComesBackOnOkAndTheDefaultStaysOnCancel)
         ASSERT_EQ(request.fields.size(), 1u);
         EXPECT_EQ(request.fields[0].text, c.text) << c.what;
     }
+}
+
+// A termination asked for while the box waits (SIGTERM) closes it as Cancel does, and stays asked
+// for, so the game then ends. (A box the termination left open takes the Return pressed after it.)
+TEST_F(TextInputBoxTest, ATerminationClosesTheBoxAsCancel)
+{
+    Platform_CatchTermination();
+    TextInputBoxRequest request = Query("gel");
+    Push({Typed("xyz")});
+    std::thread terminator([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        kill(getpid(), SIGTERM);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        SDL_Event ok = Key(SDLK_RETURN);
+        SDL_PushEvent(&ok);
+    });
+    std::string why;
+    const TextInputBoxResult result = Platform_ShowTextInputBox(request, why);
+    terminator.join();
+    EXPECT_EQ(result, TextInputBoxResult::Cancel);
+    EXPECT_EQ(request.fields[0].text, "gel");
+    EXPECT_TRUE(Platform_TakeTerminationRequest());
 }
 
 TEST_F(TextInputBoxTest, ALoginTakesBothFieldsAndNeverPrintsThePassword)

@@ -94,7 +94,7 @@ TEST_F(VMVariablesTest, InstanceCodeFromTheStackWithTheIdBias)
 }
 
 // Instance codes near the ends of the int range with the bias: the sum wraps to a code that names
-// no instance, for reads and writes alike, and the run reports it.
+// no instance, for reads and writes alike, and the run reports it with the code the sum stands for.
 TEST_F(VMVariablesTest, TheIdBiasOnTheLargestInstanceCodesNamesNoInstance)
 {
     struct Case {
@@ -103,9 +103,9 @@ TEST_F(VMVariablesTest, TheIdBiasOnTheLargestInstanceCodesNamesNoInstance)
         const char* text;
     };
     const Case cases[] = {
-        {INT32_MAX, true, "Unable to find any instance for object index '-2147383649'"},
-        {INT32_MAX - kFirstInstanceId + 1, true, "Unable to find any instance for object index '-2147483648'"},
-        {INT32_MAX, false, "Variable references invalid object (-2147383649)"},
+        {INT32_MAX, true, "Unable to find any instance for object index '2147583647'"},
+        {INT32_MAX - kFirstInstanceId + 1, true, "Unable to find any instance for object index '2147483648'"},
+        {INT32_MAX, false, "Variable references invalid object (2147583647)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + (c.read ? " read" : " written"));

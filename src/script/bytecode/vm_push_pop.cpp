@@ -91,6 +91,17 @@ uint8_t* ReadReference(uint32_t word, uint8_t* sp, const uint32_t* operand, Vari
     return sp;
 }
 
+// The instance code as the program gave it, for messages: a code the id bias wrapped past the
+// largest int (the only way a biased code falls below INT32_MIN + kFirstInstanceId) is the sum it
+// stands for.
+long long CodeAsGiven(const VariableReference& ref)
+{
+    constexpr long long kIntRange = 1LL << 32;
+    if ((ref.bits & kVMVarInstanceIdBias) && ref.code < INT32_MIN + kFirstInstanceId)
+        return static_cast<long long>(ref.code) + kIntRange;
+    return ref.code;
+}
+
 const char* VariableName(VMContext* context, int32_t code, int32_t id)
 {
     return Code_Variable_NameOf(VM_CodeName(context), code, id);
@@ -243,7 +254,7 @@ AccessResult ReadVariable(VMContext* context, const VariableReference& ref, Scri
     default: {
         const AccessResult read = Variable_GetOnTarget(ref.code, ref.id, ref.index, &result);
         if (read.Is(AccessFault::MissingTarget))
-            VM_ErrorInContext(context, "Unable to find any instance for object index '%d' name '%s'", ref.code,
+            VM_ErrorInContext(context, "Unable to find any instance for object index '%lld' name '%s'", CodeAsGiven(ref),
                               Variable_TargetObjectName(ref.code));
         return read;
     }
@@ -280,7 +291,7 @@ bool PlainPropertyOperand(uint32_t word, const uint32_t* operand)
                           VariableName(context, ref.code, ref.id), ref.id, ref.index);
         break;
     case AccessFault::MissingTarget:
-        VM_ErrorInContext(context, "Unable to find any instance for object index '%d' name '%s'", ref.code,
+        VM_ErrorInContext(context, "Unable to find any instance for object index '%lld' name '%s'", CodeAsGiven(ref),
                           Variable_TargetObjectName(ref.code));
         break;
     case AccessFault::Failed:
@@ -703,7 +714,7 @@ uint8_t* MoveElementDown(uint32_t word, uint8_t* sp, VMContext* context)
         } else if (ref.code >= 0) {
             written = Variable_SetOnTarget(ref.code, ref.id, ref.index, &value);
         } else {
-            VM_ErrorInContext(context, "Pop :: Execution Error - Variable references invalid object (%d).%s", ref.code,
+            VM_ErrorInContext(context, "Pop :: Execution Error - Variable references invalid object (%lld).%s", CodeAsGiven(ref),
                               VariableName(context, ref.code, ref.id));
         }
         break;

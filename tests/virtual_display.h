@@ -1,8 +1,9 @@
 #pragma once
-// A display server for one test, started on a display number nothing else uses and stopped with the
-// object: Debian's Xvfb (one screen of the given size, whose only mode is that size), or Debian's X
-// server with its dummy video driver, whose one monitor lists several display modes that a full-screen
-// window can switch between.
+// A display server for one test, started on the first display number from `first` on (below
+// `first` + 100) that nothing else holds, and stopped with the object. Tests that may run at the
+// same time start from numbers of their own. Debian's Xvfb: `screen` is its "WxHxD" (its only
+// mode), `extra` arguments go to the server as they are. Or Debian's X server with its dummy video
+// driver, whose one monitor lists several display modes that a full-screen window can switch between.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -55,21 +57,18 @@ class VirtualDisplay {
 public:
     enum class Kind { Xvfb, DummyModes };
 
-    explicit VirtualDisplay(const std::string& screen = "1280x720x24", Kind kind = Kind::Xvfb)
+    VirtualDisplay(int first, const std::string& screen, const std::vector<std::string>& extra = {})
     {
-        for (int number = 90 + getpid() % 50; number < 200; ++number) {
-            const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-            struct stat info;
-            if (stat(lock.c_str(), &info) == 0) continue;
-            m_name = ":" + std::to_string(number);
-            if (!Spawn(kind, screen, number)) return;
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            for (int wait = 0; wait < 200; ++wait) {
-                if (stat(socket.c_str(), &info) == 0) return;
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
+        Start(first, [&](int) { return SpawnXvfb(screen, extra); });
+    }
+    // The dummy driver's server (its screen is the configuration's).
+    VirtualDisplay(int first, Kind kind)
+    {
+        if (kind == Kind::Xvfb) {
+            Start(first, [&](int) { return SpawnXvfb("1280x720x24", {}); });
             return;
         }
+        Start(first, [&](int number) { return SpawnDummy(number); });
     }
     ~VirtualDisplay()
     {
@@ -80,16 +79,47 @@ public:
         if (!m_config.empty()) std::remove(m_config.c_str());
         if (!m_log.empty()) std::remove(m_log.c_str());
     }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
     const std::string& Name() const { return m_name; }
     bool Running() const { return m_pid > 0; }
 
 private:
-    bool Spawn(Kind kind, const std::string& screen, int number)
+    template <typename Spawn>
+    void Start(int first, Spawn spawn)
     {
-        if (kind == Kind::Xvfb) {
-            const char* argv[] = {kXvfb, m_name.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr};
-            return posix_spawn(&m_pid, kXvfb, nullptr, nullptr, const_cast<char**>(argv), environ) == 0;
+        constexpr int kNumbersTried = 100;
+        const int start = first + getpid() % (kNumbersTried / 2);
+        for (int number = start; number < first + kNumbersTried; ++number) {
+            const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+            struct stat info;
+            if (stat(lock.c_str(), &info) == 0) continue;
+            m_name = ":" + std::to_string(number);
+            if (!spawn(number)) {
+                m_pid = -1;
+                return;
+            }
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+            for (int wait = 0; wait < 200; ++wait) {
+                if (stat(socket.c_str(), &info) == 0) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            return;
         }
+    }
+    bool SpawnXvfb(const std::string& screen, const std::vector<std::string>& extra)
+    {
+        std::vector<std::string> words = {kXvfb, m_name, "-screen", "0", screen};
+        words.insert(words.end(), extra.begin(), extra.end());
+        words.insert(words.end(), {"-nolisten", "tcp"});
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        return posix_spawn(&m_pid, kXvfb, nullptr, nullptr, argv.data(), environ) == 0;
+    }
+    bool SpawnDummy(int number)
+    {
         const std::string stem = "/tmp/gs-test-display-" + std::to_string(getpid()) + "-" + std::to_string(number);
         m_config = stem + ".conf";
         m_log = stem + ".log";
