@@ -113,6 +113,8 @@ void CInstance::CopyFrom(CInstance& source)
             cell->kindWord = m_initialKind;
         }
     }
+    // Variables the source was given by name past the slots of its kind come along.
+    RaiseMapSlotCount(source.SlotCount());
     if (SlotMap* theirs = source.GetSlotMap()) {
         int32_t cursor = -1;
         int32_t key = 0;

@@ -115,6 +115,15 @@ void QMObjectBase::SetDenseCount(uint32_t count)
     m_denseLimit = count;
 }
 
+void QMObjectBase::RaiseMapSlotCount(uint32_t count)
+{
+    if (m_denseSlots != nullptr || count <= m_slotCount)
+        return;
+    m_slotCount = count;
+    if (m_slotCapacity < static_cast<int32_t>(count))
+        m_slotCapacity = static_cast<int32_t>(count);
+}
+
 void QMObjectBase::SetDenseSlots(ScriptValue* slots, uint32_t count)
 {
     m_denseSlots = slots;

@@ -111,6 +111,10 @@ public:
     void ResizeDenseCells(uint32_t capacity);
     // The slot count of an object with dense cells, at most its capacity.
     void SetDenseCount(uint32_t count);
+    // Lets an object whose slots live in its slot map take every id below `count` (a variable a
+    // script makes by name past the slots the object was made with). The ids it had stay where
+    // they are; an object with dense cells keeps its count.
+    void RaiseMapSlotCount(uint32_t count);
 
     // Public state, read and set by the runtime, the collector and derived classes.
     CVariableList* m_variables = nullptr;  // named variables; object-model objects only

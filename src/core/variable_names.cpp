@@ -62,6 +62,19 @@ void NameSlot(NameTable& table, int32_t slot, const char* name)
     table.indexStale = true;
 }
 
+// A new slot at the table's end named `name`; the slots before it keep their numbers.
+int32_t AppendSlot(NameTable& table, const char* name)
+{
+    const int32_t slot = table.count;
+    const size_t count = static_cast<size_t>(slot) + 1;
+    MemoryManager::ResizeBlockRef(table.names, sizeof(char*) * count, __FILE__, __LINE__);
+    MemoryManager::ResizeBlockRef(table.hashes, sizeof(int32_t) * count, __FILE__, __LINE__);
+    table.names[slot] = nullptr;
+    table.count = slot + 1;
+    NameSlot(table, slot, name);
+    return slot;
+}
+
 bool SlotHasName(const NameTable& table, int32_t slot, int32_t hash, const char* name)
 {
     // A name handed out by this table is its own text: no compare.
@@ -327,6 +340,19 @@ int32_t Code_Variable_IdOfNameOn(const QMObjectBase& holder, const char* name)
                          : &holder == GlobalVar_Object() ? Code_Variable_GlobalSlotOf(name)
                                                          : Code_Variable_InstanceSlotOf(name);
     return slot >= 0 ? kGameVariableIdBase + slot : -1;
+}
+
+int32_t Code_Variable_InternInstanceName(const char* name)
+{
+    if (name == nullptr)
+        return -1;
+    const int32_t row = BuiltinVariable_Find(name);
+    if (row >= 0)
+        return row;
+    if (!Names().scopeTablesSized || Names().formatVersion < kPerScopeTablesVersion)
+        return Code_Variable_InternName(name);
+    const int32_t slot = Code_Variable_InstanceSlotOf(name);
+    return kGameVariableIdBase + (slot >= 0 ? slot : AppendSlot(Names().instanceNames, name));
 }
 
 const char* Code_Variable_NameOf(const char* codeName, int32_t scope, int32_t id)

@@ -70,6 +70,11 @@ int32_t Code_Variable_LookupSlot(const QMObjectBase& object, const HashedName& n
 // table for the global object, in the object model too, else the instance table), or -1 when no
 // variable of that scope has the name; in any other game Code_Variable_Intern.
 int32_t Code_Variable_IdOfNameOn(const QMObjectBase& holder, const char* name);
+// The id of an instance variable named at run time, making one for a new name: a built-in
+// variable's row index; with per-scope tables, 100000 + the first instance slot with that name, a
+// name no instance slot has taking a new slot after all of them (so no slot the code was given
+// moves); in any other game Code_Variable_InternName. -1 for no name.
+int32_t Code_Variable_InternInstanceName(const char* name);
 
 // Ids below 100000 name the built-in variable (BuiltinVariable_NameOf); others Code_Variable_NameOfId.
 const char* Code_Variable_NameOf(const char* codeName, int32_t scope, int32_t id);

@@ -424,6 +424,71 @@ TEST_F(BytecodeEndToEndTest, ScriptCallsAndVariablesByNameAnswerAsTheGameExpects
     EXPECT_TRUE(result.output.ends_with("\nundefined\n")) << result.output;
 }
 
+// The listing of a call with these arguments (each a number, or a quoted text), its answer
+// shown, or dropped when `show` is false.
+std::string CallListing(const std::string& builtin, const std::vector<std::string>& arguments, bool show)
+{
+    std::string code;
+    for (auto argument = arguments.rbegin(); argument != arguments.rend(); ++argument) {
+        const bool text = argument->front() == '"';
+        code += (text ? "    push.s " : "    push.i.e ") + *argument + (text ? "\n    conv.s.v\n" : "\n    conv.i.v\n");
+    }
+    code += "    call.i " + builtin + " " + std::to_string(arguments.size()) + "\n";
+    if (show)
+        code += "    call.i show_debug_message 1\n";
+    return code + "    popz.v\n";
+}
+
+// The local variable built-ins make a variable of a name the game's code never uses, in an
+// object's Create event: each instance sees only what it set itself, and the slots the code was
+// given keep their values.
+TEST_F(BytecodeEndToEndTest, LocalFormsMakeAVariableOfANewNameOnTheCallingInstance)
+{
+    struct Form {
+        std::string set, get;
+        std::vector<std::string> name, indices, value;
+        const char* answer;
+    };
+    const Form forms[] = {
+        {"variable_local_set", "variable_local_get", {"\"brandnew\""}, {}, {"5"}, "5"},
+        {"variable_local_array_set", "variable_local_array_get", {"\"brandarr\""}, {"3"}, {"7"}, "7"},
+        {"variable_local_array2_set", "variable_local_array2_get", {"\"brandarr2\""}, {"2", "5"}, {"9"}, "9"},
+    };
+    // known = 3 by the code; then per form: exists, set, exists, get.
+    std::string create = "    push.i.e 3\n    conv.i.v\n    pop.v.v self.known\n";
+    std::string perInstance;
+    for (const Form& form : forms) {
+        std::vector<std::string> address = form.name;
+        address.insert(address.end(), form.indices.begin(), form.indices.end());
+        std::vector<std::string> store = address;
+        store.insert(store.end(), form.value.begin(), form.value.end());
+        create += CallListing("variable_local_exists", form.name, true);
+        create += CallListing(form.set, store, false);
+        create += CallListing("variable_local_exists", form.name, true);
+        create += CallListing(form.get, address, true);
+        perInstance += std::string("0\n1\n") + form.answer + "\n";
+    }
+    create += "    push.v self.known\n    call.i show_debug_message 1\n    popz.v\n    exit.i\n";
+    perInstance += "3\n";
+
+    ContainerWriter w;
+    w.Gen8({.formatVersion = 15, .name = "bytecode_test", .gameName = "bytecode_test", .roomOrder = {0}});
+    ObjectRecord holder{.name = "obj_holder"};
+    holder.events[0] = {{.number = 0, .actionCodeIds = {1}}};
+    w.Objects({holder});
+    w.Rooms({{.name = "room0",
+              .creationCodeId = 0,
+              .instances = {{.x = 1, .y = 1, .objectIndex = 0, .id = 100001},
+                            {.x = 2, .y = 2, .objectIndex = 0, .id = 100002}}}});
+    w.Bytecode(BytecodeProgram{.entries = {{.name = "ksl_RoomCC_room0_Create", .source = CallListing("game_end", {}, false) + "    exit.i\n"},
+                                           {.name = "ksl_Object_obj_holder_Create_0", .source = create}}});
+    const Bytes game = w.Finish();
+    ASSERT_FALSE(game.empty()) << w.Error();
+    const RunResult result = Run(game);
+    EXPECT_EQ(result.exitCode, 0) << result.output << result.debugLog;
+    EXPECT_EQ(result.output, perInstance + perInstance) << result.debugLog;
+}
+
 // This runner is a native build: a bytecode game, like a compiled one, reaches the built-in
 // script_execute, never the interpreter's own call (whatever an earlier pass left).
 TEST(BytecodeInterpreterStartTest, EveryGameKeepsTheBuiltInScriptExecute)

@@ -39,7 +39,7 @@ inline ScriptValue Real(double v) { return ScriptValue::MakeReal(v); }
 // Runs the built-in as compiled code does, with self and other; the arguments stay owned by the
 // caller.
 inline void CallWith(Held& result, const char* name, CInstance* self, CInstance* other,
-                     std::initializer_list<const ScriptValue*> arguments)
+                     const std::vector<const ScriptValue*>& arguments)
 {
     RegisterMiscOnce();
     int32_t id = -1;
@@ -49,7 +49,7 @@ inline void CallWith(Held& result, const char* name, CInstance* self, CInstance*
     Builtin_CallById(self, other, &result.v, static_cast<int32_t>(pointers.size()), id, pointers.data());
 }
 
-inline void Call(Held& result, const char* name, CInstance* self, std::initializer_list<const ScriptValue*> arguments)
+inline void Call(Held& result, const char* name, CInstance* self, const std::vector<const ScriptValue*>& arguments)
 {
     CallWith(result, name, self, self, arguments);
 }

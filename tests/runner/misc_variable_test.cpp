@@ -2,14 +2,16 @@
 
 #include <string>
 
-#include "core/instance_record_state.h"
+#include "core/byte_stream.h"
 #include "core/counted_array.h"
+#include "core/instance_record_state.h"
 #include "core/global_variables.h"
 #include "core/instance.h"
 #include "core/variable_names.h"
 #include "event_test_support.h"
 #include "global_variables_test_support.h"
 #include "misc_test_support.h"
+#include "runner/instances/instance_save.h"
 #include "runner_test_support.h"
 
 using event_test::EventWorld;
@@ -56,7 +58,7 @@ protected:
         GlobalVariablesTest::TearDown();
     }
 
-    static ScriptValue Get(const char* builtin, std::initializer_list<const ScriptValue*> arguments,
+    static ScriptValue Get(const char* builtin, const std::vector<const ScriptValue*>& arguments,
                            CInstance* on = nullptr)
     {
         Held result;
@@ -272,7 +274,7 @@ TEST_F(VariableBuiltinsTest, LocalFormsReachTheInstancesBuiltInVariables)
     EXPECT_EQ(self->y, 50.0f);
 }
 
-TEST_F(VariableBuiltinsTest, NamesWithoutASlotAreRefusedQuietly)
+TEST_F(VariableBuiltinsTest, NamesWithoutASlotAreRefusedQuietlyByTheGlobalForms)
 {
     ConsoleCapture console;
     event_test::ErrorsReturn errors;
@@ -280,12 +282,11 @@ TEST_F(VariableBuiltinsTest, NamesWithoutASlotAreRefusedQuietly)
     const ScriptValue one = Real(1);
     const ScriptValue huge = Real(-2147483648.0);
     Held result;
-    for (const char* builtin : {"variable_global_set", "variable_local_set"})
-        Call(result, builtin, self, {&fresh.v, &one});
-    for (const char* builtin : {"variable_global_get", "variable_local_get"}) {
-        Held read(Get(builtin, {&fresh.v}, self));
-        EXPECT_TRUE(read.v.Is(ValueKind::Undefined)) << builtin;
-    }
+    Call(result, "variable_global_set", self, {&fresh.v, &one});
+    Held read(Get("variable_global_get", {&fresh.v}, self));
+    EXPECT_TRUE(read.v.Is(ValueKind::Undefined));
+    Held exists(Get("variable_global_exists", {&fresh.v}, self));
+    EXPECT_EQ(exists.v.real, 0.0);
     // An index so negative that it packs to no element does not address the whole variable: the
     // value lands nowhere (the accessors turn the variable into an array, as for any negative row).
     Held name("mv_score");
@@ -302,6 +303,77 @@ TEST_F(VariableBuiltinsTest, NamesWithoutASlotAreRefusedQuietly)
         EXPECT_EQ(element.v.real, 0.0);
     }
     EXPECT_EQ(console.Text().find("ERROR!!!"), std::string::npos) << console.Text();
+}
+
+// A name no slot has yet (a game of any format before per-scope tables names its variables
+// through the name list): each local form makes the variable on the calling instance alone, a
+// later read there finds it, and the variables the instance already had keep their values, in
+// the instance and in its copies.
+TEST_F(VariableBuiltinsTest, LocalFormsMakeAVariableOfANewNameOnTheCallingInstanceOnly)
+{
+    ConsoleCapture console;
+    CInstance* other = world->Make(0, 56.0f, 78.0f);
+    Held kept("mv_score");
+    const ScriptValue forty = Real(40);
+    Held result;
+    Call(result, "variable_local_set", self, {&kept.v, &forty});
+
+    const ScriptValue two = Real(2);
+    const ScriptValue three = Real(3);
+    const ScriptValue five = Real(5);
+    struct Form {
+        const char* set;
+        const char* get;
+        std::vector<const ScriptValue*> indices;
+        double value;
+    };
+    const Form forms[] = {
+        {"variable_local_set", "variable_local_get", {}, 5.0},
+        {"variable_local_array_set", "variable_local_array_get", {&three}, 7.0},
+        {"variable_local_array2_set", "variable_local_array2_get", {&two, &five}, 9.0},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.set);
+        Held name(NameNotInternedYet("mv_brand_new").c_str());
+        const ScriptValue value = Real(form.value);
+        std::vector<const ScriptValue*> address{&name.v};
+        address.insert(address.end(), form.indices.begin(), form.indices.end());
+        std::vector<const ScriptValue*> store = address;
+        store.push_back(&value);
+        const int32_t namesBefore = Code_Variable_NameCount();
+        Held before(Get("variable_local_exists", {&name.v}, self));
+        EXPECT_EQ(before.v.real, 0.0);
+        Held resultOfSet;
+        Call(resultOfSet, form.set, self, store);
+        EXPECT_EQ(Code_Variable_NameCount(), namesBefore + 1);   // the new name was added once
+
+        Held exists(Get("variable_local_exists", {&name.v}, self));
+        EXPECT_EQ(exists.v.real, 1.0);
+        const std::vector<const ScriptValue*>& read = address;
+        Held got(Get(form.get, read, self));
+        EXPECT_TRUE(got.v.Is(ValueKind::Real));
+        EXPECT_EQ(got.v.real, form.value);
+        // Another instance of the same object has no such variable.
+        Held elsewhere(Get("variable_local_exists", {&name.v}, other));
+        EXPECT_EQ(elsewhere.v.real, 0.0);
+        Held elsewhereRead(Get(form.get, read, other));
+        EXPECT_TRUE(elsewhereRead.v.Is(ValueKind::Undefined));
+        // A copy of the instance holds it too, and so does an instance loaded from its record.
+        CInstance* copy = world->Make(0, 0.0f, 0.0f);
+        copy->CopyFrom(*self);
+        Held copied(Get(form.get, read, copy));
+        EXPECT_EQ(copied.v.real, form.value);
+        CByteStream record;
+        Instance_Save(*self, record);
+        record.SetPosition(0);
+        CInstance* loaded = world->Make(0, 0.0f, 0.0f);
+        ASSERT_TRUE(Instance_Load(*loaded, record, false));
+        Held reloaded(Get(form.get, read, loaded));
+        EXPECT_EQ(reloaded.v.real, form.value);
+    }
+    Held still(Get("variable_local_get", {&kept.v}, self));
+    EXPECT_EQ(still.v.real, 40.0);
+    EXPECT_EQ(console.Text().find("ERROR"), std::string::npos) << console.Text();
 }
 
 }  // namespace

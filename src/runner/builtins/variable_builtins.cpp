@@ -3,9 +3,11 @@
 // a bytecode game the slot of its scope that carries the name).
 //
 // The plain forms (no indices) address the whole variable, so a variable holding a number or a
-// string reads and writes as it is. A name that has no slot on the global object (or on the
-// instance), such as a name seen for the first time, or the name of a built-in variable in the
-// global forms, is refused quietly: exists answers 0, get leaves undefined, set does nothing.
+// string reads and writes as it is. A name that has no slot on the global object, such as a name
+// seen for the first time, or the name of a built-in variable, is refused quietly by the global
+// forms: exists answers 0, get leaves undefined, set does nothing. The local forms make a variable
+// of any name: a new name gets an id past every slot the game's code uses, and a set gives the
+// calling instance (that one only) a slot for it; until then it reads as absent.
 #include <cstdint>
 
 #include "core/argument_getters.h"
@@ -78,14 +80,15 @@ bool GlobalId(const ScriptValue* arguments, int32_t& id)
     return id >= kGameVariableIdBase && HasGameVariable(*global, id);
 }
 
-// The id of the name (argument 0) on the calling instance: a built-in variable or one of its slots.
+// The id of the name (argument 0) for the calling instance: a built-in variable's, or an instance
+// variable's (made for a new name), whether or not the instance has a slot for it yet.
 bool LocalId(CInstance* self, const ScriptValue* arguments, int32_t& id)
 {
     if (self == nullptr) return false;
     const char* name = Arg_GetString(arguments, 0);
     if (name == nullptr) return false;
-    id = Code_Variable_IdOfNameOn(*self, name);
-    return id >= 0 && (id < kGameVariableIdBase || HasGameVariable(*self, id));
+    id = Code_Variable_InternInstanceName(name);
+    return id >= 0;
 }
 
 // A cell never written reads as unset; a script sees undefined.
@@ -109,12 +112,19 @@ struct GlobalScope {
 
 struct LocalScope {
     static bool Id(CInstance* self, const ScriptValue* arguments, int32_t& id) { return LocalId(self, arguments, id); }
+    // A variable the instance has no slot for is absent: it reads as undefined.
     static AccessResult Get(CInstance* self, int32_t id, int32_t packed, ScriptValue* out)
     {
+        if (id >= kGameVariableIdBase && !HasGameVariable(*self, id)) {
+            out->SetUndefined();
+            return AccessResult::Failed();
+        }
         return Variable_GetById(self, id, packed, out);
     }
     static void Set(CInstance* self, int32_t id, int32_t packed, const ScriptValue* value)
     {
+        if (id >= kGameVariableIdBase && !HasGameVariable(*self, id))
+            self->RaiseMapSlotCount(static_cast<uint32_t>(id - kGameVariableIdBase) + 1);
         Variable_SetById(self, id, packed, value);
     }
 };

@@ -153,32 +153,23 @@ bool Instance_Load(CInstance& instance, CByteStream& stream, bool addToLists)
         return fail();
     if (static_cast<uint32_t>(count) != slotCount)
         DebugConsole.Output("%s", kInstanceVariableMismatchWarning);
+    // Slots past the game's own count hold variables a script made by name: they are read back
+    // into slots of their own, which the script reaches by those names again.
+    instance.RaiseMapSlotCount(static_cast<uint32_t>(count));
+    if (instance.SlotCount() < static_cast<uint32_t>(count))
+        return fail();
 
     for (int32_t i = 0; i < count; ++i) {
-        const bool inside = static_cast<uint32_t>(i) < slotCount;
-        ScriptValue* cell = inside ? instance.PeekSlot(i) : nullptr;
-        if (!cell && inside && !KindHasContent(instance.m_initialKind) && Remaining(stream) >= 4) {
+        ScriptValue* cell = instance.PeekSlot(i);
+        if (!cell && !KindHasContent(instance.m_initialKind) && Remaining(stream) >= 4) {
             // An untouched slot saved as untouched stays uncreated.
             const int64_t at = stream.GetPosition();
             if (static_cast<uint32_t>(stream.ReadInt32()) == instance.m_initialKind)
                 continue;
             stream.SetPosition(at);
         }
-        if (!cell && inside)
+        if (!cell)
             cell = instance.GetSlot(i);
-        if (!cell) {
-            // Values past the game's own count go into the slot map like any other; the game
-            // never reads them.
-            instance.GetSlot(0);
-            SlotMap* map = instance.GetSlotMap();
-            const int32_t at = map->Find(i);
-            if (at >= 0) {
-                cell = map->ValueAt(at);
-            } else {
-                cell = CoreProcess_Get().valuePool.Take(instance.m_initialKind);
-                map->Insert(i, cell);
-            }
-        }
         if (!ScriptValue_ReadFromBuffer(*cell, stream))
             return fail();
     }
