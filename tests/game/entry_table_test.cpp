@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "container_pictures.h"
 #include "container_writer/container_decoder.h"
 #include "game/foundation/compiled_entries.h"
 #include "runner/load/game_link_record.h"
@@ -13,23 +14,10 @@ namespace {
 
 using namespace container_writer;
 
-const DecodedContainer& Decoded()
-{
-    static DecodedContainer decoded;
-    static bool done = false;
-    if (!done) {
-        const GameLinkRecord* link = CompiledGame_LinkRecord();
-        std::string error;
-        EXPECT_TRUE(DecodeContainer(link->container, size_t(link->containerSize), decoded, error)) << error;
-        done = true;
-    }
-    return decoded;
-}
-
 template <typename T>
 const T& Content(const char* tag)
 {
-    return std::get<T>(Decoded().Find(tag)->content);
+    return std::get<T>(container_pictures::EmbeddedContainer().Find(tag)->content);
 }
 
 std::string EntryName(int32_t code)
