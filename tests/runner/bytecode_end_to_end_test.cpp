@@ -577,4 +577,35 @@ TEST_F(BytecodeEndToEndTest, ARuntimeErrorReportNamesTheSourceLineThroughItsLine
         << result.output;
 }
 
+// A read whose target yields no instance names the object by the target's own index, as the object
+// table names an index: an instance id and "all" name no object.
+TEST_F(BytecodeEndToEndTest, AReadFromNoInstanceNamesTheTargetAsAnObjectIndex)
+{
+    struct Case {
+        const char* target;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"100099", "Unable to find any instance for object index '100099' name '<undefined>'\n"},
+        {"all", "Unable to find any instance for object index '-3' name '<undefined>'\n"},
+        {"0", "Unable to find any instance for object index '0' name 'obj_absent'\n"},
+        {"7", "Unable to find any instance for object index '7' name '<undefined>'\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        ContainerWriter w;
+        w.Gen8({.formatVersion = 15, .name = "bytecode_test", .gameName = "bytecode_test", .roomOrder = {0}});
+        w.Objects({{.name = "obj_absent"}});
+        w.Rooms({{.name = "room0", .creationCodeId = 0}});
+        w.Bytecode(BytecodeProgram{.entries = {{.name = "ksl_RoomCC_room0_Create",
+                                                .source = "    push.v " + std::string(c.target) +
+                                                          ".speed\n    popz.v\n    exit.i\n"}}});
+        const Bytes game = w.Finish();
+        ASSERT_FALSE(game.empty()) << w.Error();
+        const RunResult result = Run(game);
+        EXPECT_EQ(result.exitCode, 255);
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+    }
+}
+
 } // namespace

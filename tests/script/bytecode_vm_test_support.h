@@ -21,6 +21,7 @@
 #include "core/global_variables.h"
 #include "core/instance.h"
 #include "core/memory_manager.h"
+#include "core/object_instances.h"
 #include "core/runner_options.h"
 #include "core/runtime_error.h"
 #include "core/value.h"
@@ -272,6 +273,17 @@ public:
     }
 };
 
+// The object table of a game without objects: no index names an object, so a target that is an
+// object index reaches no instance, and every index is named as the table names a missing one.
+class NoObjects final : public ObjectInstanceService {
+public:
+    bool ForEachOfObject(int32_t, InstanceVisitor, void*) override { return false; }
+    void ForEachObjectChanged(InstanceVisitor, void*) override {}
+    void ForEachActivationQueued(InstanceVisitor, void*) override {}
+    bool ObjectIsA(int32_t objectIndex, int32_t ancestorIndex) override { return objectIndex == ancestorIndex; }
+    const char* ObjectName(int32_t) override { return "<undefined>"; }
+};
+
 // A bytecode build of the test's entries; scripts are numbered like the entries they run.
 class VMFixture : public ::testing::Test {
 protected:
@@ -283,6 +295,7 @@ protected:
         script_test::CodeBuildScope::UseBytecode(0, true, &VMFixture::Describe);
         host.strings = &strings;
         VM_Host.Install(&host);
+        ObjectInstances.Install(&noObjects);
         MakeGameState();
     }
 
@@ -290,6 +303,7 @@ protected:
     {
         ReleaseGameState();
         CorePass_Begin();
+        ObjectInstances.Install(nullptr);
         VM_Host.Install(nullptr);
         EXPECT_EQ(VMString_LiveCount(), 0) << "string handles left behind";
         s_fixture = nullptr;
@@ -453,6 +467,7 @@ protected:
     script_test::CodeBuildScope buildScope;
     std::vector<std::string> strings;
     TestInterpreterHost host;
+    NoObjects noObjects;
     std::vector<std::unique_ptr<CInstance>> instances;
     CInstance* self = nullptr;
     CInstance* other = nullptr;

@@ -9,6 +9,7 @@
 #include "core/global_variables.h"
 #include "core/instance.h"
 #include "core/memory_manager.h"
+#include "core/object_instances.h"
 #include "core/core_settings.h"
 #include "core/script_object.h"
 #include "core/value.h"
@@ -255,7 +256,7 @@ AccessResult ReadVariable(VMContext* context, const VariableReference& ref, Scri
         const AccessResult read = Variable_GetOnTarget(ref.code, ref.id, ref.index, &result);
         if (read.Is(AccessFault::MissingTarget))
             VM_ErrorInContext(context, "Unable to find any instance for object index '%lld' name '%s'", CodeAsGiven(ref),
-                              Variable_TargetObjectName(ref.code));
+                              ObjectInstances().ObjectName(ref.code));
         return read;
     }
     }
@@ -292,7 +293,7 @@ bool PlainPropertyOperand(uint32_t word, const uint32_t* operand)
         break;
     case AccessFault::MissingTarget:
         VM_ErrorInContext(context, "Unable to find any instance for object index '%lld' name '%s'", CodeAsGiven(ref),
-                          Variable_TargetObjectName(ref.code));
+                          ObjectInstances().ObjectName(ref.code));
         break;
     case AccessFault::Failed:
         VM_ErrorInContext(context, "Push :: Execution Error - Variable Get %d.%s(%d, %d)", ShownCode(context, ref.code),
