@@ -375,5 +375,28 @@ TEST_F(StringTextTable, SplitChainsMatchTheCharacterModel)
     }
 }
 
+// A text looked through keeps what it is only until it grows in place: a tail that is not
+// self-encoded must be re-encoded by the next deletion, and counted by the next measure.
+TEST_F(StringTextTable, ATextGrownInPlaceIsLookedThroughAgain)
+{
+    const std::string head = std::string(24, 'a') + kEAcute + kEuro + std::string(20, 'b');
+    const std::string tails[] = {"\xC1\x81" "c", std::string(kEAcute) + "\xC0\x80" "d", "\xC3"};
+    for (const std::string& tail : tails) {
+        Arg a(head);
+        ASSERT_EQ(CallReal("string_pos", {"b", a}), 27) << Shown(tail);   // looks the text through
+        ASSERT_EQ(a.v.str->refCount, 1);
+        ASSERT_TRUE(CountedString_AppendInPlace(a.v.str, tail.c_str(), static_cast<int32_t>(tail.size())));
+        const Characters model(head + tail);
+        for (int32_t index : {1, 2, 26, 27}) {
+            Held deleted(Call("string_delete", {a, index, 1}));
+            ExpectText(*deleted, ModelDelete(model, index, 1),
+                       [&] { return "string_delete " + Shown(head + tail) + " at " + std::to_string(index); });
+        }
+        EXPECT_EQ(CallReal("string_pos", {"A", a}), ModelFind(Characters("A"), model) + 1) << Shown(tail);
+        Held last(Call("string_char_at", {a, model.Count()}));
+        ExpectText(*last, ModelCharAt(model, model.Count()), [&] { return "string_char_at " + Shown(head + tail); });
+    }
+}
+
 }  // namespace
 }  // namespace mathlib_test
