@@ -512,7 +512,8 @@ int main(int argc, char** argv)
         table.RowAgainstCounter("split_wide vs Lua 5.4 (utf8)", "SplitAgainstLua/1/min_time:1.000/manual_time", "lua_ns",
                                 1, "at most 1.0x");
         table.RowAgainstCounter("long texts: twice the length vs once",
-                                "TwiceTheLengthAgainstOnce/2/3/min_time:1.000/manual_time", bench::kBaselineCounter, 1,
+                                "TwiceTheLengthAgainstOnce/" + std::to_string(kLonger) + "/" + std::to_string(kLong) +
+                                    "/min_time:1.000/manual_time", bench::kBaselineCounter, 1,
                                 "about 2.0x");
         for (int i = 0; i < kWideCallCount; ++i)
             table.RowAgainstCounter(std::string("multi-byte string_") + kWideCalls[i].name + " vs Lua 5.4 (utf8)",
