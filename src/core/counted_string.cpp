@@ -17,7 +17,7 @@ void CountedString::operator delete(void* block)
 
 CountedString::CountedString(const char* source)
     : text(nullptr), refCount(1), length(0), capacity(0), characters(-1), textHash(0), textHashKnown(false),
-      keyOfMap(nullptr), keyEntry(nullptr)
+      selfEncoded(false), encodingMeasured(false), keyOfMap(nullptr), keyEntry(nullptr)
 {
     if (source == nullptr)
         return;
@@ -30,7 +30,7 @@ CountedString::CountedString(const char* source)
 
 CountedString::CountedString(int32_t textLength)
     : refCount(1), length(textLength), capacity(textLength < 0 ? 0 : textLength), characters(-1), textHash(0),
-      textHashKnown(false), keyOfMap(nullptr), keyEntry(nullptr)
+      textHashKnown(false), selfEncoded(false), encodingMeasured(false), keyOfMap(nullptr), keyEntry(nullptr)
 {
     text = static_cast<char*>(Code_Main_Alloc(static_cast<size_t>(textLength < 0 ? 0 : textLength) + 1));
     text[0] = '\0';
@@ -46,6 +46,8 @@ CountedString* CountedString::Adopt(char* ownedText, int32_t textLength)
     record->characters = -1;
     record->textHash = 0;
     record->textHashKnown = false;
+    record->selfEncoded = false;
+    record->encodingMeasured = false;
     record->keyOfMap = nullptr;
     record->keyEntry = nullptr;
     return record;
@@ -87,5 +89,7 @@ bool CountedString_AppendInPlace(CountedString* record, const char* suffix, int3
     record->text[newLength] = '\0';
     record->characters = -1;
     record->textHashKnown = false;
+    record->selfEncoded = false;
+    record->encodingMeasured = false;
     return true;
 }

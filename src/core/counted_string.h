@@ -18,6 +18,13 @@ struct CountedString {
     // character count is, for texts that serve as map keys again and again.
     uint32_t textHash;
     bool textHashKnown;
+    // Every character of text is known to decode and encode again as the same bytes (ASCII, or a
+    // two- or three-byte character in its shortest form): false until a built-in that made or read
+    // the text knows it (the library's text built-ins keep it), so that its characters are counted
+    // by their first bytes and its rest copied as bytes. encodingMeasured: the text has been looked
+    // through, and selfEncoded says what was found (kept as the character count is).
+    bool selfEncoded;
+    bool encodingMeasured;
     // The map entry whose key is this very record, and its map (library/ds_map keeps both): a key
     // set or found again in that map reaches its entry without the map's index. Both null when no
     // entry is remembered; an entry forgets itself here when it leaves its map or takes another key.

@@ -15,6 +15,20 @@ UTF8_Span StringArgument_Span(const ScriptValue* arguments, int index)
     const CountedString* record = argument.Is(ValueKind::String) ? argument.str : nullptr;
     // A record's length is its text's byte count up to the terminator.
     if (record != nullptr && record->text == text && record->length >= 0 && text[record->length] == '\0')
-        return {text, text + record->length, record->characters};
+        return {text, text + record->length, record->characters, record->selfEncoded};
     return {text, text + strlen(text), -1};
+}
+
+UTF8_Span StringArgument_MeasuredSpan(const ScriptValue* arguments, int index)
+{
+    UTF8_Span span = StringArgument_Span(arguments, index);
+    const ScriptValue& argument = arguments[index];
+    CountedString* record = argument.Is(ValueKind::String) ? argument.str : nullptr;
+    if (record == nullptr || record->text != span.text || record->encodingMeasured)
+        return span;
+    span.selfEncoded = UTF8_Measure(span.text, span.end, &span.characters);
+    record->characters = span.characters;
+    record->selfEncoded = span.selfEncoded;
+    record->encodingMeasured = true;
+    return span;
 }

@@ -7,3 +7,6 @@
 // The text of argument `index` as Arg_GetString reads it (a non-string raises its type error);
 // no text reads as the empty text. A string record gives its byte length and its kept count.
 UTF8_Span StringArgument_Span(const ScriptValue* arguments, int index);
+// The same, with the text looked through once for its character count and whether it is
+// self-encoded, both then kept in its record: for the built-ins that walk a text by characters.
+UTF8_Span StringArgument_MeasuredSpan(const ScriptValue* arguments, int index);

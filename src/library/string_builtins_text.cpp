@@ -41,23 +41,26 @@ MATH_LIBRARY_HANDLER(string_byte_length)
 MATH_LIBRARY_HANDLER(string_pos)
 {
     const char* needle = Arg_GetString(arguments, 0);
-    result.SetReal(UTF8_FindIn(needle, StringArgument_Span(arguments, 1)) + 1);
+    result.SetReal(UTF8_FindIn(needle, StringArgument_MeasuredSpan(arguments, 1)) + 1);
 }
 
-// A new record of the bytes [first, last), which hold `characters` characters.
-void SetCharacters(ScriptValue& result, const char* first, const char* last, int32_t characters)
+// A new record of the bytes [first, last), which hold `characters` characters and are
+// self-encoded when the text they come from is.
+void SetCharacters(ScriptValue& result, const char* first, const char* last, int32_t characters, bool selfEncoded)
 {
     const size_t bytes = static_cast<size_t>(last - first);
     CountedString* record = StringResult_New(bytes);
     if (bytes > 0)
         memcpy(record->text, first, bytes);
     record->characters = characters;
+    record->selfEncoded = selfEncoded;
+    record->encodingMeasured = true;
     StringResult_Set(result, record);
 }
 
 MATH_LIBRARY_HANDLER(string_copy)
 {
-    const UTF8_Span text = StringArgument_Span(arguments, 0);
+    const UTF8_Span text = StringArgument_MeasuredSpan(arguments, 0);
     int32_t index = Arg_GetInt32(arguments, 1);
     const int32_t count = Arg_GetInt32(arguments, 2);
     if (index < 1)
@@ -66,7 +69,7 @@ MATH_LIBRARY_HANDLER(string_copy)
     UTF8_Skip(text, first, index - 1);
     const char* last = first;
     const int32_t taken = UTF8_Skip(text, last, count > 0 ? count : 0);
-    SetCharacters(result, first, last, taken);
+    SetCharacters(result, first, last, taken, text.selfEncoded);
 }
 
 // The character at a 1-based index (below 1 taken as 1), or null when there is none.
@@ -79,7 +82,7 @@ const char* CharacterAt(const UTF8_Span& text, int32_t index)
 
 MATH_LIBRARY_HANDLER(string_char_at)
 {
-    const UTF8_Span text = StringArgument_Span(arguments, 0);
+    const UTF8_Span text = StringArgument_MeasuredSpan(arguments, 0);
     const char* p = CharacterAt(text, Arg_GetInt32(arguments, 1));
     if (p == nullptr) {
         StringResult_SetEmpty(result);
@@ -94,7 +97,7 @@ MATH_LIBRARY_HANDLER(string_char_at)
 
 MATH_LIBRARY_HANDLER(string_ord_at)
 {
-    const UTF8_Span text = StringArgument_Span(arguments, 0);
+    const UTF8_Span text = StringArgument_MeasuredSpan(arguments, 0);
     const char* p = CharacterAt(text, Arg_GetInt32(arguments, 1));
     result.SetReal(p != nullptr ? static_cast<double>(UTF8_DecodeChar(p)) : -1.0);
 }
@@ -139,13 +142,18 @@ MATH_LIBRARY_HANDLER(string_set_byte_at)
 // The record is sized for the rest re-encoded at its longest and keeps the bytes written.
 MATH_LIBRARY_HANDLER(string_delete)
 {
-    const UTF8_Span text = StringArgument_Span(arguments, 0);
+    const UTF8_Span text = StringArgument_MeasuredSpan(arguments, 0);
     const int32_t index = Arg_GetInt32(arguments, 1);
     const int32_t count = Arg_GetInt32(arguments, 2);
     // A position outside the text leaves it as it is.
     const int32_t position = index >= 1 ? index - 1 : -1;
     CountedString* copy = StringResult_New(static_cast<size_t>(text.end - text.text) + kUTF8ReencodeGrowth);
-    const size_t bytes = UTF8_WriteDeletedSpan(copy->text, text, position, count, &copy->characters);
+    UTF8_Written written;
+    const size_t bytes = UTF8_WriteDeletedSpan(copy->text, text, position, count, &written);
+    copy->characters = written.characters;
+    copy->selfEncoded = written.selfEncoded;
+    // Saying "not self-encoded" of a text that is only costs speed: the count makes it a measure.
+    copy->encodingMeasured = written.characters >= 0;
     copy->text[bytes] = '\0';
     copy->length = static_cast<int32_t>(bytes);
     StringResult_Set(result, copy);
@@ -154,7 +162,7 @@ MATH_LIBRARY_HANDLER(string_delete)
 MATH_LIBRARY_HANDLER(string_insert)
 {
     const char* inserted = Arg_GetString(arguments, 0);
-    const UTF8_Span text = StringArgument_Span(arguments, 1);
+    const UTF8_Span text = StringArgument_MeasuredSpan(arguments, 1);
     const int32_t index = Arg_GetInt32(arguments, 2);
     // An index past the last character inserts at the end.
     const char* split = text.text;

@@ -87,6 +87,34 @@ const char* FindWithin(const char* text, const char* end, const char* needle, in
     return nullptr;
 }
 
+// The characters of a self-encoded text are its bytes other than continuation bytes (each
+// character is its first byte and the continuation bytes that follow): a stretch of bytes is
+// counted a register at a time, and p moved over what it holds.
+int32_t SkipSelfEncoded(const char*& p, const char* end, int32_t count)
+{
+    int32_t skipped = 0;
+#if defined(__SSE2__)
+    constexpr int32_t kBlock = 16;
+    // A block holds at most 16 first bytes, so skipping it never passes the character wanted.
+    bool inBlock = false;
+    const __m128i firstContinuation = _mm_set1_epi8(static_cast<char>(0xC0));
+    while (end - p >= kBlock && count - skipped >= kBlock) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Continuation bytes 0x80-0xBF are the signed bytes below 0xC0's -64.
+        const int continuations = _mm_movemask_epi8(_mm_cmplt_epi8(bytes, firstContinuation));
+        skipped += kBlock - __builtin_popcount(static_cast<unsigned>(continuations));
+        p += kBlock;
+        inBlock = true;
+    }
+    // The last character counted may go on past the block.
+    while (inBlock && p < end && IsContinuation(*p))
+        ++p;
+#endif
+    for (; skipped < count && p < end; ++skipped)
+        p += UTF8_SequenceLength(p);
+    return skipped;
+}
+
 }  // namespace
 
 size_t UTF8_AsciiRun(const char* p, const char* end)
@@ -156,8 +184,19 @@ const char* UTF8_FindWithin(const char* text, const char* end, const char* needl
 int32_t UTF8_FindIn(const char* needle, const UTF8_Span& text)
 {
     int32_t index = -1;
-    if (needle != nullptr && *needle != '\0' && text.text != text.end)
-        UTF8_FindWithin(text.text, text.end, needle, &index);
+    if (needle == nullptr || *needle == '\0' || text.text == text.end)
+        return index;
+    const size_t needleBytes = strlen(needle);
+    if (text.selfEncoded && !text.SingleByte() && UTF8_IsSelfEncoded(needle, needle + needleBytes)) {
+        // Both in shortest forms: characters match where their bytes do, and a match of bytes
+        // starts at a character (the needle starts with a first byte).
+        const void* found = memmem(text.text, static_cast<size_t>(text.end - text.text), needle, needleBytes);
+        if (found == nullptr)
+            return index;
+        const char* p = text.text;
+        return SkipSelfEncoded(p, static_cast<const char*>(found), INT32_MAX);
+    }
+    UTF8_FindWithin(text.text, text.end, needle, &index);
     return index;
 }
 
@@ -193,6 +232,8 @@ size_t UTF8_WriteReencoded(char* out, const char* from, const char* end, int32_t
 
 int32_t UTF8_Skip(const UTF8_Span& span, const char*& p, int32_t count)
 {
+    if (span.selfEncoded && !span.SingleByte())
+        return SkipSelfEncoded(p, span.end, count);
     if (!span.SingleByte())
         return UTF8_SkipWithin(p, span.end, count);
     const int64_t left = span.end - p;
@@ -201,8 +242,23 @@ int32_t UTF8_Skip(const UTF8_Span& span, const char*& p, int32_t count)
     return skipped;
 }
 
-size_t UTF8_WriteDeletedSpan(char* out, const UTF8_Span& span, int32_t position, int32_t count, int32_t* characters)
+bool UTF8_IsSelfEncoded(const char* text, const char* end)
 {
+    int32_t characters = 0;
+    return SelfEncodedRun(text, end, &characters) == static_cast<size_t>(end - text);
+}
+
+bool UTF8_Measure(const char* text, const char* end, int32_t* characters)
+{
+    int32_t counted = 0;
+    const char* rest = text + SelfEncodedRun(text, end, &counted);
+    *characters = counted + UTF8_LengthWithin(rest, end);
+    return rest == end;
+}
+
+size_t UTF8_WriteDeletedSpan(char* out, const UTF8_Span& span, int32_t position, int32_t count, UTF8_Written* written)
+{
+    UTF8_Written described;
     const char* cut = span.end;
     if (position >= 0 && count > 0) {
         cut = span.text;
@@ -213,22 +269,38 @@ size_t UTF8_WriteDeletedSpan(char* out, const UTF8_Span& span, int32_t position,
         const size_t bytes = static_cast<size_t>(span.end - span.text);
         if (out != nullptr)
             memcpy(out, span.text, bytes);
-        if (characters != nullptr)
-            *characters = span.characters;
+        if (written != nullptr)
+            *written = {span.characters, span.selfEncoded};
         return bytes;
     }
     const char* resume = cut;
-    UTF8_Skip(span, resume, count);
+    const int32_t removed = UTF8_Skip(span, resume, count);
+    const size_t head = static_cast<size_t>(cut - span.text);
+    if (span.selfEncoded) {
+        // Re-encoding the rest would write its bytes as they are.
+        const size_t rest = static_cast<size_t>(span.end - resume);
+        if (out != nullptr) {
+            memcpy(out, span.text, head);
+            memcpy(out + head, resume, rest);
+        }
+        if (written != nullptr)
+            *written = {span.characters >= 0 ? span.characters - removed : -1, true};
+        return head + rest;
+    }
     // In a text of one-byte characters only the last can be other than ASCII (a lead cut short).
     const char* reencoded = span.SingleByte() && resume < span.end ? span.end - 1 : resume;
-    const size_t kept = static_cast<size_t>(cut - span.text) + static_cast<size_t>(reencoded - resume);
+    const size_t kept = head + static_cast<size_t>(reencoded - resume);
     if (out != nullptr) {
-        memcpy(out, span.text, static_cast<size_t>(cut - span.text));
-        memcpy(out + (cut - span.text), resume, static_cast<size_t>(reencoded - resume));
+        memcpy(out, span.text, head);
+        memcpy(out + head, resume, static_cast<size_t>(reencoded - resume));
     }
     int32_t rest = 0;
     const size_t restBytes = UTF8_WriteReencoded(out != nullptr ? out + kept : nullptr, reencoded, span.end, &rest);
-    if (characters != nullptr)
-        *characters = position + static_cast<int32_t>(reencoded - resume) + rest;
+    if (written != nullptr) {
+        // The head and the one-byte characters are kept as they were; what was re-encoded is in
+        // its shortest form.
+        *written = {position + static_cast<int32_t>(reencoded - resume) + rest,
+                    UTF8_IsSelfEncoded(span.text, reencoded)};
+    }
     return kept + restBytes;
 }

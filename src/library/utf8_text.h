@@ -68,10 +68,12 @@ void String_ReplaceUTF8(char** result, const char* text, const char* needle, con
 
 // A text with `end` at its terminator (no zero byte before it), and its character count when that
 // is known (-1 when not). A count equal to the byte count says every character is one byte.
+// selfEncoded: every character is known to re-encode as its own bytes (false when not known).
 struct UTF8_Span {
     const char* text;
     const char* end;
     int32_t characters;
+    bool selfEncoded = false;
 
     bool SingleByte() const { return characters >= 0 && characters == end - text; }
 };
@@ -85,7 +87,8 @@ size_t UTF8_AsciiRun(const char* p, const char* end);
 // Moves p, a character start before end, over up to count characters, never past end; answers the
 // characters passed.
 int32_t UTF8_SkipWithin(const char*& p, const char* end, int32_t count);
-// The same within span, in one step for a text of one-byte characters.
+// The same within span, in one step for a text of one-byte characters, by counting first bytes
+// for a self-encoded one.
 int32_t UTF8_Skip(const UTF8_Span& span, const char*& p, int32_t count);
 // The characters of [text, end).
 int32_t UTF8_LengthWithin(const char* text, const char* end);
@@ -99,6 +102,16 @@ int32_t UTF8_FindIn(const char* needle, const UTF8_Span& text);
 // it holds (end - from) + kUTF8ReencodeGrowth bytes), and answers the bytes; with a null out only
 // counts. *characters (when given) is the characters written.
 size_t UTF8_WriteReencoded(char* out, const char* from, const char* end, int32_t* characters);
-// UTF8_WriteDeleted of span; *characters (when given) is the result's character count, or -1
-// when nothing is removed and span's count is not known.
-size_t UTF8_WriteDeletedSpan(char* out, const UTF8_Span& span, int32_t position, int32_t count, int32_t* characters);
+// What UTF8_WriteDeletedSpan says of the text it wrote: its character count (-1 when not known)
+// and whether every character of it re-encodes as its own bytes.
+struct UTF8_Written {
+    int32_t characters = -1;
+    bool selfEncoded = false;
+};
+// UTF8_WriteDeleted of span; *written (when given) describes the result. A span known to be
+// self-encoded has its rest copied as bytes, which is what re-encoding it writes.
+size_t UTF8_WriteDeletedSpan(char* out, const UTF8_Span& span, int32_t position, int32_t count, UTF8_Written* written);
+// Whether every character of [text, end) re-encodes as its own bytes.
+bool UTF8_IsSelfEncoded(const char* text, const char* end);
+// UTF8_IsSelfEncoded of [text, end), with *characters its character count.
+bool UTF8_Measure(const char* text, const char* end, int32_t* characters);

@@ -333,5 +333,70 @@ TEST_F(StringTextTable, ResultsFedBackMatchTheCharacterModel)
     }
 }
 
+// A text taken apart field by field as a split does (string_pos, string_copy, string_delete), each
+// deletion's result the next step's text: a result that knows itself self-encoded has its rest
+// copied as bytes, which must be what re-encoding it writes. Every field and every rest is checked
+// against the model, so a rest copied where it had to be re-encoded, or a count kept wrongly, fails.
+TEST_F(StringTextTable, SplitChainsMatchTheCharacterModel)
+{
+    const std::string wide = std::string("abcd") + kEAcute + "fgh,";
+    const std::string cyrillic = "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80, ";   // six two-byte letters
+    std::vector<std::string> texts = Texts();
+    texts.push_back(wide + wide + wide);
+    texts.push_back(cyrillic + cyrillic + kEuro + "," + cyrillic);
+    texts.push_back("," + cyrillic + ",,");
+    texts.push_back(cyrillic + "x\xC1\x81," + cyrillic);             // an over-long 'A' after the first field
+    texts.push_back(wide + "\xC3\x29," + wide + "\xC0\x80" "b," + wide);   // a broken character, an over-long zero
+    texts.push_back(wide + wide + "\xE2");                          // a lead cut short at the end
+    for (const std::string& text : texts) {
+        for (int32_t removedAfter : {0, 1}) {   // the field alone, or the field and one more character
+            Characters rest(text);
+            Held current(Call("string_copy", {text, 1, rest.Count()}));
+            const Characters separator(",");
+            for (int32_t step = 0;; ++step) {
+                auto at = [&] { return Shown(text) + " step " + std::to_string(step) + " of " + std::to_string(removedAfter); };
+                const int32_t p = ModelFind(separator, rest) + 1;
+                ASSERT_EQ(CallReal("string_pos", {",", Arg::Of(*current)}), p) << at();
+                if (p <= 0)
+                    break;
+                Held field(Call("string_copy", {Arg::Of(*current), 1, p - 1}));
+                ExpectText(*field, ModelCopy(rest, 1, p - 1), [&] { return "field " + at(); });
+                Held next(Call("string_delete", {Arg::Of(*current), 1, p + removedAfter}));
+                const std::string expected = ModelDelete(rest, 1, p + removedAfter);
+                ExpectText(*next, expected, [&] { return "rest " + at(); });
+                // Once from a fresh record of the same bytes: what the rest is must not depend on what
+                // its record knows.
+                Held fresh(Call("string_delete", {TextOf(*current), 1, p + removedAfter}));
+                ExpectText(*fresh, expected, [&] { return "rest from fresh bytes " + at(); });
+                rest = Characters(expected);
+                std::swap(current.v, next.v);   // the old text goes with next
+            }
+        }
+    }
+}
+
+// A text looked through keeps what it is only until it grows in place: a tail that is not
+// self-encoded must be re-encoded by the next deletion, and counted by the next measure.
+TEST_F(StringTextTable, ATextGrownInPlaceIsLookedThroughAgain)
+{
+    const std::string head = std::string(24, 'a') + kEAcute + kEuro + std::string(20, 'b');
+    const std::string tails[] = {"\xC1\x81" "c", std::string(kEAcute) + "\xC0\x80" "d", "\xC3"};
+    for (const std::string& tail : tails) {
+        Arg a(head);
+        ASSERT_EQ(CallReal("string_pos", {"b", a}), 27) << Shown(tail);   // looks the text through
+        ASSERT_EQ(a.v.str->refCount, 1);
+        ASSERT_TRUE(CountedString_AppendInPlace(a.v.str, tail.c_str(), static_cast<int32_t>(tail.size())));
+        const Characters model(head + tail);
+        for (int32_t index : {1, 2, 26, 27}) {
+            Held deleted(Call("string_delete", {a, index, 1}));
+            ExpectText(*deleted, ModelDelete(model, index, 1),
+                       [&] { return "string_delete " + Shown(head + tail) + " at " + std::to_string(index); });
+        }
+        EXPECT_EQ(CallReal("string_pos", {"A", a}), ModelFind(Characters("A"), model) + 1) << Shown(tail);
+        Held last(Call("string_char_at", {a, model.Count()}));
+        ExpectText(*last, ModelCharAt(model, model.Count()), [&] { return "string_char_at " + Shown(head + tail); });
+    }
+}
+
 }  // namespace
 }  // namespace mathlib_test

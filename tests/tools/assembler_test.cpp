@@ -87,6 +87,8 @@ TEST(AssemblerTest, EachInstructionFormBecomesItsWords)
         {"set.d.d eq", {0x15000300}},
         {"set.i.v 6", {0x15520600}},
         {"call.i show_debug_message 1", {0xD9020001, 0}},
+        {"call.i show_debug_message(argc=1)", {0xD9020001, 0}},
+        {"call.i f3(argc=3)", {0xD9020003, 0}},
         {"call.v 2", {0x99050002}},
         {"ret.v", {0x9C050000}},
         {"exit.i", {0x9D020000}},
@@ -99,6 +101,15 @@ TEST(AssemblerTest, EachInstructionFormBecomesItsWords)
     };
     for (const auto& [line, words] : cases)
         EXPECT_EQ(AssembleLine(line), words) << line;
+}
+
+// The listing's "NAME(argc=N)" names the function NAME, as "NAME N" does.
+TEST(AssemblerTest, TheListingsCallFormNamesTheFunction)
+{
+    const AssembledProgram listed = Assemble({.entries = {{.name = "e", .source = "call.i g2(argc=2)\ncall.i floor 1"}}});
+    ASSERT_EQ(listed.functions.size(), 2u);
+    EXPECT_EQ(listed.functions[0].name, "g2");
+    EXPECT_EQ(listed.functions[1].name, "floor");
 }
 
 TEST(AssemblerTest, BranchesReachTheirLabelsForwardAndBack)
@@ -186,6 +197,7 @@ TEST(AssemblerTest, FaultsNameTheEntryAndLine)
         {"set.i.i maybe", "entry e line 1: \"maybe\" is not a comparison"},
         {"push.v -13.#x", "entry e line 1: variable id \"#x\" is not a number from 0 to 268435455"},
         {"push.v -13.#268435456", "entry e line 1: variable id \"#268435456\" is not a number from 0 to 268435455"},
+        {"call.i f(argc=x)", "entry e line 1: \"x\" is not an argument count"},
     };
     for (const auto& [source, message] : cases) {
         std::string error;

@@ -379,7 +379,17 @@ bool EntryAssembler::VariableOperand(const std::string& token, uint8_t topByte, 
 bool EntryAssembler::Instruction(const std::vector<std::string>& tokens, size_t first, std::string& problem)
 {
     const std::string& head = tokens[first];
-    const std::vector<std::string> operands(tokens.begin() + long(first) + 1, tokens.end());
+    std::vector<std::string> operands(tokens.begin() + long(first) + 1, tokens.end());
+    // The listing writes a call's argument count after the name: "NAME(argc=N)" is "NAME N".
+    constexpr std::string_view kListingCount = "(argc=";
+    if (operands.size() == 1 && operands[0].size() > kListingCount.size() + 1 && operands[0].back() == ')') {
+        const size_t open = operands[0].find(kListingCount);
+        if (open != std::string::npos && open > 0) {
+            std::string count = operands[0].substr(open + kListingCount.size());
+            count.pop_back();
+            operands = {operands[0].substr(0, open), count};
+        }
+    }
 
     if (head == ".word") {
         if (operands.empty()) {

@@ -14,6 +14,7 @@
 //   add.i.v   sub.v.v ...   set.v.v lt|le|eq|ne|ge|gt|<kind>   neg.v   not.b
 //   b label   bt label   bf label   pushenv label   popenv label     (or a word offset)
 //   call.i show_debug_message 1     a call of a function by name with its argument count
+//   call.i show_debug_message(argc=1)   the same, as the listing writes it
 //   call.v 2                        a call of a function value (no operand)
 //   ret.v   exit.i   pushv.v -9   popv.v.v -9   break.e 1
 //   .word 0x15130000 ...            raw words, written as they are
