@@ -3,6 +3,7 @@
 #include "autoplayer_kit.h"
 #include "electric_fences.h"
 #include "midpoint_circle.h"
+#include "person_route.h"
 #include "polygon_goons.h"
 #include "seeker_lead.h"
 #include "spitter_push.h"
@@ -75,6 +76,16 @@ constexpr double kEdgeMargin = 24.0;
 // A danger not followed from frame to frame; the pool's shots are keyed below every instance id.
 constexpr double kNoKey = -1.0;
 double ShotKey(int entry) { return -2.0 - entry; }
+
+// How the player plays: a person moves the body at its own speed, not a glide step a frame, and
+// knows only what the screen shows (what is drawn inside the view), not what waits off it.
+struct Style {
+    bool personsPace = false;
+    bool onScreenOnly = false;
+};
+Style g_style;
+// A person's way to a place takes as many frames as the body's speed asks.
+constexpr int kPersonsTravelFactor = 12;
 
 
 bool StateIs(const char* word) { return Cell_TextIs(Global_Cell(global_slot::gameState), word); }
@@ -193,6 +204,32 @@ std::vector<Point> WallTargets(GameChild& game)
                            wall->y + Builtin_Real(wall, var::sprite_height) / 2.0});
     }
     return targets;
+}
+
+// Records that stand for no wall (the bodies, the ghost, a camera, a lethal circle): nothing stops
+// a body there.
+bool StandsForAWall(const Record& record)
+{
+    for (double type : {5.0, 6.0, 7.0, 10.0, 15.0, 17.0})
+        if (record.type == type) return false;
+    return true;
+}
+
+// The walls a body moved at its own speed meets: the running layer's shown walls, painted or not,
+// and the layered wall instances.
+std::vector<person_route::Solid> SolidsNow(GameChild& game)
+{
+    std::vector<person_route::Solid> solids;
+    if (CInstance* layer = RunningLayer(game))
+        for (const Record& record : RecordsOf(layer))
+            if (record.spawned && Counted(record) && StandsForAWall(record))
+                solids.push_back({Centre(record), HalfSize(record), HalfSize(record), IsCircle(record)});
+    for (CInstance* wall : InstancesOf(game, obj::obj_wallParent_multi)) {
+        if (NeverPainted(wall)) continue;
+        const double halfWidth = (wall->bbox.right - wall->bbox.left) / 2.0, halfHeight = (wall->bbox.bottom - wall->bbox.top) / 2.0;
+        solids.push_back({{(wall->bbox.left + wall->bbox.right) / 2.0, (wall->bbox.top + wall->bbox.bottom) / 2.0}, halfWidth, halfHeight, false});
+    }
+    return solids;
 }
 
 // The triangle prince's pawns the head has not painted yet (the body's touch paints one).
@@ -439,13 +476,59 @@ struct Sight {
 };
 const Sight* g_seen = nullptr;
 
+// What the screen shows: view 0 (the room where no view is on), and of the instances the visible.
+struct Screen {
+    double left, top, right, bottom;
+    bool Shows(Point at, double reach = 0) const
+    {
+        return at.x + reach >= left && at.x - reach <= right && at.y + reach >= top && at.y - reach <= bottom;
+    }
+};
+Screen ScreenNow(CInstance* any)
+{
+    const CGameRoom* room = Room_Current();
+    if (!room || !room->viewsEnabled)
+        return {0, 0, Builtin_Real(any, var::room_width), Builtin_Real(any, var::room_height)};
+    const auto view = [&](const GameLinkName& variable) { return Builtin_Real(any, variable, Element(0)); };
+    const double x = view(var::view_xview), y = view(var::view_yview);
+    return {x, y, x + view(var::view_wview), y + view(var::view_hview)};
+}
+// A thing followed by its instance's id is drawn only while that instance is visible.
+bool Drawn(double key)
+{
+    if (key < 0) return true;
+    CInstance* instance = Instance_FindById(int32_t(key));
+    return !instance || Builtin_Real(instance, var::visible) > 0.5;
+}
+// How far past the screen's edge a thing may stand and still show a part of itself.
+constexpr double kShownReach = 32.0;
+
+// A player that knows only the screen keeps of each sight what is drawn inside the view.
+void KeepWhatTheScreenShows(GameChild& game, Sight& sight)
+{
+    CInstance* any = game.Find(obj::obj_globalvars);
+    if (!any) return;
+    const Screen screen = ScreenNow(any);
+    const auto hidden = [&](Point at) { return !screen.Shows(at, kShownReach); };
+    for (auto& dangers : sight.dangers)
+        dangers.erase(std::remove_if(dangers.begin(), dangers.end(),
+                                     [&](const Danger& d) { return !screen.Shows(d.at, d.reach) || !Drawn(d.key); }),
+                      dangers.end());
+    sight.hazards.erase(std::remove_if(sight.hazards.begin(), sight.hazards.end(), [&](const Hazard& h) { return !Drawn(h.key); }),
+                        sight.hazards.end());
+    sight.prey.erase(std::remove_if(sight.prey.begin(), sight.prey.end(), hidden), sight.prey.end());
+    for (auto& targets : sight.targets) targets.erase(std::remove_if(targets.begin(), targets.end(), hidden), targets.end());
+}
+
 Sight SightNow(GameChild& game)
 {
-    return {{DangersNow(game, false, true), DangersNow(game, true, true)},
-            {RingsNow(game, false), RingsNow(game, true)},
-            HazardsNow(game),
-            PreyPlacesNow(game),
-            {PowerUpPlaces(game), RailHeads(game), PaintPathTargets(game), WallTargets(game), TurtleTargets(game), PawnTargets(game)}};
+    Sight sight{{DangersNow(game, false, true), DangersNow(game, true, true)},
+                {RingsNow(game, false), RingsNow(game, true)},
+                HazardsNow(game),
+                PreyPlacesNow(game),
+                {PowerUpPlaces(game), RailHeads(game), PaintPathTargets(game), WallTargets(game), TurtleTargets(game), PawnTargets(game)}};
+    if (g_style.onScreenOnly) KeepWhatTheScreenShows(game, sight);
+    return sight;
 }
 
 // A player who reacts late goes only for the places it has seen: of the places there now, those
@@ -537,6 +620,14 @@ bool SafeFor(GameChild& game, CInstance* body, Point at)
     return !Endangered(game, Dangers(game, hardBody), HazardsPresent(game), RingsFor(game, hardBody), at, hardBody);
 }
 
+// How far a body goes in a frame: a glide step, or at a person's pace the body's own speed (the
+// game's step of a held key).
+double GlideStep(CInstance* body)
+{
+    if (!g_style.personsPace) return kGlideStep;
+    return Self_Real(body, slot::moveSpeed) * Builtin_Real(body, var::room_speed) * Global_Real(global_slot::dt_steady);
+}
+
 // Moves the head at most one glide step towards the point; true when it is there. Rooms larger
 // than their view keep the head inside the view, which follows it: a longer jump would be undone.
 // A step that would end in danger is not taken: of the places one glide step around the head (and
@@ -550,12 +641,13 @@ bool Glide(GameChild& game, CInstance* head, Point to)
         if (ring.keep == Keep::Inside && OnTheWrongSide({ring}, {head->x, head->y})) to = ring.at;
     const double dx = to.x - head->x, dy = to.y - head->y;
     const double distance = std::sqrt(dx * dx + dy * dy);
-    const Point step = distance <= kGlideStep ? to : Point{head->x + dx / distance * kGlideStep, head->y + dy / distance * kGlideStep};
+    const double glide = GlideStep(head);
+    const Point step = distance <= glide ? to : Point{head->x + dx / distance * glide, head->y + dy / distance * glide};
     const std::vector<Danger> dangers = Dangers(game, hardBody);
     const std::vector<Hazard> hazards = HazardsPresent(game);
     if (!Endangered(game, dangers, hazards, rings, step, hardBody)) {
         Place(head, step);
-        return distance <= kGlideStep;
+        return distance <= glide;
     }
     // Places off the room are pulled back into it (the head would be).
     const double width = Builtin_Real(head, var::room_width), height = Builtin_Real(head, var::room_height);
@@ -564,7 +656,7 @@ bool Glide(GameChild& game, CInstance* head, Point to)
     };
     Point best = {head->x, head->y};
     double bestLeft = Endangered(game, dangers, hazards, rings, best, hardBody) ? 1e12 : distance;
-    for (double reach : {kGlideStep, 2 * kGlideStep}) {
+    for (double reach : {glide, 2 * glide}) {
         for (int turn = 0; turn < 16; ++turn) {
             const double angle = turn * 3.14159265358979 / 8;
             const Point aside = inside({head->x + std::cos(angle) * reach, head->y + std::sin(angle) * reach});
@@ -642,6 +734,9 @@ private:
             for (const Point& quarter : Seen(Target::TurtleQuarters, TurtleTargets(m_game))) targets.push_back(quarter);
             for (const Point& pawn : Seen(Target::Pawns, PawnTargets(m_game))) targets.push_back(pawn);
             if (targets.empty() && m_wanders) targets = Corners(head);
+            // A person who sees nothing left to do in a level still in play looks round the room
+            // (a view that follows the body shows the rest of a larger room).
+            if (targets.empty() && g_style.onScreenOnly && StateIs("active")) targets = RoomCorners(head);
             if (!targets.empty()) {
                 if (m_held >= kFramesPerTarget || m_travel >= TravelBound()) {
                     m_held = 0;
@@ -650,7 +745,10 @@ private:
                     m_goal.reset();
                 }
                 ChooseGoal(head, targets);
-                if (Glide(m_game, head, *m_goal))
+                // A person goes round the walls on the way; the glide steps over them.
+                const Point place = g_style.personsPace ? person_route::NextPlace(head, *m_goal, SolidsNow(m_game)) : *m_goal;
+                const bool there = Glide(m_game, head, place);
+                if (there && place.x == m_goal->x && place.y == m_goal->y)
                     ++m_held;
                 else
                     ++m_travel;
@@ -705,7 +803,8 @@ private:
     int TravelBound() const
     {
         if (m_wanders) return kMostWanderFrames;
-        return seeker_lead::SeekersPresent(m_game) ? kMostSeekerTravelFrames : kMostTravelFrames;
+        const int bound = seeker_lead::SeekersPresent(m_game) ? kMostSeekerTravelFrames : kMostTravelFrames;
+        return g_style.personsPace ? bound * kPersonsTravelFactor : bound;
     }
 
     // The head keeps its goal while it is still to be reached; then it takes the nearest target it
@@ -738,6 +837,14 @@ private:
         const double width = Builtin_Real(any, var::room_width), height = Builtin_Real(any, var::room_height);
         const double reachX = width * kFarOut, reachY = height * kFarOut;
         return {{-reachX, -reachY}, {width + reachX, -reachY}, {width + reachX, height + reachY}, {-reachX, height + reachY}};
+    }
+
+    // The room's four corner cells.
+    static std::vector<Point> RoomCorners(CInstance* any)
+    {
+        const double width = Builtin_Real(any, var::room_width), height = Builtin_Real(any, var::room_height);
+        const double in = kCell * 1.5;
+        return {{in, in}, {width - in, in}, {width - in, height - in}, {in, height - in}};
     }
 
     GameChild& m_game;
@@ -841,9 +948,10 @@ bool WaitToLeave(GameChild& game, int32_t room, int frameBound)
     return game.CurrentRoom() != room;
 }
 
-LevelRun PlayLevel(GameChild& game, int frameBound, double reactionSeconds)
+LevelRun PlayLevel(GameChild& game, int frameBound, double reactionSeconds, bool asAPerson)
 {
     LevelRun run;
+    g_style = {asAPerson, asAPerson};
     CInstance* any = game.Find(obj::obj_globalvars);
     Player player(game, false, any ? int(std::lround(reactionSeconds * Builtin_Real(any, var::room_speed))) : 0);
     ThreatWatch watch(game);
@@ -865,6 +973,7 @@ LevelRun PlayLevel(GameChild& game, int frameBound, double reactionSeconds)
         watch.Frame();
         ++run.frames;
     }
+    g_style = {};
     run.unfair = watch.Unfair();
     run.firstThreatLayer = watch.FirstThreatLayer();
     run.completed = Won(game) && game.CurrentRoom() == room;

@@ -29,9 +29,15 @@ struct LevelRun {
 // one should need quicker timing for.
 constexpr double kPersonsReactionSeconds = 0.3;
 
+// How late a person reacts who plays a level for the first time, knowing only what the screen shows.
+constexpr double kNewPlayersReactionSeconds = 0.5;
+
 // Plays the current room's level until its completion has run or `frameBound` frames have run.
-// A player given a reaction time acts on the harm and the enemies as they were that long ago.
-LevelRun PlayLevel(game_test::GameChild& game, int frameBound, double reactionSeconds = 0);
+// A player given a reaction time acts on the harm and the enemies as they were that long ago. A
+// player that plays as a person moves the bodies at their own speed, and knows only what is drawn
+// inside the view (of the instances, the visible ones): where walls, enemies, shots and hazards
+// stand, not the timers or what waits off the screen.
+LevelRun PlayLevel(game_test::GameChild& game, int frameBound, double reactionSeconds = 0, bool asAPerson = false);
 
 // Plays on in a room until the room changes (true) or `frameBound` frames have run: the player's
 // moves where there is something to play, Enter after a death and once a second (a prompt, a

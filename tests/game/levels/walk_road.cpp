@@ -37,6 +37,8 @@ constexpr int32_t kVkEnter = 13;
 constexpr int32_t kVkDown = 40;
 // What one level may take: half a minute of play (the player places the bodies, it does not travel).
 constexpr int kFramesPerLevel = 30 * 60;
+// A person, at the body's own speed, takes longer than the automatic player's glide.
+constexpr int kPersonsFramesFactor = 4;
 // A room that is no level (a scene, a select screen) must hand on within this many frames, with
 // Enter pressed now and then.
 constexpr int kFramesPerScene = 60 * 60;
@@ -180,11 +182,13 @@ bool Road::PlayLevelRoom(int32_t here)
     const auto started = std::chrono::steady_clock::now();
     const auto longer = longLevels.find(here);
     const int bound = longer == longLevels.end() ? kFramesPerLevel : longer->second;
-    const level_play::LevelRun run = level_play::PlayLevel(m_game, bound, reactionSeconds);
+    const level_play::LevelRun run = level_play::PlayLevel(m_game, asAPerson ? bound * kPersonsFramesFactor : bound, reactionSeconds, asAPerson);
     framesInLevels += run.frames;
     deaths += run.deaths;
     road += " (" + std::to_string(run.frames) + " frames, " + std::to_string(int(SecondsSince(started) * 10) / 10.0).substr(0, 4) + " s" +
             (run.deaths ? ", " + std::to_string(run.deaths) + " deaths" : "") + ")";
+    // A long walk shows where it is as it goes.
+    std::fprintf(stderr, "the road: %s %s in %d frames\n", name.c_str(), run.completed ? "won" : "not won", run.frames);
     if (!run.completed)
         return Fail(name + " is won within " + std::to_string(bound) + " frames (" + std::to_string(run.deaths) +
                     " deaths" + (run.lastDeath.empty() ? "" : ", the last with " + run.lastDeath) + "; left: " + run.left + ")");

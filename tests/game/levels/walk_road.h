@@ -69,6 +69,8 @@ public:
     // The automatic player's reaction time: it acts on the harm and the enemies as they were that
     // long ago (0: as they are).
     double reactionSeconds = 0;
+    // The automatic player plays each level as a person (level_autoplayer.h's PlayLevel).
+    bool asAPerson = false;
 
 private:
     bool Fail(const std::string& what);
