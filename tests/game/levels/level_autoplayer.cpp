@@ -734,9 +734,9 @@ private:
             for (const Point& quarter : Seen(Target::TurtleQuarters, TurtleTargets(m_game))) targets.push_back(quarter);
             for (const Point& pawn : Seen(Target::Pawns, PawnTargets(m_game))) targets.push_back(pawn);
             if (targets.empty() && m_wanders) targets = Corners(head);
-            // A person who sees nothing left to do in a level still in play looks round the room
-            // (a view that follows the body shows the rest of a larger room).
-            if (targets.empty() && g_style.onScreenOnly && StateIs("active")) targets = RoomCorners(head);
+            // A person who sees nothing left to do in a level still in play looks round the room:
+            // a view that follows the body shows the rest of a larger room, towards its far corner.
+            if (targets.empty() && g_style.onScreenOnly && StateIs("active")) targets = {FarCorner(head)};
             if (!targets.empty()) {
                 if (m_held >= kFramesPerTarget || m_travel >= TravelBound()) {
                     m_held = 0;
@@ -839,12 +839,17 @@ private:
         return {{-reachX, -reachY}, {width + reachX, -reachY}, {width + reachX, height + reachY}, {-reachX, height + reachY}};
     }
 
-    // The room's four corner cells.
-    static std::vector<Point> RoomCorners(CInstance* any)
+    // Of the room's four corner cells, the one farthest from the middle of the screen.
+    static Point FarCorner(CInstance* any)
     {
         const double width = Builtin_Real(any, var::room_width), height = Builtin_Real(any, var::room_height);
         const double in = kCell * 1.5;
-        return {{in, in}, {width - in, in}, {width - in, height - in}, {in, height - in}};
+        const Screen screen = ScreenNow(any);
+        const Point middle = {(screen.left + screen.right) / 2, (screen.top + screen.bottom) / 2};
+        Point far = middle;
+        for (const Point corner : {Point{in, in}, Point{width - in, in}, Point{width - in, height - in}, Point{in, height - in}})
+            if (std::hypot(corner.x - middle.x, corner.y - middle.y) > std::hypot(far.x - middle.x, far.y - middle.y)) far = corner;
+        return far;
     }
 
     GameChild& m_game;

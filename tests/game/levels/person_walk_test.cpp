@@ -1,4 +1,4 @@
-// The tutorials and chapter 1's first three levels as a new player meets them: from a fresh save,
+// The tutorials as a new player meets them: from a fresh save,
 // every frame drawn and waited for as the program waits for it, the automatic player reacting half
 // a second late, moving the bodies at their own speed and knowing only what the screen shows.
 // Each level is won, fair to a person (no threat reaches the body's place within a person's
@@ -27,8 +27,8 @@ using namespace walk_road;
 namespace global = global_slot;
 namespace room = game_room;
 
-// Tutorials 1 to 5, to room_tut_halfway.
-constexpr int32_t kRoadEnd = room::room_tut_halfway;
+// Tutorials 1 to 8, to room_turtles_tut.
+constexpr int32_t kRoadEnd = room::room_turtles_tut;
 // A minute of the hard game's first level at its 120 steps a second.
 constexpr int kHardLevelFrames = 60 * 120;
 
@@ -40,7 +40,7 @@ game_test::ChildOptions DrawnAtTheRoomsPace()
     return options;
 }
 
-TEST(PersonWalk, ANewPlayerWinsTheTutorialsAndChapterOnesFirstThreeLevelsAtTheRoomsPace)
+TEST(PersonWalk, ANewPlayerWinsTheFirstEightTutorialsAtTheRoomsPace)
 {
     ExpectInGameChild(
         [](GameChild& game) {

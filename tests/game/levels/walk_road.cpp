@@ -181,8 +181,9 @@ bool Road::PlayLevelRoom(int32_t here)
     const int level = int(Global_Real(global::current_level));
     const auto started = std::chrono::steady_clock::now();
     const auto longer = longLevels.find(here);
-    const int bound = longer == longLevels.end() ? kFramesPerLevel : longer->second;
-    const level_play::LevelRun run = level_play::PlayLevel(m_game, asAPerson ? bound * kPersonsFramesFactor : bound, reactionSeconds, asAPerson);
+    const int glidersBound = longer == longLevels.end() ? kFramesPerLevel : longer->second;
+    const int bound = asAPerson ? glidersBound * kPersonsFramesFactor : glidersBound;
+    const level_play::LevelRun run = level_play::PlayLevel(m_game, bound, reactionSeconds, asAPerson);
     framesInLevels += run.frames;
     deaths += run.deaths;
     road += " (" + std::to_string(run.frames) + " frames, " + std::to_string(int(SecondsSince(started) * 10) / 10.0).substr(0, 4) + " s" +
