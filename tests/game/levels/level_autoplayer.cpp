@@ -86,6 +86,10 @@ struct Style {
 Style g_style;
 // A person's way to a place takes as many frames as the body's speed asks.
 constexpr int kPersonsTravelFactor = 12;
+// How far a goal may move in a frame and still be the goal followed, and how near a target may lie
+// to one given up and be given up with it.
+constexpr double kFollowedGoalStep = 8.0;
+constexpr double kGivenUpReach = 64.0;
 
 
 bool StateIs(const char* word) { return Cell_TextIs(Global_Cell(global_slot::gameState), word); }
@@ -816,7 +820,20 @@ private:
         m_targetsBefore = targets.size();
         const auto same = [](Point a, Point b) { return a.x == b.x && a.y == b.y; };
         if (m_goal && std::any_of(targets.begin(), targets.end(), [&](Point t) { return same(t, *m_goal); })) return;
-        const auto givenUp = [&](Point t) { return std::any_of(m_givenUp.begin(), m_givenUp.end(), [&](Point g) { return same(g, t); }); };
+        // A person follows a goal that moves (a turtle's quarter) as the same goal, and gives it up
+        // when it stays out of reach for the time a way may take.
+        const auto followed = [&](Point t) { return std::hypot(t.x - m_goal->x, t.y - m_goal->y) <= kFollowedGoalStep; };
+        if (m_goal && g_style.personsPace) {
+            const auto moved = std::find_if(targets.begin(), targets.end(), followed);
+            if (moved != targets.end()) {
+                m_goal = *moved;
+                return;
+            }
+        }
+        const auto givenUp = [&](Point t) {
+            return std::any_of(m_givenUp.begin(), m_givenUp.end(),
+                               [&](Point g) { return g_style.personsPace ? std::hypot(g.x - t.x, g.y - t.y) <= kGivenUpReach : same(g, t); });
+        };
         if (std::all_of(targets.begin(), targets.end(), givenUp)) m_givenUp.clear();
         double nearest = 0;
         m_goal.reset();
