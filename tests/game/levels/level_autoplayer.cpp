@@ -90,6 +90,8 @@ constexpr int kPersonsTravelFactor = 12;
 // to one given up and be given up with it.
 constexpr double kFollowedGoalStep = 8.0;
 constexpr double kGivenUpReach = 64.0;
+// How long a person sees nothing to do before looking round the room.
+constexpr double kSecondsBeforeLookingRound = 2.0;
 
 
 bool StateIs(const char* word) { return Cell_TextIs(Global_Cell(global_slot::gameState), word); }
@@ -738,9 +740,13 @@ private:
             for (const Point& quarter : Seen(Target::TurtleQuarters, TurtleTargets(m_game))) targets.push_back(quarter);
             for (const Point& pawn : Seen(Target::Pawns, PawnTargets(m_game))) targets.push_back(pawn);
             if (targets.empty() && m_wanders) targets = Corners(head);
-            // A person who sees nothing left to do in a level still in play looks round the room:
-            // a view that follows the body shows the rest of a larger room, towards its far corner.
-            if (targets.empty() && g_style.onScreenOnly && StateIs("active")) targets = {FarCorner(head)};
+            // A person who has seen nothing left to do for a while in a level still in play looks
+            // round the room: a view that follows the body shows the rest of a larger room, towards
+            // its far corner. Between two layers the next one's walls are on their way.
+            m_idle = targets.empty() ? m_idle + 1 : 0;
+            if (targets.empty() && g_style.onScreenOnly && StateIs("active") &&
+                m_idle > kSecondsBeforeLookingRound * Builtin_Real(head, var::room_speed))
+                targets = {FarCorner(head)};
             if (!targets.empty()) {
                 if (m_held >= kFramesPerTarget || m_travel >= TravelBound()) {
                     m_held = 0;
@@ -879,6 +885,7 @@ private:
     size_t m_targetsBefore = 0;
     int m_held = 0;
     int m_travel = 0;
+    int m_idle = 0;  // frames in a row with nothing seen to do
 };
 
 // Where the first unpainted wall, the bodies, the rails and the view are, and of the running
