@@ -159,7 +159,7 @@ void ExpectInGameChild(const std::function<void(GameChild&)>& body, ChildOptions
                 std::fflush(stderr);
                 std::_Exit(100);
             }
-            FrameTick_SetWaiting(options.pacedByTheFrameClock);
+            FrameTick_SetWaiting(false);
             GameState_Get().drawEnabled = options.drawsFrames ? 1 : 0;
             GameChild child;
             g_runningChild = &child;

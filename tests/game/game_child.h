@@ -65,12 +65,8 @@ CInstance* EnterIntro(GameChild& game);
 // surface made again, a room change asked for there); a test that reads what one draw event draws
 // runs that event itself into a surface of its own. A test that needs the frames' draw events, or
 // reads what a frame drew, sets drawsFrames, and every frame of its child is then rendered.
-// A test of what only shows at the room's own pace sets pacedByTheFrameClock as well: each frame
-// then waits for the frame clock as the program's do (a room at 60 steps per second takes a second
-// for 60 frames), and the views follow what they follow in the drawing stage.
 struct ChildOptions {
     bool drawsFrames = false;
-    bool pacedByTheFrameClock = false;
 };
 
 // Starts the game in a child process, runs body on it there and expects the child to end

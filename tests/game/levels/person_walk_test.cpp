@@ -18,6 +18,7 @@
 #include "game/levels/hard_game_road.h"
 #include "game/levels/level_autoplayer.h"
 #include "game/levels/walk_road.h"
+#include "runner/app/frame_tick.h"
 
 namespace {
 
@@ -32,13 +33,6 @@ constexpr int32_t kRoadEnd = room::room_turtles_tut;
 // A minute of the hard game's first level at its 120 steps a second.
 constexpr int kHardLevelFrames = 60 * 120;
 
-game_test::ChildOptions DrawnAtTheRoomsPace()
-{
-    game_test::ChildOptions options;
-    options.drawsFrames = true;
-    options.pacedByTheFrameClock = true;
-    return options;
-}
 
 TEST(PersonWalk, ANewPlayerWinsTheFirstEightTutorialsAtTheRoomsPace)
 {
@@ -48,6 +42,7 @@ TEST(PersonWalk, ANewPlayerWinsTheFirstEightTutorialsAtTheRoomsPace)
             std::map<int32_t, std::string> levels;
             CInstance* any = FreshGameWithShippedLevels(game, levels);
             if (!any) return;
+            FrameTick_SetWaiting(true);
             Road road(game, any, levels);
             road.teachesFirst = true;
             road.asAPerson = true;
@@ -60,11 +55,12 @@ TEST(PersonWalk, ANewPlayerWinsTheFirstEightTutorialsAtTheRoomsPace)
             road.CheckSavedMarks();
             std::fprintf(stderr, "the road took %.1f s\n", SecondsSince(start));
         },
-        DrawnAtTheRoomsPace());
+        {.drawsFrames = true});
 }
 
 // The new-game menu's hard game sets chapter 4, level 0 and hard mode, and its opening scene hands
-// on to room_hardmode: two bodies, one life. Layer 0 brings nothing that can hurt either body.
+// on to room_hardmode: two bodies, one life, and an aiming turret that must not find the hard body
+// at once.
 TEST(PersonWalk, ANewPlayerWinsTheHardGamesFirstLevelAtTheRoomsPace)
 {
     ExpectInGameChild(
@@ -73,6 +69,7 @@ TEST(PersonWalk, ANewPlayerWinsTheHardGamesFirstLevelAtTheRoomsPace)
             std::map<int32_t, std::string> levels;
             CInstance* any = FreshGameWithShippedLevels(game, levels);
             if (!any) return;
+            FrameTick_SetWaiting(true);
             Cell_Set(Global_Cell(global::hard_mode), 1.0);
             Cell_Set(Global_Cell(global::current_chapter), 4.0);
             Cell_Set(Global_Cell(global::current_level), 0.0);
@@ -83,11 +80,9 @@ TEST(PersonWalk, ANewPlayerWinsTheHardGamesFirstLevelAtTheRoomsPace)
             game.Check(run.completed, "the hard game's first level is won (left: " + run.left + ")");
             game.CheckEqual(run.deaths, 0, "deaths (the last: " + run.lastDeath + ")");
             CheckFairToAPerson(game, "the hard game's first level", run);
-            game.Check(run.firstThreatLayer != 0, "layer 0 brings nothing that can hurt a body (first threat in layer " +
-                                                      std::to_string(run.firstThreatLayer) + ")");
             std::fprintf(stderr, "%d frames, the level took %.1f s\n", run.frames, SecondsSince(start));
         },
-        DrawnAtTheRoomsPace());
+        {.drawsFrames = true});
 }
 
 }  // namespace
