@@ -14,6 +14,11 @@
 // With GS_PLAY_CREATE, an instance of that object is created at (0, 0) once the room is entered
 // (obj_radial_blur_completion in room_softgame_chapter3: the transition after a level is chosen);
 // GS_PLAY_SAMPLES sets the window's samples instead of the game's settings.
+// GS_PLAY_ROAD=levelselect takes the player's road to the room instead of entering it straight from
+// room_intro, at the game's pace: chapter 1's level select, as the pause menu's "Level Select" opens
+// it, with the levels before the room done and the marker on the room, chosen with Enter (the
+// radial-blur transition, then the room the select starts). On the way it prints the peak and
+// resident memory as each screen is left.
 // The exit status is 1 when the game did not start or the room was not entered.
 #include <algorithm>
 #include <chrono>
@@ -82,6 +87,54 @@ int Fail(const char* what)
     return 1;
 }
 
+constexpr int32_t kVkEnter = 13;
+// Frames for the level select's entry fades before it takes input, at most.
+constexpr int kMaxFramesForMenu = 600;
+// Frames from a choice to the room it starts (1.5 s at the game's pace, and then some), at most.
+constexpr int kMaxFramesToStart = 600;
+
+void PrintResident(const char* where)
+{
+    std::printf("road %s: peak %.1f MiB, resident %.1f MiB\n", where, StatusMib("VmHWM:"), StatusMib("VmRSS:"));
+    std::fflush(stdout);
+}
+
+// One frame with the key down, then one with it up, as a player taps it.
+void Tap(CInstance* any, int32_t key)
+{
+    CallNamed(any, "keyboard_key_press", double(key));
+    Run_FrameTick();
+    CallNamed(any, "keyboard_key_release", double(key));
+    Run_FrameTick();
+}
+
+template <typename Done>
+bool RunFramesUntil(int most, Done done)
+{
+    for (int frame = 0; frame < most && !done(); ++frame) Run_FrameTick();
+    return done();
+}
+
+bool LeftTitleRoom() { return RoomsState_Get().currentRoomIndex != game_room::room_intro; }
+
+// Chapter 1's level select with the levels before the room done and the marker on it, then Enter:
+// the blur, then the room. False when the room is not room_big or a screen did not come.
+bool LevelSelectRoad(CInstance* globals, int32_t room)
+{
+    constexpr int kChapter = 1;
+    constexpr int kRoomBigLevel = 14;  // room_big is chapter 1's last level
+    if (room != game_room::room_big) return false;
+    const int level = kRoomBigLevel;
+    Cell_Set(Global_Cell(global_slot::softgame_chapter1_levels_complete), double(level));
+    if (!bench::OpenLevelSelect(globals, kChapter, level)) return false;
+    if (!RunFramesUntil(kMaxFramesForMenu, [] { return bench::LevelSelectShown(kChapter); })) return false;
+    PrintResident("level select");
+    Tap(globals, kVkEnter);
+    if (!RunFramesUntil(kMaxFramesToStart, LeftTitleRoom)) return false;
+    PrintResident("blur");
+    return RoomsState_Get().currentRoomIndex == room;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -111,7 +164,14 @@ int main(int argc, char** argv)
     Cell_Set(Global_Cell(global_slot::hard_mode), hard ? 1.0 : 0.0);
     bench::PlaceLevelFile(roomName);
     const int32_t room = bench::RoomNamed(roomName);
-    if (room < 0 || !EnterRoom(room)) return Fail("the room was not entered");
+    if (room < 0) return Fail("no such room");
+    const char* road = std::getenv("GS_PLAY_ROAD");
+    if (road && std::strcmp(road, "levelselect") == 0) {
+        FrameTick_SetWaiting(true);
+        if (!LevelSelectRoad(globals, room)) return Fail("the road through the level select was not taken");
+    } else if (!EnterRoom(room)) {
+        return Fail("the room was not entered");
+    }
 
     // A screen of the room's with an object added, as the game adds it (GS_PLAY_CREATE names it: a
     // transition's blur in a level select).

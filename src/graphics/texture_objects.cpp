@@ -388,14 +388,15 @@ bool RemadeFromImage(const GRTexture& o)
            !o.imageUnreadable && DeviceTextureLive(o);
 }
 
-// Before a device texture is made from an image: the ones the round has not used go.
-void ReleaseUnusedInRound(const GRTexture& made)
+// Before a device texture is made from an image (made), or once the round's first frame is drawn
+// (none): the ones the round has not used go.
+void ReleaseUnusedInRound(const GRTexture* made)
 {
     // The open batch's texture is about to be drawn with: it is in use.
     const GRTextureHandle batched = Batcher_State().primitive >= 0 ? Batcher_State().texture : kNoTexture;
     TextureObjectState& textures = TextureObjects_State();
     for (GRTexture& o : textures.objects) {
-        if (&o == &made || o.usedInRound == textures.useRound || !RemadeFromImage(o)) continue;
+        if (&o == made || o.usedInRound == textures.useRound || !RemadeFromImage(o)) continue;
         const GRTextureHandle handle = HandleOf(o);
         if (handle == batched ||
             std::find(std::begin(textures.stageTextures) + 1, std::end(textures.stageTextures), handle) !=
@@ -416,7 +417,7 @@ void MakeFromSource(GRTexture& o)
         MakeDeviceTextureOrSay(o);
         return;
     }
-    ReleaseUnusedInRound(o);
+    ReleaseUnusedInRound(&o);
     if (o.sourceScale == 0) o.sourceScale = TextureObjects_State().globalScale;
     DecodedPixels image;
     if (!TakeDecodedAhead(o, image)) {
@@ -718,7 +719,19 @@ void GRTexture_Free(GRTextureHandle texture)
     if (textures.lastBound == texture) textures.lastBound = kNoTexture;
 }
 
-void GRTexture_StartUseRound() { ++TextureObjects_State().useRound; }
+void GRTexture_StartUseRound()
+{
+    ++TextureObjects_State().useRound;
+    TextureObjects_State().roundFrameDrawn = false;
+}
+
+void GRTexture_EndRoundFrame()
+{
+    TextureObjectState& textures = TextureObjects_State();
+    if (textures.roundFrameDrawn) return;
+    textures.roundFrameDrawn = true;
+    ReleaseUnusedInRound(nullptr);
+}
 
 void GRTexture_ExpectUse(GRTextureHandle texture)
 {

@@ -91,6 +91,8 @@ struct TextureObjectState {
     std::vector<uint32_t> strip;
     // The round of use the drawing is in: a room, for the runner.
     uint64_t useRound = 0;
+    // The round's first frame has been drawn (GRTexture_EndRoundFrame).
+    bool roundFrameDrawn = false;
     // What GR_D3D_SetTexture last bound to each sampler stage. Stage 0 is bound again by every draw;
     // a texture on another stage stays bound from round to round and is never let go while it is.
     GRTextureHandle stageTextures[9] = {};
@@ -155,6 +157,11 @@ void GRTexture_Free(GRTextureHandle texture);
 // beside the new room's. They are made again from their images, with the same pixels, when next
 // bound. Textures with a memory copy and render targets are never let go.
 void GRTexture_StartUseRound();
+// A frame of the round has been drawn. After the round's first, the device textures it has not used
+// go as they would when its next texture is made from an image: a room that makes none (it draws
+// with pages the rooms before made) would otherwise hold the other pages of those rooms for as long
+// as it runs. Later frames of the round let nothing go.
+void GRTexture_EndRoundFrame();
 // The texture is expected in the round (it is about to be drawn): it is not let go in it.
 void GRTexture_ExpectUse(GRTextureHandle texture);
 // Sets the residency priority; answers the one it had (0 for no object).

@@ -999,3 +999,49 @@ TEST_F(TextureObjectTest, AMadePageLetsGoOfTheImageTexturesItsRoundHasNotUsedWhi
     GRTexture_Free(copied);
     GRTexture_Free(target);
 }
+
+TEST_F(TextureObjectTest, TheRoundsFirstDrawnFrameLetsGoOfTheImageTexturesItHasNotUsedOnceWhichComeBackWithTheirPixels)
+{
+    std::vector<std::vector<uint8_t>> images;
+    std::vector<GRTextureHandle> pages;
+    for (int32_t seed = 0; seed < 3; ++seed) {
+        images.push_back(SeededPng(seed, 5, 4));
+        pages.push_back(GRTexture_CreateFromImage(images.back().data(), images.back().size(), nullptr, 6, false));
+        ASSERT_NE(pages.back(), kNoTexture);
+    }
+    const GRTextureHandle copied = GRTexture_CreateFromPixels(kSixColours.data(), 3, 2, nullptr);
+    const GRTextureHandle target = GRTexture_Create(8, 8, kTextureCreateRenderTarget, 6);
+    ASSERT_NE(target, kNoTexture);
+    GRTexture_StartUseRound();
+    std::vector<std::vector<uint32_t>> first;
+    for (GRTextureHandle page : pages) {
+        GR_D3D_SetTexture(0, page);
+        first.push_back(GRTexture_ReadPixels(page, 0, 0, 5, 4));
+    }
+    GR_D3D_SetTexture(0, copied);
+    GR_D3D_SetTexture(0, target);
+
+    // A room that makes no texture of its own draws with page 0 and expects page 1: its first frame
+    // lets page 2 go, and only it.
+    GRTexture_StartUseRound();
+    GR_D3D_SetTexture(0, pages[0]);
+    GRTexture_ExpectUse(pages[1]);
+    const uint64_t releasedBefore = TextureObjects_State().unusedReleased;
+    GRTexture_EndRoundFrame();
+    EXPECT_EQ(TextureObjects_State().unusedReleased, releasedBefore + 1);
+    for (GRTextureHandle kept : {pages[0], pages[1], copied, target}) EXPECT_TRUE(HasDeviceTexture(kept)) << kept;
+    EXPECT_FALSE(HasDeviceTexture(pages[2]));
+
+    // Its later frames let nothing go; page 2 bound again comes back with the same pixels.
+    GRTexture_StartUseRound();
+    GRTexture_EndRoundFrame();
+    GR_D3D_SetTexture(0, pages[2]);
+    EXPECT_EQ(GRTexture_ReadPixels(pages[2], 0, 0, 5, 4), first[2]);
+    const uint64_t releasedAfterFirstFrame = TextureObjects_State().unusedReleased;
+    GRTexture_EndRoundFrame();
+    EXPECT_EQ(TextureObjects_State().unusedReleased, releasedAfterFirstFrame);
+    EXPECT_TRUE(HasDeviceTexture(pages[2]));
+    for (GRTextureHandle texture : pages) GRTexture_Free(texture);
+    GRTexture_Free(copied);
+    GRTexture_Free(target);
+}

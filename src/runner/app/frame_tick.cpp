@@ -12,6 +12,7 @@
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
 #include "graphics/graphics_device.h"
+#include "graphics/texture_objects.h"
 #include "io/net/socket_table.h"
 #include "runner/instances/instance_motion.h"
 #include "runner/instances/instance_path.h"
@@ -310,6 +311,7 @@ void Run_Update()
     if (GameState_Get().drawEnabled) {
         OverlayBar bar(0xFF00FFFFu, "Draw");
         Timed(ProfileRoutine::DrawRoom, [] { Drawing().DrawRoom(); });
+        GRTexture_EndRoundFrame();
         UpdateActiveLists();
     }
     {
