@@ -18,7 +18,8 @@
 // room_intro, at the game's pace: chapter 1's level select, as the pause menu's "Level Select" opens
 // it, with the levels before the room done and the marker on the room, chosen with Enter (the
 // radial-blur transition, then the room the select starts). On the way it prints the peak and
-// resident memory as each screen is left.
+// resident memory as each screen is left. With any GS_PLAY_ROAD (direct: straight from room_intro)
+// the peaks printed at the marks are the room's own: the peak starts again as the room is entered.
 // The exit status is 1 when the game did not start or the room was not entered.
 #include <algorithm>
 #include <chrono>
@@ -92,6 +93,16 @@ constexpr int32_t kVkEnter = 13;
 constexpr int kMaxFramesForMenu = 600;
 // Frames from a choice to the room it starts (1.5 s at the game's pace, and then some), at most.
 constexpr int kMaxFramesToStart = 600;
+
+// Starts the process's peak resident memory (VmHWM) again from what it holds now.
+void ResetPeakMemory()
+{
+    constexpr const char* kResetPeak = "5";
+    if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs(kResetPeak, refs);
+        std::fclose(refs);
+    }
+}
 
 void PrintResident(const char* where)
 {
@@ -172,6 +183,8 @@ int main(int argc, char** argv)
     } else if (!EnterRoom(room)) {
         return Fail("the room was not entered");
     }
+    // On a road (direct included) the peaks printed are the room's own: the peak starts again here.
+    if (road && *road) ResetPeakMemory();
 
     // A screen of the room's with an object added, as the game adds it (GS_PLAY_CREATE names it: a
     // transition's blur in a level select).
