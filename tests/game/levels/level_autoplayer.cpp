@@ -147,17 +147,6 @@ double HalfSize(const Record& record)
 }
 
 
-CInstance* RunningLayer(GameChild& game)
-{
-    CInstance* level = game.Find(obj::obj_level_controller);
-    if (!level) return nullptr;
-    const ScriptValue& layer = Self_Cell(level, slot::wall_controller);
-    if (!layer.Is(ValueKind::Real)) return nullptr;
-    const std::optional<double> id = ElementOf(level, slot::current_wall, int(layer.real));
-    if (!id) return nullptr;
-    CInstance* controller = Instance_FindById(int32_t(*id));
-    return controller && controller->objectIndex == obj::obj_wall_controller ? controller : nullptr;
-}
 
 // Where the head should go to paint: the unpainted counted records of the running layer whose
 // group is open, then the unpainted layered wall instances.
@@ -953,6 +942,18 @@ std::string NearestTo(GameChild& game, Point at)
 }
 
 }  // namespace
+
+CInstance* RunningLayer(GameChild& game)
+{
+    CInstance* level = game.Find(obj::obj_level_controller);
+    if (!level) return nullptr;
+    const ScriptValue& layer = Self_Cell(level, slot::wall_controller);
+    if (!layer.Is(ValueKind::Real)) return nullptr;
+    const std::optional<double> id = ElementOf(level, slot::current_wall, int(layer.real));
+    if (!id) return nullptr;
+    CInstance* controller = Instance_FindById(int32_t(*id));
+    return controller && controller->objectIndex == obj::obj_wall_controller ? controller : nullptr;
+}
 
 void FollowViews() { FollowWithViews(); }
 

@@ -11,6 +11,8 @@
 #include "autoplayer_kit.h"
 #include "game/game_child.h"
 
+class CInstance;
+
 namespace level_play {
 
 struct LevelRun {
@@ -60,6 +62,9 @@ void TapKey(game_test::GameChild& game, int32_t key);
 
 // Runs frames until the current room is no longer `room` (true) or `frameBound` frames have run.
 bool WaitToLeave(game_test::GameChild& game, int32_t room, int frameBound);
+
+// The wall controller of the layer being played, or null.
+CInstance* RunningLayer(game_test::GameChild& game);
 
 // Where the head would go to paint now: the centres of the running layer's open unpainted walls
 // and of the unpainted layered wall instances.

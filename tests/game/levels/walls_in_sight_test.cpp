@@ -148,17 +148,6 @@ Box BoxOf(const Wall& wall)
     return box;
 }
 
-// The wall controller of the layer being played, or null.
-CInstance* RunningLayer(GameChild& game)
-{
-    CInstance* level = game.Find(obj::obj_level_controller);
-    if (!level) return nullptr;
-    const ScriptValue& layer = Self_Cell(level, slot::wall_controller);
-    if (!layer.Is(ValueKind::Real)) return nullptr;
-    const std::optional<double> id = ElementOf(level, slot::current_wall, int(layer.real));
-    CInstance* controller = id ? Instance_FindById(int32_t(*id)) : nullptr;
-    return controller && controller->objectIndex == obj::obj_wall_controller ? controller : nullptr;
-}
 
 // The walls a player has to paint now: the unpainted walls of the running layer's open groups.
 std::vector<Wall> OpenWalls(CInstance* layer)
@@ -393,7 +382,7 @@ LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name, 
             sight.stoppedBecause = "gameState " + game_test::ValueText(Global_Cell(global::gameState));
             return sight;
         }
-        CInstance* layer = RunningLayer(game);
+        CInstance* layer = level_play::RunningLayer(game);
         if (layer && double(layer->id) != stageLayer) {
             stageLayer = double(layer->id);
             seen.clear();
