@@ -19,20 +19,9 @@ namespace obj = game_object;
 namespace slot = instance_slot;
 namespace var = game_variable;
 
-constexpr int32_t kObjectCount = 337;
-// Face buttons 1 to 4 in the standard layout's button row.
-constexpr int kFaceButtonIndex[] = {12, 13, 14, 15};
-
-struct Binding {
-    int32_t object;
-    int32_t type;
-    int32_t number;
-    void (*entry)(CInstance*, CInstance*);
-};
-
 namespace ev = EventType;
 
-const Binding kBindings[] = {
+const std::vector<world_kit::EventBinding> kBindings = {
     {obj::obj_camera_zoomout, ev::Create, 0, ksl_Object_obj_camera_zoomout_Create_0},
     {obj::obj_camera_zoomout, ev::Alarm, 0, ksl_Object_obj_camera_zoomout_Alarm_0},
     {obj::obj_camera_zoomout, ev::Step, 0, ksl_Object_obj_camera_zoomout_Step_0},
@@ -84,59 +73,16 @@ const Binding kBindings[] = {
 }  // namespace
 
 CameraWorld::CameraWorld(const Place& place)
+    : GameRoomWorld(world_kit::RoomPlaceOf(place), kBindings, world_kit::Codes::PerBinding,
+                    [](std::vector<container_writer::ObjectRecord>& objects) {
+                        objects[obj::obj_gelShape_2].parentIndex = obj::obj_player2;
+                    })
 {
-    std::vector<container_writer::ObjectRecord> objects;
-    for (int32_t index = 0; index < kObjectCount; ++index)
-        objects.push_back(event_test::Object("object_" + std::to_string(index)));
-    objects[obj::obj_gelShape_2].parentIndex = obj::obj_player2;
-    for (const Binding& binding : kBindings)
-        event_test::On(objects[binding.object], binding.type, binding.number, m_world.Bind(binding.entry));
-    m_world.Load(objects);
-    std::vector<room_test::RoomRecord> rooms;
-    for (const std::string& name : room_world::kRoomNames) {
-        room_test::RoomRecord record;
-        record.name = name;
-        rooms.push_back(record);
-    }
-    std::vector<int32_t> order;
-    for (int32_t index = 0; index < int32_t(room_world::kRoomNames.size()); ++index) order.push_back(index);
-    m_world.LoadRooms(rooms, order);
-    RoomsState_Get().currentRoomIndex = room_world::RoomIndex(place.room);
-    m_world.room.width = place.width;
-    m_world.room.height = place.height;
-    m_world.room.speed = place.speed;
-    m_world.room.viewsEnabled = 1;
-    RoomView& view = m_world.room.views[0];
-    view.visible = 1;
-    view.viewX = place.viewX;
-    view.viewY = place.viewY;
-    view.viewWidth = place.viewWidth;
-    view.viewHeight = place.viewHeight;
-    Gamepad_Init(false);
     g_RunnerOptions.showErrorDialogs = false;
     Cell_Set(Global_Cell(global_slot::hard_mode), 0.0);
     Cell_Set(Global_Cell(global_slot::view_width), 1280.0);
     Cell_Set(Global_Cell(global_slot::view_height), 720.0);
     m_reader = Make(obj::obj_load_save_old, -64, -64);
-}
-
-CameraWorld::~CameraWorld() { Gamepad_Shutdown(); }
-
-CInstance* CameraWorld::Make(int32_t object, double x, double y)
-{
-    return Command_CreateInstance(object, float(x), float(y));
-}
-
-void CameraWorld::Frame()
-{
-    HandleAlarm();
-    HandleStep(0);
-    m_world.room.RemoveDestroyedInstances();
-}
-
-void CameraWorld::Frames(int count)
-{
-    for (int frame = 0; frame < count; ++frame) Frame();
 }
 
 double CameraWorld::ViewReal(const GameLinkName& variable) const
@@ -164,44 +110,8 @@ CInstance* CameraWorld::WallGroup(double activeWalls)
 
 void CameraWorld::Pad(int faceButton, bool held)
 {
-    GamepadRecord* pad = Gamepad_Get(0);
-    pad->SetConnected(true);
-    const float axes[4] = {};
-    m_buttons[kFaceButtonIndex[faceButton - 1]] = held ? 1.0f : 0.0f;
-    pad->Update(m_buttons, 16, axes, 4);
-}
-
-int CameraWorld::CountOf(int32_t object) const
-{
-    int count = 0;
-    for (CInstance* instance = Room_Current()->activeInstances.first; instance; instance = instance->next)
-        count += instance->objectIndex == object && instance->IsLive() ? 1 : 0;
-    return count;
-}
-
-CInstance* CameraWorld::FirstOf(int32_t object) const
-{
-    for (CInstance* instance = Room_Current()->activeInstances.first; instance; instance = instance->next)
-        if (instance->objectIndex == object && instance->IsLive()) return instance;
-    return nullptr;
-}
-
-int32_t CameraWorld::PendingRoom() const { return GameState_Get().pendingRoomChange; }
-
-void CameraWorld::SetRoomSpeed(int speed) { m_world.room.speed = speed; }
-
-double Var(CInstance* instance, int32_t slot) { return Cell_Real(Self_Cell(instance, slot)); }
-void SetVar(CInstance* instance, int32_t slot, double value) { Cell_Set(Self_Cell(instance, slot), value); }
-double Global(int32_t slot) { return Global_Real(slot); }
-void SetGlobal(int32_t slot, double value) { Cell_Set(Global_Cell(slot), value); }
-double Alarm(CInstance* instance, int alarm) { return Builtin_Real(instance, var::alarm, Element(alarm)); }
-
-std::string TakeError()
-{
-    const std::string text = Error_Occurred() ? Error_LastText() : std::string();
-    Error_SetOccurred(false);
-    Error_SetLastText("");
-    return text;
+    m_pad.HoldFace(faceButton, held);
+    m_pad.Update();
 }
 
 }  // namespace camera_test

@@ -9,8 +9,7 @@
 
 #include "core/instance.h"
 #include "game/foundation/game_calls.h"
-#include "game/level_reader/level_world.h"
-#include "runner/room_test_support.h"
+#include "game/world_kit.h"
 
 namespace camera_test {
 
@@ -27,18 +26,9 @@ struct ViewBox {
     double x, y, width, height;
 };
 
-class CameraWorld {
+class CameraWorld : public world_kit::GameRoomWorld {
 public:
     explicit CameraWorld(const Place& place = {});
-    ~CameraWorld();
-    CameraWorld(const CameraWorld&) = delete;
-    CameraWorld& operator=(const CameraWorld&) = delete;
-
-    // A new instance; its create event runs.
-    CInstance* Make(int32_t object, double x = 0, double y = 0);
-    // Alarms, then step, then the destroyed instances leave.
-    void Frame();
-    void Frames(int count);
 
     ViewBox View() const;
     double ViewReal(const GameLinkName& variable) const;
@@ -51,26 +41,19 @@ public:
     // is the one before.
     void Pad(int faceButton, bool held);
 
-    int CountOf(int32_t object) const;
-    CInstance* FirstOf(int32_t object) const;
-    int32_t PendingRoom() const;
-    void SetRoomSpeed(int speed);
-
 private:
-    level_kit::LevelWorldGuard m_guard;
-    room_test::RoomWorld m_world;
-    float m_buttons[16] = {};
+    world_kit::PadTable m_pads;
+    world_kit::PadZero m_pad;
     CInstance* m_reader = nullptr;   // an instance without events, through which the view is read
 };
 
-double Var(CInstance* instance, int32_t slot);
-void SetVar(CInstance* instance, int32_t slot, double value);
-double Global(int32_t slot);
-void SetGlobal(int32_t slot, double value);
-double Alarm(CInstance* instance, int alarm);
+using world_kit::Alarm;
+using world_kit::Global;
+using world_kit::SetGlobal;
+using world_kit::SetVar;
+using world_kit::TakeError;
+using world_kit::Var;
 // The nearest single-precision value: what the view variables keep of a double.
 inline double Single(double value) { return double(float(value)); }
-// The runtime error raised since the last call ("" when none), forgotten.
-std::string TakeError();
 
 }  // namespace camera_test

@@ -24,18 +24,9 @@ namespace obj = game_object;
 namespace asset = story_asset;
 namespace var = game_variable;
 
-constexpr int32_t kObjectCount = 337;
-
-struct Binding {
-    int32_t object;
-    int32_t type;
-    int32_t number;
-    void (*entry)(CInstance*, CInstance*);
-};
-
 namespace ev = EventType;
 
-const Binding kBindings[] = {
+const std::vector<world_kit::EventBinding> kBindings = {
     {asset::obj_ending1, ev::Create, 0, ksl_Object_obj_ending1_Create_0},
     {asset::obj_ending1, ev::Alarm, 0, ksl_Object_obj_ending1_Alarm_0},
     {asset::obj_ending1, ev::Alarm, 1, ksl_Object_obj_ending1_Alarm_1},
@@ -122,48 +113,11 @@ const Binding kBindings[] = {
 
 }  // namespace
 
+// The test world has few code ids, so each event kind gets one, which runs the entry of the
+// instance's own object.
 StoryWorld::StoryWorld(const Place& place)
+    : GameRoomWorld(world_kit::RoomPlaceOf(place), kBindings, world_kit::Codes::PerEventKind)
 {
-    std::vector<container_writer::ObjectRecord> objects;
-    for (int32_t index = 0; index < kObjectCount; ++index)
-        objects.push_back(event_test::Object("object_" + std::to_string(index)));
-    // The test world has few code ids, so each event kind gets one, which runs the entry of the
-    // instance's own object.
-    std::map<std::pair<int32_t, int32_t>, int32_t> codes;
-    for (const Binding& binding : kBindings) {
-        const std::pair<int32_t, int32_t> event{binding.type, binding.number};
-        if (!codes.count(event))
-            codes[event] = m_world.Bind([event](CInstance* self, CInstance* other) {
-                for (const Binding& candidate : kBindings)
-                    if (candidate.object == self->objectIndex && candidate.type == event.first &&
-                        candidate.number == event.second)
-                        return candidate.entry(self, other);
-            });
-        event_test::On(objects[binding.object], binding.type, binding.number, codes[event]);
-    }
-    m_world.Load(objects);
-    std::vector<room_test::RoomRecord> rooms;
-    for (const std::string& name : room_world::kRoomNames) {
-        room_test::RoomRecord record;
-        record.name = name;
-        rooms.push_back(record);
-    }
-    std::vector<int32_t> order;
-    for (int32_t index = 0; index < int32_t(room_world::kRoomNames.size()); ++index) order.push_back(index);
-    m_world.LoadRooms(rooms, order);
-    SetRoom(place.room);
-    m_world.room.width = place.width;
-    m_world.room.height = place.height;
-    m_world.room.speed = place.speed;
-    m_world.room.viewsEnabled = 1;
-    RoomView& view = m_world.room.views[0];
-    view.visible = 1;
-    view.viewX = place.viewX;
-    view.viewY = place.viewY;
-    view.viewWidth = place.viewWidth;
-    view.viewHeight = place.viewHeight;
-    Gamepad_Init(false);
-    IO_ClearAll();
     g_RunnerOptions.showErrorDialogs = false;
     Cell_Set(Global_Cell(global_slot::hard_mode), 0.0);
     Cell_Set(Global_Cell(global_slot::hard_game_opening), 0.0);
@@ -193,82 +147,12 @@ StoryWorld::StoryWorld(const Place& place)
     Cell_Set(Self_Cell(m_globals, instance_slot::current_room_type), 0.0);
 }
 
-StoryWorld::~StoryWorld()
-{
-    IO_ClearAll();
-    Gamepad_Shutdown();
-}
-
-CInstance* StoryWorld::Make(int32_t object, double x, double y)
-{
-    return Command_CreateInstance(object, float(x), float(y));
-}
-
-void StoryWorld::Frame()
-{
-    HandleAlarm();
-    HandleStep(0);
-    m_world.room.RemoveDestroyedInstances();
-}
-
-void StoryWorld::Frames(int count)
-{
-    for (int frame = 0; frame < count; ++frame) Frame();
-}
-
 double StoryWorld::View(const GameLinkName& variable) const { return Builtin_Real(m_reader, variable, ::Element(0)); }
-
-void StoryWorld::Key(int32_t key, bool held) { IO_FrameInput().keyHeld[key] = held ? 1 : 0; }
 
 void StoryWorld::Pad(float lh, float lv, float rh, float rv, bool faceButton1)
 {
-    GamepadRecord* pad = Gamepad_Get(0);
-    pad->SetConnected(true);
-    const float axes[4] = {lh, lv, rh, rv};
-    m_buttons[12] = faceButton1 ? 1.0f : 0.0f;
-    pad->Update(m_buttons, 16, axes, 4);
-}
-
-int StoryWorld::CountOf(int32_t object) const
-{
-    int count = 0;
-    for (CInstance* instance = Room_Current()->activeInstances.first; instance; instance = instance->next)
-        count += instance->objectIndex == object && instance->IsLive() ? 1 : 0;
-    return count;
-}
-
-CInstance* StoryWorld::FirstOf(int32_t object) const
-{
-    for (CInstance* instance = Room_Current()->activeInstances.first; instance; instance = instance->next)
-        if (instance->objectIndex == object && instance->IsLive()) return instance;
-    return nullptr;
-}
-
-int32_t StoryWorld::PendingRoom() const { return GameState_Get().pendingRoomChange; }
-
-void StoryWorld::ClearPendingRoom() { GameState_Get().pendingRoomChange = kRoomChangeNone; }
-
-void StoryWorld::SetRoomSpeed(int speed) { m_world.room.speed = speed; }
-
-void StoryWorld::SetRoom(const std::string& name) { RoomsState_Get().currentRoomIndex = room_world::RoomIndex(name); }
-
-double Var(CInstance* instance, int32_t slot) { return Cell_Real(Self_Cell(instance, slot)); }
-double Element(CInstance* instance, int32_t slot, int index)
-{
-    return Cell_ElementReal(Self_Cell(instance, slot), ::Element(index));
-}
-void SetVar(CInstance* instance, int32_t slot, double value) { Cell_Set(Self_Cell(instance, slot), value); }
-double Global(int32_t slot) { return Global_Real(slot); }
-void SetGlobal(int32_t slot, double value) { Cell_Set(Global_Cell(slot), value); }
-double Alarm(CInstance* instance, int alarm) { return Builtin_Real(instance, var::alarm, ::Element(alarm)); }
-double BuiltinOf(CInstance* instance, const GameLinkName& variable) { return Builtin_Real(instance, variable); }
-
-std::string TakeError()
-{
-    const std::string text = Error_Occurred() ? Error_LastText() : std::string();
-    Error_SetOccurred(false);
-    Error_SetLastText("");
-    return text;
+    m_pad.HoldFace(1, faceButton1);
+    m_pad.Update(lh, lv, rh, rv);
 }
 
 }  // namespace story_test

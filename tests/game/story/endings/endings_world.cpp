@@ -23,19 +23,11 @@ namespace obj = game_object;
 namespace var = game_variable;
 namespace ev = EventType;
 
-constexpr int32_t kObjectCount = 337;
 constexpr int32_t kEnding1 = 121;
 constexpr int32_t kEmitter = 116;
 constexpr int32_t kTouching = 117;
 
-struct Binding {
-    int32_t object;
-    int32_t type;
-    int32_t number;
-    void (*entry)(CInstance*, CInstance*);
-};
-
-const Binding kBindings[] = {
+const std::vector<world_kit::EventBinding> kBindings = {
     {kEnding1, ev::Create, 0, ksl_Object_obj_ending1_Create_0},
     {kEnding1, ev::Alarm, 0, ksl_Object_obj_ending1_Alarm_0},
     {kEnding1, ev::Alarm, 1, ksl_Object_obj_ending1_Alarm_1},
@@ -135,36 +127,8 @@ void Spy_random(ScriptValue& result, CInstance*, CInstance*, int32_t count, Scri
 
 }  // namespace
 
-EndingsWorld::EndingsWorld(const Place& place)
+EndingsWorld::EndingsWorld(const Place& place) : GameRoomWorld(world_kit::RoomPlaceOf(place), kBindings)
 {
-    std::vector<container_writer::ObjectRecord> objects;
-    for (int32_t index = 0; index < kObjectCount; ++index)
-        objects.push_back(event_test::Object("object_" + std::to_string(index)));
-    for (const Binding& binding : kBindings)
-        event_test::On(objects[binding.object], binding.type, binding.number, m_world.Bind(binding.entry));
-    m_world.Load(objects);
-    std::vector<room_test::RoomRecord> rooms;
-    std::vector<int32_t> order;
-    for (const std::string& name : room_world::kRoomNames) {
-        room_test::RoomRecord record;
-        record.name = name;
-        order.push_back(int32_t(rooms.size()));
-        rooms.push_back(record);
-    }
-    m_world.LoadRooms(rooms, order);
-    SetRoom(place.room);
-    m_world.room.width = place.width;
-    m_world.room.height = place.height;
-    m_world.room.speed = place.speed;
-    m_world.room.viewsEnabled = 1;
-    RoomView& view = m_world.room.views[0];
-    view.visible = 1;
-    view.viewX = place.viewX;
-    view.viewY = place.viewY;
-    view.viewWidth = place.viewWidth;
-    view.viewHeight = place.viewHeight;
-    Gamepad_Init(false);
-    IO_ClearAll();
     g_RunnerOptions.showErrorDialogs = false;
     // The music lists and the set-up object's sound lists, which the music change reads.
     CInstance* reader = Make(obj::obj_load_save_old, -64, -64);
@@ -221,53 +185,9 @@ EndingsWorld::EndingsWorld(const Place& place)
 EndingsWorld::~EndingsWorld()
 {
     g_calls = nullptr;
-    IO_ClearAll();
-    Gamepad_Shutdown();
 }
 
-CInstance* EndingsWorld::Make(int32_t object, double x, double y) { return Command_CreateInstance(object, float(x), float(y)); }
-
-void EndingsWorld::Frame()
-{
-    HandleAlarm();
-    HandleStep(0);
-    m_world.room.RemoveDestroyedInstances();
-}
-
-void EndingsWorld::Frames(int count)
-{
-    for (int frame = 0; frame < count; ++frame) Frame();
-}
-
-int EndingsWorld::CountOf(int32_t object) const
-{
-    int count = 0;
-    for (CInstance* instance = Room_Current()->activeInstances.first; instance; instance = instance->next)
-        count += instance->objectIndex == object && instance->IsLive() ? 1 : 0;
-    return count;
-}
-
-CInstance* EndingsWorld::FirstOf(int32_t object) const
-{
-    for (CInstance* instance = Room_Current()->activeInstances.first; instance; instance = instance->next)
-        if (instance->objectIndex == object && instance->IsLive()) return instance;
-    return nullptr;
-}
-
-int32_t EndingsWorld::PendingRoom() const { return GameState_Get().pendingRoomChange; }
-void EndingsWorld::ClearPendingRoom() { GameState_Get().pendingRoomChange = kRoomChangeNone; }
-void EndingsWorld::SetRoom(const std::string& name) { RoomsState_Get().currentRoomIndex = room_world::RoomIndex(name); }
-void EndingsWorld::SetRoomSpeed(int speed) { m_world.room.speed = speed; }
-
-void EndingsWorld::Key(int32_t key, bool held) { IO_FrameInput().keyHeld[key] = held ? 1 : 0; }
-
-void EndingsWorld::Pad(float lh, float lv, float rh, float rv)
-{
-    GamepadRecord* pad = Gamepad_Get(0);
-    pad->SetConnected(true);
-    const float axes[4] = {lh, lv, rh, rv};
-    pad->Update(m_buttons, 16, axes, 4);
-}
+void EndingsWorld::Pad(float lh, float lv, float rh, float rv) { m_pad.Update(lh, lv, rh, rv); }
 
 std::vector<Call> EndingsWorld::CallsTo(const std::string& function) const
 {
@@ -281,23 +201,9 @@ void EndingsWorld::Record(bool on) { g_recording = on; }
 void EndingsWorld::SetPlaying(bool playing) { g_playing = playing; }
 void EndingsWorld::RestartRandom() { g_random = 0; }
 
-double Var(CInstance* instance, int32_t slot) { return Cell_Real(Self_Cell(instance, slot)); }
-double Element(CInstance* instance, int32_t slot, int index) { return Cell_ElementReal(Self_Cell(instance, slot), ::Element(index)); }
-void SetVar(CInstance* instance, int32_t slot, double value) { Cell_Set(Self_Cell(instance, slot), value); }
 void SetElement(CInstance* instance, int32_t slot, int index, double value)
 {
     Cell_SetElement(Self_Cell(instance, slot), ::Element(index), value);
-}
-double Alarm(CInstance* instance, int alarm) { return Builtin_Real(instance, var::alarm, ::Element(alarm)); }
-double BuiltinOf(CInstance* instance, const GameLinkName& variable) { return Builtin_Real(instance, variable); }
-void SetBuiltin(CInstance* instance, const GameLinkName& variable, double value) { Builtin_SetReal(instance, variable, value); }
-
-std::string TakeError()
-{
-    const std::string text = Error_Occurred() ? Error_LastText() : std::string();
-    Error_SetOccurred(false);
-    Error_SetLastText("");
-    return text;
 }
 
 }  // namespace endings_test

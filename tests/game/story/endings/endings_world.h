@@ -12,8 +12,7 @@
 
 #include "core/instance.h"
 #include "game/foundation/game_calls.h"
-#include "game/level_reader/level_world.h"
-#include "runner/room_test_support.h"
+#include "game/world_kit.h"
 
 namespace endings_test {
 
@@ -36,28 +35,12 @@ struct Call {
 inline constexpr double kRandomCycle[] = {0.5, 0.125, 0.875, 0.25, 0.0, 0.75, 0.375};
 inline constexpr int kRandomCycleLength = 7;
 
-class EndingsWorld {
+class EndingsWorld : public world_kit::GameRoomWorld {
 public:
     explicit EndingsWorld(const Place& place = {});
-    ~EndingsWorld();
-    EndingsWorld(const EndingsWorld&) = delete;
-    EndingsWorld& operator=(const EndingsWorld&) = delete;
+    ~EndingsWorld() override;
 
-    // A new instance; its create event runs.
-    CInstance* Make(int32_t object, double x = 0, double y = 0);
-    // Alarms, then step, then the destroyed instances leave.
-    void Frame();
-    void Frames(int count);
-
-    int CountOf(int32_t object) const;
-    CInstance* FirstOf(int32_t object) const;
-    int32_t PendingRoom() const;
-    void ClearPendingRoom();
-    void SetRoom(const std::string& name);
-    void SetRoomSpeed(int speed);
-
-    // Key held in this frame's input or not; pad 0 plugged in with its left and right sticks.
-    void Key(int32_t key, bool held);
+    // Pad 0 plugged in with its left and right sticks.
     void Pad(float lh, float lv, float rh, float rv);
 
     // The recorded calls (all, or of one function), and switching the record off and on: long runs
@@ -72,20 +55,18 @@ public:
     void RestartRandom();
 
 private:
-    level_kit::LevelWorldGuard m_guard;
-    room_test::RoomWorld m_world;
+    world_kit::PadTable m_pads;
+    world_kit::PadZero m_pad;
     std::vector<Call> m_calls;
-    float m_buttons[16] = {};
 };
 
-double Var(CInstance* instance, int32_t slot);
-double Element(CInstance* instance, int32_t slot, int index);
-void SetVar(CInstance* instance, int32_t slot, double value);
+using world_kit::Alarm;
+using world_kit::BuiltinOf;
+using world_kit::Element;
+using world_kit::SetBuiltin;
+using world_kit::SetVar;
+using world_kit::TakeError;
+using world_kit::Var;
 void SetElement(CInstance* instance, int32_t slot, int index, double value);
-double Alarm(CInstance* instance, int alarm);
-double BuiltinOf(CInstance* instance, const GameLinkName& variable);
-void SetBuiltin(CInstance* instance, const GameLinkName& variable, double value);
-// The runtime error raised since the last call ("" when none), forgotten.
-std::string TakeError();
 
 }  // namespace endings_test

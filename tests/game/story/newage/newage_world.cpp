@@ -21,16 +21,7 @@ namespace asset = newage_asset;
 namespace var = game_variable;
 namespace ev = EventType;
 
-constexpr int32_t kObjectCount = 337;
-
-struct Binding {
-    int32_t object;
-    int32_t type;
-    int32_t number;
-    void (*entry)(CInstance*, CInstance*);
-};
-
-const Binding kBindings[] = {
+const std::vector<world_kit::EventBinding> kBindings = {
     {asset::obj_whoami, ev::Create, 0, ksl_Object_obj_whoami_Create_0},
     {asset::obj_whoami, ev::Alarm, 1, ksl_Object_obj_whoami_Alarm_1},
     {asset::obj_whoami, ev::Alarm, 2, ksl_Object_obj_whoami_Alarm_2},
@@ -53,40 +44,15 @@ const Binding kBindings[] = {
 
 }  // namespace
 
+// Walls with sizes: a 32 x 16 box for the square walls, a 64 x 16 box for the circular ones.
 NewAgeWorld::NewAgeWorld(const Place& place)
+    : GameRoomWorld(world_kit::RoomPlaceOf(place), kBindings, world_kit::Codes::PerBinding,
+                    [](std::vector<container_writer::ObjectRecord>& objects) {
+                        objects[obj::obj_wall].spriteIndex = 1;
+                        objects[obj::obj_circWall64].spriteIndex = 3;
+                        objects[obj::obj_circWall128].spriteIndex = 3;
+                    })
 {
-    std::vector<container_writer::ObjectRecord> objects;
-    for (int32_t index = 0; index < kObjectCount; ++index)
-        objects.push_back(event_test::Object("object_" + std::to_string(index)));
-    for (const Binding& binding : kBindings)
-        event_test::On(objects[binding.object], binding.type, binding.number, m_world.Bind(binding.entry));
-    // Walls with sizes: a 32 x 16 box for the square walls, a 64 x 16 box for the circular ones.
-    objects[obj::obj_wall].spriteIndex = 1;
-    objects[obj::obj_circWall64].spriteIndex = 3;
-    objects[obj::obj_circWall128].spriteIndex = 3;
-    m_world.Load(objects);
-    std::vector<room_test::RoomRecord> rooms;
-    for (const std::string& name : room_world::kRoomNames) {
-        room_test::RoomRecord record;
-        record.name = name;
-        rooms.push_back(record);
-    }
-    std::vector<int32_t> order;
-    for (int32_t index = 0; index < int32_t(room_world::kRoomNames.size()); ++index) order.push_back(index);
-    m_world.LoadRooms(rooms, order);
-    RoomsState_Get().currentRoomIndex = room_world::RoomIndex(place.room);
-    m_world.room.width = place.width;
-    m_world.room.height = place.height;
-    m_world.room.speed = place.speed;
-    m_world.room.viewsEnabled = 1;
-    RoomView& view = m_world.room.views[0];
-    view.visible = 1;
-    view.viewX = place.viewX;
-    view.viewY = place.viewY;
-    view.viewWidth = place.viewWidth;
-    view.viewHeight = place.viewHeight;
-    Gamepad_Init(false);
-    IO_ClearAll();
     g_RunnerOptions.showErrorDialogs = false;
     Cell_Set(Global_Cell(global_slot::gameState), "active");
     Cell_Set(Global_Cell(global_slot::game_window_width), 1280.0);
@@ -97,28 +63,10 @@ NewAgeWorld::NewAgeWorld(const Place& place)
     m_reader = Make(obj::obj_load_save_old, -64, -64);
 }
 
-NewAgeWorld::~NewAgeWorld()
-{
-    IO_ClearAll();
-    Gamepad_Shutdown();
-}
-
-CInstance* NewAgeWorld::Make(int32_t object, double x, double y)
-{
-    return Command_CreateInstance(object, float(x), float(y));
-}
-
 void NewAgeWorld::Frame()
 {
-    HandleAlarm();
-    HandleStep(0);
-    m_world.room.RemoveDestroyedInstances();
+    GameRoomWorld::Frame();
     std::fill(std::begin(IO_FrameInput().keyPressed), std::end(IO_FrameInput().keyPressed), uint8_t(0));
-}
-
-void NewAgeWorld::Frames(int count)
-{
-    for (int frame = 0; frame < count; ++frame) Frame();
 }
 
 double NewAgeWorld::View(const GameLinkName& variable) const { return Builtin_Real(m_reader, variable, ::Element(0)); }
@@ -132,56 +80,16 @@ void NewAgeWorld::Press(int32_t key) { IO_FrameInput().keyPressed[key] = 1; }
 
 void NewAgeWorld::Pad(const std::vector<PadButton>& held)
 {
-    GamepadRecord* pad = Gamepad_Get(0);
-    pad->SetConnected(true);
-    float buttons[16] = {};
-    for (const PadButton button : held) buttons[button] = 1.0f;
-    const float axes[4] = {};
-    pad->Update(buttons, 16, axes, 4);
+    m_pad.ReleaseAll();
+    for (const PadButton button : held) m_pad.Hold(button, true);
+    m_pad.Update();
 }
 
-int NewAgeWorld::CountOf(int32_t object) const
-{
-    int count = 0;
-    for (CInstance* instance = Room_Current()->activeInstances.first; instance; instance = instance->next)
-        count += instance->objectIndex == object && instance->IsLive() ? 1 : 0;
-    return count;
-}
-
-CInstance* NewAgeWorld::FirstOf(int32_t object) const
-{
-    for (CInstance* instance = Room_Current()->activeInstances.first; instance; instance = instance->next)
-        if (instance->objectIndex == object && instance->IsLive()) return instance;
-    return nullptr;
-}
-
-int32_t NewAgeWorld::PendingRoom() const { return GameState_Get().pendingRoomChange; }
-
-void NewAgeWorld::ClearPendingRoom() { GameState_Get().pendingRoomChange = kRoomChangeNone; }
-
-double Var(CInstance* instance, int32_t slot) { return Cell_Real(Self_Cell(instance, slot)); }
-double Element(CInstance* instance, int32_t slot, int index)
-{
-    return Cell_ElementReal(Self_Cell(instance, slot), ::Element(index));
-}
 std::string Text(CInstance* instance, int32_t slot, int index)
 {
     ScriptValue& cell = Self_Cell(instance, slot);
     const HeldValue value(index < 0 ? cell : Cell_Element(cell, ::Element(index)));
     return value.Text() ? value.Text() : "(not a string)";
-}
-void SetVar(CInstance* instance, int32_t slot, double value) { Cell_Set(Self_Cell(instance, slot), value); }
-double Alarm(CInstance* instance, int alarm) { return Builtin_Real(instance, var::alarm, ::Element(alarm)); }
-double BuiltinOf(CInstance* instance, const GameLinkName& variable) { return Builtin_Real(instance, variable); }
-void SetState(const char* word) { Cell_Set(Global_Cell(global_slot::gameState), word); }
-bool StateIs(const char* word) { return Cell_TextIs(Global_Cell(global_slot::gameState), word); }
-
-std::string TakeError()
-{
-    const std::string text = Error_Occurred() ? Error_LastText() : std::string();
-    Error_SetOccurred(false);
-    Error_SetLastText("");
-    return text;
 }
 
 }  // namespace newage_test

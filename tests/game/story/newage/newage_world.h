@@ -10,8 +10,7 @@
 
 #include "core/instance.h"
 #include "game/foundation/game_calls.h"
-#include "game/level_reader/level_world.h"
-#include "runner/room_test_support.h"
+#include "game/world_kit.h"
 
 namespace newage_test {
 
@@ -26,18 +25,12 @@ struct Place {
 // Pad buttons by their place in the standard layout.
 enum PadButton { kFace1 = 12, kFace2 = 13, kFace3 = 14 };
 
-class NewAgeWorld {
+class NewAgeWorld : public world_kit::GameRoomWorld {
 public:
     explicit NewAgeWorld(const Place& place = {});
-    ~NewAgeWorld();
-    NewAgeWorld(const NewAgeWorld&) = delete;
-    NewAgeWorld& operator=(const NewAgeWorld&) = delete;
 
-    // A new instance; its create event runs.
-    CInstance* Make(int32_t object, double x = 0, double y = 0);
     // Alarms, then step, then the destroyed instances leave; the frame's key presses end.
-    void Frame();
-    void Frames(int count);
+    void Frame() override;
 
     double View(const GameLinkName& variable) const;
     void SetView(const GameLinkName& variable, double value);
@@ -47,26 +40,20 @@ public:
     // Pad 0 plugged in, these buttons held (the others up) for the next frames.
     void Pad(const std::vector<PadButton>& held);
 
-    int CountOf(int32_t object) const;
-    CInstance* FirstOf(int32_t object) const;
-    int32_t PendingRoom() const;
-    void ClearPendingRoom();
-
 private:
-    level_kit::LevelWorldGuard m_guard;
-    room_test::RoomWorld m_world;
+    world_kit::PadTable m_pads;
+    world_kit::PadZero m_pad;
     CInstance* m_reader = nullptr;   // an instance without events, through which the view is read
 };
 
-double Var(CInstance* instance, int32_t slot);
-double Element(CInstance* instance, int32_t slot, int index);
+using world_kit::Alarm;
+using world_kit::BuiltinOf;
+using world_kit::Element;
+using world_kit::SetVar;
+using world_kit::TakeError;
+using world_kit::Var;
 std::string Text(CInstance* instance, int32_t slot, int index = -1);
-void SetVar(CInstance* instance, int32_t slot, double value);
-double Alarm(CInstance* instance, int alarm);
-double BuiltinOf(CInstance* instance, const GameLinkName& variable);
-void SetState(const char* word);
-bool StateIs(const char* word);
-// The runtime error raised since the last call ("" when none), forgotten.
-std::string TakeError();
+inline void SetState(const char* word) { world_kit::SetGameState(word); }
+inline bool StateIs(const char* word) { return world_kit::GameStateIs(word); }
 
 }  // namespace newage_test
