@@ -13,14 +13,13 @@
 #include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "level_road_kit.h"
-#include "game/level_reader/level_world.h"
-#include "runner/room_test_support.h"
+#include "game/world_kit.h"
 
 namespace room_world {
 
 // The game's rooms in room order.
-extern const std::vector<std::string> kRoomNames;
-int32_t RoomIndex(const std::string& name);
+using world_kit::kRoomNames;
+using world_kit::RoomIndex;
 
 struct Place {
     std::string room;
@@ -37,14 +36,11 @@ struct Place {
 
 using Entry = void (*)(CInstance*, CInstance*);
 
-class RoomCodeWorld {
+class RoomCodeWorld : public world_kit::GameRoomWorld {
 public:
     // `creates`: object index -> its Create event for this world; `parents`: object -> parent.
     explicit RoomCodeWorld(const Place& place, const std::vector<std::pair<int32_t, Entry>>& creates = {},
                            const std::vector<std::pair<int32_t, int32_t>>& parents = {});
-    ~RoomCodeWorld();
-    RoomCodeWorld(const RoomCodeWorld&) = delete;
-    RoomCodeWorld& operator=(const RoomCodeWorld&) = delete;
 
     // Runs the entry on a temporary instance at (0, 0) made for the call and destroyed after it.
     void RunRoomCode(Entry entry);
@@ -58,8 +54,6 @@ public:
     bool HoldsText() const;
     // Instances made by the code and still there, in creation order.
     std::vector<CInstance*> Made() const;
-    int CountOf(int32_t object) const;
-    CInstance* FirstOf(int32_t object) const;
 
     CInstance* loadSave = nullptr;
     CInstance* globals = nullptr;
@@ -68,8 +62,6 @@ public:
     std::vector<int32_t> before;
 
 private:
-    level_kit::LevelWorldGuard m_guard;
-    room_test::RoomWorld m_world;
     level_road::ScriptCallLog m_log;
 };
 
