@@ -113,7 +113,7 @@ TEST(ElectricCircle, ItsSizeComesFromHowManyThereAre)
         EXPECT_EQ(Var(circle, slot::follows), 1.0);
         EXPECT_EQ(Var(circle, slot::firing_active_timer), 7.5);
         EXPECT_EQ(Text(circle, slot::state), "active");
-        const double d = Builtin(circle, var::direction);
+        const double d = BuiltinOf(circle, var::direction);
         EXPECT_TRUE(d >= 0 && d < 360) << d;
         // Tick 0 stands on the ring at angle 0 and points out.
         EXPECT_NEAR(Cell_ElementReal(Self_Cell(circle, slot::xx1), Element(0)), 500 + row.rad, 1e-9);
@@ -129,7 +129,7 @@ TEST(ElectricCircle, AStandingCircleIsSetOffWithinReachAndThenChases)
     CInstance* circle = world.Make(obj::obj_electriccircle_follows, 500, 500);
     SetVar(circle, slot::follows, 0.0);
     for (int k = 0; k < 3; ++k) Event(ksl_Object_obj_electriccircle_follows_Step_0, circle);
-    EXPECT_EQ(Builtin(circle, var::speed), 0.0);
+    EXPECT_EQ(BuiltinOf(circle, var::speed), 0.0);
     EXPECT_EQ(Text(circle, slot::state), "active") << "exactly rad + 8 sets nothing off";
     EXPECT_EQ(Var(circle, slot::dir_rot), 0.0) << "a ring at rest does not turn";
     SetBuiltin(circle, var::x, 500);
@@ -138,12 +138,12 @@ TEST(ElectricCircle, AStandingCircleIsSetOffWithinReachAndThenChases)
     EXPECT_EQ(Text(circle, slot::state), "warmup");
     EXPECT_EQ(Var(circle, slot::follows), 1.0);
     EXPECT_EQ(Alarm(circle, 0), 60.0);
-    EXPECT_EQ(Builtin(circle, var::speed), 0.0) << "the speed of this step was set before the touch";
+    EXPECT_EQ(BuiltinOf(circle, var::speed), 0.0) << "the speed of this step was set before the touch";
     Event(ksl_Object_obj_electriccircle_follows_Step_0, circle);
     EXPECT_NEAR(Var(circle, slot::move_speed), 1.0 / 60, 1e-12);
-    EXPECT_NEAR(Builtin(circle, var::speed), 1.0 / 60, 1e-7);
+    EXPECT_NEAR(BuiltinOf(circle, var::speed), 1.0 / 60, 1e-7);
     Event(ksl_Object_obj_electriccircle_follows_Step_0, circle);
-    EXPECT_NEAR(Builtin(circle, var::speed), 2.0 / 60, 1e-7);
+    EXPECT_NEAR(BuiltinOf(circle, var::speed), 2.0 / 60, 1e-7);
     // At top speed the ring turns a quarter degree a step.
     SetVar(circle, slot::move_speed, 2.0);
     SetVar(circle, slot::dir_rot, 10.0);
@@ -188,7 +188,7 @@ TEST(ElectricCircle, TheDischargeHitsOnlyBodiesInsideItsRadius)
         SetBuiltin(circle, var::speed, 1.5);
         Event(ksl_Object_obj_electriccircle_follows_Step_0, circle);
         EXPECT_EQ(world.calls.size(), 0u);
-        EXPECT_EQ(Builtin(circle, var::speed), 1.5);
+        EXPECT_EQ(BuiltinOf(circle, var::speed), 1.5);
         Event(ksl_Object_obj_electriccircle_follows_Alarm_1, circle);
         EXPECT_EQ(Text(circle, slot::state), "active");
     }
@@ -205,7 +205,7 @@ TEST(ElectricCircle, WithoutTheHeadItStopsAndDoesNothingElse)
     const double tick = Cell_ElementReal(Self_Cell(circle, slot::xx1), Element(3));
     SetBuiltin(circle, var::x, 600);
     Event(ksl_Object_obj_electriccircle_follows_Step_0, circle);
-    EXPECT_EQ(Builtin(circle, var::speed), 0.0);
+    EXPECT_EQ(BuiltinOf(circle, var::speed), 0.0);
     EXPECT_EQ(Var(circle, slot::dir_rot), 5.0);
     EXPECT_EQ(Cell_ElementReal(Self_Cell(circle, slot::xx1), Element(3)), tick) << "the ring is not laid out again";
     EXPECT_EQ(world.calls.size(), 0u);
@@ -220,9 +220,9 @@ TEST(ElectricCircle, TheStickModeApproachesTopSpeedATenthOfTheGapAStep)
     SetVar(circle, slot::player_speed, 1.0);
     SetVar(circle, slot::follows, 0.0);
     Event(ksl_Object_obj_electriccircle_follows_Step_0, circle);
-    EXPECT_NEAR(Builtin(circle, var::speed), 0.2, 1e-6);
+    EXPECT_NEAR(BuiltinOf(circle, var::speed), 0.2, 1e-6);
     Event(ksl_Object_obj_electriccircle_follows_Step_0, circle);
-    EXPECT_NEAR(Builtin(circle, var::speed), 0.38, 1e-6);
+    EXPECT_NEAR(BuiltinOf(circle, var::speed), 0.38, 1e-6);
     EXPECT_EQ(Var(circle, slot::stickInput), 0.0);
 }
 
@@ -269,11 +269,11 @@ TEST(ElectricCircle, TheStickModeFollowsARealDeflectionOfTheLeftStick)
         for (int step = 1; step <= 30; ++step) {
             Event(ksl_Object_obj_electriccircle_follows_Step_0, circle);
             speed = std::min(speed + (top + row.deflection * top - speed) * 0.1, top);
-            EXPECT_NEAR(Builtin(circle, var::speed), speed, 1e-3) << step;
+            EXPECT_NEAR(BuiltinOf(circle, var::speed), speed, 1e-3) << step;
         }
         EXPECT_NEAR(Var(circle, slot::stickInput), row.deflection, 1e-3);
         // Any deflection here brings it to the cap within 30 steps; none leaves it short.
-        EXPECT_EQ(Builtin(circle, var::speed) == top, row.deflection > 0.4);
+        EXPECT_EQ(BuiltinOf(circle, var::speed) == top, row.deflection > 0.4);
         Gamepad_Shutdown();
         SDL_JoystickDetachVirtual(device);
     }
@@ -423,7 +423,7 @@ TEST(StraightFences, TicksCoverTheRoomFromItsEdge)
         EXPECT_EQ(Cell_ElementReal(Self_Cell(fence, row.ticks), Element(0)), 0.0);
         EXPECT_EQ(Cell_ElementReal(Self_Cell(fence, row.ticks), Element(1)), 5.0);
         EXPECT_EQ(Cell_ElementReal(Self_Cell(fence, row.ticks), Element(row.count - 1)), row.last);
-        EXPECT_EQ(Builtin(fence, var::image_angle), row.object == obj::obj_electricfence_vert ? 90.0 : 0.0);
+        EXPECT_EQ(BuiltinOf(fence, var::image_angle), row.object == obj::obj_electricfence_vert ? 90.0 : 0.0);
         EXPECT_EQ(Var(fence, slot::height), 16.0);
         EXPECT_EQ(Text(fence, slot::state), "active");
     }

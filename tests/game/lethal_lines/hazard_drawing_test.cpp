@@ -106,7 +106,7 @@ TEST(HazardDrawing, TurningBarsDrawTheirBarThenTheHasteningCircleOrThePivotRing)
         LethalWorld world(kNewAge);
         Cell_Set(Global_Cell(global::first_colour + palette::bulletColor), 255.0);
         CInstance* bar = world.Make(row.object, 640, 360);
-        const Point pivot{Builtin(bar, var::x), Builtin(bar, var::y)};
+        const Point pivot{BuiltinOf(bar, var::x), BuiltinOf(bar, var::y)};
         SetVar(bar, slot::alpha, 0.6);
         SetVar(bar, slot::dir, 30);
         SetVar(bar, slot::rot_hasten_circ, row.hasten);
@@ -166,7 +166,7 @@ TEST(HazardDrawing, TheFourLongLinesDrawOneBarFourWideThroughTheirCentre)
         LethalWorld world(kNewAge);
         Cell_Set(Global_Cell(global::first_colour + palette::bulletColor), 65280.0);
         CInstance* line = world.Make(row.object, 500, 300);
-        const Point centre{Builtin(line, var::x), Builtin(line, var::y)};
+        const Point centre{BuiltinOf(line, var::x), BuiltinOf(line, var::y)};
         SetVar(line, slot::alpha, 0.45);
         SetBuiltin(line, var::direction, 25);
         world.RecordDrawing();
@@ -194,12 +194,12 @@ TEST(HazardDrawing, TheRingBoundLineDrawsItsFadingRingAndThenItsOwnSprite)
     EXPECT_EQ(AlphaAt(world.drawn, 1), 0);   // the ring fades in from nothing
     ExpectRing(world.drawn, 2, 120, {960, 540}, 270, 3);
     // draw_self draws the sprite with the instance's own alpha, which the line never changes.
-    EXPECT_EQ(Builtin(line, var::image_alpha), 1);
+    EXPECT_EQ(BuiltinOf(line, var::image_alpha), 1);
     SetVar(line, slot::alpha, 0.5);
     world.drawn.clear();
     Event(ksl_Object_obj_lethal_line_follow_hard_Draw_0, line);
     EXPECT_EQ(AlphaAt(world.drawn, 1), 0.5);
-    EXPECT_EQ(Builtin(line, var::image_alpha), 1);
+    EXPECT_EQ(BuiltinOf(line, var::image_alpha), 1);
 }
 
 TEST(HazardDrawing, ElectricRingsDrawTheirTicksByStateAndTheDischargeOutlineFirst)

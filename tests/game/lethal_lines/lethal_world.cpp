@@ -138,9 +138,6 @@ int LethalWorld::CallsOf(GameScriptEntry script) const
     return count;
 }
 
-double Var(CInstance* instance, int32_t slot) { return Cell_Real(Self_Cell(instance, slot)); }
-void SetVar(CInstance* instance, int32_t slot, double value) { Cell_Set(Self_Cell(instance, slot), value); }
-void SetText(CInstance* instance, int32_t slot, const char* text) { Cell_Set(Self_Cell(instance, slot), text); }
 std::string Text(CInstance* instance, int32_t slot)
 {
     const ScriptValue& cell = Self_Cell(instance, slot);
@@ -148,15 +145,5 @@ std::string Text(CInstance* instance, int32_t slot)
         if (Cell_TextIs(cell, word)) return word;
     return "(other)";
 }
-double Builtin(CInstance* instance, const GameLinkName& variable, int32_t packedIndex)
-{
-    return Builtin_Real(instance, variable, packedIndex);
-}
-void SetBuiltin(CInstance* instance, const GameLinkName& variable, double value)
-{
-    Builtin_SetReal(instance, variable, value);
-}
-double Alarm(CInstance* instance, int alarm) { return Builtin_Real(instance, game_variable::alarm, Element(alarm)); }
-void SetGameState(const char* word) { Cell_Set(Global_Cell(global_slot::gameState), word); }
 
 }  // namespace lethal_test

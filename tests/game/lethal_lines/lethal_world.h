@@ -50,16 +50,17 @@ public:
     std::vector<enemy_test::BuiltinCall> drawn;
 };
 
-double Var(CInstance* instance, int32_t slot);
-void SetVar(CInstance* instance, int32_t slot, double value);
-void SetText(CInstance* instance, int32_t slot, const char* text);
 std::string Text(CInstance* instance, int32_t slot);
-double Builtin(CInstance* instance, const GameLinkName& variable, int32_t packedIndex = NoArrayIndex);
-void SetBuiltin(CInstance* instance, const GameLinkName& variable, double value);
-double Alarm(CInstance* instance, int alarm);
-void SetGameState(const char* word);
 
 // Runs an event entry with the instance as self and other.
 inline void Event(void (*entry)(CInstance*, CInstance*), CInstance* self) { entry(self, self); }
+
+using world_kit::Alarm;
+using world_kit::BuiltinOf;
+using world_kit::SetBuiltin;
+using world_kit::SetGameState;
+using world_kit::SetText;
+using world_kit::SetVar;
+using world_kit::Var;
 
 }  // namespace lethal_test

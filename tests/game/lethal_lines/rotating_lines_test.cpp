@@ -23,10 +23,10 @@ TEST(RotatingLine, MovesToTheCentreAndWaitsForTheLevelTimer)
 {
     LethalWorld world;
     CInstance* line = world.Make(obj::obj_line_enemy, 100, 200);
-    EXPECT_EQ(Builtin(line, var::x), 960.0);
-    EXPECT_EQ(Builtin(line, var::y), 540.0);
-    EXPECT_EQ(Builtin(line, var::direction), 90.0);
-    EXPECT_EQ(Builtin(line, var::image_angle), 90.0);
+    EXPECT_EQ(BuiltinOf(line, var::x), 960.0);
+    EXPECT_EQ(BuiltinOf(line, var::y), 540.0);
+    EXPECT_EQ(BuiltinOf(line, var::direction), 90.0);
+    EXPECT_EQ(BuiltinOf(line, var::image_angle), 90.0);
     EXPECT_EQ(Var(line, slot::length), 1920.0);
     EXPECT_EQ(Var(line, slot::player), double(obj::obj_player));
     EXPECT_EQ(Var(line, slot::active), 0.0);
@@ -41,12 +41,12 @@ TEST(RotatingLine, MovesToTheCentreAndWaitsForTheLevelTimer)
         world.SetLevelTimer(row.timer);
         Event(ksl_Object_obj_line_enemy_Step_0, line);
         EXPECT_EQ(Var(line, slot::active), row.active) << "timer " << row.timer;
-        EXPECT_EQ(Builtin(line, var::direction), 90.0) << "the step that sets active does not turn";
-        EXPECT_EQ(Builtin(line, var::image_angle), 90.0);
+        EXPECT_EQ(BuiltinOf(line, var::direction), 90.0) << "the step that sets active does not turn";
+        EXPECT_EQ(BuiltinOf(line, var::image_angle), 90.0);
     }
     Event(ksl_Object_obj_line_enemy_Step_0, line);
-    EXPECT_NEAR(Builtin(line, var::direction), 90.3, 1e-4);   // kept in single precision
-    EXPECT_NEAR(Builtin(line, var::image_angle), 90.3, 1e-4);
+    EXPECT_NEAR(BuiltinOf(line, var::direction), 90.3, 1e-4);   // kept in single precision
+    EXPECT_NEAR(BuiltinOf(line, var::image_angle), 90.3, 1e-4);
 }
 
 TEST(RotatingLine, WithNoLevelControllerItNeverTurnsButFadesIn)
@@ -55,7 +55,7 @@ TEST(RotatingLine, WithNoLevelControllerItNeverTurnsButFadesIn)
     CInstance* line = world.Make(obj::obj_line_enemy, 0, 0);
     for (int step = 0; step < 150; ++step) Event(ksl_Object_obj_line_enemy_Step_0, line);
     EXPECT_EQ(Var(line, slot::active), 0.0);
-    EXPECT_EQ(Builtin(line, var::direction), 90.0);
+    EXPECT_EQ(BuiltinOf(line, var::direction), 90.0);
     EXPECT_GT(Var(line, slot::alpha), 1.0);
 }
 
@@ -65,17 +65,17 @@ TEST(RotatingLine, TurnsAFullCircleIn1200StepsWrappingInsideARange)
     CInstance* line = world.Make(obj::obj_line_enemy, 0, 0);
     world.SetLevelTimer(61);
     Event(ksl_Object_obj_line_enemy_Step_0, line);
-    double previous = Builtin(line, var::direction);
+    double previous = BuiltinOf(line, var::direction);
     int wraps = 0;
     for (int step = 0; step < 1200; ++step) {
         Event(ksl_Object_obj_line_enemy_Step_0, line);
-        const double now = Builtin(line, var::direction);
+        const double now = BuiltinOf(line, var::direction);
         ASSERT_GE(now, 0.0);
         ASSERT_LT(now, 360.0);
         const double turned = now >= previous ? now - previous : now + 360.0 - previous;
         wraps += now < previous ? 1 : 0;
         ASSERT_NEAR(turned, 0.3, 1e-4) << "step " << step;
-        ASSERT_NEAR(Builtin(line, var::image_angle), now, 1e-4);
+        ASSERT_NEAR(BuiltinOf(line, var::image_angle), now, 1e-4);
         previous = now;
     }
     EXPECT_EQ(wraps, 1);
@@ -137,11 +137,11 @@ TEST(RotatingLine, ASecondLineTurnedByItsCreatorKeepsItsMaskUntilItsFirstTurn)
     SetBuiltin(line, var::direction, 0.0);   // what the room's instance code does
     world.SetLevelTimer(100);
     Event(ksl_Object_obj_line_enemy_Step_0, line);
-    EXPECT_EQ(Builtin(line, var::direction), 0.0);
-    EXPECT_EQ(Builtin(line, var::image_angle), 90.0);
+    EXPECT_EQ(BuiltinOf(line, var::direction), 0.0);
+    EXPECT_EQ(BuiltinOf(line, var::image_angle), 90.0);
     Event(ksl_Object_obj_line_enemy_Step_0, line);
-    EXPECT_NEAR(Builtin(line, var::direction), 0.3, 1e-5);
-    EXPECT_NEAR(Builtin(line, var::image_angle), 0.3, 1e-6);
+    EXPECT_NEAR(BuiltinOf(line, var::direction), 0.3, 1e-5);
+    EXPECT_NEAR(BuiltinOf(line, var::image_angle), 0.3, 1e-6);
 }
 
 // The three contact events: the head through player_death, the hard body through
@@ -229,20 +229,20 @@ TEST(LineVariants, StartAndTurnFromTheirFirstStep)
         LethalWorld world({.controller = false});
         world.Make(obj::obj_player, 960, 540);
         CInstance* line = world.Make(row.object, 300, 200);
-        EXPECT_EQ(Builtin(line, var::x), row.centred ? 960.0 : 300.0);
-        EXPECT_EQ(Builtin(line, var::y), row.centred ? 540.0 : 200.0);
-        EXPECT_EQ(Builtin(line, var::direction), row.direction);
+        EXPECT_EQ(BuiltinOf(line, var::x), row.centred ? 960.0 : 300.0);
+        EXPECT_EQ(BuiltinOf(line, var::y), row.centred ? 540.0 : 200.0);
+        EXPECT_EQ(BuiltinOf(line, var::direction), row.direction);
         EXPECT_EQ(Var(line, slot::length), row.object == lethal_asset::obj_lethal_line_follow_hard ? 270.0 : 1920.0);
         EXPECT_EQ(Var(line, slot::rot), row.rot);
         EXPECT_EQ(Var(line, slot::alpha), 0.0);
         Event(row.step, line);
-        EXPECT_NEAR(Builtin(line, var::direction), row.direction + row.rot, 1e-4);
-        EXPECT_NEAR(Builtin(line, var::image_angle), row.direction + row.rot, 1e-4);
+        EXPECT_NEAR(BuiltinOf(line, var::direction), row.direction + row.rot, 1e-4);
+        EXPECT_NEAR(BuiltinOf(line, var::image_angle), row.direction + row.rot, 1e-4);
         // Across 0: clockwise members continue from just under 360, the others from just above 0.
         SetBuiltin(line, var::direction, row.rot < 0 ? 0.1 : 359.9);
         Event(row.step, line);
         const double expected = row.rot < 0 ? 360.0 + 0.1 + row.rot : 359.9 + row.rot - 360.0;
-        EXPECT_NEAR(Builtin(line, var::direction), expected, 1e-4);
+        EXPECT_NEAR(BuiltinOf(line, var::direction), expected, 1e-4);
     }
 }
 
@@ -259,10 +259,10 @@ TEST(LethalLines540, StayWhereTheyAreMadeAndTurnInOppositeSenses)
     for (const auto& row : rows) {
         LethalWorld world;
         CInstance* line = world.Make(row.object, 960, 270);
-        EXPECT_EQ(Builtin(line, var::x), 960.0);
-        EXPECT_EQ(Builtin(line, var::y), 270.0);
-        EXPECT_EQ(Builtin(line, var::direction), 90.0);
-        EXPECT_EQ(Builtin(line, var::image_angle), 90.0);
+        EXPECT_EQ(BuiltinOf(line, var::x), 960.0);
+        EXPECT_EQ(BuiltinOf(line, var::y), 270.0);
+        EXPECT_EQ(BuiltinOf(line, var::direction), 90.0);
+        EXPECT_EQ(BuiltinOf(line, var::image_angle), 90.0);
         EXPECT_EQ(Var(line, slot::length), 270.0);
         EXPECT_EQ(Var(line, slot::rot), -0.5);
         world.SetLevelTimer(60);
@@ -271,13 +271,13 @@ TEST(LethalLines540, StayWhereTheyAreMadeAndTurnInOppositeSenses)
         // Made while the timer is past 60: turning from its second step.
         world.SetLevelTimer(61);
         Event(row.step, line);
-        EXPECT_EQ(Builtin(line, var::direction), 90.0);
+        EXPECT_EQ(BuiltinOf(line, var::direction), 90.0);
         for (int k = 1; k <= 4; ++k) {
             Event(row.step, line);
-            EXPECT_NEAR(Builtin(line, var::direction), 90.0 + k * row.turn, 1e-4) << row.object;
-            EXPECT_NEAR(Builtin(line, var::image_angle), 90.0 + k * row.turn, 1e-4);
+            EXPECT_NEAR(BuiltinOf(line, var::direction), 90.0 + k * row.turn, 1e-4) << row.object;
+            EXPECT_NEAR(BuiltinOf(line, var::image_angle), 90.0 + k * row.turn, 1e-4);
         }
-        EXPECT_EQ(Builtin(line, var::x), 960.0);
+        EXPECT_EQ(BuiltinOf(line, var::x), 960.0);
     }
 }
 

@@ -51,13 +51,13 @@ TEST(TurningBars, StartAtTheCentreAndHastenOnlyWithTheCircleOn)
         LethalWorld world(kNewAge);
         CInstance* head = world.Make(obj::obj_player, 1000, 360);
         CInstance* bar = world.Make(row.object, 33, 44);
-        EXPECT_EQ(Builtin(bar, var::x), 640.0);
-        EXPECT_EQ(Builtin(bar, var::y), 360.0);
+        EXPECT_EQ(BuiltinOf(bar, var::x), 640.0);
+        EXPECT_EQ(BuiltinOf(bar, var::y), 360.0);
         EXPECT_EQ(Var(bar, slot::dir), 90.0);
         EXPECT_EQ(Var(bar, slot::active), 1.0);
         ExpectRots(RotsOver(bar, row.step, 10), std::vector<double>(10, 0.3));
         EXPECT_NEAR(Var(bar, slot::dir), 93.0, 1e-9);
-        EXPECT_NEAR(Builtin(bar, var::speed), 1.1, 1e-6);
+        EXPECT_NEAR(BuiltinOf(bar, var::speed), 1.1, 1e-6);
         EXPECT_EQ(Var(bar, slot::count), 3.0);
 
         // Circle on, body outside: the first step sets rot_min at once.
@@ -102,18 +102,18 @@ TEST(TurningBars, ThePivotAimsAtTheHeadThenTurnsTowardsItFourDegreesAStep)
     world.Make(obj::obj_player, 640, 100);   // straight up from the centre: 90 degrees
     CInstance* bar = world.Make(obj::obj_line_enemy_end, 0, 0);
     Event(ksl_Object_obj_line_enemy_end_Step_0, bar);
-    EXPECT_NEAR(Builtin(bar, var::direction), 90.0, 1e-4);
+    EXPECT_NEAR(BuiltinOf(bar, var::direction), 90.0, 1e-4);
     // After the three aiming steps only the bounded turn steers: from 0, four degrees a step.
     Event(ksl_Object_obj_line_enemy_end_Step_0, bar);
     Event(ksl_Object_obj_line_enemy_end_Step_0, bar);
     SetBuiltin(bar, var::direction, 0.0);
     Event(ksl_Object_obj_line_enemy_end_Step_0, bar);
-    EXPECT_NEAR(Builtin(bar, var::direction), 4.0, 1e-4);
+    EXPECT_NEAR(BuiltinOf(bar, var::direction), 4.0, 1e-4);
     // The pivot may leave the room: nothing holds it in.
     SetBuiltin(bar, var::x, -500);
     Event(ksl_Object_obj_line_enemy_end_Step_0, bar);
-    EXPECT_EQ(Builtin(bar, var::x), -500.0);
-    EXPECT_NEAR(Builtin(bar, var::speed), 1.1, 1e-6);
+    EXPECT_EQ(BuiltinOf(bar, var::x), -500.0);
+    EXPECT_NEAR(BuiltinOf(bar, var::speed), 1.1, 1e-6);
 }
 
 TEST(LineEnd2, RoomsSettingsAndItsCreationAim)
@@ -121,9 +121,9 @@ TEST(LineEnd2, RoomsSettingsAndItsCreationAim)
     LethalWorld world(kNewAge);
     world.Make(obj::obj_player, 1124, 192);   // level with the creation point, far right of it
     CInstance* bar = world.Make(obj::obj_line_end_2, 1024, 192);
-    EXPECT_NEAR(Builtin(bar, var::direction), 0.0, 1e-4) << "aimed from (1024, 192), not the centre";
-    EXPECT_EQ(Builtin(bar, var::x), 640.0);
-    EXPECT_EQ(Builtin(bar, var::y), 360.0);
+    EXPECT_NEAR(BuiltinOf(bar, var::direction), 0.0, 1e-4) << "aimed from (1024, 192), not the centre";
+    EXPECT_EQ(BuiltinOf(bar, var::x), 640.0);
+    EXPECT_EQ(BuiltinOf(bar, var::y), 360.0);
     EXPECT_EQ(Var(bar, slot::dir), 270.0);
     EXPECT_EQ(Var(bar, slot::rot_max), -1.5);
     EXPECT_EQ(Var(bar, slot::rot_min), 1.0);
@@ -184,17 +184,17 @@ TEST(LineEnd2, HoldsStillUntilEnteredAndRidesOnItsFollowedInstance)
     SetVar(bar, slot::follows, 1.0);
     for (int k = 0; k < 5; ++k) {
         Event(ksl_Object_obj_line_end_2_Step_0, bar);
-        EXPECT_EQ(Builtin(bar, var::speed), 0.0) << "circle off: it never creeps";
+        EXPECT_EQ(BuiltinOf(bar, var::speed), 0.0) << "circle off: it never creeps";
     }
     SetVar(bar, slot::rot_hasten_circ, 1.0);
     SetVar(bar, slot::quick_circ_rad, 208.0);
     Event(ksl_Object_obj_line_end_2_Step_0, bar);
-    EXPECT_EQ(Builtin(bar, var::speed), 0.0);
+    EXPECT_EQ(BuiltinOf(bar, var::speed), 0.0);
     SetBuiltin(head, var::x, 700);
     SetBuiltin(head, var::y, 360);
     Event(ksl_Object_obj_line_end_2_Step_0, bar);
     EXPECT_EQ(Var(bar, slot::follows), 0.0);
-    EXPECT_EQ(Builtin(bar, var::speed), 0.5);
+    EXPECT_EQ(BuiltinOf(bar, var::speed), 0.5);
 
     // Riding: the pivot copies the followed instance; follows and move_speed change nothing.
     CInstance* circle = world.Make(obj::obj_electriccircle_follows, 1024, 192);
@@ -206,15 +206,15 @@ TEST(LineEnd2, HoldsStillUntilEnteredAndRidesOnItsFollowedInstance)
     SetBuiltin(circle, var::x, 500);
     SetBuiltin(circle, var::y, 250);
     for (int k = 0; k < 3; ++k) Event(ksl_Object_obj_line_end_2_Step_0, rider);
-    EXPECT_EQ(Builtin(rider, var::x), 500.0);
-    EXPECT_EQ(Builtin(rider, var::y), 250.0);
-    EXPECT_EQ(Builtin(rider, var::speed), 0.0);
+    EXPECT_EQ(BuiltinOf(rider, var::x), 500.0);
+    EXPECT_EQ(BuiltinOf(rider, var::y), 250.0);
+    EXPECT_EQ(BuiltinOf(rider, var::speed), 0.0);
     EXPECT_EQ(Var(rider, slot::follows), 1.0);
     // The followed instance gone: the pivot stays where it last was.
     Command_DestroyInstance(circle);
     Event(ksl_Object_obj_line_end_2_Step_0, rider);
-    EXPECT_EQ(Builtin(rider, var::x), 500.0);
-    EXPECT_EQ(Builtin(rider, var::y), 250.0);
+    EXPECT_EQ(BuiltinOf(rider, var::x), 500.0);
+    EXPECT_EQ(BuiltinOf(rider, var::y), 250.0);
 }
 
 }  // namespace

@@ -184,20 +184,20 @@ TEST(StraightCircle, LegsAndRests)
     for (const auto& [speed, firstRest] : {std::pair{120, 322}, std::pair{60, 262}}) {
         ObstacleWorld world(Movers(speed));
         CInstance* circle = world.Make(oa::obj_obst_circ_straight, 10, 10);
-        EXPECT_EQ(Builtin(circle, var::y), 540.0);
+        EXPECT_EQ(BuiltinOf(circle, var::y), 540.0);
         EXPECT_EQ(Alarm(circle, 1), 5.0 * speed);
         world.Frames(firstRest - 1);
         EXPECT_TRUE(TextIs(circle, slot::state, "up")) << speed;
         world.Frame();
         EXPECT_TRUE(TextIs(circle, slot::state, "pause")) << speed;
-        EXPECT_EQ(Builtin(circle, var::y), 135.0);
+        EXPECT_EQ(BuiltinOf(circle, var::y), 135.0);
         EXPECT_EQ(Alarm(circle, 1), 0.2 * speed);
         world.Frames(int(0.2 * speed) - 1);
         EXPECT_TRUE(TextIs(circle, slot::state, "pause"));
         world.Frame();
         EXPECT_TRUE(TextIs(circle, slot::state, "down"));
         EXPECT_EQ(Var(circle, slot::move_speed), 2.0);
-        EXPECT_EQ(Builtin(circle, var::y), 137.0) << "the alarm's frame moves";
+        EXPECT_EQ(BuiltinOf(circle, var::y), 137.0) << "the alarm's frame moves";
     }
 }
 
@@ -207,7 +207,7 @@ TEST(BouncingCircle, HeadInsideAndBouncesInACorner)
 {
     ObstacleWorld world(Movers());
     CInstance* circle = world.Make(oa::obj_bouncing_circ, 960, 540);
-    EXPECT_EQ(std::fabs(Builtin(circle, var::hspeed)), 1.6f);
+    EXPECT_EQ(std::fabs(BuiltinOf(circle, var::hspeed)), 1.6f);
     EXPECT_EQ(world.enemies.CountOf(obj::obj_flashWall), 1);
     EXPECT_EQ(Var(world.enemies.Instances(obj::obj_flashWall).front(), slot::size), 30.0);
     world.ClearCalls();
@@ -227,10 +227,10 @@ TEST(BouncingCircle, HeadInsideAndBouncesInACorner)
     SetVar(circle, slot::count, 20);
     world.enemies.builtins.clear();
     Event(ksl_Object_obj_bouncing_circ_Step_0, circle);
-    EXPECT_EQ(Builtin(circle, var::x), 1920 - 129.0);
-    EXPECT_EQ(Builtin(circle, var::y), 1080 - 129.0);
-    EXPECT_LT(Builtin(circle, var::hspeed), 0.0);
-    EXPECT_LT(Builtin(circle, var::vspeed), 0.0);
+    EXPECT_EQ(BuiltinOf(circle, var::x), 1920 - 129.0);
+    EXPECT_EQ(BuiltinOf(circle, var::y), 1080 - 129.0);
+    EXPECT_LT(BuiltinOf(circle, var::hspeed), 0.0);
+    EXPECT_LT(BuiltinOf(circle, var::vspeed), 0.0);
     EXPECT_EQ(world.enemies.CallsTo("audio_play_sound").size(), 1u);
 }
 

@@ -53,14 +53,14 @@ TEST(RotatingCrosses, TurnFromTheFrameOfTheirAlarmSevenSecondsOn)
             EXPECT_EQ(Var(cross, slot::alpha), 0.0);
             EXPECT_EQ(Alarm(cross, 1), 7.0 * speed);
             world.Frames(7 * speed - 1);
-            EXPECT_EQ(Builtin(cross, var::direction), 90.0);
-            EXPECT_EQ(Builtin(cross, var::image_angle), 0.0);
+            EXPECT_EQ(BuiltinOf(cross, var::direction), 90.0);
+            EXPECT_EQ(BuiltinOf(cross, var::image_angle), 0.0);
             EXPECT_EQ(Var(cross, slot::active), 0.0);
             world.Frame();
-            EXPECT_NEAR(Builtin(cross, var::direction), 90.0 + row.turn, 1e-5) << row.object << " at " << speed;
-            EXPECT_EQ(Builtin(cross, var::image_angle), Builtin(cross, var::direction));
+            EXPECT_NEAR(BuiltinOf(cross, var::direction), 90.0 + row.turn, 1e-5) << row.object << " at " << speed;
+            EXPECT_EQ(BuiltinOf(cross, var::image_angle), BuiltinOf(cross, var::direction));
             world.Frames(300);
-            EXPECT_NEAR(Builtin(cross, var::direction), std::fmod(90.0 + 301 * row.turn + 360.0, 360.0), 1e-3);
+            EXPECT_NEAR(BuiltinOf(cross, var::direction), std::fmod(90.0 + 301 * row.turn + 360.0, 360.0), 1e-3);
         }
     }
 }
@@ -132,16 +132,16 @@ TEST(HomingCross, AnchorLeadsAndTheCrossTrails)
     EXPECT_EQ(Var(cross, slot::ID), double(anchor->id));
     EXPECT_EQ(Var(cross, slot::length), 540.0);
     EXPECT_EQ(Var(cross, slot::alpha), 0.0);
-    EXPECT_EQ(Builtin(cross, var::direction), 0.0);
+    EXPECT_EQ(BuiltinOf(cross, var::direction), 0.0);
     world.Frame();
-    EXPECT_NEAR(Builtin(cross, var::direction), 359.75, 1e-4);
-    EXPECT_EQ(Builtin(cross, var::image_angle), Builtin(cross, var::direction));
+    EXPECT_NEAR(BuiltinOf(cross, var::direction), 359.75, 1e-4);
+    EXPECT_EQ(BuiltinOf(cross, var::image_angle), BuiltinOf(cross, var::direction));
     EXPECT_NEAR(Var(cross, slot::alpha), 0.01, 1e-12);
-    EXPECT_EQ(Builtin(anchor, var::x), 401.0);
-    EXPECT_EQ(Builtin(cross, var::x), 400.0) << "one step behind";
+    EXPECT_EQ(BuiltinOf(anchor, var::x), 401.0);
+    EXPECT_EQ(BuiltinOf(cross, var::x), 400.0) << "one step behind";
     world.Frames(9);
-    EXPECT_EQ(Builtin(anchor, var::x), 410.0);
-    EXPECT_EQ(Builtin(cross, var::x), 409.0);
+    EXPECT_EQ(BuiltinOf(anchor, var::x), 410.0);
+    EXPECT_EQ(BuiltinOf(cross, var::x), 409.0);
 
     EXPECT_FALSE(Self_Cell(cross, slot::player).Is(ValueKind::Real)) << "its Create sets no player";
     world.ClearCalls();
@@ -153,9 +153,9 @@ TEST(HomingCross, AnchorLeadsAndTheCrossTrails)
     // With no head the anchor stops instead of aiming at nothing.
     Game_Call(head, head, game_function::instance_destroy);
     world.Frames(3);
-    const double x = Builtin(anchor, var::x);
+    const double x = BuiltinOf(anchor, var::x);
     world.Frames(3);
-    EXPECT_EQ(Builtin(anchor, var::x), x);
+    EXPECT_EQ(BuiltinOf(anchor, var::x), x);
 }
 
 // The bars: the stick's deflection must pass the left-stick dead zone strictly; the horizontal
@@ -176,8 +176,8 @@ TEST(StickBars, TurnWithTheirStickPastTheDeadZone)
         ObstacleWorld world(Crosses(120));
         BuiltinSpy pad({"gamepad_axis_value"}, answer);   // the world's set-up registers the built-ins anew
         CInstance* instance = world.Make(bar.object, 10, 10);
-        EXPECT_EQ(Builtin(instance, var::x), 960.0);
-        EXPECT_EQ(Builtin(instance, var::y), 540.0);
+        EXPECT_EQ(BuiltinOf(instance, var::x), 960.0);
+        EXPECT_EQ(BuiltinOf(instance, var::y), 540.0);
         EXPECT_EQ(Var(instance, slot::length), 540.0);
         // point_distance works in single precision: the exact-dead-zone row uses a dead zone that
         // single precision holds exactly.
@@ -198,20 +198,20 @@ TEST(StickBars, TurnWithTheirStickPastTheDeadZone)
             Cell_Set(Global_Cell(global_slot::dt_steady), row.dtSteady);
             SetBuiltin(instance, var::direction, 90.0);
             Event(bar.step, instance);
-            EXPECT_NEAR(Builtin(instance, var::direction), 90.0 + row.turn, 1e-5) << bar.object << " " << row.h << "," << row.v;
+            EXPECT_NEAR(BuiltinOf(instance, var::direction), 90.0 + row.turn, 1e-5) << bar.object << " " << row.h << "," << row.v;
             EXPECT_NEAR(Var(instance, slot::stickInput), std::hypot(row.h, row.v), 1e-6);
         }
         // The other stick turns nothing.
         axes = {{bar.h == oa::gp_axisrh ? double(oa::gp_axislh) : double(oa::gp_axisrh), 1.0}};
         SetBuiltin(instance, var::direction, 90.0);
         Event(bar.step, instance);
-        EXPECT_EQ(Builtin(instance, var::direction), 90.0);
+        EXPECT_EQ(BuiltinOf(instance, var::direction), 90.0);
         axes = {{bar.h, 1.0}};
         Cell_Set(Global_Cell(global_slot::left_stick_deadzone), 0.15);
         Cell_Set(Global_Cell(global_slot::dt_steady), 1.0 / 120);
         SetBuiltin(instance, var::direction, 0.2);
         Event(bar.step, instance);
-        EXPECT_NEAR(Builtin(instance, var::direction), 359.7, 1e-4);
+        EXPECT_NEAR(BuiltinOf(instance, var::direction), 359.7, 1e-4);
     }
 }
 

@@ -73,18 +73,18 @@ TEST(GrowingCircles, WaitForTheAlarmThenFollowTheHead)
     world.Body(obj::obj_gelShape_2, 1000, 500);   // far from the head: nothing touches
     CInstance* circle = world.Make(obj::obj_lethal_circle, 100, 100);
     Event(ksl_Object_obj_lethal_circle_Step_0, circle);
-    EXPECT_EQ(Builtin(circle, var::x), 100.0) << "a step before the alarm does not move";
+    EXPECT_EQ(BuiltinOf(circle, var::x), 100.0) << "a step before the alarm does not move";
     EXPECT_EQ(Var(circle, slot::rot), 0.0);
     EXPECT_EQ(Var(circle, slot::rad), 3.0) << "but grows";
     world.Frame();
     EXPECT_EQ(Var(circle, slot::ID), double(obj::obj_player));
-    EXPECT_EQ(Builtin(circle, var::x), 700.0);
-    EXPECT_EQ(Builtin(circle, var::y), 500.0);
+    EXPECT_EQ(BuiltinOf(circle, var::x), 700.0);
+    EXPECT_EQ(BuiltinOf(circle, var::y), 500.0);
     EXPECT_NEAR(Var(circle, slot::rot), 0.1, 1e-12);
     Place(head, 800, 520);
     world.Frames(10);
-    EXPECT_EQ(Builtin(circle, var::x), 800.0);
-    EXPECT_EQ(Builtin(circle, var::y), 520.0);
+    EXPECT_EQ(BuiltinOf(circle, var::x), 800.0);
+    EXPECT_EQ(BuiltinOf(circle, var::y), 520.0);
     EXPECT_NEAR(Var(circle, slot::rot), 1.1, 1e-9);
     SetVar(circle, slot::rot, 359.95);
     world.Frame();
@@ -101,18 +101,18 @@ TEST(GrowingCircles, HeadBeyondTheFullRadiusIsPulledBackOrKilled)
         CInstance* head = world.Body(obj::obj_player, 0, 540);
         CInstance* circle = world.Make(obj::obj_lethal_circle, 0, 0);
         world.Frames(70);
-        EXPECT_EQ(Builtin(circle, var::x), 192.0);
-        EXPECT_EQ(Builtin(head, var::x), 0.0) << "exactly rad_max away: not pulled";
+        EXPECT_EQ(BuiltinOf(circle, var::x), 192.0);
+        EXPECT_EQ(BuiltinOf(head, var::x), 0.0) << "exactly rad_max away: not pulled";
         Place(head, 2, 2);
         world.Frame();
-        const double cx = Builtin(circle, var::x);
-        const double cy = Builtin(circle, var::y);
+        const double cx = BuiltinOf(circle, var::x);
+        const double cy = BuiltinOf(circle, var::y);
         EXPECT_EQ(cx, 192.0);
         EXPECT_EQ(cy, 192.0);
         const double before = std::hypot(2 - cx, 2 - cy);
         EXPECT_NEAR(Var(circle, slot::dist), before, 1e-4);   // point_distance is single precision
-        EXPECT_NEAR(std::hypot(Builtin(head, var::x) - cx, Builtin(head, var::y) - cy), 191.9, 1e-4);
-        EXPECT_NEAR(Builtin(head, var::x), Builtin(head, var::y), 1e-9) << "straight towards the centre";
+        EXPECT_NEAR(std::hypot(BuiltinOf(head, var::x) - cx, BuiltinOf(head, var::y) - cy), 191.9, 1e-4);
+        EXPECT_NEAR(BuiltinOf(head, var::x), BuiltinOf(head, var::y), 1e-9) << "straight towards the centre";
         EXPECT_EQ(world.CallsOf(kDeath), 0);
     }
     {
@@ -123,13 +123,13 @@ TEST(GrowingCircles, HeadBeyondTheFullRadiusIsPulledBackOrKilled)
         Place(head, 0, 540);
         world.ClearCalls();
         world.Frames(2);
-        EXPECT_EQ(Builtin(circle, var::x), 304.0);
+        EXPECT_EQ(BuiltinOf(circle, var::x), 304.0);
         EXPECT_EQ(world.CallsOf(kDeath), 0) << "exactly 304 away";
         Place(head, 0, 0);
         world.ClearCalls();
         world.Frames(3);
         EXPECT_EQ(world.CallsOf(kDeath), 3);
-        EXPECT_EQ(Builtin(head, var::x), 0.0) << "not pulled";
+        EXPECT_EQ(BuiltinOf(head, var::x), 0.0) << "not pulled";
         EXPECT_EQ(Var(circle, slot::player), double(obj::obj_player));
     }
 }
@@ -141,8 +141,8 @@ TEST(GrowingCircles, WiderThanTheViewEndsAtTheRightLimitAndRadDown)
     world.Body(obj::obj_player, 150, 150);
     CInstance* circle = world.Make(obj::obj_lethal_circle, 0, 0);
     world.Frames(70);
-    EXPECT_EQ(Builtin(circle, var::x), 300.0 - 192.0);
-    EXPECT_EQ(Builtin(circle, var::y), 192.0);
+    EXPECT_EQ(BuiltinOf(circle, var::x), 300.0 - 192.0);
+    EXPECT_EQ(BuiltinOf(circle, var::y), 192.0);
 }
 
 // The average circle sits midway, and each body dies or is popped beyond 192 + grow, in every step
@@ -155,8 +155,8 @@ TEST(GrowingCircles, AverageCircleFollowsTheMidpointAndWidensWithTheBodiesApart)
     CInstance* hard = world.Body(obj::obj_gelShape_2, 1000, 500);
     CInstance* circle = world.Make(oa::obj_lethal_circle_avg, 0, 0);
     world.Frames(70);
-    EXPECT_EQ(Builtin(circle, var::x), 950.0);
-    EXPECT_EQ(Builtin(circle, var::y), 500.0);
+    EXPECT_EQ(BuiltinOf(circle, var::x), 950.0);
+    EXPECT_EQ(BuiltinOf(circle, var::y), 500.0);
     // The nearer body is the head (a tie keeps it), so the hard body is measured (here a body has
     // no sprite, so its box is its position).
     EXPECT_EQ(Var(circle, slot::dist), 50.0);
@@ -174,11 +174,11 @@ TEST(GrowingCircles, AverageCircleFollowsTheMidpointAndWidensWithTheBodiesApart)
     world.Frame();
     EXPECT_EQ(Var(circle, slot::dist), 1000000.0);
     EXPECT_EQ(Var(circle, slot::grow), 156220.0);
-    const double x = Builtin(circle, var::x);
+    const double x = BuiltinOf(circle, var::x);
     Place(head, 100, 100);
     world.ClearCalls();
     world.Frames(2);
-    EXPECT_EQ(Builtin(circle, var::x), x) << "no midpoint without a hard body";
+    EXPECT_EQ(BuiltinOf(circle, var::x), x) << "no midpoint without a hard body";
     EXPECT_EQ(world.CallsOf(kDeath), 0);
 }
 
@@ -188,11 +188,11 @@ TEST(GrowingCircles, AverageCircleWithAHardBodyButNoHeadStandsStill)
     world.Body(obj::obj_gelShape_2, 1000, 500);
     CInstance* circle = world.Make(oa::obj_lethal_circle_avg, 400, 300);
     world.Frames(70);   // its alarm jumped onto the missing head's 0, 0 and the view limits moved it to rad
-    const double x = Builtin(circle, var::x), y = Builtin(circle, var::y), rot = Var(circle, slot::rot);
+    const double x = BuiltinOf(circle, var::x), y = BuiltinOf(circle, var::y), rot = Var(circle, slot::rot);
     EXPECT_EQ(x, 192.0);
     world.Frames(10);
-    EXPECT_EQ(Builtin(circle, var::x), x);
-    EXPECT_EQ(Builtin(circle, var::y), y);
+    EXPECT_EQ(BuiltinOf(circle, var::x), x);
+    EXPECT_EQ(BuiltinOf(circle, var::y), y);
     EXPECT_NEAR(Var(circle, slot::rot) - rot, 1.0, 1e-9) << "its ticks still turn while a hard body exists";
 }
 
@@ -267,13 +267,13 @@ TEST(Seekers, ChaseTheHardBodyUpToTheirCap)
         world.Body(obj::obj_gelShape_2, 1800, 360);
         CInstance* seeker = world.Make(object, 640, 360);
         world.Frames(87);
-        EXPECT_EQ(Builtin(seeker, var::x), 640.0) << "still while growing";
+        EXPECT_EQ(BuiltinOf(seeker, var::x), 640.0) << "still while growing";
         world.Frame();
         EXPECT_NEAR(Var(seeker, slot::move_speed), 1.0 + 1.0 / 120, 1e-12);
-        EXPECT_NEAR(Builtin(seeker, var::x), 640.0 + 1.0 + 1.0 / 120, 1e-4);
+        EXPECT_NEAR(BuiltinOf(seeker, var::x), 640.0 + 1.0 + 1.0 / 120, 1e-4);
         world.Frames(400);
         EXPECT_EQ(Var(seeker, slot::move_speed), cap);
-        EXPECT_EQ(Builtin(seeker, var::y), 360.0);
+        EXPECT_EQ(BuiltinOf(seeker, var::y), 360.0);
     }
 }
 
@@ -286,8 +286,8 @@ TEST(Seekers, WithNoHardBodyTheyDoNotChase)
         CInstance* seeker = world.Make(object, 640, 360);
         world.Frames(100);
         EXPECT_EQ(Var(seeker, slot::active), 1.0);
-        EXPECT_EQ(Builtin(seeker, var::x), 640.0);
-        EXPECT_EQ(Builtin(seeker, var::speed), 0.0);
+        EXPECT_EQ(BuiltinOf(seeker, var::x), 640.0);
+        EXPECT_EQ(BuiltinOf(seeker, var::speed), 0.0);
     }
     ObstacleWorld world(Seeking());
     CInstance* line = world.Make(oa::obj_lethal_circle_seeker_line, 640, 360);

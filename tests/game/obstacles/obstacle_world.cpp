@@ -185,17 +185,6 @@ CInstance* ObstacleWorld::CurrentWallController(double activeWalls)
     return walls;
 }
 
-double Var(CInstance* instance, int32_t slot) { return Cell_Real(Self_Cell(instance, slot)); }
-void SetVar(CInstance* instance, int32_t slot, double value) { Cell_Set(Self_Cell(instance, slot), value); }
-bool TextIs(CInstance* instance, int32_t slot, const char* text) { return Cell_TextIs(Self_Cell(instance, slot), text); }
-double Builtin(CInstance* instance, const GameLinkName& variable, int32_t packedIndex)
-{
-    return Builtin_Real(instance, variable, packedIndex);
-}
-void SetBuiltin(CInstance* instance, const GameLinkName& variable, double value) { Builtin_SetReal(instance, variable, value); }
-double Alarm(CInstance* instance, int alarm) { return Builtin_Real(instance, game_variable::alarm, Element(alarm)); }
-void SetGameState(const char* word) { Cell_Set(Global_Cell(global_slot::gameState), word); }
-bool GameStateIs(const char* word) { return Cell_TextIs(Global_Cell(global_slot::gameState), word); }
 void Place(CInstance* instance, double x, double y)
 {
     Builtin_SetReal(instance, game_variable::x, x);

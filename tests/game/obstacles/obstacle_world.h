@@ -57,15 +57,16 @@ public:
     std::vector<GameScriptCall> calls;
 };
 
-double Var(CInstance* instance, int32_t slot);
-void SetVar(CInstance* instance, int32_t slot, double value);
-bool TextIs(CInstance* instance, int32_t slot, const char* text);
-double Builtin(CInstance* instance, const GameLinkName& variable, int32_t packedIndex = NoArrayIndex);
-void SetBuiltin(CInstance* instance, const GameLinkName& variable, double value);
-double Alarm(CInstance* instance, int alarm);
-void SetGameState(const char* word);
-bool GameStateIs(const char* word);
 inline void Event(void (*entry)(CInstance*, CInstance*), CInstance* self) { entry(self, self); }
 void Place(CInstance* instance, double x, double y);
+
+using world_kit::Alarm;
+using world_kit::BuiltinOf;
+using world_kit::GameStateIs;
+using world_kit::SetBuiltin;
+using world_kit::SetGameState;
+using world_kit::SetVar;
+using world_kit::TextIs;
+using world_kit::Var;
 
 }  // namespace obstacle_test

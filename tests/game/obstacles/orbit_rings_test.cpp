@@ -68,8 +68,8 @@ TEST(ObstacleContact, EachMemberTestsItsBodyOnItsSideOfTheRadiusOnly)
         } places[] = {{-0.5, true, false}, {0.0, false, false}, {1e-11, false, false}, {-1e-11, false, false}, {0.5, false, true}};
         ObstacleWorld world;
         CInstance* hazard = world.Make(row.object, 960, 540);
-        const double x = Builtin(hazard, var::x);
-        const double y = Builtin(hazard, var::y);
+        const double x = BuiltinOf(hazard, var::x);
+        const double y = BuiltinOf(hazard, var::y);
         CInstance* body = world.Body(row.body, x, y);
         for (const auto& place : places) {
             Place(body, x, y + row.radius + place.offset);
@@ -114,8 +114,8 @@ TEST(ObstacleContact, BothTestsOfARingRunInTheirOrder)
     for (const auto& row : rows) {
         ObstacleWorld world;
         CInstance* hazard = world.Make(row.object, 960, 540);
-        world.Body(obj::obj_player, Builtin(hazard, var::x) + row.headOffset, Builtin(hazard, var::y));
-        world.Body(obj::obj_gelShape_2, Builtin(hazard, var::x), Builtin(hazard, var::y) + row.hardOffset);
+        world.Body(obj::obj_player, BuiltinOf(hazard, var::x) + row.headOffset, BuiltinOf(hazard, var::y));
+        world.Body(obj::obj_gelShape_2, BuiltinOf(hazard, var::x), BuiltinOf(hazard, var::y) + row.hardOffset);
         world.ClearCalls();
         Event(row.step, hazard);
         EXPECT_EQ(world.Hits(), row.hits) << row.object;
@@ -130,8 +130,8 @@ TEST(ObstacleContact, SmallNewGamePlusRingKeepsTheHardBodyInItsInnerCircle)
     CInstance* ring = world.Make(oa::obj_small_lethal_circ_ngp, 960, 540);
     EXPECT_EQ(Var(ring, slot::rad_2), 67.5);
     EXPECT_EQ(Var(ring, slot::dist_from_center_2), 67.5);
-    const double x = Builtin(ring, var::x);
-    const double y = Builtin(ring, var::y);
+    const double x = BuiltinOf(ring, var::x);
+    const double y = BuiltinOf(ring, var::y);
     EXPECT_NEAR(Var(ring, slot::xx), x, 1e-9);
     EXPECT_NEAR(Var(ring, slot::qm), y - 67.5, 1e-9) << "straight above the ring's centre";
     CInstance* hard = world.Body(obj::obj_gelShape_2, x, y + 60);
@@ -160,16 +160,16 @@ TEST(CircleFamily, StartsStillForOneSecondThenMoves)
             EXPECT_EQ(Var(circle, slot::alpha), 1.0);
             EXPECT_EQ(Var(circle, slot::active), 0.0);
             EXPECT_EQ(Alarm(circle, 0), double(speed)) << member;
-            const double x = Builtin(circle, var::x);
-            const double y = Builtin(circle, var::y);
+            const double x = BuiltinOf(circle, var::x);
+            const double y = BuiltinOf(circle, var::y);
             EXPECT_NE(y, -300.0) << "moved from its placed position onto its course";
             world.Frames(speed - 1);
             EXPECT_EQ(Var(circle, slot::active), 0.0) << member;
-            EXPECT_EQ(Builtin(circle, var::x), x);
-            EXPECT_EQ(Builtin(circle, var::y), y);
+            EXPECT_EQ(BuiltinOf(circle, var::x), x);
+            EXPECT_EQ(BuiltinOf(circle, var::y), y);
             world.Frames(2);
             EXPECT_EQ(Var(circle, slot::active), 1.0) << member;
-            EXPECT_TRUE(Builtin(circle, var::x) != x || Builtin(circle, var::y) != y) << member << " at " << speed;
+            EXPECT_TRUE(BuiltinOf(circle, var::x) != x || BuiltinOf(circle, var::y) != y) << member << " at " << speed;
         }
     }
 }
@@ -196,16 +196,16 @@ TEST(OrbitRings, CreateValuesAndOrbitPositions)
         EXPECT_EQ(Var(ring, slot::rot_increment), 0.0);
         EXPECT_NEAR(Var(ring, slot::rot_increment_max), 0.01 * 180.0 / M_PI, 1e-7);   // radtodeg's pi is single precision
         EXPECT_DOUBLE_EQ(Var(ring, slot::rot_increment_increment), Var(ring, slot::rot_increment_max) / row.rampSteps);
-        EXPECT_NEAR(Builtin(ring, var::x), row.x, 1e-9);
-        EXPECT_NEAR(Builtin(ring, var::y), row.y, 1e-9);
+        EXPECT_NEAR(BuiltinOf(ring, var::x), row.x, 1e-9);
+        EXPECT_NEAR(BuiltinOf(ring, var::y), row.y, 1e-9);
     }
     // The three-circle rings start above the room centre of their 2375 x 1336 room.
     for (const auto& [object, distance, increment] :
          {std::tuple{oa::obj_small_lethal_circ, 135.0, -0.02}, std::tuple{oa::obj_large_lethal_circ, 405.0, 0.006}}) {
         ObstacleWorld world({.name = "room_threecircles", .width = 2375, .height = 1336});
         CInstance* ring = world.Make(object, 0, -50);
-        EXPECT_NEAR(Builtin(ring, var::x), 2375 * 0.5, 1e-9);
-        EXPECT_NEAR(Builtin(ring, var::y), 668 - distance, 1e-9);
+        EXPECT_NEAR(BuiltinOf(ring, var::x), 2375 * 0.5, 1e-9);
+        EXPECT_NEAR(BuiltinOf(ring, var::y), 668 - distance, 1e-9);
         EXPECT_NEAR(Var(ring, slot::rot_increment), increment * 180.0 / M_PI, 1e-7);
     }
 }
@@ -245,8 +245,8 @@ LapLog RunLaps(ObstacleWorld& world, CInstance* ring, int frames, int done = 0)
             num = Var(ring, slot::num);
             log.frames.push_back(frame);
             // A lap is counted only with the ring's centre within 2 pixels of the leftmost point.
-            const double left = Builtin(ring, var::room_width) * 0.5 - Var(ring, slot::dist_from_center);
-            EXPECT_LT(std::hypot(Builtin(ring, var::x) - left, Builtin(ring, var::y) - Builtin(ring, var::room_height) * 0.5), 2.0);
+            const double left = BuiltinOf(ring, var::room_width) * 0.5 - Var(ring, slot::dist_from_center);
+            EXPECT_LT(std::hypot(BuiltinOf(ring, var::x) - left, BuiltinOf(ring, var::y) - BuiltinOf(ring, var::room_height) * 0.5), 2.0);
             EXPECT_EQ(Var(ring, slot::cool_down), 1.0);
             EXPECT_EQ(Alarm(ring, 1), Var(ring, slot::cool_down_timer));
         }
@@ -283,14 +283,14 @@ TEST(OrbitRings, FastGelRingCountsTwoLapsAndCompletesTheLevel)
     EXPECT_EQ(log.completeFrame, log.frames[1] + 1);
     EXPECT_TRUE(TextIs(world.enemies.Controller(), slot::state, "complete"));
     EXPECT_EQ(Var(walls, slot::active_walls), 2.0);
-    EXPECT_EQ(Builtin(ring, var::score), 2.0);
+    EXPECT_EQ(BuiltinOf(ring, var::score), 2.0);
     const std::vector<CInstance*> marks = Marks(world);
     ASSERT_EQ(marks.size(), 2u);
     EXPECT_EQ(marks[0]->objectIndex, obj::obj_drawn_check1);
-    EXPECT_EQ(Builtin(marks[0], var::x), 640.0);
-    EXPECT_EQ(Builtin(marks[0], var::y), 544.0);
+    EXPECT_EQ(BuiltinOf(marks[0], var::x), 640.0);
+    EXPECT_EQ(BuiltinOf(marks[0], var::y), 544.0);
     EXPECT_EQ(marks[1]->objectIndex, obj::obj_drawn_check2);
-    EXPECT_EQ(Builtin(marks[1], var::x), 1504.0);
+    EXPECT_EQ(BuiltinOf(marks[1], var::x), 1504.0);
 }
 
 // The slow gel ring counts three laps, its marks in the order check1, check2, check1.
@@ -303,7 +303,7 @@ TEST(OrbitRings, SlowGelRingCountsThreeLaps)
     EXPECT_EQ(log.completeFrame, log.frames[2] + 1);
     std::vector<double> xs;
     for (int32_t object : {obj::obj_drawn_check1, obj::obj_drawn_check2})
-        for (CInstance* mark : world.enemies.Instances(object)) xs.push_back(Builtin(mark, var::x) + 10000 * (object == obj::obj_drawn_check2));
+        for (CInstance* mark : world.enemies.Instances(object)) xs.push_back(BuiltinOf(mark, var::x) + 10000 * (object == obj::obj_drawn_check2));
     std::sort(xs.begin(), xs.end());
     EXPECT_EQ(xs, (std::vector<double>{640, 1504, 11000}));
 }
@@ -311,7 +311,7 @@ TEST(OrbitRings, SlowGelRingCountsThreeLaps)
 TEST(OrbitRings, NewGamePlusCheckboxesNeverCountsALap)
 {
     ObstacleWorld world({.name = "room_checkboxes_ngp"});
-    ASSERT_EQ(Builtin(world.Make(obj::obj_player_camera, 0, 0), var::room), double(room::room_checkboxes_ngp));
+    ASSERT_EQ(BuiltinOf(world.Make(obj::obj_player_camera, 0, 0), var::room), double(room::room_checkboxes_ngp));
     CInstance* walls = world.CurrentWallController(1);
     CInstance* ring = world.Make(oa::obj_obst_rot_circle_gelshape, 0, -200);
     const LapLog log = RunLaps(world, ring, 2000);
@@ -388,9 +388,9 @@ TEST(OrbitRings, LargeRingCountsTwoLapsAndKeepsItsWallHold)
         EXPECT_EQ(Var(walls, slot::active_walls), 2.0) << "the hold is never released";
         const std::vector<CInstance*> marks = Marks(world);
         ASSERT_EQ(marks.size(), 2u);
-        EXPECT_EQ(Builtin(marks[0], var::x), 640.0);
-        EXPECT_EQ(Builtin(marks[0], var::y), 704.0);
-        EXPECT_EQ(Builtin(marks[1], var::x), 1612.0);
+        EXPECT_EQ(BuiltinOf(marks[0], var::x), 640.0);
+        EXPECT_EQ(BuiltinOf(marks[0], var::y), 704.0);
+        EXPECT_EQ(BuiltinOf(marks[1], var::x), 1612.0);
     }
 }
 

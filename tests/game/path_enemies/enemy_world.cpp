@@ -26,7 +26,6 @@ namespace {
 
 namespace obj = game_object;
 
-constexpr int32_t kObjectCount = 337;
 
 std::vector<BuiltinCall>* g_builtins = nullptr;
 double g_nextVoice = 1;
@@ -73,49 +72,34 @@ void CreateEmitter(ScriptValue& result, CInstance*, CInstance*, int32_t count, S
 
 }  // namespace
 
+namespace {
+
+// The events a world binds, in the order they are bound: creates, destroys, the others, then the
+// projectile pool the enemies' shots go into, made by the game's own create events.
+std::vector<EventBinding> EnemyEvents(const Bindings& creates, const Bindings& destroys,
+                                      const std::vector<EventBinding>& events)
+{
+    std::vector<EventBinding> all;
+    for (const auto& [object, entry] : creates) all.push_back({object, EventType::Create, 0, entry});
+    for (const auto& [object, entry] : destroys) all.push_back({object, EventType::Destroy, 0, entry});
+    all.insert(all.end(), events.begin(), events.end());
+    all.push_back({obj::obj_projectile_controller, EventType::Create, 0, ksl_Object_obj_projectile_controller_Create_0});
+    all.push_back({obj::obj_projectile_controller, EventType::Destroy, 0, ksl_Object_obj_projectile_controller_Destroy_0});
+    all.push_back({obj::obj_projectile_trail_controller, EventType::Create, 0,
+                   ksl_Object_obj_projectile_trail_controller_Create_0});
+    return all;
+}
+
+}  // namespace
+
 EnemyWorld::EnemyWorld(const room_world::Place& place, const Bindings& creates, const Bindings& destroys,
                        std::vector<std::pair<int32_t, int32_t>> parents, const std::vector<EventBinding>& events)
+    : GameRoomWorld(world_kit::RoomPlaceOf(place), EnemyEvents(creates, destroys, events), world_kit::Codes::PerBinding,
+                    [&parents](std::vector<container_writer::ObjectRecord>& objects) {
+                        parents.push_back({obj::obj_gelShape_2, obj::obj_player2});
+                        for (const auto& [object, parent] : parents) objects[size_t(object)].parentIndex = parent;
+                    })
 {
-    parents.push_back({obj::obj_gelShape_2, obj::obj_player2});
-    std::vector<container_writer::ObjectRecord> objects;
-    for (int32_t index = 0; index < kObjectCount; ++index)
-        objects.push_back(event_test::Object("object_" + std::to_string(index)));
-    for (const auto& [object, parent] : parents) objects[size_t(object)].parentIndex = parent;
-    for (const auto& [object, entry] : creates)
-        event_test::On(objects[size_t(object)], EventType::Create, 0, m_world.Bind(entry));
-    for (const auto& [object, entry] : destroys)
-        event_test::On(objects[size_t(object)], EventType::Destroy, 0, m_world.Bind(entry));
-    for (const EventBinding& event : events)
-        event_test::On(objects[size_t(event.object)], event.type, event.number, m_world.Bind(event.entry));
-    // The projectile pool the enemies' shots go into, made by the game's own create events.
-    event_test::On(objects[size_t(obj::obj_projectile_controller)], EventType::Create, 0,
-                   m_world.Bind(ksl_Object_obj_projectile_controller_Create_0));
-    event_test::On(objects[size_t(obj::obj_projectile_controller)], EventType::Destroy, 0,
-                   m_world.Bind(ksl_Object_obj_projectile_controller_Destroy_0));
-    event_test::On(objects[size_t(obj::obj_projectile_trail_controller)], EventType::Create, 0,
-                   m_world.Bind(ksl_Object_obj_projectile_trail_controller_Create_0));
-    m_world.Load(objects);
-    std::vector<room_test::RoomRecord> rooms;
-    std::vector<int32_t> order;
-    for (const std::string& name : room_world::kRoomNames) {
-        room_test::RoomRecord record;
-        record.name = name;
-        order.push_back(int32_t(rooms.size()));
-        rooms.push_back(record);
-    }
-    m_world.LoadRooms(rooms, order);
-    RoomsState_Get().currentRoomIndex = room_world::RoomIndex(place.room);
-    m_world.room.width = place.width;
-    m_world.room.height = place.height;
-    m_world.room.speed = place.speed;
-    m_world.room.viewsEnabled = 1;
-    RoomView& view = m_world.room.views[0];
-    view.visible = 1;
-    view.viewX = place.viewX;
-    view.viewY = place.viewY;
-    view.viewWidth = place.viewWidth;
-    view.viewHeight = place.viewHeight;
-
     Code_Function_ReplaceHandler("audio_play_sound", PlaySound);
     Code_Function_ReplaceHandler("audio_sound_pitch", Spy_audio_sound_pitch);
     Code_Function_ReplaceHandler("audio_sound_gain", Spy_audio_sound_gain);
@@ -151,11 +135,6 @@ EnemyWorld::EnemyWorld(const room_world::Place& place, const Bindings& creates, 
 
 EnemyWorld::~EnemyWorld() { g_builtins = nullptr; }
 
-CInstance* EnemyWorld::Make(int32_t object, double x, double y)
-{
-    return Command_CreateInstance(object, float(x), float(y));
-}
-
 void EnemyWorld::Frame()
 {
     HandleStep(1);
@@ -174,14 +153,6 @@ CInstance* EnemyWorld::Controller() const
 {
     const std::vector<CInstance*> controllers = Instances(obj::obj_level_controller);
     return controllers.empty() ? nullptr : controllers.front();
-}
-
-std::vector<CInstance*> EnemyWorld::Instances(int32_t object) const
-{
-    std::vector<CInstance*> found;
-    for (CInstance* instance = Room_Current()->activeInstances.first; instance; instance = instance->next)
-        if (instance->objectIndex == object && instance->IsLive()) found.push_back(instance);
-    return found;
 }
 
 std::vector<BuiltinCall> EnemyWorld::CallsTo(const std::string& function) const
@@ -218,16 +189,6 @@ double CallReal(CInstance* self, const GameLinkName& function, const std::vector
     std::vector<ScriptValue*> pointers;
     for (HeldValue& value : held) pointers.push_back(&value.value);
     return Game_CallBuiltin(self, self, function, int32_t(pointers.size()), pointers.data()).Real();
-}
-
-double BuiltinOf(CInstance* instance, const GameLinkName& variable, int32_t packedIndex)
-{
-    return Builtin_Real(instance, variable, packedIndex);
-}
-
-void SetBuiltin(CInstance* instance, const GameLinkName& variable, double value, int32_t packedIndex)
-{
-    Builtin_SetReal(instance, variable, value, packedIndex);
 }
 
 namespace {

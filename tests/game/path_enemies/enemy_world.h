@@ -15,19 +15,14 @@
 #include "core/instance.h"
 #include "game/foundation/game_calls.h"
 #include "game/level_flow/room_code_world.h"
+#include "game/world_kit.h"
 
 namespace enemy_test {
 
 using Entry = void (*)(CInstance*, CInstance*);
 using Bindings = std::vector<std::pair<int32_t, Entry>>;
 
-// An event of an object (type and number as event_numbers.h gives them) bound to its entry.
-struct EventBinding {
-    int32_t object;
-    int32_t type;
-    int32_t number;
-    Entry entry;
-};
+using world_kit::EventBinding;
 
 // One call of a recorded built-in: its name and its arguments as reals (NaN for a non-number).
 struct BuiltinCall {
@@ -35,29 +30,21 @@ struct BuiltinCall {
     std::vector<double> arguments;
 };
 
-class EnemyWorld {
+class EnemyWorld : public world_kit::GameRoomWorld {
 public:
     explicit EnemyWorld(const room_world::Place& place, const Bindings& creates = {}, const Bindings& destroys = {},
                         std::vector<std::pair<int32_t, int32_t>> parents = {}, const std::vector<EventBinding>& events = {});
-    ~EnemyWorld();
-    EnemyWorld(const EnemyWorld&) = delete;
-    EnemyWorld& operator=(const EnemyWorld&) = delete;
+    ~EnemyWorld() override;
 
-    CInstance* Make(int32_t object, double x, double y);
     // One frame of the runner's event passes for the bound events: begin step, alarms, step, the
     // motion (path, then speed), end step, then the destroyed instances go.
-    void Frame();
+    void Frame() override;
     CInstance* Controller() const;
-    int CountOf(int32_t object) const { return int(Instances(object).size()); }
-    std::vector<CInstance*> Instances(int32_t object) const;
+    std::vector<CInstance*> Instances(int32_t object) const { return world_kit::LiveOf(object); }
 
     // The recorded calls of one function (audio_play_sound answers voices numbered from 1).
     std::vector<BuiltinCall> CallsTo(const std::string& function) const;
     std::vector<BuiltinCall> builtins;
-
-private:
-    level_kit::LevelWorldGuard m_guard;
-    room_test::RoomWorld m_world;
 };
 
 // While it lives, the named built-ins (at most twelve) do nothing but record their calls, in
@@ -79,10 +66,10 @@ private:
 
 // Runs a script entry on self with real arguments.
 void RunScript(GameScriptEntry script, CInstance* self, const std::vector<double>& arguments = {});
-inline double VarOf(CInstance* instance, int32_t slot) { return Cell_Real(Self_Cell(instance, slot)); }
-inline void SetVar(CInstance* instance, int32_t slot, double value) { Cell_Set(Self_Cell(instance, slot), value); }
-double BuiltinOf(CInstance* instance, const GameLinkName& variable, int32_t packedIndex = NoArrayIndex);
-void SetBuiltin(CInstance* instance, const GameLinkName& variable, double value, int32_t packedIndex = NoArrayIndex);
+inline double VarOf(CInstance* instance, int32_t slot) { return world_kit::Var(instance, slot); }
+using world_kit::BuiltinOf;
+using world_kit::SetBuiltin;
+using world_kit::SetVar;
 // A built-in function called on self, for what the tests ask of the runtime (paths, for one).
 double CallReal(CInstance* self, const GameLinkName& function, const std::vector<double>& arguments);
 

@@ -290,6 +290,5 @@ std::vector<std::vector<double>> ScriptCallsTo(GameScriptEntry script)
 
 void SetSoundPlaying(bool playing) { g_playing = playing; }
 
-void SetGameState(const char* state) { Cell_Set(Global_Cell(global_slot::gameState), state); }
 
 }  // namespace turret_test

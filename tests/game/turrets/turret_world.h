@@ -50,7 +50,7 @@ private:
 // The script calls the turrets made since the world began (or since ClearCalls): the arguments of
 // each call of `script`, as reals.
 std::vector<std::vector<double>> ScriptCallsTo(GameScriptEntry script);
-void SetGameState(const char* state);
+using world_kit::SetGameState;
 // What audio_is_playing answers (nothing plays at first); every emitter exists.
 void SetSoundPlaying(bool playing);
 
