@@ -1,5 +1,7 @@
 #include "editor_world.h"
 
+#include "game/world_kit.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -47,12 +49,8 @@ namespace obj = game_object;
 constexpr int32_t kInstanceSlots = instance_slot::slot_count;
 constexpr int32_t kObjectCount = obj::obj_path_editor + 1;
 
-void SetGlobal(int32_t variable, double value) { Cell_Set(Global_Cell(variable), value); }
-
-double Element(CInstance* self, int32_t variable, int index)
-{
-    return Cell_ElementReal(Self_Cell(self, variable), ArrayIndex_Pack(0, index));
-}
+using world_kit::Element;
+using world_kit::SetGlobal;
 
 // The whole columns and rows a loop over a real count visits.
 int32_t Whole(double count) { return int32_t(std::ceil(count - 1e-10)); }

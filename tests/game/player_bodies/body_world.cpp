@@ -333,21 +333,11 @@ void RunScript(void (*script)(CInstance*, CInstance*, ScriptValue&, int32_t, Scr
     result.Release();
 }
 
-double Var(CInstance* instance, int32_t variable) { return Cell_Real(*instance->GetSlot(variable)); }
-double At(CInstance* instance, int32_t variable, int index)
-{
-    return Cell_ElementReal(*instance->GetSlot(variable), Element(double(index)));
-}
-void SetVar(CInstance* instance, int32_t variable, double value) { Cell_Set(*instance->GetSlot(variable), value); }
-void SetText(CInstance* instance, int32_t variable, const char* text) { Cell_Set(*instance->GetSlot(variable), text); }
 std::string Text(CInstance* instance, int32_t variable)
 {
     const ScriptValue& cell = *instance->GetSlot(variable);
     return cell.Is(ValueKind::String) ? std::string(ScriptValue_GetText(cell)) : std::string("<not text>");
 }
-void SetGlobal(int32_t variable, double value) { Cell_Set(Global_Cell(variable), value); }
-void SetGlobalText(int32_t variable, const char* text) { Cell_Set(Global_Cell(variable), text); }
-double Global(int32_t variable) { return Global_Real(variable); }
 std::string GlobalText(int32_t variable)
 {
     const ScriptValue& cell = Global_Cell(variable);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/world_kit.h"
 #include "core/instance.h"
 #include "game/level_reader/level_world.h"
 
@@ -80,14 +81,14 @@ private:
 void RunScript(void (*script)(CInstance*, CInstance*, ScriptValue&, int32_t, ScriptValue**), CInstance* self);
 
 // Game variables and elements of an instance.
-double Var(CInstance* instance, int32_t slot);
-double At(CInstance* instance, int32_t slot, int index);
-void SetVar(CInstance* instance, int32_t slot, double value);
-void SetText(CInstance* instance, int32_t slot, const char* text);
+using world_kit::Global;
+using world_kit::SetGlobal;
+using world_kit::SetGlobalText;
+using world_kit::SetText;
+using world_kit::SetVar;
+using world_kit::Var;
+inline double At(CInstance* instance, int32_t slot, int index) { return world_kit::Element(instance, slot, index); }
 std::string Text(CInstance* instance, int32_t slot);
-void SetGlobal(int32_t slot, double value);
-void SetGlobalText(int32_t slot, const char* text);
-double Global(int32_t slot);
 std::string GlobalText(int32_t slot);
 
 }  // namespace body_kit

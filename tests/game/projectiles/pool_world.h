@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/world_kit.h"
 #include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
@@ -82,12 +83,9 @@ private:
     room_test::RoomWorld m_world;
 };
 
-inline double VarOf(CInstance* instance, int32_t variable) { return Cell_Real(Self_Cell(instance, variable)); }
-inline void SetVarOf(CInstance* instance, int32_t variable, double value) { Cell_Set(Self_Cell(instance, variable), value); }
-inline double ElementOf(CInstance* instance, int32_t array, int k)
-{
-    return Cell_ElementReal(Self_Cell(instance, array), Element(k));
-}
+inline double VarOf(CInstance* instance, int32_t variable) { return world_kit::Var(instance, variable); }
+inline void SetVarOf(CInstance* instance, int32_t variable, double value) { world_kit::SetVar(instance, variable, value); }
+inline double ElementOf(CInstance* instance, int32_t array, int k) { return world_kit::Element(instance, array, k); }
 inline double Colour(int32_t position) { return Global_Real(global_slot::first_colour + position); }
 
 }  // namespace pool_kit

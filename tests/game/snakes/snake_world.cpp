@@ -237,7 +237,6 @@ CInstance* SnakeWorld::Body(int32_t object, double x, double y)
 
 void SnakeWorld::Move(CInstance* instance, double x, double y) { Instance_SetPosition(*instance, float(x), float(y)); }
 
-double At(CInstance* instance, int32_t slot, int n) { return Cell_ElementReal(Self_Cell(instance, slot), Element(n)); }
 
 int LiveQueues()
 {

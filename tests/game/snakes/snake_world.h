@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/world_kit.h"
 #include "../path_enemies/enemy_world.h"
 #include "game/foundation/game_calls.h"
 #include "runner/sprite_table_fake.h"
@@ -50,7 +51,7 @@ private:
 };
 
 // Segment n of a chain array (body_x, body_y, aim, vulnerable, prev_x, prev_y).
-double At(CInstance* instance, int32_t slot, int n);
+inline double At(CInstance* instance, int32_t slot, int n) { return world_kit::Element(instance, slot, n); }
 // The number of queue ids that name live queues.
 int LiveQueues();
 // The number of entries of a live queue.

@@ -232,9 +232,4 @@ void WallWorld::View(double left, double top, double width, double height)
     Builtin_SetReal(controller, game_variable::view_hview, height, Element(0));
 }
 
-double BuiltinOf(CInstance* instance, const GameLinkName& variable, int32_t packedIndex)
-{
-    return Builtin_Real(instance, variable, packedIndex);
-}
-
 }  // namespace wall_test

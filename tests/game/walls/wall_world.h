@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/world_kit.h"
 #include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
@@ -97,9 +98,9 @@ public:
 };
 
 // A variable of an instance.
-inline double VarOf(CInstance* instance, int32_t slot) { return Cell_Real(Self_Cell(instance, slot)); }
+inline double VarOf(CInstance* instance, int32_t slot) { return world_kit::Var(instance, slot); }
 // Whether the game's code never wrote the variable (an instance of this world runs no create event).
 inline bool Unwritten(CInstance* instance, int32_t slot) { return Self_Cell(instance, slot).Is(ValueKind::Unset); }
-double BuiltinOf(CInstance* instance, const GameLinkName& variable, int32_t packedIndex = NoArrayIndex);
+using world_kit::BuiltinOf;
 
 }  // namespace wall_test
