@@ -7,6 +7,8 @@
 #include "core/error_report.h"
 #include "core/game_state.h"
 #include "game/foundation/global_slots.h"
+#include "library/ds_list.h"
+#include "library/ds_state.h"
 #include "runner/input/gamepads.h"
 #include "runner/input/input_state.h"
 #include "runner/objects/frame_events.h"
@@ -200,6 +202,25 @@ void SetBuiltin(CInstance* instance, const GameLinkName& variable, double value,
 }
 void SetGameState(const char* word) { Cell_Set(Global_Cell(global_slot::gameState), word); }
 bool GameStateIs(const char* word) { return Cell_TextIs(Global_Cell(global_slot::gameState), word); }
+
+void RunScript(GameScriptEntry script, CInstance* self, const std::vector<double>& arguments)
+{
+    std::vector<HeldValue> held;
+    for (double argument : arguments) held.emplace_back(ScriptValue::MakeReal(argument));
+    std::vector<ScriptValue*> pointers;
+    for (HeldValue& value : held) pointers.push_back(&value.value);
+    HeldValue result;
+    script(self, self, result.value, int32_t(pointers.size()), pointers.data());
+}
+
+std::vector<double> ListValues(double index)
+{
+    std::vector<double> values;
+    CDS_List* list = DataStructures_Get().listPool.Get(static_cast<int32_t>(index));
+    if (list == nullptr) return values;
+    for (int32_t i = 0; i < list->GetLength(); ++i) values.push_back(ScriptValue_ToReal(list->GetItem(i)));
+    return values;
+}
 
 std::string TakeError()
 {

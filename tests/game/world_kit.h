@@ -122,6 +122,10 @@ void SetGameState(const char* word);
 bool GameStateIs(const char* word);
 // The runtime error raised since the last call ("" when none), forgotten.
 std::string TakeError();
+// Runs a script entry on self with real arguments.
+void RunScript(GameScriptEntry script, CInstance* self, const std::vector<double>& arguments = {});
+// The values of a list (empty for no list).
+std::vector<double> ListValues(double index);
 
 }  // namespace world_kit
 

@@ -14,6 +14,7 @@
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/world_kit.h"
 #include "library/ds_list.h"
 #include "library/ds_native.h"
 #include "library/ds_state.h"
@@ -61,16 +62,6 @@ double ElementOf(ScriptValue& array, int index)
 void SetElement(ScriptValue& array, int index, double value)
 {
     ScriptValue_WriteIndexed(array, ScriptValue::MakeReal(value), ArrayIndex_Pack(0, index));
-}
-
-std::vector<double> ListValues(double index)
-{
-    std::vector<double> values;
-    CDS_List* list = DataStructures_Get().listPool.Get(static_cast<int32_t>(index));
-    if (list == nullptr) return values;
-    for (int32_t i = 0; i < list->GetLength(); ++i)
-        values.push_back(ScriptValue_ToReal(list->GetItem(i)));
-    return values;
 }
 
 CInstance* InstanceOf(double id)
@@ -187,7 +178,7 @@ void LevelWorld::Read(const std::string& levelText)
     result.Release();
 }
 
-std::vector<double> LevelWorld::Layers() const { return ListValues(m_wallList); }
+std::vector<double> LevelWorld::Layers() const { return world_kit::ListValues(m_wallList); }
 
 ControllerRecords LevelWorld::ControllerOf(int layer) const
 {
@@ -198,7 +189,7 @@ ControllerRecords LevelWorld::ControllerOf(int layer) const
     records.roomType = ScriptValue_ToReal(controller->GetSlot(slot::room_type));
     records.num = ScriptValue_ToReal(controller->GetSlot(slot::num));
     records.activeWalls = ScriptValue_ToReal(controller->GetSlot(slot::active_walls));
-    for (const Named& list : kLists) records.lists[list.name] = ListValues(ScriptValue_ToReal(controller->GetSlot(list.slot)));
+    for (const Named& list : kLists) records.lists[list.name] = world_kit::ListValues(ScriptValue_ToReal(controller->GetSlot(list.slot)));
     for (const Named& array : kGroupArrays)
         for (int g = 0; g < m_layers; ++g) records.groups[array.name].push_back(ElementOf(*controller->GetSlot(array.slot), g));
     return records;

@@ -174,15 +174,6 @@ std::vector<HeldValue> Held(const std::vector<double>& arguments)
 
 }  // namespace
 
-void RunScript(GameScriptEntry script, CInstance* self, const std::vector<double>& arguments)
-{
-    std::vector<HeldValue> held = Held(arguments);
-    std::vector<ScriptValue*> pointers;
-    for (HeldValue& value : held) pointers.push_back(&value.value);
-    HeldValue result;
-    script(self, self, result.value, int32_t(pointers.size()), pointers.data());
-}
-
 double CallReal(CInstance* self, const GameLinkName& function, const std::vector<double>& arguments)
 {
     std::vector<HeldValue> held = Held(arguments);

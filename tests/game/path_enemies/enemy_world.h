@@ -64,8 +64,7 @@ private:
     std::vector<BuiltinHandler> m_saved;
 };
 
-// Runs a script entry on self with real arguments.
-void RunScript(GameScriptEntry script, CInstance* self, const std::vector<double>& arguments = {});
+using world_kit::RunScript;
 inline double VarOf(CInstance* instance, int32_t slot) { return world_kit::Var(instance, slot); }
 using world_kit::BuiltinOf;
 using world_kit::SetBuiltin;

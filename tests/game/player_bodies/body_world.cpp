@@ -317,21 +317,7 @@ CInstance* BodyWorld::WallController(const std::vector<Wall>& walls)
     return controller;
 }
 
-std::vector<double> BodyWorld::List(double index)
-{
-    std::vector<double> values;
-    CDS_List* list = DataStructures_Get().listPool.Get(static_cast<int32_t>(index));
-    if (list == nullptr) return values;
-    for (int32_t i = 0; i < list->GetLength(); ++i) values.push_back(ScriptValue_ToReal(list->GetItem(i)));
-    return values;
-}
-
-void RunScript(void (*script)(CInstance*, CInstance*, ScriptValue&, int32_t, ScriptValue**), CInstance* self)
-{
-    ScriptValue result = ScriptValue::MakeUndefined();
-    script(self, self, result, 0, nullptr);
-    result.Release();
-}
+std::vector<double> BodyWorld::List(double index) { return world_kit::ListValues(index); }
 
 std::string Text(CInstance* instance, int32_t variable)
 {

@@ -78,7 +78,7 @@ private:
 };
 
 // Runs a script with no arguments on self.
-void RunScript(void (*script)(CInstance*, CInstance*, ScriptValue&, int32_t, ScriptValue**), CInstance* self);
+using world_kit::RunScript;
 
 // Game variables and elements of an instance.
 using world_kit::Global;

@@ -12,6 +12,7 @@
 #include "audio/audio_voices.h"
 #include "core/error_report.h"
 #include "core/instance.h"
+#include "game/world_kit.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
@@ -65,12 +66,7 @@ private:
     int32_t m_room;
 };
 
-void RunScript(void (*script)(CInstance*, CInstance*, ScriptValue&, int32_t, ScriptValue**), CInstance* self)
-{
-    ScriptValue result = ScriptValue::MakeUndefined();
-    script(self, self, result, 0, nullptr);
-    result.Release();
-}
+using world_kit::RunScript;
 
 void SnakesInTheEggRoom(GameChild& game)
 {

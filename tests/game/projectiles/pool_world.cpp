@@ -82,24 +82,6 @@ RECORDED(draw_set_colour)
 RECORDED(draw_set_alpha)
 #undef RECORDED
 
-void RunWith(GameScriptEntry script, CInstance* self, const std::vector<double>& arguments)
-{
-    std::vector<HeldValue> held;
-    for (double argument : arguments) held.emplace_back(ScriptValue::MakeReal(argument));
-    std::vector<ScriptValue*> pointers;
-    for (HeldValue& value : held) pointers.push_back(&value.value);
-    HeldValue result;
-    script(self, self, result.value, int32_t(pointers.size()), pointers.data());
-}
-
-std::vector<double> ListValues(double index)
-{
-    std::vector<double> values;
-    if (CDS_List* list = DataStructures_Get().listPool.Get(Real_TruncateToInt32(index)))
-        for (int32_t n = 0; n < list->GetLength(); ++n) values.push_back(Cell_Real(*list->GetItem(n)));
-    return values;
-}
-
 }  // namespace
 
 PoolWorld::PoolWorld(int32_t roomSpeed)
@@ -129,7 +111,7 @@ PoolWorld::PoolWorld(int32_t roomSpeed)
     for (int32_t n = 0; n < palette::kColourCount; ++n) Cell_Set(Global_Cell(global::first_colour + n), 1000.0 + n);
     shooter = Command_CreateInstance(asset::obj_turret_parent, 10.0f, 10.0f);
     // The particle system of the square bursts, as the game's set-up makes it.
-    RunWith(ksl_Script_particle_system, shooter, {});
+    world_kit::RunScript(ksl_Script_particle_system, shooter, {});
     View(0, 0, 640, 480);
 }
 
@@ -159,15 +141,15 @@ void PoolWorld::RoomStart(CInstance* instance) { Event_Perform(instance, instanc
 void PoolWorld::RoomEnd(CInstance* instance) { Event_Perform(instance, instance, EventType::Other, 5); }
 void PoolWorld::SetRoomSpeed(int32_t speed) { m_world.room.speed = speed; }
 
-void PoolWorld::Fire(GameScriptEntry script, const std::vector<double>& arguments) { RunWith(script, shooter, arguments); }
+void PoolWorld::Fire(GameScriptEntry script, const std::vector<double>& arguments) { world_kit::RunScript(script, shooter, arguments); }
 
 void PoolWorld::RunOnSlot(GameScriptEntry script, int k)
 {
     if (k >= 0) Set(slot::i, k);
-    RunWith(script, pool, {});
+    world_kit::RunScript(script, pool, {});
 }
 
-void PoolWorld::Run(GameScriptEntry script, const std::vector<double>& arguments) { RunWith(script, pool, arguments); }
+void PoolWorld::Run(GameScriptEntry script, const std::vector<double>& arguments) { world_kit::RunScript(script, pool, arguments); }
 
 double PoolWorld::At(int32_t array, int k) const { return ElementOf(pool, array, k); }
 void PoolWorld::Put(int32_t array, int k, double value) { Cell_SetElement(Self_Cell(pool, array), Element(k), value); }
@@ -187,7 +169,7 @@ void PoolWorld::Bullet(int k, double x, double y, double speed, double direction
 double PoolWorld::Var(int32_t variable) const { return VarOf(pool, variable); }
 void PoolWorld::Set(int32_t variable, double value) { SetVarOf(pool, variable, value); }
 
-std::vector<double> PoolWorld::List(int32_t listSlot) const { return ListValues(Var(listSlot)); }
+std::vector<double> PoolWorld::List(int32_t listSlot) const { return world_kit::ListValues(Var(listSlot)); }
 
 std::vector<double> PoolWorld::LiveSlots() const
 {

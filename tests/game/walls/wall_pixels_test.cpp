@@ -12,6 +12,7 @@
 
 #include "core/error_report.h"
 #include "core/variable_names.h"
+#include "game/world_kit.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/palette_colours.h"
 #include "game/menus/menu_test_kit.h"
@@ -62,15 +63,7 @@ std::string Hex(double colour)
     return text;
 }
 
-void RunScript(GameScriptEntry script, CInstance* self, const std::vector<double>& arguments)
-{
-    std::vector<HeldValue> held;
-    for (double argument : arguments) held.emplace_back(ScriptValue::MakeReal(argument));
-    std::vector<ScriptValue*> pointers;
-    for (HeldValue& value : held) pointers.push_back(&value.value);
-    HeldValue result;
-    script(self, self, result.value, int32_t(pointers.size()), pointers.data());
-}
+using world_kit::RunScript;
 
 // A wall controller made by the game's create event, and its walls appended as the reader appends them.
 struct Layer {

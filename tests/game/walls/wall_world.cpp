@@ -74,30 +74,6 @@ double ListIndex(CInstance* controller, int32_t listSlot) { return Cell_Real(Sel
 
 CDS_List* ListOf(double index) { return DataStructures_Get().listPool.Get(static_cast<int32_t>(index)); }
 
-std::vector<double> Values(double index)
-{
-    std::vector<double> values;
-    if (CDS_List* list = ListOf(index))
-        for (int32_t n = 0; n < list->GetLength(); ++n) values.push_back(Cell_Real(*list->GetItem(n)));
-    return values;
-}
-
-std::vector<HeldValue> Held(const std::vector<double>& arguments)
-{
-    std::vector<HeldValue> held;
-    for (double argument : arguments) held.emplace_back(ScriptValue::MakeReal(argument));
-    return held;
-}
-
-void RunWith(GameScriptEntry script, CInstance* self, const std::vector<double>& arguments)
-{
-    std::vector<HeldValue> held = Held(arguments);
-    std::vector<ScriptValue*> pointers;
-    for (HeldValue& value : held) pointers.push_back(&value.value);
-    HeldValue result;
-    script(self, self, result.value, int32_t(pointers.size()), pointers.data());
-}
-
 CInstance* Placed(int32_t object, double x, double y)
 {
     return Command_CreateInstance(object, float(x), float(y));
@@ -130,7 +106,7 @@ WallWorld::WallWorld()
     for (int32_t global : {global_slot::global_blend_mode, global_slot::totalEnemies, global_slot::numParticlePaint})
         Cell_Set(Global_Cell(global), 0.0);
     controller = Placed(game_object::obj_wall_controller, 320, 240);
-    RunWith(ksl_Script_particle_system, controller, {});
+    world_kit::RunScript(ksl_Script_particle_system, controller, {});
 }
 
 WallWorld::~WallWorld()
@@ -167,7 +143,7 @@ int WallWorld::Add(const Wall& wall)
     return number;
 }
 
-std::vector<double> WallWorld::List(int32_t listSlot) const { return Values(ListIndex(controller, listSlot)); }
+std::vector<double> WallWorld::List(int32_t listSlot) const { return world_kit::ListValues(ListIndex(controller, listSlot)); }
 
 void WallWorld::Put(int32_t listSlot, int wall, double value)
 {
@@ -185,7 +161,7 @@ void WallWorld::SetGroup(int32_t array, int group, double value)
     Cell_SetElement(Self_Cell(controller, array), Element(group), value);
 }
 
-std::vector<double> WallWorld::GroupList(int32_t array, int group) const { return Values(Group(array, group)); }
+std::vector<double> WallWorld::GroupList(int32_t array, int group) const { return world_kit::ListValues(Group(array, group)); }
 
 std::string WallWorld::State() const
 {
@@ -196,7 +172,7 @@ std::string WallWorld::State() const
 CInstance* WallWorld::Head(double x, double y) { return Placed(game_object::obj_player, x, y); }
 CInstance* WallWorld::HardBody(double x, double y) { return Placed(game_object::obj_gelShape_2, x, y); }
 
-void WallWorld::Run(GameScriptEntry script, std::vector<double> arguments) { RunWith(script, controller, arguments); }
+void WallWorld::Run(GameScriptEntry script, std::vector<double> arguments) { world_kit::RunScript(script, controller, arguments); }
 
 void WallWorld::RunOnWall(GameScriptEntry script, int wall, std::vector<double> arguments)
 {
