@@ -1,6 +1,6 @@
 #include "editor_world.h"
 
-#include "game/world_kit.h"
+#include "game/world_values.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,7 +14,7 @@
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
-#include "game/world_kit.h"
+#include "game/world_values.h"
 #include "library/ds_list.h"
 #include "library/ds_native.h"
 #include "library/ds_state.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/world_kit.h"
+#include "game/world_values.h"
 #include "core/instance.h"
 #include "game/level_reader/level_world.h"
 

@@ -12,7 +12,7 @@
 #include "audio/audio_voices.h"
 #include "core/error_report.h"
 #include "core/instance.h"
-#include "game/world_kit.h"
+#include "game/world_values.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/world_kit.h"
+#include "game/world_values.h"
 #include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/world_kit.h"
+#include "game/world_values.h"
 #include "../path_enemies/enemy_world.h"
 #include "game/foundation/game_calls.h"
 #include "runner/sprite_table_fake.h"

@@ -12,7 +12,7 @@
 
 #include "core/error_report.h"
 #include "core/variable_names.h"
-#include "game/world_kit.h"
+#include "game/world_values.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/palette_colours.h"
 #include "game/menus/menu_test_kit.h"
