@@ -174,6 +174,48 @@ std::vector<HeldValue> Held(const std::vector<double>& arguments)
 
 }  // namespace
 
+CInstance* WallGrid::Make(EnemyWorld& world, bool withPainted)
+{
+    namespace slot = instance_slot;
+    namespace fn = game_function;
+    m_withPainted = withPainted;
+    m_walls = world.Make(obj::obj_wall_controller, -400, -400);
+    const double columns = std::ceil(BuiltinOf(m_walls, game_variable::room_width) / 32);
+    const double rows = std::ceil(BuiltinOf(m_walls, game_variable::room_height) / 32);
+    SetVar(m_walls, slot::grid_width, columns);
+    SetVar(m_walls, slot::grid_height, rows);
+    for (int column = 0; column < int(columns); ++column)
+        for (int row = 0; row < int(rows); ++row)
+            Cell_SetElement(Self_Cell(m_walls, slot::grid_num), Element2(column, row), CallReal(m_walls, fn::ds_list_create, {}));
+    std::vector<int32_t> lists = {slot::group, slot::xx, slot::qm, slot::wall_type};
+    if (withPainted) lists.push_back(slot::painted);
+    for (int32_t list : lists) SetVar(m_walls, list, CallReal(m_walls, fn::ds_list_create, {}));
+    for (int group = 0; group < 16; ++group) SetGroupActive(group, 1);
+    CInstance* level = world.Controller();
+    SetVar(level, slot::wall_controller, 0);
+    Cell_SetElement(Self_Cell(level, slot::current_wall), Element(0), double(m_walls->id));
+    return m_walls;
+}
+
+int WallGrid::Add(const Wall& wall, const std::vector<std::pair<int, int>>& cells)
+{
+    namespace slot = instance_slot;
+    namespace fn = game_function;
+    const std::pair<int32_t, double> records[] = {{slot::group, wall.group}, {slot::xx, wall.x}, {slot::qm, wall.y},
+                                                  {slot::wall_type, wall.type}, {slot::painted, wall.painted}};
+    for (const auto& [list, value] : records)
+        if (list != slot::painted || m_withPainted) CallReal(m_walls, fn::ds_list_add, {VarOf(m_walls, list), value});
+    for (const auto& [column, row] : cells)
+        CallReal(m_walls, fn::ds_list_add,
+                 {Cell_ElementReal(Self_Cell(m_walls, slot::grid_num), Element2(column, row)), double(m_wallCount)});
+    return m_wallCount++;
+}
+
+void WallGrid::SetGroupActive(int group, double active)
+{
+    Cell_SetElement(Self_Cell(m_walls, instance_slot::group_active), Element(group), active);
+}
+
 double CallReal(CInstance* self, const GameLinkName& function, const std::vector<double>& arguments)
 {
     std::vector<HeldValue> held = Held(arguments);

@@ -47,6 +47,26 @@ public:
     std::vector<BuiltinCall> builtins;
 };
 
+// A wall set for the running layer of an enemies' world (the level controller's current_wall[0]),
+// with an empty list in every 32-pixel cell of the room and every group active; walls are entered
+// in their record lists and in the lists of the cells they stand in.
+class WallGrid {
+public:
+    struct Wall {
+        double x, y, type, group, painted;
+    };
+    // `withPainted`: the walls' records include the painted list.
+    CInstance* Make(EnemyWorld& world, bool withPainted);
+    // A wall entered in the given cells' lists; its number.
+    int Add(const Wall& wall, const std::vector<std::pair<int, int>>& cells);
+    void SetGroupActive(int group, double active);
+
+private:
+    CInstance* m_walls = nullptr;
+    bool m_withPainted = false;
+    int m_wallCount = 0;
+};
+
 // While it lives, the named built-ins (at most twelve) do nothing but record their calls, in
 // order, with their real arguments; the registered handlers come back when it ends. One at a time.
 class BuiltinSpy {

@@ -116,42 +116,14 @@ TriangleWorld::~TriangleWorld()
     g_draws = nullptr;
 }
 
-CInstance* TriangleWorld::WallGrid()
-{
-    m_walls = enemies.Make(obj::obj_wall_controller, -400, -400);
-    const double columns = std::ceil(enemy_test::BuiltinOf(m_walls, game_variable::room_width) / 32);
-    const double rows = std::ceil(enemy_test::BuiltinOf(m_walls, game_variable::room_height) / 32);
-    SetVar(m_walls, slot::grid_width, columns);
-    SetVar(m_walls, slot::grid_height, rows);
-    for (int column = 0; column < int(columns); ++column)
-        for (int row = 0; row < int(rows); ++row)
-            Cell_SetElement(Self_Cell(m_walls, slot::grid_num), Element2(column, row),
-                            enemy_test::CallReal(m_walls, fn::ds_list_create, {}));
-    for (int32_t list : {slot::group, slot::xx, slot::qm, slot::wall_type, slot::painted})
-        SetVar(m_walls, list, enemy_test::CallReal(m_walls, fn::ds_list_create, {}));
-    for (int group = 0; group < 16; ++group) SetGroupActive(group, 1);
-    CInstance* level = enemies.Controller();
-    SetVar(level, slot::wall_controller, 0);
-    Cell_SetElement(Self_Cell(level, slot::current_wall), Element(0), double(m_walls->id));
-    return m_walls;
-}
+CInstance* TriangleWorld::WallGrid() { return m_grid.Make(enemies, true); }
 
 int TriangleWorld::AddWall(const Wall& wall, const std::vector<std::pair<int, int>>& cells)
 {
-    const double values[] = {wall.group, wall.x, wall.y, wall.type, wall.painted};
-    const int32_t lists[] = {slot::group, slot::xx, slot::qm, slot::wall_type, slot::painted};
-    for (int n = 0; n < 5; ++n) enemy_test::CallReal(m_walls, fn::ds_list_add, {VarOf(m_walls, lists[n]), values[n]});
-    for (const auto& [column, row] : cells)
-        enemy_test::CallReal(m_walls, fn::ds_list_add,
-                             {Cell_ElementReal(Self_Cell(m_walls, slot::grid_num), Element2(column, row)),
-                              double(m_wallCount)});
-    return m_wallCount++;
+    return m_grid.Add({wall.x, wall.y, wall.type, wall.group, wall.painted}, cells);
 }
 
-void TriangleWorld::SetGroupActive(int group, double active)
-{
-    Cell_SetElement(Self_Cell(m_walls, slot::group_active), Element(group), active);
-}
+void TriangleWorld::SetGroupActive(int group, double active) { m_grid.SetGroupActive(group, active); }
 
 std::vector<std::vector<double>> TriangleWorld::ScriptCalls(GameScriptEntry script) const
 {

@@ -55,8 +55,7 @@ public:
 
 private:
     sprite_test::SpriteTable m_sprites;
-    CInstance* m_walls = nullptr;
-    int m_wallCount = 0;
+    enemy_test::WallGrid m_grid;
 };
 
 // The view 0 follows (an object index, or -1 for none).

@@ -131,46 +131,14 @@ CInstance* TurtleWorld::ReadyTurtle(int32_t object, double x, double y)
     return turtle;
 }
 
-CInstance* TurtleWorld::WallGrid()
-{
-    namespace slot = instance_slot;
-    namespace fn = game_function;
-    m_walls = enemies.Make(obj::obj_wall_controller, -400, -400);
-    const double columns = std::ceil(BuiltinOf(m_walls, game_variable::room_width) / 32);
-    const double rows = std::ceil(BuiltinOf(m_walls, game_variable::room_height) / 32);
-    SetVar(m_walls, slot::grid_width, columns);
-    SetVar(m_walls, slot::grid_height, rows);
-    for (int column = 0; column < int(columns); ++column)
-        for (int row = 0; row < int(rows); ++row)
-            Cell_SetElement(Self_Cell(m_walls, slot::grid_num), Element2(column, row),
-                            enemy_test::CallReal(m_walls, fn::ds_list_create, {}));
-    for (int32_t list : {slot::group, slot::xx, slot::qm, slot::wall_type})
-        SetVar(m_walls, list, enemy_test::CallReal(m_walls, fn::ds_list_create, {}));
-    for (int group = 0; group < 16; ++group) SetGroupActive(group, 1);
-    CInstance* level = enemies.Controller();
-    SetVar(level, slot::wall_controller, 0);
-    Cell_SetElement(Self_Cell(level, slot::current_wall), Element(0), double(m_walls->id));
-    return m_walls;
-}
+CInstance* TurtleWorld::WallGrid() { return m_grid.Make(enemies, false); }
 
 int TurtleWorld::AddWall(const GridWall& wall, const std::vector<std::pair<int, int>>& cells)
 {
-    namespace slot = instance_slot;
-    namespace fn = game_function;
-    const double values[] = {wall.group, wall.x, wall.y, wall.type};
-    const int32_t lists[] = {slot::group, slot::xx, slot::qm, slot::wall_type};
-    for (int n = 0; n < 4; ++n) enemy_test::CallReal(m_walls, fn::ds_list_add, {VarOf(m_walls, lists[n]), values[n]});
-    for (const auto& [column, row] : cells)
-        enemy_test::CallReal(m_walls, fn::ds_list_add,
-                             {Cell_ElementReal(Self_Cell(m_walls, slot::grid_num), Element2(column, row)),
-                              double(m_wallCount)});
-    return m_wallCount++;
+    return m_grid.Add({wall.x, wall.y, wall.type, wall.group, 0}, cells);
 }
 
-void TurtleWorld::SetGroupActive(int group, double active)
-{
-    Cell_SetElement(Self_Cell(m_walls, instance_slot::group_active), Element(group), active);
-}
+void TurtleWorld::SetGroupActive(int group, double active) { m_grid.SetGroupActive(group, active); }
 
 std::vector<BuiltinCall> TurtleWorld::CallsTo(const std::string& function) const { return enemies.CallsTo(function); }
 

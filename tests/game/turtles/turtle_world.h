@@ -46,8 +46,7 @@ public:
 
 private:
     sprite_test::SpriteTable m_sprites;
-    CInstance* m_walls = nullptr;
-    int m_wallCount = 0;
+    enemy_test::WallGrid m_grid;
 };
 
 }  // namespace turtle_test
