@@ -101,6 +101,7 @@ void SaveArea_SetGame(const std::string& gameDirectory, const std::string& gameN
                               "entry in the password database) is set, so nothing the game saves is kept\n",
                               folder.c_str());
     Area().saveRoot = dataHome.empty() ? std::string() : Normalised(dataHome + "/" + folder);
+    if (!Area().saveRoot.empty()) DebugConsole.Output("SavePrePend = %s/\n", Area().saveRoot.c_str());
     RemoveUnfinishedWrites();
 }
 

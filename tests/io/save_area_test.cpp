@@ -86,6 +86,14 @@ TEST_F(SaveAreaTest, WithoutAHomeInTheEnvironmentTheSaveAreaIsInTheUsersHome)
     EXPECT_EQ(Printed("No save area"), 0);
 }
 
+// The save area a game gets is named on the debug console, as the prefix its file names are put under.
+TEST_F(SaveAreaTest, TheGamesSaveAreaIsNamedOnTheDebugConsole)
+{
+    ConsoleLines().clear();
+    SaveArea_SetGame(game.string(), "Game");
+    EXPECT_EQ(Printed("SavePrePend = " + save.string() + "/\n"), 1);
+}
+
 // A user with no home at all (no HOME, no entry in the password database) gets no save area, with a
 // line saying so, and every save is refused rather than written below the root.
 TEST_F(SaveAreaTest, AUserWithoutAHomeHasNoSaveAreaAndIsTold)
