@@ -131,7 +131,8 @@ TEST_F(StartUpProcessTest, NormalStartPrintsEveryStepInOrderFromTheBannerToRunSt
     const std::string path = (root / "game" / "gel.win").string();
     const std::string iniPath = (root / "game" / "options.ini").string();
 
-    const RunResult result = Run("-game gel.win");
+    const fs::path data = root / "data";
+    const RunResult result = Run("-game gel.win", "XDG_DATA_HOME=" + Quoted(data));
     // The header's first room (2) does not exist: a fatal error, and the process fails.
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.log.find("Unexisting room number: 2"), std::string::npos) << result.log;
@@ -142,7 +143,8 @@ TEST_F(StartUpProcessTest, NormalStartPrintsEveryStepInOrderFromTheBannerToRunSt
         " Exists\n" + iniPath + " file contents: " + ini + "\nReading File " + path + "\nLoaded File " + path + "(" +
         std::to_string(game.size()) + ")\nIFF wad found\nGet Resolution\nGet Header Information\nInitKSLFunctions\n" +
         kRegistrars +
-        "ID_STRG\nCreate Window\nInit Graphics\nGR_D3D_Init()\nBackground_InitTextures()\nSprite_InitTextures()\n"
+        "ID_STRG\nSavePrePend = " + (data / "gelshape").string() +
+        "/\nCreate Window\nInit Graphics\nGR_D3D_Init()\nBackground_InitTextures()\nSprite_InitTextures()\n"
         "Font_InitTextures()\nIO Init\nProcess Messages\nSplash!\nStart Frame\nPart Create Textures\n"
         "Debug Init Remote Interface\nVM Init\nCreate Score Form\nCreate Load Form\nCreate Error Form\nDo The Work\n"
         "LoadGameData()\ninitialise everything!\n" +
@@ -172,7 +174,7 @@ TEST_F(StartUpProcessTest, AGameWithASteamIdRunsOnWithoutTheClientLibrary)
     EXPECT_EQ(ReadText(idFile), "4242");
     const std::string start = "ID_STRG\nsteamfile:" + idFile + "\nSteam_Init\nERROR: Failed to load libsteam_api.so error ";
     const std::string end = "Failed LoadSteamLib() call: Error loading libsteam_api.so\n"
-                            "SteamInit failed: Error loading libsteam_api.so\nCreate Window\n";
+                            "SteamInit failed: Error loading libsteam_api.so\nSavePrePend = ";
     const size_t at = result.log.find(start);
     ASSERT_NE(at, std::string::npos) << result.log;
     EXPECT_NE(result.log.find(end, at), std::string::npos) << result.log;
