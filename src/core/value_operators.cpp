@@ -112,8 +112,9 @@ void CompoundAssign(ScriptValue& target, const ScriptValue& operand, Op op)
         return;
     }
     case ValueKind::String:
-        // Only text joins text; a number or any other kind added to a string is a type error.
-        if (op == Op::Add && operand.Is(ValueKind::String)) {
+        // A string grows by the operand's text; an operand without text (a number, undefined, a
+        // string without record) adds nothing.
+        if (op == Op::Add) {
             ConcatenateInto(target, operand);
             return;
         }
