@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "core/error_report.h"
+#include "core/error_variables.h"
 #include "core/event_numbers.h"
 #include "graphics/graphics_pass.h"
 #include "graphics/texture_objects.h"
 #include "graphics/window_ops.h"
+#include "io/ext/extension_image.h"
+#include "io/io_pass.h"
 #include "platform/main_window.h"
 #include "room_test_support.h"
 #include "runner/load/game_options.h"
@@ -353,6 +357,39 @@ TEST_F(RoomSwitchTest, EachRoomsStartBeginsARoundOfTextureUse)
     EXPECT_EQ(TextureObjects_State().useRound, before + 1);
     for (int32_t room : {1, 0, 0}) SwitchRoom(room);   // entered anew, kept, restarted
     EXPECT_EQ(TextureObjects_State().useRound, before + 4);
+}
+
+// An extension file whose initialisation function exists nowhere ends the game before its first
+// room: that room's instances, codes and events never run.
+TEST_F(RoomSwitchTest, AGameWhoseExtensionCannotStartEntersNoRoom)
+{
+    event_test::ObjectRecord a = Object("obj_a");
+    LoggingObject(a, "a");
+    ASSERT_TRUE(world.Load({a}));
+    RoomRecord first;
+    first.name = "room_a";
+    first.creationCodeId = LogCode("room a code");
+    first.instances = {Placed(0, 100001, LogCode("instance code"))};
+    ASSERT_TRUE(world.LoadRooms({first}, {0}));
+
+    // One package of one file without binding, whose initialisation name is "nowhere".
+    ext_test::ContainerImage image;
+    const char* damage = nullptr;
+    const uint32_t file = image.File("probe.js", kExtensionFileUnbound, {}, "nowhere");
+    ASSERT_TRUE(image.Load({image.Package("pkg", {file})}, damage));
+    ASSERT_TRUE(Extension_Prepare());
+
+    GameState_SetCurrentRoom(nullptr);   // as at the program's start: no room yet
+    Run_StartGame();
+    EXPECT_EQ(Error_LastText(), "Could not locate initialization function nowhere");
+    EXPECT_EQ(g_log, std::vector<std::string>{});
+    EXPECT_EQ(RoomsState_Get().currentRoomIndex, -1);
+    EXPECT_EQ(Instance_FindById(100001), nullptr);
+    EXPECT_EQ(GameState_Get().pendingRoomChange, kRoomChangeAbort) << "the main loop then ends the game";
+
+    ErrorState_Get().endedByError = false;
+    ErrorVariables_Clear();
+    IoPass_Begin();
 }
 
 }  // namespace

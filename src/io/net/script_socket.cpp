@@ -115,6 +115,11 @@ int32_t ScriptSocket::Setup()
             ReleaseConsole.Output("Error (0x%08x): Could not set socket option\n", Socket_LastError());
             return -1;
         }
+        // A connection the server closed (a refused or destroyed client) lingers on the listening
+        // port for a minute. Linux lets a new listener bind over it only when both sockets have
+        // address reuse on (two listeners still cannot share a port), so every listener turns it
+        // on; should that fail, Bind's retry still runs.
+        Socket_SetReuseAddress(handle);
     }
     if (!Socket_SetNonBlocking(handle, true))
         ReleaseConsole.Output("Error: Can't put socket into ASYNC mode\n");

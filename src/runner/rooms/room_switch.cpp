@@ -250,7 +250,8 @@ void Run_StartGame()
     GameState_Get().cursorSprite = -1;
     GameState_Get().stepCounter = 0;
     GameState_Get().transitionKind = 0;
-    Extension_CallInitFunctions();
+    // An extension that cannot start has ended the game: its first room is not entered.
+    if (!Extension_CallInitFunctions()) return;
     Window_SetCursor(GameOptions_Get().Has(kOptionShowCursor) ? kCursorDefault : kCursorNone);
     GameSession().GameStart();
     KeptRooms().assign(Room_Count() > 0 ? Room_Count() : 0, nullptr);

@@ -231,6 +231,31 @@ TEST_F(SocketServers, DestroyingAServerLeavesItsClientsOpenAndReadByTheFramesPol
     EXPECT_FALSE(late.Connect(port)) << "the listening socket is closed";
 }
 
+// A refused client is closed by the server, so its connection waits out its time on the server's
+// port; a server made again on that port at once must still bind it.
+TEST_F(SocketServers, AServerMadeAgainOnThePortOfOneThatRefusedAClientBindsAtOnce)
+{
+    const int32_t server = Server(true, 1);
+    RawPeer first(port);
+    ASSERT_TRUE(PollUntil([&] { return events.OfType(1).size() == 1; }));
+    RawPeer refused(port);
+    PollFrames(20);
+    ASSERT_EQ(refused.Receive(6), "CL:BYE");
+    ASSERT_TRUE(refused.ClosedByPeer());
+    refused.Close();
+    first.Close();
+    ASSERT_TRUE(PollUntil([&] { return events.OfType(2).size() == 1; }));
+    Run("network_destroy", {Real(server)});
+
+    const double again = CallReal("network_create_server_raw", {Real(0), Real(port), Real(1)});
+    EXPECT_GE(again, 0);
+    EXPECT_EQ(file_test::Printed("Can't bind port"), 0);
+    RawPeer next;
+    ASSERT_TRUE(next.Connect(port));
+    ASSERT_TRUE(PollUntil([&] { return events.OfType(1).size() == 2; }));
+    EXPECT_EQ(events.OfType(1)[1].Real("id"), again);
+}
+
 TEST_F(SocketServers, AScriptThatDestroysTheSocketDuringItsDataEventStopsItsDelivery)
 {
     Server(true);
