@@ -23,9 +23,9 @@ using Args = ScriptValue*;
 constexpr int32_t kMouseDevices = 10;
 constexpr size_t kUrlPathLimit = 1018;
 constexpr char kFileScheme[] = "file:/";
-// A local file opens as "file://" and its absolute path: the path's own leading slash completes
-// the empty host, so the opener reads the file and not a host named after its first folder.
-constexpr char kLocalFileUrl[] = "file://";
+// A local file opens as "file:" and its absolute path, whose own leading slash makes the URL begin
+// with "file:/": a slash more would name the path's first folder as the file's host.
+constexpr char kLocalFileUrl[] = "file:";
 
 bool KnownDevice(int32_t device) { return device >= 0 && device < kMouseDevices; }
 

@@ -459,9 +459,9 @@ public:
     std::vector<std::string> opened;
 };
 
-// A file of the game or of the save area opens as a local file URL of its absolute path, which
-// the desktop's opener reads as that file (not as a host named after the path's first folder).
-TEST_F(ServiceBuiltinsTest, UrlOpenOfAFileOpensTheLocalFileUrlOfItsPath)
+// A file of the game or of the save area opens as "file:/" and the rest of its absolute path: the
+// URL of that file, not of a host named after the path's first folder.
+TEST_F(ServiceBuiltinsTest, UrlOpenOfAFileOpensTheFileUrlOfItsPath)
 {
     WriteFile(root / "game" / "manual.html", "shipped");
     WriteFile(root / "save" / "notes.txt", "saved");
@@ -475,8 +475,8 @@ TEST_F(ServiceBuiltinsTest, UrlOpenOfAFileOpensTheLocalFileUrlOfItsPath)
     EXPECT_EQ(RealOf("url_open", {&saved}), 0.0);
     EXPECT_EQ(RealOf("url_open", {&web}), 0.0);
     ServicesHost.Install(previous);
-    const std::vector<std::string> expected = {"file://" + (root / "game" / "manual.html").string(),
-                                               "file://" + (root / "save" / "notes.txt").string(),
+    const std::vector<std::string> expected = {"file:" + (root / "game" / "manual.html").string(),
+                                               "file:" + (root / "save" / "notes.txt").string(),
                                                "https://example.org/page"};
     EXPECT_EQ(desktop.opened, expected);
     EXPECT_EQ(Error_LastText(), "");
