@@ -23,6 +23,9 @@ using Args = ScriptValue*;
 constexpr int32_t kMouseDevices = 10;
 constexpr size_t kUrlPathLimit = 1018;
 constexpr char kFileScheme[] = "file:/";
+// A local file opens as "file:" and its absolute path, whose own leading slash makes the URL begin
+// with "file:/": a slash more would name the path's first folder as the file's host.
+constexpr char kLocalFileUrl[] = "file:";
 
 bool KnownDevice(int32_t device) { return device >= 0 && device < kMouseDevices; }
 
@@ -128,7 +131,7 @@ void OpenUrlWithCount(ScriptValue& result, int32_t argumentCount, const ScriptVa
         }
         if (path.size() > kUrlPathLimit) path.resize(kUrlPathLimit);
         if (!path.empty()) {
-            result.SetReal(ServicesHost().OpenURL((kFileScheme + path).c_str()));
+            result.SetReal(ServicesHost().OpenURL((kLocalFileUrl + path).c_str()));
             return;
         }
     }

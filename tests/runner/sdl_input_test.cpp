@@ -174,7 +174,7 @@ TEST_F(SdlInputTest, MouseButtonPressedAndReleasedBetweenFramesIsReleasedOnly)
 {
     Button(SDL_BUTTON_LEFT, true, 12, 34);
     Platform_PumpInputEvents();
-    EXPECT_EQ(IO_PointerEvents()[0].state, 0x80000003u);
+    EXPECT_EQ(IO_WindowPointerEvents()[0].state, 0x80000003u);
     Button(SDL_BUTTON_LEFT, false, 15, 36);
     Frame();
     EXPECT_TRUE(IO_IsMouseButtonReleased(1, 0));
@@ -182,9 +182,35 @@ TEST_F(SdlInputTest, MouseButtonPressedAndReleasedBetweenFramesIsReleasedOnly)
     EXPECT_FALSE(IO_IsMouseButtonDown(1, 0));
     EXPECT_EQ(IO_GetLastMouseButton(0), 1);
     EXPECT_EQ(IO_GetMouseButton(0), 0);
-    EXPECT_EQ(IO_PointerEvents()[0].state, 0u);
-    EXPECT_EQ(IO_PointerEvents()[0].x, 15);
-    EXPECT_EQ(IO_PointerEvents()[0].y, 36);
+    EXPECT_EQ(IO_WindowPointerEvents()[0].state, 0u);
+    EXPECT_EQ(IO_WindowPointerEvents()[0].x, 15);
+    EXPECT_EQ(IO_WindowPointerEvents()[0].y, 36);
+}
+
+// A virtual key under the held left button: pressed in the frame of the click, held in every
+// frame while the button stays down, released in the frame after it goes up.
+TEST_F(SdlInputTest, AVirtualKeyStaysHeldWhileTheLeftButtonIsHeldOverIt)
+{
+    IO_EnsureVirtualButtons();
+    VirtualButton* key = IO_FindFreeVirtualButton();
+    ASSERT_NE(key, nullptr);
+    *key = VirtualButton{VirtualButtonFlag::InUse, key->index, 0, 0, 32, 32, 32, 32, 0, 0, 65, 0};
+    Button(SDL_BUTTON_LEFT, true, 10, 10);
+    Frame();
+    EXPECT_TRUE(IO_IsKeyPressed(65));
+    EXPECT_FALSE(IO_IsKeyDown(65));
+    for (int frame = 0; frame < 3; ++frame) {
+        Frame();
+        EXPECT_FALSE(IO_IsKeyPressed(65)) << frame;
+        EXPECT_TRUE(IO_IsKeyDown(65)) << frame;
+    }
+    Button(SDL_BUTTON_LEFT, false, 10, 10);
+    Frame();
+    EXPECT_TRUE(IO_IsKeyReleased(65));
+    EXPECT_FALSE(IO_IsKeyDown(65));
+    Frame();
+    EXPECT_FALSE(IO_IsKeyReleased(65));
+    EXPECT_FALSE(IO_IsKeyDown(65));
 }
 
 TEST_F(SdlInputTest, MouseButtonHeldAcrossFramesAndWheel)
@@ -197,7 +223,7 @@ TEST_F(SdlInputTest, MouseButtonHeldAcrossFramesAndWheel)
     EXPECT_EQ(IO_GetMouseButton(0), 2);
     EXPECT_TRUE(IO_IsWheelUp(0));
     EXPECT_FALSE(IO_IsWheelDown(0));
-    EXPECT_EQ(IO_PointerEvents()[0].state, 0u);   // only the left button touches the contact
+    EXPECT_EQ(IO_WindowPointerEvents()[0].state, 0u);   // only the left button touches the contact
     Wheel(-2);
     Frame();
     EXPECT_FALSE(IO_IsMouseButtonPressed(2, 0));

@@ -29,6 +29,7 @@
 #include "runner/input/virtual_buttons.h"
 #include "runner_test_support.h"
 #include "script/builtin_call.h"
+#include "services/service_host.h"
 #include "services/system_queries.h"
 
 namespace {
@@ -427,6 +428,58 @@ TEST_F(ServiceBuiltinsTest, UrlOpenRefusesFileSchemesAndNamesWithoutAProtocol)
     Value number(3.0);
     EXPECT_EQ(RealOf("url_open", {&number}), 0.0);
     EXPECT_NE(Error_LastText().find("Illegal argument type"), std::string::npos);
+}
+
+// Keeps the addresses that url_open hands to the desktop's opener.
+class OpenedAddresses final : public ServiceHost {
+public:
+    int32_t MouseRawX(int32_t) override { return 0; }
+    int32_t MouseRawY(int32_t) override { return 0; }
+    int32_t MouseRoomX(int32_t) override { return 0; }
+    int32_t MouseRoomY(int32_t) override { return 0; }
+    bool MouseButtonDown(int32_t, int32_t) override { return false; }
+    bool MouseButtonPressed(int32_t, int32_t) override { return false; }
+    bool MouseButtonReleased(int32_t, int32_t) override { return false; }
+    bool MainWindowHasFocus() override { return true; }
+    std::string ConfigName() override { return {}; }
+    void RunGame(const std::string&, const std::string&, const std::string*) override {}
+    const std::string* ExitTarget() override { return nullptr; }
+    bool Restarted() override { return false; }
+    int32_t VirtualKeyAdd(int32_t, int32_t, int32_t, int32_t, int32_t) override { return -1; }
+    void VirtualKeyDelete(int32_t) override {}
+    void VirtualKeySetVisible(int32_t, bool) override {}
+    bool GameIdentity(std::string&, int32_t&, int32_t&) override { return false; }
+    bool ObjectLoaderMarked() override { return false; }
+    int32_t OpenURL(const char* address) override
+    {
+        opened.emplace_back(address);
+        return 0;
+    }
+
+    std::vector<std::string> opened;
+};
+
+// A file of the game or of the save area opens as "file:/" and the rest of its absolute path: the
+// URL of that file, not of a host named after the path's first folder.
+TEST_F(ServiceBuiltinsTest, UrlOpenOfAFileOpensTheFileUrlOfItsPath)
+{
+    WriteFile(root / "game" / "manual.html", "shipped");
+    WriteFile(root / "save" / "notes.txt", "saved");
+    OpenedAddresses desktop;
+    ServiceHost* previous = &ServicesHost();
+    ServicesHost.Install(&desktop);
+    Value shipped("manual.html");
+    Value saved("notes.txt");
+    Value web("https://example.org/page");
+    EXPECT_EQ(RealOf("url_open", {&shipped}), 0.0);
+    EXPECT_EQ(RealOf("url_open", {&saved}), 0.0);
+    EXPECT_EQ(RealOf("url_open", {&web}), 0.0);
+    ServicesHost.Install(previous);
+    const std::vector<std::string> expected = {"file:" + (root / "game" / "manual.html").string(),
+                                               "file:" + (root / "save" / "notes.txt").string(),
+                                               "https://example.org/page"};
+    EXPECT_EQ(desktop.opened, expected);
+    EXPECT_EQ(Error_LastText(), "");
 }
 
 TEST_F(ServiceBuiltinsTest, OtherPlatformsServicesAnswerTheirFixedValues)

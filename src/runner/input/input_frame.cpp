@@ -16,6 +16,7 @@ uint64_t IO_FrameCount() { return InputLayer_Get().frameCount; }
 void IO_Init()
 {
     std::memset(IO_PointerEvents(), 0, sizeof(PointerEvent) * kPointerEventCount);
+    std::memset(IO_WindowPointerEvents(), 0, sizeof(PointerEvent) * kPointerEventCount);
     IO_ClearAll();
     // What the window brings before the first frame's copy is not the game's.
     InputLayer_Get().sides.restorePending = true;
@@ -40,6 +41,7 @@ void IO_Update()
     } else {
         IO_CopyMessageInput();
         Gamepad_Update();
+        IO_CopyWindowPointerEvents();
         IO_UpdateVirtualButtons();
     }
     if (InputLayer_Get().recordFile.Mode() == InputRecordMode::Record) InputLayer_Get().recordFile.WriteFrame(IO_FrameInput());

@@ -1,6 +1,6 @@
 #pragma once
 // The input layer's mutable state in one place: both input sides and the key map, the key that was
-// current before the current one, the pad table, the virtual buttons and the frame's pointer events,
+// current before the current one, the pad table, the virtual buttons, the window's and the frame's pointer events,
 // the legacy joysticks' pass, the input record file and the frame count; owned by the game pass,
 // whose end shuts the pads and closes the record file (IO_Shutdown, input_frame.h).
 #include <cstdint>
@@ -34,6 +34,7 @@ struct InputLayerState {
     std::string virtualButtonTexture;
     uint32_t touchedButtons = 0;   // the first 32 buttons' touched mask of the previous update
     PointerEvent pointerEvents[kPointerEventCount] = {};
+    PointerEvent windowPointerEvents[kPointerEventCount] = {};
 
     uint32_t joystickPresence = kJoystickRescanDue;
     int32_t objectsWithJoystickEvents = -1;   // -1: not counted yet

@@ -24,7 +24,7 @@ bool IsButton(int32_t button) { return button >= 1 && button <= kInputMouseButto
 
 void SetContact(int32_t x, int32_t y, uint32_t state)
 {
-    PointerEvent& contact = IO_PointerEvents()[0];
+    PointerEvent& contact = IO_WindowPointerEvents()[0];
     contact.x = x;
     contact.y = y;
     contact.extra[0] = 0;

@@ -48,6 +48,17 @@ void SetEdge(uint8_t* pressed, uint8_t* held, uint8_t* released, int32_t entry, 
 }  // namespace
 
 PointerEvent* IO_PointerEvents() { return InputLayer_Get().pointerEvents; }
+PointerEvent* IO_WindowPointerEvents() { return InputLayer_Get().windowPointerEvents; }
+
+void IO_CopyWindowPointerEvents()
+{
+    // Only pending contacts are copied: the virtual buttons read nothing else, and a contact the
+    // frame's block already holds stays until the buttons consume it.
+    for (int32_t i = 0; i < kPointerEventCount; ++i) {
+        const PointerEvent& contact = InputLayer_Get().windowPointerEvents[i];
+        if (contact.state & kPointerPending) InputLayer_Get().pointerEvents[i] = contact;
+    }
+}
 
 void IO_EnsureVirtualButtons()
 {

@@ -32,8 +32,13 @@ struct PointerEvent {
 static_assert(sizeof(PointerEvent) == 20);
 constexpr uint32_t kPointerPending = 0x80000000u;
 
-// The frame's pointer events; the main loop copies the window's block into it before each frame.
+// The frame's pointer events; the frame's input step copies the window's block into it.
 PointerEvent* IO_PointerEvents();
+// The window's pointer events: a contact stays pending from its press until its release.
+PointerEvent* IO_WindowPointerEvents();
+// Copies the window's pending contacts into the frame's block, so that a contact held down touches
+// the virtual buttons in every frame until it is let go.
+void IO_CopyWindowPointerEvents();
 
 // Makes the table (128 records, each with its index, none in use) unless it exists. Loading from
 // "options.ini" happens before the "IO Init" step of the start-up, so both call this and whichever

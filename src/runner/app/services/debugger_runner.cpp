@@ -47,13 +47,16 @@ public:
     void RequestRestart() override { GameState_Get().pendingRoomChange = kRoomChangeRestart; }
     void StartFirstRoom() override { Run_EnterFirstRoom(); }
     float RealFrameRate() override { return DebugOverlay_State().realFps; }
-    bool LeftButtonDown() override { return IO_IsMouseButtonDown(kLeftButton, 0); }
+    // The pick runs while the game is held, when no frame copies the window's input into the
+    // frame's: it reads the window's side, which the paused loop keeps pumping.
+    bool LeftButtonDown() override { return IO_MessageInput().mouseHeld[kLeftButton - 1] != 0; }
 
     int32_t InstanceUnderMouse() override
     {
-        int32_t x = 0;
-        int32_t y = 0;
-        Window_DeviceToRoom(0, x, y);
+        const InputState& window = IO_MessageInput();
+        int32_t x = window.mouseX;
+        int32_t y = window.mouseY;
+        if (Room_Current() != nullptr) Window_ViewsToRoom(window.mouseX, window.mouseY, x, y);
         InstanceList* list = RoomInstances_CurrentList();
         for (CInstance* instance = list ? list->first : nullptr; instance; instance = instance->next) {
             if (!instance->IsLive())
