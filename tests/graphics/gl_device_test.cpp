@@ -241,7 +241,12 @@ TEST(GlDeviceBadStartTest, ADeviceOfNoSizeIsNotMadeAndTheNextStartWorks)
 {
     GraphicsPass_Begin();
     Graphics_Device.Install(&Device());
+    static std::vector<int> exits;
+    exits.clear();
+    TestProcessExit_Install([](int code) { exits.push_back(code); });
     EXPECT_FALSE(GR_D3D_Init(0, 0, 0));
+    TestProcessExit_Install(nullptr);
+    EXPECT_EQ(exits, std::vector<int>{-1}) << "a start without a device ends the process with -1";
     EXPECT_FALSE(Device().IsInitialised());
     EXPECT_FALSE(Start_Frame());
     EXPECT_FALSE(End_Frame(true));
