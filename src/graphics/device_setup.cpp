@@ -130,7 +130,8 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t optionFlags)
     presentation.swapInterval = DeviceSetup_SwapInterval();
     presentation.keepAspect = setup.keepAspectRatio;
     const bool made = device.Init(presentation);
-    if (!made) ReportNoDevice();
+    // A size of nothing is the game's to mend, not the device's: it ends the start as before.
+    if (!made && deviceWidth > 0 && deviceHeight > 0) ReportNoDevice();
     if (made) Display_CheckAdapterName(device.AdapterName());
     setup.multisampleSupport = device.MultisampleSupport();
     setup.backBufferWidth = deviceWidth;
