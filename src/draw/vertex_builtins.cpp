@@ -126,9 +126,17 @@ GS_BUILTIN_HANDLER(vertex_end)
     VertexBuffer_End(*buffer);
 }
 
-// One writer: its argument count, the element usage it fills (0 any) and type, and its value.
-void WriteElement(int32_t argc, const ScriptValue* args, int32_t expectedArguments, int32_t usage, int32_t type,
-                  const void* value)
+// A writer's argument count, checked before any argument is read: a missing argument would
+// otherwise be reported as one of the wrong kind instead of as the count.
+bool WriterCountIsRight(int32_t argc, int32_t expectedArguments)
+{
+    if (!g_RunnerOptions.argumentChecks || argc == expectedArguments) return true;
+    Fatal("VERTEX BUILDER: Illegal argument count");
+    return false;
+}
+
+// One writer, its count already checked: the element usage it fills (0 any) and type, and its value.
+void WriteElement(const ScriptValue* args, int32_t usage, int32_t type, const void* value)
 {
     if (!g_RunnerOptions.argumentChecks) {
         // Release mode: no messages, and nothing for a missing or frozen buffer.
@@ -136,7 +144,6 @@ void WriteElement(int32_t argc, const ScriptValue* args, int32_t expectedArgumen
         if (buffer) VertexBuffer_WriteUnchecked(*buffer, type, value);
         return;
     }
-    if (argc != expectedArguments) return Fatal("VERTEX BUILDER: Illegal argument count");
     VertexBuffer* buffer = OpenBuffer(args, "VERTEX BUILDER: Illegal vertex buffer specified.");
     if (!buffer) return;
     if (buffer->buildingFormat < 0) return Fatal("VERTEX BUILDER: Must use vertex_begin() before writing to buffer");
@@ -150,26 +157,30 @@ void WriteElement(int32_t argc, const ScriptValue* args, int32_t expectedArgumen
 template <int32_t Count, int32_t Usage>
 void WriteFloats(ScriptValue&, CInstance*, CInstance*, int32_t argc, ScriptValue* args)
 {
+    if (!WriterCountIsRight(argc, Count + 1)) return;
     float values[4] = {};
     for (int32_t i = 0; i < Count; ++i) values[i] = Arg_GetFloat(args, i + 1);
-    WriteElement(argc, args, Count + 1, Usage, Count, values);
+    WriteElement(args, Usage, Count, values);
 }
 
 GS_BUILTIN_HANDLER(vertex_colour)
 {
+    if (!WriterCountIsRight(argc, 3)) return;
     const uint32_t word = Colour_PackARGB(uint32_t(Arg_GetInt32(args, 1)), Colour_AlphaToByte(Arg_GetFloat(args, 2)));
-    WriteElement(argc, args, 3, kUsageColour, kVertexColour, &word);
+    WriteElement(args, kUsageColour, kVertexColour, &word);
 }
 GS_BUILTIN_HANDLER(vertex_argb)
 {
+    if (!WriterCountIsRight(argc, 2)) return;
     const uint32_t word = Arg_GetUInt32(args, 1);
-    WriteElement(argc, args, 2, kUsageColour, kVertexColour, &word);
+    WriteElement(args, kUsageColour, kVertexColour, &word);
 }
 GS_BUILTIN_HANDLER(vertex_ubyte4)
 {
+    if (!WriterCountIsRight(argc, 5)) return;
     uint8_t bytes[4];
     for (int32_t i = 0; i < 4; ++i) bytes[i] = uint8_t(Arg_GetInt32(args, i + 1));
-    WriteElement(argc, args, 5, 0, kVertexUByte4, bytes);
+    WriteElement(args, 0, kVertexUByte4, bytes);
 }
 
 // A texture-table index, else (unless -1) a page entry's texture.
@@ -184,10 +195,10 @@ GS_BUILTIN_HANDLER(vertex_submit)
 {
     result.SetReal(-1.0);
     const bool checked = g_RunnerOptions.argumentChecks;
+    if (checked && argc != 3) return Fatal("vertex_submit: Illegal argument count");
     VertexBuffer* buffer = VertexBuffer_Get(Arg_GetInt32(args, 0));
     const int32_t primitive = Arg_GetInt32(args, 1);
     if (checked) {
-        if (argc != 3) return Fatal("vertex_submit: Illegal argument count");
         if (!buffer) return Fatal("vertex_submit: Illegal vertex buffer specified.");
         if (!VertexFormat_Get(buffer->contentsFormat)) return Fatal("vertex_submit: Must finish with vertex_end() before submitting.");
     }
@@ -202,9 +213,9 @@ GS_BUILTIN_HANDLER(vertex_submit)
 GS_BUILTIN_HANDLER(vertex_freeze)
 {
     result.SetReal(-1.0);
+    if (g_RunnerOptions.argumentChecks && argc != 1) return Fatal("vertex_freeze: Illegal argument count");
     VertexBuffer* buffer = VertexBuffer_Get(Arg_GetInt32(args, 0));
     if (g_RunnerOptions.argumentChecks) {
-        if (argc != 1) return Fatal("vertex_freeze: Illegal argument count");
         if (!buffer || buffer->frozen) return Fatal("vertex_freeze: Illegal vertex buffer specified.");
         if (buffer->buildingFormat >= 0) return Fatal("vertex_freeze: must end the vertex builder first");
     }

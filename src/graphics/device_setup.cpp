@@ -6,6 +6,7 @@
 
 #include "core/clock.h"
 #include "core/console.h"
+#include "core/process_exit_service.h"
 #include "core/runner_options.h"
 #include "core/timing.h"
 #include "graphics/device_layer.h"
@@ -21,6 +22,7 @@
 #include "graphics/surface_render_targets.h"
 #include "graphics/window_ops.h"
 #include "platform/main_window.h"
+#include "platform/message_box.h"
 
 namespace {
 
@@ -29,6 +31,10 @@ constexpr uint32_t kOptionVerticalSync = 0x2;
 constexpr uint32_t kOptionInterpolate = 0x8;
 constexpr uint32_t kOptionKeepAspect = 0x10;
 constexpr int32_t kCountdownAfterSize = 10;
+constexpr const char* kNoDeviceText =
+    "Failed to create Direct3D Device. Please check that your drivers are up-to-date. Alternatively try switching "
+    "your computer to a lower resolution to reduce graphics memory requirements.";
+constexpr int kNoDeviceExitCode = -1;
 
 
 void WindowedSize(int32_t& width, int32_t& height)
@@ -40,6 +46,18 @@ void WindowedSize(int32_t& width, int32_t& height)
     }
     width = setup.windowedWidth;
     height = setup.windowedHeight;
+}
+
+// A game without a device would show its player nothing at all: the box says why, titled with the
+// window's caption (printed instead in a headless run), and the process ends.
+void ReportNoDevice()
+{
+    const char* caption = Window_GetCaption();
+    if (g_RunnerOptions.headless)
+        Platform_PrintMessage(caption, kNoDeviceText);
+    else
+        Platform_ShowMessageBox(caption, kNoDeviceText, MessageBoxKind::Information);
+    ProcessExits().Exit(kNoDeviceExitCode);
 }
 
 // Clears colour, depth and stencil whether or not a frame is open.
@@ -112,6 +130,8 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t optionFlags)
     presentation.swapInterval = DeviceSetup_SwapInterval();
     presentation.keepAspect = setup.keepAspectRatio;
     const bool made = device.Init(presentation);
+    // A size of nothing is the game's to mend, not the device's: it ends the start as before.
+    if (!made && deviceWidth > 0 && deviceHeight > 0) ReportNoDevice();
     if (made) Display_CheckAdapterName(device.AdapterName());
     setup.multisampleSupport = device.MultisampleSupport();
     setup.backBufferWidth = deviceWidth;

@@ -8,10 +8,12 @@
 #include "core/core_service_fakes.h"
 #include "core/error_report.h"
 #include "core/error_variables.h"
+#include "core/runner_options.h"
 #include "graphics/gl/gl_calls.h"
 #include "graphics/device_layer.h"
 #include "graphics/gpu_state_setters.h"
 #include "graphics/pixel_test_kit.h"
+#include "graphics/null/null_graphics_device.h"
 
 namespace {
 
@@ -249,6 +251,39 @@ TEST(GlDeviceBadStartTest, ADeviceOfNoSizeIsNotMadeAndTheNextStartWorks)
     // The next start works on the context that was kept.
     EXPECT_TRUE(GR_D3D_Init(8, 8, 0));
     Device().Quit();
+    Graphics_Device.Install(nullptr);
+    GraphicsPass_Begin();
+}
+
+// A device that cannot be made says why and ends the process with -1; a size of nothing is refused
+// without either.
+TEST(GlDeviceBadStartTest, ADeviceThatCannotBeMadeEndsTheProcessWithMinusOne)
+{
+    class RefusingDevice final : public NullGraphicsDevice {
+    public:
+        bool Init(const DevicePresentation&) override { return false; }
+    };
+    static std::vector<int> exits;
+    exits.clear();
+    GraphicsPass_Begin();
+    RefusingDevice refusing;
+    Graphics_Device.Install(&refusing);
+    TestProcessExit_Install([](int code) { exits.push_back(code); });
+    // Headless: the text is printed, never shown in a box that waits for a click.
+    const bool wasHeadless = g_RunnerOptions.headless;
+    g_RunnerOptions.headless = true;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(GR_D3D_Init(16, 16, 0));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exits, std::vector<int>{-1});
+    EXPECT_NE(said.find("Failed to create Direct3D Device. Please check that your drivers are up-to-date."),
+              std::string::npos)
+        << said;
+    exits.clear();
+    EXPECT_FALSE(GR_D3D_Init(0, 16, 0));
+    EXPECT_TRUE(exits.empty()) << "a size of nothing is not the device's failure";
+    g_RunnerOptions.headless = wasHeadless;
+    TestProcessExit_Install(nullptr);
     Graphics_Device.Install(nullptr);
     GraphicsPass_Begin();
 }

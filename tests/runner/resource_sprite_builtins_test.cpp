@@ -313,7 +313,7 @@ TEST_F(SaveRows, FramesAndStripsAreWrittenWithTheirAlpha)
         int frame;
         uint32_t pixel;
     };
-    for (const Case& c : {Case{0, kRed}, Case{1, kBlue}, Case{-1, kBlue}, Case{3, kBlue}}) {
+    for (const Case& c : {Case{0, kRed}, Case{1, kBlue}}) {
         Save("sprite_save", 2, "frame.png", {double(c.frame)});
         const DecodedImage image = Saved("frame.png");
         ASSERT_TRUE(image.Ok()) << c.frame;
@@ -337,6 +337,12 @@ TEST_F(SaveRows, WhatHasNoImageIsReportedAndWritesNothing)
 {
     Save("sprite_save", 0, "none.png", {0});
     EXPECT_TRUE(Printed("sprite_save() failed - no bitmap data available\n"));
+    // A sub-image outside the two frames of sprite 2 has no image either: it is not wrapped.
+    for (int frame : {-1, 2, 3}) {
+        file_test::ConsoleLines().clear();
+        Save("sprite_save", 2, "none.png", {double(frame)});
+        EXPECT_TRUE(Printed("sprite_save() failed - no bitmap data available\n")) << frame;
+    }
     Save("sprite_save_strip", 0, "none.png");
     EXPECT_TRUE(Printed("sprite_save_strip() failed - Missing bitmap data\n"));
     Save("background_save", 0, "none.png");

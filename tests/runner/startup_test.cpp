@@ -453,7 +453,9 @@ TEST_F(StartUpInProcessTest, NoAudioSkipsTheSoundHardware)
     EXPECT_NE(text.find("Run_Start\n"), std::string::npos) << text;
 }
 
-TEST_F(StartUpInProcessTest, FailingGraphicsDeviceEndsTheStartAfterItsStep)
+// A device that cannot be made says why, as a box (printed in a headless run), and ends the
+// process with -1 at its step.
+TEST_F(StartUpInProcessTest, FailingGraphicsDeviceSaysWhyAndEndsTheProcessAtItsStep)
 {
     EXPECT_EXIT(
         {
@@ -461,7 +463,9 @@ TEST_F(StartUpInProcessTest, FailingGraphicsDeviceEndsTheStartAfterItsStep)
             Graphics_Device.Install(&graphics);
             std::exit(RunMain(Arguments()));
         },
-        ::testing::ExitedWithCode(1), "");
+        ::testing::ExitedWithCode(255),
+        "Failed to create Direct3D Device\\. Please check that your drivers are up-to-date\\. Alternatively try "
+        "switching your computer to a lower resolution to reduce graphics memory requirements\\.");
     const std::string text = ReadText(log);
     const std::string tail = "Create Window\nInit Graphics\nGR_D3D_Init()\n";
     ASSERT_GE(text.size(), tail.size());

@@ -145,6 +145,36 @@ TEST_F(VertexBuiltinsTest, AScriptFillsEndsAndFreezesABufferAndMisuseGivesItsMes
     EXPECT_EQ(colour, 0x7FFF0000u) << "alpha 0.5 truncated, then red";
 }
 
+// A call short of arguments names the count, not the first argument missing: the count is checked
+// before any argument is read.
+TEST_F(VertexBuiltinsTest, AShortCallIsReportedAsTheWrongCount)
+{
+    const double format = PositionColourFormat();
+    const double buffer = Real("vertex_create_buffer", {});
+    struct Case {
+        const char* builtin;
+        std::initializer_list<double> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"vertex_freeze", {}, "vertex_freeze: Illegal argument count"},
+        {"vertex_submit", {buffer}, "vertex_submit: Illegal argument count"},
+        {"vertex_position", {buffer, 1}, "VERTEX BUILDER: Illegal argument count"},
+        {"vertex_position_3d", {buffer, 1, 2}, "VERTEX BUILDER: Illegal argument count"},
+        {"vertex_colour", {buffer, 255}, "VERTEX BUILDER: Illegal argument count"},
+        {"vertex_argb", {buffer}, "VERTEX BUILDER: Illegal argument count"},
+        {"vertex_ubyte4", {buffer, 1, 2, 3}, "VERTEX BUILDER: Illegal argument count"},
+    };
+    for (const Case& c : cases) {
+        BeginAnotherPass();
+        ASSERT_EQ(PositionColourFormat(), format);
+        ASSERT_EQ(Real("vertex_create_buffer", {}), buffer);
+        Real("vertex_begin", {buffer, format});
+        Real(c.builtin, c.arguments);
+        EXPECT_TRUE(Reported(c.message)) << c.builtin << " reported '" << Error_LastText() << "'";
+    }
+}
+
 // An unknown buffer's size is a script error: the report, then the process ends with code 1.
 TEST_F(VertexBuiltinsTest, TheSizeOfAnUnknownBufferIsAScriptError)
 {

@@ -45,13 +45,13 @@ GS_BUILTIN_HANDLER(sprite_save)
         Error_ReportRuntime("sprite_save: not supported for vector sprites", false);
         return;
     }
-    const int32_t count = static_cast<int32_t>(sprite->bitmaps.size());
-    if (count == 0) {
+    // A sub-image outside the frames has no image, as a sprite without bitmaps has none: it is not
+    // wrapped as drawing picks frames.
+    const int32_t frame = Arg_GetInt32(args, 1);
+    if (frame < 0 || static_cast<size_t>(frame) >= sprite->bitmaps.size()) {
         DebugConsole.Output("sprite_save() failed - no bitmap data available\n");
         return;
     }
-    // The sub-image wraps as drawing picks frames (negative ones count back from the last).
-    const int32_t frame = ((Arg_GetInt32(args, 1) % count) + count) % count;
     const CBitmap32& image = sprite->bitmaps[static_cast<size_t>(frame)];
     WritePng(Arg_GetString(args, 2), PixelsOf(image), image.GetWidth(), image.GetHeight());
 }
