@@ -101,7 +101,6 @@ void SaveArea_SetGame(const std::string& gameDirectory, const std::string& gameN
                               "entry in the password database) is set, so nothing the game saves is kept\n",
                               folder.c_str());
     Area().saveRoot = dataHome.empty() ? std::string() : Normalised(dataHome + "/" + folder);
-    Area().rootAnnounced = false;
     RemoveUnfinishedWrites();
 }
 
@@ -111,15 +110,7 @@ void SaveArea_SetSaveRoot(const std::string& root)
     RemoveUnfinishedWrites();
 }
 
-const std::string& SaveArea_Root()
-{
-    SaveAreaState& area = Area();
-    if (!area.rootAnnounced) {
-        area.rootAnnounced = true;
-        if (!area.saveRoot.empty()) DebugConsole.Output("SavePrePend = %s/\n", area.saveRoot.c_str());
-    }
-    return area.saveRoot;
-}
+const std::string& SaveArea_Root() { return Area().saveRoot; }
 const std::string& SaveArea_GameDirectory() { return Area().gameDirectory; }
 
 void SaveArea_AllowPath(const std::string& path, bool forWriting)
@@ -150,7 +141,7 @@ std::string LoadSave_MapSavePath(const char* name)
 {
     if (!name || !*name) return {};
     const std::string picked = Allowed(Area().allowedForWriting, name);
-    const std::string& root = SaveArea_Root();
+    const std::string& root = Area().saveRoot;
     std::string result = UnderRoot(root, name);
     if (result.empty() && IsAbsolute(name) && SaveArea_FolderAllowed(name)) return Normalised(name);
     if (result.empty() && IsAbsolute(name)) {

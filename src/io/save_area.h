@@ -43,9 +43,6 @@ bool SaveArea_FolderAllowed(const std::string& path);
 struct SaveAreaState {
     std::string gameDirectory;
     std::string saveRoot;
-    // Whether the save area a game's name gave has been named on the debug console: it is, once,
-    // when it is first used.
-    bool rootAnnounced = true;
     // Whole paths picked in the file choosers, newest first.
     std::vector<std::string> allowedForReading;
     std::vector<std::string> allowedForWriting;

@@ -86,19 +86,6 @@ TEST_F(SaveAreaTest, WithoutAHomeInTheEnvironmentTheSaveAreaIsInTheUsersHome)
     EXPECT_EQ(Printed("No save area"), 0);
 }
 
-// The save area a game gets is named on the debug console, as the prefix its file names are put
-// under, once, when it is first used.
-TEST_F(SaveAreaTest, TheGamesSaveAreaIsNamedOnTheDebugConsoleWhenFirstUsed)
-{
-    ConsoleLines().clear();
-    SaveArea_SetGame(game.string(), "Game");
-    EXPECT_EQ(Printed("SavePrePend"), 0);
-    EXPECT_FALSE(LoadSave_MapSavePath("slot.sav").empty());
-    EXPECT_FALSE(LoadSave_MapSavePath("other.sav").empty());
-    EXPECT_EQ(SaveArea_Root(), save.string());
-    EXPECT_EQ(Printed("SavePrePend = " + save.string() + "/\n"), 1);
-}
-
 // A user with no home at all (no HOME, no entry in the password database) gets no save area, with a
 // line saying so, and every save is refused rather than written below the root.
 TEST_F(SaveAreaTest, AUserWithoutAHomeHasNoSaveAreaAndIsTold)

@@ -168,13 +168,14 @@ TEST_F(StartUpProcessTest, NormalStartPrintsEveryStepInOrderFromTheBannerToRunSt
 TEST_F(StartUpProcessTest, AGameWithASteamIdRunsOnWithoutTheClientLibrary)
 {
     WriteBytes(root / "game" / "gel.win", SmallGame(4242));
-    const RunResult result = Run("-game gel.win");
+    const fs::path data = root / "data";
+    const RunResult result = Run("-game gel.win", "XDG_DATA_HOME=" + Quoted(data));
     EXPECT_EQ(result.exitCode, 1);   // the header's first room does not exist, as above
     const std::string idFile = (root / "bin" / "steam_appid.txt").string();
     EXPECT_EQ(ReadText(idFile), "4242");
-    const std::string start = "ID_STRG\nsteamfile:" + idFile + "\nSteam_Init\nERROR: Failed to load libsteam_api.so error ";
+    const std::string start = "ID_STRG\nSavePrePend = " + (data / "gelshape").string() + "/\nsteamfile:" + idFile + "\nSteam_Init\nERROR: Failed to load libsteam_api.so error ";
     const std::string end = "Failed LoadSteamLib() call: Error loading libsteam_api.so\n"
-                            "SteamInit failed: Error loading libsteam_api.so\nSavePrePend = ";
+                            "SteamInit failed: Error loading libsteam_api.so\nCreate Window\n";
     const size_t at = result.log.find(start);
     ASSERT_NE(at, std::string::npos) << result.log;
     EXPECT_NE(result.log.find(end, at), std::string::npos) << result.log;

@@ -111,6 +111,7 @@ bool Runner_StartUp(const GameLinkRecord* compiledGame)
                      header.gameName.empty() ? header.name : header.gameName);
     // A game started by another one saves where that game asked.
     if (g_RunnerOptions.savePrefix) SaveArea_SetSaveRoot(*g_RunnerOptions.savePrefix);
+    if (!SaveArea_Root().empty()) DebugConsole.Output("SavePrePend = %s/\n", SaveArea_Root().c_str());
     // The Steam link starts before the window exists; the client library lies beside the program.
     Steam_Init(static_cast<int32_t>(header.steamAppId), Path_Parent(Platform_ExecutablePath()));
     HighScore_Load();
