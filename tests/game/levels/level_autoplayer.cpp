@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -178,7 +179,14 @@ bool NeverPainted(CInstance* wall)
 // A spitter's wall record stays unpainted: the spitter's death, not the head, takes it off its group.
 bool StandsForASpitter(const Record& record) { return record.type == 13.0; }
 
-std::vector<Point> WallTargets(GameChild& game)
+// The records the wall controller draws as walls: squares, the two circles and the four triangles.
+bool DrawnAsAWall(const Record& record)
+{
+    return record.type == 33.0 || (record.type >= 1.0 && record.type <= 6.0 && record.type == std::floor(record.type));
+}
+
+// `drawnWallsLeft`: of the records, only those not drawn as walls (a camera's, for one).
+std::vector<Point> WallTargets(GameChild& game, bool drawnWallsLeft = false)
 {
     std::vector<Point> targets;
     CInstance* layer = RunningLayer(game);
@@ -188,6 +196,7 @@ std::vector<Point> WallTargets(GameChild& game)
     if (layer && Self_Real(layer, slot::spawn_count) >= Self_Real(layer, slot::num)) {
         for (const Record& record : RecordsOf(layer)) {
             if (record.painted || !record.spawned || !Counted(record) || StandsForASpitter(record)) continue;
+            if (drawnWallsLeft && DrawnAsAWall(record)) continue;
             const std::optional<double> open = ElementOf(layer, slot::group_active, int(record.group));
             if (!open || *open < 0.5) continue;
             targets.push_back(Centre(record));
@@ -693,6 +702,15 @@ public:
     // One frame of play.
     void Step()
     {
+        Act();
+        PointAtChapterThreeLevel(m_game);
+        m_game.RunFrames(1);
+        FollowWithViews();
+    }
+
+    // The moves of one frame, made before the frame runs.
+    void Act()
+    {
         if (m_reactionFrames > 0) {
             // The sights of the last two reaction times: what was seen a reaction time ago, and how
             // it had moved over the reaction time before.
@@ -705,10 +723,12 @@ public:
         }
         Decide();
         g_seen = nullptr;
-        PointAtChapterThreeLevel(m_game);
-        m_game.RunFrames(1);
-        FollowWithViews();
     }
+
+    // The head leaves the running layer's records drawn as walls to the walk it plays in, and goes
+    // to the place the walk asks it to, if any.
+    bool leavesDrawnWalls = false;
+    std::optional<Point> askedPlace;
 
 private:
     void Decide()
@@ -725,7 +745,7 @@ private:
             if (targets.empty() && secondOnHead) targets = rails;
             if (targets.empty() && secondOnHead) targets = PreyPlaces(m_game);
             if (targets.empty()) targets = Seen(Target::PaintPaths, PaintPathTargets(m_game));
-            if (targets.empty()) targets = Seen(Target::Walls, WallTargets(m_game));
+            if (targets.empty()) targets = Seen(Target::Walls, WallTargets(m_game, leavesDrawnWalls));
             for (const Point& quarter : Seen(Target::TurtleQuarters, TurtleTargets(m_game))) targets.push_back(quarter);
             for (const Point& pawn : Seen(Target::Pawns, PawnTargets(m_game))) targets.push_back(pawn);
             if (targets.empty() && m_wanders) targets = Corners(head);
@@ -736,7 +756,10 @@ private:
             if (targets.empty() && g_style.onScreenOnly && StateIs("active") &&
                 m_idle > kSecondsBeforeLookingRound * Builtin_Real(head, var::room_speed))
                 targets = {FarCorner(head)};
-            if (!targets.empty()) {
+            if (askedPlace) {
+                m_goal.reset();
+                Glide(m_game, head, *askedPlace);
+            } else if (!targets.empty()) {
                 if (m_held >= kFramesPerTarget || m_travel >= TravelBound()) {
                     m_held = 0;
                     m_travel = 0;
@@ -1017,6 +1040,23 @@ LevelRun PlayLevel(GameChild& game, int frameBound, double reactionSeconds, bool
                    (game.CurrentRoom() == room ? "" : ", left the room");
     return run;
 }
+
+struct PlayerLeavingWalls::Moves {
+    explicit Moves(GameChild& game) : player(game, false) { player.leavesDrawnWalls = true; }
+    Player player;
+};
+
+PlayerLeavingWalls::PlayerLeavingWalls(GameChild& game) : m_moves(std::make_unique<Moves>(game)) {}
+
+PlayerLeavingWalls::~PlayerLeavingWalls() = default;
+
+void PlayerLeavingWalls::Act(std::optional<Point> headTo)
+{
+    m_moves->player.askedPlace = headTo;
+    m_moves->player.Act();
+}
+
+bool LevelWon(GameChild& game) { return Won(game); }
 
 bool PlayOn(GameChild& game, int frameBound)
 {

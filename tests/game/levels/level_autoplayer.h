@@ -5,6 +5,8 @@
 // The bodies are placed, not steered: what a completion needs is the head at the wall, not the
 // road there. A death is answered with Enter, which starts the level again.
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,26 @@ constexpr double kNewPlayersReactionSeconds = 0.5;
 // inside the view (of the instances, the visible ones): where walls, enemies, shots and hazards
 // stand, not the timers or what waits off the screen.
 LevelRun PlayLevel(game_test::GameChild& game, int frameBound, double reactionSeconds = 0, bool asAPerson = false);
+
+// The automatic player inside a walk that paints the walls the running layer draws itself: each
+// frame it keeps the bodies out of harm and plays as PlayLevel's player does (the enemies, the
+// turtles, the records drawn as no wall), but takes the head onto no drawn wall. Where the walk
+// asks for a place, the head goes there instead, by glide steps that keep out of harm. The walk
+// runs the frames.
+class PlayerLeavingWalls {
+public:
+    explicit PlayerLeavingWalls(game_test::GameChild& game);
+    ~PlayerLeavingWalls();
+    // The moves of the frame about to run.
+    void Act(std::optional<autoplayer_kit::Point> headTo);
+
+private:
+    struct Moves;
+    std::unique_ptr<Moves> m_moves;
+};
+
+// The level's completion has run (its latch is set).
+bool LevelWon(game_test::GameChild& game);
 
 // Plays on in a room until the room changes (true) or `frameBound` frames have run: the player's
 // moves where there is something to play, Enter after a death and once a second (a prompt, a

@@ -3,7 +3,10 @@
 // paint opens (a subgroup after its master, the next layer after the layer before), are all on
 // the window within five seconds of their opening. What is on the window is read from the drawn
 // frames' pixels, not from the walls' state. The walls of a stage are painted through the game's
-// own paint bookkeeping once they have been seen, which opens the next stage. The frames run without
+// own paint bookkeeping once they have been seen, which opens the next stage; where the next walls
+// wait for enemies to be beaten (or for a camera's record, a spitter's, a turtle), the automatic
+// player plays on as it wins the levels undrawn, and it keeps the bodies out of harm throughout. Each
+// level is walked until the game has no stage left to open in it. The frames run without
 // the frame clock's wait: the walls' delays and fades count steps, and every step is drawn, so what
 // a player sees after a number of steps is what the window shows here; the window is the smallest
 // the options offer, which keeps the drawing cheap.
@@ -57,8 +60,8 @@ const std::map<int32_t, double> kLongerSights = {{game_room::room_trapped1, 40.0
 constexpr int kFramesBetweenLooks = 6;
 // The frames a level may take to start (gameState "active").
 constexpr int kFramesToStart = 120;
-// Stages of one level looked at, at most (the longest level has 16 layers of up to 16 groups).
-constexpr int kMostStages = 64;
+// The frames a level's walk may take, at most (the longest, a fight with spitters, takes some 2,000).
+constexpr int kMostFramesPerLevel = 6000;
 // Wall records of this type and above stand for enemies, paths and cameras.
 constexpr double kFirstUncountedType = 100.0;
 constexpr double kCell = 32.0;
@@ -82,6 +85,9 @@ constexpr double kTurned = 0.01;
 constexpr double kClearOfWalls = 112.0;
 constexpr int kLookoutDirections = 12;
 constexpr int kFramesToFollow = 30;
+// The head gives up a lookout it has not come within this many pixels of in this many frames.
+constexpr double kAtALookout = 8.0;
+constexpr int kMostFramesToALookout = 120;
 // A level whose enemies take the body this often is left.
 constexpr int kMostRestarts = 2;
 constexpr int32_t kVkEnter = 13;
@@ -150,11 +156,10 @@ Box BoxOf(const Wall& wall)
 
 
 // The walls a player has to paint now: the unpainted walls of the running layer's open groups.
-std::vector<Wall> OpenWalls(CInstance* layer)
+std::vector<Wall> OpenWalls(CInstance* layer, const std::vector<Wall>& walls)
 {
     std::vector<Wall> open;
-    if (!layer) return open;
-    for (const Wall& wall : WallsOf(layer)) {
+    for (const Wall& wall : walls) {
         if (wall.painted || wall.type >= kFirstUncountedType || !DrawnByTheController(wall.type)) continue;
         const std::optional<double> active = ElementOf(layer, slot::group_active, int(wall.group));
         if (active && *active > 0.5) open.push_back(wall);
@@ -301,6 +306,8 @@ void Paint(CInstance* layer, const Wall& wall)
 }
 
 struct LevelSight {
+    bool completed = false;
+    int frames = 0;
     int stages = 0;
     int slowestFrames = 0;
     int lookouts = 0;
@@ -337,27 +344,85 @@ std::optional<autoplayer_kit::Point> LookoutFor(CInstance* any, CInstance* layer
     return std::nullopt;
 }
 
-// Plays the level of the current room stage by stage. A failure for every wall not shown within
-// the time of its opening; a level whose next stage opens no wall (enemies to beat) is left there,
-// with the reason. A wall outside the view is looked for: the body goes near it, clear of the
-// walls, and the view follows it. A body lost to the level's enemies starts the level again.
+// Whether the level asks the player for something else than the walls drawn now: enemies to beat,
+// walls of another kind (a spitter's record, the layered walls), rails or paint paths. Until that
+// is done the next walls may wait.
+bool SomethingElseToDo(GameChild& game, CInstance* layer, const std::vector<Wall>& walls)
+{
+    CInstance* level = game.Find(obj::obj_level_controller);
+    if (level && Self_Real(level, slot::enemy_count) >= 1.0) return true;
+    if (!level_play::WallPlaces(game).empty() || !autoplayer_kit::RailHeads(game).empty() ||
+        !autoplayer_kit::PaintPathTargets(game).empty())
+        return true;
+    for (const Wall& wall : walls) {
+        if (wall.painted || wall.type >= kFirstUncountedType) continue;
+        const std::optional<double> active = ElementOf(layer, slot::group_active, int(wall.group));
+        if (active && *active > 0.5) return true;
+    }
+    return false;
+}
+
+// A wall record of the level's play: the running layer's instance id and the record's index.
+using WallKey = std::pair<double, int>;
+
+struct OpenedWall {
+    int frame;  // the frame of the level's run it opened in
+    bool seen = false;
+    bool overdue = false;  // its failure has been recorded
+};
+
+// The level's last layer is done, or every wall record of every layer is painted: no stage is to
+// come.
+bool NoStageToCome(GameChild& game)
+{
+    CInstance* level = game.Find(obj::obj_level_controller);
+    return (level && Self_Real(level, slot::walls_complete) > 0.5) || level_play::WallsToPaint(game) == 0;
+}
+
+// Plays the level of the current room until no stage is to come. A failure for every wall not shown
+// within the time of its opening (a wall the bodies paint first still has to show, painted), and
+// for a level that opens no wall for that long while nothing else is to be done. The walls of a
+// stage are painted here once all of them have been seen (or found overdue); the automatic player
+// meanwhile keeps the bodies out of harm and beats the enemies, which then open the next walls.
+// While walls are open the head keeps off them: it holds its place, stepping only out of harm's
+// way, or goes to look at a wall outside the view from near it, clear of the walls, and the view
+// follows it. A body lost to the level's enemies starts the level again.
 LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name, double secondsToShow)
 {
     LevelSight sight;
     const int framesToShow = int(std::lround(secondsToShow * Builtin_Real(any, var::room_speed)));
-    std::set<int> seen;
-    int stageFrames = 0, framesSinceLookout = kFramesToFollow;
-    double stageLayer = -1;
-    int stagesThisRun = 0;
-    std::string stillUnseen;
-    while (sight.stages < kMostStages) {
+    level_play::PlayerLeavingWalls player(game);
+    std::map<WallKey, OpenedWall> opened;
+    std::optional<autoplayer_kit::Point> lookout;
+    bool lookoutReached = false, wallsOpen = false;
+    int frame = 0, framesSinceLookout = 0, stagesThisRun = 0;
+    // Frames in a row (to the frame before) with no wall open and nothing else to do, and whether
+    // that has been reported.
+    int idleFrames = 0;
+    bool idleReported = false;
+    double layerId = -1;
+    const auto where = [&] { return name + ", stage " + std::to_string(stagesThisRun) + ": "; };
+    // The walls opened in the layer that have not shown yet.
+    const auto reportUnseen = [&](const std::string& what) {
+        std::vector<int> unseen;
+        for (const auto& [key, row] : opened)
+            if (key.first == layerId && !row.seen && !row.overdue) unseen.push_back(key.second);
+        if (!unseen.empty())
+            game.Check(false, where() + std::to_string(unseen.size()) + " opened walls never on the window (record " +
+                                  std::to_string(unseen.front()) + " the first) " + what);
+    };
+    while (sight.frames < kMostFramesPerLevel) {
+        CInstance* head = game.Find(obj::obj_player);
+        std::optional<autoplayer_kit::Point> headTo = lookout;
+        if (!headTo && wallsOpen && head) headTo = autoplayer_kit::Point{head->x, head->y};
+        player.Act(headTo);
         game.RunFrames(1);
-        ++stageFrames;
+        ++frame;
+        ++sight.frames;
         ++framesSinceLookout;
-        if (Cell_TextIs(Global_Cell(global::gameState), "complete")) {
-            // A level that ends by itself (its view opened in full) while walls were still to show.
-            game.Check(stillUnseen.empty(), name + ", stage " + std::to_string(stagesThisRun) +
-                                                ": the level ended with open walls never on the window: " + stillUnseen);
+        if (level_play::LevelWon(game)) {
+            reportUnseen("when the level ended");
+            sight.completed = true;
             return sight;
         }
         if (Cell_TextIs(Global_Cell(global::gameState), "dead")) {
@@ -371,11 +436,10 @@ LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name, 
                 sight.stoppedBecause = "no new start after the body was lost";
                 return sight;
             }
-            stageFrames = 0;
-            stagesThisRun = 0;
-            stageLayer = -1;
-            seen.clear();
-            stillUnseen.clear();
+            frame = stagesThisRun = idleFrames = 0;
+            idleReported = wallsOpen = false;
+            lookout.reset();
+            opened.clear();
             continue;
         }
         if (!Cell_TextIs(Global_Cell(global::gameState), "active")) {
@@ -383,69 +447,100 @@ LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name, 
             return sight;
         }
         CInstance* layer = level_play::RunningLayer(game);
-        if (layer && double(layer->id) != stageLayer) {
-            stageLayer = double(layer->id);
-            seen.clear();
+        if (!layer) continue;
+        if (double(layer->id) != layerId) {
+            reportUnseen("when their layer ended");
+            layerId = double(layer->id);
         }
-        const std::vector<Wall> open = OpenWalls(layer);
-        const bool timeUp = stageFrames >= framesToShow;
-        if (open.empty()) {
-            if (!timeUp) continue;
-            sight.stoppedBecause = "no wall opens (stage " + std::to_string(stagesThisRun) + ")";
-            return sight;
+        const std::vector<Wall> walls = WallsOf(layer);
+        const std::vector<Wall> open = OpenWalls(layer, walls);
+        wallsOpen = !open.empty();
+        // Walls that open after a wait with nothing to do (the layer before painted, its enemies
+        // beaten) have been waited for since the wait began.
+        for (const Wall& wall : open) opened.try_emplace({layerId, wall.index}, OpenedWall{frame - idleFrames});
+        // The walls to look for: the open ones, and those the bodies painted before they showed.
+        std::vector<const Wall*> looked;
+        bool due = false;
+        for (const Wall& wall : walls) {
+            const auto row = opened.find({layerId, wall.index});
+            if (row == opened.end() || (wall.painted && (row->second.seen || row->second.overdue))) continue;
+            looked.push_back(&wall);
+            due = due || (!row->second.seen && frame - row->second.frame == framesToShow);
         }
-        if (stageFrames % kFramesBetweenLooks != 0 && !timeUp) continue;
-        const DrawnFrame frame(any);
-        if (!frame.Read()) {
+        if (looked.empty()) {
+            lookout.reset();
+            if (NoStageToCome(game)) {
+                sight.completed = true;
+                return sight;
+            }
+            idleFrames = SomethingElseToDo(game, layer, walls) ? 0 : idleFrames + 1;
+            if (idleFrames >= framesToShow && !idleReported) {
+                game.Check(false, where() + "no wall opens within " + std::to_string(int(secondsToShow)) +
+                                      " s of the last walls being painted, and nothing else is to be done");
+                idleReported = true;
+            }
+            continue;
+        }
+        idleFrames = 0;
+        idleReported = false;
+        if (frame % kFramesBetweenLooks != 0 && !due) continue;
+        const DrawnFrame drawn(any);
+        if (!drawn.Read()) {
             game.Check(false, name + ": the window is read");
             sight.stoppedBecause = "the window could not be read";
             return sight;
         }
-        std::vector<const Wall*> unseen, offTheWindow;
-        for (const Wall& wall : open) {
-            if (!seen.count(wall.index) && Shows(frame, wall)) seen.insert(wall.index);
-            if (seen.count(wall.index)) continue;
-            unseen.push_back(&wall);
-            if (frame.OnWindow(BoxOf(wall)).Empty()) offTheWindow.push_back(&wall);
+        std::vector<const Wall*> unseen, offTheWindow, overdue;
+        for (const Wall* wall : looked) {
+            OpenedWall& row = opened.at({layerId, wall->index});
+            if (!row.seen && Shows(drawn, *wall)) {
+                row.seen = true;
+                sight.slowestFrames = std::max(sight.slowestFrames, frame - row.frame);
+            }
+            if (row.seen || row.overdue) continue;
+            unseen.push_back(wall);
+            if (drawn.OnWindow(BoxOf(*wall)).Empty()) offTheWindow.push_back(wall);
+            if (frame - row.frame >= framesToShow) overdue.push_back(wall);
         }
-        stillUnseen = unseen.empty() ? "" : std::to_string(unseen.size()) + ", the first " +
-                                                 Describe(*unseen.front(), layer);
-        const bool walkDone = Self_Real(layer, slot::spawn_count) >= Self_Real(layer, slot::num);
-        if (!unseen.empty() && !timeUp) {
-            // The body goes to look at the walls outside the view, one after another.
-            CInstance* body = game.Find(obj::obj_player);
-            if (body && !offTheWindow.empty() && framesSinceLookout >= kFramesToFollow) {
-                const Wall& next = *offTheWindow[size_t(sight.lookouts) % offTheWindow.size()];
-                if (const std::optional<autoplayer_kit::Point> at = LookoutFor(any, layer, next)) {
-                    autoplayer_kit::Place(body, *at);
+        if (!overdue.empty()) {
+            // The walls in the view first.
+            std::stable_partition(overdue.begin(), overdue.end(),
+                                  [&](const Wall* wall) { return !drawn.OnWindow(BoxOf(*wall)).Empty(); });
+            std::string list;
+            for (size_t n = 0; n < overdue.size() && n < 4; ++n) list += (n ? "; " : "") + Describe(*overdue[n], layer);
+            game.Check(false, where() + std::to_string(overdue.size()) + " of " + std::to_string(looked.size()) +
+                                  " open walls not on the window within " + std::to_string(int(secondsToShow)) +
+                                  " s of their opening (" + std::to_string(offTheWindow.size()) + " off it): " + list + " (" +
+                                  drawn.Where() + ")");
+            for (const Wall* wall : overdue) opened.at({layerId, wall->index}).overdue = true;
+        }
+        if (unseen.size() > overdue.size()) {
+            // The head goes to look at the walls outside the view, one after another, and the view
+            // is given time to follow it there.
+            head = game.Find(obj::obj_player);
+            if (lookout && !lookoutReached && head && std::hypot(head->x - lookout->x, head->y - lookout->y) < kAtALookout) {
+                lookoutReached = true;
+                framesSinceLookout = 0;
+            }
+            if (!lookout || framesSinceLookout >= (lookoutReached ? kFramesToFollow : kMostFramesToALookout)) {
+                lookout.reset();
+                if (!offTheWindow.empty()) {
+                    lookout = LookoutFor(any, layer, *offTheWindow[size_t(sight.lookouts) % offTheWindow.size()]);
+                    lookoutReached = false;
                     framesSinceLookout = 0;
+                    ++sight.lookouts;
                 }
-                ++sight.lookouts;
             }
             continue;
         }
-        if (unseen.empty() && !walkDone && !timeUp) continue;
-        if (unseen.empty()) {
-            sight.slowestFrames = std::max(sight.slowestFrames, stageFrames);
-        } else {
-            // The walls in the view first.
-            std::stable_partition(unseen.begin(), unseen.end(),
-                                  [&](const Wall* wall) { return !frame.OnWindow(BoxOf(*wall)).Empty(); });
-            std::string list;
-            for (size_t n = 0; n < unseen.size() && n < 4; ++n) list += (n ? "; " : "") + Describe(*unseen[n], layer);
-            const std::string what = name + ", stage " + std::to_string(stagesThisRun) + ": " +
-                                     std::to_string(unseen.size()) + " of " + std::to_string(open.size()) +
-                                     " open walls not on the window within " + std::to_string(int(secondsToShow)) + " s (" +
-                                     std::to_string(offTheWindow.size()) + " off it): " + list + " (" + frame.Where() + ")";
-            game.Check(false, what);
-        }
+        if (Self_Real(layer, slot::spawn_count) < Self_Real(layer, slot::num)) continue;
         for (const Wall& wall : open) Paint(layer, wall);
-        stillUnseen.clear();
+        lookout.reset();
         ++sight.stages;
         ++stagesThisRun;
-        stageFrames = 0;
-        seen.clear();
     }
+    sight.stoppedBecause = "no end of its stages within " + std::to_string(kMostFramesPerLevel) + " frames (stage " +
+                           std::to_string(stagesThisRun) + ")";
     return sight;
 }
 
@@ -464,7 +559,7 @@ TEST(WallsInSight, EveryShippedLevelShowsEachStageOfItsWallsInTime)
             CallNamed(any, "window_set_size", kWindowWidth, kWindowHeight);
             CallNamed(any, "display_set_gui_size", kWindowWidth, kWindowHeight);
             CallNamed(any, "surface_resize", Builtin_Get(any, var::application_surface), kWindowWidth, kWindowHeight);
-            int stages = 0;
+            int stages = 0, frames = 0;
             for (const auto& [which, text] : levels) {
                 const std::string name = walk_road::RoomName(any, which);
                 ErrorVariables_Clear();
@@ -481,13 +576,15 @@ TEST(WallsInSight, EveryShippedLevelShowsEachStageOfItsWallsInTime)
                 const double seconds = longer == kLongerSights.end() ? kSecondsToShow : longer->second;
                 const LevelSight sight = WatchLevel(game, any, name, seconds);
                 stages += sight.stages;
-                std::fprintf(stderr, "%s: %d stages, slowest %d frames, %d lookouts, %d restarts%s%s\n", name.c_str(),
-                             sight.stages, sight.slowestFrames, sight.lookouts, sight.restarts,
+                frames += sight.frames;
+                std::fprintf(stderr, "%s: %d frames, %d stages, slowest %d frames, %d lookouts, %d restarts%s%s\n",
+                             name.c_str(), sight.frames, sight.stages, sight.slowestFrames, sight.lookouts, sight.restarts,
                              sight.stoppedBecause.empty() ? "" : ", left: ", sight.stoppedBecause.c_str());
                 game.Check(sight.stages > 0, name + ": its first walls are seen and painted");
+                game.Check(sight.completed, name + " is played to its end: " + sight.stoppedBecause);
                 game.Check(!Error_Occurred(), name + ": no runtime error: " + Error_LastText());
             }
-            std::fprintf(stderr, "%zu levels, %d stages looked at in %.1f s\n", levels.size(), stages,
+            std::fprintf(stderr, "%zu levels, %d stages looked at in %d frames, %.1f s\n", levels.size(), stages, frames,
                          walk_road::SecondsSince(start));
         },
         {.drawsFrames = true});
