@@ -75,7 +75,15 @@ GS_BUILTIN_HANDLER(vertex_format_end)
         return FormatError("vertex_format_end", "Can't end format, you haven't started one yet.");
     result.SetReal(id);
 }
-GS_BUILTIN_HANDLER(vertex_format_delete) { VertexFormat_Delete(Arg_GetInt32(args, 0)); }
+GS_BUILTIN_HANDLER(vertex_format_delete)
+{
+    if (argc != 1) return FormatError("vertex_format_delete", "Illegal argument count");
+    // Only a number names a format: a text would otherwise be read as the number it spells.
+    const ScriptValue& id = args[0];
+    if (!id.Is(ValueKind::Real) && !id.Is(ValueKind::Int32) && !id.Is(ValueKind::Int64) && !id.Is(ValueKind::Bool))
+        return FormatError("vertex_format_delete", "Illegal argument type");
+    VertexFormat_Delete(Arg_GetInt32(args, 0));
+}
 
 // Buffers.
 

@@ -16,10 +16,12 @@
 #include "core/runner_options.h"
 #include "core/runtime_error.h"
 #include "core/value_elements.h"
+#include "core/value_string.h"
 #include "graphics/device_setup.h"
 #include "graphics/graphics_pass.h"
 #include "graphics/lights.h"
 #include "graphics/vertex_buffers.h"
+#include "graphics/vertex_formats.h"
 #include "io/buffer.h"
 #include "io/buffer_table.h"
 #include "runner/app/game_pass.h"
@@ -211,6 +213,37 @@ TEST_F(VertexBuiltinsTest, FormatMisuseIsReportedWithTheBuiltinsName)
     ErrorVariables_Clear();
     Real("vertex_format_add_position", {});
     EXPECT_TRUE(Reported("vertex_format_add_position(): Too many elements"));
+}
+
+// A delete names one format by a number; any other call is reported, not fatal, and keeps the format.
+TEST_F(VertexBuiltinsTest, OnlyOneNumberDeletesAFormat)
+{
+    const double format = PositionColourFormat();
+    ScriptValue text = ScriptValue::MakeUndefined();
+    ScriptValue_SetString(text, std::to_string(int64_t(format)).c_str());
+    struct Case {
+        const char* label;
+        std::vector<ScriptValue> arguments;
+        const char* message;
+    };
+    Case cases[] = {
+        {"two numbers", builtin_test::Reals({format, 0}), "vertex_format_delete(): Illegal argument count"},
+        {"none", {}, "vertex_format_delete(): Illegal argument count"},
+        {"the id as a text", {text}, "vertex_format_delete(): Illegal argument type"},
+    };
+    for (Case& c : cases) {
+        ErrorVariables_Clear();
+        ScriptValue result = ScriptValue::MakeUndefined();
+        builtin_test::CallByName(result, "vertex_format_delete", nullptr, nullptr, c.arguments);
+        EXPECT_TRUE(Reported(c.message)) << c.label << " reported '" << Error_LastText() << "'";
+        EXPECT_FALSE(ErrorState_Get().endedByError) << c.label << ": format errors are not fatal";
+        EXPECT_NE(VertexFormat_Get(int32_t(format)), nullptr) << c.label << " deleted the format";
+    }
+    text.Release();
+    ErrorVariables_Clear();
+    Real("vertex_format_delete", {format});
+    EXPECT_EQ(Error_LastText(), "");
+    EXPECT_EQ(VertexFormat_Get(int32_t(format)), nullptr);
 }
 
 TEST_F(VertexBuiltinsTest, ReleaseModeWritersTrustTheScriptButTouchNothingOutsideABuffer)
