@@ -36,6 +36,12 @@ double FiniteOrZero(double v) { return std::isfinite(v) ? v : 0.0; }
 
 }  // namespace
 
+bool Arg_IsNumber(const ScriptValue& argument)
+{
+    const uint32_t kind = argument.Kind();
+    return kind == ValueKind::Real || kind == ValueKind::Int32 || kind == ValueKind::Int64 || kind == ValueKind::Bool;
+}
+
 int32_t Arg_GetNumberOrPointer(const ScriptValue* arguments, int index)
 {
     const ScriptValue& a = arguments[index];

@@ -6,6 +6,9 @@
 
 #include "core/value.h"
 
+// Reals, 32- and 64-bit integers and bools: the kinds a number argument is taken as without
+// conversion (a built-in that refuses texts and objects tests this first). Reports nothing.
+bool Arg_IsNumber(const ScriptValue& argument);
 // Reals truncated; pointers and integers give their low 32 bits. Otherwise -1.
 int32_t Arg_GetNumberOrPointer(const ScriptValue* arguments, int index);
 // Reals above 0.5, integers above 0, bools that are not 0. Otherwise false.

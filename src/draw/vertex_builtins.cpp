@@ -79,9 +79,7 @@ GS_BUILTIN_HANDLER(vertex_format_delete)
 {
     if (argc != 1) return FormatError("vertex_format_delete", "Illegal argument count");
     // Only a number names a format: a text would otherwise be read as the number it spells.
-    const ScriptValue& id = args[0];
-    if (!id.Is(ValueKind::Real) && !id.Is(ValueKind::Int32) && !id.Is(ValueKind::Int64) && !id.Is(ValueKind::Bool))
-        return FormatError("vertex_format_delete", "Illegal argument type");
+    if (!Arg_IsNumber(args[0])) return FormatError("vertex_format_delete", "Illegal argument type");
     VertexFormat_Delete(Arg_GetInt32(args, 0));
 }
 

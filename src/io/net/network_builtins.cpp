@@ -20,12 +20,6 @@ constexpr const char* kBluetooth = "Error: Bluetooth not yet implemented";
 
 void Report(const char* message) { Error_ReportRuntime(message, false); }
 
-bool IsNumber(const ScriptValue& value)
-{
-    return value.Is(ValueKind::Real) || value.Is(ValueKind::Int32) || value.Is(ValueKind::Int64) ||
-           value.Is(ValueKind::Bool);
-}
-
 // The first `size` bytes of a buffer, cut to the buffer's size; false for no buffer or a
 // negative size.
 bool BufferBytes(int32_t index, int32_t size, const uint8_t*& bytes, uint32_t& count)
@@ -143,7 +137,7 @@ void network_connect(ScriptValue& result, CInstance*, CInstance*, int32_t argc, 
         Report("Illegal argument count");
         return;
     }
-    if (!IsNumber(args[0]) || !args[1].Is(ValueKind::String) || !IsNumber(args[2])) {
+    if (!Arg_IsNumber(args[0]) || !args[1].Is(ValueKind::String) || !Arg_IsNumber(args[2])) {
         Report("Illegal argument type");
         return;
     }

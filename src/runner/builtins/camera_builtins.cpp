@@ -23,12 +23,6 @@ constexpr const char* kWrongType = "() - parameter wrong type";
 constexpr const char* kHasWrongType = "() - parameter has wrong type";
 constexpr int32_t kMatrixSize = 16;
 
-bool IsNumber(const ScriptValue& value)
-{
-    const uint32_t kind = value.Kind();
-    return kind == ValueKind::Real || kind == ValueKind::Int32 || kind == ValueKind::Int64 || kind == ValueKind::Bool;
-}
-
 void Report(const char* name, const char* message)
 {
     const std::string text = std::string(name) + message;
@@ -46,7 +40,7 @@ bool Checked(ScriptValue& result, int32_t argc, const Args args, const char* nam
         return false;
     }
     for (int32_t i = 0; i < numbers; ++i) {
-        if (!IsNumber(args[i])) {
+        if (!Arg_IsNumber(args[i])) {
             Report(name, typeMessage);
             return false;
         }
@@ -83,7 +77,7 @@ void CameraCreateView(ScriptValue& result, CInstance*, CInstance*, int32_t argc,
     }
     const int32_t read = argc < 10 ? argc : 10;
     for (int32_t i = 0; i < read; ++i) {
-        if (!IsNumber(args[i])) {
+        if (!Arg_IsNumber(args[i])) {
             Report("camera_create_view", "() - parameters must be numbers");
             return;
         }
