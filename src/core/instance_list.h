@@ -57,7 +57,7 @@ private:
     // How many elements ahead of the visited one a walk asks for, from how many elements on (a
     // shorter list's records stay in the caches from one walk to the next), and how many lines of
     // each the default fetch asks for.
-    static constexpr size_t kWalkAhead = 16;
+    static constexpr size_t kWalkAhead = 48;
     static constexpr size_t kPrefetchFrom = 2048;
     static constexpr size_t kHotLines = 8;
     static constexpr size_t kLine = 64;
