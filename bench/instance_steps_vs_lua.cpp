@@ -4,7 +4,9 @@
 // is written with the container writer and started as the runner starts one; an empty room's frame
 // is measured too, and the per-instance cost of a room is its frame less the empty one's, over its
 // instances. The frame and the Lua loop run in turn within each iteration, the order swapped every
-// iteration, each timed by the thread's CPU clock.
+// iteration, each timed by the thread's CPU clock. The rooms are made twice: of an invisible object,
+// whose instances the draw pass passes by, and of a visible one without a sprite or a draw event,
+// whose instances the draw pass walks in depth order and finds nothing to draw for.
 //   per instance at 100,000 vs at 1,000   the walk must not bend as the room outgrows the caches
 //   per instance vs Lua, at each count     a step event against a method call per table
 // The instances' records and their variable maps ask for huge pages (the memory manager's record
@@ -47,9 +49,13 @@ using namespace container_writer;
 
 constexpr int32_t kSmall = 1000;
 constexpr int32_t kLarge = 100000;
-// Room 0 is empty; room 1 holds kSmall instances and room 2 kLarge.
-constexpr int32_t kRoomOf[] = {0, 1, 2};
-constexpr int32_t kCounts[] = {0, kSmall, kLarge};
+// Room 0 is empty; rooms 1 and 2 hold kSmall and kLarge invisible instances, rooms 3 and 4 as many
+// visible ones.
+constexpr int32_t kRooms = 5;
+constexpr int32_t kCounts[kRooms] = {0, kSmall, kLarge, kSmall, kLarge};
+constexpr bool kVisible[kRooms] = {false, false, false, true, true};
+constexpr int32_t kInvisibleObject = 0;
+constexpr int32_t kVisibleObject = 1;
 constexpr int32_t kWarmFrames = 3;
 
 // Create: n = 0. Step: n = n + 1.
@@ -82,17 +88,21 @@ end
 std::vector<uint8_t> Container()
 {
     ContainerWriter w;
-    w.Gen8({.formatVersion = 15, .name = "steps", .gameName = "steps", .roomOrder = {0, 1, 2}});
+    w.Gen8({.formatVersion = 15, .name = "steps", .gameName = "steps", .roomOrder = {0, 1, 2, 3, 4}});
     ObjectRecord walker{.name = "obj_walker", .visible = false};
     walker.events[0] = {{.number = 0, .actionCodeIds = {0}}};   // create
     walker.events[3] = {{.number = 0, .actionCodeIds = {1}}};   // step
-    w.Objects({walker});
+    ObjectRecord seen = walker;   // the same code
+    seen.name = "obj_walker_visible";
+    seen.visible = true;
+    w.Objects({walker, seen});
     std::vector<RoomRecord> rooms;
     int32_t id = 100001;
-    for (int32_t room = 0; room < 3; ++room) {
+    for (int32_t room = 0; room < kRooms; ++room) {
         RoomRecord record{.name = "room" + std::to_string(room), .width = 1000, .height = 1000};
+        const int32_t object = kVisible[room] ? kVisibleObject : kInvisibleObject;
         for (int32_t i = 0; i < kCounts[room]; ++i)
-            record.instances.push_back({.x = i % 1000, .y = i / 1000 % 1000, .objectIndex = 0, .id = id++});
+            record.instances.push_back({.x = i % 1000, .y = i / 1000 % 1000, .objectIndex = object, .id = id++});
         rooms.push_back(std::move(record));
     }
     w.Rooms(rooms);
@@ -188,13 +198,13 @@ double HugePageMiB()
     return -1;
 }
 
-// One frame of room kRoomOf[range(0)] against the Lua loop over as many tables; Lua's time goes to
+// One frame of room range(0) against the Lua loop over as many tables; Lua's time goes to
 // the "lua_ns" counter.
 void BM_StepFrame(benchmark::State& state)
 {
     const int32_t which = int32_t(state.range(0));
     const int32_t count = kCounts[which];
-    if (!Started() || !EnterRoom(kRoomOf[which]) || InstancesInRoom() != count || !Lua().Ready()) {
+    if (!Started() || !EnterRoom(which) || InstancesInRoom() != count || !Lua().Ready()) {
         state.SkipWithError("the game did not start or its room did not fill");
         return;
     }
@@ -232,30 +242,36 @@ void BM_StepFrame(benchmark::State& state)
         state.SkipWithError("a frame missed the step event");
     }
 }
-BENCHMARK(BM_StepFrame)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+BENCHMARK(BM_StepFrame)->DenseRange(0, kRooms - 1)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
 std::string Name(int32_t which) { return "BM_StepFrame/" + std::to_string(which) + "/min_time:0.500/manual_time"; }
 
 void PrintRatios(const bench::RunTimes& times)
 {
     const double empty = times.Find(Name(0));
-    const double small = times.Find(Name(1));
-    const double large = times.Find(Name(2));
-    if (empty <= 0 || small <= 0 || large <= 0) return;
-    const double smallEach = (small - empty) / kSmall;
-    const double largeEach = (large - empty) / kLarge;
-    const double luaSmall = times.FindCounter(Name(1), "lua_ns") / kSmall;
-    const double luaLarge = times.FindCounter(Name(2), "lua_ns") / kLarge;
+    if (empty <= 0) return;
     std::printf("\nA step event per instance, the empty room's frame (%.3f us) taken off (ns per instance)\n",
                 empty / 1e3);
-    std::printf("%-52s %12s %12s %8s\n", "row", "ours", "baseline", "ratio");
+    std::printf("%-62s %12s %12s %8s\n", "row", "ours", "baseline", "ratio");
     const auto row = [](const std::string& label, double ours, double baseline, const char* goal) {
-        std::printf("%-52s %12.3f %12.3f %8.2f\n", label.c_str(), ours, baseline, ours / baseline);
+        std::printf("%-62s %12.3f %12.3f %8.2f\n", label.c_str(), ours, baseline, ours / baseline);
         bench::AppendTableRow(label, ours, baseline, "ns", goal);
     };
-    row("step event per instance, 100,000 vs 1,000", largeEach, smallEach, "at most 1.2x");
-    row("step event vs Lua method call, 1,000 instances", smallEach, luaSmall, "at most 2x");
-    row("step event vs Lua method call, 100,000 instances", largeEach, luaLarge, "at most 2x");
+    // The invisible rooms are 1 and 2, the visible ones 3 and 4.
+    for (const int32_t smallRoom : {1, 3}) {
+        const int32_t largeRoom = smallRoom + 1;
+        const double small = times.Find(Name(smallRoom));
+        const double large = times.Find(Name(largeRoom));
+        if (small <= 0 || large <= 0) continue;
+        const double smallEach = (small - empty) / kSmall;
+        const double largeEach = (large - empty) / kLarge;
+        const double luaSmall = times.FindCounter(Name(smallRoom), "lua_ns") / kSmall;
+        const double luaLarge = times.FindCounter(Name(largeRoom), "lua_ns") / kLarge;
+        const std::string kind = kVisible[smallRoom] ? ", visible" : ", invisible";
+        row("step event per instance, 100,000 vs 1,000" + kind, largeEach, smallEach, "at most 1.2x");
+        row("step event vs Lua method call, 1,000 instances" + kind, smallEach, luaSmall, "at most 2x");
+        row("step event vs Lua method call, 100,000 instances" + kind, largeEach, luaLarge, "at most 2x");
+    }
     const double hugeMiB = times.FindCounter(Name(2), "huge_mib");
     const double largeRecordsMiB = double(kLarge) * sizeof(CInstance) / (1 << 20);
     const double largeMapsMiB = double(kLarge) * sizeof(SlotMap) / (1 << 20);
@@ -271,7 +287,7 @@ int main(int argc, char** argv)
 {
     if (!bench::PinToCurrentCpu()) std::fprintf(stderr, "note: the program could not be kept on one CPU\n");
     // The rooms' repetitions run interleaved, so that a change of the machine's load meets all
-    // three rooms alike (each repetition enters its room again).
+    // every room alike (each repetition enters its room again).
     std::vector<char*> arguments(argv, argv + argc);
     std::string interleave = "--benchmark_enable_random_interleaving=true";
     arguments.insert(arguments.begin() + 1, interleave.data());

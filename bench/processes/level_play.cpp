@@ -17,8 +17,11 @@
 // GS_PLAY_ROAD=levelselect takes the player's road to the room instead of entering it straight from
 // room_intro, at the game's pace: chapter 1's level select, as the pause menu's "Level Select" opens
 // it, with the levels before the room done and the marker on the room, chosen with Enter (the
-// radial-blur transition, then the room the select starts). On the way it prints the peak and
-// resident memory as each screen is left. With any GS_PLAY_ROAD (direct: straight from room_intro)
+// radial-blur transition, then the room the select starts). GS_PLAY_ROAD=newgame takes the road a
+// player starting the game takes to that select: Enter on the title's "new game", on the new-game
+// menu's chapter select of the normal game and on chapter 1 in the hub, the last level played
+// being the room (the levels before it done), then the select the same way. On the way it prints
+// the peak and resident memory as each screen is left. With any GS_PLAY_ROAD (direct: straight from room_intro)
 // the peaks printed at the marks are the room's own: the peak starts again as the room is entered.
 // The exit status is 1 when the game did not start or the room was not entered.
 #include <algorithm>
@@ -128,16 +131,63 @@ bool RunFramesUntil(int most, Done done)
 
 bool LeftTitleRoom() { return RoomsState_Get().currentRoomIndex != game_room::room_intro; }
 
+// room_big is chapter 1's last level.
+constexpr int kChapter = 1;
+constexpr int kRoomBigLevel = 14;
+
 // Chapter 1's level select with the levels before the room done and the marker on it, then Enter:
 // the blur, then the room. False when the room is not room_big or a screen did not come.
 bool LevelSelectRoad(CInstance* globals, int32_t room)
 {
-    constexpr int kChapter = 1;
-    constexpr int kRoomBigLevel = 14;  // room_big is chapter 1's last level
     if (room != game_room::room_big) return false;
     const int level = kRoomBigLevel;
     Cell_Set(Global_Cell(global_slot::softgame_chapter1_levels_complete), double(level));
     if (!bench::OpenLevelSelect(globals, kChapter, level)) return false;
+    if (!RunFramesUntil(kMaxFramesForMenu, [] { return bench::LevelSelectShown(kChapter); })) return false;
+    PrintResident("level select");
+    Tap(globals, kVkEnter);
+    if (!RunFramesUntil(kMaxFramesToStart, LeftTitleRoom)) return false;
+    PrintResident("blur");
+    return RoomsState_Get().currentRoomIndex == room;
+}
+
+// The title as a player leaves it: Enter on "new game", Enter on the normal game's chapter select,
+// Enter on chapter 1 in the hub, and, once its level select is shown with the marker on the room
+// (the levels before it done), Enter: the blur, then the room. False when the room is not room_big
+// or a screen did not come.
+bool NewGameRoad(CInstance* globals, int32_t room)
+{
+    namespace slot = instance_slot;
+    if (room != game_room::room_big) return false;
+    if (!bench::SetLastLevelPlayed(kChapter, kRoomBigLevel)) return false;
+    Cell_Set(Global_Cell(global_slot::chapter1_unlocked), 1.0);
+    Cell_Set(Global_Cell(global_slot::softgame_chapter1_levels_complete), double(kRoomBigLevel));
+    Cell_Set(Global_Cell(global_slot::goto_levelselect), 0.0);
+    CallNamed(globals, "room_goto", double(game_room::room_intro));
+    Run_FrameTick();
+    if (RoomsState_Get().currentRoomIndex != game_room::room_intro) return false;
+    // A menu takes input while it is active (and, where it has them, its controls are on).
+    const auto active = [](const char* object) {
+        const CInstance* menu = bench::FirstInstanceOf(object);
+        return menu && bench::RealOf(menu, slot::active) > 0.5;
+    };
+    const auto takesInput = [&active](const char* object) {
+        return active(object) && bench::RealOf(bench::FirstInstanceOf(object), slot::controls) > 0.5;
+    };
+    const auto titleShown = [] {
+        const CInstance* title = bench::FirstInstanceOf("obj_title");
+        return title && bench::RealOf(title, slot::controls) > 0.5 && bench::RealOf(title, slot::wait) < 0.5 &&
+               Cell_TextIs(Target_Get(double(title->id), slot::currentScreen).value, "title");
+    };
+    if (!RunFramesUntil(kMaxFramesForMenu, titleShown)) return false;
+    PrintResident("title");
+    Tap(globals, kVkEnter);
+    if (!RunFramesUntil(kMaxFramesForMenu, [&] { return takesInput("obj_newgame_select"); })) return false;
+    PrintResident("new game");
+    Tap(globals, kVkEnter);
+    if (!RunFramesUntil(kMaxFramesForMenu, [&] { return active("obj_softmode_chapter_controller"); })) return false;
+    PrintResident("chapter select");
+    Tap(globals, kVkEnter);
     if (!RunFramesUntil(kMaxFramesForMenu, [] { return bench::LevelSelectShown(kChapter); })) return false;
     PrintResident("level select");
     Tap(globals, kVkEnter);
@@ -180,6 +230,9 @@ int main(int argc, char** argv)
     if (road && std::strcmp(road, "levelselect") == 0) {
         FrameTick_SetWaiting(true);
         if (!LevelSelectRoad(globals, room)) return Fail("the road through the level select was not taken");
+    } else if (road && std::strcmp(road, "newgame") == 0) {
+        FrameTick_SetWaiting(true);
+        if (!NewGameRoad(globals, room)) return Fail("the road through the title's new game was not taken");
     } else if (!EnterRoom(room)) {
         return Fail("the room was not entered");
     }

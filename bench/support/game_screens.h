@@ -126,9 +126,10 @@ inline std::string LevelSelectObject(int chapter) { return "obj_softgame_chapter
 // it unlocked, as they are for a player who has reached it. Frames are then run until the title's
 // passage has opened the chapter hub (a few frames in). False when the title room was not entered
 // or no hub opened.
-inline bool OpenLevelSelect(CInstance* globals, int chapter, int level)
+// The progress of a player who last played the chapter's level (the chapters before it open, the
+// normal game), once the save file the game reads as it starts is in: false when it did not come.
+inline bool SetLastLevelPlayed(int chapter, int level)
 {
-    constexpr int kMaxFramesToOpen = 30;
     // The save file is read as the game starts, without waiting: what it holds of the last level
     // played comes in a few frames later and would overwrite the request's.
     constexpr int kMaxFramesToLoad = 600;
@@ -140,6 +141,13 @@ inline bool OpenLevelSelect(CInstance* globals, int chapter, int level)
     if (chapter > 2) Cell_Set(Global_Cell(global_slot::chapter2_unlocked), 1.0);
     Cell_Set(Global_Cell(global_slot::last_chapter), double(chapter));
     Cell_Set(Global_Cell(global_slot::last_level), double(level));
+    return true;
+}
+
+inline bool OpenLevelSelect(CInstance* globals, int chapter, int level)
+{
+    constexpr int kMaxFramesToOpen = 30;
+    if (!SetLastLevelPlayed(chapter, level)) return false;
     Cell_Set(Global_Cell(global_slot::goto_levelselect), 1.0);
     CallNamed(globals, "room_goto", double(game_room::room_intro));
     Run_FrameTick();

@@ -56,8 +56,10 @@ struct InstanceList {
 private:
     // How many elements ahead of the visited one a walk asks for, from how many elements on (a
     // shorter list's records stay in the caches from one walk to the next), and how many lines of
-    // each the default fetch asks for.
-    static constexpr size_t kWalkAhead = 16;
+    // each the default fetch asks for. The room walks' visits take a few nanoseconds each, so the
+    // lines are asked for some hundreds of nanoseconds ahead: a memory access on a loaded machine
+    // takes longer than sixteen such visits.
+    static constexpr size_t kWalkAhead = 48;
     static constexpr size_t kPrefetchFrom = 2048;
     static constexpr size_t kHotLines = 8;
     static constexpr size_t kLine = 64;

@@ -74,7 +74,7 @@ ScriptValue* QMObjectBase::SlotSlow(int32_t id)
     return cell;
 }
 
-ScriptValue* QMObjectBase::PeekSlot(int32_t id) const
+ScriptValue* QMObjectBase::PeekSlotSlow(int32_t id) const
 {
     if (static_cast<uint32_t>(id) < m_denseLimit)
         return &m_denseSlots[id];

@@ -104,7 +104,17 @@ public:
     // for them ahead.
     const void* SlotLookupFields() const { return &m_denseSlots; }
     // The slot's cell when it exists, without creating it; null otherwise (and for ids outside).
-    ScriptValue* PeekSlot(int32_t id) const;
+    // Dense slots and a map cell in its home entry or remembered are found inline, as GetSlot's.
+    ScriptValue* PeekSlot(int32_t id) const
+    {
+        if (static_cast<uint32_t>(id) < m_denseLimit)
+            return &m_denseSlots[id];
+        if (m_slotMap != nullptr && static_cast<uint32_t>(id) < m_slotCount) [[likely]] {
+            if (ScriptValue* cell = m_slotMap->ValueAtHomeOrRemembered(static_cast<uint32_t>(id))) [[likely]]
+                return cell;
+        }
+        return PeekSlotSlow(id);
+    }
     // The element stores of script arrays keep their cells dense: the cell block becomes
     // `capacity` cells (cells dropped are released, new cells unset) and the slot count is cut to
     // it when larger. The slot map of an object that had one is released first.
@@ -138,6 +148,7 @@ private:
     friend void QMObjectBase_DeletePooled();
 
     ScriptValue* SlotSlow(int32_t id);
+    ScriptValue* PeekSlotSlow(int32_t id) const;
     void ReleaseDenseSlots();
     void ReleaseSlotMap();
     void SetDenseSlots(ScriptValue* slots, uint32_t count);

@@ -8,6 +8,7 @@
 // but hash apart, and are two entries.
 //
 // Clearing or destroying a map destroys the maps and lists its marked values name (ds_value.h).
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -73,6 +74,32 @@ public:
         if (Node* const node = RememberedText(key); node != nullptr)
             return &node->pair;
         return nullptr;
+    }
+    // Find's answer where it needs no call: a text key as FindHeldText answers it, or a whole
+    // number the whole-number table keeps under `precision` (the current one); null when Find
+    // must be asked.
+    DsMapPair* FindHeld(const ScriptValue& key, double precision) const
+    {
+        if (key.kindWord != ValueKind::Real)
+            return FindHeldText(key);
+        Node* const node = KeptWhole(key, precision);
+        return node != nullptr ? &node->pair : nullptr;
+    }
+    // Set with no old value wanted of a whole number the whole-number table keeps under
+    // `precision` (the current one), a real over a real, made here with nothing called; false,
+    // nothing changed, for any other set, which Set then makes.
+    bool SetKeptWhole(const ScriptValue& key, const ScriptValue& value, double precision)
+    {
+        if (key.kindWord != ValueKind::Real)
+            return false;
+        Node* const node = KeptWhole(key, precision);
+        if (node == nullptr || (node->pair.value.kindWord | value.kindWord) != ValueKind::Real)
+            return false;
+        // As SetOther makes it: both keys plain reals of the same bits, both values plain reals.
+        m_lastRealNode = nullptr;
+        DS_CopyBits(node->pair.key, key);
+        DS_CopyBits(node->pair.value, value);
+        return true;
     }
     bool Exists(const ScriptValue& key) const { return Find(key) != nullptr; }
     int32_t Size() const { return m_count; }
@@ -237,6 +264,19 @@ private:
     // KeepWhole records one (the table grows to at most about twice the entry count); the Forget
     // forms drop one node's slot, or every slot.
     static int64_t WholeSlot(const ScriptValue& key);
+    // WholeFound of a real key's WholeSlot under `precision`, inline; null for a key that is not a
+    // whole number in the table's range.
+    Node* KeptWhole(const ScriptValue& key, double precision) const
+    {
+        const double real = key.real;
+        if (!(real >= 0 && real < 2147483648.0) || std::signbit(real))
+            return nullptr;
+        const auto whole = static_cast<int64_t>(real);
+        if (static_cast<double>(whole) != real || whole >= static_cast<int64_t>(m_wholeSize) ||
+            precision != m_wholePrecision)
+            return nullptr;
+        return m_whole[whole];
+    }
     Node* WholeFound(int64_t slot) const;
     void KeepWhole(int64_t slot, Node* node) const;
     void ForgetWhole(const Node* node);

@@ -48,7 +48,8 @@ GS_GENERAL_PATH void SetSlow(ScriptValue&, CInstance*, CInstance*, int32_t argc,
 }
 
 // The map named last is set with no call before the map's own (a real over a real by a text key's
-// very record with none at all, CDS_Map::SetText); the rest as SetSlow.
+// very record or by a whole number the map keeps by value with none at all, CDS_Map::SetText and
+// SetKeptWhole); the rest as SetSlow.
 void ds_map_set(ScriptValue& result, CInstance* self, CInstance* other, int32_t argc, Args args)
 {
     DataStructureState* const state = DataStructuresPass.IfBound();
@@ -57,6 +58,8 @@ void ds_map_set(ScriptValue& result, CInstance* self, CInstance* other, int32_t 
     CDS_Map* const map = state->mapPool.GetByReal(args[0]);
     if (map == nullptr) [[unlikely]]
         return SetSlow(result, self, other, argc, args);
+    if (map->SetKeptWhole(args[1], args[2], state->precision))
+        return;
     map->Set(args[1], args[2], nullptr);
 }
 
@@ -174,15 +177,16 @@ GS_GENERAL_PATH void FindValueSlow(ScriptValue& result, CInstance*, CInstance*, 
     DS_ReturnUnmarkedSlot(result, &pair->value);
 }
 
-// A text key kept in a variable, asked of the map named last, and a number found for a number
-// result: answered with no call, so with no registers to save; everything else as FindValueSlow.
+// A text key kept in a variable or a whole number the map keeps by value, asked of the map named
+// last, and a number found for a number result: answered with no call, so with no registers to
+// save; everything else as FindValueSlow.
 void ds_map_find_value(ScriptValue& result, CInstance* self, CInstance* other, int32_t argc, Args args)
 {
     DataStructureState* const state = DataStructuresPass.IfBound();
     if (argc < 2 || state == nullptr || args[0].kindWord != ValueKind::Real) [[unlikely]]
         return FindValueSlow(result, self, other, argc, args);
     const CDS_Map* const map = state->mapPool.GetByReal(args[0]);
-    const DsMapPair* const pair = map != nullptr ? map->FindHeldText(args[1]) : nullptr;
+    const DsMapPair* const pair = map != nullptr ? map->FindHeld(args[1], state->precision) : nullptr;
     if (pair == nullptr) [[unlikely]]
         return FindValueSlow(result, self, other, argc, args);
     if (pair->value.NeedsRelease() || result.NeedsRelease()) [[unlikely]]

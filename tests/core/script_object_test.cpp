@@ -157,6 +157,30 @@ TEST_F(ScriptObjectTest, SlotIdOutsideTheObjectIsRefusedAndGivesAScratchZero)
     EXPECT_EQ(mapped->PeekSlot(4), nullptr);
 }
 
+// A peek makes nothing and raises nothing: ids outside the object, and ids inside it never used,
+// answer null on a dense object and on one whose map holds every other id (so that the home entry
+// of an id asked for holds another), while the ids used answer their cells.
+TEST_F(ScriptObjectTest, PeekAnswersTheCellsMadeAndNullForEveryOtherIdAndMakesNothing)
+{
+    constexpr uint32_t kSlots = 16;
+    QMObjectBase* dense = Alloc(kSlots, ValueKind::Unset, true);
+    QMObjectBase* mapped = NewMapObject(kSlots, ValueKind::Unset);
+    std::map<int32_t, ScriptValue*> made;
+    for (int32_t id = 1; id < static_cast<int32_t>(kSlots); id += 2) made[id] = mapped->GetSlot(id);
+    const int32_t usedBefore = CoreProcess_Get().valuePool.UsedCount();
+    const int32_t ids[] = {0, 1, 2, 7, 8, 9, 14, 15, 16, 17, 24, -1, INT32_MIN, INT32_MAX};
+    for (const int32_t id : ids) {
+        SCOPED_TRACE(id);
+        const bool inside = id >= 0 && id < static_cast<int32_t>(kSlots);
+        EXPECT_EQ(dense->PeekSlot(id), inside ? dense->DenseSlots() + id : nullptr);
+        const auto known = made.find(id);
+        EXPECT_EQ(mapped->PeekSlot(id), known == made.end() ? nullptr : known->second);
+    }
+    EXPECT_EQ(CoreProcess_Get().valuePool.UsedCount(), usedBefore);
+    EXPECT_EQ(mapped->GetSlotMap()->Count(), static_cast<int32_t>(made.size()));
+    EXPECT_TRUE(Raised().empty());
+}
+
 TEST_F(ScriptObjectTest, SlotIdOutsideTheObjectIsAFatalErrorOutsideCaughtMode)
 {
     TestProcessExit_Install(nullptr);

@@ -39,7 +39,10 @@ protected:
     //   destroy, create, size, first, called by id;
     // - maps: A and B (made at the start; create names a new map), I (the int32 0), S (the text "0"),
     //   N (NaN), Q (7, never made);
-    // - keys: k and o (texts "key" and "other"), kf ("key" with a flag on its value), 3 (a real);
+    // - keys: k and o (texts "key" and "other"), kf ("key" with a flag on its value), 3 (a real),
+    //   n:<number> (a real; a whole number in int32's range is an int32 of that value on the run
+    //   that misses the quick roads, which it finds as the real);
+    // - precision <epsilon>: ds_set_precision;
     // - values: a number, 's:<text>' (one record per text for the whole run), u (undefined),
     //   i64:<n>, L (the list made at the start, for addlist and replacelist).
     class QuickCallsRun {
@@ -100,6 +103,11 @@ protected:
         {
             if (name == "3")
                 return Real(3);
+            if (name.rfind("n:", 0) == 0) {
+                const double number = std::stod(name.substr(2));
+                const bool whole = number == std::floor(number) && !std::signbit(number) && number < 2147483648.0;
+                return m_quick || !whole ? Real(number) : Held(ScriptValue::MakeInt32(static_cast<int32_t>(number)));
+            }
             const Held& record = name == "o" ? m_other : m_key;
             Held key = m_quick ? record : Text(TextOf(*record).c_str());
             if (name == "kf")
@@ -154,6 +162,8 @@ protected:
                 return CallHandler("ds_map_find_value", {Map(w[1]), key()}, op == "find*");
             if (op == "find1")   // too few arguments
                 return CallHandler("ds_map_find_value", {Map(w[1])}, false);
+            if (op == "precision")
+                return QuickCallsDescribe(*Call("ds_set_precision", {Real(std::stod(w[1]))}));
             if (op == "create") {
                 m_maps[w[1] == "A" ? 0 : 1] = Call("ds_map_create", {});
                 return QuickCallsDescribe(*m_maps[w[1] == "A" ? 0 : 1]);
@@ -250,6 +260,25 @@ TEST_F(DsMapQuickCallsTest, CallsByAKeysOwnRecordAnswerAsCallsThatMissEveryQuick
          "0 0 0 1 | sizes 1 0 list 1 |", nullptr},
         {"a real key beside the text key", {"set A 3 1", "set A k 2", "find A 3", "set A 3 4", "find A k", "find A 3"},
          "0 0 1 0 2 4 | sizes 2 0 list 1 |", nullptr},
+        {"whole-number keys set and found again and again",
+         {"set A n:3 1", "set A n:3 2", "find A n:3", "set A n:0 5", "find A n:0", "set A n:3 2.5", "find A n:3",
+          "find A n:4", "set B n:3 7", "find A n:3", "find B n:3"},
+         "0 0 2 0 5 0 2.5 - 0 2.5 7 | sizes 2 1 list 1 |", nullptr},
+        {"a text and a nested list at whole-number keys, found, then reals set over them",
+         {"set A n:3 s:stored", "find A n:3", "set A n:3 4", "find A n:3", "addlist A n:5 L", "find A n:5",
+          "set A n:5 6", "find A n:5", "clear A", "find A n:3", "find A n:5"},
+         "0 'stored' 0 4 1 0 0 6 - - - | sizes 0 0 list 1 | 'stored' x0", nullptr},
+        {"a whole-number key deleted, and set and found again",
+         {"set A n:7 1", "find A n:7", "delete A n:7", "find A n:7", "set A n:7 2", "find A n:7", "size A"},
+         "0 1 - - 0 2 1 | sizes 1 0 list 1 |", nullptr},
+        {"keys that are no whole numbers in the table's range beside whole ones",
+         {"set A n:2.5 1", "find A n:2.5", "find A n:2", "set A n:-1 2", "find A n:-1", "set A n:3000000000 3",
+          "find A n:3000000000", "set A n:100000 4", "find A n:100000", "set A n:2 5", "find A n:2.5", "find A n:2"},
+         "0 1 - 0 2 0 3 0 4 0 1 5 | sizes 5 0 list 1 |", nullptr},
+        {"whole-number keys found under another precision",
+         {"set A n:3 1", "set A n:4 2", "find A n:3", "precision 0.5", "find A n:3", "set A n:4 3", "find A n:4",
+          "precision 1e-8", "find A n:4", "set A n:3 5", "find A n:3"},
+         "0 0 1 - 1 0 3 - 3 0 5 | sizes 2 0 list 1 |", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -112,6 +112,38 @@ TEST_F(RoomRenderTest, WithMoreInstancesThanObjectsTheOnlyObjectWithDrawEventsSt
     EXPECT_EQ(log, expected);
 }
 
+// More instances than objects, with the Draw event only where a child finds it through its
+// parent, or nowhere: the walk runs the inherited handler on every visible child, deepest first,
+// and with no handler anywhere runs none.
+TEST_F(RoomRenderTest, WithMoreInstancesThanObjectsADrawHandlerFoundThroughAParentRunsOnEveryChild)
+{
+    for (const bool handled : {true, false}) {
+        SCOPED_TRACE(handled);
+        log.clear();
+        room_test::RoomWorld here;
+        event_test::ObjectRecord base = Object("base");
+        if (handled) {
+            const int32_t code = here.Bind([this](CInstance* self, CInstance*) {
+                log.push_back(std::to_string(self->objectIndex) + ":" + std::to_string(int(self->depth)));
+            });
+            On(base, EventType::Draw, DrawEvent::Draw, code);
+        }
+        ASSERT_TRUE(here.Load({Object("plain"), base, Object("child", 1)}));
+        for (int i = 0; i < 3; ++i) here.Make(0);
+        ASSERT_NE(here.room.CreateInstanceAtDepth(0, 0, 5.0f, 2), nullptr);
+        ASSERT_NE(here.room.CreateInstanceAtDepth(0, 0, 9.0f, 2), nullptr);
+        CInstance* hidden = here.room.CreateInstanceAtDepth(0, 0, 7.0f, 2);
+        ASSERT_NE(hidden, nullptr);
+        hidden->visible = false;
+        here.Make(1);
+
+        Room_Draw();
+        const std::vector<std::string> expected =
+            handled ? std::vector<std::string>{"2:9", "2:5", "1:0"} : std::vector<std::string>{};
+        EXPECT_EQ(log, expected);
+    }
+}
+
 TEST_F(RoomRenderTest, InstancesDrawDeepestFirst)
 {
     ASSERT_TRUE(world.Load({Logger("near", {DrawEvent::Draw}), Logger("far", {DrawEvent::Draw})}));

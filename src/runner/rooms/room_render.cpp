@@ -81,6 +81,9 @@ struct PlainRun {
     PlainPart part;
     BatchQuadRoom room;
     bool roomy = true;                  // false: one instance alone, each quad a request of its own
+    // False when no object has a draw handler as the walk begins: no game code runs in the walk
+    // then, so none can give an object one, and the instances' objects need not be read.
+    bool drawHandlers = true;
 
     void Forget()
     {
@@ -169,7 +172,7 @@ bool PerformOnDrawable(CGameRoom& room, int32_t type, int32_t number, BeforeFirs
 
 void DrawInstance(CInstance& instance, bool floorSimpleFrame, PlainRun& run)
 {
-    if (HasEvent(instance, EventType::Draw, DrawEvent::Draw)) {
+    if (run.drawHandlers && HasEvent(instance, EventType::Draw, DrawEvent::Draw)) {
         run.room.GiveBack();
         Event_Perform(&instance, &instance, EventType::Draw, DrawEvent::Draw);
         run.Forget();
@@ -197,14 +200,17 @@ void DrawInstances(CGameRoom& room)
 {
     const bool mode3D = Transform_State().mode3D;
     PlainRun run;
+    run.drawHandlers = !NoObjectHasEvent(room, EventType::Draw, DrawEvent::Draw);
     room.activeInstances.WalkBackPreviousBefore([&](CInstance* instance) {
         if (!Drawable(*instance)) return;
         if (mode3D) SetDrawDepth(std::min(instance->depth, kDeepestDrawDepth));
         DrawInstance(*instance, false, run);
-    }, [](const CInstance* instance) {
-        // The flags: most walks of a crowded room skip most of it.
+    }, [&run](const CInstance* instance) {
+        // The flags (most walks of a crowded room skip most of it) and the sprite index in their
+        // line, and where the object lies when a draw handler may be found through it.
         __builtin_prefetch(&instance->markedForDestruction);
         __builtin_prefetch(&instance->visible);
+        if (run.drawHandlers) __builtin_prefetch(&instance->object);
     });
     run.room.GiveBack();
     GraphicsFlush();
@@ -454,6 +460,7 @@ void Room_DrawInstancesTiles(CGameRoom& room, const IntRect& region)
     size_t tile = 0;
     float particles = ParticleSystem_MaxDrawDepth();
     PlainRun run;
+    run.drawHandlers = !NoObjectHasEvent(room, EventType::Draw, DrawEvent::Draw);
     for (;;) {
         // A draw event may add or delete tiles: the count is read again at every step.
         const bool tilesLeft = tile < room.tiles.size();
