@@ -601,6 +601,9 @@ Sight SightNow(GameChild& game)
     return sight;
 }
 
+// The screen as it is in the frame being played (a person's view of what moves).
+Screen g_screenNow{};
+
 // A person who knows only the screen remembers the walls it has seen drawn once the view has moved
 // on from them (a view that follows the body in a larger room), until it sees them painted.
 std::vector<Point> g_wallsSeen;
@@ -611,7 +614,15 @@ std::vector<Point> g_wallsSeen;
 std::vector<Point> Seen(Target kind, const std::vector<Point>& now)
 {
     if (!g_seen) return now;
-    if (kind == Rails || kind == TurtleQuarters) return g_seen->targets[kind].empty() ? std::vector<Point>{} : now;
+    if (kind == Rails || kind == TurtleQuarters) {
+        if (g_seen->targets[kind].empty()) return {};
+        if (!g_style.onScreenOnly) return now;
+        // A person follows those it sees on the screen now.
+        std::vector<Point> shown;
+        for (const Point& place : now)
+            if (g_screenNow.Shows(place, kShownReach)) shown.push_back(place);
+        return shown;
+    }
     const auto near = [](Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y) <= kGlideStep; };
     std::vector<Point> known = g_seen->targets[kind];
     if (kind == Walls && g_style.onScreenOnly) {
@@ -788,6 +799,7 @@ public:
             m_expected = ExpectedSight(m_seen[then], m_seen[before]);
             g_seen = &m_expected;
         }
+        if (CInstance* any = m_game.Find(obj::obj_globalvars)) g_screenNow = ScreenNow(any);
         Decide();
         g_seen = nullptr;
         PointAtChapterThreeLevel(m_game);
