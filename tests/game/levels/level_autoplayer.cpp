@@ -25,6 +25,7 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "core/game_state.h"
+#include "runner/rooms/room.h"
 #include "runner/rooms/room_render.h"
 #include "runner/rooms/view_update.h"
 
@@ -68,6 +69,13 @@ constexpr double kShellReach = 40.0;
 constexpr double kTurtleCharging = 1.0;
 constexpr double kTurtleFrenzy = 2.0;
 constexpr double kRingReachInAReactionTime = 200.0;
+// How much larger than at rest a turtle's middle is drawn before a person sees it swell, and how
+// far outside a quarter's outer corner a person goes to score it (the head scores a quarter within
+// 28 pixels of it).
+constexpr double kSwellingSeen = 1.0;
+constexpr double kBesideTheCorner = 12.0;
+// Half the head's box.
+constexpr double kHeadHalf = 16.0;
 // The same for the collision shape of a lethal line, fence or circle (as a circle round the head).
 constexpr double kHazardReach = 40.0;
 // How far beyond a hunting electric circle's radius the head keeps.
@@ -185,21 +193,49 @@ bool DrawnAsAWall(const Record& record)
     return record.type == 33.0 || (record.type >= 1.0 && record.type <= 6.0 && record.type == std::floor(record.type));
 }
 
-// `drawnWallsLeft`: of the records, only those not drawn as walls (a camera's, for one).
-std::vector<Point> WallTargets(GameChild& game, bool drawnWallsLeft = false)
+// A triangle (types 3 to 6) stands on its apex, its base 40 pixels away: below it (3), above it
+// (4), to its right (5) or to its left (6), 40 pixels wide.
+bool IsTriangle(const Record& record) { return record.type >= 3.0 && record.type <= 6.0; }
+person_route::Solid TriangleSolid(const Record& record)
+{
+    constexpr double kHalfBase = 20.0;
+    const double type = record.type;
+    if (type == 3.0 || type == 4.0)
+        return {{record.x, record.y + (type == 3.0 ? kHalfBase : -kHalfBase)}, kHalfBase, kHalfBase, false};
+    return {{record.x + (type == 5.0 ? kHalfBase : -kHalfBase), record.y}, kHalfBase, kHalfBase, false};
+}
+
+// An unpainted wall record is drawn when its controller draws it (in view) and, in a group that
+// fades in, once the group's alpha has risen above nothing.
+bool DrawnUnpainted(CInstance* layer, const Record& record, int index)
+{
+    if (ListValue(layer, Self_Real(layer, slot::draw), index) < 0.5) return false;
+    const std::optional<double> animation = ElementOf(layer, slot::group_anim_type, int(record.group));
+    const std::optional<double> alpha = ElementOf(layer, slot::group_alpha, int(record.group));
+    return !animation || *animation != 1.0 || (alpha && *alpha > 0.0);
+}
+
+// `drawnOnly`: of the records, only those drawn now (what a person sees of them); `drawnWallsLeft`:
+// only those not drawn as walls (a camera's, for one).
+std::vector<Point> WallTargets(GameChild& game, bool drawnOnly = false, bool drawnWallsLeft = false)
 {
     std::vector<Point> targets;
     CInstance* layer = RunningLayer(game);
     // The walls come in one record a step. A group painted out before the spawn walk has reached
     // its subgroups' records never opens them (no player paints that fast): the head waits for the
-    // walk to end, and paints only the walls that are shown.
+    // walk to end (the walls are seen coming in), and paints only the walls that are shown; a
+    // person, of those, the ones drawn.
     if (layer && Self_Real(layer, slot::spawn_count) >= Self_Real(layer, slot::num)) {
-        for (const Record& record : RecordsOf(layer)) {
+        const std::vector<Record> records = RecordsOf(layer);
+        for (size_t i = 0; i < records.size(); ++i) {
+            const Record& record = records[i];
             if (record.painted || !record.spawned || !Counted(record) || StandsForASpitter(record)) continue;
             if (drawnWallsLeft && DrawnAsAWall(record)) continue;
+            if (drawnOnly && !DrawnUnpainted(layer, record, int(i))) continue;
             const std::optional<double> open = ElementOf(layer, slot::group_active, int(record.group));
             if (!open || *open < 0.5) continue;
-            targets.push_back(Centre(record));
+            // A person goes for the middle of the triangle drawn; the glide for its cell.
+            targets.push_back(g_style.personsPace && IsTriangle(record) ? TriangleSolid(record).centre : Centre(record));
         }
     }
     for (CInstance* wall : InstancesOf(game, obj::obj_wallParent_multi)) {
@@ -225,13 +261,22 @@ std::vector<person_route::Solid> SolidsNow(GameChild& game)
 {
     std::vector<person_route::Solid> solids;
     if (CInstance* layer = RunningLayer(game))
-        for (const Record& record : RecordsOf(layer))
-            if (record.spawned && Counted(record) && StandsForAWall(record))
+        for (const Record& record : RecordsOf(layer)) {
+            if (!record.spawned || !Counted(record)) continue;
+            if (IsTriangle(record))
+                solids.push_back(TriangleSolid(record));
+            else if (StandsForAWall(record))
                 solids.push_back({Centre(record), HalfSize(record), HalfSize(record), IsCircle(record)});
+        }
     for (CInstance* wall : InstancesOf(game, obj::obj_wallParent_multi)) {
         if (NeverPainted(wall)) continue;
         const double halfWidth = (wall->bbox.right - wall->bbox.left) / 2.0, halfHeight = (wall->bbox.bottom - wall->bbox.top) / 2.0;
         solids.push_back({{(wall->bbox.left + wall->bbox.right) / 2.0, (wall->bbox.top + wall->bbox.bottom) / 2.0}, halfWidth, halfHeight, false});
+    }
+    // A turtle's shell pushes the head out: the head goes round it to reach a quarter's far side.
+    for (CInstance* turtle : InstancesOf(game, obj::obj_turtle_multi)) {
+        const double size = Self_Real(turtle, slot::shellSize);
+        solids.push_back({{turtle->x + size, turtle->y + size}, size, size, false});
     }
     return solids;
 }
@@ -252,7 +297,23 @@ std::vector<Point> PawnTargets(GameChild& game)
     return targets;
 }
 
-// Turtle quarters the head has not scored yet.
+// Where a person scores a quarter from: beside its outer corner, or beside one of its outer sides
+// where a shell against the room's edge leaves no room at the corner.
+Point BesideTheQuarter(CInstance* any, Point centre, double outX, double outY)
+{
+    const double width = Builtin_Real(any, var::room_width), height = Builtin_Real(any, var::room_height);
+    const auto inside = [&](Point at) {
+        return at.x >= kHeadHalf && at.y >= kHeadHalf && at.x <= width - kHeadHalf && at.y <= height - kHeadHalf;
+    };
+    for (const Point at : {Point{centre.x + outX, centre.y + outY}, Point{centre.x + outX, centre.y}, Point{centre.x, centre.y + outY}})
+        if (inside(at)) return at;
+    return {std::clamp(centre.x + outX, kHeadHalf, width - kHeadHalf), std::clamp(centre.y + outY, kHeadHalf, height - kHeadHalf)};
+}
+
+// Turtle quarters the head has not scored yet (drawn filled; a scored one is drawn as an outline).
+// The glide goes to the quarter's outer half: the shell's middle kills the head that comes into
+// it. A person, whom the shell pushes out, goes to just outside the quarter's outer corner, near
+// enough to score it.
 std::vector<Point> TurtleTargets(GameChild& game)
 {
     std::vector<Point> targets;
@@ -262,14 +323,28 @@ std::vector<Point> TurtleTargets(GameChild& game)
             const std::optional<double> scored = ElementOf(turtle, slot::shellScored, quarter);
             const std::optional<double> x = ElementOf(turtle, slot::shellX, quarter);
             const std::optional<double> y = ElementOf(turtle, slot::shellY, quarter);
-            // The quarter's outer half: the shell's middle kills the head that comes into it.
+            if (!scored || *scored > 0.5 || !x || !y) continue;
             const Point middle = {turtle->x + size, turtle->y + size};
             const Point centre = {*x + size / 2, *y + size / 2};
-            if (scored && *scored < 0.5 && x && y)
+            const double outX = centre.x < middle.x ? -1.0 : 1.0, outY = centre.y < middle.y ? -1.0 : 1.0;
+            if (g_style.personsPace)
+                targets.push_back(BesideTheQuarter(turtle, centre, outX * (size / 2 + kBesideTheCorner), outY * (size / 2 + kBesideTheCorner)));
+            else
                 targets.push_back({centre.x + (centre.x - middle.x) * 0.75, centre.y + (centre.y - middle.y) * 0.75});
         }
     }
     return targets;
+}
+
+// What the screen shows of a turtle about to fire its rings: its middle swelling (drawn larger than
+// at rest while it charges a ring), or the frenzy's look (its middle drawn turning) while it moves.
+bool RingsShown(CInstance* turtle)
+{
+    const double restingHalf = Self_Real(turtle, slot::shellSize) / 2;
+    const double drawnHalf = restingHalf - Self_Real(turtle, slot::grow) + Self_Real(turtle, slot::growth);
+    const bool swelling = drawnHalf > restingHalf + kSwellingSeen;
+    const bool moving = std::hypot(turtle->x - Builtin_Real(turtle, var::xprevious), turtle->y - Builtin_Real(turtle, var::yprevious)) > 0;
+    return swelling || (Self_Real(turtle, slot::panic) > 0.5 && moving);
 }
 
 // The enemies the second body destroys by touching them.
@@ -322,7 +397,8 @@ std::vector<Danger> DangersNow(GameChild& game, bool hardBody, bool reactsLate =
         // A turtle swells for two seconds before it fires a ring from its middle, and fires one a
         // second in its frenzy: a player who would see the ring too late to dodge it keeps back.
         const double mode = Self_Real(turtle, slot::mode);
-        const bool ringsComing = reactsLate && (mode == kTurtleCharging || mode == kTurtleFrenzy);
+        const bool ringsComing =
+            reactsLate && (g_style.onScreenOnly ? RingsShown(turtle) : mode == kTurtleCharging || mode == kTurtleFrenzy);
         dangers.push_back({{turtle->x + size, turtle->y + size}, ringsComing ? kRingReachInAReactionTime : kShellReach, double(turtle->id)});
     }
     for (const Point& goon : polygon_goons::GoonPlaces(game)) dangers.push_back({goon, polygon_goons::kGoonReach});
@@ -411,9 +487,8 @@ constexpr RingRule kRingRules[] = {
     {"obj_lethal_seeker_slow", Keep::Inside, Keep::Outside},
     {"obj_lethal_circle_seeker_line", Keep::Inside, Keep::Outside},
 };
-// How far inside (or outside) its ring's edge a body keeps, and half the head's box.
+// How far inside (or outside) its ring's edge a body keeps.
 constexpr double kRingMargin = 32.0;
-constexpr double kHeadHalf = 16.0;
 
 struct Ring {
     Point at;
@@ -530,10 +605,18 @@ Sight SightNow(GameChild& game)
                 {RingsNow(game, false), RingsNow(game, true)},
                 HazardsNow(game),
                 PreyPlacesNow(game),
-                {PowerUpPlaces(game), RailHeads(game), PaintPathTargets(game), WallTargets(game), TurtleTargets(game), PawnTargets(game)}};
+                {PowerUpPlaces(game), RailHeads(game), PaintPathTargets(game), WallTargets(game, g_style.onScreenOnly), TurtleTargets(game),
+                 PawnTargets(game)}};
     if (g_style.onScreenOnly) KeepWhatTheScreenShows(game, sight);
     return sight;
 }
+
+// The screen as it is in the frame being played (a person's view of what moves).
+Screen g_screenNow{};
+
+// A person who knows only the screen remembers the walls it has seen drawn once the view has moved
+// on from them (a view that follows the body in a larger room), until it sees them painted.
+std::vector<Point> g_wallsSeen;
 
 // A player who reacts late goes only for the places it has seen: of the places there now, those
 // it saw a reaction time ago. A rail's head and a turtle move: once seen, they are followed. What
@@ -541,12 +624,26 @@ Sight SightNow(GameChild& game)
 std::vector<Point> Seen(Target kind, const std::vector<Point>& now)
 {
     if (!g_seen) return now;
-    if (kind == Rails || kind == TurtleQuarters) return g_seen->targets[kind].empty() ? std::vector<Point>{} : now;
+    if (kind == Rails || kind == TurtleQuarters) {
+        if (g_seen->targets[kind].empty()) return {};
+        if (!g_style.onScreenOnly) return now;
+        // A person follows those it sees on the screen now.
+        std::vector<Point> shown;
+        for (const Point& place : now)
+            if (g_screenNow.Shows(place, kShownReach)) shown.push_back(place);
+        return shown;
+    }
+    const auto near = [](Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y) <= kGlideStep; };
+    std::vector<Point> known = g_seen->targets[kind];
+    if (kind == Walls && g_style.onScreenOnly) {
+        for (const Point& place : known)
+            if (std::none_of(g_wallsSeen.begin(), g_wallsSeen.end(), [&](Point then) { return then.x == place.x && then.y == place.y; }))
+                g_wallsSeen.push_back(place);
+        known = g_wallsSeen;
+    }
     std::vector<Point> seen;
     for (const Point& place : now)
-        if (std::any_of(g_seen->targets[kind].begin(), g_seen->targets[kind].end(),
-                        [&](Point then) { return std::hypot(then.x - place.x, then.y - place.y) <= kGlideStep; }))
-            seen.push_back(place);
+        if (std::any_of(known.begin(), known.end(), [&](Point then) { return near(then, place); })) seen.push_back(place);
     return seen;
 }
 
@@ -721,6 +818,7 @@ public:
             m_expected = ExpectedSight(m_seen[then], m_seen[before]);
             g_seen = &m_expected;
         }
+        if (CInstance* any = m_game.Find(obj::obj_globalvars)) g_screenNow = ScreenNow(any);
         Decide();
         g_seen = nullptr;
     }
@@ -745,17 +843,26 @@ private:
             if (targets.empty() && secondOnHead) targets = rails;
             if (targets.empty() && secondOnHead) targets = PreyPlaces(m_game);
             if (targets.empty()) targets = Seen(Target::PaintPaths, PaintPathTargets(m_game));
-            if (targets.empty()) targets = Seen(Target::Walls, WallTargets(m_game, leavesDrawnWalls));
+            if (targets.empty()) targets = Seen(Target::Walls, WallTargets(m_game, false, leavesDrawnWalls));
             for (const Point& quarter : Seen(Target::TurtleQuarters, TurtleTargets(m_game))) targets.push_back(quarter);
             for (const Point& pawn : Seen(Target::Pawns, PawnTargets(m_game))) targets.push_back(pawn);
             if (targets.empty() && m_wanders) targets = Corners(head);
             // A person who has seen nothing left to do for a while in a level still in play looks
             // round the room: a view that follows the body shows the rest of a larger room, towards
-            // its far corner. Between two layers the next one's walls are on their way.
+            // its far corner. Between two layers the next one's walls are on their way. The corner
+            // is kept until the head is there (the view moves as the head goes, and with it which
+            // corner is far), then the next far corner is looked at.
             m_idle = targets.empty() ? m_idle + 1 : 0;
+            if (!targets.empty()) m_lookingAt.reset();
             if (targets.empty() && g_style.onScreenOnly && StateIs("active") &&
-                m_idle > kSecondsBeforeLookingRound * Builtin_Real(head, var::room_speed))
-                targets = {FarCorner(head)};
+                m_idle > kSecondsBeforeLookingRound * Builtin_Real(head, var::room_speed)) {
+                const bool there = m_lookingAt && std::hypot(head->x - m_lookingAt->x, head->y - m_lookingAt->y) <= kCell * 2;
+                if (!m_lookingAt || there || ++m_lookFrames > TravelBound()) {
+                    m_lookingAt = FarCorner(head, m_lookingAt);
+                    m_lookFrames = 0;
+                }
+                targets = {*m_lookingAt};
+            }
             if (askedPlace) {
                 m_goal.reset();
                 Glide(m_game, head, *askedPlace);
@@ -874,8 +981,9 @@ private:
         return {{-reachX, -reachY}, {width + reachX, -reachY}, {width + reachX, height + reachY}, {-reachX, height + reachY}};
     }
 
-    // Of the room's four corner cells, the one farthest from the middle of the screen.
-    static Point FarCorner(CInstance* any)
+    // Of the room's four corner cells, the one farthest from the middle of the screen (other than
+    // the one looked at last).
+    static Point FarCorner(CInstance* any, std::optional<Point> last)
     {
         const double width = Builtin_Real(any, var::room_width), height = Builtin_Real(any, var::room_height);
         const double in = kCell * 1.5;
@@ -883,7 +991,9 @@ private:
         const Point middle = {(screen.left + screen.right) / 2, (screen.top + screen.bottom) / 2};
         Point far = middle;
         for (const Point corner : {Point{in, in}, Point{width - in, in}, Point{width - in, height - in}, Point{in, height - in}})
-            if (std::hypot(corner.x - middle.x, corner.y - middle.y) > std::hypot(far.x - middle.x, far.y - middle.y)) far = corner;
+            if ((!last || corner.x != last->x || corner.y != last->y) &&
+                std::hypot(corner.x - middle.x, corner.y - middle.y) > std::hypot(far.x - middle.x, far.y - middle.y))
+                far = corner;
         return far;
     }
 
@@ -898,6 +1008,8 @@ private:
     int m_held = 0;
     int m_travel = 0;
     int m_idle = 0;  // frames in a row with nothing seen to do
+    std::optional<Point> m_lookingAt;  // the corner a person looks round towards
+    int m_lookFrames = 0;
 };
 
 // Where the first unpainted wall, the bodies, the rails and the view are, and of the running
@@ -1005,6 +1117,7 @@ LevelRun PlayLevel(GameChild& game, int frameBound, double reactionSeconds, bool
 {
     LevelRun run;
     g_style = {asAPerson, asAPerson};
+    g_wallsSeen.clear();
     CInstance* any = game.Find(obj::obj_globalvars);
     Player player(game, false, any ? int(std::lround(reactionSeconds * Builtin_Real(any, var::room_speed))) : 0);
     ThreatWatch watch(game);

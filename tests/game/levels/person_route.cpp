@@ -17,40 +17,52 @@ namespace var = game_variable;
 constexpr double kCell = 32.0;
 // A body this near its cell's centre is on it.
 constexpr double kOnCentre = 2.0;
+// How near the room's edge the body's centre comes (the room's last cells reach past it).
+constexpr double kBodyHalf = 16.0;
 
 struct Grid {
     int columns, rows;
+    double width, height;
     std::vector<bool> blocked;
     bool Free(int c, int r) const { return c >= 0 && r >= 0 && c < columns && r < rows && !blocked[size_t(r * columns + c)]; }
 };
 
-bool Covers(const Solid& solid, int c, int r)
+// Where the body stands on a cell: its centre, or as near it as the room's edge lets the body come.
+Point CentreOf(const Grid& grid, int c, int r)
 {
-    const double left = c * kCell, top = r * kCell;
+    return {std::clamp(c * kCell + kCell / 2, kBodyHalf, grid.width - kBodyHalf),
+            std::clamp(r * kCell + kCell / 2, kBodyHalf, grid.height - kBodyHalf)};
+}
+
+// The body standing on the cell meets the solid (on the room's last cells it stands nearer the
+// middle than the cell's centre, and a solid beside the edge can leave it no room there).
+bool Covers(const Grid& grid, const Solid& solid, int c, int r)
+{
+    const Point at = CentreOf(grid, c, r);
+    const double left = at.x - kBodyHalf, top = at.y - kBodyHalf, right = at.x + kBodyHalf, bottom = at.y + kBodyHalf;
     if (!solid.circle)
-        return solid.centre.x + solid.halfWidth > left && solid.centre.x - solid.halfWidth < left + kCell &&
-               solid.centre.y + solid.halfHeight > top && solid.centre.y - solid.halfHeight < top + kCell;
-    const double nearX = std::clamp(solid.centre.x, left, left + kCell), nearY = std::clamp(solid.centre.y, top, top + kCell);
+        return solid.centre.x + solid.halfWidth > left && solid.centre.x - solid.halfWidth < right &&
+               solid.centre.y + solid.halfHeight > top && solid.centre.y - solid.halfHeight < bottom;
+    const double nearX = std::clamp(solid.centre.x, left, right), nearY = std::clamp(solid.centre.y, top, bottom);
     return std::hypot(solid.centre.x - nearX, solid.centre.y - nearY) < solid.halfWidth;
 }
 
 Grid GridOf(CInstance* any, const std::vector<Solid>& solids)
 {
-    Grid grid{int(std::ceil(Builtin_Real(any, var::room_width) / kCell)), int(std::ceil(Builtin_Real(any, var::room_height) / kCell)), {}};
+    const double width = Builtin_Real(any, var::room_width), height = Builtin_Real(any, var::room_height);
+    Grid grid{int(std::ceil(width / kCell)), int(std::ceil(height / kCell)), width, height, {}};
     grid.blocked.assign(size_t(grid.columns * grid.rows), false);
     for (const Solid& solid : solids) {
-        const int c0 = int(std::floor((solid.centre.x - solid.halfWidth) / kCell));
-        const int c1 = int(std::floor((solid.centre.x + solid.halfWidth) / kCell));
-        const int r0 = int(std::floor((solid.centre.y - solid.halfHeight) / kCell));
-        const int r1 = int(std::floor((solid.centre.y + solid.halfHeight) / kCell));
+        const int c0 = int(std::floor((solid.centre.x - solid.halfWidth) / kCell)) - 1;
+        const int c1 = int(std::floor((solid.centre.x + solid.halfWidth) / kCell)) + 1;
+        const int r0 = int(std::floor((solid.centre.y - solid.halfHeight) / kCell)) - 1;
+        const int r1 = int(std::floor((solid.centre.y + solid.halfHeight) / kCell)) + 1;
         for (int r = std::max(r0, 0); r <= std::min(r1, grid.rows - 1); ++r)
             for (int c = std::max(c0, 0); c <= std::min(c1, grid.columns - 1); ++c)
-                if (Covers(solid, c, r)) grid.blocked[size_t(r * grid.columns + c)] = true;
+                if (Covers(grid, solid, c, r)) grid.blocked[size_t(r * grid.columns + c)] = true;
     }
     return grid;
 }
-
-Point CentreOf(int c, int r) { return {c * kCell + kCell / 2, r * kCell + kCell / 2}; }
 
 }  // namespace
 
@@ -92,7 +104,7 @@ Point NextPlace(CInstance* body, Point to, const std::vector<Solid>& solids)
     if (found < 0) return to;
     int next = found;
     while (cameFrom[size_t(next)] != start) next = cameFrom[size_t(next)];
-    const Point own = CentreOf(startC, startR), ahead = CentreOf(next % grid.columns, next / grid.columns);
+    const Point own = CentreOf(grid, startC, startR), ahead = CentreOf(grid, next % grid.columns, next / grid.columns);
     // Off its cell's centre across the way ahead, the body first comes onto it (a corner cut
     // would meet the wall beside the way).
     const bool acrossX = ahead.x == own.x && std::fabs(body->x - own.x) > kOnCentre;

@@ -1,9 +1,9 @@
-// The tutorials as a new player meets them: from a fresh save,
+// The tutorials and chapter 1's first levels as a new player meets them: from a fresh save,
 // every frame drawn and waited for as the program waits for it, the automatic player reacting half
 // a second late, moving the bodies at their own speed and knowing only what the screen shows.
 // Each level is won, fair to a person (no threat reaches the body's place within a person's
-// reaction time of appearing) and, in the tutorials, with nothing that can hurt in layer 0. And
-// the hard game's first level played the same way, as its opening scene leaves the game.
+// reaction time of appearing) and with nothing that can hurt in layer 0. And the hard game's first
+// level played the same way, as its opening scene leaves the game.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -28,13 +28,13 @@ using namespace walk_road;
 namespace global = global_slot;
 namespace room = game_room;
 
-// Tutorials 1 to 8, to room_turtles_tut.
-constexpr int32_t kRoadEnd = room::room_turtles_tut;
+// Tutorials 1 to 10 and chapter 1 levels 1 to 3, to the room after them.
+constexpr int32_t kRoadEnd = room::room_aim_multi;
 // A minute of the hard game's first level at its 120 steps a second.
 constexpr int kHardLevelFrames = 60 * 120;
 
 
-TEST(PersonWalk, ANewPlayerWinsTheFirstEightTutorialsAtTheRoomsPace)
+TEST(PersonWalk, ANewPlayerWinsTheTutorialsAndChapterOnesFirstLevelsAtTheRoomsPace)
 {
     ExpectInGameChild(
         [](GameChild& game) {
@@ -52,6 +52,8 @@ TEST(PersonWalk, ANewPlayerWinsTheFirstEightTutorialsAtTheRoomsPace)
                          road.framesInLevels, road.deaths);
             game.CheckEqual(game.CurrentRoom(), kRoadEnd, "the road's last room");
             game.CheckEqual(road.deaths, 0, "deaths on the road");
+            // The last level's mark is saved as the room after it starts.
+            game.RunFrames(10);
             road.CheckSavedMarks();
             std::fprintf(stderr, "the road took %.1f s\n", SecondsSince(start));
         },
