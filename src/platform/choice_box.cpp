@@ -2,8 +2,10 @@
 
 #include "platform/sdl_library.h"
 
+#include <string>
 #include <vector>
 
+#include "platform/box_line_breaks.h"
 #include "platform/endable_box.h"
 #include "platform/environment.h"
 
@@ -24,7 +26,8 @@ int Platform_ShowChoiceBox(const char* title, const char* text, const char* cons
         if (i == cancelButton) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
         data[static_cast<size_t>(i)] = SDL_MessageBoxButtonData{flags, i, buttons[i]};
     }
-    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, title ? title : "", text ? text : "",
+    const std::string message = BoxText_LineFeeds(text ? text : "");
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, title ? title : "", message.c_str(),
                                  count, data.data(), nullptr};
     int pressed = -1;
     const SdlLibrary* sdl = Sdl_Load();

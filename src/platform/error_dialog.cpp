@@ -6,30 +6,16 @@
 #include <optional>
 #include <string>
 
+#include "platform/box_line_breaks.h"
 #include "platform/endable_box.h"
 #include "platform/environment.h"
 #include "platform/message_box.h"
 
 namespace {
 
-// The text arrives laid out for an edit box (CR LF breaks); SDL's boxes break at LF only.
-std::string ToLineFeeds(const std::string& text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            out += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 ErrorDialogButton ShowSdlBox(const std::string& text, bool canIgnore)
 {
-    const std::string message = ToLineFeeds(text);
+    const std::string message = BoxText_LineFeeds(text);
     SDL_MessageBoxButtonData buttons[4];
     int count = 0;
     // Escape means Ignore when there is one; a box without Ignore closes with Abort.
