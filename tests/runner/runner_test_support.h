@@ -1,6 +1,8 @@
 #pragma once
 // Shared by the container and start-up tests: capturing what the consoles print, putting a built
 // container in place as the game data, and leaving the runner's state as it was found.
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "core/global_variables.h"
 #include "core/memory_manager.h"
 #include "core/runner_options.h"
+#include "runner/load/chunk_dispatch.h"
 #include "runner/load/game_data.h"
 #include "runner/load/game_header.h"
 #include "runner/app/game_pass.h"
@@ -80,6 +83,20 @@ private:
 
     RunnerOptions m_options;
     CodeBuild m_build;
+};
+
+// A test of the chunk loaders: Process reads a built container as start-up does (the header scan,
+// then every chunk), with the runner's state restored and the consoles captured around the test.
+class ContainerLoadTest : public ::testing::Test {
+protected:
+    bool Process(const std::vector<uint8_t>& bytes)
+    {
+        UseContainer(bytes);
+        Runner_ScanHeaderChunks();
+        return Runner_ProcessChunks();
+    }
+    RunnerStateScope state;
+    ConsoleCapture console;
 };
 
 // A frame clock that moves only by what is slept on it and what the test adds to `time`; installed
