@@ -35,6 +35,20 @@ inline std::string ReadFileText(const std::filesystem::path& path)
     return text.str();
 }
 
+inline void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// The runner program, built beside the test programs' folder.
+inline std::filesystem::path BuiltRunner()
+{
+    return std::filesystem::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
+}
+
+// A path in single quotes, as a word of a shell command.
+inline std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
 // The leak checker stops a program's threads at exit from a helper process of its own, its tracer,
 // which reads their memory. On a loaded machine that tracer has itself crashed at a runner child's
 // exit ("Tracer caught signal 11: addr=... pc=... sp=..." and then "LeakSanitizer has encountered a
@@ -73,18 +87,16 @@ inline int RunChildCommand(const std::string& command, const std::filesystem::pa
 inline ProcessResult RunRunnerOn(const std::vector<uint8_t>& game, const std::string& tag, const std::string& options)
 {
     namespace fs = std::filesystem;
-    auto quoted = [](const fs::path& path) { return "'" + path.string() + "'"; };
-    const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
+    const fs::path built = BuiltRunner();
     EXPECT_TRUE(fs::exists(built)) << built;
     const fs::path root = fs::path(::testing::TempDir()) / (tag + "_" + std::to_string(getpid()));
-    const std::string command = "cd " + quoted(root) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + quoted(root) +
-                                " timeout 60 " + quoted(built) + " " + options +
+    const std::string command = "cd " + Quoted(root) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + Quoted(root) +
+                                " timeout 60 " + Quoted(built) + " " + options +
                                 " -game t.win -debugoutput log.txt -output out.txt > printed.txt 2>&1";
     const int status = RunChildCommand(command, root / "printed.txt", [&] {
         fs::remove_all(root);
         fs::create_directories(root);
-        std::ofstream(root / "t.win", std::ios::binary)
-            .write(reinterpret_cast<const char*>(game.data()), std::streamsize(game.size()));
+        WriteFileBytes(root / "t.win", game);
     });
     ProcessResult result;
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
