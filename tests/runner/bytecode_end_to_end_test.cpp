@@ -15,22 +15,15 @@
 #include "platform/environment.h"
 #include "runner/load/code_chunk_loaders.h"
 #include "script/code.h"
+#include "runner/runner_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using runner_test::ReadFileText;
+using runner_test::Quoted;
 using namespace container_writer;
 using Bytes = std::vector<uint8_t>;
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 // Room 0's creation code is code entry 0; scr_double (script 0) is code entry 1.
 const char* const kRoomCode = R"(
@@ -121,7 +114,7 @@ class BytecodeEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
+        const fs::path built = runner_test::BuiltRunner();
         ASSERT_TRUE(fs::exists(built)) << built;
         root = fs::path(::testing::TempDir()) / ("bytecode_e2e_" + std::to_string(getpid()));
         fs::remove_all(root);
@@ -133,8 +126,7 @@ protected:
 
     void WriteFile(const std::string& name, const Bytes& bytes)
     {
-        std::ofstream(root / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        runner_test::WriteFileBytes(root / name, bytes);
     }
 
     RunResult Run(const Bytes& game)
@@ -148,8 +140,8 @@ protected:
         RunResult result;
         if (WIFEXITED(status))
             result.exitCode = WEXITSTATUS(status);
-        result.output = ReadText(output);
-        result.debugLog = ReadText(debugLog);
+        result.output = ReadFileText(output);
+        result.debugLog = ReadFileText(debugLog);
         return result;
     }
 
