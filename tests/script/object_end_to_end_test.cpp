@@ -15,24 +15,17 @@
 
 #include "container_writer/container_writer.h"
 #include "platform/environment.h"
+#include "runner/runner_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using runner_test::ReadFileText;
+using runner_test::Quoted;
 using namespace container_writer;
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kObjectModelFlag = 0x8000;
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 // The scripts also run once at start-up, with the global object as this and no arguments (they
 // would define functions there): they compute in the object mode, where what is missing reads as
@@ -264,7 +257,7 @@ class ObjectModelEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
+        const fs::path built = runner_test::BuiltRunner();
         ASSERT_TRUE(fs::exists(built)) << built;
         root = fs::path(::testing::TempDir()) / ("object_model_e2e_" + std::to_string(getpid()));
         fs::remove_all(root);
@@ -274,9 +267,8 @@ protected:
 
     RunResult Run(const Bytes& game)
     {
-        std::ofstream(root / "t.win", std::ios::binary)
-            .write(reinterpret_cast<const char*>(game.data()), std::streamsize(game.size()));
-        const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
+        runner_test::WriteFileBytes(root / "t.win", game);
+        const fs::path built = runner_test::BuiltRunner();
         const fs::path output = root / "output.txt", debugLog = root / "log.txt";
         const std::string command = "cd " + Quoted(root) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + Quoted(root) +
                                     " " + Quoted(built) + " -headless -game t.win -debugoutput " + Quoted(debugLog) +
@@ -285,8 +277,8 @@ protected:
         RunResult result;
         if (WIFEXITED(status))
             result.exitCode = WEXITSTATUS(status);
-        result.output = ReadText(output);
-        result.debugLog = ReadText(debugLog);
+        result.output = ReadFileText(output);
+        result.debugLog = ReadFileText(debugLog);
         return result;
     }
 

@@ -16,10 +16,13 @@
 
 #include "container_writer/container_writer.h"
 #include "platform/environment.h"
+#include "runner/runner_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using runner_test::ReadFileText;
+using runner_test::Quoted;
 using namespace container_writer;
 using Bytes = std::vector<uint8_t>;
 
@@ -130,16 +133,6 @@ Bytes Game(const Code& roomCode)
     return bytes;
 }
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
 struct RunResult {
     int exitCode = -1;
     std::string output;    // "-output": the script's messages and errors
@@ -151,7 +144,7 @@ class ObjectLibEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(fs::exists(Runner())) << Runner();
+        ASSERT_TRUE(fs::exists(runner_test::BuiltRunner())) << runner_test::BuiltRunner();
         root = fs::path(::testing::TempDir()) /
                ("object_lib_e2e_" + std::to_string(getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -160,23 +153,20 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    static fs::path Runner() { return fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner"; }
-
     RunResult Run(const Code& roomCode)
     {
         const Bytes game = Game(roomCode);
-        std::ofstream(root / "t.win", std::ios::binary)
-            .write(reinterpret_cast<const char*>(game.data()), std::streamsize(game.size()));
+        runner_test::WriteFileBytes(root / "t.win", game);
         const fs::path output = root / "output.txt", debugLog = root / "log.txt";
         const std::string command = "cd " + Quoted(root) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + Quoted(root) +
-                                    " " + Quoted(Runner()) + " -headless -game t.win -debugoutput " + Quoted(debugLog) +
+                                    " " + Quoted(runner_test::BuiltRunner()) + " -headless -game t.win -debugoutput " + Quoted(debugLog) +
                                     " -output " + Quoted(output) + " > /dev/null 2>&1";
         const int status = std::system(command.c_str());
         RunResult result;
         if (WIFEXITED(status))
             result.exitCode = WEXITSTATUS(status);
-        result.output = ReadText(output);
-        result.debugLog = ReadText(debugLog);
+        result.output = ReadFileText(output);
+        result.debugLog = ReadFileText(debugLog);
         return result;
     }
 
