@@ -20,8 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using runner_test::ReadFileText;
-using runner_test::Quoted;
 using namespace container_writer;
 using Bytes = std::vector<uint8_t>;
 
@@ -246,43 +244,11 @@ Bytes Game(const std::string& roomCode)
     return bytes;
 }
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;      // "-output": the script's messages and errors
-    std::string debugLog;    // "-debugoutput": the runner's own lines
-};
+using RunResult = runner_test::HeadlessRun;
 
-// Runs the built runner program headless on a container in a folder of its own.
-class ObjectModelEndToEndTest : public ::testing::Test {
+class ObjectModelEndToEndTest : public runner_test::HeadlessRunnerTest {
 protected:
-    void SetUp() override
-    {
-        const fs::path built = runner_test::BuiltRunner();
-        ASSERT_TRUE(fs::exists(built)) << built;
-        root = fs::path(::testing::TempDir()) / ("object_model_e2e_" + std::to_string(getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
-
-    RunResult Run(const Bytes& game)
-    {
-        runner_test::WriteFileBytes(root / "t.win", game);
-        const fs::path built = runner_test::BuiltRunner();
-        const fs::path output = root / "output.txt", debugLog = root / "log.txt";
-        const std::string command = "cd " + Quoted(root) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + Quoted(root) +
-                                    " " + Quoted(built) + " -headless -game t.win -debugoutput " + Quoted(debugLog) +
-                                    " -output " + Quoted(output) + " > /dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        RunResult result;
-        if (WIFEXITED(status))
-            result.exitCode = WEXITSTATUS(status);
-        result.output = ReadFileText(output);
-        result.debugLog = ReadFileText(debugLog);
-        return result;
-    }
-
-    fs::path root;
+    ObjectModelEndToEndTest() : HeadlessRunnerTest({.tag = "object_model_e2e"}) {}
 };
 
 TEST_F(ObjectModelEndToEndTest, ObjectsMethodsConstructorsAndCaughtExceptionsPrintTheirValues)

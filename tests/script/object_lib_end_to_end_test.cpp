@@ -21,8 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using runner_test::ReadFileText;
-using runner_test::Quoted;
 using namespace container_writer;
 using Bytes = std::vector<uint8_t>;
 
@@ -133,42 +131,13 @@ Bytes Game(const Code& roomCode)
     return bytes;
 }
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;    // "-output": the script's messages and errors
-    std::string debugLog;  // "-debugoutput": the runner's own lines
-};
+using RunResult = runner_test::HeadlessRun;
 
-// Runs the built runner program headless on a container in a folder of its own.
-class ObjectLibEndToEnd : public ::testing::Test {
+class ObjectLibEndToEnd : public runner_test::HeadlessRunnerTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(fs::exists(runner_test::BuiltRunner())) << runner_test::BuiltRunner();
-        root = fs::path(::testing::TempDir()) /
-               ("object_lib_e2e_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
+    ObjectLibEndToEnd() : HeadlessRunnerTest({.tag = "object_lib_e2e", .folderPerTest = true}) {}
 
-    RunResult Run(const Code& roomCode)
-    {
-        const Bytes game = Game(roomCode);
-        runner_test::WriteFileBytes(root / "t.win", game);
-        const fs::path output = root / "output.txt", debugLog = root / "log.txt";
-        const std::string command = "cd " + Quoted(root) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + Quoted(root) +
-                                    " " + Quoted(runner_test::BuiltRunner()) + " -headless -game t.win -debugoutput " + Quoted(debugLog) +
-                                    " -output " + Quoted(output) + " > /dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        RunResult result;
-        if (WIFEXITED(status))
-            result.exitCode = WEXITSTATUS(status);
-        result.output = ReadFileText(output);
-        result.debugLog = ReadFileText(debugLog);
-        return result;
-    }
+    RunResult Run(const Code& roomCode) { return HeadlessRunnerTest::Run(Game(roomCode)); }
 
     // Runs the code and compares the printed lines.
     void Expect(const Code& roomCode, const std::string& lines)
