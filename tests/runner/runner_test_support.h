@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/console_capture.h"
 #include "core/core_service_fakes.h"
 #include "core/builtin_registry.h"
 #include "core/console.h"
@@ -25,29 +26,7 @@
 
 namespace runner_test {
 
-// Every line printed on either console while the capture lives (the consoles hand their text to
-// the debugger sink). The consoles stay silent on standard output meanwhile.
-class ConsoleCapture {
-public:
-    ConsoleCapture() : m_headless(g_RunnerOptions.headless)
-    {
-        s_text.clear();
-        g_RunnerOptions.headless = true;
-        TestConsoleSink_Install([](const char* text) { s_text += text; });
-    }
-    ~ConsoleCapture()
-    {
-        TestConsoleSink_Install(nullptr);
-        g_RunnerOptions.headless = m_headless;
-    }
-    const std::string& Text() const { return s_text; }
-    bool Contains(const std::string& part) const { return s_text.find(part) != std::string::npos; }
-    void Clear() { s_text.clear(); }
-
-private:
-    static inline std::string s_text;
-    bool m_headless;
-};
+using console_test::ConsoleCapture;
 
 // Puts a copy of the bytes in place as the game data (in a memory-manager block, as a read does).
 inline void UseContainer(const std::vector<uint8_t>& bytes)
