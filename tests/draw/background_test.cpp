@@ -84,19 +84,6 @@ protected:
         return *Background_Get(index);
     }
 
-    static pixel_test::Frame Drawn()
-    {
-        GraphicsFlush();
-        return pixel_test::ReadFrame();
-    }
-    static int64_t TrianglesOf(const std::function<void()>& draw)
-    {
-        GraphicsFlush();
-        const int64_t before = Batcher_State().trianglesThisFrame;
-        draw();
-        GraphicsFlush();
-        return Batcher_State().trianglesThisFrame - before;
-    }
 
     fs::path m_game;
 };

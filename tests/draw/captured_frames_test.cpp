@@ -58,11 +58,6 @@ protected:
         EXPECT_TRUE(Surface_ResetTarget());
         return id;
     }
-    static pixel_test::Frame Drawn()
-    {
-        GraphicsFlush();
-        return pixel_test::ReadFrame();
-    }
 
     // Game data holding one 22-byte page entry at offset 4: an 8 x 8 page, clear but for a 2 x 2
     // block (red, green / blue, white) at (4, 2), trimmed into a 4 x 4 frame at (1, 1).

@@ -1,31 +1,9 @@
 #pragma once
 // Collects what the consoles print while it lives.
-#include <string>
-
-#include "core/core_service_fakes.h"
-#include "core/runner_options.h"
+#include "core/console_capture.h"
 
 namespace draw_test {
 
-class ConsoleLines {
-public:
-    ConsoleLines() : m_headless(g_RunnerOptions.headless)
-    {
-        s_text.clear();
-        g_RunnerOptions.headless = true;
-        TestConsoleSink_Install([](const char* text) { s_text += text; });
-    }
-    ~ConsoleLines()
-    {
-        TestConsoleSink_Install(nullptr);
-        g_RunnerOptions.headless = m_headless;
-    }
-    const std::string& Text() const { return s_text; }
-    bool Contains(const std::string& part) const { return s_text.find(part) != std::string::npos; }
-
-private:
-    static inline std::string s_text;
-    bool m_headless;
-};
+using ConsoleLines = console_test::ConsoleCapture;
 
 }  // namespace draw_test

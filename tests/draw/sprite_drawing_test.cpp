@@ -83,21 +83,6 @@ protected:
         SpriteTable_Reset();
         pixel_test::GlDeviceTest::TearDown();
     }
-
-    static pixel_test::Frame Drawn()
-    {
-        GraphicsFlush();
-        return pixel_test::ReadFrame();
-    }
-    // Triangles that reached the device while `draw` ran.
-    static int64_t TrianglesOf(const std::function<void()>& draw)
-    {
-        GraphicsFlush();
-        const int64_t before = Batcher_State().trianglesThisFrame;
-        draw();
-        GraphicsFlush();
-        return Batcher_State().trianglesThisFrame - before;
-    }
 };
 
 TEST_F(SpriteDrawingTest, TheImageIndexWrapsIntoTheFrames)

@@ -74,11 +74,6 @@ protected:
         SpriteTable_Reset();
         pixel_test::GlDeviceTest::TearDown();
     }
-    static Frame Drawn()
-    {
-        GraphicsFlush();
-        return pixel_test::ReadFrame();
-    }
 };
 
 TEST_F(TextDrawingTest, LinesAlignByWholePixels)

@@ -358,19 +358,6 @@ protected:
             << damage;
         return sprite;
     }
-    static pixel_test::Frame Drawn()
-    {
-        GraphicsFlush();
-        return pixel_test::ReadFrame();
-    }
-    static int64_t TrianglesOf(const std::function<void()>& draw)
-    {
-        GraphicsFlush();
-        const int64_t before = Batcher_State().trianglesThisFrame;
-        draw();
-        GraphicsFlush();
-        return Batcher_State().trianglesThisFrame - before;
-    }
     // The stencil of the whole frame, top row first.
     static std::vector<uint8_t> Stencil()
     {

@@ -20,6 +20,7 @@
 #include "graphics/pixel_test_kit.h"
 #include "platform/gl_context.h"
 #include "platform/main_window.h"
+#include "offscreen_video.h"
 
 namespace {
 
@@ -43,9 +44,7 @@ protected:
     void SetUp() override
     {
         KeepGlLibrariesLoaded();
-        const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
-        if (driver && std::strcmp(driver, "offscreen") != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        test_support::UseOffscreenVideoDriver();
         GraphicsPass_Begin();
         ASSERT_TRUE(MainWindow_Create(MainWindow_RequestFromFlags(96, 64, kWindowFlagSizeable))) << SDL_GetError();
         Graphics_Device.Install(&Device());

@@ -9,13 +9,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "graphics/device_setup.h"
+#include "graphics/gpu_state_cache.h"
 #include "graphics/gl/gl_device.h"
 #include "graphics/graphics_device.h"
 #include "graphics/graphics_pass.h"
+#include "graphics/primitive_batcher.h"
 
 namespace pixel_test {
 
@@ -169,6 +172,22 @@ protected:
         Device().Quit();
         Graphics_Device.Install(nullptr);
         GraphicsPass_Begin();
+    }
+
+    // The frame once every batched draw has reached the device.
+    static Frame Drawn()
+    {
+        GraphicsFlush();
+        return ReadFrame();
+    }
+    // Triangles that reached the device while `draw` ran.
+    static int64_t TrianglesOf(const std::function<void()>& draw)
+    {
+        GraphicsFlush();
+        const int64_t before = Batcher_State().trianglesThisFrame;
+        draw();
+        GraphicsFlush();
+        return Batcher_State().trianglesThisFrame - before;
     }
 };
 

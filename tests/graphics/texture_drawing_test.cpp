@@ -58,11 +58,6 @@ protected:
         checker = TexturePageEntry{2, 2, 2, 2, 0, 0, 2, 2, 2, 2, int16_t(page)};
     }
 
-    pixel_test::Frame Drawn()
-    {
-        GraphicsFlush();
-        return ReadFrame();
-    }
 
     // The checker's four pixels with their top-left at (x, y), each `size` pixels square.
     static void ExpectChecker(const pixel_test::Frame& frame, int32_t x, int32_t y, int32_t size = 1)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/builtin_handler_call.h"
 #include "core/builtin_registry.h"
 #include "core/event_numbers.h"
 #include "core/value_test_support.h"
@@ -74,15 +75,9 @@ protected:
 
     static double Call(const char* name, std::initializer_list<ScriptValue> arguments)
     {
-        int32_t id = -1;
-        EXPECT_TRUE(Code_Function_IdFromName(name, id)) << name;
-        const BuiltinFunction* row = Code_Function_Row(id);
         std::vector<ScriptValue> args(arguments);
         Held result;
-        const BuiltinFunction* previous = RunningCall_Get().builtin;
-        RunningCall_Get().builtin = row;
-        row->handler(*result, nullptr, nullptr, int32_t(args.size()), args.data());
-        RunningCall_Get().builtin = previous;
+        value_test::CallBuiltinHandler(name, *result, args);
         return result->Is(ValueKind::Real) ? result->real : -999;
     }
     static double Begin(const char* group)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/builtin_handler_call.h"
 #include "core/builtin_registry.h"
 #include "core/error_variables.h"
 #include "core/value_test_support.h"
@@ -53,16 +54,9 @@ protected:
     static ScriptValue Call(const char* name, std::initializer_list<ScriptValue> arguments)
     {
         ErrorVariables_Clear();
-        int32_t id = -1;
-        EXPECT_TRUE(Code_Function_IdFromName(name, id)) << name;
-        const BuiltinFunction* row = Code_Function_Row(id);
         std::vector<ScriptValue> args(arguments);
         ScriptValue result = ScriptValue::MakeUndefined();
-        if (row == nullptr) return result;
-        const BuiltinFunction* previous = RunningCall_Get().builtin;
-        RunningCall_Get().builtin = row;
-        row->handler(result, nullptr, nullptr, int32_t(args.size()), args.data());
-        RunningCall_Get().builtin = previous;
+        value_test::CallBuiltinHandler(name, result, args);
         return result;
     }
     static double CallReal(const char* name, std::initializer_list<ScriptValue> arguments)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/builtin_handler_call.h"
 #include "core/builtin_registry.h"
 #include "core/core_pass.h"
 #include "core/current_builtin.h"
@@ -65,16 +66,9 @@ protected:
     static std::string Run(const char* name, std::initializer_list<ScriptValue> arguments)
     {
         ErrorVariables_Clear();
-        int32_t id = -1;
-        EXPECT_TRUE(Code_Function_IdFromName(name, id)) << name;
-        const BuiltinFunction* row = Code_Function_Row(id);
-        if (row == nullptr) return "not registered";
         std::vector<ScriptValue> args(arguments);
         ScriptValue result = ScriptValue::MakeUndefined();
-        const BuiltinFunction* previous = RunningCall_Get().builtin;
-        RunningCall_Get().builtin = row;
-        row->handler(result, nullptr, nullptr, int32_t(args.size()), args.data());
-        RunningCall_Get().builtin = previous;
+        if (!value_test::CallBuiltinHandler(name, result, args)) return "not registered";
         return Error_Occurred() ? value_test::MessageOfReport(Error_LastText()) : "";
     }
 

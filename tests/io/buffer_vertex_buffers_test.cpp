@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/builtin_handler_call.h"
 #include "core/builtin_registry.h"
 #include "core/core_pass.h"
 #include "core/current_builtin.h"
@@ -93,16 +94,9 @@ protected:
     static Outcome Run(const char* name, std::initializer_list<ScriptValue> arguments)
     {
         ErrorVariables_Clear();
-        int32_t id = -1;
-        EXPECT_TRUE(Code_Function_IdFromName(name, id)) << name;
-        const BuiltinFunction* row = Code_Function_Row(id);
-        if (row == nullptr) return {0, "not registered"};
         std::vector<ScriptValue> args(arguments);
         ScriptValue result = ScriptValue::MakeUndefined();
-        const BuiltinFunction* previous = RunningCall_Get().builtin;
-        RunningCall_Get().builtin = row;
-        row->handler(result, nullptr, nullptr, int32_t(args.size()), args.data());
-        RunningCall_Get().builtin = previous;
+        if (!value_test::CallBuiltinHandler(name, result, args)) return {0, "not registered"};
         return {result.Is(ValueKind::Real) ? result.real : -999.0,
                 Error_Occurred() ? value_test::MessageOfReport(Error_LastText()) : ""};
     }

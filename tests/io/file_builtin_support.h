@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/builtin_handler_call.h"
 #include "core/builtin_registry.h"
 #include "core/current_builtin.h"
 #include "core/value_test_support.h"
@@ -52,16 +53,9 @@ protected:
     // releases the result.
     static ScriptValue Call(const char* name, std::initializer_list<ScriptValue> arguments)
     {
-        int32_t id = -1;
-        EXPECT_TRUE(Code_Function_IdFromName(name, id)) << name;
-        const BuiltinFunction* row = Code_Function_Row(id);
         std::vector<ScriptValue> args(arguments);
         ScriptValue result = ScriptValue::MakeUndefined();
-        if (row == nullptr) return result;
-        const BuiltinFunction* previous = RunningCall_Get().builtin;
-        RunningCall_Get().builtin = row;
-        row->handler(result, nullptr, nullptr, static_cast<int32_t>(args.size()), args.data());
-        RunningCall_Get().builtin = previous;
+        value_test::CallBuiltinHandler(name, result, args);
         return result;
     }
     static double CallReal(const char* name, std::initializer_list<ScriptValue> arguments)

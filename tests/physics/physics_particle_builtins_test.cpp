@@ -315,11 +315,6 @@ protected:
         pixel_test::GlDeviceTest::TearDown();
     }
     static uint32_t Rgb(const pixel_test::Frame& frame, int32_t x, int32_t y) { return frame.At(x, y) & 0xFFFFFFu; }
-    static pixel_test::Frame Drawn()
-    {
-        GraphicsFlush();
-        return pixel_test::ReadFrame();
-    }
 
     PhysicsRoom room;
     int32_t sprite = -1;

@@ -8,6 +8,7 @@
 
 #include "platform/main_window.h"
 #include "platform/sdl_input.h"
+#include "offscreen_video.h"
 
 namespace {
 
@@ -15,9 +16,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
-        if (driver && std::strcmp(driver, "offscreen") != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        test_support::UseOffscreenVideoDriver();
         MainWindowRequest request = MainWindow_RequestFromFlags(320, 200, kWindowFlagSizeable | kWindowFlagShowCursor);
         ASSERT_TRUE(MainWindow_Create(request)) << SDL_GetError();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

@@ -13,6 +13,7 @@
 
 #include "platform/modeless_box.h"
 #include "platform/sdl_input.h"
+#include "offscreen_video.h"
 
 namespace {
 
@@ -43,9 +44,7 @@ class ModelessBoxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
-        if (driver && std::strcmp(driver, "offscreen") != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        test_support::UseOffscreenVideoDriver();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         ASSERT_FALSE(DialogFont_SystemFile().empty()) << "fonts-dejavu-core is not installed";

@@ -94,11 +94,6 @@ protected:
         ScriptValue_SetString(v, text);
         return v;
     }
-    static pixel_test::Frame Drawn()
-    {
-        GraphicsFlush();
-        return pixel_test::ReadFrame();
-    }
     void Clear() { GR_D3D_Clear(0, 1.0f, 0, 7); }
     // A run-time sprite of one frame per colour, each width x height.
     static int32_t AddSprite(const std::vector<uint32_t>& colours, int32_t width = 4, int32_t height = 4)

@@ -19,9 +19,6 @@ namespace {
 using container_builder::ContainerBuilder;
 using container_builder::Gen8Fields;
 using container_builder::WriteGen8;
-using runner_test::ConsoleCapture;
-using runner_test::RunnerStateScope;
-using runner_test::UseContainer;
 using Bytes = std::vector<uint8_t>;
 
 struct BackgroundWords {
@@ -58,18 +55,9 @@ Bytes BackgroundGame(const BackgroundWords& w, uint32_t majorVersion = 1)
     return b.Finish();
 }
 
-class BackgroundChunkTest : public ::testing::Test {
+class BackgroundChunkTest : public runner_test::ContainerLoadTest {
 protected:
     void TearDown() override { BackgroundTable_Reset(); }
-
-    bool Process(const Bytes& bytes)
-    {
-        UseContainer(bytes);
-        Runner_ScanHeaderChunks();   // the major version
-        return Runner_ProcessChunks();
-    }
-    RunnerStateScope state;
-    ConsoleCapture console;
 };
 
 TEST_F(BackgroundChunkTest, RecordsGiveNameFlagsAndTheSizeOfTheirFrame)

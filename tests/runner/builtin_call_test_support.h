@@ -6,10 +6,13 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/builtin_registry.h"
 #include "core/value.h"
+#include "core/value_string.h"
 #include "script/builtin_call.h"
 
 namespace builtin_test {
@@ -41,5 +44,39 @@ inline double RealResult(const ScriptValue& result, const char* name)
     EXPECT_TRUE(result.Is(ValueKind::Real)) << name << " gave kind " << result.Kind();
     return result.Is(ValueKind::Real) ? result.real : __builtin_nan("");
 }
+
+// The calls of a fixture for one built-in family, made with no self or other.
+struct FamilyCalls {
+    // The caller releases the result.
+    static ScriptValue CallValue(const char* name, std::vector<ScriptValue> arguments)
+    {
+        ScriptValue result = ScriptValue::MakeUndefined();
+        CallByName(result, name, nullptr, nullptr, arguments);
+        return result;
+    }
+    static double Call(const char* name, std::vector<ScriptValue> arguments)
+    {
+        ScriptValue result = CallValue(name, std::move(arguments));
+        const double real = RealResult(result, name);
+        result.Release();
+        return real;
+    }
+    // A built-in without a result leaves it undefined.
+    static void Do(const char* name, std::vector<ScriptValue> arguments)
+    {
+        ScriptValue result = CallValue(name, std::move(arguments));
+        EXPECT_TRUE(result.Is(ValueKind::Undefined)) << name;
+        result.Release();
+    }
+    // The text answered, "(none)" for a result without one.
+    static std::string Text(const char* name, std::vector<ScriptValue> arguments)
+    {
+        ScriptValue result = CallValue(name, std::move(arguments));
+        const char* text = ScriptValue_GetText(result);
+        std::string copy = text != nullptr ? text : "(none)";
+        result.Release();
+        return copy;
+    }
+};
 
 }  // namespace builtin_test

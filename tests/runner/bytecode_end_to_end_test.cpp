@@ -15,22 +15,13 @@
 #include "platform/environment.h"
 #include "runner/load/code_chunk_loaders.h"
 #include "script/code.h"
+#include "runner/runner_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace container_writer;
 using Bytes = std::vector<uint8_t>;
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 // Room 0's creation code is code entry 0; scr_double (script 0) is code entry 1.
 const char* const kRoomCode = R"(
@@ -110,50 +101,16 @@ Bytes Game(const BytecodeProgram& program)
     return bytes;
 }
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;      // "-output": the script's messages and errors
-    std::string debugLog;    // "-debugoutput": the runner's own lines
-};
+using RunResult = runner_test::HeadlessRun;
 
-// Runs the built runner program headless on a container in a folder of its own.
-class BytecodeEndToEndTest : public ::testing::Test {
+class BytecodeEndToEndTest : public runner_test::HeadlessRunnerTest {
 protected:
-    void SetUp() override
-    {
-        const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
-        ASSERT_TRUE(fs::exists(built)) << built;
-        root = fs::path(::testing::TempDir()) / ("bytecode_e2e_" + std::to_string(getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-        program = root / "runner";
-        fs::copy_file(built, program);
-    }
-    void TearDown() override { fs::remove_all(root); }
+    BytecodeEndToEndTest() : HeadlessRunnerTest({.tag = "bytecode_e2e", .copyRunner = true}) {}
 
     void WriteFile(const std::string& name, const Bytes& bytes)
     {
-        std::ofstream(root / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        runner_test::WriteFileBytes(root / name, bytes);
     }
-
-    RunResult Run(const Bytes& game)
-    {
-        WriteFile("t.win", game);
-        const fs::path output = root / "output.txt", debugLog = root / "log.txt";
-        const std::string command = "cd " + Quoted(root) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + Quoted(root) +
-                                    " " + Quoted(program) + " -headless -game t.win -debugoutput " + Quoted(debugLog) +
-                                    " -output " + Quoted(output) + " > /dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        RunResult result;
-        if (WIFEXITED(status))
-            result.exitCode = WEXITSTATUS(status);
-        result.output = ReadText(output);
-        result.debugLog = ReadText(debugLog);
-        return result;
-    }
-
-    fs::path root, program;
 };
 
 TEST_F(BytecodeEndToEndTest, RoomCreationCodeComputesAndPrintsItsValues)

@@ -22,7 +22,7 @@ namespace {
 
 ScriptValue Real(double value) { return ScriptValue::MakeReal(value); }
 
-class CameraBuiltins : public ::testing::Test {
+class CameraBuiltins : public ::testing::Test, protected builtin_test::FamilyCalls {
 protected:
     CameraBuiltins()
     {
@@ -34,15 +34,6 @@ protected:
     {
         Code_Function_FreeAll();
         GraphicsPass_Begin();
-    }
-
-    static double Call(const char* name, std::vector<ScriptValue> arguments)
-    {
-        ScriptValue result = ScriptValue::MakeUndefined();
-        builtin_test::CallByName(result, name, nullptr, nullptr, arguments);
-        const double real = builtin_test::RealResult(result, name);
-        result.Release();
-        return real;
     }
 
     room_test::RoomWorld world;

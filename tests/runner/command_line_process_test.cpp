@@ -15,30 +15,24 @@
 
 #include "container_builder.h"
 #include "platform/environment.h"
+#include "runner/runner_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using runner_test::ReadFileText;
 
 void WriteRoomlessGame(const fs::path& path)
 {
     container_builder::ContainerBuilder builder;
     container_builder::WriteGen8(builder.Chunk("GEN8"), container_builder::Gen8Fields{});
     const std::vector<uint8_t> bytes = builder.Finish();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    runner_test::WriteFileBytes(path, bytes);
 }
 
 TEST(CommandLineProcessTest, AQuoteInsideAnArgumentNeitherSplitsItNorAddsOptions)
 {
-    const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
+    const fs::path built = runner_test::BuiltRunner();
     ASSERT_TRUE(fs::exists(built)) << built;
     const fs::path root = fs::path(::testing::TempDir()) / ("command_line_process_test_" + std::to_string(getpid()));
     fs::remove_all(root);
@@ -52,7 +46,7 @@ TEST(CommandLineProcessTest, AQuoteInsideAnArgumentNeitherSplitsItNorAddsOptions
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);   // the game ran and ended on its missing first room
-    const std::string log = ReadText(root / "log.txt");
+    const std::string log = ReadFileText(root / "log.txt");
     EXPECT_NE(log.find("RunnerLoadGame: " + (root / name).string() + "\n"), std::string::npos) << log;
     EXPECT_NE(log.find("Entering main loop."), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(root / "x"));   // no input record was opened
@@ -61,7 +55,7 @@ TEST(CommandLineProcessTest, AQuoteInsideAnArgumentNeitherSplitsItNorAddsOptions
 
 TEST(CommandLineProcessTest, AHeadlessRunLoadsNoGlLibrary)
 {
-    const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
+    const fs::path built = runner_test::BuiltRunner();
     ASSERT_TRUE(fs::exists(built)) << built;
     const fs::path root = fs::path(::testing::TempDir()) / ("headless_libraries_test_" + std::to_string(getpid()));
     fs::remove_all(root);
@@ -74,10 +68,10 @@ TEST(CommandLineProcessTest, AHeadlessRunLoadsNoGlLibrary)
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);   // the game ran and ended on its missing first room
-    EXPECT_NE(ReadText(root / "log.txt").find("Entering main loop."), std::string::npos);
+    EXPECT_NE(ReadFileText(root / "log.txt").find("Entering main loop."), std::string::npos);
     std::string started;
     for (const fs::directory_entry& entry : fs::directory_iterator(root))
-        if (entry.path().filename().string().rfind("loader.", 0) == 0) started += ReadText(entry.path());
+        if (entry.path().filename().string().rfind("loader.", 0) == 0) started += ReadFileText(entry.path());
     // The list is real: the C library is always among the libraries started.
     ASSERT_NE(started.find("calling init: "), std::string::npos) << started;
     ASSERT_NE(started.find("/libc.so.6"), std::string::npos) << started;

@@ -30,6 +30,7 @@
 #include "runner/objects/async_events.h"
 #include "runner/objects/objects_state.h"
 #include "runner_test_support.h"
+#include "offscreen_video.h"
 
 using event_test::EventWorld;
 using event_test::Object;
@@ -323,9 +324,7 @@ protected:
         Dialogs.Install(&DesktopDialogs());
         g_RunnerOptions.headless = false;   // the world puts the options back
         if (const char* old = std::getenv("SDL_VIDEODRIVER")) savedDriver_ = old;
-        const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
-        if (driver && std::strcmp(driver, "offscreen") != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        test_support::UseOffscreenVideoDriver();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         setenv("SDL_VIDEODRIVER", "x11", 1);

@@ -85,11 +85,6 @@ protected:
     {
         return builtin_test::RealResult(Call(name, reals), name);
     }
-    static pixel_test::Frame Drawn()
-    {
-        GraphicsFlush();
-        return pixel_test::ReadFrame();
-    }
     // A run-time sprite of `frames` frames of 4 x 4, frame k in colours[k]; its index.
     static int32_t AddSprite(const std::vector<uint32_t>& colours, int32_t width = 4, int32_t height = 4)
     {

@@ -3,25 +3,17 @@
 // offscreen). The saved PNG holds the pixels the drawing rules give.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "container_writer/container_writer.h"
 #include "graphics/images/png_decoder.h"
-#include "platform/environment.h"
-#include "runner/runner_process.h"
+#include "runner/saved_frame_run.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace container_writer;
 
 constexpr int32_t kWidth = 64;
@@ -94,28 +86,10 @@ TEST(DrawEndToEnd, TheSavedScreenHoldsTheShapeTheSpriteAndTheText)
 {
     const std::vector<uint8_t> game = Game();
     ASSERT_FALSE(game.empty());
-    const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
-    const fs::path root = fs::path(::testing::TempDir()) / ("draw_e2e_" + std::to_string(getpid()));
-    const fs::path folder = root / "game", data = root / "data";
-    auto quoted = [](const fs::path& path) { return "'" + path.string() + "'"; };
-    const std::string command = "cd " + quoted(folder) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + quoted(root) +
-                                " XDG_DATA_HOME=" + quoted(data) + " timeout 60 " + quoted(built) +
-                                " -game t.win > printed.txt 2>&1";
-    const int status = runner_test::RunChildCommand(command, folder / "printed.txt", [&] {
-        fs::remove_all(root);
-        fs::create_directories(folder);
-        fs::create_directories(data);
-        std::ofstream(folder / "t.win", std::ios::binary)
-            .write(reinterpret_cast<const char*>(game.data()), std::streamsize(game.size()));
-    });
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << runner_test::ReadFileText(folder / "printed.txt");
+    const runner_test::FrameRun run = runner_test::RunRunnerForFrame(game, "draw_e2e", "draw_e2e");
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.exitCode, 0) << run.printed;
 
-    const std::string png = runner_test::ReadFileText(data / "draw_e2e" / "shots" / "frame.png");
-    const DecodedImage image = Png_Decode(reinterpret_cast<const uint8_t*>(png.data()), png.size());
-    ASSERT_TRUE(image.Ok()) << runner_test::ReadFileText(folder / "printed.txt");
-    ASSERT_EQ(image.width, kWidth);
-    ASSERT_EQ(image.height, kHeight);
     // The rectangle covers its corners' pixels; the sprite its 8 x 8 from its top-left corner. Each
     // glyph of a fixed-width sprite font moves the pen by the sprite's width plus the separation:
     // A at x 30, B at x 35, both from the text's y down.
@@ -126,17 +100,7 @@ TEST(DrawEndToEnd, TheSavedScreenHoldsTheShapeTheSpriteAndTheText)
         if (x >= 35 && x < 39 && y >= 20 && y < 26) return kYellow;
         return kLime;
     };
-    int32_t wrong = 0;
-    for (int32_t y = 0; y < kHeight; ++y) {
-        for (int32_t x = 0; x < kWidth; ++x) {
-            const uint32_t pixel = image.pixels[size_t(y) * size_t(kWidth) + size_t(x)];
-            if (pixel != expected(x, y) && wrong++ < 8)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << pixel << ", expected "
-                              << expected(x, y);
-        }
-    }
-    EXPECT_EQ(wrong, 0);
-    fs::remove_all(root);
+    runner_test::ExpectFrame(run.frame, kWidth, kHeight, expected, run.printed);
 }
 
 }  // namespace

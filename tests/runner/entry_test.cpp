@@ -11,24 +11,17 @@
 
 #include "platform/environment.h"
 #include "runner/app/runner_main.h"
+#include "runner/runner_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using runner_test::ReadFileText;
+using runner_test::Quoted;
 
 const std::string kBanner =
     "\n***************************************\n*     Qumo Games Runner v1.0(999)[r32908]    *\n"
     "***************************************\t \n";
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 // The smallest game-data container: "FORM" and a size of 0, no chunks. It has no room to enter,
 // which is a fatal error: the runs below end with exit code 1 after the game data was chosen.
@@ -46,7 +39,7 @@ class RunnerProcessTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
+        const fs::path built = runner_test::BuiltRunner();
         ASSERT_TRUE(fs::exists(built)) << "the runner program is built with the tests: " << built;
         root = fs::path(::testing::TempDir()) / ("entry_test_" + std::to_string(getpid()));
         fs::remove_all(root);
@@ -67,7 +60,7 @@ protected:
         const int status = std::system(command.c_str());
         RunResult result;
         if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-        result.out = ReadFile(outFile);
+        result.out = ReadFileText(outFile);
         return result;
     }
 
@@ -86,7 +79,7 @@ TEST_F(RunnerProcessTest, NoGameHeadlessStillWritesTheLogFiles)
     const RunResult result = Run("-headless -output out.txt -debugoutput dbg.txt");
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(ReadFile(root / "work" / "dbg.txt"), kBanner + "RunnerLoadGame: (null)\n");
+    EXPECT_EQ(ReadFileText(root / "work" / "dbg.txt"), kBanner + "RunnerLoadGame: (null)\n");
     EXPECT_FALSE(fs::exists(root / "work" / "out.txt"));   // nothing went to the error console
 }
 
@@ -104,7 +97,7 @@ TEST_F(RunnerProcessTest, GamePathIsMadeAbsoluteAndChosen)
     const RunResult result = Run("-headless -debugoutput dbg.txt -game './sub dir/../sub dir/game.win'");
     const std::string absolute = (root / "work" / "sub dir" / "game.win").string();
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(StartsWith(ReadFile(root / "work" / "dbg.txt"),
+    EXPECT_TRUE(StartsWith(ReadFileText(root / "work" / "dbg.txt"),
                            kBanner + "RunnerLoadGame: " + absolute + "\nRunnerLoadGame() - " + absolute + "\n"));
 }
 
@@ -133,7 +126,7 @@ TEST_F(RunnerProcessTest, LibrariesOpenedOnDemandAreNotLoadedAtStart)
     const fs::path listFile = root / "loaded.txt";
     const std::string command = "LD_TRACE_LOADED_OBJECTS=1 " + Quoted(program) + " > " + Quoted(listFile) + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::string loaded = ReadFile(listFile);
+    const std::string loaded = ReadFileText(listFile);
     ASSERT_NE(loaded.find("libc.so.6"), std::string::npos) << loaded;
     for (const char* library : {"libcurl.so", "libzip.so", "libSDL2"})
         EXPECT_EQ(loaded.find(library), std::string::npos) << library << " is loaded at start:\n" << loaded;

@@ -19,6 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using runner_test::Quoted;
 using namespace container_writer;
 
 // ini_open("LEVELS/Level1.ini"); show_debug_message(ini_read_real("walls", "count", -1));
@@ -75,19 +76,17 @@ TEST(FilesEndToEndTest, LevelFilesAreReadFromTheGameFolderAndChangesSavedInTheSa
     const std::vector<uint8_t> game = w.Finish();
     ASSERT_FALSE(game.empty()) << w.Error();
 
-    const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
+    const fs::path built = runner_test::BuiltRunner();
     const fs::path root = fs::path(::testing::TempDir()) / ("files_e2e_" + std::to_string(getpid()));
     fs::remove_all(root);
     const fs::path folder = root / "game", data = root / "data";
     fs::create_directories(folder / "levels");
     fs::create_directories(data);
-    std::ofstream(folder / "t.win", std::ios::binary)
-        .write(reinterpret_cast<const char*>(game.data()), std::streamsize(game.size()));
+    runner_test::WriteFileBytes(folder / "t.win", game);
     std::ofstream(folder / "levels" / "level1.ini", std::ios::binary) << "[walls]\ncount = 12abc ; twelve\n";
 
-    auto quoted = [](const fs::path& path) { return "'" + path.string() + "'"; };
-    const std::string command = "cd " + quoted(folder) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + quoted(root) +
-                                " XDG_DATA_HOME=" + quoted(data) + " timeout 60 " + quoted(built) +
+    const std::string command = "cd " + Quoted(folder) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + Quoted(root) +
+                                " XDG_DATA_HOME=" + Quoted(data) + " timeout 60 " + Quoted(built) +
                                 " -headless -game t.win -output out.txt > printed.txt 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));

@@ -20,9 +20,6 @@ namespace {
 using container_builder::ContainerBuilder;
 using container_builder::Gen8Fields;
 using container_builder::WriteGen8;
-using runner_test::ConsoleCapture;
-using runner_test::RunnerStateScope;
-using runner_test::UseContainer;
 using Bytes = std::vector<uint8_t>;
 
 struct GlyphWords {
@@ -92,18 +89,9 @@ Bytes FontGame(const FontWords& w)
     return b.Finish();
 }
 
-class FontChunkTest : public ::testing::Test {
+class FontChunkTest : public runner_test::ContainerLoadTest {
 protected:
     void TearDown() override { DrawPass_Begin(); }
-
-    bool Process(const Bytes& bytes)
-    {
-        UseContainer(bytes);
-        Runner_ScanHeaderChunks();
-        return Runner_ProcessChunks();
-    }
-    RunnerStateScope state;
-    ConsoleCapture console;
 };
 
 TEST_F(FontChunkTest, RecordsGiveTheFontItsFieldsAndGlyphs)

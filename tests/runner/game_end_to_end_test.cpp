@@ -12,22 +12,15 @@
 
 #include "container_writer/container_writer.h"
 #include "platform/environment.h"
+#include "runner/runner_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using runner_test::ReadFileText;
+using runner_test::Quoted;
 using namespace container_writer;
 using Bytes = std::vector<uint8_t>;
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 // A persistent counter counts the steps in global.frames and prints each count; at 2 it moves
 // to the next room, at 4 it ends the game. Each room's creation code prints the room's name.
@@ -93,23 +86,22 @@ Bytes TwoRoomGame()
 // frames and a room change to game_end, and ends with exit code 0.
 TEST(GameEndToEndTest, GamePlaysThroughItsRoomsToGameEnd)
 {
-    const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
+    const fs::path built = runner_test::BuiltRunner();
     ASSERT_TRUE(fs::exists(built)) << built;
     const fs::path root = fs::path(::testing::TempDir()) / ("game_e2e_" + std::to_string(getpid()));
     fs::remove_all(root);
     fs::create_directories(root);
     const Bytes game = TwoRoomGame();
-    std::ofstream(root / "test.win", std::ios::binary)
-        .write(reinterpret_cast<const char*>(game.data()), std::streamsize(game.size()));
+    runner_test::WriteFileBytes(root / "test.win", game);
 
     const std::string command = "cd " + Quoted(root) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + Quoted(root) +
                                 " timeout 60 " + Quoted(built) + " -game test.win -debugoutput log.txt -output out.txt" +
                                 " > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    const std::string log = ReadText(root / "log.txt");
+    const std::string log = ReadFileText(root / "log.txt");
     EXPECT_EQ(WEXITSTATUS(status), 0) << log;
-    EXPECT_EQ(ReadText(root / "out.txt"), "room a\n1\n2\nroom b\n3\n4\n") << log;
+    EXPECT_EQ(ReadFileText(root / "out.txt"), "room a\n1\n2\nroom b\n3\n4\n") << log;
     const size_t entered = log.find("Entering main loop.");
     const size_t stats = log.find("minFPS, maxFPS, avgFPS\n");
     EXPECT_NE(entered, std::string::npos) << log;

@@ -6,24 +6,16 @@
 // layer binding reads. The saved PNG holds the layers drawn from the deepest.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "container_writer/container_writer.h"
 #include "graphics/images/png_decoder.h"
-#include "platform/environment.h"
-#include "runner/runner_process.h"
+#include "runner/saved_frame_run.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace container_writer;
 
 constexpr int32_t kWidth = 64;
@@ -352,66 +344,22 @@ std::vector<uint8_t> ScriptsAndShaderGame()
     return bytes;
 }
 
-// What a run of the runner program left: its exit, what it printed on its console and through
-// show_debug_message, and the frame it saved.
-struct RunnerRun {
-    int exitCode = -1;
-    std::string printed;
-    std::string debugOutput;
-    DecodedImage frame;
-};
-
-RunnerRun RunGame(const std::vector<uint8_t>& game, const std::string& gameName)
+runner_test::FrameRun RunGame(const std::vector<uint8_t>& game, const std::string& gameName)
 {
-    RunnerRun run;
-    const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
-    EXPECT_TRUE(fs::exists(built)) << built;
-    const fs::path root = fs::path(::testing::TempDir()) / (gameName + "_" + std::to_string(getpid()));
-    const fs::path folder = root / "game", data = root / "data";
-    auto quoted = [](const fs::path& path) { return "'" + path.string() + "'"; };
-    const std::string command = "cd " + quoted(folder) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + quoted(root) +
-                                " XDG_DATA_HOME=" + quoted(data) + " timeout 60 " + quoted(built) +
-                                " -game t.win -output out.txt > printed.txt 2>&1";
-    const int status = runner_test::RunChildCommand(command, folder / "printed.txt", [&] {
-        fs::remove_all(root);
-        fs::create_directories(folder);
-        fs::create_directories(data);
-        std::ofstream(folder / "t.win", std::ios::binary)
-            .write(reinterpret_cast<const char*>(game.data()), std::streamsize(game.size()));
-    });
-    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    run.printed = runner_test::ReadFileText(folder / "printed.txt");
-    run.debugOutput = runner_test::ReadFileText(folder / "out.txt");
-    const std::string png = runner_test::ReadFileText(data / gameName / "shots" / "frame.png");
-    run.frame = Png_Decode(reinterpret_cast<const uint8_t*>(png.data()), png.size());
-    fs::remove_all(root);
-    return run;
+    return runner_test::RunRunnerForFrame(game, gameName, gameName, "-output out.txt");
 }
 
-// Every pixel of the frame against the expected colour; the first few that differ are reported.
 template <typename ExpectedColour>
 void ExpectFrame(const DecodedImage& image, ExpectedColour expected)
 {
-    ASSERT_TRUE(image.Ok());
-    ASSERT_EQ(image.width, kWidth);
-    ASSERT_EQ(image.height, kHeight);
-    int32_t wrong = 0;
-    for (int32_t y = 0; y < kHeight; ++y) {
-        for (int32_t x = 0; x < kWidth; ++x) {
-            const uint32_t pixel = image.pixels[size_t(y) * size_t(kWidth) + size_t(x)];
-            if (pixel != expected(x, y) && wrong++ < 8)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << pixel << ", expected "
-                              << expected(x, y);
-        }
-    }
-    EXPECT_EQ(wrong, 0);
+    runner_test::ExpectFrame(image, kWidth, kHeight, expected);
 }
 
 TEST(LayerEndToEnd, TheRunnerDrawsTheVisibleLayersFromTheDeepestAndBindsTheInstanceToItsLayer)
 {
     const std::vector<uint8_t> game = Game();
     ASSERT_FALSE(game.empty());
-    const RunnerRun run = RunGame(game, "layer_e2e");
+    const runner_test::FrameRun run = RunGame(game, "layer_e2e");
     EXPECT_EQ(run.exitCode, 0) << run.printed;
     // The instance's `layer` reads its layer's id, the layer holds it, and the room has six layers.
     EXPECT_EQ(run.debugOutput, "3\n1\n6\n") << run.printed;
@@ -422,7 +370,7 @@ TEST(LayerEndToEnd, ALayersScriptsDrawAroundItsElementsAndItsShaderColoursThem)
 {
     const std::vector<uint8_t> game = ScriptsAndShaderGame();
     ASSERT_FALSE(game.empty());
-    const RunnerRun run = RunGame(game, "layer_scripts");
+    const runner_test::FrameRun run = RunGame(game, "layer_scripts");
     EXPECT_EQ(run.exitCode, 0) << run.printed;
     ExpectFrame(run.frame, [](int32_t x, int32_t y) {
         if (x >= 12 && x < 20 && y >= 12 && y < 20) return kYellow;    // the end script, over the sprite

@@ -87,7 +87,7 @@ std::vector<Damage> Damages(const Game& game)
 
 TEST(LoadFailureTest, ADamagedGameFileSaysWhyOnStandardErrorAndEndsWithCode1)
 {
-    const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
+    const fs::path built = runner_test::BuiltRunner();
     ASSERT_TRUE(fs::exists(built)) << built;
     const fs::path root = fs::path(::testing::TempDir()) / ("load_failure_test_" + std::to_string(getpid()));
     fs::remove_all(root);

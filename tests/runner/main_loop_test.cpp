@@ -36,6 +36,7 @@
 #include "runner/rooms/room_commands.h"
 #include "runner/rooms/room_switch.h"
 #include "frame_tick_test_support.h"
+#include "runner/runner_process.h"
 
 namespace {
 
@@ -311,14 +312,7 @@ TEST_F(MainLoopTest, DestroyedInstanceLeavesTheChangeQueues)
 }
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using runner_test::ReadFileText;
 
 // A game without rooms: it enters the main loop and stops at its first frame.
 void WriteRoomlessGame(const fs::path& path)
@@ -326,13 +320,13 @@ void WriteRoomlessGame(const fs::path& path)
     container_builder::ContainerBuilder builder;
     container_builder::WriteGen8(builder.Chunk("GEN8"), container_builder::Gen8Fields{});
     const std::vector<uint8_t> bytes = builder.Finish();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    runner_test::WriteFileBytes(path, bytes);
 }
 
 // "-exit" names the game to go back to: when the first game ends, a second pass starts it.
 TEST(RestartLoopProcessTest, ExitGameRunsInASecondPass)
 {
-    const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
+    const fs::path built = runner_test::BuiltRunner();
     ASSERT_TRUE(fs::exists(built)) << built;
     const fs::path root = fs::path(::testing::TempDir()) / ("restart_loop_test_" + std::to_string(getpid()));
     fs::remove_all(root);
@@ -346,7 +340,7 @@ TEST(RestartLoopProcessTest, ExitGameRunsInASecondPass)
                                 "' > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    const std::string log = ReadText(root / "log.txt");
+    const std::string log = ReadFileText(root / "log.txt");
     const size_t firstLoad = log.find("RunnerLoadGame: " + first.string() + "\n");
     const size_t firstLoop = log.find("Entering main loop.");
     const size_t secondLoad = log.find("RunnerLoadGame: " + second.string() + "\n");

@@ -12,6 +12,7 @@
 #include "misc_test_support.h"
 #include "runner/builtins/debug_output.h"
 #include "runner_test_support.h"
+#include "runner/runner_process.h"
 
 using misc_test::Call;
 using misc_test::Held;
@@ -21,14 +22,7 @@ using runner_test::ConsoleCapture;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using runner_test::ReadFileText;
 
 // A one-row array [1, "a"] whose record the holder owns.
 ScriptValue MakeRow()
@@ -62,8 +56,8 @@ protected:
         g_RunnerOptions = saved;
         fs::remove_all(directory);
     }
-    std::string ScriptLog() const { return ReadFile(directory / "output.txt"); }
-    std::string RunnerLog() const { return ReadFile(directory / "debugoutput.txt"); }
+    std::string ScriptLog() const { return ReadFileText(directory / "output.txt"); }
+    std::string RunnerLog() const { return ReadFileText(directory / "debugoutput.txt"); }
 
     RunnerOptions saved;
     fs::path directory;

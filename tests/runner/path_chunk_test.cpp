@@ -15,9 +15,6 @@ namespace {
 using container_builder::ContainerBuilder;
 using container_builder::Gen8Fields;
 using container_builder::WriteGen8;
-using runner_test::ConsoleCapture;
-using runner_test::RunnerStateScope;
-using runner_test::UseContainer;
 using Bytes = std::vector<uint8_t>;
 
 struct PathWords {
@@ -43,18 +40,9 @@ Bytes PathGame(const PathWords& w)
     return b.Finish();
 }
 
-class PathChunkTest : public ::testing::Test {
+class PathChunkTest : public runner_test::ContainerLoadTest {
 protected:
     void TearDown() override { PathTable_Reset(); }
-
-    bool Process(const Bytes& bytes)
-    {
-        UseContainer(bytes);
-        Runner_ScanHeaderChunks();
-        return Runner_ProcessChunks();
-    }
-    RunnerStateScope state;
-    ConsoleCapture console;
 };
 
 TEST_F(PathChunkTest, RecordsGiveNameKindClosedPrecisionAndPoints)

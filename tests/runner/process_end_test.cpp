@@ -82,7 +82,7 @@ Bytes Game(const std::string& creationCode)
 
 void WriteBytes(const fs::path& path, const Bytes& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    runner_test::WriteFileBytes(path, bytes);
 }
 
 // A 4-frame strip of 8 x 8 frames.
@@ -104,7 +104,7 @@ class ProcessEndTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
+        built = runner_test::BuiltRunner();
         ASSERT_TRUE(fs::exists(built)) << built;
         root = fs::path(::testing::TempDir()) / ("process_end_" + std::to_string(getpid()));
         fs::remove_all(root);

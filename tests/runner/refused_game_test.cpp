@@ -12,18 +12,12 @@
 #include <string>
 
 #include "platform/environment.h"
+#include "runner/runner_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using runner_test::ReadFileText;
 
 struct Refusal {
     const char* name;
@@ -45,7 +39,7 @@ const Refusal kRefusals[] = {
 
 TEST(RefusedGameTest, EachRefusalOfTheGamePathSaysWhyOnStandardError)
 {
-    const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
+    const fs::path built = runner_test::BuiltRunner();
     ASSERT_TRUE(fs::exists(built)) << built;
     const fs::path root = fs::path(::testing::TempDir()) / ("refused_game_test_" + std::to_string(getpid()));
     fs::remove_all(root);
@@ -63,7 +57,7 @@ TEST(RefusedGameTest, EachRefusalOfTheGamePathSaysWhyOnStandardError)
             EXPECT_EQ(WEXITSTATUS(status), 1) << refusal.name << " " << mode;
             const std::string expected =
                 "Error: Unable to find game!!: " + game.string() + "\n" + refusal.reason + "\n";
-            EXPECT_EQ(ReadFile(root / "err.txt"), expected) << refusal.name << " " << mode;
+            EXPECT_EQ(ReadFileText(root / "err.txt"), expected) << refusal.name << " " << mode;
         }
     }
     if (!HasFailure()) fs::remove_all(root);
@@ -71,7 +65,7 @@ TEST(RefusedGameTest, EachRefusalOfTheGamePathSaysWhyOnStandardError)
 
 TEST(RefusedGameTest, NoGameGivenSaysSoOnStandardError)
 {
-    const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
+    const fs::path built = runner_test::BuiltRunner();
     const fs::path root = fs::path(::testing::TempDir()) / ("refused_game_none_" + std::to_string(getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "bin");
@@ -81,7 +75,7 @@ TEST(RefusedGameTest, NoGameGivenSaysSoOnStandardError)
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(ReadFile(root / "err.txt"), "Error: Unable to find game!!: \nNo game file was given (-game names one).\n");
+    EXPECT_EQ(ReadFileText(root / "err.txt"), "Error: Unable to find game!!: \nNo game file was given (-game names one).\n");
     if (!HasFailure()) fs::remove_all(root);
 }
 

@@ -23,7 +23,7 @@ namespace resource_test {
 
 inline ScriptValue Real(double value) { return ScriptValue::MakeReal(value); }
 
-class ResourceGame : public ::testing::Test {
+class ResourceGame : public ::testing::Test, protected builtin_test::FamilyCalls {
 protected:
     ResourceGame()
     {
@@ -55,34 +55,6 @@ protected:
         ErrorVariables_Clear();
     }
 
-    static ScriptValue CallValue(const char* name, std::vector<ScriptValue> arguments)
-    {
-        ScriptValue result = ScriptValue::MakeUndefined();
-        builtin_test::CallByName(result, name, nullptr, nullptr, arguments);
-        return result;
-    }
-    static double Call(const char* name, std::vector<ScriptValue> arguments)
-    {
-        ScriptValue result = CallValue(name, std::move(arguments));
-        const double real = builtin_test::RealResult(result, name);
-        result.Release();
-        return real;
-    }
-    // A built-in without a result leaves it undefined.
-    static void Do(const char* name, std::vector<ScriptValue> arguments)
-    {
-        ScriptValue result = CallValue(name, std::move(arguments));
-        EXPECT_TRUE(result.Is(ValueKind::Undefined)) << name;
-        result.Release();
-    }
-    static std::string Text(const char* name, std::vector<ScriptValue> arguments)
-    {
-        ScriptValue result = CallValue(name, std::move(arguments));
-        const char* text = ScriptValue_GetText(result);
-        std::string copy = text != nullptr ? text : "(none)";
-        result.Release();
-        return copy;
-    }
     // The last error reported since the previous call, then forgotten.
     static std::string TakeError()
     {

@@ -18,7 +18,7 @@ namespace {
 
 ScriptValue Real(double value) { return ScriptValue::MakeReal(value); }
 
-class PathBuiltins : public ::testing::Test {
+class PathBuiltins : public ::testing::Test, protected builtin_test::FamilyCalls {
 protected:
     PathBuiltins()
     {
@@ -34,33 +34,7 @@ protected:
         GamePass_End();
     }
 
-    static ScriptValue CallValue(const char* name, std::vector<ScriptValue> arguments)
-    {
-        ScriptValue result = ScriptValue::MakeUndefined();
-        builtin_test::CallByName(result, name, nullptr, nullptr, arguments);
-        return result;
-    }
-    static double Call(const char* name, std::vector<ScriptValue> arguments)
-    {
-        ScriptValue result = CallValue(name, std::move(arguments));
-        const double real = builtin_test::RealResult(result, name);
-        result.Release();
-        return real;
-    }
-    static void Do(const char* name, std::vector<ScriptValue> arguments)
-    {
-        ScriptValue result = CallValue(name, std::move(arguments));
-        EXPECT_TRUE(result.Is(ValueKind::Undefined)) << name;
-        result.Release();
-    }
-    static std::string Name(const char* name, double path)
-    {
-        ScriptValue result = CallValue(name, {Real(path)});
-        const char* text = ScriptValue_GetText(result);
-        std::string copy = text != nullptr ? text : "(none)";
-        result.Release();
-        return copy;
-    }
+    static std::string Name(const char* name, double path) { return Text(name, {Real(path)}); }
     // An open straight path (0,0) (100,0) (100,100), the second point at speed 50.
     static double Corner()
     {

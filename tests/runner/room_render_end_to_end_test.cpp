@@ -23,14 +23,13 @@
 #include "core/timing.h"
 #include "graphics/graphics_device.h"
 #include "graphics/images/png_decoder.h"
-#include "platform/environment.h"
 #include "runner/app/game_pass.h"
 #include "runner/app/frame_tick.h"
 #include "runner/app/graphics_choice.h"
 #include "runner/app/startup.h"
 #include "runner/app/wiring.h"
 #include "runner/builtins/builtin_variables_init.h"
-#include "runner/runner_process.h"
+#include "runner/saved_frame_run.h"
 
 namespace {
 
@@ -176,28 +175,10 @@ TEST(RoomRenderEndToEnd, TheRunnerProgramSavesTheRoomAsItsViewShowsIt)
 {
     const std::vector<uint8_t> game = Game(true);
     ASSERT_FALSE(game.empty());
-    const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
-    const fs::path root = fs::path(::testing::TempDir()) / ("render_e2e_program_" + std::to_string(getpid()));
-    const fs::path folder = root / "game", data = root / "data";
-    auto quoted = [](const fs::path& path) { return "'" + path.string() + "'"; };
-    const std::string command = "cd " + quoted(folder) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + quoted(root) +
-                                " XDG_DATA_HOME=" + quoted(data) + " timeout 60 " + quoted(built) +
-                                " -game t.win > printed.txt 2>&1";
-    const int status = runner_test::RunChildCommand(command, folder / "printed.txt", [&] {
-        fs::remove_all(root);
-        fs::create_directories(folder);
-        fs::create_directories(data);
-        std::ofstream(folder / "t.win", std::ios::binary)
-            .write(reinterpret_cast<const char*>(game.data()), std::streamsize(game.size()));
-    });
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << runner_test::ReadFileText(folder / "printed.txt");
+    const runner_test::FrameRun run = runner_test::RunRunnerForFrame(game, "render_e2e_program", "render_test");
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.exitCode, 0) << run.printed;
 
-    const std::string png = runner_test::ReadFileText(data / "render_test" / "shots" / "frame.png");
-    const DecodedImage image = Png_Decode(reinterpret_cast<const uint8_t*>(png.data()), png.size());
-    ASSERT_TRUE(image.Ok()) << runner_test::ReadFileText(folder / "printed.txt");
-    ASSERT_EQ(image.width, kWidth);
-    ASSERT_EQ(image.height, kHeight);
     // The red instance at room (72, 8) shows at window (8, 8); the tile at room (100, 30) at window
     // (36, 30); the yellow instance lies outside the view; the rest is the room colour.
     const auto expected = [](int32_t x, int32_t y) -> uint32_t {
@@ -205,17 +186,7 @@ TEST(RoomRenderEndToEnd, TheRunnerProgramSavesTheRoomAsItsViewShowsIt)
         if (x >= 36 && x < 44 && y >= 30 && y < 34) return 0xFF0000FF;
         return 0xFF00FF00;
     };
-    int32_t wrong = 0;
-    for (int32_t y = 0; y < kHeight; ++y) {
-        for (int32_t x = 0; x < kWidth; ++x) {
-            const uint32_t pixel = image.pixels[size_t(y) * size_t(kWidth) + size_t(x)];
-            if (pixel != expected(x, y) && wrong++ < 8)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << pixel << ", expected "
-                              << expected(x, y);
-        }
-    }
-    EXPECT_EQ(wrong, 0);
-    fs::remove_all(root);
+    runner_test::ExpectFrame(run.frame, kWidth, kHeight, expected, run.printed);
 }
 
 }  // namespace

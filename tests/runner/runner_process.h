@@ -15,6 +15,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/environment.h"
@@ -34,6 +35,20 @@ inline std::string ReadFileText(const std::filesystem::path& path)
     text << in.rdbuf();
     return text.str();
 }
+
+inline void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// The runner program, built beside the test programs' folder.
+inline std::filesystem::path BuiltRunner()
+{
+    return std::filesystem::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
+}
+
+// A path in single quotes, as a word of a shell command.
+inline std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
 // The leak checker stops a program's threads at exit from a helper process of its own, its tracer,
 // which reads their memory. On a loaded machine that tracer has itself crashed at a runner child's
@@ -73,18 +88,16 @@ inline int RunChildCommand(const std::string& command, const std::filesystem::pa
 inline ProcessResult RunRunnerOn(const std::vector<uint8_t>& game, const std::string& tag, const std::string& options)
 {
     namespace fs = std::filesystem;
-    auto quoted = [](const fs::path& path) { return "'" + path.string() + "'"; };
-    const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
+    const fs::path built = BuiltRunner();
     EXPECT_TRUE(fs::exists(built)) << built;
     const fs::path root = fs::path(::testing::TempDir()) / (tag + "_" + std::to_string(getpid()));
-    const std::string command = "cd " + quoted(root) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + quoted(root) +
-                                " timeout 60 " + quoted(built) + " " + options +
+    const std::string command = "cd " + Quoted(root) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + Quoted(root) +
+                                " timeout 60 " + Quoted(built) + " " + options +
                                 " -game t.win -debugoutput log.txt -output out.txt > printed.txt 2>&1";
     const int status = RunChildCommand(command, root / "printed.txt", [&] {
         fs::remove_all(root);
         fs::create_directories(root);
-        std::ofstream(root / "t.win", std::ios::binary)
-            .write(reinterpret_cast<const char*>(game.data()), std::streamsize(game.size()));
+        WriteFileBytes(root / "t.win", game);
     });
     ProcessResult result;
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
@@ -93,5 +106,65 @@ inline ProcessResult RunRunnerOn(const std::vector<uint8_t>& game, const std::st
     fs::remove_all(root);
     return result;
 }
+
+// What a headless run in a test's folder left.
+struct HeadlessRun {
+    int exitCode = -1;
+    std::string output;      // "-output": the script's messages and errors
+    std::string debugLog;    // "-debugoutput": the runner's own lines
+};
+
+// Runs the built runner program headless on containers in a scratch folder of its own, `root`,
+// made afresh for each test and removed after it. With `copyRunner` the program run is a copy
+// of the runner in root (so that its program directory is root); with `folderPerTest` the
+// folder's name also holds the test's name.
+class HeadlessRunnerTest : public ::testing::Test {
+protected:
+    struct Folder {
+        std::string tag;
+        bool copyRunner = false;
+        bool folderPerTest = false;
+    };
+    explicit HeadlessRunnerTest(Folder folder) : m_folder(std::move(folder)) {}
+
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        const fs::path built = BuiltRunner();
+        ASSERT_TRUE(fs::exists(built)) << built;
+        std::string name = m_folder.tag + "_" + std::to_string(getpid());
+        if (m_folder.folderPerTest) name += std::string("_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        root = fs::path(::testing::TempDir()) / name;
+        fs::remove_all(root);
+        fs::create_directories(root);
+        program = built;
+        if (m_folder.copyRunner) {
+            program = root / "runner";
+            fs::copy_file(built, program);
+        }
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+
+    // Writes the game to root as "t.win" and runs it there, with root as HOME.
+    HeadlessRun Run(const std::vector<uint8_t>& game)
+    {
+        WriteFileBytes(root / "t.win", game);
+        const std::filesystem::path output = root / "output.txt", debugLog = root / "log.txt";
+        const std::string command = "cd " + Quoted(root) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + Quoted(root) +
+                                    " " + Quoted(program) + " -headless -game t.win -debugoutput " + Quoted(debugLog) +
+                                    " -output " + Quoted(output) + " > /dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        HeadlessRun result;
+        if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+        result.output = ReadFileText(output);
+        result.debugLog = ReadFileText(debugLog);
+        return result;
+    }
+
+    std::filesystem::path root, program;
+
+private:
+    Folder m_folder;
+};
 
 }  // namespace runner_test

@@ -1,16 +1,20 @@
 #pragma once
 // Shared by the container and start-up tests: capturing what the consoles print, putting a built
 // container in place as the game data, and leaving the runner's state as it was found.
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/console_capture.h"
 #include "core/core_service_fakes.h"
 #include "core/builtin_registry.h"
 #include "core/console.h"
 #include "core/global_variables.h"
 #include "core/memory_manager.h"
 #include "core/runner_options.h"
+#include "runner/load/chunk_dispatch.h"
 #include "runner/load/game_data.h"
 #include "runner/load/game_header.h"
 #include "runner/app/game_pass.h"
@@ -22,29 +26,7 @@
 
 namespace runner_test {
 
-// Every line printed on either console while the capture lives (the consoles hand their text to
-// the debugger sink). The consoles stay silent on standard output meanwhile.
-class ConsoleCapture {
-public:
-    ConsoleCapture() : m_headless(g_RunnerOptions.headless)
-    {
-        s_text.clear();
-        g_RunnerOptions.headless = true;
-        TestConsoleSink_Install([](const char* text) { s_text += text; });
-    }
-    ~ConsoleCapture()
-    {
-        TestConsoleSink_Install(nullptr);
-        g_RunnerOptions.headless = m_headless;
-    }
-    const std::string& Text() const { return s_text; }
-    bool Contains(const std::string& part) const { return s_text.find(part) != std::string::npos; }
-    void Clear() { s_text.clear(); }
-
-private:
-    static inline std::string s_text;
-    bool m_headless;
-};
+using console_test::ConsoleCapture;
 
 // Puts a copy of the bytes in place as the game data (in a memory-manager block, as a read does).
 inline void UseContainer(const std::vector<uint8_t>& bytes)
@@ -80,6 +62,20 @@ private:
 
     RunnerOptions m_options;
     CodeBuild m_build;
+};
+
+// A test of the chunk loaders: Process reads a built container as start-up does (the header scan,
+// then every chunk), with the runner's state restored and the consoles captured around the test.
+class ContainerLoadTest : public ::testing::Test {
+protected:
+    bool Process(const std::vector<uint8_t>& bytes)
+    {
+        UseContainer(bytes);
+        Runner_ScanHeaderChunks();
+        return Runner_ProcessChunks();
+    }
+    RunnerStateScope state;
+    ConsoleCapture console;
 };
 
 // A frame clock that moves only by what is slept on it and what the test adds to `time`; installed

@@ -30,9 +30,6 @@ using container_builder::Gen8Fields;
 using container_builder::WriteGen8;
 using pixel_test::PixelIs;
 using pixel_test::RectIs;
-using runner_test::ConsoleCapture;
-using runner_test::RunnerStateScope;
-using runner_test::UseContainer;
 using Bytes = std::vector<uint8_t>;
 
 constexpr const char* kVertex = R"(#version 330 core
@@ -92,17 +89,9 @@ Bytes ShaderGame(const std::vector<ShaderWords>& shaders)
     return b.Finish();
 }
 
-class ShaderChunkTest : public ::testing::Test {
+class ShaderChunkTest : public runner_test::ContainerLoadTest {
 protected:
     void TearDown() override { Shaders_ResetState(); }
-    bool Process(const Bytes& bytes)
-    {
-        UseContainer(bytes);
-        Runner_ScanHeaderChunks();
-        return Runner_ProcessChunks();
-    }
-    RunnerStateScope state;
-    ConsoleCapture console;
 };
 
 TEST_F(ShaderChunkTest, RecordsFillTheTableAndEmptyOffsetsTakeNoSlot)

@@ -149,11 +149,6 @@ protected:
         result.Release();
         return text;
     }
-    static pixel_test::Frame Drawn()
-    {
-        GraphicsFlush();
-        return pixel_test::ReadFrame();
-    }
     static SkeletonInstance* StateOf(CInstance& instance) { return dynamic_cast<SkeletonInstance*>(instance.skeleton); }
     static std::unique_ptr<CInstance> InstanceOf(int32_t sprite)
     {

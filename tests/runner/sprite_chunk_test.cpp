@@ -22,9 +22,6 @@ namespace {
 using container_builder::ContainerBuilder;
 using container_builder::Gen8Fields;
 using container_builder::WriteGen8;
-using runner_test::ConsoleCapture;
-using runner_test::RunnerStateScope;
-using runner_test::UseContainer;
 using Bytes = std::vector<uint8_t>;
 
 // Where the record's words go; each field can be changed by a test to damage the record.
@@ -74,19 +71,10 @@ Bytes SpriteGame(const SpriteWords& w, uint32_t majorVersion = 1)
     return b.Finish();
 }
 
-class SpriteChunkTest : public ::testing::Test {
+class SpriteChunkTest : public runner_test::ContainerLoadTest {
 protected:
     void SetUp() override { Sprites.Install(&Sprites_Table()); }
     void TearDown() override { SpriteTable_Reset(); }
-
-    bool Process(const Bytes& bytes)
-    {
-        UseContainer(bytes);
-        Runner_ScanHeaderChunks();   // the major version
-        return Runner_ProcessChunks();
-    }
-    RunnerStateScope state;
-    ConsoleCapture console;
 };
 
 TEST_F(SpriteChunkTest, OlderRecordsGiveFramesBoxFlagsAndPackedMasks)

@@ -27,10 +27,14 @@
 #include "runner/input/virtual_buttons.h"
 #include "runner_test_support.h"
 #include "runner/load/load_state.h"
+#include "runner/runner_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using runner_test::ReadFileText;
+using runner_test::Quoted;
+using runner_test::WriteFileBytes;
 using container_builder::ContainerBuilder;
 using container_builder::Gen8Fields;
 using container_builder::WriteGen8;
@@ -45,26 +49,11 @@ const std::string kRegistrars =
     "HighScore..Game..Math..Graphic..Action..File..Resource..Interaction..3D..Particle..Misc..DS..Sound..Physics.."
     "Gamepad..Buffers..Networking..Shaders..InitPushFunctions...Qumo..Fini\n";
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteBytes(const fs::path& path, const Bytes& bytes)
-{
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 Bytes ReadBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return Bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 Bytes SmallGame(uint32_t steamAppId = 0)
 {
@@ -93,7 +82,7 @@ class StartUpProcessTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
+        const fs::path built = runner_test::BuiltRunner();
         ASSERT_TRUE(fs::exists(built)) << built;
         root = fs::path(::testing::TempDir()) / ("startup_test_" + std::to_string(getpid()));
         fs::remove_all(root);
@@ -115,7 +104,7 @@ protected:
         const int status = std::system(command.c_str());
         RunResult result;
         if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-        result.log = ReadText(log);
+        result.log = ReadFileText(log);
         return result;
     }
 
@@ -125,7 +114,7 @@ protected:
 TEST_F(StartUpProcessTest, NormalStartPrintsEveryStepInOrderFromTheBannerToRunStart)
 {
     const Bytes game = SmallGame();
-    WriteBytes(root / "game" / "gel.win", game);
+    WriteFileBytes(root / "game" / "gel.win", game);
     const std::string ini = "[Windows]\nSleepMargin=20\n";
     std::ofstream(root / "game" / "options.ini") << ini;
     const std::string path = (root / "game" / "gel.win").string();
@@ -167,12 +156,12 @@ TEST_F(StartUpProcessTest, NormalStartPrintsEveryStepInOrderFromTheBannerToRunSt
 // and the game starts as it would without an id.
 TEST_F(StartUpProcessTest, AGameWithASteamIdRunsOnWithoutTheClientLibrary)
 {
-    WriteBytes(root / "game" / "gel.win", SmallGame(4242));
+    WriteFileBytes(root / "game" / "gel.win", SmallGame(4242));
     const fs::path data = root / "data";
     const RunResult result = Run("-game gel.win", "XDG_DATA_HOME=" + Quoted(data));
     EXPECT_EQ(result.exitCode, 1);   // the header's first room does not exist, as above
     const std::string idFile = (root / "bin" / "steam_appid.txt").string();
-    EXPECT_EQ(ReadText(idFile), "4242");
+    EXPECT_EQ(ReadFileText(idFile), "4242");
     const std::string start = "ID_STRG\nSavePrePend = " + (data / "gelshape").string() + "/\nsteamfile:" + idFile + "\nSteam_Init\nERROR: Failed to load libsteam_api.so error ";
     const std::string end = "Failed LoadSteamLib() call: Error loading libsteam_api.so\n"
                             "SteamInit failed: Error loading libsteam_api.so\nCreate Window\n";
@@ -187,14 +176,14 @@ TEST_F(StartUpProcessTest, AGameWithASteamIdRunsOnWithoutTheClientLibrary)
 // window library (SDL2 and the fifty libraries it brings).
 TEST_F(StartUpProcessTest, AHeadlessRunGoesThroughStartUpWithoutLoadingTheWindowLibrary)
 {
-    WriteBytes(root / "game" / "gel.win", SmallGame());
+    WriteFileBytes(root / "game" / "gel.win", SmallGame());
     // The dynamic loader writes what it loads and initialises to trace.<process id>.
     const RunResult result = Run("-game gel.win", "LD_DEBUG=files LD_DEBUG_OUTPUT=" + Quoted(root / "trace"));
     EXPECT_EQ(result.exitCode, 1);   // the header's first room does not exist, as above
     EXPECT_NE(result.log.find("Run_Start\n"), std::string::npos) << result.log;
     std::string trace;
     for (const fs::directory_entry& entry : fs::directory_iterator(root))
-        if (entry.path().filename().string().rfind("trace.", 0) == 0) trace += ReadText(entry.path());
+        if (entry.path().filename().string().rfind("trace.", 0) == 0) trace += ReadFileText(entry.path());
     std::vector<std::string> initialised;
     std::istringstream lines(trace);
     for (std::string line; std::getline(lines, line);)
@@ -213,7 +202,7 @@ TEST_F(StartUpProcessTest, AHeadlessRunGoesThroughStartUpWithoutLoadingTheWindow
 // has none of SDL's functions.
 TEST_F(StartUpProcessTest, AMissingWindowLibraryIsReportedForTheWindowAndThePads)
 {
-    WriteBytes(root / "game" / "gel.win", SmallGame());
+    WriteFileBytes(root / "game" / "gel.win", SmallGame());
     fs::create_directories(root / "libs");
     fs::path zlib;
     for (const char* folder : {"/lib/x86_64-linux-gnu", "/usr/lib/x86_64-linux-gnu", "/lib64", "/usr/lib64"})
@@ -229,7 +218,7 @@ TEST_F(StartUpProcessTest, AMissingWindowLibraryIsReportedForTheWindowAndThePads
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);   // the header's first room does not exist, as above
-    const std::string text = ReadText(log);
+    const std::string text = ReadFileText(log);
     const std::string reason = "libSDL2-2.0.so.0 has no function SDL_CaptureMouse\n";
     const size_t window = text.find("Create Window\nFailed to create mainwindow: " + reason);
     ASSERT_NE(window, std::string::npos) << text;
@@ -259,7 +248,7 @@ TEST_F(StartUpProcessTest, BrokenContainersStopTheStartWithTheirMessageAndExitCo
         {"FORM size one long", header.Finish(+1), {"Get Resolution\n", "does not match its FORM size", "Failed to load the game\n"}},
     };
     for (const Case& c : cases) {
-        WriteBytes(root / "game" / "gel.win", c.bytes);
+        WriteFileBytes(root / "game" / "gel.win", c.bytes);
         const RunResult result = Run("-game gel.win");
         EXPECT_EQ(result.exitCode, 1) << c.name;
         size_t at = 0;
@@ -358,7 +347,7 @@ protected:
               ("startup_inproc_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        WriteBytes(dir / "gel.win", SmallGame());
+        WriteFileBytes(dir / "gel.win", SmallGame());
         log = dir / "log.txt";
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -381,7 +370,7 @@ TEST_F(StartUpInProcessTest, FailingSoundPreparationShowsItsMessageAndTheProcess
             std::exit(RunMain(Arguments()));
         },
         ::testing::ExitedWithCode(1), "");
-    const std::string text = ReadText(log);
+    const std::string text = ReadFileText(log);
     EXPECT_NE(text.find("Sound_Prepare() \nFailed to prepare the sounds.\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("InitGraphics() "), std::string::npos);
     EXPECT_EQ(text.find("Run_Start"), std::string::npos);
@@ -412,7 +401,7 @@ size_t ConsoleLengthAtOpening(const fs::path& dir, const fs::path& log, const st
             std::exit(RunMain(arguments));
         },
         ::testing::ExitedWithCode(1), "");   // the device does not open
-    const std::string noted = ReadText(note);
+    const std::string noted = ReadFileText(note);
     return noted.empty() ? std::string::npos : std::stoul(noted);
 }
 
@@ -421,7 +410,7 @@ size_t ConsoleLengthAtOpening(const fs::path& dir, const fs::path& log, const st
 TEST_F(StartUpInProcessTest, OnOneCpuTheSoundDeviceStartsOpeningAtTheSoundsStep)
 {
     const size_t at = ConsoleLengthAtOpening(dir, log, Arguments(), true);
-    const std::string text = ReadText(log);
+    const std::string text = ReadFileText(log);
     const std::string step = "Sound_Prepare() \n";
     ASSERT_NE(text.find(step), std::string::npos) << text;
     EXPECT_EQ(at, text.find(step) + step.size()) << text;
@@ -435,7 +424,7 @@ TEST_F(StartUpInProcessTest, WithSeveralCpusTheSoundDeviceStartsOpeningBeforeThe
     ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
     if (CPU_COUNT(&allowed) < 2) GTEST_SKIP() << "this process may run on one CPU only";
     EXPECT_EQ(ConsoleLengthAtOpening(dir, log, Arguments(), false), 0u);
-    const std::string text = ReadText(log);
+    const std::string text = ReadFileText(log);
     EXPECT_EQ(text.rfind("\n***************************************\n", 0), 0u) << text;
     EXPECT_NE(text.find("Sound_Prepare() \nFailed to prepare the sounds.\n"), std::string::npos) << text;
 }
@@ -449,7 +438,7 @@ TEST_F(StartUpInProcessTest, NoAudioSkipsTheSoundHardware)
             std::exit(RunMain(Arguments("-noaudio")));
         },
         ::testing::ExitedWithCode(1), "");   // the game has no first room
-    const std::string text = ReadText(log);
+    const std::string text = ReadFileText(log);
     EXPECT_EQ(text.find("Failed to prepare the sounds."), std::string::npos) << text;
     EXPECT_NE(text.find("Run_Start\n"), std::string::npos) << text;
 }
@@ -467,7 +456,7 @@ TEST_F(StartUpInProcessTest, FailingGraphicsDeviceSaysWhyAndEndsTheProcessAtItsS
         ::testing::ExitedWithCode(255),
         "Failed to create Direct3D Device\\. Please check that your drivers are up-to-date\\. Alternatively try "
         "switching your computer to a lower resolution to reduce graphics memory requirements\\.");
-    const std::string text = ReadText(log);
+    const std::string text = ReadFileText(log);
     const std::string tail = "Create Window\nInit Graphics\nGR_D3D_Init()\n";
     ASSERT_GE(text.size(), tail.size());
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
@@ -521,7 +510,7 @@ TEST_F(StartUpInProcessTest, EmbeddedContainerIsCopiedAndReadBesideTheProgram)
             std::exit(RunMain({"runner", "-headless", "-debugoutput", log.string()}, &link));
         },
         ::testing::ExitedWithCode(1), "");   // the game has no first room
-    const std::string text = ReadText(log);
+    const std::string text = ReadFileText(log);
     const std::string program = Platform_ExecutablePath();
     const std::string folder = fs::path(program).parent_path().string();
     EXPECT_NE(text.find("Checking if INIFile " + folder + "/options.ini Exists\n"), std::string::npos) << text;
@@ -587,7 +576,7 @@ TEST_F(LoadGameTest, DebugSideFileBesideTheGameIsWalkedAndItsListsKept)
     side.Chunk("INST").U32(3).U32(1).U32(2).U32(3);
     side.Chunk("JUNK").U32(9);
     const Bytes sideBytes = side.Finish();
-    WriteBytes(dir / "gel.qmdebug", sideBytes);
+    WriteFileBytes(dir / "gel.qmdebug", sideBytes);
     g_RunnerOptions.gameDataPath = (dir / "gel.win").string();
 
     ASSERT_TRUE(RunnerLoadGame(nullptr));
@@ -603,7 +592,7 @@ TEST_F(LoadGameTest, DebugSideFileBesideTheGameIsWalkedAndItsListsKept)
 TEST_F(LoadGameTest, SideFileAndOptionsAreNamedAfterTheGameFile)
 {
     fs::create_directories(dir / "v1.2");
-    WriteBytes(dir / "v1.2" / "game", SmallGame());
+    WriteFileBytes(dir / "v1.2" / "game", SmallGame());
     g_RunnerOptions.gameDataPath = (dir / "v1.2" / "game").string();
     ASSERT_TRUE(RunnerLoadGame(nullptr));
     EXPECT_EQ(LoadState_Get().gameData.optionsIniPath, (dir / "v1.2" / "options.ini").string());

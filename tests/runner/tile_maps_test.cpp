@@ -72,11 +72,6 @@ protected:
         Tilemap_SetGlobalMask(kDefaultGlobalTileMask);
         pixel_test::GlDeviceTest::TearDown();
     }
-    pixel_test::Frame Drawn()
-    {
-        GraphicsFlush();
-        return pixel_test::ReadFrame();
-    }
 
     int32_t texture = -1;
     TileSet set;

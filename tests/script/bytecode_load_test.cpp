@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/console_capture.h"
 #include "core/core_pass.h"
 #include "core/core_service_fakes.h"
 #include "container_writer/container_writer.h"
@@ -57,26 +58,7 @@ struct Game {
     bool FixupCode(std::string& fault) { return Code_FixupBytecode(Data(), Range("CODE"), format15, fault); }
 };
 
-// What DebugConsole and ReleaseConsole print while it lives.
-class ConsoleCapture {
-public:
-    ConsoleCapture() : m_headless(g_RunnerOptions.headless)
-    {
-        s_text.clear();
-        g_RunnerOptions.headless = true;
-        TestConsoleSink_Install([](const char* text) { s_text += text; });
-    }
-    ~ConsoleCapture()
-    {
-        TestConsoleSink_Install(nullptr);
-        g_RunnerOptions.headless = m_headless;
-    }
-    const std::string& Text() const { return s_text; }
-
-private:
-    static inline std::string s_text;
-    bool m_headless;
-};
+using console_test::ConsoleCapture;
 
 // Every name is script `number`'s (or only `name` when one is given).
 class ScriptNames final : public NullFunctionNames {

@@ -15,6 +15,7 @@
 
 #include "container_writer/container_writer.h"
 #include "platform/environment.h"
+#include "runner/runner_process.h"
 
 namespace {
 
@@ -23,16 +24,6 @@ using namespace container_writer;
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kObjectModelFlag = 0x8000;
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 // The scripts also run once at start-up, with the global object as this and no arguments (they
 // would define functions there): they compute in the object mode, where what is missing reads as
@@ -253,44 +244,11 @@ Bytes Game(const std::string& roomCode)
     return bytes;
 }
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;      // "-output": the script's messages and errors
-    std::string debugLog;    // "-debugoutput": the runner's own lines
-};
+using RunResult = runner_test::HeadlessRun;
 
-// Runs the built runner program headless on a container in a folder of its own.
-class ObjectModelEndToEndTest : public ::testing::Test {
+class ObjectModelEndToEndTest : public runner_test::HeadlessRunnerTest {
 protected:
-    void SetUp() override
-    {
-        const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
-        ASSERT_TRUE(fs::exists(built)) << built;
-        root = fs::path(::testing::TempDir()) / ("object_model_e2e_" + std::to_string(getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
-
-    RunResult Run(const Bytes& game)
-    {
-        std::ofstream(root / "t.win", std::ios::binary)
-            .write(reinterpret_cast<const char*>(game.data()), std::streamsize(game.size()));
-        const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
-        const fs::path output = root / "output.txt", debugLog = root / "log.txt";
-        const std::string command = "cd " + Quoted(root) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + Quoted(root) +
-                                    " " + Quoted(built) + " -headless -game t.win -debugoutput " + Quoted(debugLog) +
-                                    " -output " + Quoted(output) + " > /dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        RunResult result;
-        if (WIFEXITED(status))
-            result.exitCode = WEXITSTATUS(status);
-        result.output = ReadText(output);
-        result.debugLog = ReadText(debugLog);
-        return result;
-    }
-
-    fs::path root;
+    ObjectModelEndToEndTest() : HeadlessRunnerTest({.tag = "object_model_e2e"}) {}
 };
 
 TEST_F(ObjectModelEndToEndTest, ObjectsMethodsConstructorsAndCaughtExceptionsPrintTheirValues)

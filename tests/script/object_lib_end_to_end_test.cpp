@@ -16,6 +16,7 @@
 
 #include "container_writer/container_writer.h"
 #include "platform/environment.h"
+#include "runner/runner_process.h"
 
 namespace {
 
@@ -130,55 +131,13 @@ Bytes Game(const Code& roomCode)
     return bytes;
 }
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using RunResult = runner_test::HeadlessRun;
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
-struct RunResult {
-    int exitCode = -1;
-    std::string output;    // "-output": the script's messages and errors
-    std::string debugLog;  // "-debugoutput": the runner's own lines
-};
-
-// Runs the built runner program headless on a container in a folder of its own.
-class ObjectLibEndToEnd : public ::testing::Test {
+class ObjectLibEndToEnd : public runner_test::HeadlessRunnerTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(fs::exists(Runner())) << Runner();
-        root = fs::path(::testing::TempDir()) /
-               ("object_lib_e2e_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
+    ObjectLibEndToEnd() : HeadlessRunnerTest({.tag = "object_lib_e2e", .folderPerTest = true}) {}
 
-    static fs::path Runner() { return fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner"; }
-
-    RunResult Run(const Code& roomCode)
-    {
-        const Bytes game = Game(roomCode);
-        std::ofstream(root / "t.win", std::ios::binary)
-            .write(reinterpret_cast<const char*>(game.data()), std::streamsize(game.size()));
-        const fs::path output = root / "output.txt", debugLog = root / "log.txt";
-        const std::string command = "cd " + Quoted(root) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + Quoted(root) +
-                                    " " + Quoted(Runner()) + " -headless -game t.win -debugoutput " + Quoted(debugLog) +
-                                    " -output " + Quoted(output) + " > /dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        RunResult result;
-        if (WIFEXITED(status))
-            result.exitCode = WEXITSTATUS(status);
-        result.output = ReadText(output);
-        result.debugLog = ReadText(debugLog);
-        return result;
-    }
+    RunResult Run(const Code& roomCode) { return HeadlessRunnerTest::Run(Game(roomCode)); }
 
     // Runs the code and compares the printed lines.
     void Expect(const Code& roomCode, const std::string& lines)

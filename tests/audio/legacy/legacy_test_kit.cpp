@@ -7,6 +7,7 @@
 #include "audio/legacy/legacy_sound_builtins.h"
 #include "audio/legacy/legacy_sounds.h"
 #include "audio/legacy/mci.h"
+#include "core/builtin_handler_call.h"
 #include "core/builtin_registry.h"
 #include "core/core_pass.h"
 #include "core/core_service_fakes.h"
@@ -116,15 +117,8 @@ void LegacyTest::Load(const std::vector<LegacySpec>& sounds)
 ScriptValue LegacyTest::Call(const char* name, std::vector<ScriptValue> arguments)
 {
     ErrorVariables_Clear();
-    int32_t id = -1;
-    EXPECT_TRUE(Code_Function_IdFromName(name, id)) << name;
-    const BuiltinFunction* row = Code_Function_Row(id);
     ScriptValue result = ScriptValue::MakeUndefined();
-    if (!row) return result;
-    const BuiltinFunction* previous = RunningCall_Get().builtin;
-    RunningCall_Get().builtin = row;
-    row->handler(result, nullptr, nullptr, int32_t(arguments.size()), arguments.data());
-    RunningCall_Get().builtin = previous;
+    if (!value_test::CallBuiltinHandler(name, result, arguments)) return result;
     m_reported = Error_Occurred() ? value_test::MessageOfReport(Error_LastText()) : std::string();
     ErrorVariables_Clear();
     return result;

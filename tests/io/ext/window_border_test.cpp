@@ -9,6 +9,7 @@
 
 #include "io/ext/external_test_support.h"
 #include "platform/main_window.h"
+#include "offscreen_video.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ protected:
     void SetUp() override
     {
         ExternalTest::SetUp();
-        const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
-        if (driver && std::strcmp(driver, "offscreen") != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        test_support::UseOffscreenVideoDriver();
     }
     void TearDown() override
     {
