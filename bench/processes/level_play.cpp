@@ -137,18 +137,24 @@ constexpr int kRoomBigLevel = 14;
 
 // Chapter 1's level select with the levels before the room done and the marker on it, then Enter:
 // the blur, then the room. False when the room is not room_big or a screen did not come.
-bool LevelSelectRoad(CInstance* globals, int32_t room)
+// Once chapter 1's level select is shown (its marker on the room), Enter: the blur, then the room.
+bool EnterFromTheLevelSelect(CInstance* globals, int32_t room)
 {
-    if (room != game_room::room_big) return false;
-    const int level = kRoomBigLevel;
-    Cell_Set(Global_Cell(global_slot::softgame_chapter1_levels_complete), double(level));
-    if (!bench::OpenLevelSelect(globals, kChapter, level)) return false;
     if (!RunFramesUntil(kMaxFramesForMenu, [] { return bench::LevelSelectShown(kChapter); })) return false;
     PrintResident("level select");
     Tap(globals, kVkEnter);
     if (!RunFramesUntil(kMaxFramesToStart, LeftTitleRoom)) return false;
     PrintResident("blur");
     return RoomsState_Get().currentRoomIndex == room;
+}
+
+bool LevelSelectRoad(CInstance* globals, int32_t room)
+{
+    if (room != game_room::room_big) return false;
+    const int level = kRoomBigLevel;
+    Cell_Set(Global_Cell(global_slot::softgame_chapter1_levels_complete), double(level));
+    if (!bench::OpenLevelSelect(globals, kChapter, level)) return false;
+    return EnterFromTheLevelSelect(globals, room);
 }
 
 // The title as a player leaves it: Enter on "new game", Enter on the normal game's chapter select,
@@ -188,12 +194,7 @@ bool NewGameRoad(CInstance* globals, int32_t room)
     if (!RunFramesUntil(kMaxFramesForMenu, [&] { return active("obj_softmode_chapter_controller"); })) return false;
     PrintResident("chapter select");
     Tap(globals, kVkEnter);
-    if (!RunFramesUntil(kMaxFramesForMenu, [] { return bench::LevelSelectShown(kChapter); })) return false;
-    PrintResident("level select");
-    Tap(globals, kVkEnter);
-    if (!RunFramesUntil(kMaxFramesToStart, LeftTitleRoom)) return false;
-    PrintResident("blur");
-    return RoomsState_Get().currentRoomIndex == room;
+    return EnterFromTheLevelSelect(globals, room);
 }
 
 }  // namespace
