@@ -21,6 +21,10 @@ constexpr double kRingReach = 24.0 + 16.0;
 // The steps a body takes to leave a ring from its middle, with some to spare.
 constexpr double kRingLeaveFrames = 12.0;
 
+// A fence and a ring are drawn at full alpha while they warm up or fire, fainter while quiet.
+constexpr double kDrawnArmed = 1.0;
+bool DrawnArmed(CInstance* fence) { return Self_Real(fence, slot::alpha) >= kDrawnArmed; }
+
 bool Armed(CInstance* fence)
 {
     const ScriptValue& state = Self_Cell(fence, slot::state);
@@ -38,8 +42,11 @@ bool AboutToFire(CInstance* ring)
 
 }  // namespace
 
-bool InAFiringBand(game_test::GameChild& game, Point at)
+bool InAFiringBand(game_test::GameChild& game, Point at, bool asDrawn)
 {
+    const auto armed = [asDrawn](CInstance* fence) { return asDrawn ? DrawnArmed(fence) : Armed(fence); };
+    // Seen only as drawn, a ring gives no sign of how soon it fires: it is kept out of once armed.
+    const auto aboutToFire = [asDrawn](CInstance* ring) { return asDrawn ? DrawnArmed(ring) : AboutToFire(ring); };
     static double horizontal = -1, vertical = -1, ring = -1;
     CInstance* any = game.Find(obj::obj_globalvars);
     if (!any) return false;
@@ -49,12 +56,12 @@ bool InAFiringBand(game_test::GameChild& game, Point at)
         ring = Call(any, "asset_get_index", "obj_electricfence_circle").Real();
     }
     for (CInstance* fence : InstancesOf(game, int32_t(horizontal)))
-        if (Armed(fence) && std::fabs(at.y - fence->y) < kBandReach) return true;
+        if (armed(fence) && std::fabs(at.y - fence->y) < kBandReach) return true;
     for (CInstance* fence : InstancesOf(game, int32_t(vertical)))
-        if (Armed(fence) && std::fabs(at.x - fence->x) < kBandReach) return true;
+        if (armed(fence) && std::fabs(at.x - fence->x) < kBandReach) return true;
     // A ring hits what is inside it: the body keeps its box and a step beyond the ring.
     for (CInstance* fence : InstancesOf(game, int32_t(ring)))
-        if (AboutToFire(fence) && std::hypot(at.x - fence->x, at.y - fence->y) < Self_Real(fence, slot::rad) + kRingReach) return true;
+        if (aboutToFire(fence) && std::hypot(at.x - fence->x, at.y - fence->y) < Self_Real(fence, slot::rad) + kRingReach) return true;
     return false;
 }
 

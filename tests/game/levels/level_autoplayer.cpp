@@ -2,6 +2,7 @@
 
 #include "autoplayer_kit.h"
 #include "electric_fences.h"
+#include "ghost_keys.h"
 #include "midpoint_circle.h"
 #include "person_route.h"
 #include "polygon_goons.h"
@@ -99,6 +100,10 @@ constexpr int kPersonsTravelFactor = 12;
 // to one given up and be given up with it.
 constexpr double kFollowedGoalStep = 8.0;
 constexpr double kGivenUpReach = 64.0;
+// How near a warning line's end to a body the body is taken as aimed at, and how far ahead of the
+// body a way across the line is aimed.
+constexpr double kAimedAt = 48.0;
+constexpr double kDodgeReach = 200.0;
 // How long a person sees nothing to do before looking round the room.
 constexpr double kSecondsBeforeLookingRound = 2.0;
 
@@ -205,15 +210,21 @@ person_route::Solid TriangleSolid(const Record& record)
     return {{record.x + (type == 5.0 ? kHalfBase : -kHalfBase), record.y}, kHalfBase, kHalfBase, false};
 }
 
-// An unpainted wall record is drawn when its controller draws it (in view) and, in a group that
-// fades in, once the group's alpha has risen above nothing.
-bool DrawnUnpainted(CInstance* layer, const Record& record, int index)
+// A wall record is drawn when its controller draws it (shown and in view) and, in a group that
+// fades in, once the group's alpha has risen above nothing (a painted one at once).
+bool DrawnNow(CInstance* layer, const Record& record, int index)
 {
-    if (ListValue(layer, Self_Real(layer, slot::draw), index) < 0.5) return false;
+    if (!record.spawned || ListValue(layer, Self_Real(layer, slot::draw), index) < 0.5) return false;
+    if (record.painted) return true;
     const std::optional<double> animation = ElementOf(layer, slot::group_anim_type, int(record.group));
     const std::optional<double> alpha = ElementOf(layer, slot::group_alpha, int(record.group));
     return !animation || *animation != 1.0 || (alpha && *alpha > 0.0);
 }
+bool DrawnUnpainted(CInstance* layer, const Record& record, int index) { return !record.painted && DrawnNow(layer, record, index); }
+
+// A person sees a layer's walls come in one after another, and paints once no new one has come
+// onto the screen for a while.
+bool NewWallsStillComing();
 
 // `drawnOnly`: of the records, only those drawn now (what a person sees of them); `drawnWallsLeft`:
 // only those not drawn as walls (a camera's, for one).
@@ -223,9 +234,11 @@ std::vector<Point> WallTargets(GameChild& game, bool drawnOnly = false, bool dra
     CInstance* layer = RunningLayer(game);
     // The walls come in one record a step. A group painted out before the spawn walk has reached
     // its subgroups' records never opens them (no player paints that fast): the head waits for the
-    // walk to end (the walls are seen coming in), and paints only the walls that are shown; a
-    // person, of those, the ones drawn.
-    if (layer && Self_Real(layer, slot::spawn_count) >= Self_Real(layer, slot::num)) {
+    // walk to end, and paints only the walls that are shown; a person, who sees the walls come in,
+    // waits until they have stopped coming, and paints of those the ones drawn.
+    const bool walkDone = layer && (g_style.onScreenOnly ? !NewWallsStillComing()
+                                                         : Self_Real(layer, slot::spawn_count) >= Self_Real(layer, slot::num));
+    if (walkDone) {
         const std::vector<Record> records = RecordsOf(layer);
         for (size_t i = 0; i < records.size(); ++i) {
             const Record& record = records[i];
@@ -380,6 +393,11 @@ struct Danger {
     double key = kNoKey;
 };
 
+// The second body is held on the head (the first tutorials): the head carries it onto the enemies.
+// A person knows it by having seen it stay on the head while steered away.
+bool g_ghostSeenHeld = false;
+bool SecondBodyHeld() { return g_style.onScreenOnly ? g_ghostSeenHeld : Cell_True(Global_Cell(global_slot::player_return_counter)); }
+
 std::vector<Danger> DangersNow(GameChild& game, bool hardBody, bool reactsLate = false)
 {
     std::vector<Danger> dangers;
@@ -389,7 +407,7 @@ std::vector<Danger> DangersNow(GameChild& game, bool hardBody, bool reactsLate =
     for (const Shot& shot : ShotsWithTypes(game))
         if (shot.type != popped) dangers.push_back({shot.at, shot.type == ownMine ? kMineReach : kShotReach, ShotKey(shot.entry)});
     // None of them hurts the hard body, which pushes the spitters home on their very place.
-    if (!hardBody && !Cell_True(Global_Cell(global_slot::player_return_counter)))
+    if (!hardBody && !SecondBodyHeld())
         for (int32_t prey : kSecondBodyPrey)
             for (CInstance* enemy : InstancesOf(game, prey)) dangers.push_back({{enemy->x, enemy->y}, kBodyReach, double(enemy->id)});
     for (CInstance* turtle : InstancesOf(game, obj::obj_turtle_multi)) {
@@ -546,12 +564,28 @@ std::vector<Point> PowerUpPlaces(GameChild& game)
     return places;
 }
 
+// An aiming turret's warning line, drawn from the turret to the body its shot will be fired at.
+struct Aim {
+    Point from, to;
+};
+std::vector<Aim> AimsNow(GameChild& game)
+{
+    std::vector<Aim> aims;
+    for (CInstance* turret : InstancesOf(game, obj::obj_aim_multi)) {
+        if (Self_Real(turret, slot::attack) < 0.5 || Self_Real(turret, slot::warning) < 0.5) continue;
+        if (CInstance* target = game.Find(int32_t(Self_Real(turret, slot::player))))
+            aims.push_back({{turret->x, turret->y}, {target->x, target->y}});
+    }
+    return aims;
+}
+
 struct Sight {
     std::vector<Danger> dangers[2];
     std::vector<Ring> rings[2];
     std::vector<Hazard> hazards;
     std::vector<Point> prey;
     std::vector<Point> targets[kTargetKinds];
+    std::vector<Aim> aims;
 };
 const Sight* g_seen = nullptr;
 
@@ -596,6 +630,8 @@ void KeepWhatTheScreenShows(GameChild& game, Sight& sight)
     sight.hazards.erase(std::remove_if(sight.hazards.begin(), sight.hazards.end(), [&](const Hazard& h) { return !Drawn(h.key); }),
                         sight.hazards.end());
     sight.prey.erase(std::remove_if(sight.prey.begin(), sight.prey.end(), hidden), sight.prey.end());
+    sight.aims.erase(std::remove_if(sight.aims.begin(), sight.aims.end(), [&](const Aim& aim) { return hidden(aim.from); }),
+                     sight.aims.end());
     for (auto& targets : sight.targets) targets.erase(std::remove_if(targets.begin(), targets.end(), hidden), targets.end());
 }
 
@@ -606,7 +642,8 @@ Sight SightNow(GameChild& game)
                 HazardsNow(game),
                 PreyPlacesNow(game),
                 {PowerUpPlaces(game), RailHeads(game), PaintPathTargets(game), WallTargets(game, g_style.onScreenOnly), TurtleTargets(game),
-                 PawnTargets(game)}};
+                 PawnTargets(game)},
+                AimsNow(game)};
     if (g_style.onScreenOnly) KeepWhatTheScreenShows(game, sight);
     return sight;
 }
@@ -617,6 +654,51 @@ Screen g_screenNow{};
 // A person who knows only the screen remembers the walls it has seen drawn once the view has moved
 // on from them (a view that follows the body in a larger room), until it sees them painted.
 std::vector<Point> g_wallsSeen;
+
+// How long a person sees no new wall come before taking the layer's walls as all come.
+constexpr double kSecondsWithoutNewWalls = 0.5;
+
+// The walls a person has seen come in: the running layer's records seen drawn, and the frames since
+// one last came onto a part of the screen already shown (one that comes into view as the view
+// moves on is no new wall).
+struct WallArrivals {
+    int32_t layer = -1;
+    std::vector<bool> seen;
+    int framesQuiet = 0;
+    int framesToWait = 0;
+    Screen before{};
+
+    void Frame(GameChild& game)
+    {
+        CInstance* running = RunningLayer(game);
+        CInstance* any = game.Find(obj::obj_globalvars);
+        if (!running || !any) {
+            layer = -1;
+            return;
+        }
+        const Screen screen = ScreenNow(any);
+        if (running->id != layer) {
+            layer = running->id;
+            seen.clear();
+            framesQuiet = 0;
+            framesToWait = int(std::lround(kSecondsWithoutNewWalls * Builtin_Real(any, var::room_speed)));
+            before = screen;
+        }
+        const std::vector<Record> records = RecordsOf(running);
+        seen.resize(records.size(), false);
+        bool came = false;
+        for (size_t i = 0; i < records.size(); ++i) {
+            if (seen[i] || !DrawnNow(running, records[i], int(i))) continue;
+            seen[i] = true;
+            came = came || before.Shows(Centre(records[i]));
+        }
+        framesQuiet = came ? 0 : framesQuiet + 1;
+        before = screen;
+    }
+};
+WallArrivals g_wallArrivals;
+
+bool NewWallsStillComing() { return g_wallArrivals.layer < 0 || g_wallArrivals.framesQuiet < g_wallArrivals.framesToWait; }
 
 // A player who reacts late goes only for the places it has seen: of the places there now, those
 // it saw a reaction time ago. A rail's head and a turtle move: once seen, they are followed. What
@@ -703,7 +785,7 @@ bool OnTheWrongSide(const std::vector<Ring>& rings, Point at)
 bool Endangered(GameChild& game, const std::vector<Danger>& dangers, const std::vector<Hazard>& hazards,
                 const std::vector<Ring>& rings, Point at, bool hardBody)
 {
-    if (OnTheWrongSide(rings, at) || electric_fences::InAFiringBand(game, at)) return true;
+    if (OnTheWrongSide(rings, at) || electric_fences::InAFiringBand(game, at, g_style.onScreenOnly)) return true;
     if (hardBody ? wide_lethal_circle::EndangersHardBody(game, at) : wide_lethal_circle::EndangersWithHead(game, at)) return true;
     for (const Hazard& hazard : hazards)
         if (Touches(game, hazard, at)) return true;
@@ -773,6 +855,13 @@ bool Glide(GameChild& game, CInstance* head, Point to)
     return false;
 }
 
+Point Nearest(const std::vector<Point>& places, Point to)
+{
+    return *std::min_element(places.begin(), places.end(), [&](Point a, Point b) {
+        return std::hypot(a.x - to.x, a.y - to.y) < std::hypot(b.x - to.x, b.y - to.y);
+    });
+}
+
 // The views follow their object in the frame's drawing stage, which the child does not run: a room
 // larger than its view would keep the head inside a view that never moves. The follow is done here
 // instead (the port scale the drawing stage keeps is left as it was).
@@ -808,6 +897,7 @@ public:
     // The moves of one frame, made before the frame runs.
     void Act()
     {
+        if (g_style.onScreenOnly) g_wallArrivals.Frame(m_game);
         if (m_reactionFrames > 0) {
             // The sights of the last two reaction times: what was seen a reaction time ago, and how
             // it had moved over the reaction time before.
@@ -837,7 +927,14 @@ private:
             std::vector<Point> targets = Seen(Target::PowerUps, PowerUpPlaces(m_game));
             // Where the second body is held on the head (the first tutorials), the head itself
             // carries it onto the rails and the enemies; elsewhere the second body goes free.
-            const bool secondOnHead = Cell_True(Global_Cell(global_slot::player_return_counter));
+            // (The hard body is one of the second body's kind, steered by the same keys.)
+            CInstance* ghost = m_game.Find(obj::obj_player2);
+            if (ghost && ghost->objectIndex != obj::obj_player2) ghost = nullptr;
+            if (g_style.onScreenOnly) {
+                m_ghostHeld.Look(head, ghost, ghost && g_screenNow.Shows({ghost->x, ghost->y}));
+                g_ghostSeenHeld = m_ghostHeld.Held();
+            }
+            const bool secondOnHead = SecondBodyHeld();
             // A rail that has reached its far end is pushed back by the second body on its head.
             const std::vector<Point> rails = Seen(Target::Rails, RailHeads(m_game));
             if (targets.empty() && secondOnHead) targets = rails;
@@ -893,22 +990,61 @@ private:
             FightSnakes(m_game);
             CInstance* second = m_game.Find(obj::obj_gelShape_2);
             if (!second) second = m_game.Find(obj::obj_player2);
+            // A person steers the ghost with the arrow keys; the glide places it.
+            const bool steersGhost = g_style.personsPace && second && second == ghost;
+            std::optional<Point> ghostTo;
             if (second && !rails.empty()) {
-                if (!secondOnHead && second->objectIndex == obj::obj_player2) KeepSecondBodyFree(m_game, true);
-                Place(second, rails.front());
+                if (steersGhost) {
+                    if (!secondOnHead) ghostTo = rails.front();
+                } else {
+                    if (!secondOnHead && second->objectIndex == obj::obj_player2) KeepSecondBodyFree(m_game, true);
+                    Place(second, rails.front());
+                }
             }
             const std::vector<Point> prey = PreyPlaces(m_game);
             const bool answered = second && second->objectIndex == obj::obj_gelShape_2 && AnswerHardGameEnemies(second);
             if (answered) {
                 // The hard body has moved for the enemy that asks it to.
             } else if (!prey.empty() && second && !secondOnHead) {
-                if (second->objectIndex == obj::obj_player2) KeepSecondBodyFree(m_game, true);
-                Place(second, prey.front());
+                if (steersGhost) {
+                    ghostTo = Nearest(prey, {second->x, second->y});
+                } else {
+                    if (second->objectIndex == obj::obj_player2) KeepSecondBodyFree(m_game, true);
+                    Place(second, prey.front());
+                }
             } else if (second && second->objectIndex == obj::obj_gelShape_2 && rails.empty()) {
-                // The hard body paints nothing: it stays where it is unless harm comes near.
-                Glide(m_game, second, {second->x, second->y});
+                // The hard body paints nothing: it stays where it is unless harm comes near, or a
+                // person sees a turret's warning line point at it.
+                Glide(m_game, second, AwayFromAims(second));
             }
+            if (steersGhost) ghost_keys::Steer(m_game, ghost, ghostTo);
+        } else if (g_style.personsPace) {
+            ghost_keys::Release(m_game);
         }
+    }
+
+    // A person who sees a turret's warning line end on a body keeps that body going across the line
+    // until well after the shot, which flies to where the body was as it fired, has gone by. The
+    // body goes the way across the line that has more of the room, and keeps it.
+    Point AwayFromAims(CInstance* body)
+    {
+        const Point at = {body->x, body->y};
+        if (g_seen && g_style.onScreenOnly)
+            for (const Aim& aim : g_seen->aims) {
+                if (std::hypot(aim.to.x - at.x, aim.to.y - at.y) > kAimedAt) continue;
+                const double dx = aim.to.x - aim.from.x, dy = aim.to.y - aim.from.y, length = std::hypot(dx, dy);
+                if (length <= 0) continue;
+                if (m_dodgeFrames <= 0) {
+                    const Point across = {-dy / length, dx / length};
+                    const Point middle = {Builtin_Real(body, var::room_width) / 2, Builtin_Real(body, var::room_height) / 2};
+                    const double side = across.x * (middle.x - at.x) + across.y * (middle.y - at.y) >= 0 ? 1.0 : -1.0;
+                    m_dodgeWay = {across.x * side, across.y * side};
+                }
+                m_dodgeFrames = std::max(m_reactionFrames, 1);
+            }
+        if (m_dodgeFrames <= 0) return at;
+        --m_dodgeFrames;
+        return {at.x + m_dodgeWay.x * kDodgeReach, at.y + m_dodgeWay.y * kDodgeReach};
     }
 
     // The hard game's enemies that ask a way of its own of the hard body: it leads a seeker, keeps
@@ -1007,6 +1143,9 @@ private:
     size_t m_targetsBefore = 0;
     int m_held = 0;
     int m_travel = 0;
+    ghost_keys::HeldOnHead m_ghostHeld{std::max(m_reactionFrames, 1)};
+    int m_dodgeFrames = 0;  // frames the body keeps going across a warning line seen
+    Point m_dodgeWay{0, 0};
     int m_idle = 0;  // frames in a row with nothing seen to do
     std::optional<Point> m_lookingAt;  // the corner a person looks round towards
     int m_lookFrames = 0;
@@ -1118,6 +1257,8 @@ LevelRun PlayLevel(GameChild& game, int frameBound, double reactionSeconds, bool
     LevelRun run;
     g_style = {asAPerson, asAPerson};
     g_wallsSeen.clear();
+    g_wallArrivals = {};
+    g_ghostSeenHeld = false;
     CInstance* any = game.Find(obj::obj_globalvars);
     Player player(game, false, any ? int(std::lround(reactionSeconds * Builtin_Real(any, var::room_speed))) : 0);
     ThreatWatch watch(game);
@@ -1140,6 +1281,7 @@ LevelRun PlayLevel(GameChild& game, int frameBound, double reactionSeconds, bool
         ++run.frames;
     }
     g_style = {};
+    ghost_keys::Release(game);
     run.unfair = watch.Unfair();
     run.firstThreatLayer = watch.FirstThreatLayer();
     run.completed = Won(game) && game.CurrentRoom() == room;
