@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include "core/builtin_variables_table.h"
 #include "core/instance_list.h"
@@ -78,6 +80,30 @@ void RemoveSaveFile()
 {
     std::error_code ignored;
     fs::remove(SaveFile(), ignored);
+}
+
+std::string SaveFileText()
+{
+    std::ifstream in(SaveFile(), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    while (!text.empty() && text.back() == '\0') text.pop_back();
+    return text;
+}
+
+std::string IniValue(const std::string& text, const std::string& section, const std::string& key)
+{
+    std::istringstream lines(text);
+    std::string line;
+    bool inSection = false;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '[') {
+            inSection = line == "[" + section + "]";
+            continue;
+        }
+        if (inSection && line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    }
+    return "";
 }
 
 double Alarm(CInstance* self, int alarm) { return Builtin_Real(self, game_variable::alarm, Element(alarm)); }

@@ -23,6 +23,10 @@ std::string AsIniCloseGivesIt(CInstance* any, const std::string& text);
 // Whether the save area holds the game's save file (inside the game child).
 bool SaveFileWritten();
 void RemoveSaveFile();
+// The save file's text (without the terminating zeros of the save buffer); "" when there is none.
+std::string SaveFileText();
+// The value of `key` in `section` of an INI text, as written ("" when absent).
+std::string IniValue(const std::string& text, const std::string& section, const std::string& key);
 
 inline double Var(CInstance* self, int32_t slot) { return Cell_Real(Self_Cell(self, slot)); }
 inline std::string Text(CInstance* self, int32_t slot) { return game_test::ValueText(Self_Cell(self, slot)); }

@@ -4,8 +4,6 @@
 // later; then R for a fresh title and Down, Down, Enter, which ends the game.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/error_report.h"
@@ -19,12 +17,13 @@
 #include "game/game_child.h"
 #include "game/level_flow/level_road_kit.h"
 #include "game/menus/menu_test_kit.h"
-#include "io/save_area.h"
 #include "runner/rooms/rooms_state.h"
 
 namespace {
 
 using game_test::GameChild;
+using level_road::IniValue;
+using level_road::SaveFileText;
 using menu_test::Quoted;
 using menu_test::Tap;
 using menu_test::Text;
@@ -40,31 +39,6 @@ constexpr int32_t kVkR = 'R';
 constexpr int32_t kVkRight = 39;
 constexpr int32_t kVkDown = 40;
 constexpr int kLanguageItem = 9;   // the ninth move down from the first item
-
-std::string SaveFileText()
-{
-    std::ifstream file(LoadSave_MapSavePath("asyncsavegroup/gelshapesave.sav"), std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// The value of `key` in `section` of an INI text, as written ("" when absent).
-std::string IniValue(const std::string& text, const std::string& section, const std::string& key)
-{
-    std::istringstream lines(text);
-    std::string line;
-    bool inSection = false;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && line[0] == '[') {
-            inSection = line == "[" + section + "]";
-            continue;
-        }
-        if (inSection && line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
-    }
-    return "";
-}
 
 TEST(TitleRoad, LanguageChangedInOptionsIsSavedOnTheWayOutAndQuitEndsTheGame)
 {

@@ -4,8 +4,6 @@
 // big snake fight in room_shmupsnake; the opera scene's figure, veil and sounds.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,13 +21,14 @@
 #include "game/level_flow/level_road_kit.h"
 #include "game/menus/menu_test_kit.h"
 #include "game/story/story_assets.h"
-#include "io/save_area.h"
 
 namespace {
 
 using game_test::CallNamed;
 using game_test::ExpectInGameChild;
 using game_test::GameChild;
+using level_road::IniValue;
+using level_road::SaveFileText;
 using menu_test::Tap;
 using menu_test::Var;
 namespace global = global_slot;
@@ -47,31 +46,6 @@ void HoldForOneFrame(GameChild& game, CInstance* any, int32_t key)
     CallNamed(any, "keyboard_key_press", key);
     game.RunFrames(1);
     CallNamed(any, "keyboard_key_release", key);
-}
-
-std::string SaveFileText()
-{
-    std::ifstream file(LoadSave_MapSavePath("asyncsavegroup/gelshapesave.sav"), std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// The value of `key` in `section` of an INI text, as written ("" when absent).
-std::string IniValue(const std::string& text, const std::string& section, const std::string& key)
-{
-    std::istringstream lines(text);
-    std::string line;
-    bool inSection = false;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && line[0] == '[') {
-            inSection = line == "[" + section + "]";
-            continue;
-        }
-        if (inSection && line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
-    }
-    return "";
 }
 
 // N on the title leads to the level editor's room; its paint-all controller counts down on its

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,7 +16,6 @@
 #include "game/game_child.h"
 #include "game/level_flow/level_road_kit.h"
 #include "game/level_reader/level_text.h"
-#include "io/save_area.h"
 
 namespace {
 
@@ -55,15 +52,6 @@ int PaintedEntries(CInstance* layer)
     int count = 0;
     for (int entry = 0; entry < size; ++entry) count += CallNamed(layer, "ds_list_find_value", painted, entry).Real() == 1.0 ? 1 : 0;
     return count;
-}
-
-std::string SaveFileText()
-{
-    std::ifstream in(LoadSave_MapSavePath("asyncsavegroup/gelshapesave.sav"), std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // The save buffer ends with the string's terminating zero.
-    while (!text.empty() && text.back() == '\0') text.pop_back();
-    return text;
 }
 
 TEST(WallsEndToEnd, RoomArtIsPaintedAndWonAndRoomSlowTideSavesTheWin)
