@@ -129,14 +129,6 @@ inline std::string ChangesOver(game_test::GameChild& game, CInstance* self, int3
     return changes;
 }
 
-// Gamepad 0 as a virtual controller; null (with a failure) when it does not connect.
-inline SDL_Joystick* AttachPad(game_test::GameChild& game, CInstance* any)
-{
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return game.Check(false, "the joystick subsystem"), nullptr;
-    SDL_Joystick* pad = SDL_JoystickOpen(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0));
-    for (int frame = 0; frame < 120 && !CallNamed(any, "gamepad_is_connected", 0).True(); ++frame) game.RunFrames(1);
-    if (!pad || !CallNamed(any, "gamepad_is_connected", 0).True()) return game.Check(false, "pad 0 connected"), nullptr;
-    return pad;
-}
+using menu_test::AttachPad;
 
 }  // namespace chapter_test

@@ -272,10 +272,8 @@ void MenuCreditsExitsAndMusic(GameChild& game)
     game.RunFrames(2);
     CallNamed(credits, "keyboard_key_release", kVkEnter);
     game.CheckEqual(game.CurrentRoom(), game_room::room_menu_credits, "Enter is no exit");
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return game.Check(false, "the joystick subsystem");
-    SDL_Joystick* pad = SDL_JoystickOpen(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0));
-    for (int frame = 0; frame < 120 && !CallNamed(credits, "gamepad_is_connected", 0).True(); ++frame) game.RunFrames(1);
-    if (!pad || !CallNamed(credits, "gamepad_is_connected", 0).True()) return game.Check(false, "pad 0 connected");
+    SDL_Joystick* pad = menu_test::AttachPad(game, credits);
+    if (!pad) return;
     for (const auto button : {SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_A}) {
         SDL_JoystickSetVirtualButton(pad, button, 1);
         game.RunFrames(2);

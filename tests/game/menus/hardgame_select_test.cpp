@@ -163,11 +163,8 @@ void CursorPacing(GameChild& game, CInstance* select)
 
 void PadAndStick(GameChild& game, CInstance* select)
 {
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return game.Check(false, "the joystick subsystem");
-    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
-    SDL_Joystick* pad = SDL_JoystickOpen(device);
-    for (int frame = 0; frame < 120 && !CallNamed(select, "gamepad_is_connected", 0).True(); ++frame) game.RunFrames(1);
-    if (!pad || !CallNamed(select, "gamepad_is_connected", 0).True()) return game.Check(false, "pad 0 connected");
+    SDL_Joystick* pad = menu_test::AttachPad(game, select);
+    if (!pad) return;
     Cell_Set(Self_Cell(select, slot::current_pos), 5.0);
 
     const auto heldFor = [&](int steps) {

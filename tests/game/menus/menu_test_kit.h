@@ -1,13 +1,17 @@
 #pragma once
-// What the menu tests share: entering the title room with the save file loaded, key taps in the
-// game child, reading variables, and a surface into which one draw event is run so that its pixels
+// What the menu tests share: entering the title room with the save file loaded, the title's menus,
+// key taps in the game child, a virtual gamepad 0, the steps in which a cursor moved, reading
+// variables, and a surface into which one draw event is run so that its pixels
 // can be counted.
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/instance.h"
+#include "core/instance_id_map.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
@@ -46,6 +50,65 @@ inline CInstance* EnterIntroLoaded(game_test::GameChild& game)
     for (int frame = 0; frame < 30 && Var(saves, instance_slot::loading) > 0; ++frame) game.RunFrames(1);
     game.Check(Var(saves, instance_slot::loading) == 0, "the save object's start-up load finished");
     return Var(saves, instance_slot::loading) == 0 ? globals : nullptr;
+}
+
+// The title controller and the options menu it holds; both null (with a failure) when either is
+// missing.
+struct TitleMenus {
+    CInstance* title = nullptr;
+    CInstance* options = nullptr;
+};
+inline TitleMenus FindTitleMenus(game_test::GameChild& game)
+{
+    CInstance* title = game.Find(game_object::obj_title);
+    if (!title) return game.Check(false, "the title controller exists"), TitleMenus{};
+    CInstance* options = Instance_FindById(int32_t(Var(title, instance_slot::options_select)));
+    if (!options) return game.Check(false, "the options menu exists"), TitleMenus{};
+    return {title, options};
+}
+
+// Runs frames, 40 at the most, until the menu is active; whether it is, with the failure `what`
+// when it is not.
+inline bool OpensWithin40(game_test::GameChild& game, CInstance* menu, const std::string& what)
+{
+    for (int frame = 0; frame < 40 && Var(menu, instance_slot::active) != 1.0; ++frame) game.RunFrames(1);
+    if (Var(menu, instance_slot::active) == 1.0) return true;
+    game.Check(false, what);
+    return false;
+}
+
+// Runs frames one by one and gives the steps, numbered from `firstStep`, after which the variable
+// changed: "11 22 33 ".
+inline std::string StepsChanged(game_test::GameChild& game, CInstance* self, int32_t slot, int firstStep, int lastStep)
+{
+    std::string steps;
+    double before = Var(self, slot);
+    for (int step = firstStep; step <= lastStep; ++step) {
+        game.RunFrames(1);
+        const double now = Var(self, slot);
+        if (now != before) steps += std::to_string(step) + " ";
+        before = now;
+    }
+    return steps;
+}
+
+// The pause menu's lines, each as ValueText shows it and followed by a space.
+inline std::string PauseLines(CInstance* pause)
+{
+    std::string lines;
+    for (int line = 0; line < int(Var(pause, instance_slot::max_pos)); ++line)
+        lines += game_test::ValueText(Cell_Element(Self_Cell(pause, instance_slot::pos), Element(line))) + " ";
+    return lines;
+}
+
+// Gamepad 0 as a virtual controller; null (with a failure) when it does not connect.
+inline SDL_Joystick* AttachPad(game_test::GameChild& game, CInstance* any)
+{
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return game.Check(false, "the joystick subsystem"), nullptr;
+    SDL_Joystick* pad = SDL_JoystickOpen(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0));
+    for (int frame = 0; frame < 120 && !game_test::CallNamed(any, "gamepad_is_connected", 0).True(); ++frame) game.RunFrames(1);
+    if (!pad || !game_test::CallNamed(any, "gamepad_is_connected", 0).True()) return game.Check(false, "pad 0 connected"), nullptr;
+    return pad;
 }
 
 struct Band {

@@ -183,10 +183,8 @@ TEST(NewGameSelect, TheHighlightCyclesOverTheOpenItems)
 
         // Pad 0: a held stick moves every 11 steps after a move; a d-pad press moves at once, and
         // in the step of a stick move it adds a second move.
-        if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return game.Check(false, "the joystick subsystem");
-        SDL_Joystick* pad = SDL_JoystickOpen(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0));
-        for (int frame = 0; frame < 120 && !CallNamed(menu, "gamepad_is_connected", 0).True(); ++frame) game.RunFrames(1);
-        if (!pad || !CallNamed(menu, "gamepad_is_connected", 0).True()) return game.Check(false, "pad 0 connected");
+        SDL_Joystick* pad = menu_test::AttachPad(game, menu);
+        if (!pad) return;
         const auto dpadDown = [&] {
             SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1);
             game.RunFrames(1);

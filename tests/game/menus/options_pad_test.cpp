@@ -9,7 +9,6 @@
 
 #include "core/error_report.h"
 #include "core/instance.h"
-#include "core/instance_id_map.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
@@ -33,44 +32,24 @@ constexpr int32_t kVkEnter = 13;
 constexpr int32_t kVkUp = 38;
 constexpr int32_t kVkDown = 40;
 
-// The steps (from 1) of `steps` in which the cursor moved.
-std::string Moves(GameChild& game, CInstance* options, int steps)
-{
-    std::string moves;
-    double before = Var(options, slot::current_pos);
-    for (int step = 1; step <= steps; ++step) {
-        game.RunFrames(1);
-        const double now = Var(options, slot::current_pos);
-        if (now != before) moves += std::to_string(step) + " ";
-        before = now;
-    }
-    return moves;
-}
-
 TEST(OptionsPad, TheStickIsPacedTheDpadIsNotAndResolutionChangesOncePerPush)
 {
     game_test::ExpectInGameChild([](GameChild& game) {
         if (!menu_test::EnterIntroLoaded(game)) return;
-        CInstance* title = game.Find(obj::obj_title);
-        if (!title) return game.Check(false, "the title controller exists");
-        CInstance* options = Instance_FindById(int32_t(Var(title, slot::options_select)));
-        if (!options) return game.Check(false, "the options menu exists");
-        if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return game.Check(false, "the joystick subsystem");
-        const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
-        SDL_Joystick* pad = SDL_JoystickOpen(device);
-        for (int frame = 0; frame < 120 && !CallNamed(title, "gamepad_is_connected", 0).True(); ++frame) game.RunFrames(1);
-        if (!pad || !CallNamed(title, "gamepad_is_connected", 0).True()) return game.Check(false, "pad 0 connected");
+        auto [title, options] = menu_test::FindTitleMenus(game);
+        if (!title) return;
+        SDL_Joystick* pad = menu_test::AttachPad(game, title);
+        if (!pad) return;
         game.RunFrames(45);
         Tap(game, title, kVkDown);
         Tap(game, title, kVkEnter);
-        for (int frame = 0; frame < 40 && Var(options, slot::active) != 1.0; ++frame) game.RunFrames(1);
-        if (Var(options, slot::active) != 1.0) return game.Check(false, "the options menu opens");
+        if (!menu_test::OpensWithin40(game, options, "the options menu opens")) return;
 
         // The stick held down, from a fresh gate.
         Cell_Set(Self_Cell(options, slot::current_pos), 1.0);
         Cell_Set(Self_Cell(options, slot::counter), 0.0);
         SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 30000);
-        game.CheckEqual(Moves(game, options, 33), std::string("11 22 33 "), "the stick held down");
+        game.CheckEqual(menu_test::StepsChanged(game, options, slot::current_pos, 1, 33), std::string("11 22 33 "), "the stick held down");
         game.CheckEqual(Var(options, slot::current_pos), 4.0, "three items down");
         SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
         game.RunFrames(1);
@@ -123,17 +102,14 @@ TEST(OptionsPad, OnAConsoleTheCursorWrapsAtTheFourthItem)
 {
     game_test::ExpectInGameChild([](GameChild& game) {
         if (!menu_test::EnterIntroLoaded(game)) return;
-        CInstance* title = game.Find(obj::obj_title);
-        if (!title) return game.Check(false, "the title controller exists");
-        CInstance* options = Instance_FindById(int32_t(Var(title, slot::options_select)));
-        if (!options) return game.Check(false, "the options menu exists");
+        auto [title, options] = menu_test::FindTitleMenus(game);
+        if (!title) return;
         const level_road::PlatformAs console(14);
         game.RunFrames(45);   // the menu's alarm 0 sets it up again, now for the console
         game.CheckEqual(Var(options, slot::max_pos), 4.0, "four items");
         Tap(game, title, kVkDown);
         Tap(game, title, kVkEnter);
-        for (int frame = 0; frame < 40 && Var(options, slot::active) != 1.0; ++frame) game.RunFrames(1);
-        if (Var(options, slot::active) != 1.0) return game.Check(false, "the options menu opens");
+        if (!menu_test::OpensWithin40(game, options, "the options menu opens")) return;
         std::string seen;
         for (int move = 0; move < 4; ++move) {
             game.RunFrames(11);

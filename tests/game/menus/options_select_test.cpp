@@ -54,10 +54,8 @@ bool Blipped(CInstance* any) { return CallNamed(any, "audio_is_playing", game_so
 CInstance* OpenOptions(GameChild& game)
 {
     if (!game_test::EnterIntro(game)) return nullptr;
-    CInstance* title = game.Find(obj::obj_title);
-    if (!title) return game.Check(false, "the title controller exists"), nullptr;
-    CInstance* options = Instance_FindById(int32_t(Var(title, slot::options_select)));
-    if (!options) return game.Check(false, "the options menu exists"), nullptr;
+    auto [title, options] = menu_test::FindTitleMenus(game);
+    if (!title) return nullptr;
     game.RunFrames(45);   // the title shows, and the menu's own alarm 0 has closed it again at step 40
     game.CheckEqual(Text(title, slot::currentScreen), Quoted("title"), "the title screen shows");
     Tap(game, title, kVkDown);

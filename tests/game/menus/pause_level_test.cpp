@@ -35,14 +35,6 @@ constexpr int32_t kVkEscape = 27;
 constexpr int32_t kVkUp = 38;
 constexpr int32_t kVkDown = 40;
 
-std::string Lines(CInstance* pause)
-{
-    std::string lines;
-    for (int line = 0; line < int(Var(pause, slot::max_pos)); ++line)
-        lines += game_test::ValueText(Cell_Element(Self_Cell(pause, slot::pos), Element(line))) + " ";
-    return lines;
-}
-
 TEST(PauseControl, ATutorialLevelPausesWithThreeLinesAndExitToMenuWritesTheSave)
 {
     ExpectInGameChild([](GameChild& game) {
@@ -87,7 +79,7 @@ TEST(PauseControl, ATutorialLevelPausesWithThreeLinesAndExitToMenuWritesTheSave)
         game.CheckEqual(game.CountOf(obj::obj_radial_blur), 1, "a radial blur before the pause");
         Tap(game, pause, kVkEscape);
         game.CheckEqual(Global_Real(global::vita), 1.0, "paused");
-        game.CheckEqual(Lines(pause), Quoted("Resume") + " " + Quoted("Restart") + " " + Quoted("Exit to Menu") + " ",
+        game.CheckEqual(menu_test::PauseLines(pause), Quoted("Resume") + " " + Quoted("Restart") + " " + Quoted("Exit to Menu") + " ",
                         "three lines in a level of chapter 0");
         game.CheckEqual(game.CountOf(obj::obj_radial_blur), 0, "the pause destroys the radial blurs");
 

@@ -34,14 +34,6 @@ constexpr int32_t kVkEnter = 13;
 constexpr int32_t kVkEscape = 27;
 constexpr int32_t kVkDown = 40;
 
-std::string Lines(CInstance* pause)
-{
-    std::string lines;
-    for (int line = 0; line < int(Var(pause, slot::max_pos)); ++line)
-        lines += game_test::ValueText(Cell_Element(Self_Cell(pause, slot::pos), Element(line))) + " ";
-    return lines;
-}
-
 std::string Words(const std::vector<const char*>& words)
 {
     std::string lines;
@@ -136,7 +128,7 @@ TEST(PauseRestart, RestartResetsTheLevelByTheRoomAndStateAndCountsTheRestart)
         CInstance* snakes = game.Find(obj::obj_big_shmupsnake_controller);
         const double before = snakes ? snakes->id : -1;
         Tap(game, pause, kVkEscape);
-        game.CheckEqual(Lines(pause), Words({"Resume", "Restart", "Level Select", "Exit to Menu"}),
+        game.CheckEqual(menu_test::PauseLines(pause), Words({"Resume", "Restart", "Level Select", "Exit to Menu"}),
                         "room_shmupsnake: four lines");
         Tap(game, pause, kVkEscape);
         PauseAndRestart(game, pause, "complete", 1, 3);
@@ -151,7 +143,7 @@ TEST(PauseRestart, RestartResetsTheLevelByTheRoomAndStateAndCountsTheRestart)
             if (!pause) return;
             SetGlobal(global::current_chapter, chapter);
             Tap(game, pause, kVkEscape);
-            game.CheckEqual(Lines(pause),
+            game.CheckEqual(menu_test::PauseLines(pause),
                             chapter == 0 ? Words({"Resume", "Restart", "Exit to Menu"})
                                          : Words({"Resume", "Restart", "Level Select", "Exit to Menu"}),
                             "rooster in chapter " + std::to_string(int(chapter)));

@@ -35,20 +35,6 @@ namespace var = game_variable;
 constexpr int32_t kVkEscape = 27;
 constexpr int32_t kVkDown = 40;
 
-// The steps, counted from the pause's own step as 1, in which the highlight moved.
-std::string MovesWhileHeld(GameChild& game, CInstance* pause, int lastStep)
-{
-    std::string steps;
-    double before = Var(pause, slot::current_pos);
-    for (int step = 2; step <= lastStep; ++step) {
-        game.RunFrames(1);
-        const double now = Var(pause, slot::current_pos);
-        if (now != before) steps += std::to_string(step) + " ";
-        before = now;
-    }
-    return steps;
-}
-
 TEST(PauseStick, AHeldStickMovesEveryElevenStepsAtAnyRoomSpeedAndAnArrowKeyAtOnce)
 {
     game_test::ExpectInGameChild([](GameChild& game) {
@@ -67,11 +53,8 @@ TEST(PauseStick, AHeldStickMovesEveryElevenStepsAtAnyRoomSpeedAndAnArrowKeyAtOnc
         level_road::WriteSaveFile("room_niceslowline.ini", nullptr);
         if (!game.Find(obj::obj_bgCircles)) return game.Check(false, "the level has background circles");
 
-        if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return game.Check(false, "the joystick subsystem");
-        const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
-        SDL_Joystick* pad = SDL_JoystickOpen(device);
-        for (int frame = 0; frame < 120 && !CallNamed(pause, "gamepad_is_connected", 0).True(); ++frame) game.RunFrames(1);
-        if (!pad || !CallNamed(pause, "gamepad_is_connected", 0).True()) return game.Check(false, "pad 0 connected");
+        SDL_Joystick* pad = menu_test::AttachPad(game, pause);
+        if (!pad) return;
 
         for (const double speed : {120.0, 30.0}) {
             const std::string what = "at " + std::to_string(int(speed)) + " steps a second: ";
@@ -89,7 +72,7 @@ TEST(PauseStick, AHeldStickMovesEveryElevenStepsAtAnyRoomSpeedAndAnArrowKeyAtOnc
             game.CheckNear(Var(pause, slot::alpha), 1.0 / (speed * 0.5), 1e-12, what + "the cover's first step");
             game.Check(CallNamed(pause, "instance_exists", obj::obj_bgCircles).True(), what + "the circles stay active");
             game.Check(!CallNamed(pause, "instance_exists", obj::obj_level_controller).True(), what + "the level stands still");
-            game.CheckEqual(MovesWhileHeld(game, pause, 34), std::string("11 22 33 "), what + "the stick held down");
+            game.CheckEqual(menu_test::StepsChanged(game, pause, slot::current_pos, 2, 34), std::string("11 22 33 "), what + "the stick held down");
             game.CheckEqual(Var(pause, slot::current_pos), 3.0, what + "on the last line");
             SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
             game.RunFrames(1);

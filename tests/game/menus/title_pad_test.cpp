@@ -26,31 +26,14 @@ namespace obj = game_object;
 
 constexpr int32_t kVkDown = 40;
 
-// The steps (from 1) of `steps` in which the cursor moved.
-std::string Moves(GameChild& game, CInstance* title, int steps)
-{
-    std::string moves;
-    double before = Var(title, slot::posNum);
-    for (int step = 1; step <= steps; ++step) {
-        game.RunFrames(1);
-        const double now = Var(title, slot::posNum);
-        if (now != before) moves += std::to_string(step) + " ";
-        before = now;
-    }
-    return moves;
-}
-
 TEST(TitlePad, AHeldStickOrDpadMovesEveryThirteenStepsAndStickAndKeyMoveOnce)
 {
     game_test::ExpectInGameChild([](GameChild& game) {
         if (!menu_test::EnterIntroLoaded(game)) return;
         CInstance* title = game.Find(obj::obj_title);
         if (!title) return game.Check(false, "the title controller exists");
-        if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return game.Check(false, "the joystick subsystem");
-        const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
-        SDL_Joystick* pad = SDL_JoystickOpen(device);
-        for (int frame = 0; frame < 120 && !CallNamed(title, "gamepad_is_connected", 0).True(); ++frame) game.RunFrames(1);
-        if (!pad || !CallNamed(title, "gamepad_is_connected", 0).True()) return game.Check(false, "pad 0 connected");
+        SDL_Joystick* pad = menu_test::AttachPad(game, title);
+        if (!pad) return;
         game.RunFrames(25);
         game.CheckEqual(Text(title, slot::currentScreen), Quoted("title"), "the title shows");
 
@@ -62,7 +45,7 @@ TEST(TitlePad, AHeldStickOrDpadMovesEveryThirteenStepsAndStickAndKeyMoveOnce)
             const std::string what = dpad ? "the d-pad held down" : "the stick held down";
             Cell_Set(Self_Cell(title, slot::count), 0.0);
             held(dpad, true);
-            game.CheckEqual(Moves(game, title, 39), std::string("13 26 39 "), what);
+            game.CheckEqual(menu_test::StepsChanged(game, title, slot::posNum, 1, 39), std::string("13 26 39 "), what);
             held(dpad, false);
             game.RunFrames(1);
         }

@@ -9,7 +9,6 @@
 #include "core/error_report.h"
 #include "core/game_state.h"
 #include "core/instance.h"
-#include "core/instance_id_map.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
@@ -44,15 +43,12 @@ TEST(TitleRoad, LanguageChangedInOptionsIsSavedOnTheWayOutAndQuitEndsTheGame)
 {
     game_test::ExpectInGameChild([](GameChild& game) {
         if (!menu_test::EnterIntroLoaded(game)) return;
-        CInstance* title = game.Find(obj::obj_title);
-        if (!title) return game.Check(false, "the title controller exists");
-        CInstance* options = Instance_FindById(int32_t(Var(title, slot::options_select)));
-        if (!options) return game.Check(false, "the options menu exists");
+        auto [title, options] = menu_test::FindTitleMenus(game);
+        if (!title) return;
         game.RunFrames(45);
         Tap(game, title, kVkDown);
         Tap(game, title, kVkEnter);
-        for (int frame = 0; frame < 40 && Var(options, slot::active) != 1.0; ++frame) game.RunFrames(1);
-        if (Var(options, slot::active) != 1.0) return game.Check(false, "the options menu opens");
+        if (!menu_test::OpensWithin40(game, options, "the options menu opens")) return;
         for (int move = 0; move < kLanguageItem; ++move) {
             game.RunFrames(11);
             Tap(game, options, kVkDown);
@@ -82,8 +78,7 @@ TEST(TitleRoad, LanguageChangedInOptionsIsSavedOnTheWayOutAndQuitEndsTheGame)
         // Options again, now with a new resolution chosen: leaving asks for the window change.
         game.RunFrames(13);
         Tap(game, title, kVkEnter);
-        for (int frame = 0; frame < 40 && Var(options, slot::active) != 1.0; ++frame) game.RunFrames(1);
-        if (Var(options, slot::active) != 1.0) return game.Check(false, "the options menu opens again");
+        if (!menu_test::OpensWithin40(game, options, "the options menu opens again")) return;
         Cell_Set(Self_Cell(options, slot::resolution_changed), 1.0);
         game_test::CallNamed(title, "keyboard_key_press", kVkEscape);
         game.RunFrames(1);
@@ -94,8 +89,7 @@ TEST(TitleRoad, LanguageChangedInOptionsIsSavedOnTheWayOutAndQuitEndsTheGame)
         // With the options menu open again, 9, 3, 7 typed: room_newage 300 frames after the 7.
         game.RunFrames(13);
         Tap(game, title, kVkEnter);
-        for (int frame = 0; frame < 40 && Var(options, slot::active) != 1.0; ++frame) game.RunFrames(1);
-        if (Var(options, slot::active) != 1.0) return game.Check(false, "the options menu opens for the code");
+        if (!menu_test::OpensWithin40(game, options, "the options menu opens for the code")) return;
         Tap(game, title, '9');
         Tap(game, title, '3');
         // The once-a-second trim of the typed digits removes nothing.
