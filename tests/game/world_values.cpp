@@ -57,4 +57,30 @@ std::string TakeError()
     return text;
 }
 
+std::vector<std::vector<double>> ScriptArguments(const std::vector<GameScriptCall>& calls, GameScriptEntry script)
+{
+    std::vector<std::vector<double>> found;
+    for (const GameScriptCall& call : calls) {
+        if (call.script != script) continue;
+        std::vector<double> arguments;
+        for (const HeldValue& argument : call.arguments) arguments.push_back(argument.Real());
+        found.push_back(arguments);
+    }
+    return found;
+}
+
+std::vector<GameScriptCall> ScriptCallsDuring(const std::function<void()>& run)
+{
+    std::vector<GameScriptCall> calls;
+    GameScriptCalls_Record(&calls);
+    run();
+    GameScriptCalls_Record(nullptr);
+    return calls;
+}
+
+std::vector<std::vector<double>> ScriptArgumentsDuring(GameScriptEntry script, const std::function<void()>& run)
+{
+    return ScriptArguments(ScriptCallsDuring(run), script);
+}
+
 }  // namespace world_kit

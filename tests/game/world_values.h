@@ -1,7 +1,9 @@
 #pragma once
 // The reads and writes of instance and global variables the game's tests make, a script run with
-// real arguments, a list's values and the runtime error since the last look.
+// real arguments, the arguments of the script calls recorded, a list's values and the runtime error
+// since the last look.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,12 @@ bool GameStateIs(const char* word);
 std::string TakeError();
 // Runs a script entry on self with real arguments.
 void RunScript(GameScriptEntry script, CInstance* self, const std::vector<double>& arguments = {});
+// The real arguments of each recorded call of `script`, in order.
+std::vector<std::vector<double>> ScriptArguments(const std::vector<GameScriptCall>& calls, GameScriptEntry script);
+// The script calls made while `run` runs (recording is off after it).
+std::vector<GameScriptCall> ScriptCallsDuring(const std::function<void()>& run);
+// The real arguments of each call of `script` made while `run` runs.
+std::vector<std::vector<double>> ScriptArgumentsDuring(GameScriptEntry script, const std::function<void()>& run);
 // The values of a list (empty for no list).
 std::vector<double> ListValues(double index);
 

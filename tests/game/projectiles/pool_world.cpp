@@ -205,14 +205,7 @@ std::vector<BuiltinCall> PoolWorld::CallsTo(const std::string& function) const
 
 std::vector<std::vector<double>> PoolWorld::CallsOf(GameScriptEntry script) const
 {
-    std::vector<std::vector<double>> found;
-    for (const GameScriptCall& call : calls) {
-        if (call.script != script) continue;
-        std::vector<double> arguments;
-        for (const HeldValue& argument : call.arguments) arguments.push_back(Cell_Real(argument.value));
-        found.push_back(arguments);
-    }
-    return found;
+    return world_kit::ScriptArguments(calls, script);
 }
 
 }  // namespace pool_kit

@@ -28,19 +28,6 @@ using namespace story_test;
 
 int32_t RoomAfter(const char* name) { return room_world::RoomIndex(name) + 1; }
 
-// The calls of one script among those recorded.
-std::vector<std::vector<double>> CallsOf(const std::vector<GameScriptCall>& calls, GameScriptEntry script)
-{
-    std::vector<std::vector<double>> found;
-    for (const GameScriptCall& call : calls) {
-        if (call.script != script) continue;
-        std::vector<double> arguments;
-        for (const HeldValue& argument : call.arguments) arguments.push_back(argument.Real());
-        found.push_back(arguments);
-    }
-    return found;
-}
-
 Place LongRoom() { return {.room = "room_longg", .width = 1280, .height = 720, .speed = 60, .viewX = 0, .viewY = 0, .viewWidth = 1280, .viewHeight = 720}; }
 
 TEST(CircleEnder, ShrinksTheRingThenGrowsAndTurnsTheTriangleWhileTheCoverCloses)
@@ -80,7 +67,7 @@ TEST(CircleEnder, ShrinksTheRingThenGrowsAndTurnsTheTriangleWhileTheCoverCloses)
     world.Frame();
     EXPECT_EQ(world.PendingRoom(), RoomAfter("room_longg")) << "330 steps after creation";
     GameScriptCalls_Record(nullptr);
-    const auto music = CallsOf(calls, ksl_Script_music_change_track);
+    const auto music = world_kit::ScriptArguments(calls, ksl_Script_music_change_track);
     ASSERT_EQ(music.size(), 1u);
     EXPECT_EQ(music[0], (std::vector<double>{Cell_ElementReal(Global_Cell(global::music_track), ::Element(0)), 1, 2000, 1}));
     EXPECT_EQ(TakeError(), "");
@@ -176,7 +163,7 @@ TEST(HardgameFadeout, RequestsItsRoomOneFrameAfterTheFirstOpaqueFrameAndTakesThe
         GameScriptCalls_Record(&calls);
         CInstance* fade = world.Make(asset::obj_hardgame_ending_fadeout);
         GameScriptCalls_Record(nullptr);
-        const auto music = CallsOf(calls, ksl_Script_music_change_track);
+        const auto music = world_kit::ScriptArguments(calls, ksl_Script_music_change_track);
         ASSERT_EQ(music.size(), 1u);
         EXPECT_EQ(music[0], (std::vector<double>{Cell_ElementReal(Global_Cell(global::music_track), ::Element(15)), 5000, 5, 0}));
         if (creatorChooses) SetVar(fade, slot::room_selection, game_room::opera_scene1);

@@ -127,14 +127,7 @@ void TriangleWorld::SetGroupActive(int group, double active) { m_grid.SetGroupAc
 
 std::vector<std::vector<double>> TriangleWorld::ScriptCalls(GameScriptEntry script) const
 {
-    std::vector<std::vector<double>> found;
-    for (const GameScriptCall& call : scripts) {
-        if (call.script != script) continue;
-        std::vector<double> arguments;
-        for (const HeldValue& argument : call.arguments) arguments.push_back(argument.Real());
-        found.push_back(arguments);
-    }
-    return found;
+    return world_kit::ScriptArguments(scripts, script);
 }
 
 void TriangleWorld::ClearRecords()

@@ -278,14 +278,7 @@ void TurretWorld::ClearCalls()
 
 std::vector<std::vector<double>> ScriptCallsTo(GameScriptEntry script)
 {
-    std::vector<std::vector<double>> found;
-    for (const GameScriptCall& call : g_scriptCalls) {
-        if (call.script != script) continue;
-        std::vector<double> arguments;
-        for (const HeldValue& argument : call.arguments) arguments.push_back(argument.Real());
-        found.push_back(arguments);
-    }
-    return found;
+    return world_kit::ScriptArguments(g_scriptCalls, script);
 }
 
 void SetSoundPlaying(bool playing) { g_playing = playing; }

@@ -37,23 +37,6 @@ void SetCell(CInstance* turtle, int32_t slot, int column, int row, double value)
 
 void Step(CInstance* turtle) { ksl_Object_obj_bigTurtle_multi_Step_0(turtle, turtle); }
 
-template <typename Run>
-std::vector<std::vector<double>> ScriptCalls(GameScriptEntry script, Run run)
-{
-    std::vector<GameScriptCall> calls;
-    GameScriptCalls_Record(&calls);
-    run();
-    GameScriptCalls_Record(nullptr);
-    std::vector<std::vector<double>> found;
-    for (const GameScriptCall& call : calls) {
-        if (call.script != script) continue;
-        std::vector<double> arguments;
-        for (const HeldValue& argument : call.arguments) arguments.push_back(argument.Real());
-        found.push_back(arguments);
-    }
-    return found;
-}
-
 TEST(BigTurtle, CreationSizesItsGridAndStartsWithTheMiddleFourScored)
 {
     struct Case {
@@ -125,7 +108,7 @@ TEST(BigTurtle, AChargeAtSixtyStepsASecondFiresTwelveShotsAfter91Steps)
     std::vector<std::vector<double>> shots;
     while (shots.empty() && steps < 200) {
         ++steps;
-        shots = ScriptCalls(ksl_Script_projectile_spawn, [&] { Step(turtle); });
+        shots = world_kit::ScriptArgumentsDuring(ksl_Script_projectile_spawn, [&] { Step(turtle); });
     }
     EXPECT_EQ(steps, 91);
     ASSERT_EQ(shots.size(), 12u);
@@ -205,8 +188,8 @@ TEST(BigTurtleWallGrid, TheControllerProbesTheBorderOfItsBlockInTableOrder)
     world.WallGrid();
     CInstance* turtle = world.ReadyTurtle(obj::obj_bigTurtle_multi, 320, 320);
     SetVar(turtle, slot::ms, 7);
-    const auto cells = ScriptCalls(ksl_Script_bigturtle_wall_collisions_check,
-                                   [&] { RunScript(ksl_Script_bigturtle_wall_collision_controller, turtle); });
+    const auto cells = world_kit::ScriptArgumentsDuring(ksl_Script_bigturtle_wall_collisions_check,
+                                                         [&] { RunScript(ksl_Script_bigturtle_wall_collision_controller, turtle); });
     std::vector<std::vector<double>> expected;
     for (int column = 10; column <= 17; ++column) expected.push_back({double(column), 10});
     for (int row = 11; row <= 16; ++row) {
@@ -218,8 +201,8 @@ TEST(BigTurtleWallGrid, TheControllerProbesTheBorderOfItsBlockInTableOrder)
     EXPECT_EQ(VarOf(turtle, slot::ms), 0.3);
     // At the grid's last column (31) the cells of that column are skipped.
     turtle->x = 768;
-    const auto edge = ScriptCalls(ksl_Script_bigturtle_wall_collisions_check,
-                                  [&] { RunScript(ksl_Script_bigturtle_wall_collision_controller, turtle); });
+    const auto edge = world_kit::ScriptArgumentsDuring(ksl_Script_bigturtle_wall_collisions_check,
+                                                        [&] { RunScript(ksl_Script_bigturtle_wall_collision_controller, turtle); });
     EXPECT_EQ(edge.size(), 28u - 8u);
     for (const auto& cell : edge) EXPECT_LT(cell[0], 31);
 }

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cmath>
-#include <functional>
 #include <set>
 #include <string>
 
@@ -43,27 +42,6 @@ CInstance* ReadyShooter(TurtleWorld& world, double x, double y)
     return shooter;
 }
 
-std::vector<GameScriptCall> ScriptCallsOf(const std::function<void()>& action)
-{
-    std::vector<GameScriptCall> calls;
-    GameScriptCalls_Record(&calls);
-    action();
-    GameScriptCalls_Record(nullptr);
-    return calls;
-}
-
-std::vector<std::vector<double>> ArgumentsOf(GameScriptEntry script, const std::vector<GameScriptCall>& calls)
-{
-    std::vector<std::vector<double>> found;
-    for (const GameScriptCall& call : calls) {
-        if (call.script != script) continue;
-        std::vector<double> arguments;
-        for (const HeldValue& argument : call.arguments) arguments.push_back(argument.Real());
-        found.push_back(arguments);
-    }
-    return found;
-}
-
 int FlashesAt(TurtleWorld& world, double x, double y)
 {
     int count = 0;
@@ -93,10 +71,10 @@ TEST(StraightShooter, CreationCountsItFlashesAndAimsBesideTheNearestHead)
     std::set<double> sides;
     for (int n = 0; n < 40; ++n) {
         CInstance* shooter = nullptr;
-        const auto calls = ScriptCallsOf([&] { shooter = world.Make(kShooter, 250, 150); });
+        const auto calls = world_kit::ScriptCallsDuring([&] { shooter = world.Make(kShooter, 250, 150); });
         ASSERT_EQ(calls.size(), 2u);
         EXPECT_EQ(calls[0].script, ksl_Script_create_enemy);
-        EXPECT_EQ(ArgumentsOf(ksl_Script_particle_burst, calls),
+        EXPECT_EQ(world_kit::ScriptArguments(calls, ksl_Script_particle_burst),
                   (std::vector<std::vector<double>>{{250, 150, 32, 10, Colour(palette::player1Color)}}));
         EXPECT_EQ(VarOf(world.enemies.Controller(), slot::enemy_count), n + 1);
         EXPECT_EQ(FlashesAt(world, 250, 150), n + 1);
@@ -179,8 +157,8 @@ TEST(StraightShooter, AChargeCuesOnceAndFiresOneHomingShot)
         std::vector<int> cues;
         int shotAt = 0;
         for (int step = 1; step <= 3 * speed && shotAt == 0; ++step) {
-            const auto calls = ScriptCallsOf([&] { Step(shooter); });
-            for (const auto& cue : ArgumentsOf(ksl_Script_enemy_particle_shotcue, calls)) {
+            const auto calls = world_kit::ScriptCallsDuring([&] { Step(shooter); });
+            for (const auto& cue : world_kit::ScriptArguments(calls, ksl_Script_enemy_particle_shotcue)) {
                 EXPECT_EQ(cue, (std::vector<double>{600, 400, 25, 1, 7}));
                 cues.push_back(int(VarOf(shooter, slot::counter)));
             }
@@ -357,8 +335,8 @@ TEST(StraightShooter, TheHeadIsHurtByTheOuterDiamondUnlessStunnedShieldedOrOutOf
         CInstance* shooter = ReadyShooter(world, 600, 400);
         SetVar(shooter, slot::grow, row.grow);
         Cell_Set(Global_Cell(global::gameState), row.gameState);
-        const auto calls = ScriptCallsOf([&] { EndStep(shooter); });
-        EXPECT_EQ(ArgumentsOf(ksl_Script_player_death, calls).size(), size_t(row.deaths));
+        const auto calls = world_kit::ScriptCallsDuring([&] { EndStep(shooter); });
+        EXPECT_EQ(world_kit::ScriptArguments(calls, ksl_Script_player_death).size(), size_t(row.deaths));
         EXPECT_EQ(VarOf(head, slot::life), row.deaths > 0 ? 2 : 3);
         EXPECT_TRUE(shooter->IsLive());
     }
@@ -391,7 +369,7 @@ TEST(StraightShooter, TheSecondBodyDestroysItAndInHardModeOnlyTheHardBody)
         CInstance* shooter = ReadyShooter(world, 600, 400);
         Cell_Set(Global_Cell(global::gameState), row.gameState);
         world.enemies.builtins.clear();
-        const auto calls = ScriptCallsOf([&] { EndStep(shooter); });
+        const auto calls = world_kit::ScriptCallsDuring([&] { EndStep(shooter); });
         EXPECT_EQ(shooter->IsLive(), !row.destroyed);
         EXPECT_EQ(VarOf(world.enemies.Controller(), slot::enemy_count), row.destroyed ? 0 : 1);
         const auto sounds = world.CallsTo("audio_play_sound");
@@ -407,7 +385,7 @@ TEST(StraightShooter, TheSecondBodyDestroysItAndInHardModeOnlyTheHardBody)
         EXPECT_EQ(FlashesAt(world, 600, 400), 2);   // its arrival and its end
         ASSERT_EQ(calls.size(), 2u);
         EXPECT_EQ(calls[0].script, ksl_Script_particle_burst);
-        EXPECT_EQ(ArgumentsOf(ksl_Script_particle_burst, calls),
+        EXPECT_EQ(world_kit::ScriptArguments(calls, ksl_Script_particle_burst),
                   (std::vector<std::vector<double>>{{600, 400, 32, 4, Colour(palette::player1Color)}}));
         EXPECT_EQ(calls[1].script, ksl_Script_destroy_enemy);
     }

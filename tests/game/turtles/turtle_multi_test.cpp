@@ -33,24 +33,6 @@ double Element(CInstance* instance, int32_t slot, int index)
 
 void Step(CInstance* turtle) { ksl_Object_obj_turtle_multi_Step_0(turtle, turtle); }
 
-// The calls of one script while `run` runs, as their real arguments.
-template <typename Run>
-std::vector<std::vector<double>> ScriptCalls(GameScriptEntry script, Run run)
-{
-    std::vector<GameScriptCall> calls;
-    GameScriptCalls_Record(&calls);
-    run();
-    GameScriptCalls_Record(nullptr);
-    std::vector<std::vector<double>> found;
-    for (const GameScriptCall& call : calls) {
-        if (call.script != script) continue;
-        std::vector<double> arguments;
-        for (const HeldValue& argument : call.arguments) arguments.push_back(argument.Real());
-        found.push_back(arguments);
-    }
-    return found;
-}
-
 TEST(LayeredTurtle, CountsInTheLevelOutsideTheRoosterRoomAndSetsUpItsGrid)
 {
     for (const char* room : {"room_art", "rooster"}) {
@@ -60,7 +42,7 @@ TEST(LayeredTurtle, CountsInTheLevelOutsideTheRoosterRoomAndSetsUpItsGrid)
         Cell_Set(Global_Cell(global::numParticlePaint), 2.0);
         const bool rooster = std::string(room) == "rooster";
         CInstance* turtle = nullptr;
-        const auto bursts = ScriptCalls(ksl_Script_particle_burst, [&] { turtle = world.Make(obj::obj_turtle_multi, 100, 200); });
+        const auto bursts = world_kit::ScriptArgumentsDuring(ksl_Script_particle_burst, [&] { turtle = world.Make(obj::obj_turtle_multi, 100, 200); });
         EXPECT_EQ(VarOf(world.enemies.Controller(), slot::enemy_count), rooster ? 0 : 1);
         EXPECT_EQ(VarOf(turtle, slot::moveSpeed), 0);
         EXPECT_EQ(VarOf(turtle, slot::grow), 32);
@@ -130,7 +112,7 @@ TEST(LayeredTurtle, TheHeadScoresAQuarterFromWithin28Pixels)
         CInstance* turtle = world.ReadyTurtle(obj::obj_turtle_multi, 400, 300);
         world.Make(obj::obj_player, c.headX, 332, 0);
         world.Make(obj::obj_body, 410, 310, 0);   // a segment inside quarter 0 counts for nothing
-        const auto bursts = ScriptCalls(ksl_Script_particle_burst, [&] { Step(turtle); });
+        const auto bursts = world_kit::ScriptArgumentsDuring(ksl_Script_particle_burst, [&] { Step(turtle); });
         EXPECT_EQ(Element(turtle, slot::shellScored, 0), c.scored ? 1 : 0);
         for (int q = 1; q < 4; ++q) EXPECT_EQ(Element(turtle, slot::shellScored, q), 0);
         if (!c.scored) {
@@ -258,7 +240,7 @@ TEST(LayeredTurtle, ATurtleStandingInForAWallReportsItOnceWhenDestroyed)
         CInstance* turtle = world.Make(obj::obj_turtle_multi, 400, 300, turtle_asset::spr_turtle);
         SetVar(turtle, slot::turtle_wall, standIn);
         SetVar(turtle, slot::spawn_spot, 0);
-        const auto reports = ScriptCalls(ksl_Script_enemy_wall_destroy_logic, [&] { Command_DestroyInstance(turtle); });
+        const auto reports = world_kit::ScriptArgumentsDuring(ksl_Script_enemy_wall_destroy_logic, [&] { Command_DestroyInstance(turtle); });
         EXPECT_EQ(reports.size(), size_t(standIn));
     }
 }
@@ -311,7 +293,7 @@ TEST(LayeredTurtle, TheHeadIsHurtOnlyInTheInnerSquareAndTheSecondBodyBreaksThrou
         SetVar(turtle, slot::wallsDestroyed, 4);
         SetVar(turtle, slot::player, -4);
         const auto deaths =
-            ScriptCalls(ksl_Script_player_death, [&] { ksl_Object_obj_turtle_multi_Collision_161(turtle, head); });
+            world_kit::ScriptArgumentsDuring(ksl_Script_player_death, [&] { ksl_Object_obj_turtle_multi_Collision_161(turtle, head); });
         EXPECT_EQ(int(deaths.size()), c.deaths);
         EXPECT_EQ(VarOf(turtle, slot::player), 161);
     }

@@ -470,18 +470,6 @@ void SingleLayerWallInstances(GameChild& game, CInstance* any, Picture& picture)
     for (CInstance* gone : {segment, circle, large, head}) Game_Call(any, any, game_function::instance_destroy, gone->id);
 }
 
-std::vector<std::vector<double>> CallsOf(const std::vector<GameScriptCall>& calls, GameScriptEntry script)
-{
-    std::vector<std::vector<double>> found;
-    for (const GameScriptCall& call : calls) {
-        if (call.script != script) continue;
-        std::vector<double> arguments;
-        for (const HeldValue& argument : call.arguments) arguments.push_back(Cell_Real(argument.value));
-        found.push_back(arguments);
-    }
-    return found;
-}
-
 // The layered square wall's projectile test, run on a square wall instance (the layered square
 // object ends its creation by destroying itself, and no event calls the test): one overlapping
 // projectile per call, destroyed silently while the wall is not drawn, none while it is hidden.
@@ -522,8 +510,8 @@ void LayeredSquareAnswersProjectiles(GameChild& game, CInstance* any)
         game.CheckEqual(afterOne, std::min(c.destroyedByTwoCalls, 1), what + "projectiles destroyed by one test");
         game.CheckEqual(2 - alive(first) - alive(second), c.destroyedByTwoCalls, what + "by two");
         game.CheckEqual(alive(far), 1, what + "one outside the square stays");
-        const auto squares = CallsOf(calls, ksl_Script_particle_burst_square);
-        const auto bursts = CallsOf(calls, ksl_Script_particle_burst);
+        const auto squares = world_kit::ScriptArguments(calls, ksl_Script_particle_burst_square);
+        const auto bursts = world_kit::ScriptArguments(calls, ksl_Script_particle_burst);
         game.CheckEqual(squares.size(), size_t(c.effects ? 2 : 0), what + "square bursts");
         game.CheckEqual(bursts.size(), size_t(c.effects ? 2 : 0), what + "particle bursts");
         if (c.effects && squares.size() == 2 && bursts.size() == 2) {

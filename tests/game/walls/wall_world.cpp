@@ -118,14 +118,7 @@ WallWorld::~WallWorld()
 
 std::vector<std::vector<double>> WallWorld::CallsOf(GameScriptEntry script) const
 {
-    std::vector<std::vector<double>> found;
-    for (const GameScriptCall& call : calls) {
-        if (call.script != script) continue;
-        std::vector<double> arguments;
-        for (const HeldValue& argument : call.arguments) arguments.push_back(Cell_Real(argument.value));
-        found.push_back(arguments);
-    }
-    return found;
+    return world_kit::ScriptArguments(calls, script);
 }
 
 int WallWorld::Add(const Wall& wall)
