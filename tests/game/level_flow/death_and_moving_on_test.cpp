@@ -17,7 +17,7 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/game_child.h"
-#include "game/obstacles/builtin_spy.h"
+#include "game/builtin_spy.h"
 #include "level_road_kit.h"
 
 namespace {
@@ -49,7 +49,7 @@ constexpr double kPadFace1 = 32769, kPadFace3 = 32771;
 // One frame in which gamepad 0's `button` reads as just pressed (and no other button of any pad).
 void PadPress(GameChild& game, double button)
 {
-    obstacle_test::BuiltinSpy pad({"gamepad_button_check_pressed"}, [button](const std::string&, const std::vector<double>& arguments) {
+    world_kit::BuiltinSpy pad({"gamepad_button_check_pressed"}, [button](const std::string&, const std::vector<double>& arguments) {
         return arguments.size() == 2 && arguments[0] == 0 && arguments[1] == button ? 1.0 : 0.0;
     });
     game.RunFrames(1);
@@ -92,7 +92,7 @@ void TimeTrialRestarts(GameChild& game)
                 Cell_Set(Global_Cell(global::gameState), "complete");
                 SetGlobal(global::time_mode, timeMode);
                 set();
-                obstacle_test::BuiltinSpy spy({"gamepad_button_check_pressed", "room_restart"},
+                world_kit::BuiltinSpy spy({"gamepad_button_check_pressed", "room_restart"},
                                               [button](const std::string& function, const std::vector<double>& arguments) {
                                                   return function == "gamepad_button_check_pressed" && arguments.size() == 2 &&
                                                                  arguments[0] == 0 && arguments[1] == button

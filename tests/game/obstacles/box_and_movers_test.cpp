@@ -5,7 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "builtin_spy.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
@@ -242,7 +241,7 @@ TEST(GrowingSquare, RollsOutAndBackOnItsDraws)
     BuiltinSpy draws({"draw_rectangle", "draw_set_colour", "draw_set_alpha"});
     CInstance* square = world.Make(oa::obj_grow_square_topleft, 100, 50);
     Event(ksl_Object_obj_grow_square_topleft_Draw_0, square);
-    const std::vector<SpiedCall> first = draws.CallsTo("draw_rectangle");
+    const std::vector<BuiltinCall> first = draws.CallsTo("draw_rectangle");
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first[0].arguments, (std::vector<double>{100, 50, 356, 306, 0}));
     EXPECT_EQ(first[1].arguments, (std::vector<double>{356, 306, 356, 306, 0}));
@@ -255,7 +254,7 @@ TEST(GrowingSquare, RollsOutAndBackOnItsDraws)
     EXPECT_EQ(Var(square, slot::grow_switch), 0.0);
     draws.calls.clear();
     Event(ksl_Object_obj_grow_square_topleft_Draw_0, square);
-    const std::vector<SpiedCall> turned = draws.CallsTo("draw_rectangle");
+    const std::vector<BuiltinCall> turned = draws.CallsTo("draw_rectangle");
     EXPECT_EQ(turned[0].arguments, (std::vector<double>{356, 306, 356, 306, 0}));
     EXPECT_EQ(turned[1].arguments, (std::vector<double>{356, 306, 612, 562, 0}));
     for (int k = 0; k < 59; ++k) Event(ksl_Object_obj_grow_square_topleft_Draw_0, square);
@@ -282,7 +281,7 @@ TEST(CircleFamily, FadeInDrawAtComplete)
         EXPECT_NEAR(draws.CallsTo("draw_set_alpha").back().arguments[0], 0.5 + 1.0 / speed, 1e-9);
         for (int k = 0; k < speed; ++k) Event(ksl_Object_obj_obst_circ_straight_Draw_0, circle);
         EXPECT_NEAR(Var(circle, slot::alpha), 0.0, 1e-9);
-        const SpiedCall circleCall = draws.CallsTo("draw_circle").back();
+        const BuiltinCall circleCall = draws.CallsTo("draw_circle").back();
         EXPECT_EQ(circleCall.arguments, (std::vector<double>{960, 540, 135, 1}));
     }
 }

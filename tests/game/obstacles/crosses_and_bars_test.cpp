@@ -5,7 +5,6 @@
 #include <map>
 #include <vector>
 
-#include "builtin_spy.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"

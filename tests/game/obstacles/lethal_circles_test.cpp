@@ -8,7 +8,6 @@
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
-#include "builtin_spy.h"
 #include "obstacle_world.h"
 
 namespace {
@@ -340,9 +339,9 @@ TEST(LethalCircleDrawing, OutlineTicksAndSpoke)
         world.Frames(70);
         draws.calls.clear();
         Event(ksl_Object_obj_lethal_circle_Draw_0, circle);
-        const std::vector<SpiedCall> lines = draws.CallsTo("draw_line_width");
+        const std::vector<BuiltinCall> lines = draws.CallsTo("draw_line_width");
         ASSERT_EQ(lines.size(), 150u);
-        const SpiedCall tick = lines[120];
+        const BuiltinCall tick = lines[120];
         EXPECT_EQ(tick.arguments[4], 2.0);
         EXPECT_NEAR(std::hypot(tick.arguments[0] - 900, tick.arguments[1] - 500), 184.0, 1e-4);   // lengthdir in single precision
         EXPECT_NEAR(std::hypot(tick.arguments[2] - 900, tick.arguments[3] - 500), 196.0, 1e-4);
@@ -357,7 +356,7 @@ TEST(LethalCircleDrawing, OutlineTicksAndSpoke)
         world.Body(obj::obj_gelShape_2, 640, 0);
         draws.calls.clear();
         Event(ksl_Object_obj_lethal_circle_seeker_line_Draw_0, line);
-        const std::vector<SpiedCall> lines = draws.CallsTo("draw_line_width");
+        const std::vector<BuiltinCall> lines = draws.CallsTo("draw_line_width");
         ASSERT_EQ(lines.size(), 121u);
         EXPECT_EQ(lines.back().arguments[0], 640.0);
         EXPECT_EQ(lines.back().arguments[1], 360.0);

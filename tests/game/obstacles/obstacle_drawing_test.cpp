@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "builtin_spy.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
@@ -32,7 +31,7 @@ void PaintPalette()
 
 double Colour(int32_t position) { return 1000.0 + position; }
 
-void ExpectCall(const SpiedCall& call, const std::string& function, const std::vector<double>& arguments, double tolerance)
+void ExpectCall(const BuiltinCall& call, const std::string& function, const std::vector<double>& arguments, double tolerance)
 {
     SCOPED_TRACE(function);
     EXPECT_EQ(call.function, function);

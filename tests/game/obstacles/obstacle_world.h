@@ -15,6 +15,9 @@
 
 namespace obstacle_test {
 
+using world_kit::BuiltinCall;
+using world_kit::BuiltinSpy;
+
 struct Room {
     std::string name = "room_checkboxes";
     int width = 1920;

@@ -1,7 +1,5 @@
 #include "enemy_world.h"
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <utility>
 
@@ -222,67 +220,6 @@ double CallReal(CInstance* self, const GameLinkName& function, const std::vector
     std::vector<ScriptValue*> pointers;
     for (HeldValue& value : held) pointers.push_back(&value.value);
     return Game_CallBuiltin(self, self, function, int32_t(pointers.size()), pointers.data()).Real();
-}
-
-namespace {
-
-constexpr size_t kSpySlots = 12;
-BuiltinSpy* g_spy = nullptr;
-std::string g_spyNames[kSpySlots];
-
-template <size_t N>
-void SpyRecord(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments)
-{
-    result.SetReal(0.0);
-    if (!g_spy) return;
-    BuiltinCall call{g_spyNames[N], {}};
-    for (int32_t n = 0; n < count; ++n)
-        call.arguments.push_back(arguments[n].Is(ValueKind::Real) || arguments[n].Is(ValueKind::Bool) ? Cell_Real(arguments[n])
-                                                                                                       : std::nan(""));
-    g_spy->calls.push_back(call);
-}
-
-template <size_t... N>
-constexpr std::array<BuiltinHandler, kSpySlots> SpyHandlers(std::index_sequence<N...>)
-{
-    return {SpyRecord<N>...};
-}
-constexpr std::array<BuiltinHandler, kSpySlots> kSpyHandlers = SpyHandlers(std::make_index_sequence<kSpySlots>());
-
-}  // namespace
-
-BuiltinSpy::BuiltinSpy(const std::vector<std::string>& names) : m_names(names)
-{
-    m_names.resize(std::min(m_names.size(), kSpySlots));
-    for (size_t n = 0; n < m_names.size(); ++n) {
-        int32_t id = -1;
-        const BuiltinFunction* row = nullptr;
-        BuiltinHandler handler = nullptr;
-        int32_t count = 0;
-        if (Code_Function_IdFromName(m_names[n].c_str(), id)) Code_Function_GetInfo(id, row, handler, count);
-        // Only a built-in whose own handler is known is replaced, so that the spy always leaves it as it found it.
-        if (!row || m_names[n] != row->name) handler = nullptr;
-        m_saved.push_back(handler);
-        if (!handler) continue;
-        g_spyNames[n] = m_names[n];
-        Code_Function_ReplaceHandler(m_names[n].c_str(), kSpyHandlers[n]);
-    }
-    g_spy = this;
-}
-
-BuiltinSpy::~BuiltinSpy()
-{
-    for (size_t n = 0; n < m_names.size(); ++n)
-        if (m_saved[n]) Code_Function_ReplaceHandler(m_names[n].c_str(), m_saved[n]);
-    g_spy = nullptr;
-}
-
-std::vector<BuiltinCall> BuiltinSpy::CallsTo(const std::string& function) const
-{
-    std::vector<BuiltinCall> found;
-    for (const BuiltinCall& call : calls)
-        if (call.function == function) found.push_back(call);
-    return found;
 }
 
 }  // namespace enemy_test

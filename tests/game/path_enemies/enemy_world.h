@@ -13,6 +13,7 @@
 
 #include "core/builtin_registry.h"
 #include "core/instance.h"
+#include "game/builtin_spy.h"
 #include "game/foundation/game_calls.h"
 #include "game/level_flow/room_code_world.h"
 #include "game/world_kit.h"
@@ -24,11 +25,8 @@ using Bindings = std::vector<std::pair<int32_t, Entry>>;
 
 using world_kit::EventBinding;
 
-// One call of a recorded built-in: its name and its arguments as reals (NaN for a non-number).
-struct BuiltinCall {
-    std::string function;
-    std::vector<double> arguments;
-};
+using world_kit::BuiltinCall;
+using world_kit::BuiltinSpy;
 
 class EnemyWorld : public world_kit::GameRoomWorld {
 public:
@@ -65,23 +63,6 @@ private:
     CInstance* m_walls = nullptr;
     bool m_withPainted = false;
     int m_wallCount = 0;
-};
-
-// While it lives, the named built-ins (at most twelve) do nothing but record their calls, in
-// order, with their real arguments; the registered handlers come back when it ends. One at a time.
-class BuiltinSpy {
-public:
-    explicit BuiltinSpy(const std::vector<std::string>& names);
-    ~BuiltinSpy();
-    BuiltinSpy(const BuiltinSpy&) = delete;
-    BuiltinSpy& operator=(const BuiltinSpy&) = delete;
-
-    std::vector<BuiltinCall> CallsTo(const std::string& function) const;
-    std::vector<BuiltinCall> calls;
-
-private:
-    std::vector<std::string> m_names;
-    std::vector<BuiltinHandler> m_saved;
 };
 
 using world_kit::RunScript;

@@ -19,7 +19,7 @@
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/level_flow/level_road_kit.h"
-#include "game/obstacles/builtin_spy.h"
+#include "game/builtin_spy.h"
 
 namespace {
 
@@ -255,7 +255,7 @@ TEST(HuntingRingShooter, EdgesTurnItBackIntoTheRoom)
         Hunt hunt(60);
         // random_range answering the low end of its range, then the high end.
         for (const int end : {0, 1}) {
-            obstacle_test::BuiltinSpy random({"random_range"}, [end](const std::string&, const std::vector<double>& range) {
+            world_kit::BuiltinSpy random({"random_range"}, [end](const std::string&, const std::vector<double>& range) {
                 return range.size() == 2 ? range[size_t(end)] : 0.0;
             });
             hunt.hunter->x = float(row.x);

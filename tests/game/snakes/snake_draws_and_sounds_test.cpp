@@ -14,7 +14,7 @@
 #include "game/foundation/palette_colours.h"
 #include "game/snakes/snake_assets.h"
 #include "runner/instances/instance_commands.h"
-#include "../obstacles/builtin_spy.h"
+#include "game/builtin_spy.h"
 #include "../path_enemies/draw_calls.h"
 #include "snake_world.h"
 
@@ -135,7 +135,7 @@ TEST(SnakeDrawing, ThreeSnakesBodiesGunsAndWeakPointsCallByCall)
         expected.push_back({"draw_set_alpha", {1}});
 
         world.ClearRecords();
-        obstacle_test::BuiltinSpy random({"random_range"}, ThreeQuarters);
+        world_kit::BuiltinSpy random({"random_range"}, ThreeQuarters);
         (c.object == obj::obj_threesnake ? ksl_Object_obj_threesnake_Draw_0 : ksl_Object_obj_threesnake_old_Draw_0)(snake,
                                                                                                                   snake);
         enemy_test::ExpectCallsNear(Recorded(world, "draw_"), expected, 1e-4);
@@ -190,7 +190,7 @@ TEST(SnakeDrawing, TheRailBodysRailRailPointAimMarksAndRedWeakPoint)
     expected.push_back({"draw_set_blend_mode", {1}});
     expected.push_back({"draw_set_alpha", {1}});
     world.ClearRecords();
-    obstacle_test::BuiltinSpy random({"random_range"}, ThreeQuarters);
+    world_kit::BuiltinSpy random({"random_range"}, ThreeQuarters);
     ksl_Object_obj_railBody_test_Draw_0(rail, rail);
     enemy_test::ExpectCallsNear(Recorded(world, "draw_"), expected, 1e-4);
     ASSERT_EQ(random.calls.size(), 1u);
@@ -228,7 +228,7 @@ TEST(SnakeSounds, TheHitsTwoSoundsAndTheDeathsByNamePriorityAndPitch)
         SetFlag(snake, slot::vulnerable, 3, 1);
         CInstance* second = world.Body(obj::obj_player2, At(snake, slot::body_x, 3) - 8, At(snake, slot::body_y, 3) - 8);
         world.ClearRecords();
-        obstacle_test::BuiltinSpy random({"random_range"}, ThreeQuarters);
+        world_kit::BuiltinSpy random({"random_range"}, ThreeQuarters);
         world.Frame();
         Command_DestroyInstance(second);
         std::vector<BuiltinCall> expected = {{"audio_play_sound", {double(game_sound::snd_descending_1), 20, 0}},

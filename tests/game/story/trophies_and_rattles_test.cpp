@@ -14,7 +14,7 @@
 #include "game/foundation/instance_slots.h"
 #include "game/level_flow/level_road_kit.h"
 #include "game/story/story_assets.h"
-#include "../obstacles/builtin_spy.h"
+#include "game/builtin_spy.h"
 #include "../path_enemies/draw_calls.h"
 #include "story_world.h"
 
@@ -91,7 +91,7 @@ TEST(ConsoleTrophies, AskedForFirstOnTheConsolesOnlyAndTheAchievementsEverywhere
             std::vector<std::pair<size_t, std::string>> trophies;   // after that many script calls
             GameScriptCalls_Record(&calls);
             {
-                obstacle_test::BuiltinSpy psn({"psn_unlock_trophy"}, [&](const std::string&, const std::vector<double>& a) {
+                world_kit::BuiltinSpy psn({"psn_unlock_trophy"}, [&](const std::string&, const std::vector<double>& a) {
                     trophies.push_back({calls.size(), "trophy " + std::to_string(int(a[0])) + " " + std::to_string(int(a[1]))});
                     return -1.0;
                 });

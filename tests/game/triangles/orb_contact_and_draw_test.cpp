@@ -14,7 +14,7 @@
 #include "game/foundation/palette_colours.h"
 #include "game/triangles/triangle_assets.h"
 #include "runner/instances/instance_commands.h"
-#include "../obstacles/builtin_spy.h"
+#include "game/builtin_spy.h"
 #include "../path_enemies/draw_calls.h"
 #include "triangle_world.h"
 
@@ -91,7 +91,7 @@ TEST(OrbContact, TheWallContactProbesPushesReversesAndRunsTheHitAction)
             const int projectiles = world.CountOf(obj::obj_projectile);
             world.ClearRecords();
             // random_range answers a quarter of the way through its range.
-            obstacle_test::BuiltinSpy spy({"place_meeting", "random_range"},
+            world_kit::BuiltinSpy spy({"place_meeting", "random_range"},
                                           [&c](const std::string& name, const std::vector<double>& a) {
                                               if (name == "random_range") return a[0] + 0.25 * (a[1] - a[0]);
                                               return WallAt(c.walls, a[0], a[1]) ? 1.0 : 0.0;
