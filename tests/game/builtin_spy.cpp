@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -15,8 +14,8 @@ namespace world_kit {
 
 namespace {
 
-constexpr size_t kSlots = 12;
-constexpr size_t kDepths = 4;
+constexpr size_t kSlots = 16;
+constexpr size_t kDepths = 6;
 BuiltinSpy* g_spies[kDepths] = {};
 
 // One handler for each place in each live spy's names.
@@ -43,8 +42,8 @@ constexpr std::array<std::array<BuiltinHandler, kSlots>, kDepths> kHandlers = Al
 
 }  // namespace
 
-BuiltinSpy::BuiltinSpy(const std::vector<std::string>& names, Answer answer)
-    : answer(std::move(answer)), m_names(names), m_depth(kDepths)
+BuiltinSpy::BuiltinSpy(const std::vector<std::string>& names, Answer answer, std::vector<BuiltinCall>* record)
+    : answer(std::move(answer)), m_record(record ? record : &calls), m_names(names), m_depth(kDepths)
 {
     for (size_t depth = 0; depth < kDepths && m_depth == kDepths; ++depth)
         if (!g_spies[depth]) m_depth = depth;
@@ -54,7 +53,10 @@ BuiltinSpy::BuiltinSpy(const std::vector<std::string>& names, Answer answer)
         return;
     }
     g_spies[m_depth] = this;
-    m_names.resize(std::min(m_names.size(), kSlots));
+    if (m_names.size() > kSlots) {
+        ADD_FAILURE() << "more than " << kSlots << " built-ins in one spy";
+        m_names.resize(kSlots);
+    }
     for (size_t n = 0; n < m_names.size(); ++n) {
         int32_t id = -1;
         const BuiltinFunction* row = nullptr;
@@ -83,13 +85,13 @@ void BuiltinSpy::Record(size_t index, ScriptValue& result, int32_t count, Script
         call.arguments.push_back(arguments[n].Is(ValueKind::Real) || arguments[n].Is(ValueKind::Bool) ? Cell_Real(arguments[n])
                                                                                                        : std::nan(""));
     result.SetReal(answer ? answer(call.function, call.arguments) : 0.0);
-    calls.push_back(std::move(call));
+    m_record->push_back(std::move(call));
 }
 
 std::vector<BuiltinCall> BuiltinSpy::CallsTo(const std::string& function) const
 {
     std::vector<BuiltinCall> found;
-    for (const BuiltinCall& call : calls)
+    for (const BuiltinCall& call : *m_record)
         if (call.function == function) found.push_back(call);
     return found;
 }

@@ -1,9 +1,6 @@
 #include "lethal_world.h"
 
-#include <cmath>
 
-#include "core/builtin_registry.h"
-#include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
@@ -58,33 +55,6 @@ const std::vector<std::pair<int32_t, int32_t>> kParents = {
     {obj::obj_electricfence_vert, lethal_asset::obj_electric_parent},
 };
 
-std::vector<enemy_test::BuiltinCall>* g_drawn = nullptr;
-
-void RecordDrawn(const char* function, int32_t count, ScriptValue* arguments)
-{
-    if (!g_drawn) return;
-    enemy_test::BuiltinCall call{function, {}};
-    for (int32_t n = 0; n < count; ++n)
-        call.arguments.push_back(arguments[n].Is(ValueKind::Real) || arguments[n].Is(ValueKind::Bool)
-                                     ? Cell_Real(arguments[n])
-                                     : std::nan(""));
-    g_drawn->push_back(call);
-}
-
-#define DRAWN(name)                                                                                       \
-    void Drawn_##name(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments) \
-    {                                                                                                     \
-        RecordDrawn(#name, count, arguments);                                                             \
-        result.SetReal(0.0);                                                                              \
-    }
-DRAWN(draw_set_colour)
-DRAWN(draw_set_alpha)
-DRAWN(draw_line)
-DRAWN(draw_line_width)
-DRAWN(draw_circle)
-DRAWN(draw_self)
-#undef DRAWN
-
 }  // namespace
 
 LethalWorld::LethalWorld(const Room& room) : enemies(PlaceOf(room), kCreates, {}, kParents)
@@ -97,20 +67,14 @@ LethalWorld::LethalWorld(const Room& room) : enemies(PlaceOf(room), kCreates, {}
     if (room.controller) SetLevelTimer(0.0);
 }
 
-LethalWorld::~LethalWorld()
-{
-    GameScriptCalls_Record(nullptr);
-    g_drawn = nullptr;
-}
+LethalWorld::~LethalWorld() { GameScriptCalls_Record(nullptr); }
 
 void LethalWorld::RecordDrawing()
 {
-    const std::pair<const char*, BuiltinHandler> drawing[] = {
-        {"draw_set_colour", Drawn_draw_set_colour}, {"draw_set_alpha", Drawn_draw_set_alpha},
-        {"draw_line", Drawn_draw_line},             {"draw_line_width", Drawn_draw_line_width},
-        {"draw_circle", Drawn_draw_circle},         {"draw_self", Drawn_draw_self}};
-    for (const auto& [name, spy] : drawing) Code_Function_ReplaceHandler(name, spy);
-    g_drawn = &drawn;
+    if (m_drawing) return;
+    m_drawing = std::make_unique<world_kit::BuiltinSpy>(
+        std::vector<std::string>{"draw_set_colour", "draw_set_alpha", "draw_line", "draw_line_width", "draw_circle", "draw_self"},
+        world_kit::BuiltinSpy::Answer{}, &drawn);
 }
 
 CInstance* LethalWorld::Make(int32_t object, double x, double y)

@@ -5,6 +5,7 @@
 // and every electric object a child of obj_electric_parent. The bodies are bare instances: the
 // hit scripts run on them as written. Script calls are recorded.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ public:
     enemy_test::EnemyWorld enemies;
     std::vector<GameScriptCall> calls;
     std::vector<enemy_test::BuiltinCall> drawn;
+
+private:
+    std::unique_ptr<world_kit::BuiltinSpy> m_drawing;
 };
 
 std::string Text(CInstance* instance, int32_t slot);

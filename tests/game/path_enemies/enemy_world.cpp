@@ -3,8 +3,6 @@
 #include <cmath>
 #include <utility>
 
-#include "core/builtin_registry.h"
-#include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
@@ -23,54 +21,6 @@ namespace enemy_test {
 namespace {
 
 namespace obj = game_object;
-
-
-std::vector<BuiltinCall>* g_builtins = nullptr;
-double g_nextVoice = 1;
-
-void Record(const char* function, int32_t count, ScriptValue* arguments)
-{
-    if (!g_builtins) return;
-    BuiltinCall call{function, {}};
-    for (int32_t n = 0; n < count; ++n)
-        call.arguments.push_back(arguments[n].Is(ValueKind::Real) || arguments[n].Is(ValueKind::Bool)
-                                     ? Cell_Real(arguments[n])
-                                     : std::nan(""));
-    g_builtins->push_back(call);
-}
-
-void PlaySound(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments)
-{
-    Record("audio_play_sound", count, arguments);
-    result.SetReal(g_nextVoice++);
-}
-#define RECORDED(name)                                                                                   \
-    void Spy_##name(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments) \
-    {                                                                                                    \
-        Record(#name, count, arguments);                                                                 \
-        result.SetReal(0.0);                                                                             \
-    }
-RECORDED(audio_sound_pitch)
-RECORDED(audio_sound_gain)
-RECORDED(audio_stop_sound)
-RECORDED(audio_emitter_free)
-RECORDED(audio_emitter_pitch)
-RECORDED(audio_emitter_gain)
-RECORDED(audio_emitter_position)
-RECORDED(audio_emitter_falloff)
-RECORDED(audio_play_sound_on)
-#undef RECORDED
-
-double g_nextEmitter = 0;
-void CreateEmitter(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments)
-{
-    Record("audio_emitter_create", count, arguments);
-    result.SetReal(g_nextEmitter++);
-}
-
-}  // namespace
-
-namespace {
 
 // The events a world binds, in the order they are bound: creates, destroys, the others, then the
 // projectile pool the enemies' shots go into, made by the game's own create events.
@@ -98,20 +48,15 @@ EnemyWorld::EnemyWorld(const room_world::Place& place, const Bindings& creates, 
                         for (const auto& [object, parent] : parents) objects[size_t(object)].parentIndex = parent;
                     })
 {
-    Code_Function_ReplaceHandler("audio_play_sound", PlaySound);
-    Code_Function_ReplaceHandler("audio_sound_pitch", Spy_audio_sound_pitch);
-    Code_Function_ReplaceHandler("audio_sound_gain", Spy_audio_sound_gain);
-    Code_Function_ReplaceHandler("audio_stop_sound", Spy_audio_stop_sound);
-    Code_Function_ReplaceHandler("audio_emitter_create", CreateEmitter);
-    Code_Function_ReplaceHandler("audio_emitter_free", Spy_audio_emitter_free);
-    Code_Function_ReplaceHandler("audio_emitter_pitch", Spy_audio_emitter_pitch);
-    Code_Function_ReplaceHandler("audio_emitter_gain", Spy_audio_emitter_gain);
-    Code_Function_ReplaceHandler("audio_emitter_position", Spy_audio_emitter_position);
-    Code_Function_ReplaceHandler("audio_emitter_falloff", Spy_audio_emitter_falloff);
-    Code_Function_ReplaceHandler("audio_play_sound_on", Spy_audio_play_sound_on);
-    g_nextEmitter = 0;
-    g_builtins = &builtins;
-    g_nextVoice = 1;
+    // Nothing is heard: audio_play_sound answers voices numbered from 1, audio_emitter_create
+    // emitters numbered from 0.
+    RecordToo({"audio_play_sound", "audio_sound_pitch", "audio_sound_gain", "audio_stop_sound", "audio_emitter_create",
+               "audio_emitter_free", "audio_emitter_pitch", "audio_emitter_gain", "audio_emitter_position",
+               "audio_emitter_falloff", "audio_play_sound_on"},
+              [voice = 1.0, emitter = 0.0](const std::string& function, const std::vector<double>&) mutable {
+                  if (function == "audio_play_sound") return voice++;
+                  return function == "audio_emitter_create" ? emitter++ : 0.0;
+              });
     Cell_Set(Global_Cell(global_slot::gameState), "active");
     Cell_Set(Global_Cell(global_slot::pathEnemy_spawn), 1.0);
     // What the game's set-up gives the globals the effects read: the palette, the blend mode and
@@ -131,7 +76,11 @@ EnemyWorld::EnemyWorld(const room_world::Place& place, const Bindings& creates, 
     Make(obj::obj_projectile_controller, -500, -500);
 }
 
-EnemyWorld::~EnemyWorld() { g_builtins = nullptr; }
+EnemyWorld::~EnemyWorld()
+{
+    // The last recorder first, so that each puts back the handlers it found.
+    while (!m_recorders.empty()) m_recorders.pop_back();
+}
 
 void EnemyWorld::Frame()
 {
@@ -159,6 +108,11 @@ std::vector<BuiltinCall> EnemyWorld::CallsTo(const std::string& function) const
     for (const BuiltinCall& call : builtins)
         if (call.function == function) found.push_back(call);
     return found;
+}
+
+void EnemyWorld::RecordToo(const std::vector<std::string>& names, BuiltinSpy::Answer answer)
+{
+    m_recorders.push_back(std::make_unique<BuiltinSpy>(names, std::move(answer), &builtins));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 // numbered from 0). Other events are run by
 // hand on the instances.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,7 +43,13 @@ public:
 
     // The recorded calls of one function (audio_play_sound answers voices numbered from 1).
     std::vector<BuiltinCall> CallsTo(const std::string& function) const;
+    // The named built-ins (a world's drawing, for one) recorded in `builtins` too, for the world's
+    // life, each call answered by `answer` (0 without one).
+    void RecordToo(const std::vector<std::string>& names, BuiltinSpy::Answer answer = {});
     std::vector<BuiltinCall> builtins;
+
+private:
+    std::vector<std::unique_ptr<BuiltinSpy>> m_recorders;
 };
 
 // A wall set for the running layer of an enemies' world (the level controller's current_wall[0]),

@@ -28,27 +28,6 @@ using triangle_asset::obj_snake_baby;
 
 std::vector<BuiltinCall>* g_draws = nullptr;
 
-#define RECORDED(name)                                                                                   \
-    void Spy_##name(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments) \
-    {                                                                                                    \
-        if (g_draws) {                                                                                   \
-            BuiltinCall call{#name, {}};                                                                 \
-            for (int32_t n = 0; n < count; ++n) call.arguments.push_back(Cell_Real(arguments[n]));        \
-            g_draws->push_back(call);                                                                    \
-        }                                                                                                \
-        result.SetReal(0.0);                                                                             \
-    }
-RECORDED(draw_primitive_begin)
-RECORDED(draw_vertex)
-RECORDED(draw_primitive_end)
-RECORDED(draw_circle)
-RECORDED(draw_line)
-RECORDED(draw_line_width)
-RECORDED(draw_set_colour)
-RECORDED(draw_set_alpha)
-RECORDED(draw_set_blend_mode)
-RECORDED(draw_path)
-#undef RECORDED
 
 // The pawns' masks as their boxes (45 x 44, the apex at the origin); sprites 0 to 3 are 16-pixel
 // boxes.
@@ -75,18 +54,6 @@ void IsPlaying(ScriptValue& result, CInstance*, CInstance*, int32_t count, Scrip
     result.SetReal(playing ? 1.0 : 0.0);
 }
 
-struct Handler {
-    const char* name;
-    void (*spy)(ScriptValue&, CInstance*, CInstance*, int32_t, ScriptValue*);
-};
-constexpr Handler kSpies[] = {
-    {"draw_primitive_begin", Spy_draw_primitive_begin}, {"draw_vertex", Spy_draw_vertex},
-    {"draw_primitive_end", Spy_draw_primitive_end},     {"draw_circle", Spy_draw_circle},
-    {"draw_line", Spy_draw_line},                       {"draw_line_width", Spy_draw_line_width},
-    {"draw_set_colour", Spy_draw_set_colour},           {"draw_set_alpha", Spy_draw_set_alpha},
-    {"draw_set_blend_mode", Spy_draw_set_blend_mode},   {"draw_path", Spy_draw_path},
-    {"audio_is_playing", IsPlaying},
-};
 
 using enemy_test::EventBinding;
 
@@ -203,7 +170,9 @@ SnakeWorld::SnakeWorld(std::vector<int32_t> objects, int roomSpeed, int width, i
               Only(objects, Destroys()), {}, Only(objects, Events())),
       m_sprites(FindSprite)
 {
-    for (const Handler& handler : kSpies) Code_Function_ReplaceHandler(handler.name, handler.spy);
+    enemies.RecordToo({"draw_primitive_begin", "draw_vertex", "draw_primitive_end", "draw_circle", "draw_line",
+                       "draw_line_width", "draw_set_colour", "draw_set_alpha", "draw_set_blend_mode", "draw_path"});
+    Code_Function_ReplaceHandler("audio_is_playing", IsPlaying);
     g_draws = &enemies.builtins;
     GameScriptCalls_Record(&scripts);
 }

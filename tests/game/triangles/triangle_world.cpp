@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/builtin_registry.h"
 #include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
@@ -21,27 +20,6 @@ namespace obj = game_object;
 namespace slot = instance_slot;
 namespace fn = game_function;
 using triangle_asset::obj_orb_projectile;
-
-std::vector<BuiltinCall>* g_draws = nullptr;
-
-#define RECORDED(name)                                                                                   \
-    void Spy_##name(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments) \
-    {                                                                                                    \
-        if (g_draws) {                                                                                   \
-            BuiltinCall call{#name, {}};                                                                 \
-            for (int32_t n = 0; n < count; ++n) call.arguments.push_back(Cell_Real(arguments[n]));        \
-            g_draws->push_back(call);                                                                    \
-        }                                                                                                \
-        result.SetReal(0.0);                                                                             \
-    }
-RECORDED(draw_primitive_begin)
-RECORDED(draw_vertex)
-RECORDED(draw_primitive_end)
-RECORDED(draw_triangle)
-RECORDED(draw_set_alpha)
-RECORDED(draw_set_colour)
-RECORDED(draw_set_blend_mode)
-#undef RECORDED
 
 // The prince's mask as its box (223 x 193, origin (111, 129)); sprites 0 to 3 are 16-pixel boxes.
 bool FindSprite(int32_t index, InstanceSpriteInfo& out)
@@ -100,20 +78,13 @@ TriangleWorld::TriangleWorld(int roomSpeed, int width, int height, const std::ve
     Cell_Set(Global_Cell(global_slot::room_type), 0.0);
     FollowWithView(-1);
     GameScriptCalls_Record(&scripts);
-    Code_Function_ReplaceHandler("draw_primitive_begin", Spy_draw_primitive_begin);
-    Code_Function_ReplaceHandler("draw_vertex", Spy_draw_vertex);
-    Code_Function_ReplaceHandler("draw_primitive_end", Spy_draw_primitive_end);
-    Code_Function_ReplaceHandler("draw_triangle", Spy_draw_triangle);
-    Code_Function_ReplaceHandler("draw_set_alpha", Spy_draw_set_alpha);
-    Code_Function_ReplaceHandler("draw_set_colour", Spy_draw_set_colour);
-    Code_Function_ReplaceHandler("draw_set_blend_mode", Spy_draw_set_blend_mode);
-    g_draws = &enemies.builtins;
+    enemies.RecordToo({"draw_primitive_begin", "draw_vertex", "draw_primitive_end", "draw_triangle", "draw_set_alpha",
+                       "draw_set_colour", "draw_set_blend_mode"});
 }
 
 TriangleWorld::~TriangleWorld()
 {
     GameScriptCalls_Record(nullptr);
-    g_draws = nullptr;
 }
 
 CInstance* TriangleWorld::WallGrid() { return m_grid.Make(enemies, true); }

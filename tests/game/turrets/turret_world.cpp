@@ -1,7 +1,6 @@
 #include "turret_world.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/builtin_registry.h"
 #include "core/event_numbers.h"
@@ -20,7 +19,6 @@ namespace obj = game_object;
 namespace asset = turret_asset;
 using enemy_test::EventBinding;
 
-std::vector<BuiltinCall>* g_calls = nullptr;
 std::vector<GameScriptCall> g_scriptCalls;
 
 bool FindSprite(int32_t index, InstanceSpriteInfo& out)
@@ -41,45 +39,8 @@ bool FindSprite(int32_t index, InstanceSpriteInfo& out)
     return true;
 }
 
-void Record(const char* function, int32_t count, ScriptValue* arguments)
-{
-    if (!g_calls) return;
-    BuiltinCall call{function, {}};
-    for (int32_t n = 0; n < count; ++n)
-        call.arguments.push_back(arguments[n].Is(ValueKind::Real) || arguments[n].Is(ValueKind::Bool)
-                                     ? Cell_Real(arguments[n])
-                                     : std::nan(""));
-    g_calls->push_back(call);
-}
-
-#define RECORDED(name)                                                                                   \
-    void Spy_##name(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments) \
-    {                                                                                                    \
-        Record(#name, count, arguments);                                                                 \
-        result.SetReal(0.0);                                                                             \
-    }
-RECORDED(draw_set_colour)
-RECORDED(draw_set_alpha)
-RECORDED(draw_ellipse)
-RECORDED(draw_line)
-RECORDED(draw_line_width)
-RECORDED(draw_arrow)
-RECORDED(draw_circle)
-RECORDED(draw_set_circle_precision)
-RECORDED(draw_primitive_begin)
-RECORDED(draw_vertex)
-RECORDED(draw_primitive_end)
-RECORDED(draw_sprite_ext)
-RECORDED(draw_self)
-#undef RECORDED
-
 bool g_playing = false;
 void EmitterExists(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) { result.SetReal(1.0); }
-void IsPlaying(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments)
-{
-    Record("audio_is_playing", count, arguments);
-    result.SetReal(g_playing ? 1.0 : 0.0);
-}
 
 // Each turret's events, drawing excepted.
 std::vector<EventBinding> AllTurretEvents()
@@ -221,26 +182,15 @@ TurretWorld::TurretWorld(const std::vector<int32_t>& turrets, int roomSpeed, con
               {}, {}, TurretParents(), TurretEvents(turrets)),
       m_sprites(FindSprite)
 {
-    const std::pair<const char*, BuiltinHandler> drawing[] = {
-        {"draw_set_colour", Spy_draw_set_colour},
-        {"draw_set_alpha", Spy_draw_set_alpha},
-        {"draw_ellipse", Spy_draw_ellipse},
-        {"draw_line", Spy_draw_line},
-        {"draw_line_width", Spy_draw_line_width},
-        {"draw_arrow", Spy_draw_arrow},
-        {"draw_circle", Spy_draw_circle},
-        {"draw_set_circle_precision", Spy_draw_set_circle_precision},
-        {"draw_primitive_begin", Spy_draw_primitive_begin},
-        {"draw_vertex", Spy_draw_vertex},
-        {"draw_primitive_end", Spy_draw_primitive_end},
-        {"draw_sprite_ext", Spy_draw_sprite_ext},
-        {"draw_self", Spy_draw_self},
-    };
-    for (const auto& [name, spy] : drawing) Code_Function_ReplaceHandler(name, spy);
+    // audio_is_playing is recorded too, and answers as the check sets it.
+    enemies.RecordToo({"draw_set_colour", "draw_set_alpha", "draw_ellipse", "draw_line", "draw_line_width", "draw_arrow",
+                       "draw_circle", "draw_set_circle_precision", "draw_primitive_begin", "draw_vertex",
+                       "draw_primitive_end", "draw_sprite_ext", "draw_self", "audio_is_playing"},
+                      [](const std::string& function, const std::vector<double>&) {
+                          return function == "audio_is_playing" && g_playing ? 1.0 : 0.0;
+                      });
     Code_Function_ReplaceHandler("audio_emitter_exists", EmitterExists);
-    Code_Function_ReplaceHandler("audio_is_playing", IsPlaying);
     g_playing = false;
-    g_calls = &enemies.builtins;
     g_scriptCalls.clear();
     GameScriptCalls_Record(&g_scriptCalls);
 }
@@ -249,7 +199,6 @@ TurretWorld::~TurretWorld()
 {
     GameScriptCalls_Record(nullptr);
     g_scriptCalls.clear();
-    g_calls = nullptr;
 }
 
 CInstance* TurretWorld::Make(int32_t object, double x, double y, int32_t sprite)

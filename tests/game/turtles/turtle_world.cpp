@@ -1,10 +1,7 @@
 #include "turtle_world.h"
 
-#include <cmath>
 
-#include "core/builtin_registry.h"
 #include "core/event_numbers.h"
-#include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
@@ -20,7 +17,6 @@ using enemy_test::BuiltinOf;
 using enemy_test::SetVar;
 using enemy_test::VarOf;
 
-std::vector<BuiltinCall>* g_calls = nullptr;
 
 bool FindSprite(int32_t index, InstanceSpriteInfo& out)
 {
@@ -35,40 +31,6 @@ bool FindSprite(int32_t index, InstanceSpriteInfo& out)
     out.box = InstanceBox{0, 0, side - 1, side - 1};
     return true;
 }
-
-void Record(const char* function, int32_t count, ScriptValue* arguments)
-{
-    if (!g_calls) return;
-    BuiltinCall call{function, {}};
-    for (int32_t n = 0; n < count; ++n)
-        call.arguments.push_back(arguments[n].Is(ValueKind::Real) || arguments[n].Is(ValueKind::Bool)
-                                     ? Cell_Real(arguments[n])
-                                     : std::nan(""));
-    g_calls->push_back(call);
-}
-
-#define RECORDED(name, answer)                                                                           \
-    void Spy_##name(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments) \
-    {                                                                                                    \
-        Record(#name, count, arguments);                                                                 \
-        result.SetReal(answer);                                                                          \
-    }
-RECORDED(audio_emitter_create, 7.0)
-RECORDED(audio_emitter_position, 0.0)
-RECORDED(audio_emitter_pitch, 0.0)
-RECORDED(audio_emitter_free, 0.0)
-RECORDED(audio_play_sound_on, 1.0)
-RECORDED(draw_set_colour, 0.0)
-RECORDED(draw_set_alpha, 0.0)
-RECORDED(draw_set_blend_mode, 0.0)
-RECORDED(draw_rectangle, 0.0)
-RECORDED(draw_ellipse, 0.0)
-RECORDED(action_draw_rectangle, 0.0)
-RECORDED(action_draw_sprite, 0.0)
-RECORDED(draw_primitive_begin, 0.0)
-RECORDED(draw_vertex, 0.0)
-RECORDED(draw_primitive_end, 0.0)
-#undef RECORDED
 
 }  // namespace
 
@@ -94,24 +56,19 @@ TurtleWorld::TurtleWorld(int roomSpeed, int width, int height, const std::string
                {obj::obj_straightshot_multi, EventType::Step, 2, ksl_Object_obj_straightshot_multi_Step_2}}),
       m_sprites(FindSprite)
 {
-    Code_Function_ReplaceHandler("audio_emitter_create", Spy_audio_emitter_create);
-    Code_Function_ReplaceHandler("audio_emitter_position", Spy_audio_emitter_position);
-    Code_Function_ReplaceHandler("audio_emitter_pitch", Spy_audio_emitter_pitch);
-    Code_Function_ReplaceHandler("audio_emitter_free", Spy_audio_emitter_free);
-    Code_Function_ReplaceHandler("audio_play_sound_on", Spy_audio_play_sound_on);
-    const std::pair<const char*, BuiltinHandler> drawing[] = {
-        {"draw_set_colour", Spy_draw_set_colour},       {"draw_set_alpha", Spy_draw_set_alpha},
-        {"draw_set_blend_mode", Spy_draw_set_blend_mode}, {"draw_rectangle", Spy_draw_rectangle},
-        {"draw_ellipse", Spy_draw_ellipse},             {"action_draw_rectangle", Spy_action_draw_rectangle},
-        {"action_draw_sprite", Spy_action_draw_sprite}, {"draw_primitive_begin", Spy_draw_primitive_begin},
-        {"draw_vertex", Spy_draw_vertex},               {"draw_primitive_end", Spy_draw_primitive_end}};
-    for (const auto& [name, spy] : drawing) Code_Function_ReplaceHandler(name, spy);
-    g_calls = &enemies.builtins;
+    // The emitters made are number 7; a sound played on one is voice 1.
+    enemies.RecordToo({"audio_emitter_create", "audio_emitter_position", "audio_emitter_pitch", "audio_emitter_free",
+                       "audio_play_sound_on", "draw_set_colour", "draw_set_alpha", "draw_set_blend_mode", "draw_rectangle",
+                       "draw_ellipse", "action_draw_rectangle", "action_draw_sprite", "draw_primitive_begin", "draw_vertex",
+                       "draw_primitive_end"},
+                      [](const std::string& function, const std::vector<double>&) {
+                          if (function == "audio_emitter_create") return 7.0;
+                          return function == "audio_play_sound_on" ? 1.0 : 0.0;
+                      });
     // The game's set-up leaves easy mode on; the head's hurt reads it.
     Cell_Set(Global_Cell(global_slot::hard_mode), 0.0);
 }
 
-TurtleWorld::~TurtleWorld() { g_calls = nullptr; }
 
 CInstance* TurtleWorld::Make(int32_t object, double x, double y, int32_t sprite)
 {

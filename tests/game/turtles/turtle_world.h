@@ -19,7 +19,6 @@ using enemy_test::BuiltinCall;
 class TurtleWorld {
 public:
     explicit TurtleWorld(int roomSpeed = 60, int width = 1280, int height = 720, const std::string& room = "room_art");
-    ~TurtleWorld();
     TurtleWorld(const TurtleWorld&) = delete;
     TurtleWorld& operator=(const TurtleWorld&) = delete;
 
