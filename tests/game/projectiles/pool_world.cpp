@@ -1,14 +1,11 @@
 #include "pool_world.h"
 
-#include <cmath>
 #include <map>
 #include <utility>
 
-#include "core/builtin_registry.h"
 #include "core/instance_list.h"
 #include "core/random.h"
 #include "core/room_instances.h"
-#include "core/value_convert.h"
 #include "core/value_string.h"
 #include "game/foundation/palette_colours.h"
 #include "library/ds_list.h"
@@ -59,29 +56,6 @@ void Dispatch(int32_t type, int32_t number, CInstance* self, CInstance* other)
         }
 }
 
-std::vector<BuiltinCall>* g_builtins = nullptr;
-
-void Recorded(const char* function, ScriptValue& result, int32_t count, ScriptValue* arguments)
-{
-    if (g_builtins) {
-        BuiltinCall call{function, {}};
-        for (int32_t n = 0; n < count; ++n)
-            call.arguments.push_back(arguments[n].Is(ValueKind::Unset) ? std::nan("") : Cell_Real(arguments[n]));
-        g_builtins->push_back(call);
-    }
-    result.SetReal(0.0);
-}
-#define RECORDED(name)                                                                                   \
-    void Spy_##name(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments) \
-    {                                                                                                    \
-        Recorded(#name, result, count, arguments);                                                     \
-    }
-RECORDED(draw_circle)
-RECORDED(draw_line_width)
-RECORDED(draw_set_colour)
-RECORDED(draw_set_alpha)
-#undef RECORDED
-
 }  // namespace
 
 PoolWorld::PoolWorld(int32_t roomSpeed)
@@ -99,11 +73,9 @@ PoolWorld::PoolWorld(int32_t roomSpeed)
     m_world.Load(objects);
     m_world.room.speed = roomSpeed;
     Random_SetSeed(11);
-    Code_Function_ReplaceHandler("draw_circle", Spy_draw_circle);
-    Code_Function_ReplaceHandler("draw_line_width", Spy_draw_line_width);
-    Code_Function_ReplaceHandler("draw_set_colour", Spy_draw_set_colour);
-    Code_Function_ReplaceHandler("draw_set_alpha", Spy_draw_set_alpha);
-    g_builtins = &builtins;
+    m_recorder = std::make_unique<world_kit::BuiltinSpy>(
+        std::vector<std::string>{"draw_circle", "draw_line_width", "draw_set_colour", "draw_set_alpha"},
+        world_kit::BuiltinSpy::Answer{}, &builtins);
 
     Cell_Set(Global_Cell(global::gameState), "active");
     Cell_Set(Global_Cell(global::dt_steady), 1.0 / 60.0);
@@ -118,7 +90,6 @@ PoolWorld::PoolWorld(int32_t roomSpeed)
 PoolWorld::~PoolWorld()
 {
     GameScriptCalls_Record(nullptr);
-    g_builtins = nullptr;
 }
 
 CInstance* PoolWorld::Make(int32_t object, double x, double y)

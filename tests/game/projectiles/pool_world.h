@@ -7,9 +7,11 @@
 // colours are distinct. The drawing built-ins the pool uses are recorded (this world draws
 // nothing), and so are the game scripts called while Record is on.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "game/builtin_spy.h"
 #include "game/world_values.h"
 #include "core/instance.h"
 #include "game/foundation/asset_indices.h"
@@ -21,10 +23,7 @@
 
 namespace pool_kit {
 
-struct BuiltinCall {
-    std::string function;
-    std::vector<double> arguments;
-};
+using world_kit::BuiltinCall;
 
 class PoolWorld {
 public:
@@ -81,6 +80,7 @@ public:
 private:
     level_kit::LevelWorldGuard m_guard;
     room_test::RoomWorld m_world;
+    std::unique_ptr<world_kit::BuiltinSpy> m_recorder;
 };
 
 inline double VarOf(CInstance* instance, int32_t variable) { return world_kit::Var(instance, variable); }

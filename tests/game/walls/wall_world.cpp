@@ -1,8 +1,6 @@
 #include "wall_world.h"
 
-#include <cmath>
 
-#include "core/builtin_registry.h"
 #include "core/instance_list.h"
 #include "core/room_instances.h"
 #include "core/value_convert.h"
@@ -18,58 +16,6 @@ namespace {
 
 namespace slot = instance_slot;
 
-std::vector<BuiltinCall>* g_builtins = nullptr;
-const std::set<double>* g_playing = nullptr;
-double g_nextVoice = 1;
-
-void Record(const char* function, int32_t count, ScriptValue* arguments)
-{
-    if (!g_builtins) return;
-    BuiltinCall call{function, {}};
-    for (int32_t n = 0; n < count; ++n)
-        call.arguments.push_back(arguments[n].Is(ValueKind::Unset) ? std::nan("") : Cell_Real(arguments[n]));
-    g_builtins->push_back(call);
-}
-
-// Sounds play as voices numbered from 1; no voice is playing when asked.
-void PlaySound(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments)
-{
-    Record("audio_play_sound", count, arguments);
-    result.SetReal(g_nextVoice++);
-}
-void SoundPitch(ScriptValue&, CInstance*, CInstance*, int32_t count, ScriptValue* arguments)
-{
-    Record("audio_sound_pitch", count, arguments);
-}
-void SoundGain(ScriptValue&, CInstance*, CInstance*, int32_t count, ScriptValue* arguments)
-{
-    Record("audio_sound_gain", count, arguments);
-}
-void Recorded(const char* function, ScriptValue& result, int32_t count, ScriptValue* arguments)
-{
-    Record(function, count, arguments);
-    result.SetReal(0.0);
-}
-#define RECORDED(name) \
-    void Spy_##name(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments) \
-    {                                                                                                    \
-        Recorded(#name, result, count, arguments);                                                     \
-    }
-RECORDED(draw_rectangle)
-RECORDED(draw_circle)
-RECORDED(draw_triangle)
-RECORDED(draw_set_colour)
-RECORDED(draw_set_alpha)
-RECORDED(draw_set_font)
-RECORDED(path_add_point)
-#undef RECORDED
-
-void IsPlaying(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments)
-{
-    Record("audio_is_playing", count, arguments);
-    result.SetReal(g_playing && count > 0 && g_playing->count(Cell_Real(arguments[0])) ? 1.0 : 0.0);
-}
-
 double ListIndex(CInstance* controller, int32_t listSlot) { return Cell_Real(Self_Cell(controller, listSlot)); }
 
 CDS_List* ListOf(double index) { return DataStructures_Get().listPool.Get(static_cast<int32_t>(index)); }
@@ -83,20 +29,16 @@ CInstance* Placed(int32_t object, double x, double y)
 
 WallWorld::WallWorld()
 {
-    Code_Function_ReplaceHandler("audio_play_sound", PlaySound);
-    Code_Function_ReplaceHandler("audio_sound_pitch", SoundPitch);
-    Code_Function_ReplaceHandler("audio_sound_gain", SoundGain);
-    Code_Function_ReplaceHandler("audio_is_playing", IsPlaying);
-    Code_Function_ReplaceHandler("draw_rectangle", Spy_draw_rectangle);
-    Code_Function_ReplaceHandler("draw_circle", Spy_draw_circle);
-    Code_Function_ReplaceHandler("draw_triangle", Spy_draw_triangle);
-    Code_Function_ReplaceHandler("draw_set_colour", Spy_draw_set_colour);
-    Code_Function_ReplaceHandler("draw_set_alpha", Spy_draw_set_alpha);
-    Code_Function_ReplaceHandler("draw_set_font", Spy_draw_set_font);
-    Code_Function_ReplaceHandler("path_add_point", Spy_path_add_point);
-    g_builtins = &builtins;
-    g_playing = &playing;
-    g_nextVoice = 1;
+    m_recorder = std::make_unique<world_kit::BuiltinSpy>(
+        std::vector<std::string>{"audio_play_sound", "audio_sound_pitch", "audio_sound_gain", "audio_is_playing",
+                                 "draw_rectangle", "draw_circle", "draw_triangle", "draw_set_colour", "draw_set_alpha",
+                                 "draw_set_font", "path_add_point"},
+        [this, voice = 1.0](const std::string& function, const std::vector<double>& arguments) mutable {
+            if (function == "audio_play_sound") return voice++;
+            if (function != "audio_is_playing") return 0.0;
+            return !arguments.empty() && playing.count(arguments[0]) ? 1.0 : 0.0;
+        },
+        &builtins);
     // What the game's set-up gives the globals the wall scripts read: the palette, the blend mode
     // and the particle system of the bursts.
     for (int32_t n = 0; n < palette::kColourCount; ++n) {
@@ -112,8 +54,6 @@ WallWorld::WallWorld()
 WallWorld::~WallWorld()
 {
     GameScriptCalls_Record(nullptr);
-    g_builtins = nullptr;
-    g_playing = nullptr;
 }
 
 std::vector<std::vector<double>> WallWorld::CallsOf(GameScriptEntry script) const

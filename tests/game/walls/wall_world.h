@@ -4,10 +4,12 @@
 // head and the hard body as plain instances, its events run by hand, and a record of the sound and
 // drawing built-ins the scripts call (the level world has no sounds and draws nothing).
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "game/builtin_spy.h"
 #include "game/world_values.h"
 #include "core/instance.h"
 #include "game/foundation/asset_indices.h"
@@ -19,11 +21,7 @@
 
 namespace wall_test {
 
-// One call of a recorded built-in: its name and its arguments as reals.
-struct BuiltinCall {
-    std::string function;
-    std::vector<double> arguments;
-};
+using world_kit::BuiltinCall;
 
 // A wall as the level reader appends it (but already registered unless spawned is 0).
 struct Wall {
@@ -79,8 +77,8 @@ public:
     int Count(int32_t object) const { return int(Instances(object).size()); }
 
     // The recorded calls so far (the audio_ and draw_ built-ins the wall scripts use, and
-    // path_add_point; an unset argument reads NaN), and those of
-    // one function. audio_is_playing answers 1 for the sounds in `playing`.
+    // path_add_point; a non-number argument reads NaN), and those of one function. Sounds play as
+    // voices numbered from 1; audio_is_playing answers 1 for the sounds in `playing`.
     std::vector<BuiltinCall> builtins;
     std::set<double> playing;
     std::vector<BuiltinCall> CallsTo(const std::string& function) const;
@@ -95,6 +93,9 @@ public:
 
     level_kit::LevelWorld world{kObjects};
     CInstance* controller = nullptr;
+
+private:
+    std::unique_ptr<world_kit::BuiltinSpy> m_recorder;
 };
 
 // A variable of an instance.
