@@ -15,7 +15,6 @@
 #include "core/counted_array.h"
 #include "core/global_variables.h"
 #include "core/instance_id_map.h"
-#include "core/instance_record_state.h"
 #include "core/script_object.h"
 #include "core/value_string.h"
 #include "game/editor/color_editor.h"
@@ -31,12 +30,6 @@
 #include "game/foundation/palette_colours.h"
 #include "library/ds_list.h"
 #include "library/ds_native.h"
-#include "runner/app/builtin_registrars.h"
-#include "runner/app/game_pass.h"
-#include "runner/app/wiring.h"
-#include "runner/builtins/builtin_variables_init.h"
-#include "runner/load/chunk_dispatch.h"
-#include "runner/load/game_link_record.h"
 
 namespace editor_kit {
 
@@ -165,25 +158,6 @@ void AppendValue(std::string& text, const ScriptValue& value)
 }
 
 }  // namespace
-
-EditorWorldGuard::EditorWorldGuard()
-{
-    GamePass_Begin();
-    Runner_Wire();
-    Code_Function_FreeAll();
-    InitKSLFunctions();
-    BuiltinVariables_Init();
-    Runner_ResolveLinkNames(CompiledGame_LinkRecord());
-    InstanceRecordState_Get().variableCount = kInstanceSlots;
-    GlobalVar_CreateObject(kInstanceSlots);
-}
-
-EditorWorldGuard::~EditorWorldGuard()
-{
-    Code_Function_FreeAll();
-    BuiltinVariable_FreeAll();
-    GamePass_Begin();
-}
 
 EditorWorld::EditorWorld(int32_t layers, int32_t groups, int32_t roomWidth, int32_t roomHeight)
 {

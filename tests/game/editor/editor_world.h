@@ -12,19 +12,12 @@
 #include <vector>
 
 #include "game/foundation/game_calls.h"
+#include "game/level_reader/level_world.h"
 #include "runner/room_test_support.h"
 
 class CInstance;
 
 namespace editor_kit {
-
-class EditorWorldGuard {
-public:
-    EditorWorldGuard();
-    ~EditorWorldGuard();
-    EditorWorldGuard(const EditorWorldGuard&) = delete;
-    EditorWorldGuard& operator=(const EditorWorldGuard&) = delete;
-};
 
 class EditorWorld {
 public:
@@ -78,7 +71,7 @@ private:
     };
     void Remember();
 
-    EditorWorldGuard m_guard;
+    level_kit::LevelWorldGuard m_guard;
     room_test::RoomWorld m_world;
     std::vector<Saved> m_saved;
     std::vector<CellArray> m_cellArrays;

@@ -7,22 +7,12 @@
 #include <fstream>
 #include <vector>
 
-#include "core/builtin_registry.h"
-#include "core/builtin_variables.h"
-#include "core/global_variables.h"
-#include "core/instance_record_state.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "io/save_area.h"
-#include "runner/app/builtin_registrars.h"
-#include "runner/app/game_pass.h"
-#include "runner/app/wiring.h"
-#include "runner/builtins/builtin_variables_init.h"
-#include "runner/load/chunk_dispatch.h"
-#include "runner/load/game_link_record.h"
 
 namespace texts_kit {
 
@@ -30,29 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t kInstanceSlots = instance_slot::slot_count;
-
 }  // namespace
 
-LanguagesWorldGuard::LanguagesWorldGuard()
-{
-    GamePass_Begin();
-    Runner_Wire();
-    Code_Function_FreeAll();
-    InitKSLFunctions();
-    BuiltinVariables_Init();
-    Runner_ResolveLinkNames(CompiledGame_LinkRecord());
-    InstanceRecordState_Get().variableCount = kInstanceSlots;
-    GlobalVar_CreateObject(kInstanceSlots);
-}
-
-LanguagesWorldGuard::~LanguagesWorldGuard()
-{
-    IoPass_Begin();
-    Code_Function_FreeAll();
-    BuiltinVariable_FreeAll();
-    GamePass_Begin();
-}
+LanguagesWorldGuard::~LanguagesWorldGuard() { IoPass_Begin(); }
 
 LanguagesWorld::LanguagesWorld()
 {

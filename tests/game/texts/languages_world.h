@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/level_reader/level_world.h"
 #include "runner/room_test_support.h"
 
 class CInstance;
@@ -13,12 +14,14 @@ struct ScriptValue;
 
 namespace texts_kit {
 
+// The level world's guard; as it goes, the io pass is begun first, as the language files were read
+// in it.
 class LanguagesWorldGuard {
 public:
-    LanguagesWorldGuard();
     ~LanguagesWorldGuard();
-    LanguagesWorldGuard(const LanguagesWorldGuard&) = delete;
-    LanguagesWorldGuard& operator=(const LanguagesWorldGuard&) = delete;
+
+private:
+    level_kit::LevelWorldGuard m_guard;
 };
 
 class LanguagesWorld {
