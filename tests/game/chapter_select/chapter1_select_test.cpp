@@ -174,20 +174,7 @@ void Navigation(GameChild& game, CInstance* select, CInstance* hub, SDL_Joystick
 
     // The stick needs more than 0.4.
     SetVar(select, slot::current_marker_pos, 1);
-    const struct {
-        int16_t axis;
-        const char* moves;
-    } sticks[] = {{13107, ""}, {13108, "1 "}, {-13107, ""}, {-13108, "-1 "}};
-    for (const auto& stick : sticks) {
-        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, stick.axis);
-        SetVar(select, slot::counter, 100);
-        const std::string moves = ChangesOver(game, select, slot::current_marker_pos, 3);
-        const double value = CallNamed(select, "gamepad_axis_value", 0, 32785).Real();
-        game.CheckEqual(moves, std::string(stick.moves), "stick at " + std::to_string(value));
-        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
-        game.RunFrames(1);
-        SetVar(select, slot::current_marker_pos, 1);
-    }
+    CheckStickPushes(game, pad, select, slot::current_marker_pos, {{13107, ""}, {13108, "1 "}, {-13107, ""}, {-13108, "-1 "}});
 
     // A move during the fade-in fades out from where it is; 9 frames later the next preview.
     SetVar(select, slot::counter, 100);
@@ -227,16 +214,7 @@ void Navigation(GameChild& game, CInstance* select, CInstance* hub, SDL_Joystick
     game.CheckEqual(game.CountOf(obj::obj_radial_blur_completion), 1, "the completion blur");
     game.Check(CallNamed(select, "audio_is_playing", game_sound::snd_ender).True(), "the closing sound");
     game.CheckEqual(Alarm(select, 0), 90.0, "the start in 90 frames");
-    game.RunFrames(88);
-    game.CheckEqual(game.CurrentRoom(), game_room::room_intro, "still the title room");
-    game.RunFrames(2);
-    game.CheckEqual(game.CurrentRoom(), 24, "room_aim_multi");
-    game.CheckEqual(Global_Real(global::current_level), 3.0, "current_level");
-    game.CheckEqual(Global_Real(global::last_level), 3.0, "last_level");
-    game.CheckEqual(Global_Real(global::current_chapter), 1.0, "current_chapter");
-    game.CheckEqual(Global_Real(global::last_chapter), 1.0, "last_chapter");
-    game.CheckEqual(Global_Real(global::hard_mode), 1.0, "hard_mode in new game plus");
-    game.CheckEqual(Global_Real(global::ngp_active), 1.0, "ngp_active in new game plus");
+    CheckLevelStartsAt90(game, 24, "room_aim_multi", 1, 3, 1);
 }
 
 TEST(ChapterOneSelect, ItsMarkerMovesOverTheReachedLevelsAndStartsTheLevel)

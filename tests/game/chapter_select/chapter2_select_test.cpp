@@ -96,16 +96,7 @@ void LatticeAndProgress(GameChild& game, CInstance* title)
     game.RunFrames(1);
     Release(select, kVkEnter);
     game.CheckEqual(game.CountOf(obj::obj_radial_blur_completion), 1, "the completion blur");
-    game.RunFrames(88);
-    game.CheckEqual(game.CurrentRoom(), game_room::room_intro, "the title room until the 90th frame");
-    game.RunFrames(2);
-    game.CheckEqual(game.CurrentRoom(), 43, "room_longg");
-    game.CheckEqual(Global_Real(global::current_chapter), 2.0, "current_chapter");
-    game.CheckEqual(Global_Real(global::last_chapter), 2.0, "last_chapter");
-    game.CheckEqual(Global_Real(global::current_level), 4.0, "current_level");
-    game.CheckEqual(Global_Real(global::last_level), 4.0, "last_level");
-    game.CheckEqual(Global_Real(global::hard_mode), 0.0, "hard_mode");
-    game.CheckEqual(Global_Real(global::ngp_active), 0.0, "ngp_active");
+    CheckLevelStartsAt90(game, 43, "room_longg", 2, 4, 0);
 }
 
 TEST(ChapterTwoSelect, ItsLatticeProgressAndSelection)

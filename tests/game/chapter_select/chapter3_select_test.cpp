@@ -657,15 +657,7 @@ TEST(ChapterThreeSelect, TheTitleScreenDoesNotShowThroughTheMap)
             game.Check(Var(words, slot::alpha) > 0.9, "the title's words are shown");
             Tap(game, title, kVkEnter);
             game.RunFrames(35);
-            Unlock(1, 1, 1);
-            SetGlobal(global::last_chapter, 3);
-            ClearNotices(game, menu);
-            SetVar(menu, slot::check_unlocks, 1.0);
-            game.RunFrames(1);
-            SetVar(menu, slot::current_pos, 1.0);
-            Tap(game, menu, kVkEnter);
-            for (int frame = 0; frame < 20 && game.CountOf(obj::obj_softmode_chapter_controller) == 0; ++frame) game.RunFrames(1);
-            CInstance* hub = game.Find(obj::obj_softmode_chapter_controller);
+            CInstance* hub = ChooseChapterSelect(game, menu, 3);
             CInstance* select = hub ? SelectOf(hub, 2) : nullptr;
             if (!select) return game.Check(false, "the hub and its chapter 3 select");
             for (int frame = 0; frame < 200 && Var(select, slot::alpha) < 1; ++frame) game.RunFrames(1);

@@ -106,15 +106,7 @@ CInstance* HubFromTheNewGameMenu(GameChild& game, CInstance* title, CInstance* m
     Tap(game, title, kVkEnter);
     game.RunFrames(35);
     game.Check(Var(menu, slot::active) == 1.0, "the new-game menu is open");
-    Unlock(1, 1, 1);
-    SetGlobal(global::last_chapter, 0);
-    ClearNotices(game, menu);
-    SetVar(menu, slot::check_unlocks, 1.0);
-    game.RunFrames(1);
-    SetVar(menu, slot::current_pos, 1.0);
-    Tap(game, menu, kVkEnter);
-    for (int frame = 0; frame < 20 && game.CountOf(obj::obj_softmode_chapter_controller) == 0; ++frame) game.RunFrames(1);
-    return game.Find(obj::obj_softmode_chapter_controller);
+    return ChooseChapterSelect(game, menu, 0);
 }
 
 void Pacing(GameChild& game, CInstance* hub, SDL_Joystick* pad)
@@ -145,20 +137,7 @@ void Pacing(GameChild& game, CInstance* hub, SDL_Joystick* pad)
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0);
 
     // The stick needs more than 0.3.
-    const struct {
-        int16_t axis;
-        const char* moves;
-    } sticks[] = {{-9830, ""}, {-9831, "-1 "}, {9830, ""}, {9831, "1 "}};
-    for (const auto& stick : sticks) {
-        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, stick.axis);
-        SetVar(hub, slot::counter, 100);
-        const std::string moves = ChangesOver(game, hub, slot::current_pos, 3);
-        const double value = CallNamed(hub, "gamepad_axis_value", 0, 32785).Real();
-        game.CheckEqual(moves, std::string(stick.moves), "stick at " + std::to_string(value));
-        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
-        game.RunFrames(1);
-        SetVar(hub, slot::current_pos, 1);
-    }
+    CheckStickPushes(game, pad, hub, slot::current_pos, {{-9830, ""}, {-9831, "-1 "}, {9830, ""}, {9831, "1 "}});
 
     // An arrow key moves once per press, however long it is held.
     SetVar(hub, slot::counter, 100);

@@ -3,6 +3,7 @@
 // globals, alarms, held keys and a virtual gamepad 0.
 #include <SDL2/SDL.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,21 @@ inline void Unlock(double chapter1, double chapter2, double chapter3)
     SetGlobal(global_slot::chapter3_unlocked, chapter3);
 }
 
+// Every chapter open, `lastChapter` the last one played, and the new-game menu's chapter select
+// chosen with Enter; the hub it makes within 20 frames, or null.
+inline CInstance* ChooseChapterSelect(game_test::GameChild& game, CInstance* menu, double lastChapter)
+{
+    Unlock(1, 1, 1);
+    SetGlobal(global_slot::last_chapter, lastChapter);
+    ClearNotices(game, menu);
+    SetVar(menu, instance_slot::check_unlocks, 1.0);
+    game.RunFrames(1);
+    SetVar(menu, instance_slot::current_pos, 1.0);
+    menu_test::Tap(game, menu, kVkEnter);
+    for (int frame = 0; frame < 20 && game.CountOf(game_object::obj_softmode_chapter_controller) == 0; ++frame) game.RunFrames(1);
+    return game.Find(game_object::obj_softmode_chapter_controller);
+}
+
 // The lit cells of a chapter 1 select's preview, "x,y " each, in list order.
 inline std::string Chapter1Preview(CInstance* select)
 {
@@ -130,5 +146,46 @@ inline std::string ChangesOver(game_test::GameChild& game, CInstance* self, int3
 }
 
 using menu_test::AttachPad;
+
+// A confirmed level as it starts, 90 frames after the confirm: the title room until then, and then
+// `room` (named `roomName`) with the chapter and level as the current and the last ones, and hard
+// mode and new game plus both `newGamePlus`.
+inline void CheckLevelStartsAt90(game_test::GameChild& game, int32_t room, const char* roomName, double chapter, double level,
+                                 double newGamePlus)
+{
+    game.RunFrames(88);
+    game.CheckEqual(game.CurrentRoom(), game_room::room_intro, "the title room until the 90th frame");
+    game.RunFrames(2);
+    game.CheckEqual(game.CurrentRoom(), room, roomName);
+    game.CheckEqual(Global_Real(global_slot::current_chapter), chapter, "current_chapter");
+    game.CheckEqual(Global_Real(global_slot::last_chapter), chapter, "last_chapter");
+    game.CheckEqual(Global_Real(global_slot::current_level), level, "current_level");
+    game.CheckEqual(Global_Real(global_slot::last_level), level, "last_level");
+    game.CheckEqual(Global_Real(global_slot::hard_mode), newGamePlus, "hard_mode");
+    game.CheckEqual(Global_Real(global_slot::ngp_active), newGamePlus, "ngp_active");
+}
+
+// A push of the left stick across and the steps (as ChangesOver gives them) it should move in.
+struct StickPush {
+    int16_t axis;
+    const char* moves;
+};
+
+// Each push held for three frames with the repeat counter full, checked against its moves (named by
+// the axis value the game reads), then let go for a frame and `slot` put back at 1.
+inline void CheckStickPushes(game_test::GameChild& game, SDL_Joystick* pad, CInstance* self, int32_t slot,
+                             std::initializer_list<StickPush> pushes)
+{
+    for (const StickPush& stick : pushes) {
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, stick.axis);
+        SetVar(self, instance_slot::counter, 100);
+        const std::string moves = ChangesOver(game, self, slot, 3);
+        const double value = CallNamed(self, "gamepad_axis_value", 0, 32785).Real();
+        game.CheckEqual(moves, std::string(stick.moves), "stick at " + std::to_string(value));
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
+        game.RunFrames(1);
+        SetVar(self, slot, 1);
+    }
+}
 
 }  // namespace chapter_test
