@@ -9,6 +9,7 @@
 #include "runner/input/gamepads.h"
 #include "runner/input/input_state.h"
 #include "runner/objects/frame_events.h"
+#include "runner/objects/object_table.h"
 #include "runner/rooms/rooms_state.h"
 
 namespace world_kit {
@@ -86,6 +87,24 @@ void PlaceRoom(room_test::RoomWorld& world, const RoomPlace& place)
     view.viewHeight = place.viewHeight;
 }
 
+void BindPerEventKind(room_test::RoomWorld& world, std::vector<container_writer::ObjectRecord>& objects,
+                      const std::vector<EventBinding>& events, bool inherited)
+{
+    std::map<std::pair<int32_t, int32_t>, int32_t> kinds;
+    for (const EventBinding& binding : events) {
+        const std::pair<int32_t, int32_t> kind{binding.type, binding.number};
+        if (!kinds.count(kind))
+            kinds[kind] = world.Bind([events, kind, inherited](CInstance* self, CInstance* other) {
+                for (int32_t object = self->objectIndex; object >= 0;
+                     object = inherited && Object_Get(object) ? Object_Get(object)->parentIndex : -1)
+                    for (const EventBinding& candidate : events)
+                        if (candidate.object == object && candidate.type == kind.first && candidate.number == kind.second)
+                            return candidate.entry(self, other);
+            });
+        event_test::On(objects[binding.object], binding.type, binding.number, kinds[kind]);
+    }
+}
+
 GameRoomWorld::GameRoomWorld(const RoomPlace& place, const std::vector<EventBinding>& events, Codes codes,
                              const ObjectEdit& edit)
 {
@@ -95,18 +114,7 @@ GameRoomWorld::GameRoomWorld(const RoomPlace& place, const std::vector<EventBind
         for (const EventBinding& binding : events)
             event_test::On(objects[binding.object], binding.type, binding.number, m_world.Bind(binding.entry));
     } else {
-        std::map<std::pair<int32_t, int32_t>, int32_t> kinds;
-        for (const EventBinding& binding : events) {
-            const std::pair<int32_t, int32_t> kind{binding.type, binding.number};
-            if (!kinds.count(kind))
-                kinds[kind] = m_world.Bind([events, kind](CInstance* self, CInstance* other) {
-                    for (const EventBinding& candidate : events)
-                        if (candidate.object == self->objectIndex && candidate.type == kind.first &&
-                            candidate.number == kind.second)
-                            return candidate.entry(self, other);
-                });
-            event_test::On(objects[binding.object], binding.type, binding.number, kinds[kind]);
-        }
+        BindPerEventKind(m_world, objects, events);
     }
     m_world.Load(objects);
     LoadGameRooms(m_world);

@@ -71,6 +71,12 @@ protected:
     room_test::RoomWorld m_world;
 };
 
+// Binds the events into the object records with one code per kind of event (type and number), which
+// runs the entry bound for the instance's own object or, `inherited`, for the nearest of the object
+// and its ancestors that has one; for worlds that bind many events.
+void BindPerEventKind(room_test::RoomWorld& world, std::vector<container_writer::ObjectRecord>& objects,
+                      const std::vector<EventBinding>& events, bool inherited = false);
+
 // The game's object count and its rooms in room order.
 constexpr int32_t kGameObjectCount = 337;
 extern const std::vector<std::string> kRoomNames;

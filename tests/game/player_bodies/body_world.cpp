@@ -1,6 +1,5 @@
 #include "body_world.h"
 
-#include <map>
 #include <utility>
 
 #include "core/random.h"
@@ -13,6 +12,7 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
+#include "game/world_kit.h"
 #include "library/ds_list.h"
 #include "library/ds_native.h"
 #include "library/ds_state.h"
@@ -58,14 +58,7 @@ bool FindSprite(int32_t index, InstanceSpriteInfo& out)
     }
 }
 
-struct Handler {
-    int32_t object;
-    int32_t type;
-    int32_t number;
-    void (*entry)(CInstance*, CInstance*);
-};
-
-const Handler kHandlers[] = {
+const std::vector<world_kit::EventBinding> kHandlers = {
     {asset::obj_projectile_controller, EventType::Create, 0, ksl_Object_obj_projectile_controller_Create_0},
     {asset::obj_projectile_controller, EventType::Destroy, 0, ksl_Object_obj_projectile_controller_Destroy_0},
     {asset::obj_player, EventType::Create, 0, ksl_Object_obj_player_Create_0},
@@ -147,16 +140,6 @@ const Handler kHandlers[] = {
     {asset::obj_ghostbody_powerup_animation, EventType::Step, 1, ksl_Object_obj_ghostbody_powerup_animation_Step_1},
 };
 
-void Dispatch(int32_t type, int32_t number, CInstance* self, CInstance* other)
-{
-    for (int32_t object = self->objectIndex; object >= 0; object = Object_Get(object) ? Object_Get(object)->parentIndex : -1)
-        for (const Handler& handler : kHandlers)
-            if (handler.object == object && handler.type == type && handler.number == number) {
-                handler.entry(self, other);
-                return;
-            }
-}
-
 CInstance* InRoom(double id)
 {
     for (CInstance* instance = Room_Current()->activeInstances.first; instance; instance = instance->next)
@@ -194,13 +177,7 @@ BodyWorld::BodyWorld(int32_t roomSpeed)
         objects[box].spriteIndex = kSprBox32;
     // The event world has few entry codes: one code per kind of event, which runs the handler of
     // the instance's own object or of its nearest ancestor that has one.
-    std::map<std::pair<int32_t, int32_t>, int32_t> codes;
-    for (const Handler& handler : kHandlers) {
-        const std::pair<int32_t, int32_t> kind{handler.type, handler.number};
-        if (!codes.contains(kind))
-            codes[kind] = m_world.Bind([kind](CInstance* self, CInstance* other) { Dispatch(kind.first, kind.second, self, other); });
-        event_test::On(objects[handler.object], handler.type, handler.number, codes[kind]);
-    }
+    world_kit::BindPerEventKind(m_world, objects, kHandlers, true);
     m_world.Load(objects);
     m_world.sprites.find = FindSprite;
     m_world.room.speed = roomSpeed;

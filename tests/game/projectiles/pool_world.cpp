@@ -1,6 +1,5 @@
 #include "pool_world.h"
 
-#include <map>
 #include <utility>
 
 #include "core/instance_list.h"
@@ -8,6 +7,7 @@
 #include "core/room_instances.h"
 #include "core/value_string.h"
 #include "game/foundation/palette_colours.h"
+#include "game/world_kit.h"
 #include "library/ds_list.h"
 #include "library/ds_state.h"
 #include "runner/instances/instance_commands.h"
@@ -25,14 +25,7 @@ namespace asset = game_object;
 
 constexpr int32_t kObjectCount = 340;
 
-struct Handler {
-    int32_t object;
-    int32_t type;
-    int32_t number;
-    void (*entry)(CInstance*, CInstance*);
-};
-
-const Handler kHandlers[] = {
+const std::vector<world_kit::EventBinding> kHandlers = {
     {asset::obj_projectile_controller, EventType::Create, 0, ksl_Object_obj_projectile_controller_Create_0},
     {asset::obj_projectile_controller, EventType::Destroy, 0, ksl_Object_obj_projectile_controller_Destroy_0},
     {asset::obj_projectile_controller, EventType::Alarm, 0, ksl_Object_obj_projectile_controller_Alarm_0},
@@ -47,15 +40,6 @@ const Handler kHandlers[] = {
     {asset::obj_bulletCircle, EventType::Create, 0, ksl_Object_obj_bulletCircle_Create_0},
 };
 
-void Dispatch(int32_t type, int32_t number, CInstance* self, CInstance* other)
-{
-    for (const Handler& handler : kHandlers)
-        if (handler.object == self->objectIndex && handler.type == type && handler.number == number) {
-            handler.entry(self, other);
-            return;
-        }
-}
-
 }  // namespace
 
 PoolWorld::PoolWorld(int32_t roomSpeed)
@@ -63,13 +47,7 @@ PoolWorld::PoolWorld(int32_t roomSpeed)
     std::vector<container_writer::ObjectRecord> objects;
     for (int32_t index = 0; index < kObjectCount; ++index) objects.push_back(event_test::Object("object_" + std::to_string(index)));
     objects[asset::obj_projectile_controller].persistent = true;
-    std::map<std::pair<int32_t, int32_t>, int32_t> codes;
-    for (const Handler& handler : kHandlers) {
-        const std::pair<int32_t, int32_t> kind{handler.type, handler.number};
-        if (!codes.contains(kind))
-            codes[kind] = m_world.Bind([kind](CInstance* self, CInstance* other) { Dispatch(kind.first, kind.second, self, other); });
-        event_test::On(objects[handler.object], handler.type, handler.number, codes[kind]);
-    }
+    world_kit::BindPerEventKind(m_world, objects, kHandlers);
     m_world.Load(objects);
     m_world.room.speed = roomSpeed;
     Random_SetSeed(11);
