@@ -31,14 +31,6 @@ using namespace level_road;
 
 constexpr int32_t timeline_colorTrail = 0;
 
-CInstance* Made(GameChild& game, CInstance* caller, int32_t object)
-{
-    const double id = CallNamed(caller, "instance_create", 0, 0, object).Real();
-    for (CInstance* instance = game.Find(object); instance; instance = instance->next)
-        if (double(instance->id) == id) return instance;
-    return nullptr;
-}
-
 double View(CInstance* any, const GameLinkName& variable) { return Builtin_Real(any, variable, Element(0)); }
 
 bool EmitterExists(CInstance* any, double emitter) { return CallNamed(any, "audio_emitter_exists", emitter).True(); }
@@ -91,7 +83,7 @@ struct LeftAtRoomEnd {
 LeftAtRoomEnd LevelCompleteControllerHoldsAndFreesItsEmitters(GameChild& game, CInstance* globals)
 {
     LeftAtRoomEnd left;
-    CInstance* holder = Made(game, globals, obj::obj_level_complete_controller);
+    CInstance* holder = Made(game, globals, 0, 0, obj::obj_level_complete_controller);
     if (!holder) {
         game.Check(false, "a level-complete controller");
         return left;
@@ -104,7 +96,7 @@ LeftAtRoomEnd LevelCompleteControllerHoldsAndFreesItsEmitters(GameChild& game, C
     }
     game.CheckEqual(double(emitters.size()), 4.0, "four distinct emitters");
     for (int k = 0; k < 20; ++k) {
-        CInstance* other = Made(game, globals, obj::obj_level_complete_controller);
+        CInstance* other = Made(game, globals, 0, 0, obj::obj_level_complete_controller);
         const double steps = other ? Alarm(other, 0) : 0;
         game.Check(steps >= 1800 && steps <= 3000, "alarm 0 within 1800 to 3000 steps: " + std::to_string(steps));
         if (other) CallNamed(other, "instance_destroy");
@@ -123,7 +115,7 @@ LeftAtRoomEnd LevelCompleteControllerHoldsAndFreesItsEmitters(GameChild& game, C
     // between (which may take a freed number) outlives both.
     CallNamed(holder, "instance_destroy");
     for (const double emitter : emitters) game.Check(!EmitterExists(globals, emitter), "freed at destroy");
-    CInstance* second = Made(game, globals, obj::obj_level_complete_controller);
+    CInstance* second = Made(game, globals, 0, 0, obj::obj_level_complete_controller);
     left.bystander = CallNamed(globals, "audio_emitter_create").Real();
     if (second)
         for (int k = 0; k < 4; ++k) left.holders.insert(Var(second, slot::s_emit1 + k));
@@ -142,7 +134,7 @@ void EmittersAfterTheRoomEnded(GameChild& game, CInstance* globals, const LeftAt
 
 void ColourTrailRunsFromTheContainer(GameChild& game, CInstance* globals)
 {
-    CInstance* runner = Made(game, globals, obj::obj_layer);
+    CInstance* runner = Made(game, globals, 0, 0, obj::obj_layer);
     if (!runner) return game.Check(false, "an instance to run the timeline");
     runner->timelineIndex = timeline_colorTrail;
     runner->timelinePosition = 0;

@@ -20,7 +20,6 @@
 #include "game/lethal_lines/lethal_line_assets.h"
 #include "game/obstacles/obstacle_assets.h"
 #include "game/level_flow/level_road_kit.h"
-#include "game/level_reader/level_text.h"
 
 namespace {
 
@@ -30,42 +29,17 @@ namespace obj = game_object;
 namespace var = game_variable;
 using game_test::CallNamed;
 using game_test::GameChild;
+using level_road::LevelWithHeadAt;
+using level_road::Made;
 using level_road::ScriptCallLog;
-
-constexpr double kHeadType = 5;
-constexpr double kSquareType = 0;
-
-// A level whose head starts at (x, y), with a square wall far from it that nobody paints.
-std::string LevelWithHeadAt(double x, double y)
-{
-    level_kit::LevelText text;
-    text.RoomType(0, 0);
-    text.Walls(0, 0, {{1800, 1000, kSquareType}, {x, y, kHeadType}});
-    return text.Build();
-}
 
 bool Active() { return Cell_TextIs(Global_Cell(global::gameState), "active"); }
 double Var(CInstance* self, int32_t variable) { return Cell_Real(Self_Cell(self, variable)); }
 std::string State(CInstance* self) { return game_test::ValueText(Self_Cell(self, slot::state)); }
 
-int CallsOf(const ScriptCallLog& log, GameScriptEntry script)
-{
-    int count = 0;
-    for (const GameScriptCall& call : log.calls) count += call.script == script ? 1 : 0;
-    return count;
-}
-
-CInstance* Made(GameChild& game, CInstance* caller, double x, double y, int32_t object)
-{
-    const double id = CallNamed(caller, "instance_create", x, y, object).Real();
-    for (CInstance* instance = game.Find(object); instance; instance = instance->next)
-        if (double(instance->id) == id) return instance;
-    return nullptr;
-}
-
 void EnterLevel(GameChild& game, int32_t room, const char* file, double headX, double headY)
 {
-    const std::string level = LevelWithHeadAt(headX, headY);
+    const std::string level = LevelWithHeadAt(headX, headY, 1800, 1000);
     level_road::WriteSaveFile(file, &level);
     game.Check(game.EnterRoom(room), std::string("entered the room of ") + file);
     // The projectile controller's create is not written yet: the head's step reads its two contact
@@ -84,8 +58,8 @@ void TheLineTurnsAndHitsTheHeadItTouches(GameChild& game)
     if (!line) return game.Check(false, "the placed line");
     game.CheckEqual(Builtin_Real(line, var::x), 960.0, "line x");
     game.CheckEqual(Builtin_Real(line, var::y), 540.0, "line y");
-    for (int k = 0; k < 10 && CallsOf(log, ksl_Script_player_death) == 0; ++k) game.RunFrames(1);
-    game.Check(CallsOf(log, ksl_Script_player_death) > 0, "the head on the waiting, unseen line is hit");
+    for (int k = 0; k < 10 && log.CountOf(ksl_Script_player_death) == 0; ++k) game.RunFrames(1);
+    game.Check(log.CountOf(ksl_Script_player_death) > 0, "the head on the waiting, unseen line is hit");
     game.CheckEqual(Var(line, slot::active), 0.0, "still waiting");
     CInstance* head = game.Find(obj::obj_player);
     if (!head) return game.Check(false, "the head");
@@ -121,11 +95,11 @@ void TheLineTurnsAndHitsTheHeadItTouches(GameChild& game)
     game.CheckEqual(CallNamed(follow, "distance_to_object", obj::obj_player).Real(), 270.0, "a gap of 270");
     log.Clear();
     stepLevel();
-    game.CheckEqual(CallsOf(log, ksl_Script_player_death), 0, "at exactly 270");
+    game.CheckEqual(log.CountOf(ksl_Script_player_death), 0, "at exactly 270");
     Builtin_SetReal(head, var::y, 900 + 271 - gap);
     stepLevel();
     stepLevel();
-    game.CheckEqual(CallsOf(log, ksl_Script_player_death), 2, "beyond 270, every step");
+    game.CheckEqual(log.CountOf(ksl_Script_player_death), 2, "beyond 270, every step");
     CallNamed(follow, "instance_destroy");
     Builtin_SetReal(head, var::x, 200);
     Builtin_SetReal(head, var::y, 1000);
@@ -167,7 +141,7 @@ void TheLineTurnsAndHitsTheHeadItTouches(GameChild& game)
         log.Clear();
         game.RunFrames(1);
         ++frames;
-        if (CallsOf(log, ksl_Script_player_death) > 0) {
+        if (log.CountOf(ksl_Script_player_death) > 0) {
             ++hits;
             hitFrame = frames;
         }
@@ -225,13 +199,13 @@ void TheFencesRestThenFireOnTheHead(GameChild& game)
     game.CheckEqual(double(game.CountOf(obj::obj_flash_rect)), 1.0, "its flash");
     // The step of the frame that starts the discharge already hits; then one hit a step until the
     // frame of alarm 1, whose collision stage arms the fence again.
-    int hitFrames = CallsOf(log, ksl_Script_player_death) > 0 ? 1 : 0;
+    int hitFrames = log.CountOf(ksl_Script_player_death) > 0 ? 1 : 0;
     for (int k = 0; k < 40; ++k) {
         log.Clear();
         Builtin_SetReal(head, var::x, 692);
         Builtin_SetReal(head, var::y, 540);
         game.RunFrames(1);
-        if (CallsOf(log, ksl_Script_player_death) == 0) break;
+        if (log.CountOf(ksl_Script_player_death) == 0) break;
         ++hitFrames;
     }
     // Alarm 1 takes the firing time the fence worked out at its creation (an eighth of the room

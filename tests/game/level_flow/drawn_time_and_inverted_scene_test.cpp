@@ -179,14 +179,6 @@ void TheTimeTrialBoxFollowsTheWindow(GameChild& game)
     SetGlobal(global::game_window_height, 1080);
 }
 
-CInstance* Made(GameChild& game, double x, double y, int32_t object)
-{
-    const double id = CallNamed(game.Find(obj::obj_level_controller), "instance_create", x, y, object).Real();
-    for (CInstance* instance = game.Find(object); instance; instance = instance->next)
-        if (double(instance->id) == id) return instance;
-    return nullptr;
-}
-
 // In room_big (2000 x 2000, view 1920 x 1080 on obj_player_camera, borders 450 and
 // 400) player_camera sets the borders to half the room, so the view centres on the camera and is
 // then held inside the room. The runner moves the views as it draws a frame.
@@ -196,8 +188,8 @@ void TheBigRoomsViewCentresOnTheCameraInsideTheRoom(GameChild& game)
     WriteSaveFile("room_big.ini", &level);
     if (!game.EnterRoom(room::room_big) || !game.Find(obj::obj_level_controller))
         return game.Check(false, "room_big is entered with its level");
-    CInstance* camera = Made(game, 1500, 300, obj::obj_player_camera);
-    CInstance* body = Made(game, 1500, 300, obj::obj_wall_fadein_timer);
+    CInstance* camera = Made(game, game.Find(obj::obj_level_controller), 1500, 300, obj::obj_player_camera);
+    CInstance* body = Made(game, game.Find(obj::obj_level_controller), 1500, 300, obj::obj_wall_fadein_timer);
     if (!camera || !body) return game.Check(false, "the camera and the body's stand-in");
     game.CheckEqual(Builtin_Real(body, var::view_hborder, Element(0)), 450.0, "room_big's own border");
     SetGlobal(global::coop_mode, 0.0);

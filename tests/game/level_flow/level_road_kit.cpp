@@ -30,6 +30,16 @@ std::string FixtureLevel(const std::vector<double>& roomTypes)
     return text.Build();
 }
 
+std::string LevelWithHeadAt(double x, double y, double squareX, double squareY)
+{
+    constexpr double kHeadType = 5;
+    constexpr double kSquareType = 0;
+    level_kit::LevelText text;
+    text.RoomType(0, 0);
+    text.Walls(0, 0, {{squareX, squareY, kSquareType}, {x, y, kHeadType}});
+    return text.Build();
+}
+
 namespace {
 
 double g_platform = 0.0;
@@ -131,6 +141,21 @@ std::vector<std::string> ScriptCallLog::Of(std::initializer_list<std::pair<GameS
             lines.push_back(line + ")");
         }
     return lines;
+}
+
+int ScriptCallLog::CountOf(GameScriptEntry script) const
+{
+    int count = 0;
+    for (const GameScriptCall& call : calls) count += call.script == script ? 1 : 0;
+    return count;
+}
+
+CInstance* Made(game_test::GameChild& game, CInstance* caller, double x, double y, int32_t object)
+{
+    const double id = game_test::CallNamed(caller, "instance_create", x, y, object).Real();
+    for (CInstance* instance = game.Find(object); instance; instance = instance->next)
+        if (double(instance->id) == id) return instance;
+    return nullptr;
 }
 
 std::string Joined(const std::vector<std::string>& lines)

@@ -16,6 +16,9 @@ namespace level_road {
 // A level of `layers` wall layers, layer k with room type roomTypes[k] and one square wall that
 // no body reaches; no player record.
 std::string FixtureLevel(const std::vector<double>& roomTypes);
+// A one-layer level of room type 0 whose head starts at (x, y), with a square wall at (squareX,
+// squareY) that nobody paints.
+std::string LevelWithHeadAt(double x, double y, double squareX, double squareY);
 // Writes the text into the save area as `name` (or removes the file when text is null).
 void WriteSaveFile(const std::string& name, const std::string* text);
 // The text as the INI built-ins give it back after reading it (quoted, as ValueText shows it).
@@ -51,6 +54,8 @@ public:
     // "name(arg, ...)" of each call to one of these scripts, in order.
     std::vector<std::string> Of(std::initializer_list<std::pair<GameScriptEntry, const char*>> scripts) const;
     void Clear() { calls.clear(); }
+    // How many calls of the script it holds.
+    int CountOf(GameScriptEntry script) const;
 
     std::vector<GameScriptCall> calls;
 };
@@ -71,6 +76,9 @@ private:
 
 // The lines joined with "; ".
 std::string Joined(const std::vector<std::string>& lines);
+// The instance of the object that `caller` makes at (x, y) with instance_create, as the room's
+// list holds it (null when it is not there).
+CInstance* Made(game_test::GameChild& game, CInstance* caller, double x, double y, int32_t object);
 // Instances of the object at (x, y) in the current room.
 int CountAt(int32_t object, double x, double y);
 // Runs a script entry on self.

@@ -25,21 +25,13 @@ using game_test::ExpectInGameChild;
 using game_test::GameChild;
 using namespace level_road;
 
-CInstance* Made(GameChild& game, double x, double y, int32_t object)
-{
-    const double id = CallNamed(game.Find(obj::obj_globalvars), "instance_create", x, y, object).Real();
-    for (CInstance* instance = game.Find(object); instance; instance = instance->next)
-        if (double(instance->id) == id) return instance;
-    return nullptr;
-}
-
 TEST(PlayerCamera, ItLeadsTheBodyEasesInAndSitsOnItsTarget)
 {
     ExpectInGameChild([](GameChild& game) {
         if (!game_test::EnterIntro(game)) return;
-        CInstance* camera = Made(game, 100, 50, obj::obj_player_camera);
+        CInstance* camera = Made(game, game.Find(obj::obj_globalvars), 100, 50, obj::obj_player_camera);
         // An inert instance stands in for the body that runs the script.
-        CInstance* body = Made(game, 100, 50, obj::obj_wall_fadein_timer);
+        CInstance* body = Made(game, game.Find(obj::obj_globalvars), 100, 50, obj::obj_wall_fadein_timer);
         if (!camera || !body) return game.Check(false, "the camera and the body");
         game.CheckEqual(Var(camera, slot::xx), 100.0, "xx from create");
         game.CheckNear(Var(camera, slot::lerp_increment), 1.0 / 240.0, 1e-15, "lerp_increment at 60");

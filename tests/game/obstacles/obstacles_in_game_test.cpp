@@ -17,7 +17,6 @@
 #include "game/foundation/instance_slots.h"
 #include "game/game_child.h"
 #include "game/level_flow/level_road_kit.h"
-#include "game/level_reader/level_text.h"
 #include "game/obstacles/obstacle_assets.h"
 
 namespace {
@@ -28,35 +27,11 @@ namespace oa = obstacle_asset;
 namespace var = game_variable;
 using game_test::CallNamed;
 using game_test::GameChild;
+using level_road::LevelWithHeadAt;
+using level_road::Made;
 using level_road::ScriptCallLog;
 
-constexpr double kHeadType = 5;
-constexpr double kSquareType = 0;
-
-std::string LevelWithHeadAt(double x, double y)
-{
-    level_kit::LevelText text;
-    text.RoomType(0, 0);
-    text.Walls(0, 0, {{1200, 700, kSquareType}, {x, y, kHeadType}});
-    return text.Build();
-}
-
 double Var(CInstance* self, int32_t variable) { return Cell_Real(Self_Cell(self, variable)); }
-
-int CallsOf(const ScriptCallLog& log, GameScriptEntry script)
-{
-    int count = 0;
-    for (const GameScriptCall& call : log.calls) count += call.script == script ? 1 : 0;
-    return count;
-}
-
-CInstance* Made(GameChild& game, CInstance* caller, double x, double y, int32_t object)
-{
-    const double id = CallNamed(caller, "instance_create", x, y, object).Real();
-    for (CInstance* instance = game.Find(object); instance; instance = instance->next)
-        if (double(instance->id) == id) return instance;
-    return nullptr;
-}
 
 void Put(CInstance* instance, double x, double y)
 {
@@ -73,7 +48,7 @@ void Shield(CInstance* body)
 
 void TheSeekerGrowsAndPopsByMask(GameChild& game)
 {
-    const std::string level = LevelWithHeadAt(640, 360);
+    const std::string level = LevelWithHeadAt(640, 360, 1200, 700);
     level_road::WriteSaveFile("room_stareatthecircle.ini", &level);
     game.Check(game.EnterRoom(oa::room_stareatthecircle), "entered room_stareatthecircle");
     CInstance* seeker = game.Find(oa::obj_lethal_circle_seeker);
@@ -93,7 +68,7 @@ void TheSeekerGrowsAndPopsByMask(GameChild& game)
     // Growing: a hard body in the disc is not tested.
     Put(hard, 660, 360);
     game.RunFrames(20);
-    game.CheckEqual(CallsOf(log, ksl_Script_hardbody_popcollision), 0, "no pop while growing");
+    game.CheckEqual(log.CountOf(ksl_Script_hardbody_popcollision), 0, "no pop while growing");
     Put(hard, 1200, 100);
     game.RunFrames(80 - frames);
     game.CheckEqual(Var(seeker, slot::rad), 192.0, "full after 100 frames");
@@ -104,13 +79,13 @@ void TheSeekerGrowsAndPopsByMask(GameChild& game)
     log.Clear();
     Put(hard, cx + 194, cy);
     ksl_Object_obj_lethal_circle_seeker_Step_0(seeker, seeker);
-    game.CheckEqual(CallsOf(log, ksl_Script_hardbody_popcollision), 1, "popped before its position reaches the rim");
+    game.CheckEqual(log.CountOf(ksl_Script_hardbody_popcollision), 1, "popped before its position reaches the rim");
     Put(hard, cx + 200, cy);
     Put(seeker, cx, cy);
     Builtin_SetReal(seeker, var::speed, 0);
     log.Clear();
     ksl_Object_obj_lethal_circle_seeker_Step_0(seeker, seeker);
-    game.CheckEqual(CallsOf(log, ksl_Script_hardbody_popcollision), 0, "clear of the disc");
+    game.CheckEqual(log.CountOf(ksl_Script_hardbody_popcollision), 0, "clear of the disc");
     CallNamed(seeker, "instance_destroy");
     game.RunFrames(1);
 }
@@ -129,13 +104,13 @@ void TheCrossesTouchAlongTheirMasks(GameChild& game)
     ScriptCallLog log;
     Put(hard, 640 + 400, 360);
     game.RunFrames(1);
-    game.Check(CallsOf(log, ksl_Script_hardbody_popcollision) >= 1, "a hard body 400 along an arm, transparent cross");
+    game.Check(log.CountOf(ksl_Script_hardbody_popcollision) >= 1, "a hard body 400 along an arm, transparent cross");
     game.CheckEqual(Var(cross, slot::alpha) < 0.01 ? 1 : 0, 1, "the cross is still nearly transparent");
     Put(hard, 100, 100);
     Put(head, 640 + 400, 360);
     log.Clear();
     game.RunFrames(2);
-    game.CheckEqual(CallsOf(log, ksl_Script_player_death), 0, "the head passes through");
+    game.CheckEqual(log.CountOf(ksl_Script_player_death), 0, "the head passes through");
     CallNamed(cross, "instance_destroy");
     Put(head, 100, 100);
     game.RunFrames(1);
@@ -151,19 +126,19 @@ void TheCrossesTouchAlongTheirMasks(GameChild& game)
     log.Clear();
     Put(hard, 640 + 530, 360);
     game.RunFrames(1);
-    game.Check(CallsOf(log, ksl_Script_hardbody_popcollision) >= 1, "the homing cross at 530 along an arm");
+    game.Check(log.CountOf(ksl_Script_hardbody_popcollision) >= 1, "the homing cross at 530 along an arm");
     Put(hard, 640 + 560, 360);
     log.Clear();
     game.RunFrames(1);
-    game.CheckEqual(CallsOf(log, ksl_Script_hardbody_popcollision), 0, "past the end of the homing cross's arm");
+    game.CheckEqual(log.CountOf(ksl_Script_hardbody_popcollision), 0, "past the end of the homing cross's arm");
     Put(hard, 640, 360 + 300);
     log.Clear();
     game.RunFrames(1);
-    game.Check(CallsOf(log, ksl_Script_hardbody_popcollision) >= 1, "along the other arm");
+    game.Check(log.CountOf(ksl_Script_hardbody_popcollision) >= 1, "along the other arm");
     Put(hard, 640 + 200, 360 + 8);
     log.Clear();
     game.RunFrames(1);
-    game.CheckEqual(CallsOf(log, ksl_Script_hardbody_popcollision), 0, "beside an arm: 4 thick");
+    game.CheckEqual(log.CountOf(ksl_Script_hardbody_popcollision), 0, "beside an arm: 4 thick");
     CallNamed(homing, "instance_destroy");
     CallNamed(anchor, "instance_destroy");
     game.RunFrames(1);
@@ -180,11 +155,11 @@ void TheFollowingCircleMeasuresToTheHeadsBox(GameChild& game)
     ScriptCallLog log;
     Put(head, 640 + 387, 360);
     ksl_Object_obj_circ_follows_soft_Step_0(circle, circle);
-    game.CheckEqual(CallsOf(log, ksl_Script_player_death), 1, "the box's near edge 3 or 4 pixels nearer than the centre");
+    game.CheckEqual(log.CountOf(ksl_Script_player_death), 1, "the box's near edge 3 or 4 pixels nearer than the centre");
     Put(head, 640 + 392, 360);
     log.Clear();
     ksl_Object_obj_circ_follows_soft_Step_0(circle, circle);
-    game.CheckEqual(CallsOf(log, ksl_Script_player_death), 0, "the box outside 384");
+    game.CheckEqual(log.CountOf(ksl_Script_player_death), 0, "the box outside 384");
     CallNamed(circle, "instance_destroy");
     game.RunFrames(1);
 }
@@ -203,25 +178,25 @@ void TheGrowingCirclePopsByMaskOnceOnTheHead(GameChild& game)
     ScriptCallLog log;
     Cell_Set(Self_Cell(circle, slot::rad), 192.0);
     ksl_Object_obj_lethal_circle_Step_0(circle, circle);
-    game.CheckEqual(CallsOf(log, ksl_Script_hardbody_popcollision), 0, "no test while it waits for its alarm");
+    game.CheckEqual(log.CountOf(ksl_Script_hardbody_popcollision), 0, "no test while it waits for its alarm");
     Put(hard, 100, 600);
     game.RunFrames(70);
     game.CheckEqual(Var(circle, slot::rad), 192.0, "full");
     Put(hard, 640 + 194, 360);
     log.Clear();
     ksl_Object_obj_lethal_circle_Step_0(circle, circle);
-    game.CheckEqual(CallsOf(log, ksl_Script_hardbody_popcollision), 1, "its mask reaches the disc before its position");
+    game.CheckEqual(log.CountOf(ksl_Script_hardbody_popcollision), 1, "its mask reaches the disc before its position");
     Put(hard, 640 + 200, 360);
     log.Clear();
     ksl_Object_obj_lethal_circle_Step_0(circle, circle);
-    game.CheckEqual(CallsOf(log, ksl_Script_hardbody_popcollision), 0, "clear of the disc");
+    game.CheckEqual(log.CountOf(ksl_Script_hardbody_popcollision), 0, "clear of the disc");
     CallNamed(circle, "instance_destroy");
     game.RunFrames(1);
 }
 
 void TheRingsOrbitInCheckboxes(GameChild& game)
 {
-    const std::string level = LevelWithHeadAt(690, 540);
+    const std::string level = LevelWithHeadAt(690, 540, 1200, 700);
     level_road::WriteSaveFile("room_checkboxes.ini", &level);
     game.Check(game.EnterRoom(game_room::room_checkboxes), "entered room_checkboxes");
     CInstance* gel = game.Find(oa::obj_obst_rot_circle_gelshape);

@@ -33,14 +33,6 @@ using game_test::GameChild;
 using namespace level_road;
 using Point = std::pair<double, double>;
 
-CInstance* Made(GameChild& game, CInstance* caller, double x, double y, int32_t object)
-{
-    const double id = game_test::CallNamed(caller, "instance_create", x, y, object).Real();
-    for (CInstance* instance = game.Find(object); instance; instance = instance->next)
-        if (double(instance->id) == id) return instance;
-    return nullptr;
-}
-
 int Pawns(GameChild& game) { return game.CountOf(triangle_asset::obj_pawn_up) + game.CountOf(triangle_asset::obj_pawn_down); }
 
 void APrincesPawnsLeaveWithIt(GameChild& game, CInstance* caller)
