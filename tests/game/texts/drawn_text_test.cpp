@@ -176,18 +176,6 @@ TEST(DrawnText, TheSoftGamePlusTitleShowsOnlyInHardMode)
     });
 }
 
-// The lit pixels of one row between two columns.
-std::pair<int, int> LitSpan(const Picture& picture, int y, int from, int to)
-{
-    int first = -1, last = -1;
-    for (int x = from; x < to; ++x)
-        if (picture.Pixel(x, y) != 0) {
-            if (first < 0) first = x;
-            last = x;
-        }
-    return {first, last};
-}
-
 TEST(DrawnText, ChapterTitlesKeepTheirPlaceInTheViewAndTheBrainTitleRendersOnce)
 {
     ExpectInGameChild([](GameChild& game) {

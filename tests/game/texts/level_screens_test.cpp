@@ -24,7 +24,6 @@ namespace slot = instance_slot;
 namespace obj = game_object;
 namespace var = game_variable;
 
-constexpr double kWhite = 16777215;
 
 // A level controller that holds only the variables the texts read: an inert instance changed
 // into the controller without its events. Its own step needs a whole level, so frames run only
@@ -43,19 +42,6 @@ CInstance* StandInLevelController(CInstance* any)
     SetVar(controller, slot::restarting, 0);
     SetVar(controller, slot::current_level_timer, 0);
     return controller;
-}
-
-std::pair<int, int> Span(const Picture& picture, int y, bool white)
-{
-    int first = -1, last = -1;
-    for (int x = 0; x < 1920; ++x) {
-        const double pixel = picture.Pixel(x, y);
-        if (white ? pixel == kWhite : pixel != 0) {
-            if (first < 0) first = x;
-            last = x;
-        }
-    }
-    return {first, last};
 }
 
 TEST(LevelScreens, TheLevelCompletePromptFadesInOnItsTimelineAndLaysOutTheTimes)
@@ -98,10 +84,10 @@ TEST(LevelScreens, TheLevelCompletePromptFadesInOnItsTimelineAndLaysOutTheTimes)
         Target_SetReal(obj::obj_controller_ripple, slot::shader_enabled, 0);
         drawGui(pictures);
         // The continue picture stands at (960, 810), its words centred there.
-        game.CheckEqual(Span(picture, 810, false).first, -1, "shader_enabled 0: nothing");
+        game.CheckEqual(LitSpan(picture, 810, 0, 1920).first, -1, "shader_enabled 0: nothing");
         Target_SetReal(obj::obj_controller_ripple, slot::shader_enabled, 1);
         drawGui(pictures);
-        const auto continueWords = Span(picture, 810, false);
+        const auto continueWords = LitSpan(picture, 810, 0, 1920);
         game.Check(continueWords.first >= 0, "shader_enabled 1: the continue picture");
         game.CheckNear((continueWords.first + continueWords.second) / 2.0, 960, 8, "its words centred on the window");
         Game_Call(pictures, pictures, game_function::instance_destroy);
@@ -128,11 +114,11 @@ TEST(LevelScreens, TheLevelCompletePromptFadesInOnItsTimelineAndLaysOutTheTimes)
         drawGui(times);
         game.CheckEqual(Var(times, slot::g_chapter), 1.0, "the best time of last_chapter");
         game.CheckEqual(Var(times, slot::g_level), 2.0, "and of the level before last_level");
-        const auto time = Span(picture, 378, false);
+        const auto time = LitSpan(picture, 378, 0, 1920);
         game.CheckNear((time.first + time.second) / 2.0, 960, 12, "the level time centred at 378");
-        const auto best = Span(picture, 513, false);
+        const auto best = LitSpan(picture, 513, 0, 1920);
         game.CheckNear((best.first + best.second) / 2.0, 960, 12, "the best time centred at 513");
-        const auto icon = Span(picture, 610, true);
+        const auto icon = LitSpan(picture, 610, 0, 1920, true);
         game.CheckNear(icon.first, 960 - Var(times, slot::str_w) + 145, 1.5, "the continue line's icon");
         int top = -1, bottom = -1;
         for (int y = 560; y < 660; ++y)
@@ -144,7 +130,7 @@ TEST(LevelScreens, TheLevelCompletePromptFadesInOnItsTimelineAndLaysOutTheTimes)
         game.CheckEqual(Builtin(times, var::image_alpha), 1.0, "the icon at continue_alpha");
         Cell_Set(Global_Cell(global::language), "russian");
         drawGui(times);
-        game.CheckNear(Span(picture, 610, true).first, 960 - Var(times, slot::str_w) + 110, 1.5, "110 in Russian");
+        game.CheckNear(LitSpan(picture, 610, 0, 1920, true).first, 960 - Var(times, slot::str_w) + 110, 1.5, "110 in Russian");
         Cell_Set(Global_Cell(global::language), "english");
 
         // Which level's best time: the triangle prince's room names chapter 2, level 10; the two
@@ -212,16 +198,16 @@ TEST(LevelScreens, TheDeathScreenFadesInAndFallsAwayWhileTheLevelRestarts)
         });
         // The picture stands 100 pixels right of the middle, and its words 100 pixels left of its
         // origin: they are centred on the window, from its top 80 pixels above the middle.
-        const auto words = Span(picture, 540, false);
+        const auto words = LitSpan(picture, 540, 0, 1920);
         game.Check(words.first >= 0, "the try-again picture's words at the middle");
         game.CheckNear((words.first + words.second) / 2.0, 960, 8, "the try-again picture's words centred on the window");
-        game.CheckEqual(Span(picture, 450, false).first, -1, "nothing above the picture");
+        game.CheckEqual(LitSpan(picture, 450, 0, 1920).first, -1, "nothing above the picture");
         Builtin_SetReal(died, var::image_alpha, 0);
         picture.Draw([&] {
             Blank(any, 1920, 1080);
             Perform(died, kDraw, kDrawGui);
         });
-        game.CheckEqual(Span(picture, 540, false).first, -1, "at image_alpha 0 nothing");
+        game.CheckEqual(LitSpan(picture, 540, 0, 1920).first, -1, "at image_alpha 0 nothing");
     });
 }
 

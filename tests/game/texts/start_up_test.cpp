@@ -29,7 +29,6 @@ namespace room = game_room;
 namespace font = game_font;
 namespace var = game_variable;
 
-constexpr double kWhite = 16777215;
 
 constexpr const char* kFixture =
     "[english obj_title]\n"
@@ -104,17 +103,6 @@ void HoldTheLevelInPlay(GameChild& game, CInstance* any)
 }
 
 // The white pixels of a row: first, last.
-std::pair<int, int> WhiteSpan(const Picture& picture, int y, int width = 1280)
-{
-    int first = -1, last = -1;
-    for (int x = 0; x < width; ++x)
-        if (picture.Pixel(x, y) == kWhite) {
-            if (first < 0) first = x;
-            last = x;
-        }
-    return {first, last};
-}
-
 double LetterHeight(CInstance* any, int32_t fontSlot)
 {
     CallNamed(any, "draw_set_font", Target_Get(obj::obj_languages, fontSlot));
@@ -167,10 +155,10 @@ TEST(TextsFromStartUp, TheFixtureFileShadowsTheGamesAndTheTutorialRoomsShowTheir
         {
             Picture picture(any, 1280, 720);
             picture.Draw([&] { Perform(paints, kDraw, 0); });
-            const auto keys = WhiteSpan(picture, 543 + 75);
+            const auto keys = LitSpan(picture, 543 + 75, 0, 1280, true);
             game.CheckNear(keys.first, 1280 * 0.5 - 130, 1.5, "the key icons start 130 left of the room's middle");
             game.CheckNear(keys.second - keys.first + 1, 4 * h36, 3, "four keys as high as M, no gaps");
-            game.CheckEqual(WhiteSpan(picture, 543 + 75 + int(h36)).first, -1, "nothing below the keys");
+            game.CheckEqual(LitSpan(picture, 543 + 75 + int(h36), 0, 1280, true).first, -1, "nothing below the keys");
         }
         game.Check(!Error_Occurred(), "no runtime error in the paint room: " + Error_LastText());
 
@@ -214,7 +202,7 @@ TEST(TextsFromStartUp, TheFixtureFileShadowsTheGamesAndTheTutorialRoomsShowTheir
                             "the fixed sentence, not the file's");
             CallNamed(any, "draw_set_font", Target_Get(obj::obj_languages, slot::font_22));
             const double start = 640 - CallNamed(any, "string_width", "Hold [[PS4_R2]] to move slower").Real() * 0.5 + 50;
-            const auto icon = WhiteSpan(picture, 368);
+            const auto icon = LitSpan(picture, 368, 0, 1280, true);
             game.CheckNear(icon.first, start + CallNamed(any, "string_width", "Hold ").Real(), 1.5, "the R2 icon after Hold");
             game.CheckNear(icon.second - icon.first + 1, h22, 2, "as high as M");
             game.Check(picture.Lit(menu_test::Band{int(start), 360, int(start) + 40, 376}) > 0, "Hold is drawn before it");

@@ -1,7 +1,9 @@
 #pragma once
 // What the text tests share: instances made through the game's own instance_create, their
-// variables and events, runs of frames without the frame clock's wait, and the pieces of a split.
+// variables and events, runs of frames without the frame clock's wait, the pieces of a split and the
+// lit columns of a drawn row.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/instance.h"
@@ -15,9 +17,27 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/game_child.h"
+#include "game/menus/menu_test_kit.h"
 #include "runner/app/frame_tick.h"
 
 namespace texts_test {
+
+constexpr double kWhite = 16777215;
+
+// The first and last columns of row y, from `from` up to `to`, whose pixel is lit (not black) or,
+// `white`, pure white; both -1 when there is none.
+inline std::pair<int, int> LitSpan(const menu_test::Picture& picture, int y, int from, int to, bool white = false)
+{
+    int first = -1, last = -1;
+    for (int x = from; x < to; ++x) {
+        const double pixel = picture.Pixel(x, y);
+        if (white ? pixel == kWhite : pixel != 0) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    }
+    return {first, last};
+}
 
 inline double Var(CInstance* self, int32_t variable) { return Cell_Real(Self_Cell(self, variable)); }
 inline void SetVar(CInstance* self, int32_t variable, double value) { Cell_Set(Self_Cell(self, variable), value); }

@@ -22,7 +22,6 @@ namespace slot = instance_slot;
 namespace obj = game_object;
 namespace var = game_variable;
 
-constexpr double kWhite = 16777215;
 
 bool Made(CInstance* any, int32_t object)
 {
@@ -37,17 +36,6 @@ std::string Tutorial(int32_t number)
 }
 
 // The white pixels of a row: first, last.
-std::pair<int, int> WhiteSpan(const Picture& picture, int y, int width = 1920)
-{
-    int first = -1, last = -1;
-    for (int x = 0; x < width; ++x)
-        if (picture.Pixel(x, y) == kWhite) {
-            if (first < 0) first = x;
-            last = x;
-        }
-    return {first, last};
-}
-
 SDL_Joystick* AttachGamepad(GameChild& game)
 {
     const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
@@ -146,7 +134,7 @@ TEST(TutorialPrompts, KeyIconsShowWhileNoGamepadIsConnected)
             });
         };
         draw(paints);
-        auto keys = WhiteSpan(picture, 275);
+        auto keys = LitSpan(picture, 275, 0, 1920, true);
         game.CheckNear(keys.first, 1920 * 0.5 - 130, 1.5, "the keys start 130 left of the room's middle");
         game.CheckNear(keys.second - keys.first + 1, 4 * h36, 3, "four keys");
         game.CheckEqual(ValueText(Self_Cell(paints, slot::_text)), std::string("\"[[VK_W]][[VK_A]][[VK_S]][[VK_D]]\""),
@@ -161,7 +149,7 @@ TEST(TutorialPrompts, KeyIconsShowWhileNoGamepadIsConnected)
         CInstance* detach = Create(any, obj::obj_tut_detach, 640, 570);
         SetVar(detach, slot::alpha, 1);
         draw(detach);
-        keys = WhiteSpan(picture, 600);
+        keys = LitSpan(picture, 600, 0, 1920, true);
         game.CheckNear(keys.first, 1920 * 0.5 - 130, 1.5, "the arrows start 130 left of the room's middle");
         CallNamed(any, "draw_set_font", Target_Get(obj::obj_languages, slot::font_36));
         const double arrows = 4 * h36 + 3 * CallNamed(any, "string_width", " ").Real();
@@ -178,7 +166,7 @@ TEST(TutorialPrompts, KeyIconsShowWhileNoGamepadIsConnected)
         CallNamed(any, "draw_set_font", Target_Get(obj::obj_languages, slot::font_22));
         const double h22 = CallNamed(any, "string_height", "M").Real();
         const double start = 960 - CallNamed(any, "string_width", "Hold [[PS4_R2]] to move slower").Real() * 0.5 + 50;
-        const auto icon = WhiteSpan(picture, 368);
+        const auto icon = LitSpan(picture, 368, 0, 1920, true);
         game.CheckNear(icon.first, start + CallNamed(any, "string_width", "Hold ").Real(), 1.5, "the icon after Hold");
         game.CheckNear(icon.second - icon.first + 1, h22, 2, "as high as M");
 
@@ -186,9 +174,9 @@ TEST(TutorialPrompts, KeyIconsShowWhileNoGamepadIsConnected)
         AttachGamepad(game);
         game.Check(CallNamed(any, "gamepad_is_connected", 0).True(), "the gamepad is connected");
         draw(paints);
-        game.CheckEqual(WhiteSpan(picture, 275).first, -1, "no keys under the paint prompt");
+        game.CheckEqual(LitSpan(picture, 275, 0, 1920, true).first, -1, "no keys under the paint prompt");
         draw(detach);
-        game.CheckEqual(WhiteSpan(picture, 600).first, -1, "the detach prompt draws no arrows");
+        game.CheckEqual(LitSpan(picture, 600, 0, 1920, true).first, -1, "the detach prompt draws no arrows");
         game.CheckEqual(Var(slower, slot::text_active), 1.0, "the move-slower prompt asked once");
         game.CheckEqual(ValueText(Self_Cell(Create(any, obj::obj_tut_moveSlower, 648, 368), slot::text)),
                         std::string("\"Hold R2 to move slower\""),
@@ -196,7 +184,7 @@ TEST(TutorialPrompts, KeyIconsShowWhileNoGamepadIsConnected)
         DetachGamepads(game);
         game.Check(!CallNamed(any, "gamepad_is_connected", 0).True(), "the gamepad is removed");
         draw(paints);
-        keys = WhiteSpan(picture, 275);
+        keys = LitSpan(picture, 275, 0, 1920, true);
         game.Check(keys.first > 0, "removed: the keys again " + std::to_string(keys.first) + " " +
                                        std::to_string(Global_Real(global::button_layout)));
     });
