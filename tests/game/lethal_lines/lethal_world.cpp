@@ -11,17 +11,11 @@ namespace {
 
 namespace obj = game_object;
 
+// View 0 over the whole room.
 room_world::Place PlaceOf(const Room& room)
 {
-    room_world::Place place;
-    place.room = "room_evil_line";
-    place.width = room.width;
-    place.height = room.height;
-    place.speed = room.speed;
-    place.viewWidth = float(room.width);
-    place.viewHeight = float(room.height);
-    place.controller = room.controller;
-    return place;
+    return {.room = "room_evil_line", .width = room.width, .height = room.height, .speed = room.speed,
+            .viewWidth = float(room.width), .viewHeight = float(room.height), .controller = room.controller};
 }
 
 const enemy_test::Bindings kCreates = {

@@ -15,17 +15,11 @@ namespace obj = game_object;
 namespace oa = obstacle_asset;
 using enemy_test::EventBinding;
 
+// View 0 over the whole room.
 room_world::Place PlaceOf(const Room& room)
 {
-    room_world::Place place;
-    place.room = room.name;
-    place.width = room.width;
-    place.height = room.height;
-    place.speed = room.speed;
-    place.viewWidth = float(room.width);
-    place.viewHeight = float(room.height);
-    place.controller = room.controller;
-    return place;
+    return {.room = room.name, .width = room.width, .height = room.height, .speed = room.speed,
+            .viewWidth = float(room.width), .viewHeight = float(room.height), .controller = room.controller};
 }
 
 #define CREATE(o, name) {o, EventType::Create, 0, ksl_Object_##name##_Create_0}

@@ -563,16 +563,7 @@ TEST(PathEnemy, TheTiltedTwinDrawsItsTurnedSquaresStarContactBlockAndHeadByState
         PathWorld path(60);
         CInstance* enemy = path.world.Make(obj::obj_pathEnemy_30deg_multi, 500, 300);
         for (int frame = 0; frame < 10; ++frame) path.Frame(kTilted, enemy);
-        const double railColour = 1001, bodyColour = 2002, contactColour = 3003;
-        Cell_Set(Global_Cell(global_slot::first_colour + palette::railColor), railColour);
-        Cell_Set(Global_Cell(global_slot::first_colour + palette::player1Color), bodyColour);
-        Cell_Set(Global_Cell(global_slot::first_colour + palette::wallColor), contactColour);
-        SetVar(enemy, slot::dead, c.dead);
-        SetVar(enemy, slot::collision, c.collision);
-        SetVar(enemy, slot::height, 20);
-        SetVar(enemy, slot::grow, 4);
-        SetVar(enemy, slot::grow2, -8);
-        SetVar(enemy, slot::spawnGrow, 12);
+        const auto [railColour, bodyColour, contactColour] = enemy_test::ReadyRiderToDraw(enemy, c.dead, c.collision);
         SetBuiltin(enemy, var::image_alpha, 0.25);
         const double x = enemy->x, y = enemy->y;
         ASSERT_NE(x, 500) << "the head has left the centre";

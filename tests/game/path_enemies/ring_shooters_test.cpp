@@ -649,16 +649,7 @@ TEST(CircleBurstPathEnemy, DrawsRailFrameCountdownContactBlockAndBodyByState)
         MakeSpiral(shooters.world.Make(obj::obj_enemy_multi, 0, 0));
         CInstance* rider = shooters.world.Make(obj::obj_pathEnemy_circleBurst, 500, 300);
         for (int step = 0; step < 12; ++step) shooters.world.Frame();
-        const double railColour = 1001, bodyColour = 2002, contactColour = 3003;
-        Cell_Set(Global_Cell(global_slot::first_colour + palette::railColor), railColour);
-        Cell_Set(Global_Cell(global_slot::first_colour + palette::player1Color), bodyColour);
-        Cell_Set(Global_Cell(global_slot::first_colour + palette::wallColor), contactColour);
-        SetVar(rider, slot::dead, c.dead);
-        SetVar(rider, slot::collision, c.collision);
-        SetVar(rider, slot::height, 20);
-        SetVar(rider, slot::grow, 4);
-        SetVar(rider, slot::grow2, -8);
-        SetVar(rider, slot::spawnGrow, 12);
+        const auto [railColour, bodyColour, contactColour] = enemy_test::ReadyRiderToDraw(rider, c.dead, c.collision);
         const double x = rider->x, y = rider->y;
         ASSERT_NE(y, 300) << "the body has left the centre";
         ASSERT_NE(VarOf(rider, slot::pathClone), VarOf(rider, slot::path));
