@@ -43,13 +43,7 @@ TEST(EditorEndToEnd, AWallPaintedAndSavedInTheEditorIsReadBackByTheEditorAndTheL
         SaveFolder folder("editor_end_to_end");
         CInstance* globals = game_test::EnterIntro(game);
         if (!globals) return;
-        // N for one frame on the title.
-        CallNamed(globals, "keyboard_key_press", 'N');
-        game.RunFrames(1);
-        CallNamed(globals, "keyboard_key_release", 'N');
-        game.RunFrames(1);
-        game.CheckEqual(game.CurrentRoom(), int32_t(game_room::room_level_editor), "N on the title");
-        if (game.CurrentRoom() != game_room::room_level_editor) return;
+        if (!EditorFromTheTitle(game, globals)) return;
         if (game.CountOf(obj::obj_player) == 0) CallNamed(globals, "instance_create", 640, 360, obj::obj_player);
 
         Press(game, kF1);

@@ -100,6 +100,25 @@ void Press(GameChild& game, std::initializer_list<int32_t> keys)
     game.RunFrames(1);
 }
 
+bool EditorFromTheTitle(GameChild& game, CInstance* any)
+{
+    game_test::CallNamed(any, "keyboard_key_press", 'N');
+    game.RunFrames(1);
+    game_test::CallNamed(any, "keyboard_key_release", 'N');
+    game.RunFrames(1);
+    game.CheckEqual(game.CurrentRoom(), int32_t(game_room::room_level_editor), "N on the title");
+    return game.CurrentRoom() == game_room::room_level_editor;
+}
+
+void Click(GameChild& game, double x, double y, int32_t button)
+{
+    PointAt(game, x, y);
+    ButtonDown(button);
+    game.RunFrames(1);
+    ButtonUp(button);
+    game.RunFrames(1);
+}
+
 void PointAt(GameChild& game, double x, double y)
 {
     // The window maps linearly onto view 0: two probes give the scale and offset of each axis.

@@ -43,6 +43,9 @@ private:
 // editor_room_height. Puts the editor globals back to their start values first (layer, group and
 // subgroup 0). False with a failure when the room or its editors are missing.
 bool EnterEditor(game_test::GameChild& game);
+// N held for one frame on the title, as a designer reaches the editor; whether room_level_editor is
+// then the room (a failure when it is not).
+bool EditorFromTheTitle(game_test::GameChild& game, CInstance* any);
 
 // The instances of the editor room.
 struct Editors {
@@ -61,6 +64,8 @@ inline void Press(game_test::GameChild& game, int32_t key) { Press(game, {key});
 void PointAt(game_test::GameChild& game, double x, double y);
 void ButtonDown(int32_t button);
 void ButtonUp(int32_t button);
+// The pointer at the room position, then the button down for one step and up for one.
+void Click(game_test::GameChild& game, double x, double y, int32_t button);
 
 double Var(CInstance* self, int32_t slot);
 void SetVar(CInstance* self, int32_t slot, double value);

@@ -45,15 +45,6 @@ CInstance* EnemyEditor(GameChild& game)
     return enemies;
 }
 
-void Click(GameChild& game, double x, double y, int32_t button)
-{
-    PointAt(game, x, y);
-    ButtonDown(button);
-    game.RunFrames(1);
-    ButtonUp(button);
-    game.RunFrames(1);
-}
-
 // The placed cells of one group, over columns 0-40 and rows 0-23.
 int PlacedIn(CInstance* editor, int k, int g) { return CountTrue(GroupOf(editor, k, g), slot::enemy_active); }
 
@@ -89,12 +80,7 @@ void FromTheTitleToASavedTurret(GameChild& game)
     SaveFolder folder("enemy_editor_end_to_end");
     CInstance* globals = game_test::EnterIntro(game);
     if (!globals) return;
-    CallNamed(globals, "keyboard_key_press", 'N');
-    game.RunFrames(1);
-    CallNamed(globals, "keyboard_key_release", 'N');
-    game.RunFrames(1);
-    game.CheckEqual(game.CurrentRoom(), int32_t(game_room::room_level_editor), "N on the title");
-    if (game.CurrentRoom() != game_room::room_level_editor) return;
+    if (!EditorFromTheTitle(game, globals)) return;
     CInstance* editor = EnemyEditor(game);
     if (!editor) return;
 

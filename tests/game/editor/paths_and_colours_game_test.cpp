@@ -113,11 +113,7 @@ void FromTheTitle(GameChild& game)
     SaveFolder folder("paths_colours_end_to_end");
     CInstance* globals = game_test::EnterIntro(game);
     if (!globals) return;
-    CallNamed(globals, "keyboard_key_press", 'N');
-    game.RunFrames(1);
-    CallNamed(globals, "keyboard_key_release", 'N');
-    game.RunFrames(1);
-    game.CheckEqual(game.CurrentRoom(), int32_t(game_room::room_level_editor), "N on the title");
+    EditorFromTheTitle(game, globals);
     CInstance* colours = game.Find(obj::obj_color_editor);
     CInstance* paths = game.Find(obj::obj_path_editor);
     if (!colours || !paths) return game.Check(false, "the colour and path editors");

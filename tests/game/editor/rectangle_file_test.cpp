@@ -42,15 +42,6 @@ std::string RoomTypesOnly()
     return text;
 }
 
-void Click(GameChild& game, double x, double y, int32_t button)
-{
-    PointAt(game, x, y);
-    ButtonDown(button);
-    game.RunFrames(1);
-    ButtonUp(button);
-    game.RunFrames(1);
-}
-
 TEST(RectangleEditorFile, TheSaveWritesTheWallSectionsInTheLevelFilesLayout)
 {
     ExpectInGameChild([](GameChild& game) {

@@ -43,15 +43,6 @@ const char* const kTriangleFixture =
     "[width tri right active 0,0]\r\n0=\"7\"\r\n[height tri right active 0,0]\r\n0=\"7\"\r\n"
     "[tri90 subgroup 0,0]\r\n0=\"1\"\r\n[tri90 subgroup master 0,0]\r\n0=\"9\"\r\n";
 
-void Click(GameChild& game, double x, double y, int32_t button)
-{
-    PointAt(game, x, y);
-    ButtonDown(button);
-    game.RunFrames(1);
-    ButtonUp(button);
-    game.RunFrames(1);
-}
-
 int Placed(CInstance* editor, int k, int g, int32_t array) { return CountTrue(GroupOf(editor, k, g), array); }
 
 void GeometryKeysAndMouse(GameChild& game)
