@@ -40,11 +40,6 @@ std::vector<EventBinding> PaintPathEvents()
     };
 }
 
-double ElementOf(CInstance* instance, int32_t array, int index)
-{
-    return Cell_ElementReal(Self_Cell(instance, array), Element(index));
-}
-
 // A path made as the wall spawner makes it: at point 0, the points given, spawned.
 CInstance* SpawnedPath(EnemyWorld& world, const std::vector<std::pair<double, double>>& points)
 {
@@ -80,7 +75,7 @@ TEST(PaintPath, LaysOutThenIsPaintedBackFromItsLastPointAndBursts)
     EXPECT_EQ(VarOf(path, slot::length), 8);
     for (int step = 1; step <= 3; ++step) {
         world.Frame();
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(ElementOf(path, slot::draw, k), k < step ? 1 : 0) << "step " << step;
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(world_kit::Element(path, slot::draw, k), k < step ? 1 : 0) << "step " << step;
     }
     const std::vector<double> laid = BlipPitches(world);
     ASSERT_EQ(laid.size(), 3u);
@@ -98,8 +93,8 @@ TEST(PaintPath, LaysOutThenIsPaintedBackFromItsLastPointAndBursts)
     world.builtins.clear();
     world.Frame();
     EXPECT_EQ(VarOf(path, slot::active_num), 2);
-    EXPECT_EQ(ElementOf(path, slot::active, 2), 0);
-    EXPECT_EQ(ElementOf(path, slot::active, 1), 1);
+    EXPECT_EQ(world_kit::Element(path, slot::active, 2), 0);
+    EXPECT_EQ(world_kit::Element(path, slot::active, 1), 1);
     world.Frame();
     EXPECT_EQ(VarOf(path, slot::active_num), 1);
     head->x = 100;
@@ -176,7 +171,7 @@ TEST(PaintTouch, PaintsThePointOnEveryCallWithin64Pixels)
         Cell_SetElement(Self_Cell(caller, slot::qm), Element(2), c.pointY);
         Cell_SetElement(Self_Cell(caller, slot::painted), Element(2), 0.0);
         for (int call = 0; call < 2; ++call) enemy_test::RunScript(ksl_Script_three_minds_player_collision, caller);
-        EXPECT_EQ(ElementOf(caller, slot::painted, 2), c.paints ? 1 : 0);
+        EXPECT_EQ(world_kit::Element(caller, slot::painted, 2), c.paints ? 1 : 0);
         const auto flashes = world.Instances(obj::obj_flashCircle);
         ASSERT_EQ(flashes.size(), c.paints ? 2u : 0u) << "a flash on every call";
         for (CInstance* flash : flashes) {

@@ -31,11 +31,6 @@ using turret_test::TurretWorld;
 const std::vector<int32_t> kFamily = {asset::obj_fullcircle_multi, asset::obj_fullcircle_unpaint_multi,
                                       asset::obj_seashell, asset::obj_bigshell};
 
-double ElementOf(CInstance* instance, int32_t array, int index)
-{
-    return Cell_ElementReal(Self_Cell(instance, array), Element(index));
-}
-
 TEST(FullCircleTurret, WakesBelow400AndChargesFor408StepsAt120)
 {
     struct Case {
@@ -240,10 +235,10 @@ TEST(SeashellTurret, SpiralOf30AndAVolleyOf29)
     const double length[] = {500, 500, 500.0 * 29 / 30};
     for (int i = 0; i < 3; ++i) {
         const double angle = (90 + 12 * i) * M_PI / 180;
-        EXPECT_NEAR(ElementOf(shell, slot::xx, i), 500 + length[i] * std::cos(angle), 1e-3) << i;
-        EXPECT_NEAR(ElementOf(shell, slot::qm, i), 500 - length[i] * std::sin(angle), 1e-3) << i;
+        EXPECT_NEAR(world_kit::Element(shell, slot::xx, i), 500 + length[i] * std::cos(angle), 1e-3) << i;
+        EXPECT_NEAR(world_kit::Element(shell, slot::qm, i), 500 - length[i] * std::sin(angle), 1e-3) << i;
     }
-    EXPECT_NEAR(std::hypot(ElementOf(shell, slot::xx, 29) - 500, ElementOf(shell, slot::qm, 29) - 500), 500.0 / 15,
+    EXPECT_NEAR(std::hypot(world_kit::Element(shell, slot::xx, 29) - 500, world_kit::Element(shell, slot::qm, 29) - 500), 500.0 / 15,
                 1e-3);
     world.Frames(119);
     // The body is still in range at the release: the next volley starts in the same frame, aimed
@@ -253,7 +248,7 @@ TEST(SeashellTurret, SpiralOf30AndAVolleyOf29)
     world.Frame();
     EXPECT_EQ(VarOf(shell, slot::fire), 1);
     EXPECT_EQ(shell->direction, 0.0f);
-    EXPECT_NEAR(ElementOf(shell, slot::xx, 0), 1000, 1e-3);
+    EXPECT_NEAR(world_kit::Element(shell, slot::xx, 0), 1000, 1e-3);
     const auto shots = ScriptCallsTo(ksl_Script_projectile_spawn);
     ASSERT_EQ(shots.size(), 29u);
     for (const auto& shot : shots) EXPECT_EQ(shot[2], 1);
@@ -335,10 +330,10 @@ TEST(BigShellTurret, WaitsHalfASecondAndReleases120TicksAtRisingSpeeds)
     EXPECT_EQ(VarOf(flash, slot::size), 500);
     EXPECT_EQ(VarOf(flash, slot::outline), 1);
     for (int i = 0; i < 60; ++i) {
-        EXPECT_NEAR(ElementOf(shell, slot::xx, i), ElementOf(shell, slot::xx, i + 60), 1e-3) << i;
-        EXPECT_NEAR(ElementOf(shell, slot::qm2, i), ElementOf(shell, slot::qm2, i + 60), 1e-3) << i;
+        EXPECT_NEAR(world_kit::Element(shell, slot::xx, i), world_kit::Element(shell, slot::xx, i + 60), 1e-3) << i;
+        EXPECT_NEAR(world_kit::Element(shell, slot::qm2, i), world_kit::Element(shell, slot::qm2, i + 60), 1e-3) << i;
     }
-    EXPECT_NEAR(ElementOf(shell, slot::xx, 0), 1000, 1e-3) << "tick 0 along the aim";
+    EXPECT_NEAR(world_kit::Element(shell, slot::xx, 0), 1000, 1e-3) << "tick 0 along the aim";
     world.Frames(120);
     const auto shots = ScriptCallsTo(ksl_Script_projectile_spawn);
     ASSERT_EQ(shots.size(), 120u);
@@ -394,14 +389,14 @@ TEST(BigShellTurret, ItsGlidingToneAndItsBodyCrossAndTicks)
         expected.push_back({"draw_line", {x + 48 * std::cos(a), y - 48 * std::sin(a), x + 48 * std::cos(b), y - 48 * std::sin(b)}});
     }
     const auto tick = [&](int i) {
-        return BuiltinCall{"draw_line", {ElementOf(shell, slot::xx2, i), ElementOf(shell, slot::qm2, i), ElementOf(shell, slot::xx, i),
-                                         ElementOf(shell, slot::qm, i)}};
+        return BuiltinCall{"draw_line", {world_kit::Element(shell, slot::xx2, i), world_kit::Element(shell, slot::qm2, i), world_kit::Element(shell, slot::xx, i),
+                                         world_kit::Element(shell, slot::qm, i)}};
     };
     expected.push_back({"draw_set_alpha", {VarOf(shell, slot::fire_alpha)}});
     for (int i = 0; i < 60; ++i) expected.push_back(tick(i));
     expected.push_back({"draw_set_alpha", {1}});
     for (int i = 0; i < 60; ++i)
-        if (ElementOf(shell, slot::drawn, i) == 1) expected.push_back(tick(i));
+        if (world_kit::Element(shell, slot::drawn, i) == 1) expected.push_back(tick(i));
     expected.push_back({"draw_set_colour", {255}});
     BuiltinCall next = tick(int(num));
     next.function = "draw_line_width";

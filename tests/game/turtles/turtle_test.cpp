@@ -26,11 +26,8 @@ using enemy_test::SetBuiltin;
 using enemy_test::SetVar;
 using enemy_test::VarOf;
 using turtle_test::TurtleWorld;
+using world_kit::Element;
 
-double Element(CInstance* instance, int32_t slot, int index)
-{
-    return Cell_ElementReal(Self_Cell(instance, slot), ::Element(index));
-}
 void SetElement(CInstance* instance, int32_t slot, int index, double value)
 {
     Cell_SetElement(Self_Cell(instance, slot), ::Element(index), value);
