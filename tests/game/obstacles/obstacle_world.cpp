@@ -22,92 +22,54 @@ room_world::Place PlaceOf(const Room& room)
             .viewWidth = float(room.width), .viewHeight = float(room.height), .controller = room.controller};
 }
 
-#define CREATE(o, name) {o, EventType::Create, 0, ksl_Object_##name##_Create_0}
-#define ALARM(o, name, n) {o, EventType::Alarm, n, ksl_Object_##name##_Alarm_##n}
-#define STEP(o, name) {o, EventType::Step, 0, ksl_Object_##name##_Step_0}
+#define CREATE(ns, name) {ns::name, EventType::Create, 0, ksl_Object_##name##_Create_0}
+#define ALARM(ns, name, n) {ns::name, EventType::Alarm, n, ksl_Object_##name##_Alarm_##n}
+#define STEP(ns, name) {ns::name, EventType::Step, 0, ksl_Object_##name##_Step_0}
+// An object's create, its alarms 0 to 2 (or alarm 0, or none) and its step.
+#define THREE_ALARMS(ns, name) \
+    CREATE(ns, name), ALARM(ns, name, 0), ALARM(ns, name, 1), ALARM(ns, name, 2), STEP(ns, name)
+#define ONE_ALARM(ns, name) CREATE(ns, name), ALARM(ns, name, 0), STEP(ns, name)
+#define NO_ALARM(ns, name) CREATE(ns, name), STEP(ns, name)
 
 const std::vector<EventBinding> kEvents = {
-    CREATE(oa::obj_obst_rot_circle_gelshape, obj_obst_rot_circle_gelshape),
-    ALARM(oa::obj_obst_rot_circle_gelshape, obj_obst_rot_circle_gelshape, 0),
-    ALARM(oa::obj_obst_rot_circle_gelshape, obj_obst_rot_circle_gelshape, 1),
-    ALARM(oa::obj_obst_rot_circle_gelshape, obj_obst_rot_circle_gelshape, 2),
-    STEP(oa::obj_obst_rot_circle_gelshape, obj_obst_rot_circle_gelshape),
-    CREATE(oa::obj_obst_rot_circle_hardbody, obj_obst_rot_circle_hardbody),
-    ALARM(oa::obj_obst_rot_circle_hardbody, obj_obst_rot_circle_hardbody, 0),
-    STEP(oa::obj_obst_rot_circle_hardbody, obj_obst_rot_circle_hardbody),
-    CREATE(oa::obj_obst_rotcirc_slow_gelshape, obj_obst_rotcirc_slow_gelshape),
-    ALARM(oa::obj_obst_rotcirc_slow_gelshape, obj_obst_rotcirc_slow_gelshape, 0),
-    ALARM(oa::obj_obst_rotcirc_slow_gelshape, obj_obst_rotcirc_slow_gelshape, 1),
-    ALARM(oa::obj_obst_rotcirc_slow_gelshape, obj_obst_rotcirc_slow_gelshape, 2),
-    STEP(oa::obj_obst_rotcirc_slow_gelshape, obj_obst_rotcirc_slow_gelshape),
-    CREATE(oa::obj_obst_rotcirc_slow_hardbody, obj_obst_rotcirc_slow_hardbody),
-    ALARM(oa::obj_obst_rotcirc_slow_hardbody, obj_obst_rotcirc_slow_hardbody, 0),
-    STEP(oa::obj_obst_rotcirc_slow_hardbody, obj_obst_rotcirc_slow_hardbody),
-    CREATE(oa::obj_small_lethal_circ, obj_small_lethal_circ),
-    ALARM(oa::obj_small_lethal_circ, obj_small_lethal_circ, 0),
-    STEP(oa::obj_small_lethal_circ, obj_small_lethal_circ),
-    CREATE(oa::obj_small_lethal_circ_ngp, obj_small_lethal_circ_ngp),
-    ALARM(oa::obj_small_lethal_circ_ngp, obj_small_lethal_circ_ngp, 0),
-    STEP(oa::obj_small_lethal_circ_ngp, obj_small_lethal_circ_ngp),
-    CREATE(oa::obj_large_lethal_circ, obj_large_lethal_circ),
-    ALARM(oa::obj_large_lethal_circ, obj_large_lethal_circ, 0),
-    ALARM(oa::obj_large_lethal_circ, obj_large_lethal_circ, 1),
-    ALARM(oa::obj_large_lethal_circ, obj_large_lethal_circ, 2),
-    STEP(oa::obj_large_lethal_circ, obj_large_lethal_circ),
-    CREATE(oa::obj_large_lethal_circ_ngp, obj_large_lethal_circ_ngp),
-    ALARM(oa::obj_large_lethal_circ_ngp, obj_large_lethal_circ_ngp, 0),
-    ALARM(oa::obj_large_lethal_circ_ngp, obj_large_lethal_circ_ngp, 1),
-    ALARM(oa::obj_large_lethal_circ_ngp, obj_large_lethal_circ_ngp, 2),
-    STEP(oa::obj_large_lethal_circ_ngp, obj_large_lethal_circ_ngp),
-    CREATE(obj::obj_obst_cross_540, obj_obst_cross_540),
-    ALARM(obj::obj_obst_cross_540, obj_obst_cross_540, 1),
-    STEP(obj::obj_obst_cross_540, obj_obst_cross_540),
-    CREATE(obj::obj_obst_cross_540_clockwise, obj_obst_cross_540_clockwise),
-    ALARM(obj::obj_obst_cross_540_clockwise, obj_obst_cross_540_clockwise, 1),
-    STEP(obj::obj_obst_cross_540_clockwise, obj_obst_cross_540_clockwise),
-    CREATE(oa::obj_lethal_cross1, obj_lethal_cross1),
-    STEP(oa::obj_lethal_cross1, obj_lethal_cross1),
-    CREATE(oa::obj_lethal_cross2, obj_lethal_cross2),
-    STEP(oa::obj_lethal_cross2, obj_lethal_cross2),
-    CREATE(oa::obj_obst_hard_rotater, obj_obst_hard_rotater),
-    STEP(oa::obj_obst_hard_rotater, obj_obst_hard_rotater),
-    CREATE(oa::obj_obst_soft_rotater, obj_obst_soft_rotater),
-    STEP(oa::obj_obst_soft_rotater, obj_obst_soft_rotater),
-    CREATE(obj::obj_lethal_circle, obj_lethal_circle),
-    ALARM(obj::obj_lethal_circle, obj_lethal_circle, 0),
-    STEP(obj::obj_lethal_circle, obj_lethal_circle),
-    CREATE(oa::obj_lethal_circle_304, obj_lethal_circle_304),
-    ALARM(oa::obj_lethal_circle_304, obj_lethal_circle_304, 0),
-    STEP(oa::obj_lethal_circle_304, obj_lethal_circle_304),
-    CREATE(oa::obj_lethal_circle_avg, obj_lethal_circle_avg),
-    ALARM(oa::obj_lethal_circle_avg, obj_lethal_circle_avg, 0),
-    STEP(oa::obj_lethal_circle_avg, obj_lethal_circle_avg),
-    CREATE(oa::obj_lethal_boundary, obj_lethal_boundary),
-    STEP(oa::obj_lethal_boundary, obj_lethal_boundary),
-    CREATE(oa::obj_lethal_circle_seeker, obj_lethal_circle_seeker),
-    STEP(oa::obj_lethal_circle_seeker, obj_lethal_circle_seeker),
-    CREATE(oa::obj_lethal_seeker_slow, obj_lethal_seeker_slow),
-    STEP(oa::obj_lethal_seeker_slow, obj_lethal_seeker_slow),
-    CREATE(oa::obj_lethal_circle_seeker_line, obj_lethal_circle_seeker_line),
-    STEP(oa::obj_lethal_circle_seeker_line, obj_lethal_circle_seeker_line),
-    CREATE(oa::obj_circ_follows_soft, obj_circ_follows_soft),
-    STEP(oa::obj_circ_follows_soft, obj_circ_follows_soft),
-    CREATE(oa::obj_circ_follows_soft180, obj_circ_follows_soft180),
-    STEP(oa::obj_circ_follows_soft180, obj_circ_follows_soft180),
-    CREATE(oa::obj_obst_circ_straight, obj_obst_circ_straight),
-    ALARM(oa::obj_obst_circ_straight, obj_obst_circ_straight, 0),
-    ALARM(oa::obj_obst_circ_straight, obj_obst_circ_straight, 1),
-    STEP(oa::obj_obst_circ_straight, obj_obst_circ_straight),
-    CREATE(oa::obj_bouncing_circ, obj_bouncing_circ),
-    STEP(oa::obj_bouncing_circ, obj_bouncing_circ),
-    CREATE(oa::obj_grow_square_topleft, obj_grow_square_topleft),
-    CREATE(obj::obj_destroy_obstacles, obj_destroy_obstacles),
-    CREATE(obj::obj_flashWall, obj_flashWall),
+    THREE_ALARMS(oa, obj_obst_rot_circle_gelshape),
+    ONE_ALARM(oa, obj_obst_rot_circle_hardbody),
+    THREE_ALARMS(oa, obj_obst_rotcirc_slow_gelshape),
+    ONE_ALARM(oa, obj_obst_rotcirc_slow_hardbody),
+    ONE_ALARM(oa, obj_small_lethal_circ),
+    ONE_ALARM(oa, obj_small_lethal_circ_ngp),
+    THREE_ALARMS(oa, obj_large_lethal_circ),
+    THREE_ALARMS(oa, obj_large_lethal_circ_ngp),
+    CREATE(obj, obj_obst_cross_540), ALARM(obj, obj_obst_cross_540, 1), STEP(obj, obj_obst_cross_540),
+    CREATE(obj, obj_obst_cross_540_clockwise), ALARM(obj, obj_obst_cross_540_clockwise, 1),
+    STEP(obj, obj_obst_cross_540_clockwise),
+    NO_ALARM(oa, obj_lethal_cross1),
+    NO_ALARM(oa, obj_lethal_cross2),
+    NO_ALARM(oa, obj_obst_hard_rotater),
+    NO_ALARM(oa, obj_obst_soft_rotater),
+    ONE_ALARM(obj, obj_lethal_circle),
+    ONE_ALARM(oa, obj_lethal_circle_304),
+    ONE_ALARM(oa, obj_lethal_circle_avg),
+    NO_ALARM(oa, obj_lethal_boundary),
+    NO_ALARM(oa, obj_lethal_circle_seeker),
+    NO_ALARM(oa, obj_lethal_seeker_slow),
+    NO_ALARM(oa, obj_lethal_circle_seeker_line),
+    NO_ALARM(oa, obj_circ_follows_soft),
+    NO_ALARM(oa, obj_circ_follows_soft180),
+    CREATE(oa, obj_obst_circ_straight), ALARM(oa, obj_obst_circ_straight, 0), ALARM(oa, obj_obst_circ_straight, 1),
+    STEP(oa, obj_obst_circ_straight),
+    NO_ALARM(oa, obj_bouncing_circ),
+    CREATE(oa, obj_grow_square_topleft),
+    CREATE(obj, obj_destroy_obstacles),
+    CREATE(obj, obj_flashWall),
 };
 
 #undef CREATE
 #undef ALARM
 #undef STEP
+#undef THREE_ALARMS
+#undef ONE_ALARM
+#undef NO_ALARM
 
 const std::vector<std::pair<int32_t, int32_t>> kParents = {
     {oa::obj_circ_follows_soft, obj::obj_obstacle_parent},
