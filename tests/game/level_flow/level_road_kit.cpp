@@ -13,6 +13,7 @@
 #include "game/foundation/instance_slots.h"
 #include "game/level_reader/level_text.h"
 #include "io/save_area.h"
+#include "runner/rooms/rooms_state.h"
 
 namespace level_road {
 
@@ -142,6 +143,9 @@ std::vector<std::string> ScriptCallLog::Of(std::initializer_list<std::pair<GameS
         }
     return lines;
 }
+
+PretendRoom::PretendRoom(int32_t room) : m_room(RoomsState_Get().currentRoomIndex) { RoomsState_Get().currentRoomIndex = room; }
+PretendRoom::~PretendRoom() { RoomsState_Get().currentRoomIndex = m_room; }
 
 int ScriptCallLog::CountOf(GameScriptEntry script) const
 {

@@ -74,6 +74,19 @@ private:
     BuiltinVariableGetter m_getter;
 };
 
+// While it lives, the code takes itself to be in `room` (the current room's index); the index it
+// found comes back when it goes.
+class PretendRoom {
+public:
+    explicit PretendRoom(int32_t room);
+    ~PretendRoom();
+    PretendRoom(const PretendRoom&) = delete;
+    PretendRoom& operator=(const PretendRoom&) = delete;
+
+private:
+    int32_t m_room;
+};
+
 // The lines joined with "; ".
 std::string Joined(const std::vector<std::string>& lines);
 // The instance of the object that `caller` makes at (x, y) with instance_create, as the room's

@@ -19,6 +19,7 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/game_child.h"
+#include "game/level_flow/level_road_kit.h"
 #include "runner/instances/instance_commands.h"
 #include "core/game_state.h"
 #include "runner/rooms/room.h"
@@ -56,15 +57,7 @@ private:
     int32_t m_first;
 };
 
-// The code takes itself to be in `room` while this lives.
-class PretendRoom {
-public:
-    explicit PretendRoom(int32_t room) : m_room(RoomsState_Get().currentRoomIndex) { RoomsState_Get().currentRoomIndex = room; }
-    ~PretendRoom() { RoomsState_Get().currentRoomIndex = m_room; }
-
-private:
-    int32_t m_room;
-};
+using level_road::PretendRoom;
 
 using world_kit::RunScript;
 

@@ -15,9 +15,9 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/game_child.h"
+#include "game/level_flow/level_road_kit.h"
 #include "game/menus/menu_test_kit.h"
 #include "runner/instances/instance_commands.h"
-#include "runner/rooms/rooms_state.h"
 #include "game/foundation/palette_colours.h"
 
 namespace {
@@ -69,15 +69,7 @@ bool InColumn(const menu_test::Picture& picture, int x, int top, int bottom, dou
     return false;
 }
 
-// The code takes itself to be in `room` while this lives.
-class PretendRoom {
-public:
-    explicit PretendRoom(int32_t room) : m_room(RoomsState_Get().currentRoomIndex) { RoomsState_Get().currentRoomIndex = room; }
-    ~PretendRoom() { RoomsState_Get().currentRoomIndex = m_room; }
-
-private:
-    int32_t m_room;
-};
+using level_road::PretendRoom;
 
 // The outline's order, the hidden attached second body and the rooster scene's subtraction.
 void OutlineHiddenAndSubtracted(GameChild& game, CInstance* any, menu_test::Picture& picture)

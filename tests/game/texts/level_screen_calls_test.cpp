@@ -10,9 +10,9 @@
 
 #include "core/builtin_registry.h"
 #include "core/error_report.h"
+#include "game/level_flow/level_road_kit.h"
 #include "game/texts/texts_test_kit.h"
 #include "runner/instances/instance_commands.h"
-#include "runner/rooms/rooms_state.h"
 
 namespace {
 
@@ -113,16 +113,7 @@ std::string BlendModes(CInstance* self)
     return Joined(modes);
 }
 
-class PretendRoom {
-public:
-    explicit PretendRoom(int32_t room) : m_room(RoomsState_Get().currentRoomIndex) { RoomsState_Get().currentRoomIndex = room; }
-    ~PretendRoom() { RoomsState_Get().currentRoomIndex = m_room; }
-    PretendRoom(const PretendRoom&) = delete;
-    PretendRoom& operator=(const PretendRoom&) = delete;
-
-private:
-    int32_t m_room;
-};
+using level_road::PretendRoom;
 
 CInstance* StandInLevelController(CInstance* any)
 {
