@@ -2,9 +2,9 @@
 // Stands in for named built-ins while it lives: each call is recorded (its name and its arguments as
 // reals, NaN for a non-number), in `calls` or in the record it is given (a world's own, shared with
 // the world's other recorded calls), and answers `answer`(name, arguments), 0 without one; the
-// handlers it found come back when it goes. For the drawing calls of a Draw event, and for the built-ins whose
-// answers a check chooses (random numbers, pad buttons, place_meeting). A spy may live inside
-// another's life (at most six at once), the inner one taking the names they share.
+// handlers it found come back when it goes. For the drawing calls of a Draw event, and for the
+// built-ins whose answers a check chooses (random numbers, pad buttons, place_meeting). A spy may
+// live inside another's life (at most six at once), the inner one taking the names they share.
 #include <functional>
 #include <string>
 #include <vector>
