@@ -1264,16 +1264,15 @@ public:
         }
         a.PopV(-7, local);
     }
-    // Runs code of kLocals locals twice, with the loop's forms or every instruction through its
+    // Runs code of `locals` locals twice, with the loop's forms or every instruction through its
     // handler: the second run's value as DescribeResult (or ArrayText) gives it, its reports,
     // whether `form` was chosen, and the blocks it did not give back.
-    GroupedRun RunTwice(const Asm& a, bool oneByOne, uint8_t form, uint64_t& blocksLeft)
+    GroupedRun RunTwice(const Asm& a, bool oneByOne, uint8_t form, uint64_t& blocksLeft, int32_t locals)
     {
         BeginAnotherPass();   // a pass for each run: an error ends the game
         errors.Clear();
-        constexpr int32_t kLocals = 5;
         GroupedRun outcome;
-        CCode code(Add(a, kLocals), 0);
+        CCode code(Add(a, locals), 0);
         if (oneByOne)
             UseHandlersOnly(*code.bytecode);
         uint64_t blocksBefore = 0;
@@ -1295,15 +1294,15 @@ public:
     }
     // Every case against ExpectAsOneByOne, each run giving back every block it takes.
     template <typename Cases, typename Build, typename FormOf>
-    void ExpectEveryCaseTwiceAsOneByOne(const Cases& cases, Build build, FormOf formOf)
+    void ExpectEveryCaseTwiceAsOneByOne(const Cases& cases, Build build, FormOf formOf, int32_t locals = 5)
     {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             Asm a;
             build(a, c);
             uint64_t groupedBlocks = 0, oneByOneBlocks = 0;
-            const GroupedRun grouped = RunTwice(a, false, formOf(c), groupedBlocks);
-            const GroupedRun oneByOne = RunTwice(a, true, formOf(c), oneByOneBlocks);
+            const GroupedRun grouped = RunTwice(a, false, formOf(c), groupedBlocks, locals);
+            const GroupedRun oneByOne = RunTwice(a, true, formOf(c), oneByOneBlocks, locals);
             const std::string expected = c.expected ? c.expected : "";
             ExpectAsOneByOne(grouped, oneByOne, c.error, c.expected ? &expected : nullptr);
             EXPECT_EQ(groupedBlocks, 0u) << "every block is given back";
@@ -1725,4 +1724,85 @@ TEST_F(VMLocalGroupTest, TwoLocalsComparedAndBranchedOnAreWhatTheInstructionsOne
         return c.shape == Shape::Compare ? VMForm::LocalsCompareBranch : VMForm::BranchToLocalsCompare;
     };
     ExpectEveryCaseTwiceAsOneByOne(cases, build, formOf);
+}
+
+// An insertion pass over a local array by a gap, as a shell sort's inner loops write it: while
+// j >= gap and a[j - gap] > v, a[j] = a[j - gap] and j -= gap; then a[j] = v. The element compared
+// is the one the loop's group then copies. Each case runs with the loop's forms and with every
+// instruction through its handler: the same array, the same reports, every block given back, and
+// the compare-then-copy group chosen.
+TEST_F(VMLocalGroupTest, AnInsertionPassOverALocalArrayIsWhatTheInstructionsOneByOneGive)
+{
+    constexpr int32_t kValue = 100003;   // local slot 3: v
+    constexpr int32_t kJ = 100004;       // local slot 4: j
+    constexpr double kText = -1e300;     // stands for a text element
+    constexpr double kInt64 = -2e300;    // stands for an int64 element
+    struct Case {
+        const char* name;
+        std::vector<double> values;
+        double gap;
+        bool shared;         // the array made by a second local (kShared), which owns it
+        bool returnShared;   // the second local's array is the result
+        const char* expected;
+        const char* error;
+    };
+    const double nan = std::nan("");
+    const std::vector<Case> cases = {
+        {"descending reals by one", {5, 4.5, 3, 2, 1, 0.5, -1}, 1, false, false, "[-1 0.5 1 2 3 4.5 5]", nullptr},
+        {"mixed reals by three", {9, 1, 8, 2, 7, 3, 6, 4, 5, 0}, 3, false, false, "[0 1 3 2 4 5 6 7 8 9]", nullptr},
+        {"equal reals keep their places", {2, 1, 2 + 1e-12, 1}, 1, false, false, "[1 1 2 2.0000000000010001]", nullptr},
+        {"a NaN among reals", {3, nan, 1, 2}, 1, false, false, nullptr, nullptr},
+        {"a text among reals", {3, kText, 1, 2}, 1, false, false, nullptr, nullptr},
+        {"an int64 among reals", {3, 2, kInt64, 1}, 1, false, false, nullptr, nullptr},
+        {"a shared array sorts its own copy", {3, 2, 1}, 1, true, false, "[1 2 3]", nullptr},
+        {"a shared array leaves the other holder's as it was", {3, 2, 1}, 1, true, true, "[3 2 1]", nullptr},
+    };
+    constexpr int32_t kShared = 100005;   // local slot 5: a second holder of the array
+    constexpr int32_t kLocals = 6;
+    const uint32_t text = String("t");
+    const auto build = [&](Asm& a, const Case& c) {
+        for (size_t k = 0; k < c.values.size(); ++k) {
+            const double value = c.values[k];
+            if (value == kText)
+                a.PushS(text).Conv(VMType::String, VMType::Variable);
+            else if (value == kInt64)
+                a.PushL(7).Conv(VMType::Long, VMType::Variable);
+            else
+                a.PushD(value).Conv(VMType::Double, VMType::Variable);
+            a.PushD(static_cast<double>(k)).Conv(VMType::Double, VMType::Variable).Conv(VMType::Variable, VMType::Int);
+            a.PopV(-7, c.shared ? kShared : kLeft, VMType::Variable, kElement);
+        }
+        // Shared: the array the second local made and owns, which the sorted local only holds.
+        if (c.shared)
+            a.PushLocal(kShared).PopV(-7, kLeft);
+        StoreReal(a, kRight, c.gap);           // gap
+        a.PushLocal(kRight).PopV(-7, kOut);   // i = gap
+        const auto computedElement = [&a] {
+            a.PushLocal(kJ).PushLocal(kRight).Op(VMOp::Sub, VMType::Variable, VMType::Variable);
+            a.Conv(VMType::Variable, VMType::Int).PushV(-7, kLeft, kElement);
+        };
+        const int32_t pass = a.Here();
+        a.PushLocal(kOut).PushShort(static_cast<int16_t>(c.values.size())).Set(VMType::Int, VMType::Variable, VMCompare::Less);
+        const int32_t done = a.BranchLater(VMOp::BranchFalse);
+        a.PushLocal(kOut).Conv(VMType::Variable, VMType::Int).PushV(-7, kLeft, kElement).PopV(-7, kValue);
+        a.PushLocal(kOut).PopV(-7, kJ);
+        const int32_t inner = a.Here();
+        a.PushLocal(kJ).PushLocal(kRight).Set(VMType::Variable, VMType::Variable, VMCompare::GreaterEqual);
+        const int32_t place1 = a.BranchLater(VMOp::BranchFalse);
+        computedElement();
+        a.PushLocal(kValue).Set(VMType::Variable, VMType::Variable, VMCompare::Greater);
+        const int32_t place2 = a.BranchLater(VMOp::BranchFalse);
+        computedElement();
+        a.PushLocal(kJ).Conv(VMType::Variable, VMType::Int).PopV(-7, kLeft, VMType::Variable, kElement);
+        a.PushLocal(kJ).PushLocal(kRight).Op(VMOp::Sub, VMType::Variable, VMType::Variable).PopV(-7, kJ);
+        a.Branch(VMOp::Branch, inner);
+        a.Patch(place1, a.Here());
+        a.Patch(place2, a.Here());
+        a.PushLocal(kValue).PushLocal(kJ).Conv(VMType::Variable, VMType::Int).PopV(-7, kLeft, VMType::Variable, kElement);
+        a.PushLocal(kOut).PushShort(1).Op(VMOp::Add, VMType::Int, VMType::Variable).PopV(-7, kOut);
+        a.Branch(VMOp::Branch, pass);
+        a.Patch(done, a.Here());
+        a.PushLocal(c.returnShared ? kShared : kLeft).Ret();
+    };
+    ExpectEveryCaseTwiceAsOneByOne(cases, build, [](const Case&) { return VMForm::ComputedIndexCompareThenCopy; }, kLocals);
 }

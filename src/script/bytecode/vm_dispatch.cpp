@@ -1266,6 +1266,17 @@ uint8_t LentRunForm(uint8_t plain, int32_t pushes, const VMDecodedInstruction& n
 
 }  // namespace
 
+// Whether the ComputedIndexElement groups at `a` and `b` read the same element: the same five
+// instructions, operands and all.
+bool SameComputedIndex(const VMDecodedInstruction* a, const VMDecodedInstruction* b)
+{
+    constexpr int32_t kIndexInstructions = 5;
+    for (int32_t k = 0; k < kIndexInstructions; ++k)
+        if (a[k].single != b[k].single || a[k].word != b[k].word || a[k].detail != b[k].detail)
+            return false;
+    return true;
+}
+
 void VM_SelectForms(VMBuffer& buffer)
 {
     for (int32_t i = 0; i < buffer.instructionCount; ++i) SelectForm(buffer, buffer.instructions[i]);
@@ -1318,6 +1329,15 @@ void VM_SelectForms(VMBuffer& buffer)
             first.form = LentRunForm(first.form, pushes, buffer.instructions[i + pushes]);
         }
     }
+    // A compare of a computed element whose way on is the copy of that element (the group spans
+    // eight instructions; the end entry follows the last at worst).
+    constexpr int32_t kCompareGroup = 8;
+    for (int32_t i = 0; i + kCompareGroup < buffer.instructionCount; ++i) {
+        VMDecodedInstruction* const group = buffer.instructions + i;
+        if (group->form == VMForm::ComputedIndexCompareBranch && group[kCompareGroup].form == VMForm::ComputedIndexElementCopy &&
+            SameComputedIndex(group, group + kCompareGroup))
+            group->form = VMForm::ComputedIndexCompareThenCopy;
+    }
     for (int32_t i = 0; i < buffer.instructionCount; ++i) {
         VMDecodedInstruction& instruction = buffer.instructions[i];
         if (instruction.single != VMForm::Branch || instruction.detail >= buffer.instructionCount)
@@ -1356,7 +1376,7 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&stackLocalsArithmeticStore, &&lentCall3, &&lentCallDropped3, &&lentCallDropped4, &&lentThenCall3,
         &&localsIntArithmeticStore, &&localsDoubleArithmeticStore, &&localIntThenLocalStore,
         &&localDoubleThenLocalStore, &&elementByLocalToLocal, &&localToLocal, &&localToElementByLocal,
-        &&localsCompareBranch, &&branchToLocalsCompare};
+        &&localsCompareBranch, &&branchToLocalsCompare, &&computedIndexCompareThenCopy};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -2474,6 +2494,38 @@ branchedLocalsCompareJumps:
     VM_BRANCH_TAKEN();
 branchedLocalsCompareGoesOn:
     VM_NEXT();
+}
+
+    // As computedIndexCompareBranch; where it goes on, the element compared, a real, is copied as
+    // the copy group after the branch copies it, without finding it again. A copy that group would
+    // not make at once is left to it.
+computedIndexCompareThenCopy: {
+    double right;
+    if (!VM_BRANCH_INLINE()) VM_SINGLE();
+    const ScriptValue* const element = ComputedIndexElementAt(ip, cache);
+    if (!element || element->kindWord != ValueKind::Real || !cache.PeekVariable(ip[5], right)) VM_SINGLE();
+    ++interpreter.branchCount;
+    const double d = element->real - right;
+    const double epsilon = CoreSettings_Get().mathEpsilon;
+    ip += 7;
+    VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, thenCopyJumps, thenCopyGoesOn);
+thenCopyJumps:
+    VM_BRANCH_TAKEN();
+thenCopyGoesOn: {
+    ++ip;
+    const ScriptValue value = *element;
+    const ScriptValue* const index = cache.Local(ip[5].detail);
+    ScriptValue* const written = index && index->kindWord == ValueKind::Real
+                                     ? WritableLocalElement(cache.Local(ip[7].detail), Real_TruncateToInt32(index->real))
+                                     : nullptr;
+    if (!written) {
+        inlineRun = ip - 1;
+        goto* kForms[ip->form];
+    }
+    std::memcpy(static_cast<void*>(written), &value, sizeof(ScriptValue));
+    ip += 7;
+    VM_NEXT();
+}
 }
 
     // A plain local over the element writeElementByLocal writes.

@@ -188,7 +188,11 @@ constexpr uint8_t LocalToElementByLocal = 84;
 // on is that one: the locals read from the frame at once.
 constexpr uint8_t LocalsCompareBranch = 85;
 constexpr uint8_t BranchToLocalsCompare = 86;
-constexpr uint8_t Count = 87;
+// ComputedIndexCompareBranch whose branch, where it goes on, reaches a ComputedIndexElementCopy of
+// the same element (a sort's while a[j - gap] > t: a[j] = a[j - gap]): the element compared is the
+// one copied, found once.
+constexpr uint8_t ComputedIndexCompareThenCopy = 87;
+constexpr uint8_t Count = 88;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after
