@@ -1264,8 +1264,6 @@ uint8_t LentRunForm(uint8_t plain, int32_t pushes, const VMDecodedInstruction& n
     return plain;
 }
 
-}  // namespace
-
 // Whether the ComputedIndexElement groups at `a` and `b` read the same element: the same five
 // instructions, operands and all.
 bool SameComputedIndex(const VMDecodedInstruction* a, const VMDecodedInstruction* b)
@@ -1276,6 +1274,8 @@ bool SameComputedIndex(const VMDecodedInstruction* a, const VMDecodedInstruction
             return false;
     return true;
 }
+
+}  // namespace
 
 void VM_SelectForms(VMBuffer& buffer)
 {
