@@ -1222,3 +1222,587 @@ TEST_F(VMInlineArithmeticTest, AValueCombinedWithTwoLocalsArithmeticAndStoredIsW
         EXPECT_EQ(oneByOneBlocks, 0u);
     }
 }
+
+// What the general path's values of every kind look like to the group tables below: a local filled
+// with a real, an int32 or an int64, a text the run made (the local its only holder), undefined, an
+// array, or left unset.
+class VMLocalGroupTest : public VMLocalArrayTest {
+public:
+    enum class Fill { Real, Int32, Int64, Text, Undefined, Array, Unset };
+    void SetUp() override
+    {
+        VMLocalArrayTest::SetUp();
+        m_makeInt32 = RegisterBuiltin("vm_test_group_int32", [](ScriptValue& result, CInstance*, CInstance*, int32_t,
+                                                                ScriptValue*) {
+            result.Release();
+            result.i64 = 0;
+            result.i32 = 6;
+            result.flags = 0;
+            result.kindWord = ValueKind::Int32;
+        }, 0);
+        m_makeUndefined = RegisterBuiltin("vm_test_group_undefined", [](ScriptValue& result, CInstance*, CInstance*,
+                                                                        int32_t, ScriptValue*) { result.SetUndefined(); }, 0);
+        m_makeArray = RegisterBuiltin("vm_test_group_array", [](ScriptValue& result, CInstance*, CInstance*, int32_t,
+                                                                ScriptValue*) {
+            result.Release();
+            result.i64 = 0;
+            result.arr = CountedArray_Create(&result);
+            result.flags = 0;
+            result.kindWord = ValueKind::Array;
+        }, 0);
+    }
+    void FillLocal(Asm& a, int32_t local, Fill how, double value)
+    {
+        switch (how) {
+        case Fill::Real: StoreReal(a, local, value); return;
+        case Fill::Int32: a.Call(m_makeInt32, 0); break;
+        case Fill::Int64: a.PushL(static_cast<int64_t>(value)).Conv(VMType::Long, VMType::Variable); break;
+        case Fill::Text: PushMadeText(a, "t", "x"); break;
+        case Fill::Undefined: a.Call(m_makeUndefined, 0); break;
+        case Fill::Array: a.Call(m_makeArray, 0); break;
+        case Fill::Unset: return;
+        }
+        a.PopV(-7, local);
+    }
+    // Runs code of `locals` locals twice, with the loop's forms or every instruction through its
+    // handler: the second run's value as DescribeResult (or ArrayText) gives it, its reports,
+    // whether `form` was chosen, and the blocks it did not give back.
+    GroupedRun RunTwice(const Asm& a, bool oneByOne, uint8_t form, uint64_t& blocksLeft, int32_t locals)
+    {
+        BeginAnotherPass();   // a pass for each run: an error ends the game
+        errors.Clear();
+        GroupedRun outcome;
+        CCode code(Add(a, locals), 0);
+        if (oneByOne)
+            UseHandlersOnly(*code.bytecode);
+        uint64_t blocksBefore = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1) {   // the first run prepares the code and fills the run's caches
+                errors.PassBegun();
+                errors.Clear();
+                blocksBefore = vm_test::BlocksInUse();
+            }
+            ScriptValue result = ScriptValue::MakeUndefined();
+            VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+            outcome.value = result.Is(ValueKind::Array) ? ArrayText(result) : DescribeResult(result);
+            result.Release();
+        }
+        blocksLeft = vm_test::BlocksInUse() - blocksBefore;
+        outcome.grouped = UsesForm(*code.bytecode, form);
+        outcome.errors = errors.Texts();
+        return outcome;
+    }
+    // Every case against ExpectAsOneByOne, each run giving back every block it takes.
+    template <typename Cases, typename Build, typename FormOf>
+    void ExpectEveryCaseTwiceAsOneByOne(const Cases& cases, Build build, FormOf formOf, int32_t locals = 5)
+    {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            Asm a;
+            build(a, c);
+            uint64_t groupedBlocks = 0, oneByOneBlocks = 0;
+            const GroupedRun grouped = RunTwice(a, false, formOf(c), groupedBlocks, locals);
+            const GroupedRun oneByOne = RunTwice(a, true, formOf(c), oneByOneBlocks, locals);
+            const std::string expected = c.expected ? c.expected : "";
+            ExpectAsOneByOne(grouped, oneByOne, c.error, c.expected ? &expected : nullptr);
+            EXPECT_EQ(groupedBlocks, 0u) << "every block is given back";
+            EXPECT_EQ(oneByOneBlocks, 0u);
+        }
+    }
+
+private:
+    int32_t m_makeInt32 = -1;
+    int32_t m_makeUndefined = -1;
+    int32_t m_makeArray = -1;
+};
+
+// Two locals and a constant through two arithmetic instructions, stored to a local: a + i * 3 (the
+// constant taken by the second local, the first taking that result) and x * 0.5 + i (the constant
+// taken by the first, that result taking the second), with an int constant (short or full) or a
+// double one. Each case runs with the loop's forms and with every instruction through its handler:
+// the same stored value, the same reports, every block given back, and the group chosen. A case
+// entered in the middle runs its group once from a branch onto its second (or fourth) instruction,
+// a value pushed first, then once from its start.
+TEST_F(VMLocalGroupTest, TwoLocalsAndAConstantThroughTwoOperationsStoredAreWhatTheInstructionsOneByOneGive)
+{
+    constexpr int32_t kCount = 100003;    // local slot 3: the rounds of a case entered in the middle
+    constexpr int32_t kBeyond = 100009;   // a slot past the frame's five cells
+    enum class Shape { ConstantSecond, ConstantFirst };
+    enum class Constant { Short, Word, Double };
+    struct Operand {
+        Fill fill;
+        double value;
+    };
+    struct Case {
+        const char* name;
+        Shape shape;
+        Constant constantKind;
+        double constant;
+        Operand first;        // kLeft
+        Operand second;       // kRight
+        uint32_t op1;         // the constant's arithmetic
+        uint32_t op2;         // the other
+        int32_t target;
+        Fill targetHolds;     // what the target holds first, when it is no operand
+        int32_t entry;        // 0: the group from its start only; else the instruction a first round enters at
+        const char* expected;
+        const char* error;
+    };
+    const Operand r3{Fill::Real, 3};
+    const Operand r4{Fill::Real, 4};
+    using S = Shape;
+    using K = Constant;
+    const std::vector<Case> cases = {
+        {"a + i * 3", S::ConstantSecond, K::Short, 3, {Fill::Real, 10}, r4, VMOp::Mul, VMOp::Add, kOut, Fill::Real, 0,
+         "real 22", nullptr},
+        {"c + i mod 7", S::ConstantSecond, K::Short, 7, {Fill::Real, 1}, {Fill::Real, 23}, VMOp::Mod, VMOp::Add, kOut,
+         Fill::Real, 0, "real 3", nullptr},
+        {"a negative counter mod 7", S::ConstantSecond, K::Short, 7, {Fill::Real, 0.5}, {Fill::Real, -21}, VMOp::Mod,
+         VMOp::Mul, kOut, Fill::Real, 0, "real -0", nullptr},
+        {"d - i / 4.0", S::ConstantSecond, K::Double, 4, {Fill::Real, 1}, {Fill::Real, 2}, VMOp::Div, VMOp::Sub, kOut,
+         Fill::Real, 0, "real 0.5", nullptr},
+        {"d - (i - 7) of a full-word constant", S::ConstantSecond, K::Word, 100000, {Fill::Real, 1}, {Fill::Real, 2},
+         VMOp::Sub, VMOp::Sub, kOut, Fill::Real, 0, "real 99999", nullptr},
+        {"a remainder by rem", S::ConstantSecond, K::Short, 5, {Fill::Real, 0.5}, {Fill::Real, -17}, VMOp::Rem, VMOp::Mul,
+         kOut, Fill::Real, 0, "real -1.5", nullptr},
+        {"a product past the largest real", S::ConstantSecond, K::Short, 10, {Fill::Real, 1e308}, {Fill::Real, 1e308},
+         VMOp::Mul, VMOp::Add, kOut, Fill::Real, 0, "real inf", nullptr},
+        {"a division by a product of zero", S::ConstantSecond, K::Short, 0, {Fill::Real, 1}, {Fill::Real, 5}, VMOp::Mul,
+         VMOp::Div, kOut, Fill::Real, 0, "real inf", nullptr},
+        {"the constant's mod by zero", S::ConstantSecond, K::Short, 0, {Fill::Real, 1}, {Fill::Real, 5}, VMOp::Mod,
+         VMOp::Add, kOut, Fill::Real, 0, nullptr, "DoMod :: Divide by zero"},
+        {"the second mod by a product of zero", S::ConstantSecond, K::Short, 0, {Fill::Real, 1}, {Fill::Real, 5}, VMOp::Mul,
+         VMOp::Mod, kOut, Fill::Real, 0, nullptr, "DoMod :: Divide by zero"},
+        {"rem by a double truncated to zero", S::ConstantSecond, K::Double, 0.5, {Fill::Real, 1}, {Fill::Real, 5},
+         VMOp::Rem, VMOp::Add, kOut, Fill::Real, 0, nullptr, "DoRem :: Divide by zero"},
+        {"stored to the first local", S::ConstantSecond, K::Short, 3, {Fill::Real, 10}, r4, VMOp::Mul, VMOp::Add, kLeft,
+         Fill::Real, 0, "real 22", nullptr},
+        {"stored to the second local", S::ConstantSecond, K::Short, 3, {Fill::Real, 10}, r4, VMOp::Mul, VMOp::Sub, kRight,
+         Fill::Real, 0, "real -2", nullptr},
+        {"a target that holds a made text", S::ConstantSecond, K::Short, 3, r3, r4, VMOp::Mul, VMOp::Add, kOut, Fill::Text,
+         0, "real 15", nullptr},
+        {"a target that holds an array", S::ConstantSecond, K::Short, 3, r3, r4, VMOp::Mul, VMOp::Add, kOut, Fill::Array,
+         0, "real 15", nullptr},
+        {"a target past the frame's cells", S::ConstantSecond, K::Short, 3, r3, r4, VMOp::Mul, VMOp::Add, kBeyond,
+         Fill::Unset, 0, nullptr, nullptr},
+        {"a text first", S::ConstantSecond, K::Short, 3, {Fill::Text, 0}, r4, VMOp::Mul, VMOp::Add, kOut, Fill::Real, 0,
+         nullptr, nullptr},
+        {"a text second", S::ConstantSecond, K::Short, 3, r3, {Fill::Text, 0}, VMOp::Mul, VMOp::Add, kOut, Fill::Real, 0,
+         nullptr, nullptr},
+        {"an int32 first", S::ConstantSecond, K::Short, 3, {Fill::Int32, 0}, r4, VMOp::Mul, VMOp::Add, kOut, Fill::Real, 0,
+         nullptr, nullptr},
+        {"an int32 second", S::ConstantSecond, K::Double, 2, r3, {Fill::Int32, 0}, VMOp::Div, VMOp::Add, kOut, Fill::Real,
+         0, nullptr, nullptr},
+        {"an int64 first", S::ConstantSecond, K::Short, 3, {Fill::Int64, 9}, r4, VMOp::Mul, VMOp::Add, kOut, Fill::Real, 0,
+         nullptr, nullptr},
+        {"an int64 second", S::ConstantSecond, K::Short, 3, r3, {Fill::Int64, 9}, VMOp::Mod, VMOp::Sub, kOut, Fill::Real, 0,
+         nullptr, nullptr},
+        {"undefined first", S::ConstantSecond, K::Short, 3, {Fill::Undefined, 0}, r4, VMOp::Mul, VMOp::Add, kOut,
+         Fill::Real, 0, nullptr, nullptr},
+        {"an array second", S::ConstantSecond, K::Short, 3, r3, {Fill::Array, 0}, VMOp::Mul, VMOp::Add, kOut, Fill::Real, 0,
+         nullptr, nullptr},
+        {"a first local never stored", S::ConstantSecond, K::Short, 3, {Fill::Unset, 0}, r4, VMOp::Mul, VMOp::Add, kOut,
+         Fill::Real, 0, nullptr, nullptr},
+        {"entered in the middle", S::ConstantSecond, K::Short, 3, {Fill::Real, 10}, r4, VMOp::Mul, VMOp::Add, kLeft,
+         Fill::Real, 1, "real 124", nullptr},
+        {"i * 2 - x", S::ConstantFirst, K::Short, 2, {Fill::Real, 5}, r3, VMOp::Mul, VMOp::Sub, kOut, Fill::Real, 0,
+         "real 7", nullptr},
+        {"x * 0.5 + i", S::ConstantFirst, K::Double, 0.5, r3, r4, VMOp::Mul, VMOp::Add, kOut, Fill::Real, 0, "real 5.5",
+         nullptr},
+        {"x mod 4 of a full-word constant, times i", S::ConstantFirst, K::Word, 40000, {Fill::Real, 40003}, r4, VMOp::Mod,
+         VMOp::Mul, kOut, Fill::Real, 0, "real 12", nullptr},
+        {"a first mod by zero", S::ConstantFirst, K::Short, 0, r3, r4, VMOp::Mod, VMOp::Add, kOut, Fill::Real, 0, nullptr,
+         "DoMod :: Divide by zero"},
+        {"a then mod by a local zero", S::ConstantFirst, K::Double, 2, r3, {Fill::Real, 0}, VMOp::Mul, VMOp::Mod, kOut,
+         Fill::Real, 0, nullptr, "DoMod :: Divide by zero"},
+        {"a then rem by a local zero", S::ConstantFirst, K::Short, 2, r3, {Fill::Real, 0}, VMOp::Add, VMOp::Rem, kOut,
+         Fill::Real, 0, nullptr, "DoRem :: Divide by zero"},
+        {"a text taken after", S::ConstantFirst, K::Short, 2, r3, {Fill::Text, 0}, VMOp::Mul, VMOp::Add, kOut, Fill::Real,
+         0, nullptr, nullptr},
+        {"an int64 taking the constant", S::ConstantFirst, K::Double, 2.5, {Fill::Int64, 9}, r4, VMOp::Mul, VMOp::Add, kOut,
+         Fill::Real, 0, nullptr, nullptr},
+        {"an int32 taken after", S::ConstantFirst, K::Short, 2, r3, {Fill::Int32, 0}, VMOp::Sub, VMOp::Mul, kOut, Fill::Real,
+         0, nullptr, nullptr},
+        {"an array taking the constant", S::ConstantFirst, K::Short, 2, {Fill::Array, 0}, r4, VMOp::Add, VMOp::Add, kOut,
+         Fill::Real, 0, nullptr, nullptr},
+        {"undefined taken after", S::ConstantFirst, K::Short, 2, r3, {Fill::Undefined, 0}, VMOp::Add, VMOp::Add, kOut,
+         Fill::Real, 0, nullptr, nullptr},
+        {"a second local never stored", S::ConstantFirst, K::Short, 2, r3, {Fill::Unset, 0}, VMOp::Add, VMOp::Add, kOut,
+         Fill::Real, 0, nullptr, nullptr},
+        {"a first round entered at the constant", S::ConstantFirst, K::Short, 2, r3, r4, VMOp::Mul, VMOp::Add, kLeft,
+         Fill::Real, 1, "real 412", nullptr},
+        {"a first round entered at the second local", S::ConstantFirst, K::Double, 2, r3, r4, VMOp::Mul, VMOp::Add, kLeft,
+         Fill::Real, 3, "real 212", nullptr},
+    };
+    const auto build = [&](Asm& a, const Case& c) {
+        FillLocal(a, kLeft, c.first.fill, c.first.value);
+        FillLocal(a, kRight, c.second.fill, c.second.value);
+        if (c.target != kLeft && c.target != kRight)
+            FillLocal(a, c.target, c.targetHolds, 0.25);
+        const uint32_t constantType = c.constantKind == Constant::Double ? VMType::Double : VMType::Int;
+        const auto pushConstant = [&] {
+            if (c.constantKind == Constant::Short)
+                a.PushShort(static_cast<int16_t>(c.constant));
+            else if (c.constantKind == Constant::Word)
+                a.PushI(static_cast<int32_t>(c.constant));
+            else
+                a.PushD(c.constant);
+        };
+        // A case entered in the middle: a first round from a branch onto the group's instruction
+        // `entry` with 100 pushed, then a second from the group's start.
+        int32_t toEntry = -1;
+        if (c.entry != 0) {
+            StoreReal(a, kCount, 1);
+            a.PushD(100).Conv(VMType::Double, VMType::Variable);
+            toEntry = a.BranchLater(VMOp::Branch);
+        }
+        const int32_t top = a.Here();
+        std::vector<int32_t> starts;
+        starts.push_back(a.Here());
+        a.PushLocal(kLeft);
+        starts.push_back(a.Here());
+        if (c.shape == Shape::ConstantSecond) {
+            a.PushLocal(kRight);
+            pushConstant();
+            a.Op(c.op1, constantType, VMType::Variable).Op(c.op2, VMType::Variable, VMType::Variable);
+        } else {
+            pushConstant();
+            a.Op(c.op1, constantType, VMType::Variable);
+            starts.push_back(a.Here());
+            starts.push_back(a.Here());
+            a.PushLocal(kRight).Op(c.op2, VMType::Variable, VMType::Variable);
+        }
+        a.PopV(-7, c.target);
+        if (c.entry != 0) {
+            a.Patch(toEntry, starts[static_cast<size_t>(c.entry)]);
+            a.PushLocal(kCount).PushShort(1).Op(VMOp::Sub, VMType::Int, VMType::Variable).PopV(-7, kCount);
+            a.PushLocal(kCount).PushShort(0).Set(VMType::Int, VMType::Variable, VMCompare::GreaterEqual);
+            a.Branch(VMOp::BranchTrue, top);
+        }
+        a.PushLocal(c.target).Ret();
+    };
+    const auto formOf = [](const Case& c) {
+        const bool constantInt = c.constantKind != Constant::Double;
+        if (c.shape == Shape::ConstantSecond)
+            return constantInt ? VMForm::LocalsIntArithmeticStore : VMForm::LocalsDoubleArithmeticStore;
+        return constantInt ? VMForm::LocalIntThenLocalStore : VMForm::LocalDoubleThenLocalStore;
+    };
+    ExpectEveryCaseTwiceAsOneByOne(cases, build, formOf);
+}
+
+// A value moved between locals and elements of a local array: v = a[i], j = i and a[j] = v, each
+// one group. Each case runs with the loop's forms and with every instruction through its handler:
+// the same value or array, the same reports, every block given back, and the group chosen. The
+// array holds i * 1.5 at 0 to 9, a constant text at 10, and a second row of three.
+TEST_F(VMLocalGroupTest, AValueMovedBetweenLocalsAndElementsIsWhatTheInstructionsOneByOneMove)
+{
+    constexpr int32_t kShared = 100003;   // local slot 3: a second holder of the array
+    constexpr int32_t kTarget = 100004;   // local slot 4
+    constexpr int32_t kBeyond = 100009;   // a slot past the frame's five cells
+    enum class Move { ElementToLocal, LocalToLocal, LocalToElement };
+    struct Case {
+        const char* name;
+        Move move;
+        Fill value;          // what kRight holds: the moved local (LocalToLocal, LocalToElement)
+        Fill index;          // what kOut holds, the index (a real of `at`, or another kind)
+        double at;
+        int32_t target;      // the local written (ElementToLocal, LocalToLocal)
+        Fill targetHolds;    // what the target holds first, when it is no operand
+        bool shared;         // LocalToElement: kShared holds the array too
+        const char* expected;
+        const char* error;
+    };
+    const double second = ArrayIndex_Pack(1, 0);
+    const char* const unchanged = "[0 1.5 3 4.5 6 7.5 9 10.5 12 13.5 'ten'][100 101 102]";
+    using M = Move;
+    const std::vector<Case> cases = {
+        {"v = a[i]", M::ElementToLocal, Fill::Real, Fill::Real, 3, kTarget, Fill::Real, false, "real 4.5", nullptr},
+        {"v = a[i] in the second row", M::ElementToLocal, Fill::Real, Fill::Real, second + 2, kTarget, Fill::Real, false,
+         "real 102", nullptr},
+        {"v = a[i] at a fraction truncated", M::ElementToLocal, Fill::Real, Fill::Real, 4.75, kTarget, Fill::Real, false,
+         "real 6", nullptr},
+        {"v = a[i] of a text element", M::ElementToLocal, Fill::Real, Fill::Real, 10, kTarget, Fill::Real, false, "ten",
+         nullptr},
+        {"v = a[i] over a made text", M::ElementToLocal, Fill::Real, Fill::Real, 2, kTarget, Fill::Text, false, "real 3",
+         nullptr},
+        {"v = a[i] over an array", M::ElementToLocal, Fill::Real, Fill::Real, 2, kTarget, Fill::Array, false, "real 3",
+         nullptr},
+        {"i = a[i]", M::ElementToLocal, Fill::Real, Fill::Real, 9, kOut, Fill::Real, false, "real 13.5", nullptr},
+        {"a = a[i]", M::ElementToLocal, Fill::Real, Fill::Real, 9, kLeft, Fill::Real, false, "real 13.5", nullptr},
+        {"v = a[i] into a slot past the frame's cells", M::ElementToLocal, Fill::Real, Fill::Real, 1, kBeyond, Fill::Unset,
+         false, nullptr, nullptr},
+        {"v = a[i] past the row's end", M::ElementToLocal, Fill::Real, Fill::Real, 11, kTarget, Fill::Real, false, nullptr,
+         "Push :: Execution Error - Variable Index [0,11]"},
+        {"v = a[i] at a negative index", M::ElementToLocal, Fill::Real, Fill::Real, -1, kTarget, Fill::Real, false, nullptr,
+         "Push :: Execution Error - Variable Index"},
+        {"v = a[i] by a text index", M::ElementToLocal, Fill::Real, Fill::Text, 0, kTarget, Fill::Real, false, nullptr,
+         nullptr},
+        {"v = a[i] by an int64 index", M::ElementToLocal, Fill::Real, Fill::Int64, 2, kTarget, Fill::Real, false, nullptr,
+         nullptr},
+        {"v = a[i] by an undefined index", M::ElementToLocal, Fill::Real, Fill::Undefined, 0, kTarget, Fill::Real, false,
+         nullptr, nullptr},
+        {"v = a[i] by an index never stored", M::ElementToLocal, Fill::Real, Fill::Unset, 0, kTarget, Fill::Real, false,
+         nullptr, nullptr},
+        {"j = i of a real", M::LocalToLocal, Fill::Real, Fill::Real, 0, kTarget, Fill::Real, false, "real 2.5", nullptr},
+        {"j = i over a made text", M::LocalToLocal, Fill::Real, Fill::Real, 0, kTarget, Fill::Text, false, "real 2.5",
+         nullptr},
+        {"j = i onto itself", M::LocalToLocal, Fill::Real, Fill::Real, 0, kRight, Fill::Real, false, "real 2.5", nullptr},
+        {"j = i of an int32", M::LocalToLocal, Fill::Int32, Fill::Real, 0, kTarget, Fill::Real, false, nullptr, nullptr},
+        {"j = i of an int64", M::LocalToLocal, Fill::Int64, Fill::Real, 0, kTarget, Fill::Real, false, "int64 2", nullptr},
+        {"j = i of a made text", M::LocalToLocal, Fill::Text, Fill::Real, 0, kTarget, Fill::Real, false, "tx", nullptr},
+        {"j = i of undefined", M::LocalToLocal, Fill::Undefined, Fill::Real, 0, kTarget, Fill::Real, false, nullptr,
+         nullptr},
+        {"j = i of an array", M::LocalToLocal, Fill::Array, Fill::Real, 0, kTarget, Fill::Real, false, "", nullptr},
+        {"j = i of a local never stored", M::LocalToLocal, Fill::Unset, Fill::Real, 0, kTarget, Fill::Real, false, nullptr,
+         nullptr},
+        {"j = i into a slot past the frame's cells", M::LocalToLocal, Fill::Real, Fill::Real, 0, kBeyond, Fill::Unset,
+         false, nullptr, nullptr},
+        {"a[j] = v", M::LocalToElement, Fill::Real, Fill::Real, 3, 0, Fill::Real, false,
+         "[0 1.5 3 2.5 6 7.5 9 10.5 12 13.5 'ten'][100 101 102]", nullptr},
+        {"a[j] = v over the text element", M::LocalToElement, Fill::Real, Fill::Real, 10, 0, Fill::Real, false,
+         "[0 1.5 3 4.5 6 7.5 9 10.5 12 13.5 2.5][100 101 102]", nullptr},
+        {"a[j] = v one past the row's end", M::LocalToElement, Fill::Real, Fill::Real, 11, 0, Fill::Real, false,
+         "[0 1.5 3 4.5 6 7.5 9 10.5 12 13.5 'ten' 2.5][100 101 102]", nullptr},
+        {"a[j] = v far past the row's end", M::LocalToElement, Fill::Real, Fill::Real, 14, 0, Fill::Real, false,
+         "[0 1.5 3 4.5 6 7.5 9 10.5 12 13.5 'ten' 0 0 0 2.5][100 101 102]", nullptr},
+        {"a[j] = v in the second row", M::LocalToElement, Fill::Real, Fill::Real, second + 1, 0, Fill::Real, false,
+         "[0 1.5 3 4.5 6 7.5 9 10.5 12 13.5 'ten'][100 2.5 102]", nullptr},
+        {"a[j] = v at a fraction truncated", M::LocalToElement, Fill::Real, Fill::Real, 1.5, 0, Fill::Real, false,
+         "[0 2.5 3 4.5 6 7.5 9 10.5 12 13.5 'ten'][100 101 102]", nullptr},
+        {"a[j] = v at a negative index", M::LocalToElement, Fill::Real, Fill::Real, -1, 0, Fill::Real, false, unchanged,
+         nullptr},
+        {"a[j] = v of a shared array writes its own copy", M::LocalToElement, Fill::Real, Fill::Real, 0, 0, Fill::Real, true,
+         "[2.5 1.5 3 4.5 6 7.5 9 10.5 12 13.5 'ten'][100 101 102]", nullptr},
+        {"a[j] = v of a made text", M::LocalToElement, Fill::Text, Fill::Real, 2, 0, Fill::Real, false,
+         "[0 1.5 'tx' 4.5 6 7.5 9 10.5 12 13.5 'ten'][100 101 102]", nullptr},
+        {"a[j] = v of an int64", M::LocalToElement, Fill::Int64, Fill::Real, 2, 0, Fill::Real, false, nullptr, nullptr},
+        {"a[j] = v of an int32", M::LocalToElement, Fill::Int32, Fill::Real, 2, 0, Fill::Real, false, nullptr, nullptr},
+        {"a[j] = v of undefined", M::LocalToElement, Fill::Undefined, Fill::Real, 2, 0, Fill::Real, false, nullptr, nullptr},
+        {"a[j] = v of an array", M::LocalToElement, Fill::Array, Fill::Real, 2, 0, Fill::Real, false, nullptr, nullptr},
+        {"a[j] = v of a local never stored", M::LocalToElement, Fill::Unset, Fill::Real, 2, 0, Fill::Real, false, nullptr,
+         nullptr},
+        {"a[j] = v by a text index", M::LocalToElement, Fill::Real, Fill::Text, 0, 0, Fill::Real, false, nullptr, nullptr},
+        {"a[j] = v by an int64 index", M::LocalToElement, Fill::Real, Fill::Int64, 3, 0, Fill::Real, false, nullptr,
+         nullptr},
+    };
+    const uint32_t ten = String("ten");
+    const auto build = [&](Asm& a, const Case& c) {
+        for (int i = 0; i < 10; ++i) Write(a, kLeft, i, i * 1.5);
+        a.PushS(ten).Conv(VMType::String, VMType::Variable);
+        a.PushD(10).Conv(VMType::Double, VMType::Variable).Conv(VMType::Variable, VMType::Int);
+        a.PopV(-7, kLeft, VMType::Variable, kElement);
+        for (int i = 0; i < 3; ++i) Write(a, kLeft, second + i, 100 + i);
+        FillLocal(a, kRight, c.value, 2.5);
+        FillLocal(a, kOut, c.index, c.at);
+        const bool operand = c.target == kLeft || c.target == kRight || c.target == kOut;
+        if (c.move != Move::LocalToElement && !operand)
+            FillLocal(a, c.target, c.targetHolds, 0.25);
+        if (c.shared)
+            a.PushLocal(kLeft).PopV(-7, kShared);
+        switch (c.move) {
+        case Move::ElementToLocal:
+            a.PushLocal(kOut).Conv(VMType::Variable, VMType::Int).PushV(-7, kLeft, kElement).PopV(-7, c.target);
+            a.PushLocal(c.target).Ret();
+            return;
+        case Move::LocalToLocal:
+            a.PushLocal(kRight).PopV(-7, c.target).PushLocal(c.target).Ret();
+            return;
+        case Move::LocalToElement:
+            a.PushLocal(kRight).PushLocal(kOut).Conv(VMType::Variable, VMType::Int);
+            a.PopV(-7, c.shared ? kShared : kLeft, VMType::Variable, kElement);
+            a.PushLocal(c.shared ? kShared : kLeft).Ret();
+            return;
+        }
+    };
+    const auto formOf = [](const Case& c) {
+        return c.move == Move::ElementToLocal ? VMForm::ElementByLocalToLocal
+               : c.move == Move::LocalToLocal ? VMForm::LocalToLocal
+                                              : VMForm::LocalToElementByLocal;
+    };
+    ExpectEveryCaseTwiceAsOneByOne(cases, build, formOf);
+}
+
+// Two locals compared and branched on (a loop's j >= gap), and a loop's way back onto that compare:
+// each case runs with the loop's forms and with every instruction through its handler: the same
+// answer, the same reports, every block given back, and the group chosen.
+TEST_F(VMLocalGroupTest, TwoLocalsComparedAndBranchedOnAreWhatTheInstructionsOneByOneGive)
+{
+    constexpr int32_t kBeyond = 100009;   // a slot past the frame's five cells
+    enum class Shape { Compare, Loop };
+    struct Case {
+        const char* name;
+        Shape shape;
+        Fill left;        // compare: kLeft; loop: the counter, kOut
+        double l;
+        Fill right;       // compare: kRight; loop: the bound, kRight (the step is 1)
+        double r;
+        uint32_t kind;
+        uint32_t branch;  // compare: bt or bf
+        int32_t leftSlot;
+        const char* expected;
+        const char* error;
+    };
+    const double nan = std::nan("");
+    using S = Shape;
+    const std::vector<Case> cases = {
+        {"less, on false, goes on", S::Compare, Fill::Real, 2, Fill::Real, 3, VMCompare::Less, VMOp::BranchFalse, kLeft,
+         "goes on", nullptr},
+        {"less, on false, jumps", S::Compare, Fill::Real, 3, Fill::Real, 3, VMCompare::Less, VMOp::BranchFalse, kLeft,
+         "jumps", nullptr},
+        {"greater or equal, on false", S::Compare, Fill::Real, 3, Fill::Real, 3, VMCompare::GreaterEqual, VMOp::BranchFalse,
+         kLeft, "goes on", nullptr},
+        {"greater or equal below, on true", S::Compare, Fill::Real, 2.5, Fill::Real, 3, VMCompare::GreaterEqual,
+         VMOp::BranchTrue, kLeft, "goes on", nullptr},
+        {"greater, on true", S::Compare, Fill::Real, 4, Fill::Real, 3, VMCompare::Greater, VMOp::BranchTrue, kLeft, "jumps",
+         nullptr},
+        {"less or equal", S::Compare, Fill::Real, 3, Fill::Real, 3, VMCompare::LessEqual, VMOp::BranchTrue, kLeft, "jumps",
+         nullptr},
+        {"equal within the tolerance", S::Compare, Fill::Real, 3 + 1e-12, Fill::Real, 3, VMCompare::Equal, VMOp::BranchTrue,
+         kLeft, "jumps", nullptr},
+        {"not equal", S::Compare, Fill::Real, 3.5, Fill::Real, 3, VMCompare::NotEqual, VMOp::BranchTrue, kLeft, "jumps",
+         nullptr},
+        {"a NaN, less on false", S::Compare, Fill::Real, nan, Fill::Real, 3, VMCompare::Less, VMOp::BranchFalse, kLeft,
+         "jumps", nullptr},
+        {"a NaN, not equal on true", S::Compare, Fill::Real, 3, Fill::Real, nan, VMCompare::NotEqual, VMOp::BranchTrue,
+         kLeft, "goes on", nullptr},
+        {"the same local twice", S::Compare, Fill::Real, 3, Fill::Real, 3, VMCompare::Equal, VMOp::BranchTrue, kRight,
+         "jumps", nullptr},
+        {"a text on the left", S::Compare, Fill::Text, 0, Fill::Real, 3, VMCompare::Less, VMOp::BranchFalse, kLeft, nullptr,
+         nullptr},
+        {"two texts", S::Compare, Fill::Text, 0, Fill::Text, 0, VMCompare::Equal, VMOp::BranchTrue, kLeft, nullptr, nullptr},
+        {"an int64 on the right", S::Compare, Fill::Real, 2, Fill::Int64, 3, VMCompare::Less, VMOp::BranchFalse, kLeft,
+         nullptr, nullptr},
+        {"an int32 on the left", S::Compare, Fill::Int32, 0, Fill::Real, 3, VMCompare::Greater, VMOp::BranchTrue, kLeft,
+         nullptr, nullptr},
+        {"undefined on the right", S::Compare, Fill::Real, 2, Fill::Undefined, 0, VMCompare::Equal, VMOp::BranchTrue, kLeft,
+         nullptr, nullptr},
+        {"an array on the left", S::Compare, Fill::Array, 0, Fill::Real, 3, VMCompare::Equal, VMOp::BranchFalse, kLeft,
+         nullptr, nullptr},
+        {"a local never stored", S::Compare, Fill::Unset, 0, Fill::Real, 3, VMCompare::Less, VMOp::BranchFalse, kLeft,
+         nullptr, nullptr},
+        {"a slot past the frame's cells", S::Compare, Fill::Real, 2, Fill::Real, 3, VMCompare::Less, VMOp::BranchFalse,
+         kBeyond, nullptr, nullptr},
+        {"a loop counted up to its bound", S::Loop, Fill::Real, 0, Fill::Real, 100, VMCompare::Less, 0, kOut, "real 100",
+         nullptr},
+        {"a loop up to and at its bound", S::Loop, Fill::Real, 0.5, Fill::Real, 100, VMCompare::LessEqual, 0, kOut,
+         "real 100.5", nullptr},
+        {"a loop that never runs its body", S::Loop, Fill::Real, 200, Fill::Real, 100, VMCompare::Less, 0, kOut, "real 200",
+         nullptr},
+        {"a loop long enough to pump messages", S::Loop, Fill::Real, -70000, Fill::Real, 100, VMCompare::Less, 0, kOut,
+         "real 100", nullptr},
+        {"a loop to a text bound", S::Loop, Fill::Real, 0, Fill::Text, 0, VMCompare::Less, 0, kOut, nullptr, nullptr},
+        {"a loop whose counter starts as an int64", S::Loop, Fill::Int64, 0, Fill::Real, 100, VMCompare::Less, 0, kOut,
+         nullptr, nullptr},
+        {"a loop to an int32 bound", S::Loop, Fill::Real, 0, Fill::Int32, 0, VMCompare::Less, 0, kOut, nullptr, nullptr},
+    };
+    const uint32_t goesOn = String("goes on");
+    const uint32_t jumps = String("jumps");
+    const auto build = [&](Asm& a, const Case& c) {
+        if (c.shape == Shape::Compare) {
+            FillLocal(a, c.leftSlot, c.left, c.l);
+            if (c.leftSlot != kRight)
+                FillLocal(a, kRight, c.right, c.r);
+            a.PushLocal(c.leftSlot).PushLocal(kRight).Set(VMType::Variable, VMType::Variable, c.kind);
+            const int32_t jump = a.BranchLater(c.branch);
+            a.PushS(goesOn).Conv(VMType::String, VMType::Variable).Ret();
+            a.Patch(jump, a.Here());
+            a.PushS(jumps).Conv(VMType::String, VMType::Variable).Ret();
+            return;
+        }
+        // for (i = start; i <kind> bound; i += 1) {}, then i.
+        FillLocal(a, kOut, c.left, c.l);
+        FillLocal(a, kRight, c.right, c.r);
+        const int32_t top = a.Here();
+        a.PushLocal(kOut).PushLocal(kRight).Set(VMType::Variable, VMType::Variable, c.kind);
+        const int32_t done = a.BranchLater(VMOp::BranchFalse);
+        a.PushLocal(kOut).PushShort(1).Op(VMOp::Add, VMType::Int, VMType::Variable).PopV(-7, kOut);
+        a.Branch(VMOp::Branch, top);
+        a.Patch(done, a.Here());
+        a.PushLocal(kOut).Ret();
+    };
+    const auto formOf = [](const Case& c) {
+        return c.shape == Shape::Compare ? VMForm::LocalsCompareBranch : VMForm::BranchToLocalsCompare;
+    };
+    ExpectEveryCaseTwiceAsOneByOne(cases, build, formOf);
+}
+
+// An insertion pass over a local array by a gap, as a shell sort's inner loops write it: while
+// j >= gap and a[j - gap] > v, a[j] = a[j - gap] and j -= gap; then a[j] = v. The element compared
+// is the one the loop's group then copies. Each case runs with the loop's forms and with every
+// instruction through its handler: the same array, the same reports, every block given back, and
+// the compare-then-copy group chosen.
+TEST_F(VMLocalGroupTest, AnInsertionPassOverALocalArrayIsWhatTheInstructionsOneByOneGive)
+{
+    constexpr int32_t kValue = 100003;   // local slot 3: v
+    constexpr int32_t kJ = 100004;       // local slot 4: j
+    constexpr double kText = -1e300;     // stands for a text element
+    constexpr double kInt64 = -2e300;    // stands for an int64 element
+    struct Case {
+        const char* name;
+        std::vector<double> values;
+        double gap;
+        bool shared;         // the array made by a second local (kShared), which owns it
+        bool returnShared;   // the second local's array is the result
+        const char* expected;
+        const char* error;
+    };
+    const double nan = std::nan("");
+    const std::vector<Case> cases = {
+        {"descending reals by one", {5, 4.5, 3, 2, 1, 0.5, -1}, 1, false, false, "[-1 0.5 1 2 3 4.5 5]", nullptr},
+        {"mixed reals by three", {9, 1, 8, 2, 7, 3, 6, 4, 5, 0}, 3, false, false, "[0 1 3 2 4 5 6 7 8 9]", nullptr},
+        {"equal reals keep their places", {2, 1, 2 + 1e-12, 1}, 1, false, false, "[1 1 2 2.0000000000010001]", nullptr},
+        {"a NaN among reals", {3, nan, 1, 2}, 1, false, false, nullptr, nullptr},
+        {"a text among reals", {3, kText, 1, 2}, 1, false, false, nullptr, nullptr},
+        {"an int64 among reals", {3, 2, kInt64, 1}, 1, false, false, nullptr, nullptr},
+        {"a shared array sorts its own copy", {3, 2, 1}, 1, true, false, "[1 2 3]", nullptr},
+        {"a shared array leaves the other holder's as it was", {3, 2, 1}, 1, true, true, "[3 2 1]", nullptr},
+    };
+    constexpr int32_t kShared = 100005;   // local slot 5: a second holder of the array
+    constexpr int32_t kLocals = 6;
+    const uint32_t text = String("t");
+    const auto build = [&](Asm& a, const Case& c) {
+        for (size_t k = 0; k < c.values.size(); ++k) {
+            const double value = c.values[k];
+            if (value == kText)
+                a.PushS(text).Conv(VMType::String, VMType::Variable);
+            else if (value == kInt64)
+                a.PushL(7).Conv(VMType::Long, VMType::Variable);
+            else
+                a.PushD(value).Conv(VMType::Double, VMType::Variable);
+            a.PushD(static_cast<double>(k)).Conv(VMType::Double, VMType::Variable).Conv(VMType::Variable, VMType::Int);
+            a.PopV(-7, c.shared ? kShared : kLeft, VMType::Variable, kElement);
+        }
+        // Shared: the array the second local made and owns, which the sorted local only holds.
+        if (c.shared)
+            a.PushLocal(kShared).PopV(-7, kLeft);
+        StoreReal(a, kRight, c.gap);           // gap
+        a.PushLocal(kRight).PopV(-7, kOut);   // i = gap
+        const auto computedElement = [&a] {
+            a.PushLocal(kJ).PushLocal(kRight).Op(VMOp::Sub, VMType::Variable, VMType::Variable);
+            a.Conv(VMType::Variable, VMType::Int).PushV(-7, kLeft, kElement);
+        };
+        const int32_t pass = a.Here();
+        a.PushLocal(kOut).PushShort(static_cast<int16_t>(c.values.size())).Set(VMType::Int, VMType::Variable, VMCompare::Less);
+        const int32_t done = a.BranchLater(VMOp::BranchFalse);
+        a.PushLocal(kOut).Conv(VMType::Variable, VMType::Int).PushV(-7, kLeft, kElement).PopV(-7, kValue);
+        a.PushLocal(kOut).PopV(-7, kJ);
+        const int32_t inner = a.Here();
+        a.PushLocal(kJ).PushLocal(kRight).Set(VMType::Variable, VMType::Variable, VMCompare::GreaterEqual);
+        const int32_t place1 = a.BranchLater(VMOp::BranchFalse);
+        computedElement();
+        a.PushLocal(kValue).Set(VMType::Variable, VMType::Variable, VMCompare::Greater);
+        const int32_t place2 = a.BranchLater(VMOp::BranchFalse);
+        computedElement();
+        a.PushLocal(kJ).Conv(VMType::Variable, VMType::Int).PopV(-7, kLeft, VMType::Variable, kElement);
+        a.PushLocal(kJ).PushLocal(kRight).Op(VMOp::Sub, VMType::Variable, VMType::Variable).PopV(-7, kJ);
+        a.Branch(VMOp::Branch, inner);
+        a.Patch(place1, a.Here());
+        a.Patch(place2, a.Here());
+        a.PushLocal(kValue).PushLocal(kJ).Conv(VMType::Variable, VMType::Int).PopV(-7, kLeft, VMType::Variable, kElement);
+        a.PushLocal(kOut).PushShort(1).Op(VMOp::Add, VMType::Int, VMType::Variable).PopV(-7, kOut);
+        a.Branch(VMOp::Branch, pass);
+        a.Patch(done, a.Here());
+        a.PushLocal(c.returnShared ? kShared : kLeft).Ret();
+    };
+    ExpectEveryCaseTwiceAsOneByOne(cases, build, [](const Case&) { return VMForm::ComputedIndexCompareThenCopy; }, kLocals);
+}

@@ -357,10 +357,55 @@ bool IndexesByComputedIndex(const VMDecodedInstruction* at)
     return (variable || integer) && at[3].single == VMForm::ConvertToInt && at[4].single == VMForm::PushLocalElement;
 }
 
+// Whether `op` is the arithmetic that takes the constant `push` pushes, an int's or a double's.
+bool TakesConstant(const VMDecodedInstruction& push, const VMDecodedInstruction& op)
+{
+    return (PushesInt(push) && op.single == VMForm::ArithmeticInt) ||
+           (PushesDouble(push) && op.single == VMForm::ArithmeticDouble);
+}
+
+// The form of a group at `at` of two pushes of locals and a constant's, the two arithmetic
+// instructions that take them and the store to a local (LocalsIntArithmeticStore and the three
+// beside it), or End where it is none. Each instruction is read only past one that is not the end
+// entry.
+uint8_t TwoArithmeticStoreForm(const VMDecodedInstruction* at)
+{
+    if (at[0].single != VMForm::PushLocal)
+        return VMForm::End;
+    const auto stores = [](const VMDecodedInstruction* tail) {
+        return tail[0].single == VMForm::ArithmeticVariable && tail[1].single == VMForm::PopLocal;
+    };
+    if (at[1].single == VMForm::PushLocal && TakesConstant(at[2], at[3]) && stores(at + 4))
+        return PushesInt(at[2]) ? VMForm::LocalsIntArithmeticStore : VMForm::LocalsDoubleArithmeticStore;
+    if (TakesConstant(at[1], at[2]) && at[3].single == VMForm::PushLocal && stores(at + 4))
+        return PushesInt(at[1]) ? VMForm::LocalIntThenLocalStore : VMForm::LocalDoubleThenLocalStore;
+    return VMForm::End;
+}
+
+// The form of a group at `at` that moves a value between locals and elements of local arrays
+// (ElementByLocalToLocal, LocalToLocal, LocalToElementByLocal), or End where it is none.
+uint8_t LocalMoveForm(const VMDecodedInstruction* at)
+{
+    if (at[0].single != VMForm::PushLocal)
+        return VMForm::End;
+    if (at[1].single == VMForm::PopLocal)
+        return VMForm::LocalToLocal;
+    if (at[1].single == VMForm::ConvertToInt && at[2].single == VMForm::PushLocalElement && at[3].single == VMForm::PopLocal)
+        return VMForm::ElementByLocalToLocal;
+    if (at[1].single == VMForm::PushLocal && at[2].single == VMForm::ConvertToInt &&
+        at[3].single == VMForm::PopLocalElement)
+        return VMForm::LocalToElementByLocal;
+    return VMForm::End;
+}
+
 // The form of the group that starts at `at` (three instructions and one more entry follow it, the
 // end entry at worst), or the instruction's own form.
 uint8_t GroupForm(const VMDecodedInstruction* at)
 {
+    if (const uint8_t form = TwoArithmeticStoreForm(at); form != VMForm::End)
+        return form;
+    if (const uint8_t form = LocalMoveForm(at); form != VMForm::End)
+        return form;
     if (at[0].single == VMForm::PushLocal && PushesConstantString(at[1]) && AddsStringToVariable(at[2]) &&
         at[3].single == VMForm::PopLocal && at[3].detail == at[0].detail)
         return VMForm::AppendToLocal;
@@ -429,6 +474,8 @@ uint8_t GroupForm(const VMDecodedInstruction* at)
             return VMForm::ArgumentCompareBranchConstant;
         if (integer && at[0].single == VMForm::PushLocal)
             return VMForm::LocalCompareBranchConstant;
+        if (locals)
+            return VMForm::LocalsCompareBranch;
         return integer ? VMForm::PairCompareBranchConstant : VMForm::PairCompareBranch;
     }
     return at[0].single;
@@ -438,7 +485,8 @@ uint8_t GroupForm(const VMDecodedInstruction* at)
 bool ComparesAndBranches(uint8_t form)
 {
     return form == VMForm::PairCompareBranch || form == VMForm::PairCompareBranchConstant ||
-           form == VMForm::ArgumentCompareBranchConstant || form == VMForm::LocalCompareBranchConstant;
+           form == VMForm::ArgumentCompareBranchConstant || form == VMForm::LocalCompareBranchConstant ||
+           form == VMForm::LocalsCompareBranch;
 }
 
 // The real result of an arithmetic form's opcode; false where the handler reports the divisor.
@@ -933,6 +981,42 @@ struct LoopCache {
     return LocalElement(cache.Local(ip[4].detail), Real_TruncateToInt32(index));
 }
 
+// What a group of TwoArithmeticStoreForm's at ip stores, and where: kConstantFirst, the constant's
+// arithmetic takes the first local and its result the second (x * 0.5 + i), else it takes the
+// second and the first takes its result (a + i * 3); kInt, the constant is an int's. False where
+// the instructions must run one by one: a local outside the frame's cells or not a real, a store
+// over a value that holds something, a divisor the handler reports.
+template <bool kConstantFirst, bool kInt>
+[[gnu::always_inline]] inline bool TwoArithmeticValue(const VMDecodedInstruction* ip, const LoopCache& cache,
+                                                      ScriptValue*& cell, double& out)
+{
+    const VMDecodedInstruction& constant = ip[kConstantFirst ? 1 : 2];
+    const VMDecodedInstruction& first = ip[kConstantFirst ? 2 : 3];
+    const auto a = static_cast<uint32_t>(ip[0].detail);
+    const auto b = static_cast<uint32_t>(ip[kConstantFirst ? 3 : 1].detail);
+    const auto c = static_cast<uint32_t>(ip[5].detail);
+    if (a >= cache.localCount || b >= cache.localCount || c >= cache.localCount)
+        return false;
+    ScriptValue* const locals = cache.locals;
+    static_assert(ValueKind::Real == 0);
+    if ((locals[a].kindWord | locals[b].kindWord) != ValueKind::Real || locals[c].NeedsRelease())
+        return false;
+    const double x = locals[a].real;
+    const double y = locals[b].real;
+    const double taken = kConstantFirst ? x : y;
+    double inner;
+    if constexpr (kInt) {
+        if (!RealOperationByInt(first.detail, taken, constant.detail, inner))
+            return false;
+    } else if (!RealOperation(first.detail, taken, VM_Load<double>(reinterpret_cast<const uint8_t*>(constant.operand)), inner)) {
+        return false;
+    }
+    if (!(kConstantFirst ? RealOperation(ip[4].detail, inner, y, out) : RealOperation(ip[4].detail, x, inner, out)))
+        return false;
+    cell = locals + c;
+    return true;
+}
+
 // The copies of PushLocalsInline: how many locals were copied before one it does not copy.
 // kInFrame: every slot of the run is known to lie in the frame's cells (the run's highest slot was
 // tested), so no slot is tested on its own. kTakesCounts: a text takes its count as it is copied
@@ -1180,6 +1264,17 @@ uint8_t LentRunForm(uint8_t plain, int32_t pushes, const VMDecodedInstruction& n
     return plain;
 }
 
+// Whether the ComputedIndexElement groups at `a` and `b` read the same element: the same five
+// instructions, operands and all.
+bool SameComputedIndex(const VMDecodedInstruction* a, const VMDecodedInstruction* b)
+{
+    constexpr int32_t kIndexInstructions = 5;
+    for (int32_t k = 0; k < kIndexInstructions; ++k)
+        if (a[k].single != b[k].single || a[k].word != b[k].word || a[k].detail != b[k].detail)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 void VM_SelectForms(VMBuffer& buffer)
@@ -1234,6 +1329,15 @@ void VM_SelectForms(VMBuffer& buffer)
             first.form = LentRunForm(first.form, pushes, buffer.instructions[i + pushes]);
         }
     }
+    // A compare of a computed element whose way on is the copy of that element (the group spans
+    // eight instructions; the end entry follows the last at worst).
+    constexpr int32_t kCompareGroup = 8;
+    for (int32_t i = 0; i + kCompareGroup < buffer.instructionCount; ++i) {
+        VMDecodedInstruction* const group = buffer.instructions + i;
+        if (group->form == VMForm::ComputedIndexCompareBranch && group[kCompareGroup].form == VMForm::ComputedIndexElementCopy &&
+            SameComputedIndex(group, group + kCompareGroup))
+            group->form = VMForm::ComputedIndexCompareThenCopy;
+    }
     for (int32_t i = 0; i < buffer.instructionCount; ++i) {
         VMDecodedInstruction& instruction = buffer.instructions[i];
         if (instruction.single != VMForm::Branch || instruction.detail >= buffer.instructionCount)
@@ -1241,6 +1345,8 @@ void VM_SelectForms(VMBuffer& buffer)
         const uint8_t target = buffer.instructions[instruction.detail].form;
         if (target == VMForm::LocalCompareBranchConstant)
             instruction.form = VMForm::BranchToLocalCompare;
+        else if (target == VMForm::LocalsCompareBranch)
+            instruction.form = VMForm::BranchToLocalsCompare;
         else if (ComparesAndBranches(target))
             instruction.form = VMForm::BranchToCompare;
     }
@@ -1267,7 +1373,10 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&localObjectProperty, &&storeLocalObjectProperty, &&pushIntAsReal,
         &&pushSelf, &&popSelf, &&computedIndexElement, &&callBuiltinDropped, &&computedIndexCompareBranch,
         &&computedIndexElementCopy, &&localsArithmetic, &&localCompareBranchConstant, &&branchToLocalCompare,
-        &&stackLocalsArithmeticStore, &&lentCall3, &&lentCallDropped3, &&lentCallDropped4, &&lentThenCall3};
+        &&stackLocalsArithmeticStore, &&lentCall3, &&lentCallDropped3, &&lentCallDropped4, &&lentThenCall3,
+        &&localsIntArithmeticStore, &&localsDoubleArithmeticStore, &&localIntThenLocalStore,
+        &&localDoubleThenLocalStore, &&elementByLocalToLocal, &&localToLocal, &&localToElementByLocal,
+        &&localsCompareBranch, &&branchToLocalsCompare, &&computedIndexCompareThenCopy};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -2305,6 +2414,132 @@ lentThenCall3:
 #undef VM_LENT_CALL
 #undef VM_BUILTIN_CALL
 #undef VM_AFTER_BUILTIN
+
+    // Two locals and a constant through two arithmetic instructions, stored to a local: each
+    // form knows its shape and its constant's kind (TwoArithmeticValue).
+#define VM_TWO_ARITHMETIC_STORE(kConstantFirst, kInt)                                  \
+    do {                                                                               \
+        ScriptValue* cell;                                                             \
+        double value;                                                                  \
+        if (!TwoArithmeticValue<kConstantFirst, kInt>(ip, cache, cell, value))         \
+            VM_SINGLE();                                                               \
+        *cell = ScriptValue::MakeReal(value);                                          \
+        ip += 5;                                                                       \
+        VM_NEXT();                                                                     \
+    } while (false)
+localsIntArithmeticStore:
+    VM_TWO_ARITHMETIC_STORE(false, true);
+localsDoubleArithmeticStore:
+    VM_TWO_ARITHMETIC_STORE(false, false);
+localIntThenLocalStore:
+    VM_TWO_ARITHMETIC_STORE(true, true);
+localDoubleThenLocalStore:
+    VM_TWO_ARITHMETIC_STORE(true, false);
+#undef VM_TWO_ARITHMETIC_STORE
+
+    // The element as readElementByLocal finds it, a plain one, over a local that holds nothing to
+    // give back: the whole value, flags and all, as the push and the pop move it.
+elementByLocalToLocal: {
+    const ScriptValue* const index = cache.Local(ip[0].detail);
+    ScriptValue* const cell = cache.Local(ip[3].detail);
+    if (!index || index->kindWord != ValueKind::Real || !cell || cell->NeedsRelease()) VM_SINGLE();
+    const ScriptValue* const element = LocalElement(cache.Local(ip[2].detail), Real_TruncateToInt32(index->real));
+    if (!element || !IsPlain(*element)) VM_SINGLE();
+    std::memcpy(static_cast<void*>(cell), element, sizeof(ScriptValue));
+    ip += 3;
+    VM_NEXT();
+}
+
+localToLocal: {
+    const ScriptValue* const from = cache.Local(ip[0].detail);
+    ScriptValue* const cell = cache.Local(ip[1].detail);
+    if (!from || !IsPlain(*from) || !cell || cell->NeedsRelease()) VM_SINGLE();
+    std::memcpy(static_cast<void*>(cell), from, sizeof(ScriptValue));
+    ip += 1;
+    VM_NEXT();
+}
+
+    // As pairCompareBranch, the locals read from the frame at once.
+localsCompareBranch: {
+    const auto a = static_cast<uint32_t>(ip[0].detail);
+    const auto b = static_cast<uint32_t>(ip[1].detail);
+    if (!VM_BRANCH_INLINE() || a >= cache.localCount || b >= cache.localCount ||
+        (cache.locals[a].kindWord | cache.locals[b].kindWord) != ValueKind::Real)
+        VM_SINGLE();
+    ++interpreter.branchCount;
+    const double d = cache.locals[a].real - cache.locals[b].real;
+    const double epsilon = CoreSettings_Get().mathEpsilon;
+    ip += 3;
+    VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, localsCompareJumps, localsCompareGoesOn);
+localsCompareJumps:
+    VM_BRANCH_TAKEN();
+localsCompareGoesOn:
+    VM_NEXT();
+}
+
+    // As branchToCompare, onto a localsCompareBranch group.
+branchToLocalsCompare: {
+    const VMDecodedInstruction* const group = ip->branchTarget;
+    const auto a = static_cast<uint32_t>(group[0].detail);
+    const auto b = static_cast<uint32_t>(group[1].detail);
+    if (!VM_TWO_BRANCHES_INLINE() || a >= cache.localCount || b >= cache.localCount ||
+        (cache.locals[a].kindWord | cache.locals[b].kindWord) != ValueKind::Real)
+        goto branch;
+    interpreter.branchCount += 2;
+    const double d = cache.locals[a].real - cache.locals[b].real;
+    const double epsilon = CoreSettings_Get().mathEpsilon;
+    ip = group + 3;
+    VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, branchedLocalsCompareJumps, branchedLocalsCompareGoesOn);
+branchedLocalsCompareJumps:
+    VM_BRANCH_TAKEN();
+branchedLocalsCompareGoesOn:
+    VM_NEXT();
+}
+
+    // As computedIndexCompareBranch; where it goes on, the element compared, a real, is copied as
+    // the copy group after the branch copies it, without finding it again. A copy that group would
+    // not make at once is left to it.
+computedIndexCompareThenCopy: {
+    double right;
+    if (!VM_BRANCH_INLINE()) VM_SINGLE();
+    const ScriptValue* const element = ComputedIndexElementAt(ip, cache);
+    if (!element || element->kindWord != ValueKind::Real || !cache.PeekVariable(ip[5], right)) VM_SINGLE();
+    ++interpreter.branchCount;
+    const double d = element->real - right;
+    const double epsilon = CoreSettings_Get().mathEpsilon;
+    ip += 7;
+    VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, thenCopyJumps, thenCopyGoesOn);
+thenCopyJumps:
+    VM_BRANCH_TAKEN();
+thenCopyGoesOn: {
+    ++ip;
+    const ScriptValue value = *element;
+    const ScriptValue* const index = cache.Local(ip[5].detail);
+    ScriptValue* const written = index && index->kindWord == ValueKind::Real
+                                     ? WritableLocalElement(cache.Local(ip[7].detail), Real_TruncateToInt32(index->real))
+                                     : nullptr;
+    if (!written) {
+        inlineRun = ip - 1;
+        goto* kForms[ip->form];
+    }
+    std::memcpy(static_cast<void*>(written), &value, sizeof(ScriptValue));
+    ip += 7;
+    VM_NEXT();
+}
+}
+
+    // A plain local over the element writeElementByLocal writes.
+localToElementByLocal: {
+    const ScriptValue* const from = cache.Local(ip[0].detail);
+    const ScriptValue* const index = cache.Local(ip[1].detail);
+    if (!from || !IsPlain(*from) || !index || index->kindWord != ValueKind::Real) VM_SINGLE();
+    const ScriptValue value = *from;
+    ScriptValue* const element = WritableLocalElement(cache.Local(ip[3].detail), Real_TruncateToInt32(index->real));
+    if (!element) VM_SINGLE();
+    std::memcpy(static_cast<void*>(element), &value, sizeof(ScriptValue));
+    ip += 3;
+    VM_NEXT();
+}
 
 end:
     cache.ShowFrames(context);

@@ -167,7 +167,32 @@ constexpr uint8_t LentCall3 = 74;
 constexpr uint8_t LentCallDropped3 = 75;
 constexpr uint8_t LentCallDropped4 = 76;
 constexpr uint8_t LentThenCall3 = 77;
-constexpr uint8_t Count = 78;
+// Groups of two pushes of locals and the push of a constant (an int's, or a double's), the two
+// arithmetic instructions that take them, then pop.v.v to a local, all reals, stored at once:
+// push.l.v, push.l.v, the constant, its arithmetic, the arithmetic of the value below with that
+// result, the pop (a += i * 3); or push.l.v, the constant, its arithmetic, push.l.v, the arithmetic
+// of that result with the local, the pop (x = x * 0.5 + i). Anything else runs the first push by
+// its own form.
+constexpr uint8_t LocalsIntArithmeticStore = 78;
+constexpr uint8_t LocalsDoubleArithmeticStore = 79;
+constexpr uint8_t LocalIntThenLocalStore = 80;
+constexpr uint8_t LocalDoubleThenLocalStore = 81;
+// Groups moving a plain value between locals and local arrays' elements, all at once: push.l.v of
+// a real index, conv.v.i, push.v of the element, pop.v.v to a local (v = a[i]); push.l.v, pop.v.v
+// to a local (j = i); push.l.v of a value, push.l.v of a real index, conv.v.i, pop.v.v to the
+// element (a[j] = v). Anything else runs the first push by its own form.
+constexpr uint8_t ElementByLocalToLocal = 82;
+constexpr uint8_t LocalToLocal = 83;
+constexpr uint8_t LocalToElementByLocal = 84;
+// PairCompareBranch of two locals (a loop's j >= gap), and BranchToCompare where the group it lands
+// on is that one: the locals read from the frame at once.
+constexpr uint8_t LocalsCompareBranch = 85;
+constexpr uint8_t BranchToLocalsCompare = 86;
+// ComputedIndexCompareBranch whose branch, where it goes on, reaches a ComputedIndexElementCopy of
+// the same element (a sort's while a[j - gap] > t: a[j] = a[j - gap]): the element compared is the
+// one copied, found once.
+constexpr uint8_t ComputedIndexCompareThenCopy = 87;
+constexpr uint8_t Count = 88;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after
