@@ -1,14 +1,14 @@
 #include "builtin_spy.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "core/builtin_registry.h"
 #include "core/value.h"
 #include "game/foundation/game_calls.h"
+#include "game/game_child.h"
 
 namespace world_kit {
 
@@ -48,13 +48,13 @@ BuiltinSpy::BuiltinSpy(const std::vector<std::string>& names, Answer answer, std
     for (size_t depth = 0; depth < kDepths && m_depth == kDepths; ++depth)
         if (!g_spies[depth]) m_depth = depth;
     if (m_depth == kDepths) {
-        ADD_FAILURE() << "more than " << kDepths << " built-in spies at once";
+        game_test::ReportFixtureFault("more than " + std::to_string(kDepths) + " built-in spies at once");
         m_names.clear();
         return;
     }
     g_spies[m_depth] = this;
     if (m_names.size() > kSlots) {
-        ADD_FAILURE() << "more than " << kSlots << " built-ins in one spy";
+        game_test::ReportFixtureFault("more than " + std::to_string(kSlots) + " built-ins in one spy");
         m_names.resize(kSlots);
     }
     for (size_t n = 0; n < m_names.size(); ++n) {
