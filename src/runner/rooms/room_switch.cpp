@@ -156,8 +156,8 @@ void Run_StartRoom(int32_t index, bool first)
         GameState_Get().pendingRoomChange = kRoomChangeAbort;
         return;
     }
-    // A new round of texture use: the pages the rooms before drew with go as this room's pages are
-    // made, unless this room uses them.
+    // A new round of texture use: the pages the rooms before drew with go once the room has started
+    // (below) or as this room's pages are made, unless this room uses them.
     GRTexture_StartUseRound();
     if (index >= static_cast<int32_t>(KeptRooms().size())) KeptRooms().resize(index + 1, nullptr);
     CGameRoom* room = KeptRooms()[index];
