@@ -21,8 +21,10 @@
 // player starting the game takes to that select: Enter on the title's "new game", on the new-game
 // menu's chapter select of the normal game and on chapter 1 in the hub, the last level played
 // being the room (the levels before it done), then the select the same way. On the way it prints
-// the peak and resident memory as each screen is left. With any GS_PLAY_ROAD (direct: straight from room_intro)
-// the peaks printed at the marks are the room's own: the peak starts again as the room is entered.
+// the peak and resident memory as each screen is left and as the room is entered, with where the
+// memory is (bench/support/memory_breakdown.h), as it does after each mark. With any GS_PLAY_ROAD
+// (direct: straight from room_intro) the peaks printed at the marks are the room's own: the peak
+// starts again as the room is entered.
 // The exit status is 1 when the game did not start or the room was not entered.
 #include <algorithm>
 #include <chrono>
@@ -57,6 +59,7 @@
 #include "runner/rooms/rooms_state.h"
 #include "../support/game_in_process.h"
 #include "../support/game_screens.h"
+#include "../support/memory_breakdown.h"
 #include "../support/own_save_area.h"
 
 namespace {
@@ -109,7 +112,8 @@ void ResetPeakMemory()
 
 void PrintResident(const char* where)
 {
-    std::printf("road %s: peak %.1f MiB, resident %.1f MiB\n", where, StatusMib("VmHWM:"), StatusMib("VmRSS:"));
+    std::printf("road %s: peak %.1f MiB, resident %.1f MiB (MiB: %s)\n", where, StatusMib("VmHWM:"),
+                StatusMib("VmRSS:"), bench::MemoryBreakdown().c_str());
     std::fflush(stdout);
 }
 
@@ -238,7 +242,10 @@ int main(int argc, char** argv)
         return Fail("the room was not entered");
     }
     // On a road (direct included) the peaks printed are the room's own: the peak starts again here.
-    if (road && *road) ResetPeakMemory();
+    if (road && *road) {
+        PrintResident("room entered");
+        ResetPeakMemory();
+    }
 
     // A screen of the room's with an object added, as the game adds it (GS_PLAY_CREATE names it: a
     // transition's blur in a level select).
@@ -274,6 +281,7 @@ int main(int argc, char** argv)
                     mark, StatusMib("VmHWM:"), StatusMib("VmRSS:"), frameMs.size(),
                     double(frameMs.size()) / std::max(mark - last, 1e-9), median, presentMedian, sampled,
                     Room_GetName(RoomsState_Get().currentRoomIndex), InstancesInRoom());
+        std::printf("memory at %g s (MiB): %s\n", mark, bench::MemoryBreakdown().c_str());
         std::fflush(stdout);
         last = mark;
     }

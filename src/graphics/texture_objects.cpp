@@ -388,8 +388,8 @@ bool RemadeFromImage(const GRTexture& o)
            !o.imageUnreadable && DeviceTextureLive(o);
 }
 
-// Before a device texture is made from an image (made), or once the round's first frame is drawn
-// (none): the ones the round has not used go.
+// Before a device texture is made from an image (made), or when asked and once the round's first
+// frame is drawn (none): the ones the round has not used go.
 void ReleaseUnusedInRound(const GRTexture* made)
 {
     // The open batch's texture is about to be drawn with: it is in use.
@@ -724,6 +724,8 @@ void GRTexture_StartUseRound()
     ++TextureObjects_State().useRound;
     TextureObjects_State().roundFrameDrawn = false;
 }
+
+void GRTexture_ReleaseUnusedInRound() { ReleaseUnusedInRound(nullptr); }
 
 void GRTexture_EndRoundFrame()
 {

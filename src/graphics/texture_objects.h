@@ -157,6 +157,9 @@ void GRTexture_Free(GRTextureHandle texture);
 // beside the new room's. They are made again from their images, with the same pixels, when next
 // bound. Textures with a memory copy and render targets are never let go.
 void GRTexture_StartUseRound();
+// The device textures made from their images that the round has not used (bound, expected or made)
+// go now, as they would when its next texture is made from an image.
+void GRTexture_ReleaseUnusedInRound();
 // A frame of the round has been drawn. After the round's first, the device textures it has not used
 // go as they would when its next texture is made from an image: a room that makes none (it draws
 // with pages the rooms before made) would otherwise hold the other pages of those rooms for as long

@@ -9,10 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/runner_options.h"
 #include "draw/background.h"
 #include "draw/background_table.h"
 #include "draw/sprite.h"
 #include "draw/sprite_table.h"
+#include "graphics/capture.h"
 #include "graphics/draw_state.h"
 #include "graphics/gpu_state_cache.h"
 #include "graphics/gpu_state_setters.h"
@@ -26,6 +29,7 @@
 #include "room_test_support.h"
 #include "runner/rooms/room_page_decodes.h"
 #include "runner/rooms/room_render.h"
+#include "runner/rooms/room_switch.h"
 #include "runner/rooms/rooms_state.h"
 
 using event_test::Object;
@@ -334,4 +338,61 @@ TEST_F(RoomPageDecodesTest, APageMadeInARoomLetsGoOfThePagesBeforeItThatTheRooms
     Texture_FreeAll();
     device.Quit();
     Graphics_Device.Install(nullptr);
+}
+
+// A room's start lets go of the pages the rooms before drew with that its instances do not draw,
+// before its first frame makes pages of its own beside them; they come back with their pixels when
+// bound. A room that asks for another as it starts lets nothing go: the next room's start decides.
+TEST_F(RoomPageDecodesTest, ARoomsStartLetsGoOfThePagesBeforeItThatItsInstancesDoNotDraw)
+{
+    Graphics_Device.Install(&pixel_test::Device());
+    ASSERT_TRUE(GR_D3D_Init(64, 48, 0)) << "no OpenGL device";
+    const std::vector<int32_t> pages = MakePages();
+    const auto handle = [&pages](int32_t i) { return Texture_GetDeviceTexture(pages[size_t(i)]); };
+    const auto live = [&handle](int32_t i) { return GRTexture_Get(handle(i))->deviceTexture != 0; };
+    // The room before drew with every page.
+    GRTexture_StartUseRound();
+    std::vector<std::vector<uint32_t>> drawn;
+    for (int32_t i = 0; i < kPages; ++i) {
+        GR_D3D_SetTexture(0, handle(i));
+        drawn.push_back(GRTexture_ReadPixels(handle(i), 0, 0, kSide, kSide));
+        ASSERT_EQ(drawn.back().size(), size_t(kSide * kSide));
+    }
+    // The room that stays: an instance that draws page 0's sprite, and one of an object with a Draw
+    // event of its own, whose sprite (page 1) nothing says it draws.
+    const int32_t spriteOfPage0 = PageSprite(pages[0]), spriteOfPage1 = PageSprite(pages[1]);
+    room_test::RoomInstance draws;
+    draws.objectIndex = 0;
+    draws.id = 100001;
+    draws.creationCodeId = world.Bind([spriteOfPage0](CInstance* self, CInstance*) { self->spriteIndex = spriteOfPage0; });
+    room_test::RoomInstance drawsItsOwn;
+    drawsItsOwn.objectIndex = 1;
+    drawsItsOwn.id = 100002;
+    drawsItsOwn.creationCodeId = world.Bind([spriteOfPage1](CInstance* self, CInstance*) { self->spriteIndex = spriteOfPage1; });
+    room_test::RoomRecord leaves;
+    leaves.name = "room_leaves";
+    leaves.creationCodeId = world.Bind([](CInstance*, CInstance*) { GameState_Get().pendingRoomChange = 1; });
+    room_test::RoomRecord stays;
+    stays.name = "room_stays";
+    stays.instances = {draws, drawsItsOwn};
+    ASSERT_TRUE(world.LoadRooms({leaves, stays}, {0, 1}));
+
+    // As in a window: a headless run ends at its first room's creation code.
+    const bool headless = std::exchange(g_RunnerOptions.headless, false);
+    Run_StartRoom(0, false);
+    for (int32_t i = 0; i < kPages; ++i) EXPECT_TRUE(live(i)) << i << ": the room asked for another as it started";
+    Run_EndRoom(false);
+    Run_StartRoom(1, false);
+    TexturePages_StopDecodes();
+    EXPECT_TRUE(live(0)) << "drawn by the room's instance";
+    for (int32_t i = 1; i < kPages; ++i) EXPECT_FALSE(live(i)) << i;
+    for (int32_t i = 1; i < kPages; ++i) {
+        GR_D3D_SetTexture(0, handle(i));
+        EXPECT_TRUE(live(i)) << i;
+        EXPECT_EQ(GRTexture_ReadPixels(handle(i), 0, 0, kSide, kSide), drawn[size_t(i)]) << i;
+    }
+    Run_EndGame();
+    Run_FreeCarriedInstances();
+    g_RunnerOptions.headless = headless;
+    pixel_test::Device().Quit();
 }

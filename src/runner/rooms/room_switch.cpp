@@ -156,8 +156,8 @@ void Run_StartRoom(int32_t index, bool first)
         GameState_Get().pendingRoomChange = kRoomChangeAbort;
         return;
     }
-    // A new round of texture use: the pages the rooms before drew with go as this room's pages are
-    // made, unless this room uses them.
+    // A new round of texture use: the pages the rooms before drew with go once the room has started
+    // (below) or as this room's pages are made, unless this room uses them.
     GRTexture_StartUseRound();
     if (index >= static_cast<int32_t>(KeptRooms().size())) KeptRooms().resize(index + 1, nullptr);
     CGameRoom* room = KeptRooms()[index];
@@ -189,6 +189,10 @@ void Run_StartRoom(int32_t index, bool first)
     PerformForAll(EventType::Other, OtherEvent::RoomStart);
     RemoveDestroyed();
     Room_StartPageDecodes(*room);
+    // The pages the rooms before drew with and this room's instances do not go before its first
+    // frame, so that they are never held beside the pages that frame makes (a page it draws after
+    // all is made again when bound). A room that is left at once leaves them to the next.
+    if (GameState_Get().pendingRoomChange == kRoomChangeNone) GRTexture_ReleaseUnusedInRound();
 }
 
 void Run_EndRoom(bool ending)
