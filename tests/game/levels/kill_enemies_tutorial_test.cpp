@@ -1,14 +1,17 @@
-// The fifth tutorial, room_kill_enemies, as a person meets it, in one game child: each layer painted
-// at the body's pace, wall after nearest wall, by a player who knows nothing of the ghost power-up,
-// then the hunters a layer brings met as a new player meets them. The ghost must be merged on the
-// way through layer 0, before the first hunter comes. The body then stands where it was when the
-// hunters appeared, for the time a person takes to see them, and lives; then the head walks at the
-// body's own speed straight at them: the merged ghost beats them and the body lives.
+// The fifth tutorial, room_kill_enemies, as a person meets it: each layer painted at the body's
+// pace, wall after nearest wall, by a player who knows nothing of what beats a hunter and who goes
+// on doing what they did for half a second after the screen changes. The first hunters come as
+// layer 0's last wall is painted; one of them must burst on the body before such a player can have
+// moved away from it (the move shown before anything can hurt), whichever way the player came into
+// the pocket and whatever they went on doing. Having seen it, the player goes for every later
+// hunter at the body's own speed and wins the level (played to the end for some of the ways in).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/error_report.h"
 #include "core/instance.h"
@@ -29,85 +32,199 @@ namespace global = global_slot;
 namespace slot = instance_slot;
 namespace obj = game_object;
 
-// What a person needs to see a new enemy and decide what to do.
-constexpr double kSecondsToReact = 1.5;
-// The frames a head may take to reach a hunter across the room at the body's speed.
+// A person sees a change on the screen and acts on it this long after.
+constexpr double kSecondsToReact = 0.5;
+constexpr int kMostFramesToTheNextHunter = 4000;
 constexpr int kMostFramesToMeet = 900;
-constexpr int kMostFramesToTheNextHunter = 3000;
+constexpr int kMostFramesToFinish = 4000;
+constexpr double kDiagonal = 0.7096;
+// A hunter is an entry of kind 100 in its layer's records.
+constexpr double kHunterKind = 100;
+
+// The level's pockets in the top corners, where layers 0 and 1 end: the middle of the pocket's
+// last wall, the place before its mouth from where a person walks in along the top edge, and a
+// place below it from where a person paints what can be reached from outside.
+struct Pocket {
+    Point last, beforeTheMouth, below;
+};
+constexpr Pocket kPockets[] = {{{1264, 16}, {1150, 16}, {1232, 112}}, {{16, 16}, {130, 16}, {48, 112}}};
+constexpr double kInLine = 14;
+constexpr double kPocketReach = 100;  // a pocket's walls lie this close to its last one
+
+// How the player comes to a pocket, and what they do from the moment the last wall of layer 0 is
+// painted until they react: go on holding the key (or the key and down as well, towards the
+// pocket's deeper walls) for a while, then let go.
+enum class Approach { AlongTheTop, OutsideFirst };
+struct Reaction {
+    const char* name;
+    Approach approach;
+    double keepOnSeconds;
+    bool downToo;
+    bool playsOn;  // then plays the rest of the level
+};
+
+const Reaction kReactions[] = {
+    {"in along the top, pushing on for 0.5 s", Approach::AlongTheTop, 0.5, false, true},
+    {"in along the top, pushing on with down held as well", Approach::AlongTheTop, 0.5, true, false},
+    {"in along the top, letting go of the key as it paints", Approach::AlongTheTop, 0.0, false, false},
+    {"outside painted first, pushing on for 0.5 s", Approach::OutsideFirst, 0.5, false, true},
+    {"outside painted first, letting go of the key as it paints", Approach::OutsideFirst, 0.0, false, false},
+};
 
 bool StateIs(const char* word) { return Cell_TextIs(Global_Cell(global::gameState), word); }
+bool Alive(GameChild& game) { return game.Find(obj::obj_player) != nullptr && !StateIs("dead"); }
+bool AnyHunter(GameChild& game) { return !autoplayer_kit::InstancesOf(game, obj::obj_orange_multi).empty(); }
 
-// A hunter once it has grown in (it acts only then).
-CInstance* GrownHunter(GameChild& game)
+CInstance* NearestHunter(GameChild& game, CInstance* head)
 {
+    CInstance* nearest = nullptr;
     for (CInstance* hunter : autoplayer_kit::InstancesOf(game, obj::obj_orange_multi))
-        if (!(Self_Real(hunter, slot::spawnGrow) > 0)) return hunter;
-    return nullptr;
+        if (!nearest || std::hypot(hunter->x - head->x, hunter->y - head->y) < std::hypot(nearest->x - head->x, nearest->y - head->y))
+            nearest = hunter;
+    return nearest;
 }
 
-bool Alive(GameChild& game) { return game.Find(obj::obj_player) != nullptr && !StateIs("dead"); }
+// The hunters among the records of the layer the level runs.
+int HuntersTheLayerBrings(GameChild& game)
+{
+    CInstance* walls = level_play::RunningLayer(game);
+    if (!walls) return 0;
+    const double kinds = Self_Real(walls, slot::wall_type);
+    int hunters = 0;
+    const int count = int(autoplayer_kit::Call(walls, "ds_list_size", kinds).Real());
+    for (int entry = 0; entry < count; ++entry)
+        hunters += autoplayer_kit::Call(walls, "ds_list_find_value", kinds, entry).Real() == kHunterKind ? 1 : 0;
+    return hunters;
+}
 
-// Paints on at the body's pace until a hunter is there; false when none comes or the body dies.
-bool PaintUntilAHunter(GameChild& game)
+// Every wall painted and every enemy beaten: the level controller completes the level next.
+bool Won(GameChild& game)
+{
+    CInstance* level = game.Find(obj::obj_level_controller);
+    return level && Self_Real(level, slot::walls_complete) > 0.5 && Self_Real(level, slot::enemy_count) < 1 && Alive(game);
+}
+
+// Where a person heading for this wall goes first: a wall of a pocket is reached through the
+// pocket's mouth, as a person who sees where the pocket opens goes round to it, and walked into
+// towards the pocket's end; one who paints the outside first goes below the pocket while more than
+// its last wall is left.
+Point WayTo(const std::vector<Point>& walls, CInstance* head, Point wall, Approach approach)
+{
+    for (const Pocket& pocket : kPockets) {
+        if (std::hypot(wall.x - pocket.last.x, wall.y - pocket.last.y) >= kPocketReach) continue;
+        int left = 0;
+        for (const Point& each : walls)
+            left += std::hypot(each.x - pocket.last.x, each.y - pocket.last.y) < kPocketReach ? 1 : 0;
+        if (approach == Approach::OutsideFirst && left > 1 && head->y > pocket.below.y - kInLine) return pocket.below;
+        const bool inLine = std::fabs(head->y - pocket.beforeTheMouth.y) < kInLine &&
+                            std::fabs(head->x - pocket.last.x) <= std::fabs(pocket.beforeTheMouth.x - pocket.last.x) + kInLine;
+        return inLine ? pocket.last : pocket.beforeTheMouth;
+    }
+    return wall;
+}
+
+// One step at the body's pace towards the nearest wall left to paint; `step` is the step taken.
+void PaintStep(GameChild& game, level_play::PacedHead& paced, Approach approach, Point& step)
+{
+    CInstance* head = game.Find(obj::obj_player);
+    const Point before{head->x, head->y};
+    const std::vector<Point> walls = level_play::WallPlaces(game);
+    std::optional<Point> nearest;
+    for (const Point& wall : walls)
+        if (!nearest || std::hypot(wall.x - head->x, wall.y - head->y) < std::hypot(nearest->x - head->x, nearest->y - head->y))
+            nearest = wall;
+    if (!nearest) return;
+    paced.Towards(head, WayTo(walls, head, *nearest, approach));
+    step = {head->x - before.x, head->y - before.y};
+}
+
+// Paints on until a hunter is there; false when none comes or the body dies first.
+bool PaintUntilAHunter(GameChild& game, Approach approach, Point& step)
 {
     level_play::PacedHead paced;
-    for (int frame = 0; frame < kMostFramesToTheNextHunter && Alive(game) && !StateIs("complete"); ++frame) {
-        if (!autoplayer_kit::InstancesOf(game, obj::obj_orange_multi).empty()) return true;
-        if (StateIs("active")) paced.TowardsTheNearestWall(game, game.Find(obj::obj_player));
+    for (int frame = 0; frame < kMostFramesToTheNextHunter && Alive(game); ++frame) {
+        if (AnyHunter(game)) return true;
+        if (StateIs("active")) PaintStep(game, paced, approach, step);
         game.RunFrames(1);
     }
-    return !autoplayer_kit::InstancesOf(game, obj::obj_orange_multi).empty();
+    return AnyHunter(game);
 }
 
-// The body stands still for the time a person takes to react; whether it lives.
-bool LivesStandingStill(GameChild& game, double speed)
+// The player goes on as they were until they react (the walls' pushes are the game's).
+void GoOnUnaware(GameChild& game, const Reaction& reaction, Point step, int frames)
 {
-    for (int frame = 0; frame < kSecondsToReact * speed && Alive(game); ++frame) game.RunFrames(1);
-    return Alive(game);
+    const int keptOn = int(std::lround(reaction.keepOnSeconds * frames / kSecondsToReact));
+    for (int frame = 0; frame < frames && Alive(game); ++frame) {
+        CInstance* head = game.Find(obj::obj_player);
+        if (frame < keptOn) {
+            Point held = step;
+            if (reaction.downToo) {
+                const double side = Self_Real(head, slot::moveSpeed) * kDiagonal;
+                held = {std::copysign(side, step.x), side};
+            }
+            autoplayer_kit::Place(head, {head->x + held.x, head->y + held.y});
+        }
+        game.RunFrames(1);
+    }
 }
 
-// The head walks at the body's speed straight at each grown hunter until none is left.
+// The head walks at the body's speed straight at the nearest hunter until none is left.
 void MeetHeadOn(GameChild& game, const std::string& which)
 {
-    for (int frame = 0; frame < kMostFramesToMeet && Alive(game) && GrownHunter(game); ++frame) {
+    for (int frame = 0; frame < kMostFramesToMeet && Alive(game) && AnyHunter(game); ++frame) {
         CInstance* head = game.Find(obj::obj_player);
-        CInstance* hunter = GrownHunter(game);
-        const double step = Self_Real(head, slot::moveSpeed);
+        CInstance* hunter = NearestHunter(game, head);
+        const double speed = Self_Real(head, slot::moveSpeed);
         const double dx = hunter->x - head->x, dy = hunter->y - head->y, distance = std::hypot(dx, dy);
-        if (distance > step) autoplayer_kit::Place(head, {head->x + dx / distance * step, head->y + dy / distance * step});
+        if (distance > speed) autoplayer_kit::Place(head, {head->x + dx / distance * speed, head->y + dy / distance * speed});
         game.RunFrames(1);
     }
-    game.Check(Alive(game), which + ": the body meeting its hunters head-on lives");
-    game.Check(!GrownHunter(game), which + ": and beats them");
+    game.Check(Alive(game), which + ": the body going for its hunters lives");
+    game.Check(!AnyHunter(game), which + ": and beats them");
 }
 
-TEST(KillEnemiesTutorial, PaintedAtAPersonsPaceTheGhostComesFirstAndEachHunterIsSeenThenBeatenHeadOn)
+void PlayAsAPerson(GameChild& game, const Reaction& reaction)
+{
+    const std::string which = reaction.name;
+    if (!game.EnterRoom(game_room::room_kill_enemies) || !level_play::WaitForActive(game, 240))
+        return game.Check(false, which + ": room_kill_enemies comes into play");
+    CInstance* head = game.Find(obj::obj_player);
+    const int reactionFrames = int(kSecondsToReact * Builtin_Real(head, game_variable::room_speed));
+    Point step{0, 0};
+    if (!PaintUntilAHunter(game, reaction.approach, step))
+        return game.Check(false, which + ": layer 0 painted, hunters come, the body alive (" +
+                                     std::to_string(level_play::WallsToPaint(game)) + " walls to paint)");
+    head = game.Find(obj::obj_player);
+    const std::string where = std::to_string(int(head->x)) + "," + std::to_string(int(head->y));
+    game.CheckEqual(Self_Real(head, slot::player2_powerup), 1.0, which + ": the ghost is merged when the first hunters come");
+    const int brought = HuntersTheLayerBrings(game);
+    GoOnUnaware(game, reaction, step, reactionFrames);
+    game.Check(Alive(game), which + ": the body lives while the player has not yet reacted");
+    const int left = int(autoplayer_kit::InstancesOf(game, obj::obj_orange_multi).size());
+    game.Check(brought > 0 && left < brought, which + ": a hunter has burst on the body before the player reacted (" +
+                                                  std::to_string(left) + " of " + std::to_string(brought) + " left, they came with the head at " + where + ")");
+    if (!reaction.playsOn) return;
+    for (int layer = 1; layer <= 2 && Alive(game); ++layer) {
+        const std::string stage = which + ", layer " + std::to_string(layer);
+        if (layer > 1 && !PaintUntilAHunter(game, reaction.approach, step)) return game.Check(false, stage + ": its hunters come");
+        for (int frame = 0; frame < reactionFrames && Alive(game); ++frame) game.RunFrames(1);
+        MeetHeadOn(game, stage);
+    }
+    level_play::PacedHead paced;
+    for (int frame = 0; frame < kMostFramesToFinish && Alive(game) && !Won(game); ++frame) {
+        if (StateIs("active")) PaintStep(game, paced, reaction.approach, step);
+        game.RunFrames(1);
+    }
+    game.Check(Won(game), which + ": the level is won (" + std::to_string(level_play::WallsToPaint(game)) +
+                              " walls to paint, state " + game_test::ValueText(Global_Cell(global::gameState)) + ")");
+}
+
+TEST(KillEnemiesTutorial, AHunterBurstsOnTheBodyBeforeAPersonReactsThenTheLevelIsWon)
 {
     game_test::ExpectInGameChild([](GameChild& game) {
         std::map<int32_t, std::string> levels;
-        CInstance* any = walk_road::FreshGameWithShippedLevels(game, levels);
-        if (!any) return;
-        if (!game.EnterRoom(game_room::room_kill_enemies) || !level_play::WaitForActive(game, 240))
-            return game.Check(false, "room_kill_enemies comes into play");
-        const double speed = Builtin_Real(any, game_variable::room_speed);
-        for (int layer = 1; layer <= 2; ++layer) {
-            const std::string which = "layer " + std::to_string(layer);
-            if (!PaintUntilAHunter(game)) {
-                CInstance* body = game.Find(obj::obj_player);
-                return game.Check(false, which + ": a hunter comes, the body alive (state " +
-                                             game_test::ValueText(Global_Cell(global::gameState)) + ", " +
-                                             std::to_string(level_play::WallsToPaint(game)) + " walls to paint, the head at " +
-                                             (body ? std::to_string(int(body->x)) + "," + std::to_string(int(body->y)) : "none") + ")");
-            }
-            CInstance* head = game.Find(obj::obj_player);
-            if (!head) return game.Check(false, which + ": a body when its hunters come");
-            game.CheckEqual(Self_Real(head, slot::player2_powerup), 1.0, which + ": the ghost is merged when it comes");
-            game.Check(LivesStandingStill(game, speed), which + ": standing still, the body lives " +
-                                                            std::to_string(kSecondsToReact) + " s after its hunters appear");
-            if (!Alive(game)) return;
-            MeetHeadOn(game, which);
-            if (!Alive(game)) return;
-        }
+        if (!walk_road::FreshGameWithShippedLevels(game, levels)) return;
+        for (const Reaction& reaction : kReactions) PlayAsAPerson(game, reaction);
         game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
     });
 }
