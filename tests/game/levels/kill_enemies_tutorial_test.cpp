@@ -71,6 +71,13 @@ const Reaction kReactions[] = {
     {"outside painted first, letting go of the key as it paints", Approach::OutsideFirst, 0.0, false, false},
 };
 
+// One frame, the views following what they follow as the drawn game's do.
+void Frame(GameChild& game)
+{
+    level_play::FollowViews();
+    game.RunFrames(1);
+}
+
 bool StateIs(const char* word) { return Cell_TextIs(Global_Cell(global::gameState), word); }
 bool Alive(GameChild& game) { return game.Find(obj::obj_player) != nullptr && !StateIs("dead"); }
 bool AnyHunter(GameChild& game) { return !autoplayer_kit::InstancesOf(game, obj::obj_orange_multi).empty(); }
@@ -145,7 +152,7 @@ bool PaintUntilAHunter(GameChild& game, Approach approach, Point& step)
     for (int frame = 0; frame < kMostFramesToTheNextHunter && Alive(game); ++frame) {
         if (AnyHunter(game)) return true;
         if (StateIs("active")) PaintStep(game, paced, approach, step);
-        game.RunFrames(1);
+        Frame(game);
     }
     return AnyHunter(game);
 }
@@ -164,7 +171,7 @@ void GoOnUnaware(GameChild& game, const Reaction& reaction, Point step, int fram
             }
             autoplayer_kit::Place(head, {head->x + held.x, head->y + held.y});
         }
-        game.RunFrames(1);
+        Frame(game);
     }
 }
 
@@ -177,7 +184,7 @@ void MeetHeadOn(GameChild& game, const std::string& which)
         const double speed = Self_Real(head, slot::moveSpeed);
         const double dx = hunter->x - head->x, dy = hunter->y - head->y, distance = std::hypot(dx, dy);
         if (distance > speed) autoplayer_kit::Place(head, {head->x + dx / distance * speed, head->y + dy / distance * speed});
-        game.RunFrames(1);
+        Frame(game);
     }
     game.Check(Alive(game), which + ": the body going for its hunters lives");
     game.Check(!AnyHunter(game), which + ": and beats them");
@@ -207,13 +214,13 @@ void PlayAsAPerson(GameChild& game, const Reaction& reaction)
     for (int layer = 1; layer <= 2 && Alive(game); ++layer) {
         const std::string stage = which + ", layer " + std::to_string(layer);
         if (layer > 1 && !PaintUntilAHunter(game, reaction.approach, step)) return game.Check(false, stage + ": its hunters come");
-        for (int frame = 0; frame < reactionFrames && Alive(game); ++frame) game.RunFrames(1);
+        for (int frame = 0; frame < reactionFrames && Alive(game); ++frame) Frame(game);
         MeetHeadOn(game, stage);
     }
     level_play::PacedHead paced;
     for (int frame = 0; frame < kMostFramesToFinish && Alive(game) && !Won(game); ++frame) {
         if (StateIs("active")) PaintStep(game, paced, reaction.approach, step);
-        game.RunFrames(1);
+        Frame(game);
     }
     game.Check(Won(game), which + ": the level is won (" + std::to_string(level_play::WallsToPaint(game)) +
                               " walls to paint, state " + game_test::ValueText(Global_Cell(global::gameState)) + ")");
