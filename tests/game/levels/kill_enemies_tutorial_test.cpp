@@ -1,13 +1,14 @@
 // The fifth tutorial, room_kill_enemies, as a person meets it: each layer painted at the body's
 // pace, wall after nearest wall, by a player who knows nothing of what beats a hunter and who goes
-// on doing what they did for half a second after the screen changes. The first hunters come as
-// layer 0's last wall is painted; one of them must burst on the body before such a player can have
-// moved away from it (the move shown before anything can hurt), whichever way the player came into
-// the pocket and whatever they went on doing. Having seen it, the player goes for every later
+// on doing what they did for half a second after the screen changes. The first hunter comes as
+// layer 0's last wall is painted and must burst on the body before such a player can have moved
+// away from it (the move shown before anything can hurt), whichever way the player came into the
+// pocket and whatever they went on doing. Having seen it, the player goes for every later
 // hunter at the body's own speed and wins the level (played to the end for some of the ways in).
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -41,13 +42,13 @@ constexpr double kDiagonal = 0.7096;
 // A hunter is an entry of kind 100 in its layer's records.
 constexpr double kHunterKind = 100;
 
-// The level's pockets in the top corners, where layers 0 and 1 end: the middle of the pocket's
-// last wall, the place before its mouth from where a person walks in along the top edge, and a
-// place below it from where a person paints what can be reached from outside.
+// The level's pockets, in the top right and bottom left corners, where layers 0 and 1 end: the
+// middle of the pocket's last wall, the place before its mouth from where a person walks in along
+// the room's edge, and a place outside it from where a person paints what can be reached there.
 struct Pocket {
-    Point last, beforeTheMouth, below;
+    Point last, beforeTheMouth, outside;
 };
-constexpr Pocket kPockets[] = {{{1264, 16}, {1150, 16}, {1232, 112}}, {{16, 16}, {130, 16}, {48, 112}}};
+constexpr Pocket kPockets[] = {{{1264, 16}, {1150, 16}, {1232, 112}}, {{16, 704}, {130, 704}, {48, 600}}};
 constexpr double kInLine = 14;
 constexpr double kPocketReach = 100;  // a pocket's walls lie this close to its last one
 
@@ -111,47 +112,55 @@ bool Won(GameChild& game)
     return level && Self_Real(level, slot::walls_complete) > 0.5 && Self_Real(level, slot::enemy_count) < 1 && Alive(game);
 }
 
-// Where a person heading for this wall goes first: a wall of a pocket is reached through the
-// pocket's mouth, as a person who sees where the pocket opens goes round to it, and walked into
-// towards the pocket's end; one who paints the outside first goes below the pocket while more than
-// its last wall is left.
-Point WayTo(const std::vector<Point>& walls, CInstance* head, Point wall, Approach approach)
-{
-    for (const Pocket& pocket : kPockets) {
-        if (std::hypot(wall.x - pocket.last.x, wall.y - pocket.last.y) >= kPocketReach) continue;
-        int left = 0;
-        for (const Point& each : walls)
-            left += std::hypot(each.x - pocket.last.x, each.y - pocket.last.y) < kPocketReach ? 1 : 0;
-        if (approach == Approach::OutsideFirst && left > 1 && head->y > pocket.below.y - kInLine) return pocket.below;
-        const bool inLine = std::fabs(head->y - pocket.beforeTheMouth.y) < kInLine &&
-                            std::fabs(head->x - pocket.last.x) <= std::fabs(pocket.beforeTheMouth.x - pocket.last.x) + kInLine;
-        return inLine ? pocket.last : pocket.beforeTheMouth;
-    }
-    return wall;
-}
+// A person walking at the body's pace towards the nearest wall left to paint. A wall of a pocket is
+// reached through the pocket's mouth, as a person who sees where the pocket opens goes round to
+// it, and walked into towards the pocket's end; one who paints the outside first goes to the place
+// outside the pocket before that.
+class Walker {
+public:
+    explicit Walker(Approach approach) : m_approach(approach) {}
 
-// One step at the body's pace towards the nearest wall left to paint; `step` is the step taken.
-void PaintStep(GameChild& game, level_play::PacedHead& paced, Approach approach, Point& step)
-{
-    CInstance* head = game.Find(obj::obj_player);
-    const Point before{head->x, head->y};
-    const std::vector<Point> walls = level_play::WallPlaces(game);
-    std::optional<Point> nearest;
-    for (const Point& wall : walls)
-        if (!nearest || std::hypot(wall.x - head->x, wall.y - head->y) < std::hypot(nearest->x - head->x, nearest->y - head->y))
-            nearest = wall;
-    if (!nearest) return;
-    paced.Towards(head, WayTo(walls, head, *nearest, approach));
-    step = {head->x - before.x, head->y - before.y};
-}
+    // One step; `step` is the step taken.
+    void Step(GameChild& game, Point& step)
+    {
+        CInstance* head = game.Find(obj::obj_player);
+        const Point before{head->x, head->y};
+        const std::vector<Point> walls = level_play::WallPlaces(game);
+        std::optional<Point> nearest;
+        for (const Point& wall : walls)
+            if (!nearest || std::hypot(wall.x - head->x, wall.y - head->y) < std::hypot(nearest->x - head->x, nearest->y - head->y))
+                nearest = wall;
+        if (!nearest) return;
+        m_paced.Towards(head, WayTo(head, *nearest));
+        step = {head->x - before.x, head->y - before.y};
+    }
+
+private:
+    Point WayTo(CInstance* head, Point wall)
+    {
+        for (size_t which = 0; which < std::size(kPockets); ++which) {
+            const Pocket& pocket = kPockets[which];
+            if (std::hypot(wall.x - pocket.last.x, wall.y - pocket.last.y) >= kPocketReach) continue;
+            if (std::hypot(head->x - pocket.outside.x, head->y - pocket.outside.y) < kInLine) m_beenOutside[which] = true;
+            if (m_approach == Approach::OutsideFirst && !m_beenOutside[which]) return pocket.outside;
+            const bool inLine = std::fabs(head->y - pocket.beforeTheMouth.y) < kInLine &&
+                                std::fabs(head->x - pocket.last.x) <= std::fabs(pocket.beforeTheMouth.x - pocket.last.x) + kInLine;
+            return inLine ? pocket.last : pocket.beforeTheMouth;
+        }
+        return wall;
+    }
+
+    Approach m_approach;
+    level_play::PacedHead m_paced;
+    bool m_beenOutside[std::size(kPockets)] = {};
+};
 
 // Paints on until a hunter is there; false when none comes or the body dies first.
-bool PaintUntilAHunter(GameChild& game, Approach approach, Point& step)
+bool PaintUntilAHunter(GameChild& game, Walker& walker, Point& step)
 {
-    level_play::PacedHead paced;
     for (int frame = 0; frame < kMostFramesToTheNextHunter && Alive(game); ++frame) {
         if (AnyHunter(game)) return true;
-        if (StateIs("active")) PaintStep(game, paced, approach, step);
+        if (StateIs("active")) walker.Step(game, step);
         Frame(game);
     }
     return AnyHunter(game);
@@ -198,12 +207,13 @@ void PlayAsAPerson(GameChild& game, const Reaction& reaction)
     CInstance* head = game.Find(obj::obj_player);
     const int reactionFrames = int(kSecondsToReact * Builtin_Real(head, game_variable::room_speed));
     Point step{0, 0};
-    if (!PaintUntilAHunter(game, reaction.approach, step))
-        return game.Check(false, which + ": layer 0 painted, hunters come, the body alive (" +
+    Walker walker(reaction.approach);
+    if (!PaintUntilAHunter(game, walker, step))
+        return game.Check(false, which + ": layer 0 painted, a hunter comes, the body alive (" +
                                      std::to_string(level_play::WallsToPaint(game)) + " walls to paint)");
     head = game.Find(obj::obj_player);
     const std::string where = std::to_string(int(head->x)) + "," + std::to_string(int(head->y));
-    game.CheckEqual(Self_Real(head, slot::player2_powerup), 1.0, which + ": the ghost is merged when the first hunters come");
+    game.CheckEqual(Self_Real(head, slot::player2_powerup), 1.0, which + ": the ghost is merged when the first hunter comes");
     const int brought = HuntersTheLayerBrings(game);
     GoOnUnaware(game, reaction, step, reactionFrames);
     game.Check(Alive(game), which + ": the body lives while the player has not yet reacted");
@@ -213,13 +223,12 @@ void PlayAsAPerson(GameChild& game, const Reaction& reaction)
     if (!reaction.playsOn) return;
     for (int layer = 1; layer <= 2 && Alive(game); ++layer) {
         const std::string stage = which + ", layer " + std::to_string(layer);
-        if (layer > 1 && !PaintUntilAHunter(game, reaction.approach, step)) return game.Check(false, stage + ": its hunters come");
+        if (layer > 1 && !PaintUntilAHunter(game, walker, step)) return game.Check(false, stage + ": its hunters come");
         for (int frame = 0; frame < reactionFrames && Alive(game); ++frame) Frame(game);
         MeetHeadOn(game, stage);
     }
-    level_play::PacedHead paced;
     for (int frame = 0; frame < kMostFramesToFinish && Alive(game) && !Won(game); ++frame) {
-        if (StateIs("active")) PaintStep(game, paced, reaction.approach, step);
+        if (StateIs("active")) walker.Step(game, step);
         Frame(game);
     }
     game.Check(Won(game), which + ": the level is won (" + std::to_string(level_play::WallsToPaint(game)) +
