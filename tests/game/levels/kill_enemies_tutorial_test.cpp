@@ -45,17 +45,19 @@ constexpr double kHunterKind = 100;
 // The level's pockets, in the top right and bottom left corners, where layers 0 and 1 end: the
 // middle of the pocket's last wall, the place before its mouth from where a person walks in along
 // the room's edge, and a place outside it from where a person paints what can be reached there.
+// `edge` points from the slot to the room's edge beside it.
 struct Pocket {
-    Point last, beforeTheMouth, outside;
+    Point last, beforeTheMouth, outside, edge;
 };
-constexpr Pocket kPockets[] = {{{1264, 16}, {1150, 16}, {1232, 112}}, {{16, 704}, {130, 704}, {48, 600}}};
+constexpr Pocket kPockets[] = {{{1264, 16}, {1150, 16}, {1232, 112}, {0, -1}}, {{16, 704}, {130, 704}, {48, 600}, {0, 1}}};
+constexpr double kPastTheEdge = 32;
 constexpr double kInLine = 14;
 constexpr double kPocketReach = 100;  // a pocket's walls lie this close to its last one
 
 // How the player comes to a pocket, and what they do from the moment the last wall of layer 0 is
 // painted until they react: go on holding the key (or the key and down as well, towards the
 // pocket's deeper walls) for a while, then let go.
-enum class Approach { AlongTheTop, OutsideFirst };
+enum class Approach { AlongTheSlot, HuggingTheEdge, OutsideFirst };
 struct Reaction {
     const char* name;
     Approach approach;
@@ -65,9 +67,11 @@ struct Reaction {
 };
 
 const Reaction kReactions[] = {
-    {"in along the top, pushing on for 0.5 s", Approach::AlongTheTop, 0.5, false, true},
-    {"in along the top, pushing on with down held as well", Approach::AlongTheTop, 0.5, true, false},
-    {"in along the top, letting go of the key as it paints", Approach::AlongTheTop, 0.0, false, false},
+    {"in along the slot, pushing on for 0.5 s", Approach::AlongTheSlot, 0.5, false, true},
+    {"in along the slot, pushing on with down held as well", Approach::AlongTheSlot, 0.5, true, false},
+    {"in along the slot, letting go of the key as it paints", Approach::AlongTheSlot, 0.0, false, false},
+    {"in along the room's edge, pushing on for 0.5 s", Approach::HuggingTheEdge, 0.5, false, false},
+    {"in along the room's edge, letting go of the key as it paints", Approach::HuggingTheEdge, 0.0, false, false},
     {"outside painted first, pushing on for 0.5 s", Approach::OutsideFirst, 0.5, false, true},
     {"outside painted first, letting go of the key as it paints", Approach::OutsideFirst, 0.0, false, false},
 };
@@ -114,8 +118,8 @@ bool Won(GameChild& game)
 
 // A person walking at the body's pace towards the nearest wall left to paint. A wall of a pocket is
 // reached through the pocket's mouth, as a person who sees where the pocket opens goes round to
-// it, and walked into towards the pocket's end; one who paints the outside first goes to the place
-// outside the pocket before that.
+// it, and walked into towards the pocket's end, along the slot's middle or pressed against the
+// room's edge; one who paints the outside first goes to the place outside the pocket before that.
 class Walker {
 public:
     explicit Walker(Approach approach) : m_approach(approach) {}
@@ -145,7 +149,9 @@ private:
             if (m_approach == Approach::OutsideFirst && !m_beenOutside[which]) return pocket.outside;
             const bool inLine = std::fabs(head->y - pocket.beforeTheMouth.y) < kInLine &&
                                 std::fabs(head->x - pocket.last.x) <= std::fabs(pocket.beforeTheMouth.x - pocket.last.x) + kInLine;
-            return inLine ? pocket.last : pocket.beforeTheMouth;
+            const Point to = inLine ? pocket.last : pocket.beforeTheMouth;
+            if (m_approach != Approach::HuggingTheEdge) return to;
+            return {to.x + pocket.edge.x * kPastTheEdge, to.y + pocket.edge.y * kPastTheEdge};
         }
         return wall;
     }
