@@ -1,10 +1,11 @@
 // The fifth tutorial, room_kill_enemies, as a person meets it: each layer painted at the body's
 // pace, wall after nearest wall, by a player who knows nothing of what beats a hunter and who goes
-// on doing what they did for half a second after the screen changes. The first hunter comes as
-// layer 0's last wall is painted and must burst on the body before such a player can have moved
-// away from it (the move shown before anything can hurt), whichever way the player came into the
-// pocket and whatever they went on doing. Having seen it, the player goes for every later
-// hunter at the body's own speed and wins the level (played to the end for some of the ways in).
+// on doing what they did for half a second after the screen changes. The first hunters come as
+// layer 0's last wall is painted, and one must burst on the body before such a player can have
+// moved away from it (the move shown before anything can hurt), whichever way the player came into
+// the pocket and whatever they went on doing; layer 2's the same way. Having seen it, the player
+// goes for the hunters left at the body's own speed and wins the level (played to the end for some
+// of the ways in).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -205,39 +206,46 @@ void MeetHeadOn(GameChild& game, const std::string& which)
     game.Check(!AnyHunter(game), which + ": and beats them");
 }
 
-void PlayAsAPerson(GameChild& game, const Reaction& reaction)
+// Paints on until the next layer's hunters come, goes on unaware for the reaction time, and checks
+// that one of them burst on the body meanwhile; false when the play cannot go on.
+bool MeetTheNextHunters(GameChild& game, const Reaction& reaction, Walker& walker, int reactionFrames, const std::string& which)
 {
-    const std::string which = reaction.name;
-    if (!game.EnterRoom(game_room::room_kill_enemies) || !level_play::WaitForActive(game, 240))
-        return game.Check(false, which + ": room_kill_enemies comes into play");
-    CInstance* head = game.Find(obj::obj_player);
-    const int reactionFrames = int(kSecondsToReact * Builtin_Real(head, game_variable::room_speed));
     Point step{0, 0};
-    Walker walker(reaction.approach);
-    if (!PaintUntilAHunter(game, walker, step))
-        return game.Check(false, which + ": layer 0 painted, a hunter comes, the body alive (" +
-                                     std::to_string(level_play::WallsToPaint(game)) + " walls to paint)");
-    head = game.Find(obj::obj_player);
+    if (!PaintUntilAHunter(game, walker, step)) {
+        game.Check(false, which + ": the layer before painted, hunters come, the body alive (" +
+                              std::to_string(level_play::WallsToPaint(game)) + " walls to paint)");
+        return false;
+    }
+    CInstance* head = game.Find(obj::obj_player);
     const std::string where = std::to_string(int(head->x)) + "," + std::to_string(int(head->y));
-    game.CheckEqual(Self_Real(head, slot::player2_powerup), 1.0, which + ": the ghost is merged when the first hunter comes");
+    game.CheckEqual(Self_Real(head, slot::player2_powerup), 1.0, which + ": the ghost is merged when the hunters come");
     const int brought = HuntersTheLayerBrings(game);
     GoOnUnaware(game, reaction, step, reactionFrames);
     game.Check(Alive(game), which + ": the body lives while the player has not yet reacted");
     const int left = int(autoplayer_kit::InstancesOf(game, obj::obj_orange_multi).size());
     game.Check(brought > 0 && left < brought, which + ": a hunter has burst on the body before the player reacted (" +
-                                                  std::to_string(left) + " of " + std::to_string(brought) + " left, they came with the head at " + where + ")");
-    if (!reaction.playsOn) return;
-    for (int layer = 1; layer <= 2 && Alive(game); ++layer) {
-        const std::string stage = which + ", layer " + std::to_string(layer);
-        if (layer > 1 && !PaintUntilAHunter(game, walker, step)) return game.Check(false, stage + ": its hunters come");
-        for (int frame = 0; frame < reactionFrames && Alive(game); ++frame) Frame(game);
-        MeetHeadOn(game, stage);
+                                                  std::to_string(left) + " of " + std::to_string(brought) +
+                                                  " left, they came with the head at " + where + ")");
+    return Alive(game);
+}
+
+void PlayAsAPerson(GameChild& game, const Reaction& reaction)
+{
+    if (!game.EnterRoom(game_room::room_kill_enemies) || !level_play::WaitForActive(game, 240))
+        return game.Check(false, std::string(reaction.name) + ": room_kill_enemies comes into play");
+    const int reactionFrames = int(kSecondsToReact * Builtin_Real(game.Find(obj::obj_player), game_variable::room_speed));
+    Walker walker(reaction.approach);
+    for (int layer = 1; layer <= 2; ++layer) {
+        const std::string which = std::string(reaction.name) + ", layer " + std::to_string(layer);
+        if (!MeetTheNextHunters(game, reaction, walker, reactionFrames, which) || !reaction.playsOn) return;
+        MeetHeadOn(game, which);
     }
+    Point step{0, 0};
     for (int frame = 0; frame < kMostFramesToFinish && Alive(game) && !Won(game); ++frame) {
         if (StateIs("active")) walker.Step(game, step);
         Frame(game);
     }
-    game.Check(Won(game), which + ": the level is won (" + std::to_string(level_play::WallsToPaint(game)) +
+    game.Check(Won(game), std::string(reaction.name) + ": the level is won (" + std::to_string(level_play::WallsToPaint(game)) +
                               " walls to paint, state " + game_test::ValueText(Global_Cell(global::gameState)) + ")");
 }
 
