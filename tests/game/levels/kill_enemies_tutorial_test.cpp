@@ -43,14 +43,14 @@ constexpr double kDiagonal = 0.7096;
 // A hunter is an entry of kind 100 in its layer's records.
 constexpr double kHunterKind = 100;
 
-// The level's pockets, in the top right and bottom left corners, where layers 0 and 1 end: the
+// The level's pockets, in the top right and top left corners, where layers 0 and 1 end: the
 // middle of the pocket's last wall, the place before its mouth from where a person walks in along
 // the room's edge, and a place outside it from where a person paints what can be reached there.
 // `edge` points from the slot to the room's edge beside it.
 struct Pocket {
     Point last, beforeTheMouth, outside, edge;
 };
-constexpr Pocket kPockets[] = {{{1264, 16}, {1150, 16}, {1232, 112}, {0, -1}}, {{16, 704}, {130, 704}, {48, 600}, {0, 1}}};
+constexpr Pocket kPockets[] = {{{1264, 16}, {1150, 16}, {1232, 112}, {0, -1}}, {{16, 16}, {130, 16}, {48, 112}, {0, -1}}};
 constexpr double kPastTheEdge = 32;
 constexpr double kInLine = 14;
 constexpr double kPocketReach = 100;  // a pocket's walls lie this close to its last one
