@@ -55,7 +55,7 @@ constexpr double kPastTheEdge = 32;
 constexpr double kInLine = 14;
 constexpr double kPocketReach = 100;  // a pocket's walls lie this close to its last one
 
-// How the player comes to a pocket, and what they do from the moment the last wall of layer 0 is
+// How the player comes to a pocket, and what they do from the moment a layer's last wall is
 // painted until they react: go on holding the key (or the key and down as well, towards the
 // pocket's deeper walls) for a while, then let go.
 enum class Approach { AlongTheSlot, HuggingTheEdge, OutsideFirst };
