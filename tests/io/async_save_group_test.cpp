@@ -8,22 +8,16 @@
 #include <vector>
 
 #include "core/builtin_handler_call.h"
-#include "core/builtin_registry.h"
 #include "core/event_numbers.h"
 #include "core/value_test_support.h"
 #include "io/async_request.h"
 #include "io/async_save_group.h"
-#include "io/buffer_builtins.h"
-#include "io/buffer_table.h"
-#include "io/file_test_support.h"
-#include "io/io_pass.h"
+#include "io/buffer_builtin_support.h"
 
 namespace {
 
 using value_test::Held;
 using namespace file_test;
-
-ScriptValue Real(double v) { return ScriptValue::MakeReal(v); }
 
 // Maps by index, as the asynchronous stage hands them to the event.
 struct RecordingMaps final : AsyncMapService {
@@ -45,34 +39,21 @@ struct Delivered {
     std::map<std::string, double> map;
 };
 
-class AsyncSaveGroupTest : public value_test::ValueTest, public TestFolders {
+class AsyncSaveGroupTest : public BufferBuiltinTest {
 protected:
     void SetUp() override
     {
-        ValueTest::SetUp();
-        RegisterBufferBuiltins();
-        IoPass_Begin();
+        BufferBuiltinTest::SetUp();
         AsyncMaps.Install(&maps);
-        Make();
-    }
-    void BeginAnotherPass() override
-    {
-        ValueTest::BeginAnotherPass();
-        RegisterBufferBuiltins();
-    }
-    static void RegisterBufferBuiltins()
-    {
-        int32_t id = -1;
-        if (!Code_Function_IdFromName("buffer_create", id)) Buffer_RegisterBuiltins();
     }
     void TearDown() override
     {
-        IoPass_Begin();
+        BufferBuiltinTest::TearDown();
         AsyncMaps.Install(nullptr);
-        Remove();
-        ValueTest::TearDown();
     }
 
+    // The real the built-in answered, -999 for a result of any other kind. Errors already
+    // reported stay (a fatal one ends the game, and only a new pass records again).
     static double Call(const char* name, std::initializer_list<ScriptValue> arguments)
     {
         std::vector<ScriptValue> args(arguments);

@@ -5,74 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "core/builtin_handler_call.h"
-#include "core/builtin_registry.h"
 #include "core/error_variables.h"
 #include "core/value_test_support.h"
-#include "io/buffer_builtins.h"
-#include "io/buffer_table.h"
-#include "io/file_test_support.h"
-#include "io/io_pass.h"
+#include "io/buffer_builtin_support.h"
 
 namespace {
 
 using value_test::Held;
 using namespace file_test;
 
-ScriptValue Real(double v) { return ScriptValue::MakeReal(v); }
-
-class BufferBuiltinsTest : public value_test::ValueTest, public TestFolders {
+class BufferBuiltinsTest : public BufferBuiltinTest {
 protected:
-    void SetUp() override
-    {
-        ValueTest::SetUp();
-        RegisterBufferBuiltins();
-        IoPass_Begin();
-        Make();
-        blocksBefore = value_test::BlocksInUse();
-    }
-    void BeginAnotherPass() override
-    {
-        ValueTest::BeginAnotherPass();
-        RegisterBufferBuiltins();
-    }
-    static void RegisterBufferBuiltins()
-    {
-        int32_t id = -1;
-        if (!Code_Function_IdFromName("buffer_create", id)) Buffer_RegisterBuiltins();
-    }
-    void TearDown() override
-    {
-        IoPass_Begin();
-        Remove();
-        EXPECT_EQ(value_test::BlocksInUse(), blocksBefore) << "memory left behind";
-        ValueTest::TearDown();
-    }
-
-    // Calls the built-in the way the dispatcher does; the caller releases the result. Each call
-    // starts with no error reported, so Reported() tells what this call reported.
-    static ScriptValue Call(const char* name, std::initializer_list<ScriptValue> arguments)
-    {
-        ErrorVariables_Clear();
-        std::vector<ScriptValue> args(arguments);
-        ScriptValue result = ScriptValue::MakeUndefined();
-        value_test::CallBuiltinHandler(name, result, args);
-        return result;
-    }
-    static double CallReal(const char* name, std::initializer_list<ScriptValue> arguments)
-    {
-        Held result(Call(name, arguments));
-        EXPECT_TRUE(result->Is(ValueKind::Real)) << name << " gave kind " << result->Kind();
-        return result->real;
-    }
-    static std::string CallText(const char* name, std::initializer_list<ScriptValue> arguments)
-    {
-        Held result(Call(name, arguments));
-        EXPECT_TRUE(result->Is(ValueKind::String)) << name << " gave kind " << result->Kind();
-        const char* text = ScriptValue_GetText(*result);
-        return text ? text : "";
-    }
-    static void Run(const char* name, std::initializer_list<ScriptValue> arguments) { Held(Call(name, arguments)); }
     // The message the last call reported as a non-fatal error, or "" when it reported none.
     static std::string Reported() { return Error_Occurred() ? value_test::MessageOfReport(Error_LastText()) : ""; }
 
@@ -80,8 +23,6 @@ protected:
     {
         return CallReal("buffer_create", {Real(size), Real(type), Real(alignment)});
     }
-
-    uint64_t blocksBefore = 0;
 };
 
 TEST_F(BufferBuiltinsTest, IndicesAreReusedAndTheTableDoubles)

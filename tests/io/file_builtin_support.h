@@ -1,7 +1,7 @@
 #pragma once
-// For the tests of the file built-ins: the folders of file_test_support.h, runtime errors recorded
-// (value_test_support.h), the file family registered once, its state reset around each test, and
-// a call by name the way the dispatcher calls.
+// For the tests of a family of built-ins that works on files: the folders of file_test_support.h,
+// runtime errors recorded (value_test_support.h), the family registered once, its state reset
+// around each test, no script memory left behind, and a call by name the way the dispatcher calls.
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "core/builtin_handler_call.h"
 #include "core/builtin_registry.h"
 #include "core/current_builtin.h"
+#include "core/error_variables.h"
 #include "core/value_test_support.h"
 #include "io/file_registrar.h"
 #include "io/file_state.h"
@@ -21,12 +22,15 @@ using value_test::Held;
 
 inline ScriptValue Real(double v) { return ScriptValue::MakeReal(v); }
 
-class FileBuiltinTest : public value_test::ValueTest, public TestFolders {
+// A family names one of its built-ins (present once it is registered), registers itself, and says
+// whether each call starts with no error reported (so that what a call reported can be read after it).
+template <typename Family>
+class FamilyBuiltinTest : public value_test::ValueTest, public TestFolders {
 protected:
     void SetUp() override
     {
         ValueTest::SetUp();
-        RegisterFileBuiltins();
+        RegisterFamily();
         IoPass_Begin();
         Make();
         blocksBefore = value_test::BlocksInUse();
@@ -34,12 +38,12 @@ protected:
     void BeginAnotherPass() override
     {
         ValueTest::BeginAnotherPass();
-        RegisterFileBuiltins();
+        RegisterFamily();
     }
-    static void RegisterFileBuiltins()
+    static void RegisterFamily()
     {
         int32_t id = -1;
-        if (!Code_Function_IdFromName("ini_open", id)) File_RegisterBuiltins();
+        if (!Code_Function_IdFromName(Family::kProbe, id)) Family::Register();
     }
     void TearDown() override
     {
@@ -53,6 +57,7 @@ protected:
     // releases the result.
     static ScriptValue Call(const char* name, std::initializer_list<ScriptValue> arguments)
     {
+        if constexpr (Family::kEachCallClearsErrors) ErrorVariables_Clear();
         std::vector<ScriptValue> args(arguments);
         ScriptValue result = ScriptValue::MakeUndefined();
         value_test::CallBuiltinHandler(name, result, args);
@@ -76,6 +81,14 @@ protected:
 
     uint64_t blocksBefore = 0;
 };
+
+// The file built-ins: files, folders, ini files and the program's own.
+struct FileFamily {
+    static constexpr const char* kProbe = "ini_open";
+    static void Register() { File_RegisterBuiltins(); }
+    static constexpr bool kEachCallClearsErrors = false;
+};
+class FileBuiltinTest : public FamilyBuiltinTest<FileFamily> {};
 
 // A string argument that lives as long as the test's statement.
 struct Text {
