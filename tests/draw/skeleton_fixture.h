@@ -1,7 +1,7 @@
 #pragma once
 // A small hand-written skeleton sprite shared by the skeleton tests: its atlas (one 16 x 8 page,
 // left half red, right half blue), its skeleton text and the sprite loaded from them as the game
-// data holds them.
+// data holds them; and tests run at a fixed frame rate.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -78,6 +78,14 @@ class FixedRate : public FrameRateService {
 public:
     int32_t FrameRate() override { return 30; }
     int32_t AnimationFps() override { return 30; }
+};
+
+// A test that runs at the fixed rate.
+class FixedRateTest : public ::testing::Test {
+protected:
+    void SetUp() override { FrameRates.Install(&m_rate); }
+    void TearDown() override { FrameRates.Install(nullptr); }
+    FixedRate m_rate;
 };
 
 }  // namespace skeleton_fixture

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "draw/skeleton_drawing_fixture.h"
 #include "draw/skeleton_fixture.h"
 #include "graphics/device_layer.h"
-#include "graphics/gpu_state_setters.h"
 #include "graphics/pixel_test_kit.h"
 #include "graphics/primitive_batcher.h"
 
@@ -19,12 +19,7 @@ using skeleton_fixture::Load;
 
 std::unique_ptr<CSkeletonSprite> Loaded(const std::string& text) { return Load(text); }
 
-class SkeletonRuntimeTest : public ::testing::Test {
-protected:
-    void SetUp() override { FrameRates.Install(&m_rate); }
-    void TearDown() override { FrameRates.Install(nullptr); }
-    skeleton_fixture::FixedRate m_rate;
-};
+class SkeletonRuntimeTest : public skeleton_fixture::FixedRateTest {};
 
 // One bone turned from 0 to 90 degrees over a second along the first key's curve.
 std::string CurveText(const std::string& curve)
@@ -293,22 +288,7 @@ const char* const kMeshes = R"({
   ]}]
 })";
 
-class SkeletonMeshDrawingTest : public pixel_test::GlDeviceTest {
-protected:
-    void SetUp() override
-    {
-        pixel_test::GlDeviceTest::SetUp();
-        FrameRates.Install(&m_rate);
-        GR_D3D_SetTextureInterpolation(false);
-        GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
-    }
-    void TearDown() override
-    {
-        FrameRates.Install(nullptr);
-        pixel_test::GlDeviceTest::TearDown();
-    }
-    skeleton_fixture::FixedRate m_rate;
-};
+class SkeletonMeshDrawingTest : public skeleton_fixture::DrawingTest {};
 
 TEST_F(SkeletonMeshDrawingTest, MeshesDrawTheirTrianglesAndSkinnedMeshesFollowTheirBones)
 {

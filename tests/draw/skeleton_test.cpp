@@ -12,14 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "container_writer/png_image.h"
 #include "container_writer/skeleton_sprite_block.h"
 #include "draw/skeleton/skeleton_sprite.h"
+#include "draw/skeleton_drawing_fixture.h"
+#include "draw/skeleton_fixture.h"
 #include "draw/sprite_table.h"
 #include "draw_console_lines.h"
 #include "graphics/device_layer.h"
-#include "graphics/frame_rate_service.h"
-#include "graphics/gpu_state_setters.h"
 #include "graphics/pixel_test_kit.h"
 #include "graphics/primitive_batcher.h"
 #include "io/io_pass.h"
@@ -29,7 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kAtlas = "page.png\nsize: 16, 8\nbody\n  xy: 0, 0\n  size: 8, 8\nbluebody\n  xy: 8, 0\n  size: 8, 8\n";
+using skeleton_fixture::kAtlas;
+using skeleton_fixture::PagePng;
 
 // root at the origin; arm 10 along it; hand 5 along the arm, turned a quarter. The arm carries a
 // 10 x 4 bounding box; the body an 8 x 8 region on the root.
@@ -62,39 +62,9 @@ const char* const kSkeleton = R"({
   ]
 })";
 
-class FixedRate : public FrameRateService {
-public:
-    int32_t FrameRate() override { return 30; }
-    int32_t AnimationFps() override { return 30; }
-};
+std::unique_ptr<CSkeletonSprite> Loaded() { return skeleton_fixture::Load(kSkeleton); }
 
-// Left half red, right half blue: bytes R, G, B, A.
-std::vector<uint8_t> PagePng()
-{
-    std::vector<uint32_t> pixels;
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 16; ++x)
-            pixels.push_back(x < 8 ? 0xFF0000FFu : 0xFFFF0000u);
-    return container_writer::EncodePng(pixels, 16, 8);
-}
-
-std::unique_ptr<CSkeletonSprite> Loaded()
-{
-    const std::vector<uint8_t> block = container_writer::SkeletonSpriteBlock(kSkeleton, kAtlas, PagePng(), 16, 8);
-    auto sprite = std::make_unique<CSkeletonSprite>();
-    std::string error;
-    const uint32_t s = uint32_t(std::string(kSkeleton).size()), a = uint32_t(std::string(kAtlas).size());
-    EXPECT_TRUE(sprite->LoadFromContainer(block.data() + 20, s, a, uint32_t(block.size() - 20 - s - a), 16, 8, error))
-        << error;
-    return sprite;
-}
-
-class SkeletonTest : public ::testing::Test {
-protected:
-    void SetUp() override { FrameRates.Install(&m_rate); }
-    void TearDown() override { FrameRates.Install(nullptr); }
-    FixedRate m_rate;
-};
+class SkeletonTest : public skeleton_fixture::FixedRateTest {};
 
 TEST(SkeletonTextTest, TheRollingKeyScramblesAndUnscrambles)
 {
@@ -306,22 +276,7 @@ TEST_F(SkeletonTest, TheBoundingPolygonAnswersTheCollisionTests)
     EXPECT_TRUE(instance.CollideEllipse(wide, InstanceBox{139, 46, 147, 54}));
 }
 
-class SkeletonDrawingTest : public pixel_test::GlDeviceTest {
-protected:
-    void SetUp() override
-    {
-        pixel_test::GlDeviceTest::SetUp();
-        FrameRates.Install(&m_rate);
-        GR_D3D_SetTextureInterpolation(false);
-        GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
-    }
-    void TearDown() override
-    {
-        FrameRates.Install(nullptr);
-        pixel_test::GlDeviceTest::TearDown();
-    }
-    FixedRate m_rate;
-};
+class SkeletonDrawingTest : public skeleton_fixture::DrawingTest {};
 
 TEST_F(SkeletonDrawingTest, RegionsDrawFromTheAtlasPageInTheirSkin)
 {
