@@ -13,6 +13,7 @@
 
 #include "container_writer/png_image.h"
 #include "draw/background_table.h"
+#include "draw/block_page_fixture.h"
 #include "draw_console_lines.h"
 #include "graphics/device_layer.h"
 #include "graphics/gpu_state_setters.h"
@@ -172,21 +173,10 @@ TEST_F(BackgroundTest, TilingInOneDirectionLeavesTheOtherToOneRow)
 
 TEST_F(BackgroundTest, GameDataBackgroundsDrawFromTheirPageEntry)
 {
-    // An 8 x 8 page, clear but for a 2 x 2 block (red, green / blue, white) at (4, 2).
-    std::vector<uint32_t> page(64, kClear);
-    page[2 * 8 + 4] = kRed;
-    page[2 * 8 + 5] = kGreen;
-    page[3 * 8 + 4] = kBlue;
-    page[3 * 8 + 5] = kWhite;
-    const int32_t texture = Texture_CreateFromPixels(8, 8, reinterpret_cast<const uint8_t*>(page.data()), page.size() * 4);
-    std::vector<uint8_t> data(4);
-    for (int16_t field : std::initializer_list<int16_t>{4, 2, 2, 2, 0, 0, 2, 2, 2, 2, int16_t(texture)}) {
-        data.push_back(uint8_t(field));
-        data.push_back(uint8_t(uint16_t(field) >> 8));
-    }
+    const std::vector<uint8_t> data = draw_test::MakeBlockPage().data;
     Background_MakeSlots(2);
     auto loaded = std::make_unique<CBackgroundImage>();
-    loaded->entryOffset = 4;
+    loaded->entryOffset = draw_test::kBlockEntryOffset;
     loaded->width = loaded->height = 2;
     Background_Fill(1, std::move(loaded), "bg_block");
     EXPECT_FALSE(Background_Exists(0));

@@ -4,10 +4,12 @@
 
 #include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/game_state.h"
 #include "draw/background_table.h"
+#include "draw/block_page_fixture.h"
 #include "draw/sprite_table.h"
 #include "graphics/device_layer.h"
 #include "graphics/gpu_state_setters.h"
@@ -59,22 +61,12 @@ protected:
         return id;
     }
 
-    // Game data holding one 22-byte page entry at offset 4: an 8 x 8 page, clear but for a 2 x 2
-    // block (red, green / blue, white) at (4, 2), trimmed into a 4 x 4 frame at (1, 1).
+    // The block page's game data, the block trimmed into a 4 x 4 frame at (1, 1).
     std::vector<uint8_t> PageData()
     {
-        std::vector<uint32_t> page(64, kClear);
-        page[2 * 8 + 4] = kRed;
-        page[2 * 8 + 5] = kGreen;
-        page[3 * 8 + 4] = kBlue;
-        page[3 * 8 + 5] = kWhite;
-        pageTexture = Texture_CreateFromPixels(8, 8, reinterpret_cast<const uint8_t*>(page.data()), page.size() * 4);
-        std::vector<uint8_t> data(4);
-        for (int16_t field : std::initializer_list<int16_t>{4, 2, 2, 2, 1, 1, 2, 2, 4, 4, int16_t(pageTexture)}) {
-            data.push_back(uint8_t(field));
-            data.push_back(uint8_t(uint16_t(field) >> 8));
-        }
-        return data;
+        draw_test::BlockPage page = draw_test::MakeBlockPage({.x = 1, .y = 1, .frameWidth = 4, .frameHeight = 4});
+        pageTexture = page.texture;
+        return std::move(page.data);
     }
 
     int32_t pageTexture = -1;
@@ -172,7 +164,7 @@ TEST_F(CapturedFramesTest, ACopyOfAGameDataSpriteOwnsFramesReadFromItsPage)
     auto loaded = std::make_unique<CSprite>();
     loaded->width = loaded->height = 4;
     loaded->frameCount = 1;
-    loaded->frameEntries = {4};
+    loaded->frameEntries = {draw_test::kBlockEntryOffset};
     Sprite_Fill(0, std::move(loaded), "spr_block");
     Sprite_InitTextures(ByteSpan{data.data(), data.size()});
     // Frames added to a sprite of the game data are refused.
@@ -208,7 +200,7 @@ TEST_F(CapturedFramesTest, ACopyOfAGameDataBackgroundOwnsItsPixels)
     const std::vector<uint8_t> data = PageData();
     Background_MakeSlots(1);
     auto loaded = std::make_unique<CBackgroundImage>();
-    loaded->entryOffset = 4;
+    loaded->entryOffset = draw_test::kBlockEntryOffset;
     loaded->width = loaded->height = 4;
     Background_Fill(0, std::move(loaded), "bg_block");
     Background_InitTextures(ByteSpan{data.data(), data.size()});

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "draw/block_page_fixture.h"
 #include "draw/sprite_table.h"
 #include "draw_console_lines.h"
 #include "graphics/camera_manager.h"
@@ -270,25 +271,12 @@ TEST_F(SpriteDrawingTest, CullingFollowsTheViewThreeDModeTheProjectionAndTheCame
 
 TEST_F(SpriteDrawingTest, FramesInTheGameDataDrawFromTheirPageOnceRead)
 {
-    // An 8 x 8 page of clear pixels with a 2 x 2 block (red, green / blue, white) at (4, 2).
-    std::vector<uint32_t> page(64, kClear);
-    page[2 * 8 + 4] = kRed;
-    page[2 * 8 + 5] = kGreen;
-    page[3 * 8 + 4] = kBlue;
-    page[3 * 8 + 5] = kWhite;
-    const int32_t texture = Texture_CreateFromPixels(8, 8, reinterpret_cast<const uint8_t*>(page.data()), page.size() * 4);
-    // The game data: 4 bytes, then the 22-byte entry {source 4, 2, 2 x 2; target 0, 0, 2 x 2;
-    // frame 2 x 2; the texture}.
-    std::vector<uint8_t> data(4);
-    for (int16_t field : std::initializer_list<int16_t>{4, 2, 2, 2, 0, 0, 2, 2, 2, 2, int16_t(texture)}) {
-        data.push_back(uint8_t(field));
-        data.push_back(uint8_t(uint16_t(field) >> 8));
-    }
+    const std::vector<uint8_t> data = draw_test::MakeBlockPage().data;
     Sprite_MakeSlots(1);
     auto loaded = std::make_unique<CSprite>();
     loaded->width = loaded->height = 2;
     loaded->frameCount = 1;
-    loaded->frameEntries = {4};
+    loaded->frameEntries = {draw_test::kBlockEntryOffset};
     Sprite_Fill(0, std::move(loaded), "spr_block");
     CSprite& sprite = *Sprite_Get(0);
 
