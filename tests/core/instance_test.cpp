@@ -8,10 +8,12 @@
 #include "core/instance.h"
 #include "core/instance_list.h"
 #include "core/slot_map.h"
+#include "core/fake_skeleton.h"
 #include "core/instance_test_fakes.h"
 
 namespace {
 
+using instance_test::FakeSkeleton;
 using instance_test::MakeInstance;
 
 class InstanceTest : public ::testing::Test {
@@ -119,27 +121,6 @@ TEST_F(InstanceTest, PathPositionsAreClamped)
     instance->SetPathSpeed(-3.0f);
     EXPECT_EQ(instance->pathSpeed, -3.0f);
 }
-
-class FakeSkeleton : public InstanceSkeleton {
-public:
-    explicit FakeSkeleton(int32_t frames) : m_frames(frames) {}
-    InstanceSkeleton* Clone() const override { return new FakeSkeleton(m_frames + 1000); }
-    int32_t FrameCount() const override { return m_frames; }
-    bool ComputeBoundingBox(InstanceBox& box, int32_t, float, float, float, float, float) override
-    {
-        box = {1, 2, 3, 4};
-        return true;
-    }
-    bool CollidePoint(const InstancePlacement&, int32_t, int32_t) override { return false; }
-    bool CollideRectangle(const InstancePlacement&, const InstanceBox&) override { return false; }
-    bool CollideEllipse(const InstancePlacement&, const InstanceBox&) override { return false; }
-    bool CollideLine(const InstancePlacement&, int32_t, int32_t, int32_t, int32_t) override { return false; }
-    bool CollideSkeleton(const InstancePlacement&, InstanceSkeleton&, const InstancePlacement&) override { return false; }
-    bool CollideSprite(const InstancePlacement&, const InstanceSpriteInfo&, const InstancePlacement&) override { return false; }
-
-private:
-    int32_t m_frames;
-};
 
 TEST_F(InstanceTest, CopyTakesTheSourceStateAndExactlyItsVariables)
 {
