@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/runner_options.h"
+#include "runner/default_options_test.h"
 #include "runner/app/command_line.h"
 #include "runner/app/process_command_line.h"
 
@@ -12,16 +13,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class CommandLineTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        saved = g_RunnerOptions;
-        g_RunnerOptions = RunnerOptions{};
-    }
-    void TearDown() override { g_RunnerOptions = saved; }
-    RunnerOptions saved;
-};
+class CommandLineTest : public runner_test::DefaultOptionsTest {};
 
 TEST_F(CommandLineTest, NextTokenSkipsBlanksDropsQuotesAndStopsAtBlanksOutsideQuotes)
 {

@@ -6,26 +6,19 @@
 #include "core/runner_options.h"
 #include "io/ini_file.h"
 #include "runner/app/command_line.h"
+#include "runner/default_options_test.h"
 #include "runner/load/options_ini.h"
 
 namespace {
 
-class ReadOptionsTest : public ::testing::Test {
+class ReadOptionsTest : public runner_test::DefaultOptionsTest {
 protected:
-    void SetUp() override
-    {
-        saved = g_RunnerOptions;
-        g_RunnerOptions = RunnerOptions{};
-    }
-    void TearDown() override { g_RunnerOptions = saved; }
-
     void Read(const std::string& text)
     {
         IniFile ini;
         ini.OpenFromString(text);
         Runner_ReadOptions(ini);
     }
-    RunnerOptions saved;
 };
 
 TEST_F(ReadOptionsTest, CommandLineSleepMarginWinsOverTheFile)

@@ -4,22 +4,14 @@
 #include <vector>
 
 #include "core/runner_options.h"
+#include "runner/default_options_test.h"
 #include "runner/app/command_line.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 
-class ArgumentVectorTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        saved = g_RunnerOptions;
-        g_RunnerOptions = RunnerOptions{};
-    }
-    void TearDown() override { g_RunnerOptions = saved; }
-    RunnerOptions saved;
-};
+class ArgumentVectorTest : public runner_test::DefaultOptionsTest {};
 
 TEST_F(ArgumentVectorTest, RestartGamePathReachesTheNextPassUnchanged)
 {

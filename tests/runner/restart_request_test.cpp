@@ -9,28 +9,27 @@
 #include "core/runner_options.h"
 #include "runner/app/command_line.h"
 #include "runner/app/main_loop.h"
+#include "runner/default_options_test.h"
 #include "core/pending_room_change.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 
-class RestartRequestTest : public ::testing::Test {
+class RestartRequestTest : public runner_test::DefaultOptionsTest {
 protected:
     void SetUp() override
     {
-        saved_ = g_RunnerOptions;
-        g_RunnerOptions = RunnerOptions{};
+        DefaultOptionsTest::SetUp();
         savedRoomChange_ = GameState_Get().pendingRoomChange;
         GameState_Get().pendingRoomChange = kRoomChangeNone;
     }
     void TearDown() override
     {
         Runner_PrepareRestart("/opt/runner");   // drops a request a failed test left
-        g_RunnerOptions = saved_;
+        DefaultOptionsTest::TearDown();
         GameState_Get().pendingRoomChange = savedRoomChange_;
     }
-    RunnerOptions saved_;
     int32_t savedRoomChange_ = kRoomChangeNone;
 };
 
