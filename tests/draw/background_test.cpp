@@ -15,6 +15,7 @@
 #include "draw/background_table.h"
 #include "draw/block_page_fixture.h"
 #include "draw_console_lines.h"
+#include "game_folder.h"
 #include "graphics/device_layer.h"
 #include "graphics/gpu_state_setters.h"
 #include "graphics/images/bitmap_loader.h"
@@ -50,7 +51,7 @@ std::vector<uint8_t> PicturePng(const std::vector<std::string>& rows)
     return container_writer::EncodePng(pixels, uint32_t(rows[0].size()), uint32_t(rows.size()));
 }
 
-class BackgroundTest : public pixel_test::GlDeviceTest {
+class BackgroundTest : public pixel_test::GlDeviceTest, public draw_test::GameFolder {
 protected:
     void SetUp() override
     {
@@ -58,24 +59,15 @@ protected:
         BackgroundTable_Reset();
         GR_D3D_SetTextureInterpolation(false);
         GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
-        m_game = fs::path(::testing::TempDir()) / ("backgrounds_" + std::to_string(getpid()));
-        fs::remove_all(m_game);
-        fs::create_directories(m_game);
-        SaveArea_SetGame(m_game.string(), "BackgroundGame");
+        MakeGameFolder("backgrounds", "BackgroundGame");
     }
     void TearDown() override
     {
         BackgroundTable_Reset();
-        IoPass_Begin();
-        fs::remove_all(m_game);
+        RemoveGameFolder();
         pixel_test::GlDeviceTest::TearDown();
     }
 
-    void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes)
-    {
-        std::ofstream(m_game / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                               std::streamsize(bytes.size()));
-    }
     // A background made from the picture through a file.
     CBackgroundImage& Picture(const std::vector<std::string>& rows)
     {
@@ -86,7 +78,6 @@ protected:
     }
 
 
-    fs::path m_game;
 };
 
 TEST_F(BackgroundTest, AColourBackgroundDrawsPlainScaledTurnedAndTinted)

@@ -18,6 +18,7 @@
 #include "draw/skeleton_fixture.h"
 #include "draw/sprite_table.h"
 #include "draw_console_lines.h"
+#include "game_folder.h"
 #include "graphics/device_layer.h"
 #include "graphics/pixel_test_kit.h"
 #include "graphics/primitive_batcher.h"
@@ -295,29 +296,25 @@ TEST_F(SkeletonDrawingTest, RegionsDrawFromTheAtlasPageInTheirSkin)
     sprite.reset();   // its page texture goes before the device
 }
 
-class SkeletonFileTest : public SkeletonTest {
+class SkeletonFileTest : public SkeletonTest, public draw_test::GameFolder {
 protected:
     void SetUp() override
     {
         SkeletonTest::SetUp();
         SpriteTable_Reset();
-        m_game = fs::path(::testing::TempDir()) / ("skeletons_" + std::to_string(getpid()));
-        fs::remove_all(m_game);
+        MakeGameFolder("skeletons", "SkeletonGame");
         fs::create_directories(m_game / "anim");
-        SaveArea_SetGame(m_game.string(), "SkeletonGame");
     }
     void TearDown() override
     {
         SpriteTable_Reset();
-        IoPass_Begin();
-        fs::remove_all(m_game);
+        RemoveGameFolder();
         SkeletonTest::TearDown();
     }
     void Write(const std::string& name, const std::string& text)
     {
         std::ofstream(m_game / name, std::ios::binary) << text;
     }
-    fs::path m_game;
 };
 
 TEST_F(SkeletonFileTest, AJsonFileWithItsAtlasMakesASkeletonSprite)

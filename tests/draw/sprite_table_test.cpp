@@ -11,6 +11,7 @@
 #include "container_writer/png_image.h"
 #include "draw/sprite_table.h"
 #include "draw_test_support.h"
+#include "game_folder.h"
 #include "io/io_pass.h"
 #include "io/save_area.h"
 
@@ -26,28 +27,19 @@ uint32_t Rgba(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha)
     return red | green << 8 | blue << 16 | alpha << 24;
 }
 
-class SpriteTableTest : public ::testing::Test {
+class SpriteTableTest : public ::testing::Test, public draw_test::GameFolder {
 protected:
     void SetUp() override
     {
         SpriteTable_Reset();
-        m_game = fs::path(::testing::TempDir()) / ("sprites_" + std::to_string(getpid()));
-        fs::remove_all(m_game);
-        fs::create_directories(m_game);
-        SaveArea_SetGame(m_game.string(), "SpriteGame");
+        MakeGameFolder("sprites", "SpriteGame");
     }
     void TearDown() override
     {
         SpriteTable_Reset();
-        IoPass_Begin();
-        fs::remove_all(m_game);
+        RemoveGameFolder();
     }
 
-    void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes)
-    {
-        std::ofstream(m_game / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                               std::streamsize(bytes.size()));
-    }
     // A width x height PNG whose pixel (x, y) has red x, green y, opaque.
     void WriteColumns(const std::string& name, uint32_t width, uint32_t height)
     {
@@ -77,7 +69,6 @@ protected:
     }
 
 private:
-    fs::path m_game;
 };
 
 TEST_F(SpriteTableTest, StripsAreCutIntoEqualFrames)

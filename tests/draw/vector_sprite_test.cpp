@@ -18,6 +18,7 @@
 #include "draw/sprite_table.h"
 #include "draw/vector_sprite.h"
 #include "draw_console_lines.h"
+#include "game_folder.h"
 #include "graphics/device_layer.h"
 #include "graphics/draw_state.h"
 #include "graphics/gpu_state_cache.h"
@@ -252,26 +253,17 @@ TEST(VectorReadTest, PlacedShapesMustNameAnItemAndMasksMustFit)
     EXPECT_NE(VectorSprite_Read(ByteSpan{longMask.data(), longMask.size()}, 0, cut), nullptr);
 }
 
-class VectorFileTest : public ::testing::Test {
+class VectorFileTest : public ::testing::Test, public draw_test::GameFolder {
 protected:
     void SetUp() override
     {
         SpriteTable_Reset();
-        m_game = fs::path(::testing::TempDir()) / ("vector_sprites_" + std::to_string(getpid()));
-        fs::remove_all(m_game);
-        fs::create_directories(m_game);
-        SaveArea_SetGame(m_game.string(), "VectorGame");
+        MakeGameFolder("vector_sprites", "VectorGame");
     }
     void TearDown() override
     {
         SpriteTable_Reset();
-        IoPass_Begin();
-        fs::remove_all(m_game);
-    }
-    void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes)
-    {
-        std::ofstream(m_game / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                               std::streamsize(bytes.size()));
+        RemoveGameFolder();
     }
     static SpriteImageSettings Origin(int32_t x, int32_t y)
     {
@@ -280,7 +272,6 @@ protected:
         settings.originY = y;
         return settings;
     }
-    fs::path m_game;
 };
 
 TEST_F(VectorFileTest, AFileWithoutMasksGivesASpriteThatIsNotPrecise)
