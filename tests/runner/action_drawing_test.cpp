@@ -16,6 +16,7 @@
 #include "core/value_string.h"
 #include "draw/background_table.h"
 #include "draw/draw_pass.h"
+#include "draw/draw_test_support.h"
 #include "draw/sprite.h"
 #include "draw/sprite_table.h"
 #include "draw/text_drawing.h"
@@ -95,21 +96,9 @@ protected:
         return v;
     }
     void Clear() { GR_D3D_Clear(0, 1.0f, 0, 7); }
-    // A run-time sprite of one frame per colour, each width x height.
     static int32_t AddSprite(const std::vector<uint32_t>& colours, int32_t width = 4, int32_t height = 4)
     {
-        const int32_t frames = int32_t(colours.size());
-        std::vector<uint32_t> pixels;
-        for (int32_t y = 0; y < height; ++y)
-            for (int32_t f = 0; f < frames; ++f)
-                for (int32_t x = 0; x < width; ++x) pixels.push_back(colours[size_t(f)]);
-        SpriteImageSettings settings;
-        settings.imageCount = frames;
-        settings.precise = false;
-        settings.keepAlpha = true;
-        const int32_t index = Sprite_CreateEmpty();
-        Sprite_Get(index)->LoadFromPixels(pixels.data(), width * frames, height, settings);
-        return index;
+        return draw_test::AddColourSprite(colours, width, height);
     }
     static bool Reported(const char* message) { return Error_LastText().find(message) != std::string::npos; }
     // Whether any pixel of the rectangle (right and bottom excluded) is drawn.

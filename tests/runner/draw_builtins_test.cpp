@@ -17,6 +17,7 @@
 #include "draw/background_table.h"
 #include "draw/draw_flags.h"
 #include "draw/draw_pass.h"
+#include "draw/draw_test_support.h"
 #include "draw/path_table.h"
 #include "draw/sprite_table.h"
 #include "graphics/camera_manager.h"
@@ -85,21 +86,9 @@ protected:
     {
         return builtin_test::RealResult(Call(name, reals), name);
     }
-    // A run-time sprite of `frames` frames of 4 x 4, frame k in colours[k]; its index.
     static int32_t AddSprite(const std::vector<uint32_t>& colours, int32_t width = 4, int32_t height = 4)
     {
-        const int32_t frames = int32_t(colours.size());
-        std::vector<uint32_t> pixels;
-        for (int32_t y = 0; y < height; ++y)
-            for (int32_t f = 0; f < frames; ++f)
-                for (int32_t x = 0; x < width; ++x) pixels.push_back(colours[size_t(f)]);
-        SpriteImageSettings settings;
-        settings.imageCount = frames;
-        settings.precise = false;
-        settings.keepAlpha = true;
-        const int32_t index = Sprite_CreateEmpty();
-        Sprite_Get(index)->LoadFromPixels(pixels.data(), width * frames, height, settings);
-        return index;
+        return draw_test::AddColourSprite(colours, width, height);
     }
     static bool Reported(const char* message) { return Error_LastText().find(message) != std::string::npos; }
 };
