@@ -2,7 +2,6 @@
 // drawn from the deepest layer at that layer's depth, or all at the forced depth while it is on.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "graphics/graphics_pass.h"
 #include "graphics/null/null_graphics_device.h"
 #include "graphics/primitive_batcher.h"
+#include "graphics/vertex_recording_device.h"
 #include "runner/load/load_state.h"
 #include "runner/rooms/layer_model.h"
 #include "runner/rooms/layer_pools.h"
@@ -23,20 +23,6 @@ namespace {
 
 class LayerRoomPass : public ::testing::Test {
 protected:
-    class Recording final : public NullGraphicsDevice {
-    public:
-        void DrawVertices(int32_t, int32_t size, const void* data, int32_t count) override
-        {
-            const auto* bytes = static_cast<const uint8_t*>(data);
-            for (int32_t i = 0; i < count; ++i, bytes += size) {
-                BatchVertex24 v;
-                std::memcpy(&v, bytes, sizeof(v));
-                vertices.push_back(v);
-            }
-        }
-        std::vector<BatchVertex24> vertices;
-    };
-
     void SetUp() override
     {
         GraphicsPass_Begin();
@@ -85,7 +71,7 @@ protected:
         return quads;
     }
 
-    Recording device;
+    pixel_test::VertexRecordingDevice device;
     CGameRoom room;
 };
 

@@ -3,7 +3,6 @@
 // batcher requests it takes, and the part-by-part road of a trimmed page image.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "graphics/device_layer.h"
@@ -12,6 +11,7 @@
 #include "graphics/pixel_test_kit.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/texture_table.h"
+#include "graphics/vertex_recording_device.h"
 #include "runner/rooms/tile_maps.h"
 
 namespace {
@@ -195,20 +195,6 @@ TEST_F(TileMapPixels, ATrimmedPageImageIsDrawnTileByTileAsParts)
 // On a recording device: which cells go to the batcher and in how many requests.
 class TileMapVertices : public ::testing::Test {
 protected:
-    class Recording final : public NullGraphicsDevice {
-    public:
-        void DrawVertices(int32_t, int32_t size, const void* data, int32_t count) override
-        {
-            const auto* bytes = static_cast<const uint8_t*>(data);
-            for (int32_t i = 0; i < count; ++i, bytes += size) {
-                BatchVertex24 v;
-                std::memcpy(&v, bytes, sizeof(v));
-                vertices.push_back(v);
-            }
-        }
-        std::vector<BatchVertex24> vertices;
-    };
-
     void SetUp() override
     {
         GraphicsPass_Begin();
@@ -233,7 +219,7 @@ protected:
         return lefts;
     }
 
-    Recording device;
+    pixel_test::VertexRecordingDevice device;
     TileSet set;
 };
 
