@@ -13,22 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "container_builder.h"
 #include "platform/environment.h"
+#include "runner/roomless_game.h"
 #include "runner/runner_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using runner_test::ReadFileText;
-
-void WriteRoomlessGame(const fs::path& path)
-{
-    container_builder::ContainerBuilder builder;
-    container_builder::WriteGen8(builder.Chunk("GEN8"), container_builder::Gen8Fields{});
-    const std::vector<uint8_t> bytes = builder.Finish();
-    runner_test::WriteFileBytes(path, bytes);
-}
+using runner_test::WriteRoomlessGame;
 
 TEST(CommandLineProcessTest, AQuoteInsideAnArgumentNeitherSplitsItNorAddsOptions)
 {

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "container_builder.h"
 #include "core/event_numbers.h"
 #include "platform/environment.h"
 #include "runner/app/command_line.h"
@@ -36,6 +35,7 @@
 #include "runner/rooms/room_commands.h"
 #include "runner/rooms/room_switch.h"
 #include "frame_tick_test_support.h"
+#include "runner/roomless_game.h"
 #include "runner/runner_process.h"
 
 namespace {
@@ -313,15 +313,7 @@ TEST_F(MainLoopTest, DestroyedInstanceLeavesTheChangeQueues)
 
 namespace fs = std::filesystem;
 using runner_test::ReadFileText;
-
-// A game without rooms: it enters the main loop and stops at its first frame.
-void WriteRoomlessGame(const fs::path& path)
-{
-    container_builder::ContainerBuilder builder;
-    container_builder::WriteGen8(builder.Chunk("GEN8"), container_builder::Gen8Fields{});
-    const std::vector<uint8_t> bytes = builder.Finish();
-    runner_test::WriteFileBytes(path, bytes);
-}
+using runner_test::WriteRoomlessGame;
 
 // "-exit" names the game to go back to: when the first game ends, a second pass starts it.
 TEST(RestartLoopProcessTest, ExitGameRunsInASecondPass)
