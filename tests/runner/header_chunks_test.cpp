@@ -30,12 +30,10 @@ namespace {
 using container_builder::ContainerBuilder;
 using container_builder::Gen8Fields;
 using container_builder::WriteGen8;
-using runner_test::ConsoleCapture;
-using runner_test::RunnerStateScope;
 using runner_test::UseContainer;
 using Bytes = std::vector<uint8_t>;
 
-class HeaderChunksTest : public ::testing::Test {
+class HeaderChunksTest : public runner_test::ContainerLoadTest {
 protected:
     void SetUp() override
     {
@@ -51,22 +49,13 @@ protected:
         GameState_Get() = GameState{};
     }
 
-    // The header scan and the load, as start-up runs them.
-    bool ScanAndLoad(const Bytes& bytes)
-    {
-        UseContainer(bytes);
-        Runner_ScanHeaderChunks();
-        return Runner_ProcessChunks();
-    }
     bool LoadHeader(const Gen8Fields& fields)
     {
         ContainerBuilder b;
         WriteGen8(b.Chunk("GEN8"), fields);
-        return ScanAndLoad(b.Finish());
+        return Process(b.Finish());
     }
 
-    RunnerStateScope state;
-    ConsoleCapture console;
     NullGraphicsDevice device;
     bool savedObjectModel = false;
 };
@@ -96,7 +85,7 @@ TEST_F(HeaderChunksTest, TheLastInstanceIdEndsAtOrAboveEveryRoomTemplateId)
         writer.Rooms({room("room_a", c.firstRoomIds), room("room_b", c.secondRoomIds)});
         const Bytes bytes = writer.Finish();
         ASSERT_FALSE(bytes.empty()) << writer.Error();
-        ASSERT_TRUE(ScanAndLoad(bytes)) << console.Text();
+        ASSERT_TRUE(Process(bytes)) << console.Text();
         ASSERT_EQ(Room_Count(), 2);
         EXPECT_EQ(LoadState_Get().header.lastInstanceId, c.lastId) << c.headerLastId;
         EXPECT_EQ(Room_NewInstanceId(), c.lastId + 1);
@@ -238,7 +227,7 @@ TEST_F(HeaderChunksTest, OlderHeaderTagsLoadAsTheHeaderWithTheirFormatMarker)
     for (const char* tag : {"GEN7", "GENL"}) {
         ContainerBuilder b;
         WriteGen8(b.Chunk(tag), Gen8Fields{});
-        ASSERT_TRUE(ScanAndLoad(b.Finish())) << tag;
+        ASSERT_TRUE(Process(b.Finish())) << tag;
         EXPECT_EQ(LoadState_Get().header.formatMarker, kHeaderFormatGen7) << tag;
         EXPECT_EQ(LoadState_Get().header.gameName, "gelshape") << tag;
         Runner_FreeGameData();
@@ -260,7 +249,7 @@ TEST_F(HeaderChunksTest, NewOptionsSetEveryValueTheConstantsAndWhatOtherLayersRe
     const uint64_t flags = kOptionNewAudio | kOptionChangeDisplayMode | kOptionEveryErrorAborts |
                            kOptionUnsetVariablesAreErrors | kOptionCollisionTree | 0x100000000ull;
     WriteNewOptions(b, 2, flags, {"VersionMajor", "3", "VersionMinor", " 12x", "gel_limit", "99"});
-    ASSERT_TRUE(ScanAndLoad(b.Finish())) << console.Text();
+    ASSERT_TRUE(Process(b.Finish())) << console.Text();
 
     const GameOptions& o = GameOptions_Get();
     EXPECT_EQ(o.flags, uint32_t(flags)) << "only the low 32 bits carry options";
@@ -301,7 +290,7 @@ TEST_F(HeaderChunksTest, OptionsOfAnotherFormatAreIgnoredAndTheLoadGoesOn)
     ContainerBuilder b;
     WriteNewOptions(b, 3, kOptionNewAudio, {});
     b.Chunk("LANG").U32(0).U32(1).U32(1).TextRef("key").TextRef("English").TextRef("GB").TextRef("hello");
-    ASSERT_TRUE(ScanAndLoad(b.Finish())) << console.Text();
+    ASSERT_TRUE(Process(b.Finish())) << console.Text();
     EXPECT_EQ(GameOptions_Get().flags, kDefaultOptionFlags);
     EXPECT_EQ(GameOptions_Get().scale, 100);
     EXPECT_EQ(GameOptions_Get().windowColour, 0xFFFFFFu);
@@ -336,19 +325,19 @@ TEST_F(HeaderChunksTest, OldOptionsMapEachWordToItsOption)
         {132, kOptionUnsetVariablesAreErrors},   {136, 0x800000},
     };
     // Every word zero: every flag off (the cursor too), the values zero.
-    ASSERT_TRUE(ScanAndLoad(OldOptions({}))) << console.Text();
+    ASSERT_TRUE(Process(OldOptions({}))) << console.Text();
     EXPECT_EQ(GameOptions_Get().flags, 0u);
     EXPECT_FALSE(GameOptions_Get().Has(kOptionShowCursor)) << "word 16 of 0 hides the cursor";
     EXPECT_EQ(GameOptions_Get().versionMinor, 8);
 
     for (const Case& c : flags) {
         Runner_FreeGameData();
-        ASSERT_TRUE(ScanAndLoad(OldOptions({{c.at, 7}}))) << c.at;
+        ASSERT_TRUE(Process(OldOptions({{c.at, 7}}))) << c.at;
         EXPECT_EQ(GameOptions_Get().flags, c.option) << "word at " << c.at;
     }
 
     Runner_FreeGameData();
-    ASSERT_TRUE(ScanAndLoad(OldOptions({{20, 150}, {32, 0x123456}, {40, 1}, {44, 2}, {48, 3}, {56, 4}, {84, 6},
+    ASSERT_TRUE(Process(OldOptions({{20, 150}, {32, 0x123456}, {40, 1}, {44, 2}, {48, 3}, {56, 4}, {84, 6},
                                         {104, 0x500}, {112, 9}, {16, 1}})));
     const GameOptions& o = GameOptions_Get();
     EXPECT_EQ(o.flags, kOptionShowCursor);
@@ -365,10 +354,10 @@ TEST_F(HeaderChunksTest, OldOptionsMapEachWordToItsOption)
 
 TEST_F(HeaderChunksTest, OldOptionsReadTheLastFlagOnlyAfterHeaderFormatFourAndClearTwoTheyDoNotCarry)
 {
-    ASSERT_TRUE(ScanAndLoad(OldOptions({{136, 1}}, 4)));
+    ASSERT_TRUE(Process(OldOptions({{136, 1}}, 4)));
     EXPECT_FALSE(GameOptions_Get().Has(0x800000));
     Runner_FreeGameData();
-    ASSERT_TRUE(ScanAndLoad(OldOptions({{136, 1}}, 5)));
+    ASSERT_TRUE(Process(OldOptions({{136, 1}}, 5)));
     EXPECT_TRUE(GameOptions_Get().Has(0x800000));
     EXPECT_FALSE(GameOptions_Get().Has(0x1000000 | 0x2000000 | kOptionCollisionTree));
 }
@@ -376,12 +365,12 @@ TEST_F(HeaderChunksTest, OldOptionsReadTheLastFlagOnlyAfterHeaderFormatFourAndCl
 TEST_F(HeaderChunksTest, InAWindowTurnsTheFullScreenOptionOff)
 {
     g_RunnerOptions.inAWindow = true;
-    ASSERT_TRUE(ScanAndLoad(OldOptions({{0, 1}, {16, 1}})));
+    ASSERT_TRUE(Process(OldOptions({{0, 1}, {16, 1}})));
     EXPECT_EQ(GameOptions_Get().flags, kOptionShowCursor);
     ContainerBuilder b;
     WriteNewOptions(b, 2, kOptionFullScreen | kOptionNewAudio, {});
     Runner_FreeGameData();
-    ASSERT_TRUE(ScanAndLoad(b.Finish()));
+    ASSERT_TRUE(Process(b.Finish()));
     EXPECT_EQ(GameOptions_Get().flags, kOptionNewAudio);
 }
 
@@ -391,7 +380,7 @@ TEST_F(HeaderChunksTest, LanguageTableWithoutLanguagesOrKeysIsEmpty)
         ContainerBuilder b;
         b.Chunk("LANG").U32(1).I32(counts.first).I32(counts.second);
         Runner_FreeGameData();
-        ASSERT_TRUE(ScanAndLoad(b.Finish())) << counts.first << "," << counts.second;
+        ASSERT_TRUE(Process(b.Finish())) << counts.first << "," << counts.second;
         EXPECT_EQ(LoadState_Get().languages.current, -1);
         EXPECT_TRUE(LoadState_Get().languages.keys.empty());
         EXPECT_TRUE(LoadState_Get().languages.languages.empty());
@@ -404,7 +393,7 @@ TEST_F(HeaderChunksTest, LanguageTableKeepsKeysAndEachLanguagesTextsInPlace)
     b.Chunk("LANG").U32(0).U32(2).U32(2).TextRef("greeting").TextRef("farewell");
     b.TextRef("English").TextRef("GB").TextRef("hello").TextRef("bye");
     b.TextRef("Deutsch").U32(0).TextRef("hallo").U32(0);
-    ASSERT_TRUE(ScanAndLoad(b.Finish())) << console.Text();
+    ASSERT_TRUE(Process(b.Finish())) << console.Text();
     const LanguageTable& t = LoadState_Get().languages;
     EXPECT_EQ(t.current, 0);
     ASSERT_EQ(t.keys.size(), 2u);

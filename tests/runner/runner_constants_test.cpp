@@ -12,13 +12,10 @@
 namespace {
 
 using container_writer::ContainerWriter;
-using runner_test::ConsoleCapture;
-using runner_test::RunnerStateScope;
-using runner_test::UseContainer;
 
 // asset_get_index's road: the name resolves through the asset tables of the loaded game, in the
 // table order objects, timelines, scripts, rooms, before any constant of that name.
-class RunnerConstantsTest : public ::testing::Test {
+class RunnerConstantsTest : public runner_test::ContainerLoadTest {
 protected:
     void SetUp() override
     {
@@ -32,9 +29,7 @@ protected:
                                 {.name = "ksl_Script_scr_shared", .source = "exit"}}});
         const std::vector<uint8_t> bytes = w.Finish();
         ASSERT_FALSE(bytes.empty()) << w.Error();
-        UseContainer(bytes);
-        Runner_ScanHeaderChunks();
-        ASSERT_TRUE(Runner_ProcessChunks()) << console.Text();
+        ASSERT_TRUE(Process(bytes)) << console.Text();
     }
 
     static double Resolve(const char* name)
@@ -45,9 +40,6 @@ protected:
         EXPECT_EQ(found, out.real >= 0.0) << name;
         return out.real;
     }
-
-    RunnerStateScope state;
-    ConsoleCapture console;
 };
 
 TEST_F(RunnerConstantsTest, AssetNamesResolveToTheirIndexInTheLoadedTables)
