@@ -18,9 +18,6 @@ namespace {
 
 using container_builder::ContainerBuilder;
 using container_builder::WriteGen8;
-using runner_test::ConsoleCapture;
-using runner_test::RunnerStateScope;
-using runner_test::UseContainer;
 
 std::vector<std::string> g_log;
 
@@ -40,7 +37,7 @@ using Rooms = LoggedTable<'R', 'O', 'O', 'M'>;
 using Objects = LoggedTable<'O', 'B', 'J', 'T'>;
 using Timelines = LoggedTable<'T', 'M', 'L', 'N'>;
 
-class ChunkTablesTest : public ::testing::Test {
+class ChunkTablesTest : public runner_test::ContainerLoadTest {
 protected:
     void SetUp() override
     {
@@ -67,8 +64,6 @@ protected:
         return b.Finish();
     }
 
-    RunnerStateScope state;
-    ConsoleCapture console;
     NullGraphicsDevice device;
 };
 
@@ -78,9 +73,7 @@ TEST_F(ChunkTablesTest, TablesAreEmptiedInTheWalksOrderLoadedAsTheirChunksComeAn
     ASSERT_TRUE(Objects::Register());
     ASSERT_TRUE(Rooms::Register());
     ASSERT_TRUE(Timelines::Register());
-    UseContainer(Container());
-    Runner_ScanHeaderChunks();
-    ASSERT_TRUE(Runner_ProcessChunks()) << console.Text();
+    ASSERT_TRUE(Process(Container())) << console.Text();
     const std::vector<std::string> expected = {"empty TMLN", "empty OBJT", "empty ROOM", "load ROOM", "load OBJT",
                                                "load TMLN", "finish TMLN", "finish OBJT", "finish ROOM"};
     EXPECT_EQ(g_log, expected);
@@ -91,9 +84,7 @@ TEST_F(ChunkTablesTest, AContainerOfTheWrongSizeEmptiesTheTablesAndNeitherLoadsN
     ASSERT_TRUE(Rooms::Register());
     std::vector<uint8_t> bytes = Container();
     bytes.push_back(0);
-    UseContainer(bytes);
-    Runner_ScanHeaderChunks();
-    EXPECT_FALSE(Runner_ProcessChunks());
+    EXPECT_FALSE(Process(bytes));
     EXPECT_EQ(g_log, std::vector<std::string>{"empty ROOM"});
 }
 
