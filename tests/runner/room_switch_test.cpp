@@ -82,6 +82,25 @@ protected:
             On(record, EventType::Other, number, world.Bind([text](CInstance*, CInstance*) { g_log.push_back(text); }));
         }
     }
+    // The persistent "obj_keeper", logging as "k".
+    event_test::ObjectRecord Keeper()
+    {
+        event_test::ObjectRecord keeper = Object("obj_keeper");
+        keeper.persistent = true;
+        LoggingObject(keeper, "k");
+        return keeper;
+    }
+    // The keeper alone, placed as 100001 in room_a; room_b empty.
+    void LoadKeeperInRoomA()
+    {
+        ASSERT_TRUE(world.Load({Keeper()}));
+        RoomRecord roomA;
+        roomA.name = "room_a";
+        roomA.instances = {Placed(0, 100001)};
+        RoomRecord roomB;
+        roomB.name = "room_b";
+        ASSERT_TRUE(world.LoadRooms({roomA, roomB}, {0, 1}));
+    }
     int32_t LogCode(const std::string& text)
     {
         return world.Bind([text](CInstance*, CInstance*) { g_log.push_back(text); });
@@ -152,16 +171,7 @@ TEST_F(RoomSwitchTest, CameraScriptInstanceLivesFromRoomStartToRoomEnd)
 
 TEST_F(RoomSwitchTest, PersistentInstanceIsCarriedWithItsIdAndState)
 {
-    event_test::ObjectRecord keeper = Object("obj_keeper");
-    keeper.persistent = true;
-    LoggingObject(keeper, "k");
-    ASSERT_TRUE(world.Load({keeper}));
-    RoomRecord roomA;
-    roomA.name = "room_a";
-    roomA.instances = {Placed(0, 100001)};
-    RoomRecord roomB;
-    roomB.name = "room_b";
-    ASSERT_TRUE(world.LoadRooms({roomA, roomB}, {0, 1}));
+    ASSERT_NO_FATAL_FAILURE(LoadKeeperInRoomA());
 
     Run_StartGame();
     CInstance* original = Instance_FindById(100001);
@@ -183,9 +193,7 @@ TEST_F(RoomSwitchTest, PersistentInstanceIsCarriedWithItsIdAndState)
 // changes, also back into its first room, whose new copy places an instance of the same id.
 TEST_F(RoomSwitchTest, PersistentInstanceKeepsItsRecordAcrossTwoRoomChanges)
 {
-    event_test::ObjectRecord keeper = Object("obj_keeper");
-    keeper.persistent = true;
-    LoggingObject(keeper, "k");
+    event_test::ObjectRecord keeper = Keeper();
     event_test::ObjectRecord other = Object("obj_other");
     ASSERT_TRUE(world.Load({keeper, other}));
     RoomRecord roomA;
@@ -221,16 +229,7 @@ TEST_F(RoomSwitchTest, PersistentInstanceKeepsItsRecordAcrossTwoRoomChanges)
 
 TEST_F(RoomSwitchTest, CarriedInstanceMeetingItsTemplateInstanceIsListedOnce)
 {
-    event_test::ObjectRecord keeper = Object("obj_keeper");
-    keeper.persistent = true;
-    LoggingObject(keeper, "k");
-    ASSERT_TRUE(world.Load({keeper}));
-    RoomRecord roomA;
-    roomA.name = "room_a";
-    roomA.instances = {Placed(0, 100001)};
-    RoomRecord roomB;
-    roomB.name = "room_b";
-    ASSERT_TRUE(world.LoadRooms({roomA, roomB}, {0, 1}));
+    ASSERT_NO_FATAL_FAILURE(LoadKeeperInRoomA());
 
     Run_StartGame();
     SwitchRoom(1);
