@@ -1,6 +1,7 @@
 #include "audio/audio_pass.h"
 #include "audio/audio_test_kit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -175,6 +176,21 @@ int ZeroCrossings(const std::vector<float>& samples)
         if ((samples[i - 2] < 0.0f) != (samples[i] < 0.0f)) ++crossings;
     }
     return crossings;
+}
+
+size_t LongestQuietRun(const std::vector<float>& samples)
+{
+    size_t longest = 0, run = 0;
+    for (size_t i = 0; i < samples.size(); i += 2) {
+        run = std::fabs(samples[i]) < 1e-3f ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+SoundSpec Compressed(const char* name, const char* fixture)
+{
+    return {.name = name, .kind = kKindCompressed, .bytes = ReadFixture(fixture), .fileName = fixture};
 }
 
 void AudioTest::SetUp()

@@ -38,6 +38,9 @@ struct SoundSpec {
     bool present = true;          // false: an empty slot in the SOND list
 };
 
+// A compressed sound whose file is the fixture of tests/audio/data.
+SoundSpec Compressed(const char* name, const char* fixture = "tone_1khz_half_s_mono.ogg");
+
 // The sound chunks of one container in one block of bytes; offsets count from its first byte.
 struct SoundChunks {
     std::vector<uint8_t> bytes;
@@ -58,6 +61,8 @@ std::vector<uint8_t> BuildGroupFile(const std::vector<std::vector<uint8_t>>& ent
 double Rms(const std::vector<float>& samples);
 // Sign changes of the left channel.
 int ZeroCrossings(const std::vector<float>& samples);
+// The longest run of left-channel frames that are all but silent.
+size_t LongestQuietRun(const std::vector<float>& samples);
 
 class FixedFrameRate final : public AudioFrameRateService {
 public:

@@ -22,22 +22,6 @@ constexpr int kRate = LoopbackAudioDevice::kSampleRate;
 
 std::string FixturePath(const char* name) { return test_support::SourceDir() + "/tests/audio/data/" + name; }
 
-SoundSpec Compressed(const char* name, const char* fixture)
-{
-    return {.name = name, .kind = kKindCompressed, .bytes = ReadFixture(fixture), .fileName = fixture};
-}
-
-// The longest run of left-channel frames that are all but silent.
-size_t LongestQuietRun(const std::vector<float>& samples)
-{
-    size_t longest = 0, run = 0;
-    for (size_t i = 0; i < samples.size(); i += 2) {
-        run = std::fabs(samples[i]) < 1e-3f ? run + 1 : 0;
-        longest = std::max(longest, run);
-    }
-    return longest;
-}
-
 std::vector<float> Frames(const std::vector<float>& samples, size_t from, size_t to)
 {
     return {samples.begin() + std::ptrdiff_t(2 * from), samples.begin() + std::ptrdiff_t(2 * to)};

@@ -32,21 +32,6 @@ constexpr int kSoundRate = 22050;
 constexpr size_t kMonoBlockFrames = SyncGroup::kBlockBytes / 2;
 constexpr size_t kRenderedBlockFrames = kMonoBlockFrames * kRate / kSoundRate;
 
-SoundSpec Compressed(const char* name, const char* fixture = "tone_1khz_half_s_mono.ogg")
-{
-    return {.name = name, .kind = kKindCompressed, .bytes = ReadFixture(fixture), .fileName = fixture};
-}
-
-size_t LongestQuietRun(const std::vector<float>& samples)
-{
-    size_t longest = 0, run = 0;
-    for (size_t i = 0; i < samples.size(); i += 2) {
-        run = std::fabs(samples[i]) < 1e-3f ? run + 1 : 0;
-        longest = std::max(longest, run);
-    }
-    return longest;
-}
-
 // Once armed, holds the first look a group's thread takes for played blocks of the source, until
 // released: the test can then act between that pass's taking its requests and its refill.
 class HeldRefill final : public ForwardingBackend {
