@@ -25,11 +25,8 @@ namespace {
 constexpr double gp_face1 = 32769, gp_shoulderlb = 32775, gp_padu = 32781, gp_padd = 32782, gp_padl = 32783,
                  gp_padr = 32784, gp_axislh = 32785, gp_axislv = 32786, gp_axisrv = 32788;
 
-class GamepadBuiltinsTest : public ::testing::Test {
+class GamepadBuiltinsTest : public gamepad_test::JoystickTest {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError(); }
-    static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_JOYSTICK); }
-
     void SetUp() override
     {
         GamePass_Begin();

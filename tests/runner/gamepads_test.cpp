@@ -26,11 +26,8 @@
 namespace {
 
 
-class GamepadsTest : public ::testing::Test {
+class GamepadsTest : public gamepad_test::JoystickTest {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError(); }
-    static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_JOYSTICK); }
-
     void SetUp() override
     {
         GamePass_Begin();

@@ -28,16 +28,14 @@
 #include "runner/rooms/room_switch.h"
 #include "runner/input/virtual_buttons.h"
 #include "frame_tick_test_support.h"
+#include "gamepad_test_support.h"
 
 namespace {
 
 constexpr double mb_any = -1, mb_none = 0, mb_left = 1, mb_right = 2, mb_middle = 3;
 
-class InputBuiltinsTest : public ::testing::Test {
+class InputBuiltinsTest : public gamepad_test::JoystickTest {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError(); }
-    static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_JOYSTICK); }
-
     void SetUp() override
     {
         g_RunnerOptions = RunnerOptions{};
@@ -233,11 +231,8 @@ TEST_F(InputBuiltinsTest, LegacyJoystickQueries)
 // The joystick pass runs the mouse events of held buttons and pushed directions.
 std::vector<std::string> g_log;
 
-class JoystickPassTest : public ::testing::Test {
+class JoystickPassTest : public gamepad_test::JoystickTest {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError(); }
-    static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_JOYSTICK); }
-
     JoystickPassTest() : m_runState(GameState_Get().runState)
     {
         g_log.clear();

@@ -19,6 +19,7 @@
 #include "runner/rooms/room_commands.h"
 #include "runner/rooms/room_switch.h"
 #include "frame_tick_test_support.h"
+#include "gamepad_test_support.h"
 
 namespace {
 
@@ -31,11 +32,8 @@ using room_test::RoomRecord;
 std::vector<std::string> g_log;
 std::vector<std::vector<int32_t>> g_draws;   // four draws of the generator in each step
 
-class RestartGameTest : public ::testing::Test {
+class RestartGameTest : public gamepad_test::JoystickTest {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError(); }
-    static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_JOYSTICK); }
-
     RestartGameTest()
         : m_runState(GameState_Get().runState)
     {
