@@ -15,7 +15,7 @@
 #include "draw/background_table.h"
 #include "draw/block_page_fixture.h"
 #include "draw_console_lines.h"
-#include "game_folder.h"
+#include "draw_game_folder.h"
 #include "graphics/device_layer.h"
 #include "graphics/gpu_state_setters.h"
 #include "graphics/images/bitmap_loader.h"

@@ -18,7 +18,7 @@
 #include "draw/skeleton_fixture.h"
 #include "draw/sprite_table.h"
 #include "draw_console_lines.h"
-#include "game_folder.h"
+#include "draw_game_folder.h"
 #include "graphics/device_layer.h"
 #include "graphics/pixel_test_kit.h"
 #include "graphics/primitive_batcher.h"

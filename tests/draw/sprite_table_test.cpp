@@ -11,7 +11,7 @@
 #include "container_writer/png_image.h"
 #include "draw/sprite_table.h"
 #include "draw_test_support.h"
-#include "game_folder.h"
+#include "draw_game_folder.h"
 #include "io/io_pass.h"
 #include "io/save_area.h"
 

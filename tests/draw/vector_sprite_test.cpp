@@ -18,7 +18,7 @@
 #include "draw/sprite_table.h"
 #include "draw/vector_sprite.h"
 #include "draw_console_lines.h"
-#include "game_folder.h"
+#include "draw_game_folder.h"
 #include "graphics/device_layer.h"
 #include "graphics/draw_state.h"
 #include "graphics/gpu_state_cache.h"
