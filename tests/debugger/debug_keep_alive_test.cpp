@@ -12,6 +12,7 @@
 #include "core/value_string.h"
 #include "debugger/debug_link.h"
 #include "debugger_client.h"
+#include "linked_client_test.h"
 #include "runner/builtin_call_test_support.h"
 #include "runner/builtins/dialog_builtins.h"
 #include "runner/dialogs/dialog_service.h"
@@ -47,7 +48,7 @@ std::vector<ScriptValue> Texts(std::initializer_list<const char*> texts)
     return values;
 }
 
-class DebugKeepAliveTest : public ::testing::Test {
+class DebugKeepAliveTest : public LinkedClientTest {
 protected:
     void SetUp() override
     {
@@ -56,25 +57,17 @@ protected:
         Code_Function_FreeAll();
         Dialog_RegisterShowRows();
         Dialog_RegisterGetRows();
-        port = FreePort();
-        DebugLinkSettings settings;
-        settings.port = port;
-        ASSERT_TRUE(DebugLink_Start(settings));
-        ASSERT_TRUE(ConnectThroughTicks(client, port));
+        LinkedClientTest::SetUp();
     }
     void TearDown() override
     {
-        client.Close();
-        DebugLink_Stop();
-        VMDebug_ResetState();
+        LinkedClientTest::TearDown();
         result.SetUndefined();
         Code_Function_FreeAll();
         Dialogs.Install(m_replaced);
     }
 
-    int port = 0;
     OpenDialog dialog;
-    DebuggerClient client;
     ScriptValue result;
 
 private:

@@ -13,6 +13,7 @@
 #include "debugger/debug_commands.h"
 #include "debugger/debug_link.h"
 #include "debugger_client.h"
+#include "linked_client_test.h"
 #include "script/bytecode/vm_debug.h"
 
 namespace {
@@ -39,21 +40,11 @@ std::chrono::nanoseconds ThreadCpuTime()
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
-class DebugLinkQueueTest : public ::testing::Test {
+class DebugLinkQueueTest : public LinkedClientTest {
 protected:
-    void SetUp() override
-    {
-        port = FreePort();
-        DebugLinkSettings settings;
-        settings.port = port;
-        ASSERT_TRUE(DebugLink_Start(settings));
-        ASSERT_TRUE(ConnectThroughTicks(client, port));
-    }
     void TearDown() override
     {
-        client.Close();
-        DebugLink_Stop();
-        VMDebug_ResetState();
+        LinkedClientTest::TearDown();
         GameState_Get().debuggerPaused = 0;
     }
 
@@ -81,8 +72,6 @@ protected:
         return longest;
     }
 
-    int port = 0;
-    DebuggerClient client;
 };
 
 TEST_F(DebugLinkQueueTest, RepliesADebuggerDoesNotReadWaitInTheQueueWithoutHoldingAFrame)
