@@ -131,6 +131,7 @@ int32_t Code_Function_Register(const char* name, BuiltinHandler handler, int32_t
     row.flags = flags;
     row.runsNoScript = reach == BuiltinReach::RunsNoScript;
     row.inPlace = nullptr;
+    row.quick = nullptr;
     return table.count++;
 }
 
@@ -153,6 +154,7 @@ void Code_Function_ReplaceHandler(const char* name, BuiltinHandler handler, Buil
     if (row >= 0) {
         table.rows[row].handler = handler;
         table.rows[row].inPlace = nullptr;
+        table.rows[row].quick = nullptr;
         table.rows[row].runsNoScript = reach == BuiltinReach::RunsNoScript;
     }
 }

@@ -22,6 +22,16 @@ struct BuiltinFunction;
 using BuiltinInPlaceForm = void (*)(ScriptValue* result, int32_t argumentCount, ScriptValue** arguments,
                                     const BuiltinFunction& row);
 
+// A built-in's quick form: what the interpreter's loop asks first of a call whose arguments stand
+// where the loop holds them, before anything of the call is set up (script/builtin_call.h,
+// Builtin_SetQuickForm). It is asked only of a call of at least the row's argument count, which
+// it is given one by one, the first of up to four (those past the call's count repeat one of its
+// own); the result holds a real 0, as a handler's does. It answers true having done exactly what
+// the handler would, result included; false for any other call, having changed nothing a call of
+// the handler would not change alike.
+using BuiltinQuickForm = bool (*)(ScriptValue& result, const ScriptValue& a0, const ScriptValue& a1,
+                                  const ScriptValue& a2, const ScriptValue& a3);
+
 // One row of the built-in function table.
 struct BuiltinFunction {
     char name[64];  // at most 63 characters, zero-terminated
@@ -36,6 +46,8 @@ struct BuiltinFunction {
     bool runsNoScript;
     // Null but while the handler is the one the form was given for: replacing the handler drops it.
     BuiltinInPlaceForm inPlace;
+    // The same for the quick form.
+    BuiltinQuickForm quick;
 };
 
 // What a nested run checks as it begins: a built-in marked as running no script code must not be

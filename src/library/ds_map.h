@@ -8,6 +8,7 @@
 // but hash apart, and are two entries.
 //
 // Clearing or destroying a map destroys the maps and lists its marked values name (ds_value.h).
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -101,6 +102,15 @@ public:
         DS_CopyBits(node->pair.value, value);
         return true;
     }
+    // Set with no old value wanted where it needs no call: a real over a real by a text key's very
+    // record (SetHeldText) or by a whole number the whole-number table keeps (SetKeptWhole); false,
+    // nothing changed, for any other set, which Set then makes.
+    bool SetHeld(const ScriptValue& key, const ScriptValue& value, double precision)
+    {
+        if (key.kindWord == ValueKind::String)
+            return SetHeldText(key, value);
+        return SetKeptWhole(key, value, precision);
+    }
     bool Exists(const ScriptValue& key) const { return Find(key) != nullptr; }
     int32_t Size() const { return m_count; }
     bool Empty() const { return m_count == 0; }
@@ -177,15 +187,21 @@ private:
     // with no registers to save; any other set goes to SetTextOther.
     void SetText(const ScriptValue& key, const ScriptValue& value)
     {
-        if (NamesEntryHere(key)) [[likely]] {
-            Node* const node = NamedEntry(key);
-            if (node->pair.key.flags == key.flags && node->pair.key.kindWord == key.kindWord &&
-                (node->pair.value.kindWord | value.kindWord) == ValueKind::Real) [[likely]] {
-                DS_CopyBits(node->pair.value, value);
-                return;
-            }
-        }
+        if (SetHeldText(key, value)) [[likely]]
+            return;
         SetTextOther(key, value);
+    }
+    // SetText's road with nothing called: false, nothing changed, where SetTextOther must set.
+    bool SetHeldText(const ScriptValue& key, const ScriptValue& value)
+    {
+        if (!NamesEntryHere(key)) [[unlikely]]
+            return false;
+        Node* const node = NamedEntry(key);
+        if (node->pair.key.flags != key.flags || node->pair.key.kindWord != key.kindWord ||
+            (node->pair.value.kindWord | value.kindWord) != ValueKind::Real) [[unlikely]]
+            return false;
+        DS_CopyBits(node->pair.value, value);
+        return true;
     }
     [[gnu::noinline]] void SetTextOther(const ScriptValue& key, const ScriptValue& value);
     [[gnu::noinline]] void SetOther(const ScriptValue& key, const ScriptValue& value, ScriptValue* oldValue);
@@ -269,11 +285,13 @@ private:
     Node* KeptWhole(const ScriptValue& key, double precision) const
     {
         const double real = key.real;
-        if (!(real >= 0 && real < 2147483648.0) || std::signbit(real))
+        // Past the range test the conversion is defined, and a fraction, -0 or a negative number
+        // comes back with other bits.
+        if (!(real > -1.0 && real < 2147483648.0))
             return nullptr;
         const auto whole = static_cast<int64_t>(real);
-        if (static_cast<double>(whole) != real || whole >= static_cast<int64_t>(m_wholeSize) ||
-            precision != m_wholePrecision)
+        if (std::bit_cast<uint64_t>(static_cast<double>(whole)) != std::bit_cast<uint64_t>(real) ||
+            static_cast<uint64_t>(whole) >= m_wholeSize || precision != m_wholePrecision)
             return nullptr;
         return m_whole[whole];
     }

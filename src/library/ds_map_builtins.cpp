@@ -15,6 +15,7 @@
 #include "library/ds_state.h"
 #include "library/ds_registrars.h"
 #include "library/ds_value.h"
+#include "script/builtin_call.h"
 
 namespace {
 
@@ -194,6 +195,51 @@ void ds_map_find_value(ScriptValue& result, CInstance* self, CInstance* other, i
     DS_CopyBitsUnmarked(result, pair->value);
 }
 
+// The quick forms of ds_map_set and ds_map_find_value (Builtin_SetQuickForm): the calls their
+// handlers answer with no call, of the map named last (a real set over a real by a text key's very
+// record or a whole number the map keeps by value; a value found that holds no count); false for
+// any other, which the handlers then take.
+bool SetQuick(ScriptValue&, const ScriptValue& index, const ScriptValue& key, const ScriptValue& value, const ScriptValue&)
+{
+    DataStructureState* const state = DataStructuresPass.IfBound();
+    if (state == nullptr || index.kindWord != ValueKind::Real) [[unlikely]]
+        return false;
+    CDS_Map* const map = state->mapPool.GetByReal(index);
+    return map != nullptr && map->SetHeld(key, value, state->precision);
+}
+
+bool FindValueQuick(ScriptValue& result, const ScriptValue& index, const ScriptValue& key, const ScriptValue&,
+                    const ScriptValue&)
+{
+    DataStructureState* const state = DataStructuresPass.IfBound();
+    if (state == nullptr || index.kindWord != ValueKind::Real) [[unlikely]]
+        return false;
+    const CDS_Map* const map = state->mapPool.GetByReal(index);
+    const DsMapPair* const pair = map != nullptr ? map->FindHeld(key, state->precision) : nullptr;
+    if (pair == nullptr || pair->value.NeedsRelease()) [[unlikely]]
+        return false;
+    DS_CopyBitsUnmarked(result, pair->value);
+    return true;
+}
+
+// The rows from firstId on that hold the set or the find take their quick forms.
+void GiveQuickForms(int32_t firstId)
+{
+    static constexpr struct {
+        BuiltinHandler handler;
+        BuiltinQuickForm form;
+    } kForms[] = {{ds_map_set, SetQuick}, {ds_map_find_value, FindValueQuick}};
+    for (int32_t id = firstId; id < Code_Function_Count(); ++id) {
+        const BuiltinFunction* row = nullptr;
+        BuiltinHandler handler = nullptr;
+        int32_t argumentCount = 0;
+        Code_Function_GetInfo(id, row, handler, argumentCount);
+        for (const auto& entry : kForms)
+            if (handler == entry.handler)
+                Builtin_SetQuickForm(id, entry.handler, entry.form);
+    }
+}
+
 // The entry's key, unmarked; undefined when there is no entry.
 void ReturnKey(ScriptValue& result, const DsMapPair* pair)
 {
@@ -236,6 +282,7 @@ void ds_map_find_last(ScriptValue& result, CInstance*, CInstance*, int32_t argc,
 
 void DsMap_RegisterBuiltins()
 {
+    const int32_t firstId = Code_Function_Count();
     static constexpr BuiltinRow kRows[] = {
         {"ds_map_create", ds_map_create, 0},
         {"ds_map_destroy", DsBuiltin_DestroyInPool<CDS_Map>, 1},
@@ -263,5 +310,6 @@ void DsMap_RegisterBuiltins()
         {"ds_map_read", DsBuiltin_Read<CDS_Map>, 2},
     };
     Code_Function_RegisterRows(kRows);
+    GiveQuickForms(firstId);
     DsMapSecure_RegisterBuiltins();
 }

@@ -52,6 +52,13 @@ void Builtin_SetInPlaceForm(int32_t id, BuiltinHandler handler, BuiltinInPlaceFo
         BuiltinTable_Get().rows[id].inPlace = form;
 }
 
+void Builtin_SetQuickForm(int32_t id, BuiltinHandler handler, BuiltinQuickForm form)
+{
+    const BuiltinFunction* row = Code_Function_Row(id);
+    if (row != nullptr && form != nullptr && handler != nullptr && row->handler == handler)
+        BuiltinTable_Get().rows[id].quick = form;
+}
+
 void Builtin_HandOn(ScriptValue* result, int32_t argumentCount, ScriptValue** arguments, const BuiltinFunction& row)
 {
     builtin_call::CallHandler(row, nullptr, nullptr, result, argumentCount, arguments);

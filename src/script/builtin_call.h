@@ -38,6 +38,12 @@ struct BuiltinFunctionRef {
 // until the form is given anew; the form goes with the table when it is freed.
 void Builtin_SetInPlaceForm(int32_t id, BuiltinHandler handler, BuiltinInPlaceForm form);
 
+// Gives the built-in of row id a quick form (BuiltinQuickForm) while the row's handler is
+// `handler`, under the same terms as Builtin_SetInPlaceForm. A form may be given only where it
+// reports nothing, allocates nothing, runs no script code and reads neither self nor other in the
+// calls it answers: the loop names no running built-in, no trace frame and no position for them.
+void Builtin_SetQuickForm(int32_t id, BuiltinHandler handler, BuiltinQuickForm form);
+
 // Runs the row's handler the ordinary way (what Builtin_CallById does for a row without a form),
 // with null self and other: the road an in-place form hands its other calls to, its parameters in
 // the form's own order.

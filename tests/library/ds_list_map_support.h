@@ -26,7 +26,7 @@
 
 // The handler registered under `name`, to be called as the interpreter calls it (the arguments
 // where they lie, the result as it stands); null, and a failure, where none is.
-inline BuiltinHandler HandlerOfBuiltin(const char* name)
+inline const BuiltinFunction* RowOfBuiltin(const char* name)
 {
     int32_t id = -1;
     EXPECT_TRUE(Code_Function_IdFromName(name, id)) << name;
@@ -34,7 +34,12 @@ inline BuiltinHandler HandlerOfBuiltin(const char* name)
     BuiltinHandler handler = nullptr;
     int32_t argumentCount = 0;
     Code_Function_GetInfo(id, row, handler, argumentCount);
-    return handler;
+    return row;
+}
+inline BuiltinHandler HandlerOfBuiltin(const char* name)
+{
+    const BuiltinFunction* const row = RowOfBuiltin(name);
+    return row != nullptr ? row->handler : nullptr;
 }
 
 // A script value that gives back what it holds when it goes out of scope.

@@ -1,10 +1,11 @@
 // ds_map_set and ds_map_find_value answer their commonest calls on quick roads: the map the pool
 // remembers, a text key given by the very record that names its entry, a real set over a real. Each
-// case below runs its calls twice: as a loop makes them (one record for each key throughout, each
-// map's index the same real every time) and with every quick road missed (each call's key a fresh
-// record of its text, each index a real of other bits that truncates to it). What every call
-// answers, what the maps hold afterwards, the messages, the counts of the value texts and the
-// blocks given back must agree, and match the case's literal answers.
+// case below runs its calls three times: as a loop makes them (one record for each key throughout,
+// each map's index the same real every time), once with the handlers alone and once asking each
+// built-in's quick form first as the interpreter's loop does, and with every quick road missed
+// (each call's key a fresh record of its text, each index a real of other bits that truncates to
+// it). What every call answers, what the maps hold afterwards, the messages, the counts of the
+// value texts and the blocks given back must agree, and match the case's literal answers.
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -47,7 +48,11 @@ protected:
     //   i64:<n>, L (the list made at the start, for addlist and replacelist).
     class QuickCallsRun {
     public:
-        explicit QuickCallsRun(bool quick) : m_quick(quick) {}
+        // formFirst: each set and find asks the built-in's quick form first.
+        QuickCallsRun(bool quick, bool formFirst) : m_quick(quick), m_formFirst(formFirst) {}
+
+        // Per set and find, in order: q where the quick form answered, h where the handler did.
+        const std::string& Roads() const { return m_roads; }
 
         std::string Run(const std::vector<std::string>& steps)
         {
@@ -134,7 +139,9 @@ protected:
         }
 
         // The handler called as the interpreter calls it: the arguments where they lie, the result a
-        // real 0 (or a text for find*), the arguments given back afterwards.
+        // real 0 (or a text for find*), the arguments given back afterwards. On a run that asks the
+        // quick form first, a call the loop would ask it of (of a real 0 result and at least the
+        // row's count) goes to the handler only where the form does not answer.
         std::string CallHandler(const char* name, std::vector<Held> arguments, bool textResult)
         {
             std::vector<ScriptValue> values(arguments.size());
@@ -142,7 +149,17 @@ protected:
             ScriptValue result = ScriptValue::MakeReal(0);
             if (textResult)
                 result.InitCopy(*Value("s:earlier"));
-            HandlerOfBuiltin(name)(result, nullptr, nullptr, static_cast<int32_t>(values.size()), values.data());
+            const BuiltinFunction* const row = RowOfBuiltin(name);
+            const auto count = static_cast<int32_t>(values.size());
+            const bool asksForm = m_formFirst && !textResult && count >= row->argumentCount;
+            EXPECT_TRUE(!asksForm || row->quick != nullptr) << name << " has no quick form";
+            const auto value = [&](int32_t i) -> const ScriptValue& { return values[std::min(i, count - 1)]; };
+            if (asksForm && row->quick != nullptr && row->quick(result, value(0), value(1), value(2), value(3))) {
+                m_roads += 'q';
+            } else {
+                m_roads += 'h';
+                row->handler(result, nullptr, nullptr, count, values.data());
+            }
             for (ScriptValue& value : values) value.Release();
             const std::string answer = QuickCallsDescribe(result);
             result.Release();
@@ -196,6 +213,8 @@ protected:
         }
 
         const bool m_quick;
+        const bool m_formFirst;
+        std::string m_roads;
         int m_fraction = 0;
         Held m_list, m_maps[2], m_key, m_other;
         std::vector<std::pair<std::string, Held>> m_texts;
@@ -209,6 +228,7 @@ TEST_F(DsMapQuickCallsTest, CallsByAKeysOwnRecordAnswerAsCallsThatMissEveryQuick
         std::vector<std::string> steps;
         const char* expected;   // the answers, then the sizes, the list, and each text's holders
         const char* message;    // in the console and the last error, or null for none
+        const char* roads = nullptr;   // where the quick form answered each set and find (Roads), or null
     };
     const Case cases[] = {
         {"a real over a real by the record",
@@ -279,30 +299,71 @@ TEST_F(DsMapQuickCallsTest, CallsByAKeysOwnRecordAnswerAsCallsThatMissEveryQuick
          {"set A n:3 1", "set A n:4 2", "find A n:3", "precision 0.5", "find A n:3", "set A n:4 3", "find A n:4",
           "precision 1e-8", "find A n:4", "set A n:3 5", "find A n:3"},
          "0 0 1 - 1 0 3 - 3 0 5 | sizes 2 0 list 1 |", nullptr},
+        {"whole-number keys replaced and found by the quick form once the map keeps them, one never set, and one past the kept range",
+         {"set A n:0 1", "set A n:0 3", "find A n:0", "set A n:0 5", "find A n:0", "find A n:5", "set A n:999 2",
+          "find A n:999", "set A n:999 4.5", "find A n:999"},
+         "0 0 3 0 5 - 0 2 0 4.5 | sizes 2 0 list 1 |", nullptr, "hhqqqhhhhh"},
+        {"-0, NaN, fractions, negatives and the table's edge beside whole-number keys",
+         {"set A n:0 1", "set A n:-0 2", "find A n:0", "find A n:-0", "set A n:-0 3", "find A n:-0", "find A n:0",
+          "set A n:nan 4", "find A n:nan", "set A n:-0.5 5", "find A n:-0.5", "set A n:0.5 6", "find A n:0.5",
+          "set A n:2147483647 7", "find A n:2147483647", "set A n:2147483648 8", "find A n:2147483648",
+          "set A n:1e300 9", "find A n:1e300", "set A n:-1e300 10", "find A n:-1e300", "find A n:0"},
+         "0 0 1 2 0 3 1 0 - 0 5 0 6 0 7 0 8 0 9 0 10 1 | sizes 9 0 list 1 |", nullptr, nullptr},
+        {"text keys set and found by their records, and a text value the form leaves to the handler",
+         {"set A k 1", "set A k 2", "find A k", "set A o s:stored", "find A o", "set A o 3", "find A o", "find A kf"},
+         "0 0 2 0 'stored' 0 3 2 | sizes 2 0 list 1 | 'stored' x0", nullptr, nullptr},
+        {"a map destroyed, asked by the id it had, and the id given to a new map",
+         {"set A n:3 1", "find A n:3", "destroy A", "find A n:3", "set A n:3 2", "create A", "find A n:3", "set A n:3 5",
+          "set A n:3 6", "find A n:3"},
+         "0 1 - 0 0 0 - 0 0 6 | sizes 1 0 list 1 |", "Data structure with index does not exist.", "hhhhhhhq"},
     };
+    // The ways each case runs: as a loop calls, by the handlers alone and asking the quick forms
+    // first, and missing every quick road.
+    struct Way {
+        bool quick;
+        bool formFirst;
+    };
+    constexpr Way kWays[] = {{true, false}, {true, true}, {false, false}};
+    bool formAnswered = false;
+    bool formDeclined = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string answers[2], messages[2];
-        for (const bool quick : {true, false}) {
+        std::string answers[std::size(kWays)], messages[std::size(kWays)], roads;
+        for (size_t w = 0; w < std::size(kWays); ++w) {
+            SCOPED_TRACE(w);
             LibraryPass_Begin();
             s_lines.clear();
             ForgetErrors();
             const uint64_t blocksBefore = value_test::BlocksInUse();
-            answers[quick] = QuickCallsRun(quick).Run(c.steps);
-            for (const std::string& line : s_lines) messages[quick] += line;
-            messages[quick] += Error_Occurred() ? "error: " + Error_LastText() : "";
+            {   // the run's values given back before the blocks are counted
+                QuickCallsRun run(kWays[w].quick, kWays[w].formFirst);
+                answers[w] = run.Run(c.steps);
+                if (kWays[w].formFirst)
+                    roads = run.Roads();
+            }
+            for (const std::string& line : s_lines) messages[w] += line;
+            messages[w] += Error_Occurred() ? "error: " + Error_LastText() : "";
             LibraryPass_Begin();
-            EXPECT_EQ(value_test::BlocksInUse(), blocksBefore) << (quick ? "quick" : "missing the quick roads");
+            EXPECT_EQ(value_test::BlocksInUse(), blocksBefore);
         }
-        EXPECT_EQ(answers[true], answers[false]);
-        EXPECT_EQ(answers[true], c.expected);
-        EXPECT_EQ(messages[true], messages[false]);
+        for (size_t w = 1; w < std::size(kWays); ++w) {
+            EXPECT_EQ(answers[0], answers[w]) << w;
+            EXPECT_EQ(messages[0], messages[w]) << w;
+        }
+        EXPECT_EQ(answers[0], c.expected);
+        if (c.roads != nullptr) {
+            EXPECT_EQ(roads, c.roads);
+        }
+        formAnswered = formAnswered || roads.find('q') != std::string::npos;
+        formDeclined = formDeclined || roads.find('h') != std::string::npos;
         if (c.message == nullptr) {
-            EXPECT_EQ(messages[true], "");
+            EXPECT_EQ(messages[0], "");
         } else {
-            EXPECT_NE(messages[true].find(c.message), std::string::npos) << messages[true];
+            EXPECT_NE(messages[0].find(c.message), std::string::npos) << messages[0];
         }
     }
+    EXPECT_TRUE(formAnswered);
+    EXPECT_TRUE(formDeclined);
 }
 
 }  // namespace

@@ -243,7 +243,7 @@ TEST_F(BuiltinCallTest, ResultIsReleasedAndUndefinedBeforeTheHandlerRuns)
 
 TEST_F(BuiltinCallTest, CurrentBuiltinNamesTheRowDuringTheCallAndIsPutBackAfter)
 {
-    static const BuiltinFunction outer{"outer_row", WritesNothing, 0, 0, false, nullptr};
+    static const BuiltinFunction outer{"outer_row", WritesNothing, 0, 0, false, nullptr, nullptr};
     RunningCall_Get().builtin = &outer;
     Held result;
     Builtin_CallById(nullptr, nullptr, &*result, 0, recorder, nullptr);
@@ -257,7 +257,7 @@ TEST_F(BuiltinCallTest, CurrentBuiltinNamesTheRowDuringTheCallAndIsPutBackAfter)
 
 TEST_F(BuiltinCallTest, AnIdOutsideTheTableIsARuntimeErrorAndRunsNothing)
 {
-    static const BuiltinFunction outer{"outer_row", WritesNothing, 0, 0, false, nullptr};
+    static const BuiltinFunction outer{"outer_row", WritesNothing, 0, 0, false, nullptr, nullptr};
     const int32_t ids[] = {kFunctionIdNone, Code_Function_Count(), kFunctionIdScriptBase, kFunctionIdExtensionBase,
                            INT32_MIN};
     for (int32_t id : ids) {
@@ -486,7 +486,7 @@ TEST_F(BuiltinCallTest, AnInPlaceFormAnswersTheCallsItFinishesAndTheHandlerTheRe
     EXPECT_EQ(InPlace::formTaken, 0);
     InPlace::handlerRuns = 0;
     Builtin_SetInPlaceForm(sum, SumHandler, SumInPlace);
-    static const BuiltinFunction outer{"outer_row", WritesNothing, 0, 0, false, nullptr};
+    static const BuiltinFunction outer{"outer_row", WritesNothing, 0, 0, false, nullptr, nullptr};
     RunningCall_Get().builtin = &outer;
     Builtin_CallById(nullptr, nullptr, &*replaced, 2, sum, reals);
     EXPECT_EQ(replaced->real, 5);

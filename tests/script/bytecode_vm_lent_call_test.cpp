@@ -2,8 +2,13 @@
 // call the locals' texts without their counts. Each such call must be the call its instructions
 // make one by one, and the call of a built-in without the mark: what the built-in sees, its result,
 // the error texts, every block given back (none twice), and the counts of what the built-in keeps.
+// Such a run and call asks the built-in's quick form first, with the locals where they are, and a
+// sum the call's result is added to and stored (s = s + f(m, k)) is made without pushes where both
+// are reals: the same holds of it, against the built-in without a quick form, and the counts of a
+// text the form hands out.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,6 +28,7 @@
 #include "script/bytecode/vm_dispatch.h"
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_execute.h"
+#include "script/builtin_call.h"
 #include "script/profiler_service.h"
 
 using namespace vm_test;
@@ -455,5 +461,215 @@ TEST_F(VMLentCallTest, ANestedRunInsideABuiltInMarkedAsRunningNoScriptCodeStopsT
     nested = nullptr;
 }
 #endif
+
+// The built-in's answer: its first argument times 10 plus its second, both reals; the text
+// g_handedText for a first argument of 7 (a text result, which holds a count); a fresh text
+// otherwise. The quick form answers the same for reals, but for a first argument of 13.
+constexpr double kTextAnswer = 7;
+constexpr double kDeclined = 13;
+ScriptValue g_handedText = ScriptValue::MakeUndefined();
+int g_formAnswers = 0;
+
+void Answer(ScriptValue& result, const ScriptValue& first, const ScriptValue& second)
+{
+    if (first.Is(ValueKind::Real) && first.real == kTextAnswer) {
+        result.InitCopy(g_handedText);
+        return;
+    }
+    if (first.Is(ValueKind::Real) && second.Is(ValueKind::Real)) {
+        result.SetReal(first.real * 10 + second.real);
+        return;
+    }
+    ScriptValue_SetString(result, "other");
+}
+
+void QuickHandler(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue* arguments)
+{
+    Answer(result, arguments[0], arguments[1]);
+}
+
+bool QuickForm(ScriptValue& result, const ScriptValue& first, const ScriptValue& second, const ScriptValue&,
+               const ScriptValue&)
+{
+    if (!first.Is(ValueKind::Real) || !second.Is(ValueKind::Real) || first.real == kDeclined)
+        return false;
+    ++g_formAnswers;
+    Answer(result, first, second);
+    return true;
+}
+
+std::string QuickValueText(const ScriptValue& value)
+{
+    if (value.Is(ValueKind::Real))
+        return std::to_string(value.real);
+    if (value.Is(ValueKind::String))
+        return std::string("s:") + (ScriptValue_GetText(value) ? ScriptValue_GetText(value) : "(null)");
+    return "k" + std::to_string(value.Kind());
+}
+
+class VMQuickCallTest : public VMFixture {};
+
+TEST_F(VMQuickCallTest, ACallAnsweredByTheQuickFormIsTheCallOfTheInstructionsOneByOneAndOfTheHandler)
+{
+    const int32_t withForm = RegisterBuiltin("vm_test_quick", QuickHandler, 2, BuiltinReach::RunsNoScript);
+    const int32_t without = RegisterBuiltin("vm_test_quick_plain", QuickHandler, 2, BuiltinReach::RunsNoScript);
+    constexpr int32_t kLocal = kVMScriptVariableBase;
+    // Kept: every push an argument, the result returned; Dropped: the same, a popz.v after the
+    // call; Then: all but the first push, the result dropped and the first returned; Sum and
+    // Difference: all but the first, the result added to (taken from) the first and stored to
+    // local `store`, which is returned.
+    enum class Shape { Kept, Dropped, Then, Sum, Difference };
+    struct Case {
+        const char* name;
+        std::vector<double> locals;   // slots 0 to 3: a real, or NaN for a made text ("l<slot>")
+        std::vector<int32_t> run;     // the slots pushed, in order
+        Shape shape;
+        int32_t store;                // the Sum's and Difference's local
+        bool answered;                // the quick form answers
+        uint8_t form;                 // the run's first push's form
+    };
+    const double kText = std::nan("");
+    const Case cases[] = {
+        {"three reals, kept", {1, 2, 3, 4}, {0, 1, 2}, Shape::Kept, 0, true, VMForm::LentCall3},
+        {"three reals, dropped", {1, 2, 3, 4}, {0, 1, 2}, Shape::Dropped, 0, true, VMForm::LentCallDropped3},
+        {"four reals, dropped", {1, 2, 3, 4}, {3, 2, 1, 0}, Shape::Dropped, 0, true, VMForm::LentCallDropped4},
+        {"a real below two, the result dropped", {1, 2, 3, 4}, {0, 1, 2}, Shape::Then, 0, true, VMForm::LentThenCall3},
+        {"a text below two, the result dropped", {kText, 2, 3, 4}, {0, 1, 2}, Shape::Then, 0, true,
+         VMForm::LentThenCall3},
+        {"a text below a declined call", {kText, 2, kDeclined, 4}, {0, 1, 2}, Shape::Then, 0, false,
+         VMForm::LentThenCall3},
+        {"a sum stored in the local below", {5, 2, 3, 4}, {0, 1, 2}, Shape::Sum, 0, true, VMForm::LentThenCallStore3},
+        {"a difference stored in another local", {5, 2, 3, 4}, {0, 1, 2}, Shape::Difference, 3, true,
+         VMForm::LentThenCallStore3},
+        {"a sum stored over a text", {5, 2, 3, kText}, {0, 1, 2}, Shape::Sum, 3, true, VMForm::LentThenCallStore3},
+        {"a text below a sum", {kText, 2, 3, 4}, {0, 1, 2}, Shape::Sum, 0, true, VMForm::LentThenCallStore3},
+        {"a declined call below a sum", {5, 2, kDeclined, 4}, {0, 1, 2}, Shape::Sum, 0, false,
+         VMForm::LentThenCallStore3},
+        {"a text result added to a real", {5, 2, kTextAnswer, 4}, {0, 1, 2}, Shape::Sum, 0, true,
+         VMForm::LentThenCallStore3},
+        {"a text result kept", {1, 2, kTextAnswer, 4}, {0, 1, 2}, Shape::Kept, 0, true, VMForm::LentCall3},
+        {"a text result dropped", {1, 2, kTextAnswer, 4}, {0, 1, 2}, Shape::Dropped, 0, true, VMForm::LentCallDropped3},
+        {"a text result dropped, four pushes", {kTextAnswer, 2, 3, 4}, {3, 2, 1, 0}, Shape::Dropped, 0, true,
+         VMForm::LentCallDropped4},
+        {"a text argument: the handler answers", {1, kText, 3, 4}, {0, 1, 2}, Shape::Kept, 0, false, VMForm::LentCall3},
+        {"the form declines, dropped", {1, 2, kDeclined, 4}, {0, 1, 2}, Shape::Dropped, 0, false,
+         VMForm::LentCallDropped3},
+    };
+    struct Outcome {
+        std::string value;
+        std::vector<std::string> errors;
+        bool blocksGivenBack = false;
+        int answers = 0;
+        uint8_t runForm = 0;
+        int32_t textHolders = 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto build = [&](int32_t builtin) {
+            Asm a;
+            for (size_t slot = 0; slot < c.locals.size(); ++slot) {
+                if (std::isnan(c.locals[slot]))
+                    PushMadeText(a, "l", std::to_string(slot));
+                else
+                    PushReal(a, c.locals[slot]);
+                a.PopV(-7, kLocal + static_cast<int32_t>(slot));
+            }
+            for (const int32_t slot : c.run) a.PushLocal(kLocal + slot);
+            const bool below = c.shape == Shape::Then || c.shape == Shape::Sum || c.shape == Shape::Difference;
+            a.Call(builtin, static_cast<uint16_t>(below ? c.run.size() - 1 : c.run.size()));
+            if (c.shape == Shape::Dropped) {
+                a.PopZ(VMType::Variable);
+                PushReal(a, 9);
+            } else if (c.shape == Shape::Then) {
+                a.PopZ(VMType::Variable);
+            } else if (c.shape == Shape::Sum || c.shape == Shape::Difference) {
+                a.Op(c.shape == Shape::Sum ? VMOp::Add : VMOp::Sub, VMType::Variable, VMType::Variable);
+                a.PopV(-7, kLocal + c.store);
+                a.PushLocal(kLocal + c.store);
+            }
+            a.Ret();
+            return Add(a, 4);
+        };
+        const int32_t formEntry = build(withForm);
+        const int32_t plainEntry = build(without);
+        const auto run = [&](int32_t entry, bool oneByOne) {
+            BeginAnotherPass();   // a pass for each run: an error ends the game
+            Builtin_SetQuickForm(withForm, QuickHandler, QuickForm);
+            ScriptValue_SetString(g_handedText, "handed");
+            Outcome outcome;
+            CCode code(entry, 0);
+            if (oneByOne)
+                UseHandlersOnly(*code.bytecode);
+            else
+                VM_PrepareBuffer(*code.bytecode);
+            // A first run fills the caches; the second must give back every block it takes.
+            for (int pass = 0; pass < 2; ++pass) {
+                const uint64_t blocks = BlocksInUse();
+                errors.Clear();
+                g_formAnswers = 0;
+                ScriptValue result = RunCatchingErrors(code, pass == 0);
+                outcome.value = QuickValueText(result);
+                result.Release();
+                outcome.errors = errors.Texts();
+                outcome.answers = g_formAnswers;
+                outcome.blocksGivenBack = BlocksInUse() == blocks;
+                outcome.textHolders = g_handedText.str->refCount;
+            }
+            for (int32_t i = 0; i < code.bytecode->instructionCount; ++i)
+                if (code.bytecode->instructions[i].single == VMForm::PushLocal) {
+                    outcome.runForm = code.bytecode->instructions[i].form;
+                    break;
+                }
+            g_handedText.Release();
+            g_handedText = ScriptValue::MakeUndefined();
+            return outcome;
+        };
+        const Outcome quickWay = run(formEntry, false);
+        const Outcome oneByOne = run(formEntry, true);
+        const Outcome plainWay = run(plainEntry, false);
+        for (const Outcome* other : {&oneByOne, &plainWay}) {
+            EXPECT_EQ(quickWay.value, other->value);
+            EXPECT_EQ(quickWay.errors, other->errors);
+            EXPECT_TRUE(other->blocksGivenBack);
+            EXPECT_EQ(other->answers, 0);
+            EXPECT_EQ(other->textHolders, 1);
+        }
+        EXPECT_TRUE(quickWay.blocksGivenBack);
+        EXPECT_EQ(quickWay.textHolders, 1) << "the handed text's counts";
+        EXPECT_EQ(quickWay.answers, c.answered ? 1 : 0);
+        EXPECT_EQ(quickWay.runForm, c.form);
+        EXPECT_EQ(plainWay.runForm, c.form);
+    }
+}
+
+// A handler put in after the form was given: the form goes with the handler it was given for.
+TEST_F(VMQuickCallTest, AReplacedHandlerTakesEveryCallAgain)
+{
+    const int32_t builtin = RegisterBuiltin("vm_test_quick_replaced", QuickHandler, 2, BuiltinReach::RunsNoScript);
+    Builtin_SetQuickForm(builtin, QuickHandler, QuickForm);
+    constexpr int32_t kLocal = kVMScriptVariableBase;
+    Asm a;
+    PushReal(a, 4);
+    a.PopV(-7, kLocal);
+    PushReal(a, 6);
+    a.PopV(-7, kLocal + 1);
+    a.PushLocal(kLocal + 1).PushLocal(kLocal).PushLocal(kLocal + 1);
+    a.Call(builtin, 3);
+    a.Ret();
+    CCode code(Add(a, 2), 0);
+    VM_PrepareBuffer(*code.bytecode);
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "as given");
+        if (replaced)
+            Code_Function_ReplaceHandler("vm_test_quick_replaced", QuickHandler, BuiltinReach::RunsNoScript);
+        g_formAnswers = 0;
+        ScriptValue result = ScriptValue::MakeUndefined();
+        VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+        EXPECT_EQ(QuickValueText(result), std::to_string(64.0));
+        EXPECT_EQ(g_formAnswers, replaced ? 0 : 1);
+        result.Release();
+    }
+    EXPECT_TRUE(errors.Texts().empty());
+}
 
 }  // namespace

@@ -1127,8 +1127,9 @@ enum class BuiltinCallEnd { Done, NotRun, Moved, Dropped };
 // holding nothing to give back, and not unset) is dropped here; any other stays for the popz.v.
 //
 // kLent: the arguments are the lent copies of a run (LendLocals), the call already found able to
-// run (LentCallRuns): the running call records the lending while the handler runs, and they are
-// given back only where it was settled meanwhile (RunningCall_SettleLentArguments). The frames and
+// run (BuiltinCallRuns, its row marked as running no script code): the running call records the
+// lending while the handler runs, and they are given back only where it was settled meanwhile
+// (RunningCall_SettleLentArguments). The frames and
 // the current arguments are shown only by the settling: a call that stops the run leaves its frames
 // to the loop's way out, which shows them, and its arguments to the run's end, which puts the
 // caller's back.
@@ -1229,15 +1230,64 @@ template <int32_t kCount, bool kDropsResult = false, bool kLent = false>
     return BuiltinCallEnd::Done;
 }
 
-// Whether the built-in call at `call` can take lent arguments now, a run of pushes before it
-// leaving sp as it stands: its row found in the table of the running pass and marked as running no
-// script code, and nothing the loop's own call refuses (CallBuiltinInline: arguments that need
-// aligning, the profiler timing calls).
-[[gnu::always_inline]] inline bool LentCallRuns(const VMDecodedInstruction& call, const uint8_t* sp, const LoopCache& cache)
+// Whether the built-in call at `call` can run now as the loop's own call of it, a run of pushes
+// before it leaving sp as it stands: its row found in the table of the running pass, and nothing
+// the loop's own call refuses (CallBuiltinInline: arguments that need aligning, the profiler
+// timing calls).
+[[gnu::always_inline]] inline bool BuiltinCallRuns(const VMDecodedInstruction& call, const uint8_t* sp, const LoopCache& cache)
 {
     if (static_cast<uint32_t>(call.detail) != CoreProcess_Get().builtinGeneration && !FindBuiltinRow(call)) [[unlikely]]
         return false;
-    return call.builtinRow->runsNoScript && (reinterpret_cast<uintptr_t>(sp) & cache.builtinCallRefusal) == 0;
+    return (reinterpret_cast<uintptr_t>(sp) & cache.builtinCallRefusal) == 0;
+}
+
+// How the quick form of a lent call's built-in ended (QuickLentCall): not asked or not answering
+// (the lent call runs), answered with its result pushed (go on after the call), or answered with
+// a result the popz.v after the call would drop inline, dropped (go on after the popz.v).
+enum class QuickCallEnd { NotAnswered, Pushed, Dropped };
+
+// A lent call (a LentCall form at ip, BuiltinCallRuns passed) asked of its built-in's quick form
+// (BuiltinQuickForm), the arguments read from the frame's cells where they are: nothing of the call
+// is set up, and nothing is lent. kArguments: the run's pushes, or all but the first, which is
+// pushed first with its count (and given back where the form does not answer). kDropsResult: a
+// popz.v follows. A kept result is made in its stack cell; nothing is pushed unless the form
+// answers.
+template <int32_t kPushes, int32_t kArguments, bool kDropsResult>
+[[gnu::always_inline]] inline QuickCallEnd QuickLentCall(const VMDecodedInstruction* ip, uint8_t*& sp,
+                                                         const LoopCache& cache)
+{
+    constexpr int32_t kBelow = kPushes - kArguments;
+    static_assert(kBelow == 0 || kBelow == 1);
+    static_assert(kArguments <= kFourArguments);
+    const BuiltinQuickForm quick = ip[kPushes].builtinRow->quick;
+    if (quick == nullptr || static_cast<uint32_t>(ip->runTopSlot) >= cache.localCount ||
+        sp - cache.stackFloor < 16 * (kBelow + 1))
+        return QuickCallEnd::NotAnswered;
+    if constexpr (kBelow == 1) {
+        if (CopyLocals<1, true>(ip, sp, cache) != 1)
+            return QuickCallEnd::NotAnswered;
+    }
+    const ScriptValue* const locals = cache.locals;
+    // Argument j is the run's push kPushes - 1 - j (the last push is the first argument).
+    const auto argument = [&](int32_t j) -> const ScriptValue& {
+        return locals[ip[kPushes - 1 - std::min(j, kArguments - 1)].detail];
+    };
+    ScriptValue& result = *reinterpret_cast<ScriptValue*>(sp - 16 * (kBelow + 1));
+    ClearToRealZero(result);
+    if (!quick(result, argument(0), argument(1), argument(2), argument(3))) [[unlikely]] {
+        if constexpr (kBelow == 1) {
+            const ScriptValue pushed = VM_Load<ScriptValue>(sp - 16);
+            if (pushed.Is(ValueKind::String))
+                --pushed.str->refCount;
+        }
+        return QuickCallEnd::NotAnswered;
+    }
+    if constexpr (kDropsResult) {
+        if (result.kindWord == ValueKind::Real || (!result.NeedsRelease() && !result.Is(ValueKind::Unset))) [[likely]]
+            return QuickCallEnd::Dropped;
+    }
+    sp -= 16 * (kBelow + 1);
+    return QuickCallEnd::Pushed;
 }
 
 // The form of a run of `pushes` (2 to 4) pushes of locals whose next instruction is `next`, taken
@@ -1327,6 +1377,10 @@ void VM_SelectForms(VMBuffer& buffer)
             const int32_t pushes = first.form - VMForm::PushLocals2 + 2;
             // The entry after the last instruction ends every run.
             first.form = LentRunForm(first.form, pushes, buffer.instructions[i + pushes]);
+            // The call is an instruction: the entry after it is one too, at worst the end entry.
+            if (first.form == VMForm::LentThenCall3 &&
+                buffer.instructions[i + pushes + 1].form == VMForm::ArithmeticStoreLocal)
+                first.form = VMForm::LentThenCallStore3;
         }
     }
     // A compare of a computed element whose way on is the copy of that element (the group spans
@@ -1376,7 +1430,7 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&stackLocalsArithmeticStore, &&lentCall3, &&lentCallDropped3, &&lentCallDropped4, &&lentThenCall3,
         &&localsIntArithmeticStore, &&localsDoubleArithmeticStore, &&localIntThenLocalStore,
         &&localDoubleThenLocalStore, &&elementByLocalToLocal, &&localToLocal, &&localToElementByLocal,
-        &&localsCompareBranch, &&branchToLocalsCompare, &&computedIndexCompareThenCopy};
+        &&localsCompareBranch, &&branchToLocalsCompare, &&computedIndexCompareThenCopy, &&lentThenCallStore3};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -2394,12 +2448,20 @@ returnDirectly: {
 }
 
     // A run of pushes of locals and the call of a built-in that runs no script code, as one step:
-    // the run's copies lent to the call, then the call as the call's form makes it, its count
-    // known. kArguments: the run's pushes (LentCall), or all but the first (LentThenCall). They stand
-    // last in the loop: in the middle of it they moved the code of other rows' forms.
+    // the call asked of the built-in's quick form first, or else the run's copies lent to the
+    // call, then the call as the call's form makes it, its count known. kArguments: the run's
+    // pushes (LentCall), or all but the first (LentThenCall). They stand last in the loop: in the
+    // middle of it they moved the code of other rows' forms.
 #define VM_LENT_CALL(kPushes, kArguments, kDropsResult)                                          \
-    if (!LentCallRuns(ip[kPushes], sp, cache) ||                                                 \
-        !LendLocals<kPushes, (kArguments < kPushes)>(ip, sp, cache))                             \
+    if (!BuiltinCallRuns(ip[kPushes], sp, cache))                                                \
+        VM_SINGLE();                                                                             \
+    switch (QuickLentCall<kPushes, kArguments, kDropsResult>(ip, sp, cache)) {                   \
+    case QuickCallEnd::Pushed: ip += kPushes; VM_NEXT();                                         \
+    case QuickCallEnd::Dropped: ip += kPushes + 1; VM_NEXT();                                    \
+    case QuickCallEnd::NotAnswered: break;                                                       \
+    }                                                                                            \
+    /* Lent only to a row marked as running no script code as it runs now. */                    \
+    if (!ip[kPushes].builtinRow->runsNoScript || !LendLocals<kPushes, (kArguments < kPushes)>(ip, sp, cache)) \
         VM_SINGLE();                                                                             \
     ip += kPushes;                                                                               \
     VM_BUILTIN_CALL((CallBuiltinInline<kArguments, kDropsResult, true>(context, ip, sp, cache, interpreter)))
@@ -2411,6 +2473,36 @@ lentCallDropped4:
     VM_LENT_CALL(kFourArguments, kFourArguments, true);
 lentThenCall3:
     VM_LENT_CALL(3, 2, false);
+    // As arithmeticStoreLocal stores reals: nothing is written unless the operation gives a real.
+lentThenCallStore3: {
+    if (!BuiltinCallRuns(ip[3], sp, cache)) VM_SINGLE();
+    const BuiltinQuickForm quick = ip[3].builtinRow->quick;
+    if (quick == nullptr || static_cast<uint32_t>(ip->runTopSlot) >= cache.localCount || !VM_ROOM_FOR(32))
+        goto lentThenCall3;
+    const ScriptValue* const locals = cache.locals;
+    // The push below, as it would push it (the form changes no local).
+    const ScriptValue below = locals[ip[0].detail];
+    if (below.kindWord != ValueKind::Real)
+        goto lentThenCall3;
+    const ScriptValue& key = locals[ip[1].detail];
+    ScriptValue& result = *reinterpret_cast<ScriptValue*>(sp - 32);
+    ClearToRealZero(result);
+    if (!quick(result, locals[ip[2].detail], key, key, key)) [[unlikely]]
+        goto lentThenCall3;
+    ScriptValue* const cell = cache.LocalForStore(context, ip[5].detail);
+    double value;
+    if (result.kindWord == ValueKind::Real && cell != nullptr && !cell->NeedsRelease() &&
+        RealOperation(ip[4].detail, below.real, result.real, value)) [[likely]] {
+        *cell = ScriptValue::MakeReal(value);
+        ip += 5;
+        VM_NEXT();
+    }
+    // Pushed as LentThenCall3 leaves them, for the arithmetic's own form.
+    VM_PushValue(sp, below);
+    sp -= 32;
+    ip += 3;
+    VM_NEXT();
+}
 #undef VM_LENT_CALL
 #undef VM_BUILTIN_CALL
 #undef VM_AFTER_BUILTIN

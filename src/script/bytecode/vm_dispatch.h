@@ -192,7 +192,11 @@ constexpr uint8_t BranchToLocalsCompare = 86;
 // the same element (a sort's while a[j - gap] > t: a[j] = a[j - gap]): the element compared is the
 // one copied, found once.
 constexpr uint8_t ComputedIndexCompareThenCopy = 87;
-constexpr uint8_t Count = 88;
+// LentThenCall3 whose call's result the arithmetic with the push below takes and a pop to a local
+// stores (ArithmeticStoreLocal: a sum a map's find is added to). Where the built-in's quick form
+// answers and both operands are reals, nothing is pushed; otherwise LentThenCall3 runs.
+constexpr uint8_t LentThenCallStore3 = 88;
+constexpr uint8_t Count = 89;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after
