@@ -16,6 +16,7 @@
 #include "core/counted_string.h"
 #include "core/value.h"
 #include "library/ds_map_index.h"
+#include "library/ds_pool.h"
 #include "library/ds_value.h"
 
 // The key and the value of one entry; the map owns both and the counts they hold.
@@ -284,14 +285,12 @@ private:
     // whole number in the table's range.
     Node* KeptWhole(const ScriptValue& key, double precision) const
     {
-        const double real = key.real;
-        // Past the range test the conversion is defined, and a fraction, -0 or a negative number
-        // comes back with other bits.
-        if (!(real > -1.0 && real < 2147483648.0))
-            return nullptr;
-        const auto whole = static_cast<int64_t>(real);
-        if (std::bit_cast<uint64_t>(static_cast<double>(whole)) != std::bit_cast<uint64_t>(real) ||
-            static_cast<uint64_t>(whole) >= m_wholeSize || precision != m_wholePrecision)
+        // A whole number 0 up comes back from its truncation with its own bits; a fraction or -0
+        // does not, and a negative number, NaN or a real past the range lands past the table.
+        const int64_t whole = DS_RealToWideIndexOrMin(key.real);
+        if (static_cast<uint64_t>(whole) >= m_wholeSize ||
+            std::bit_cast<uint64_t>(static_cast<double>(whole)) != std::bit_cast<uint64_t>(key.real) ||
+            precision != m_wholePrecision)
             return nullptr;
         return m_whole[whole];
     }

@@ -2452,6 +2452,13 @@ returnDirectly: {
     // call, then the call as the call's form makes it, its count known. kArguments: the run's
     // pushes (LentCall), or all but the first (LentThenCall). They stand last in the loop: in the
     // middle of it they moved the code of other rows' forms.
+    // VM_LENT_CALL_LENDS alone: a call whose quick form was asked already (BuiltinCallRuns passed).
+#define VM_LENT_CALL_LENDS(kPushes, kArguments, kDropsResult)                                    \
+    /* Lent only to a row marked as running no script code as it runs now. */                    \
+    if (!ip[kPushes].builtinRow->runsNoScript || !LendLocals<kPushes, (kArguments < kPushes)>(ip, sp, cache)) \
+        VM_SINGLE();                                                                             \
+    ip += kPushes;                                                                               \
+    VM_BUILTIN_CALL((CallBuiltinInline<kArguments, kDropsResult, true>(context, ip, sp, cache, interpreter)))
 #define VM_LENT_CALL(kPushes, kArguments, kDropsResult)                                          \
     if (!BuiltinCallRuns(ip[kPushes], sp, cache))                                                \
         VM_SINGLE();                                                                             \
@@ -2460,11 +2467,7 @@ returnDirectly: {
     case QuickCallEnd::Dropped: ip += kPushes + 1; VM_NEXT();                                    \
     case QuickCallEnd::NotAnswered: break;                                                       \
     }                                                                                            \
-    /* Lent only to a row marked as running no script code as it runs now. */                    \
-    if (!ip[kPushes].builtinRow->runsNoScript || !LendLocals<kPushes, (kArguments < kPushes)>(ip, sp, cache)) \
-        VM_SINGLE();                                                                             \
-    ip += kPushes;                                                                               \
-    VM_BUILTIN_CALL((CallBuiltinInline<kArguments, kDropsResult, true>(context, ip, sp, cache, interpreter)))
+    VM_LENT_CALL_LENDS(kPushes, kArguments, kDropsResult)
 lentCall3:
     VM_LENT_CALL(3, 3, false);
 lentCallDropped3:
@@ -2473,6 +2476,8 @@ lentCallDropped4:
     VM_LENT_CALL(kFourArguments, kFourArguments, true);
 lentThenCall3:
     VM_LENT_CALL(3, 2, false);
+lentThenCall3Lends:
+    VM_LENT_CALL_LENDS(3, 2, false);
     // As arithmeticStoreLocal stores reals: nothing is written unless the operation gives a real.
 lentThenCallStore3: {
     if (!BuiltinCallRuns(ip[3], sp, cache)) VM_SINGLE();
@@ -2488,7 +2493,7 @@ lentThenCallStore3: {
     ScriptValue& result = *reinterpret_cast<ScriptValue*>(sp - 32);
     ClearToRealZero(result);
     if (!quick(result, locals[ip[2].detail], key, key, key)) [[unlikely]]
-        goto lentThenCall3;
+        goto lentThenCall3Lends;
     ScriptValue* const cell = cache.LocalForStore(context, ip[5].detail);
     double value;
     if (result.kindWord == ValueKind::Real && cell != nullptr && !cell->NeedsRelease() &&
@@ -2504,6 +2509,7 @@ lentThenCallStore3: {
     VM_NEXT();
 }
 #undef VM_LENT_CALL
+#undef VM_LENT_CALL_LENDS
 #undef VM_BUILTIN_CALL
 #undef VM_AFTER_BUILTIN
 
