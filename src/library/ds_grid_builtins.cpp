@@ -376,17 +376,49 @@ void GridSetInPlace(ScriptValue* result, int32_t argc, ScriptValue** args, const
     std::memcpy(reinterpret_cast<uint8_t*>(result) + 8, &words, 8);
 }
 
-// The rows from firstId on that hold a cell get or set take the in-place form of their handler.
-void GiveCellRowsInPlaceForms(int32_t firstId)
+// The quick forms of the get and set, guarded and release (Builtin_SetQuickForm): the in-place
+// forms' answers, from the values where the interpreter's loop holds them (the set leaves the
+// result as the handler does); false for any other call.
+template <bool Guarded>
+bool GridGetQuick(ScriptValue& result, const ScriptValue& index, const ScriptValue& x, const ScriptValue& y,
+                  const ScriptValue&)
+{
+    // Only read: the cell comes from the grid.
+    ScriptValue* const args[] = {const_cast<ScriptValue*>(&index), const_cast<ScriptValue*>(&x),
+                                 const_cast<ScriptValue*>(&y)};
+    ScriptValue* cell;
+    if (!CommonCellOf<Guarded>(3, 3, args, cell) || cell->kindWord != ValueKind::Real) [[unlikely]]
+        return false;
+    std::memcpy(static_cast<void*>(&result), cell, sizeof(ScriptValue));
+    return true;
+}
+
+template <bool Guarded>
+bool GridSetQuick(ScriptValue&, const ScriptValue& index, const ScriptValue& x, const ScriptValue& y,
+                  const ScriptValue& value)
+{
+    ScriptValue* const args[] = {const_cast<ScriptValue*>(&index), const_cast<ScriptValue*>(&x),
+                                 const_cast<ScriptValue*>(&y)};
+    ScriptValue* cell;
+    if (!CommonCellOf<Guarded>(3, 3, args, cell) || (cell->kindWord | value.kindWord) != ValueKind::Real) [[unlikely]]
+        return false;
+    builtin_call::CopyValue(cell, &value);
+    return true;
+}
+
+// The rows from firstId on that hold a cell get or set take the in-place and quick forms of their
+// handler.
+void GiveCellRowsTheirForms(int32_t firstId)
 {
     static constexpr struct {
         BuiltinHandler handler;
         BuiltinInPlaceForm form;
+        BuiltinQuickForm quick;
     } kForms[] = {
-        {ds_grid_get, GridGetInPlace<true>},
-        {ds_grid_set, GridSetInPlace<true>},
-        {ds_grid_get_unchecked, GridGetInPlace<false>},
-        {ds_grid_set_unchecked, GridSetInPlace<false>},
+        {ds_grid_get, GridGetInPlace<true>, GridGetQuick<true>},
+        {ds_grid_set, GridSetInPlace<true>, GridSetQuick<true>},
+        {ds_grid_get_unchecked, GridGetInPlace<false>, GridGetQuick<false>},
+        {ds_grid_set_unchecked, GridSetInPlace<false>, GridSetQuick<false>},
     };
     for (int32_t id = firstId; id < Code_Function_Count(); ++id) {
         const BuiltinFunction* row = nullptr;
@@ -394,8 +426,10 @@ void GiveCellRowsInPlaceForms(int32_t firstId)
         int32_t argumentCount = 0;
         Code_Function_GetInfo(id, row, handler, argumentCount);
         for (const auto& entry : kForms) {
-            if (handler == entry.handler)
+            if (handler == entry.handler) {
                 Builtin_SetInPlaceForm(id, entry.handler, entry.form);
+                Builtin_SetQuickForm(id, entry.handler, entry.quick);
+            }
         }
     }
 }
@@ -644,7 +678,7 @@ void DataStructures_RebindGridHandlers(bool guarded)
                                  BuiltinReach::RunsNoScript);
     Code_Function_ReplaceHandler("ds_grid_get", guarded ? ds_grid_get : ds_grid_get_unchecked,
                                  BuiltinReach::RunsNoScript);
-    GiveCellRowsInPlaceForms(0);
+    GiveCellRowsTheirForms(0);
 }
 
 void DsGrid_RegisterBuiltins()
@@ -695,5 +729,5 @@ void DsGrid_RegisterBuiltins()
         {"ds_grid_value_disk_y", ds_grid_value_disk_y, 5},
     };
     Code_Function_RegisterRows(kRows);
-    GiveCellRowsInPlaceForms(firstId);
+    GiveCellRowsTheirForms(firstId);
 }

@@ -929,11 +929,14 @@ TEST_F(GridTest, CalledByIdTheResultIsReleasedAndMayBeAnArgument)
     EXPECT_EQ(Reports("index out of bounds"), 0);
 }
 
-// The road RealCalledById takes: by id, as compiled code calls (the in-place forms), or through
-// the row's handler on a copy of the arguments, as the interpreter calls.
-bool g_cellCallsByHandler = false;
+// The road RealCalledById takes: by id, as compiled code calls (the in-place forms), through the
+// row's handler on a copy of the arguments, as the interpreter calls, or asking the row's quick form
+// first with the arguments where they are, as the interpreter's loop does for a run of pushes of
+// locals (the handler taking the calls the form does not answer).
+enum class CellCallRoad { ById, ByHandler, QuickFormFirst };
+CellCallRoad g_cellCallRoad = CellCallRoad::ById;
 
-// One call by id, as compiled code makes it (or by the handler, above): the result, or kNotAReal
+// One call by id, as compiled code makes it (or by another road, above): the result, or kNotAReal
 // when it is not a real.
 double RealCalledById(int32_t id, std::vector<ScriptValue> arguments)
 {
@@ -942,34 +945,41 @@ double RealCalledById(int32_t id, std::vector<ScriptValue> arguments)
         pointers.push_back(&value);
     Held result;
     const int32_t count = static_cast<int32_t>(pointers.size());
-    if (g_cellCallsByHandler)
-        builtin_call::CallHandler(*Code_Function_Row(id), nullptr, nullptr, &*result, count, pointers.data());
-    else
+    const BuiltinFunction& row = *Code_Function_Row(id);
+    if (g_cellCallRoad == CellCallRoad::ById) {
         Builtin_CallById(nullptr, nullptr, &*result, count, id, pointers.data());
+    } else {
+        *result = ScriptValue::MakeReal(0);   // as the interpreter gives a handler its result
+        const auto argument = [&](int32_t i) -> const ScriptValue& { return *pointers[std::min(i, count - 1)]; };
+        const bool asked = g_cellCallRoad == CellCallRoad::QuickFormFirst && count >= row.argumentCount;
+        EXPECT_TRUE(!asked || row.quick != nullptr) << row.name << " has no quick form";
+        if (!asked || row.quick == nullptr || !row.quick(*result, argument(0), argument(1), argument(2), argument(3)))
+            builtin_call::CallHandler(row, nullptr, nullptr, &*result, count, pointers.data());
+    }
     return result->Is(ValueKind::Real) ? result->real : kNotAReal;
 }
 
-// Runs `body` on both roads of RealCalledById, the road named in the trace.
+// Runs `body` on every road of RealCalledById, the road named in the trace.
 template <typename Body>
-void OnBothCellCallRoads(Body body)
+void OnEachCellCallRoad(Body body)
 {
-    for (const bool byHandler : {false, true}) {
-        SCOPED_TRACE(byHandler ? "by the handler" : "by id");
-        g_cellCallsByHandler = byHandler;
+    for (const CellCallRoad road : {CellCallRoad::ById, CellCallRoad::ByHandler, CellCallRoad::QuickFormFirst}) {
+        SCOPED_TRACE(road == CellCallRoad::ById ? "by id" : road == CellCallRoad::ByHandler ? "by the handler" : "quick form first");
+        g_cellCallRoad = road;
         body();
-        g_cellCallsByHandler = false;
+        g_cellCallRoad = CellCallRoad::ById;
         if (::testing::Test::HasFatalFailure())
             return;
     }
 }
 
-// Called by id or by the handler, the cell get and set follow the grid pool through its changes: a destroyed grid is
+// On every road, the cell get and set follow the grid pool through its changes: a destroyed grid is
 // not reached (the guarded forms report its index, the release forms do nothing), a NaN index
 // with the very bits the pool keeps while it remembers nothing is read as index 0 as the getter
 // reads it, and a grid made again in an index is the one reached, with its own size.
 TEST_F(GridTest, CalledByIdGetAndSetFollowTheGridsOfAnIndex)
 {
-    OnBothCellCallRoads([&] {
+    OnEachCellCallRoad([&] {
         int32_t getId = -1, setId = -1;
         ASSERT_TRUE(Code_Function_IdFromName("ds_grid_get", getId));
         ASSERT_TRUE(Code_Function_IdFromName("ds_grid_set", setId));
@@ -1017,13 +1027,13 @@ TEST_F(GridTest, CalledByIdGetAndSetFollowTheGridsOfAnIndex)
     });
 }
 
-// Called by id or by the handler with two grids named in turn, every call answers from the grid its own index
+// On every road, with two grids named in turn, every call answers from the grid its own index
 // names, whichever grid the pool remembers from the call before: coordinates inside one grid and
 // outside the other tell them apart (the guarded forms print the named grid's bounds line, the
 // release forms read position x + y * width of the named grid).
 TEST_F(GridTest, CalledByIdTwoGridsNamedInTurnAnswerEachFromItsOwnCells)
 {
-    OnBothCellCallRoads([&] {
+    OnEachCellCallRoad([&] {
         int32_t getId = -1, setId = -1;
         ASSERT_TRUE(Code_Function_IdFromName("ds_grid_get", getId));
         ASSERT_TRUE(Code_Function_IdFromName("ds_grid_set", setId));
@@ -1080,7 +1090,7 @@ TEST_F(GridTest, CalledByIdTwoGridsNamedInTurnAnswerEachFromItsOwnCells)
 // though the pool remembered one of them.
 TEST_F(GridTest, CalledByIdWithNoPassLivingReachesNoGridOfTheEndedPass)
 {
-    OnBothCellCallRoads([&] {
+    OnEachCellCallRoad([&] {
         int32_t getId = -1, setId = -1;
         ASSERT_TRUE(Code_Function_IdFromName("ds_grid_get", getId));
         ASSERT_TRUE(Code_Function_IdFromName("ds_grid_set", setId));
@@ -1123,7 +1133,7 @@ TEST_F(GridTest, CalledByIdWithNoPassLivingReachesNoGridOfTheEndedPass)
 // index, however often.
 TEST_F(GridTest, CalledByIdAnotherGridPoolsLookUpsReachNoneOfItsGrids)
 {
-    OnBothCellCallRoads([&] {
+    OnEachCellCallRoad([&] {
         int32_t getId = -1, setId = -1;
         ASSERT_TRUE(Code_Function_IdFromName("ds_grid_get", getId));
         ASSERT_TRUE(Code_Function_IdFromName("ds_grid_set", setId));
