@@ -2484,15 +2484,15 @@ lentThenCallStore3: {
     const BuiltinQuickForm quick = ip[3].builtinRow->quick;
     if (quick == nullptr || static_cast<uint32_t>(ip->runTopSlot) >= cache.localCount || !VM_ROOM_FOR(32))
         goto lentThenCall3;
-    const ScriptValue* const locals = cache.locals;
-    // The push below, as it would push it (the form changes no local).
-    const ScriptValue below = locals[ip[0].detail];
+    // The push below is read where it lies: the form changes no local, and with the frame's cells
+    // in place the store's cell is found among them (LocalForStore moves none).
+    const ScriptValue& below = cache.locals[ip[0].detail];
     if (below.kindWord != ValueKind::Real)
         goto lentThenCall3;
-    const ScriptValue& key = locals[ip[1].detail];
+    const ScriptValue& key = cache.locals[ip[1].detail];
     ScriptValue& result = *reinterpret_cast<ScriptValue*>(sp - 32);
     ClearToRealZero(result);
-    if (!quick(result, locals[ip[2].detail], key, key, key)) [[unlikely]]
+    if (!quick(result, cache.locals[ip[2].detail], key, key, key)) [[unlikely]]
         goto lentThenCall3Lends;
     ScriptValue* const cell = cache.LocalForStore(context, ip[5].detail);
     double value;
