@@ -26,10 +26,12 @@ using BuiltinInPlaceForm = void (*)(ScriptValue* result, int32_t argumentCount, 
 // where the loop holds them, before anything of the call is set up (script/builtin_call.h,
 // Builtin_SetQuickForm). It is asked only of a call of at least the row's argument count, which
 // it is given one by one, the first of up to four (those past the call's count repeat one of its
-// own); the result holds a real 0, as a handler's does. It answers true having done exactly what
-// the handler would, result included; false for any other call, having changed nothing a call of
-// the handler would not change alike.
-using BuiltinQuickForm = bool (*)(ScriptValue& result, const ScriptValue& a0, const ScriptValue& a1,
+// own). The result holds a real 0, as a handler's does; it is null for a call whose result is
+// dropped, which the form answers only where the handler's result would hold nothing to give back
+// and not be unset, and then writes nothing. It answers true having done exactly what the handler
+// would, result included; false for any other call, having changed nothing a call of the handler
+// would not change alike.
+using BuiltinQuickForm = bool (*)(ScriptValue* result, const ScriptValue& a0, const ScriptValue& a1,
                                   const ScriptValue& a2, const ScriptValue& a3);
 
 // One row of the built-in function table.

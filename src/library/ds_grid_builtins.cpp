@@ -380,7 +380,7 @@ void GridSetInPlace(ScriptValue* result, int32_t argc, ScriptValue** args, const
 // forms' answers, from the values where the interpreter's loop holds them (the set leaves the
 // result as the handler does); false for any other call.
 template <bool Guarded>
-bool GridGetQuick(ScriptValue& result, const ScriptValue& index, const ScriptValue& x, const ScriptValue& y,
+bool GridGetQuick(ScriptValue* result, const ScriptValue& index, const ScriptValue& x, const ScriptValue& y,
                   const ScriptValue&)
 {
     // Only read: the cell comes from the grid.
@@ -389,12 +389,13 @@ bool GridGetQuick(ScriptValue& result, const ScriptValue& index, const ScriptVal
     ScriptValue* cell;
     if (!CommonCellOf<Guarded>(3, 3, args, cell) || cell->kindWord != ValueKind::Real) [[unlikely]]
         return false;
-    std::memcpy(static_cast<void*>(&result), cell, sizeof(ScriptValue));
+    if (result != nullptr)
+        std::memcpy(static_cast<void*>(result), cell, sizeof(ScriptValue));
     return true;
 }
 
 template <bool Guarded>
-bool GridSetQuick(ScriptValue&, const ScriptValue& index, const ScriptValue& x, const ScriptValue& y,
+bool GridSetQuick(ScriptValue*, const ScriptValue& index, const ScriptValue& x, const ScriptValue& y,
                   const ScriptValue& value)
 {
     ScriptValue* const args[] = {const_cast<ScriptValue*>(&index), const_cast<ScriptValue*>(&x),

@@ -199,7 +199,7 @@ void ds_map_find_value(ScriptValue& result, CInstance* self, CInstance* other, i
 // handlers answer with no call, of the map named last (a real set over a real by a text key's very
 // record or a whole number the map keeps by value; a value found that holds no count); false for
 // any other, which the handlers then take.
-bool SetQuick(ScriptValue&, const ScriptValue& index, const ScriptValue& key, const ScriptValue& value, const ScriptValue&)
+bool SetQuick(ScriptValue*, const ScriptValue& index, const ScriptValue& key, const ScriptValue& value, const ScriptValue&)
 {
     DataStructureState* const state = DataStructuresPass.IfBound();
     if (state == nullptr || index.kindWord != ValueKind::Real) [[unlikely]]
@@ -208,7 +208,7 @@ bool SetQuick(ScriptValue&, const ScriptValue& index, const ScriptValue& key, co
     return map != nullptr && map->SetHeld(key, value, state->precision);
 }
 
-bool FindValueQuick(ScriptValue& result, const ScriptValue& index, const ScriptValue& key, const ScriptValue&,
+bool FindValueQuick(ScriptValue* result, const ScriptValue& index, const ScriptValue& key, const ScriptValue&,
                     const ScriptValue&)
 {
     DataStructureState* const state = DataStructuresPass.IfBound();
@@ -218,7 +218,9 @@ bool FindValueQuick(ScriptValue& result, const ScriptValue& index, const ScriptV
     const DsMapPair* const pair = map != nullptr ? map->FindHeld(key, state->precision) : nullptr;
     if (pair == nullptr || pair->value.NeedsRelease()) [[unlikely]]
         return false;
-    DS_CopyBitsUnmarked(result, pair->value);
+    if (result == nullptr)
+        return !pair->value.Is(ValueKind::Unset);
+    DS_CopyBitsUnmarked(*result, pair->value);
     return true;
 }
 

@@ -953,7 +953,7 @@ double RealCalledById(int32_t id, std::vector<ScriptValue> arguments)
         const auto argument = [&](int32_t i) -> const ScriptValue& { return *pointers[std::min(i, count - 1)]; };
         const bool asked = g_cellCallRoad == CellCallRoad::QuickFormFirst && count >= row.argumentCount;
         EXPECT_TRUE(!asked || row.quick != nullptr) << row.name << " has no quick form";
-        if (!asked || row.quick == nullptr || !row.quick(*result, argument(0), argument(1), argument(2), argument(3)))
+        if (!asked || row.quick == nullptr || !row.quick(&*result, argument(0), argument(1), argument(2), argument(3)))
             builtin_call::CallHandler(row, nullptr, nullptr, &*result, count, pointers.data());
     }
     return result->Is(ValueKind::Real) ? result->real : kNotAReal;

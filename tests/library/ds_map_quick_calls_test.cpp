@@ -141,7 +141,8 @@ protected:
         // The handler called as the interpreter calls it: the arguments where they lie, the result a
         // real 0 (or a text for find*), the arguments given back afterwards. On a run that asks the
         // quick form first, a call the loop would ask it of (of a real 0 result and at least the
-        // row's count) goes to the handler only where the form does not answer.
+        // row's count) goes to the handler only where the form does not answer; a set is asked as
+        // a statement asks it, its result dropped.
         std::string CallHandler(const char* name, std::vector<Held> arguments, bool textResult)
         {
             std::vector<ScriptValue> values(arguments.size());
@@ -154,7 +155,8 @@ protected:
             const bool asksForm = m_formFirst && !textResult && count >= row->argumentCount;
             EXPECT_TRUE(!asksForm || row->quick != nullptr) << name << " has no quick form";
             const auto value = [&](int32_t i) -> const ScriptValue& { return values[std::min(i, count - 1)]; };
-            if (asksForm && row->quick != nullptr && row->quick(result, value(0), value(1), value(2), value(3))) {
+            ScriptValue* const formResult = std::string(name) == "ds_map_set" ? nullptr : &result;
+            if (asksForm && row->quick != nullptr && row->quick(formResult, value(0), value(1), value(2), value(3))) {
                 m_roads += 'q';
             } else {
                 m_roads += 'h';

@@ -488,13 +488,17 @@ void QuickHandler(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptVa
     Answer(result, arguments[0], arguments[1]);
 }
 
-bool QuickForm(ScriptValue& result, const ScriptValue& first, const ScriptValue& second, const ScriptValue&,
+bool QuickForm(ScriptValue* result, const ScriptValue& first, const ScriptValue& second, const ScriptValue&,
                const ScriptValue&)
 {
     if (!first.Is(ValueKind::Real) || !second.Is(ValueKind::Real) || first.real == kDeclined)
         return false;
+    // A dropped result is answered only where it would hold nothing to give back.
+    if (result == nullptr && first.real == kTextAnswer)
+        return false;
     ++g_formAnswers;
-    Answer(result, first, second);
+    if (result != nullptr)
+        Answer(*result, first, second);
     return true;
 }
 
@@ -548,9 +552,10 @@ TEST_F(VMQuickCallTest, ACallAnsweredByTheQuickFormIsTheCallOfTheInstructionsOne
         {"a text result added to a real", {5, 2, kTextAnswer, 4}, {0, 1, 2}, Shape::Sum, 0, true,
          VMForm::LentThenCallStore3},
         {"a text result kept", {1, 2, kTextAnswer, 4}, {0, 1, 2}, Shape::Kept, 0, true, VMForm::LentCall3},
-        {"a text result dropped", {1, 2, kTextAnswer, 4}, {0, 1, 2}, Shape::Dropped, 0, true, VMForm::LentCallDropped3},
-        {"a text result dropped, four pushes", {kTextAnswer, 2, 3, 4}, {3, 2, 1, 0}, Shape::Dropped, 0, true,
-         VMForm::LentCallDropped4},
+        {"a text result dropped: the handler answers", {1, 2, kTextAnswer, 4}, {0, 1, 2}, Shape::Dropped, 0, false,
+         VMForm::LentCallDropped3},
+        {"a text result dropped, four pushes: the handler answers", {kTextAnswer, 2, 3, 4}, {3, 2, 1, 0},
+         Shape::Dropped, 0, false, VMForm::LentCallDropped4},
         {"a text argument: the handler answers", {1, kText, 3, 4}, {0, 1, 2}, Shape::Kept, 0, false, VMForm::LentCall3},
         {"the form declines, dropped", {1, 2, kDeclined, 4}, {0, 1, 2}, Shape::Dropped, 0, false,
          VMForm::LentCallDropped3},

@@ -1243,15 +1243,15 @@ template <int32_t kCount, bool kDropsResult = false, bool kLent = false>
 
 // How the quick form of a lent call's built-in ended (QuickLentCall): not asked or not answering
 // (the lent call runs), answered with its result pushed (go on after the call), or answered with
-// a result the popz.v after the call would drop inline, dropped (go on after the popz.v).
+// its result dropped (go on after the popz.v).
 enum class QuickCallEnd { NotAnswered, Pushed, Dropped };
 
 // A lent call (a LentCall form at ip, BuiltinCallRuns passed) asked of its built-in's quick form
 // (BuiltinQuickForm), the arguments read from the frame's cells where they are: nothing of the call
 // is set up, and nothing is lent. kArguments: the run's pushes, or all but the first, which is
 // pushed first with its count (and given back where the form does not answer). kDropsResult: a
-// popz.v follows. A kept result is made in its stack cell; nothing is pushed unless the form
-// answers.
+// popz.v follows, and the form is given no result. A kept result is made in its stack cell;
+// nothing is pushed unless the form answers.
 template <int32_t kPushes, int32_t kArguments, bool kDropsResult>
 [[gnu::always_inline]] inline QuickCallEnd QuickLentCall(const VMDecodedInstruction* ip, uint8_t*& sp,
                                                          const LoopCache& cache)
@@ -1259,9 +1259,10 @@ template <int32_t kPushes, int32_t kArguments, bool kDropsResult>
     constexpr int32_t kBelow = kPushes - kArguments;
     static_assert(kBelow == 0 || kBelow == 1);
     static_assert(kArguments <= kFourArguments);
+    static_assert(!kDropsResult || kBelow == 0);
     const BuiltinQuickForm quick = ip[kPushes].builtinRow->quick;
     if (quick == nullptr || static_cast<uint32_t>(ip->runTopSlot) >= cache.localCount ||
-        sp - cache.stackFloor < 16 * (kBelow + 1))
+        (!kDropsResult && sp - cache.stackFloor < 16 * (kBelow + 1)))
         return QuickCallEnd::NotAnswered;
     if constexpr (kBelow == 1) {
         if (CopyLocals<1, true>(ip, sp, cache) != 1)
@@ -1272,8 +1273,11 @@ template <int32_t kPushes, int32_t kArguments, bool kDropsResult>
     const auto argument = [&](int32_t j) -> const ScriptValue& {
         return locals[ip[kPushes - 1 - std::min(j, kArguments - 1)].detail];
     };
-    ScriptValue& result = *reinterpret_cast<ScriptValue*>(sp - 16 * (kBelow + 1));
-    ClearToRealZero(result);
+    ScriptValue* result = nullptr;
+    if constexpr (!kDropsResult) {
+        result = reinterpret_cast<ScriptValue*>(sp - 16 * (kBelow + 1));
+        ClearToRealZero(*result);
+    }
     if (!quick(result, argument(0), argument(1), argument(2), argument(3))) [[unlikely]] {
         if constexpr (kBelow == 1) {
             const ScriptValue pushed = VM_Load<ScriptValue>(sp - 16);
@@ -1282,10 +1286,8 @@ template <int32_t kPushes, int32_t kArguments, bool kDropsResult>
         }
         return QuickCallEnd::NotAnswered;
     }
-    if constexpr (kDropsResult) {
-        if (result.kindWord == ValueKind::Real || (!result.NeedsRelease() && !result.Is(ValueKind::Unset))) [[likely]]
-            return QuickCallEnd::Dropped;
-    }
+    if constexpr (kDropsResult)
+        return QuickCallEnd::Dropped;
     sp -= 16 * (kBelow + 1);
     return QuickCallEnd::Pushed;
 }
@@ -2492,7 +2494,7 @@ lentThenCallStore3: {
     const ScriptValue& key = cache.locals[ip[1].detail];
     ScriptValue& result = *reinterpret_cast<ScriptValue*>(sp - 32);
     ClearToRealZero(result);
-    if (!quick(result, cache.locals[ip[2].detail], key, key, key)) [[unlikely]]
+    if (!quick(&result, cache.locals[ip[2].detail], key, key, key)) [[unlikely]]
         goto lentThenCall3Lends;
     ScriptValue* const cell = cache.LocalForStore(context, ip[5].detail);
     double value;
