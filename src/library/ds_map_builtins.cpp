@@ -216,11 +216,19 @@ bool FindValueQuick(ScriptValue* result, const ScriptValue& index, const ScriptV
         return false;
     const CDS_Map* const map = state->mapPool.GetByReal(index);
     const DsMapPair* const pair = map != nullptr ? map->FindHeld(key, state->precision) : nullptr;
-    if (pair == nullptr || pair->value.NeedsRelease()) [[unlikely]]
+    if (pair == nullptr) [[unlikely]]
         return false;
-    if (result == nullptr)
-        return !pair->value.Is(ValueKind::Unset);
-    DS_CopyBitsUnmarked(*result, pair->value);
+    const ScriptValue& value = pair->value;
+    // A plain real, the commonest, carries no mark.
+    if (value.kindWord != ValueKind::Real) [[unlikely]] {
+        if (value.NeedsRelease() || (result == nullptr && value.Is(ValueKind::Unset)))
+            return false;
+        if (result != nullptr)
+            DS_CopyBitsUnmarked(*result, value);
+        return true;
+    }
+    if (result != nullptr)
+        DS_CopyBits(*result, value);
     return true;
 }
 
