@@ -1230,6 +1230,16 @@ template <int32_t kCount, bool kDropsResult = false, bool kLent = false>
     return BuiltinCallEnd::Done;
 }
 
+// The instruction kAhead after ip, its address worked out where it is asked for: left to itself,
+// GCC works out the address of a lent call's call at the end of every form, for the forms that
+// follow it to use or not.
+template <int32_t kAhead>
+[[gnu::always_inline]] inline const VMDecodedInstruction& InstructionAhead(const VMDecodedInstruction* ip)
+{
+    asm("" : "+r"(ip));
+    return ip[kAhead];
+}
+
 // Whether the built-in call at `call` can run now as the loop's own call of it, a run of pushes
 // before it leaving sp as it stands: its row found in the table of the running pass, and nothing
 // the loop's own call refuses (CallBuiltinInline: arguments that need aligning, the profiler
@@ -1260,7 +1270,7 @@ template <int32_t kPushes, int32_t kArguments, bool kDropsResult>
     static_assert(kBelow == 0 || kBelow == 1);
     static_assert(kArguments <= kFourArguments);
     static_assert(!kDropsResult || kBelow == 0);
-    const BuiltinQuickForm quick = ip[kPushes].builtinRow->quick;
+    const BuiltinQuickForm quick = InstructionAhead<kPushes>(ip).builtinRow->quick;
     if (quick == nullptr || static_cast<uint32_t>(ip->runTopSlot) >= cache.localCount ||
         (!kDropsResult && sp - cache.stackFloor < 16 * (kBelow + 1)))
         return QuickCallEnd::NotAnswered;
@@ -2457,12 +2467,13 @@ returnDirectly: {
     // VM_LENT_CALL_LENDS alone: a call whose quick form was asked already (BuiltinCallRuns passed).
 #define VM_LENT_CALL_LENDS(kPushes, kArguments, kDropsResult)                                    \
     /* Lent only to a row marked as running no script code as it runs now. */                    \
-    if (!ip[kPushes].builtinRow->runsNoScript || !LendLocals<kPushes, (kArguments < kPushes)>(ip, sp, cache)) \
+    if (!InstructionAhead<kPushes>(ip).builtinRow->runsNoScript ||                                \
+        !LendLocals<kPushes, (kArguments < kPushes)>(ip, sp, cache))                             \
         VM_SINGLE();                                                                             \
     ip += kPushes;                                                                               \
     VM_BUILTIN_CALL((CallBuiltinInline<kArguments, kDropsResult, true>(context, ip, sp, cache, interpreter)))
 #define VM_LENT_CALL(kPushes, kArguments, kDropsResult)                                          \
-    if (!BuiltinCallRuns(ip[kPushes], sp, cache))                                                \
+    if (!BuiltinCallRuns(InstructionAhead<kPushes>(ip), sp, cache))                              \
         VM_SINGLE();                                                                             \
     switch (QuickLentCall<kPushes, kArguments, kDropsResult>(ip, sp, cache)) {                   \
     case QuickCallEnd::Pushed: ip += kPushes; VM_NEXT();                                         \
@@ -2482,8 +2493,9 @@ lentThenCall3Lends:
     VM_LENT_CALL_LENDS(3, 2, false);
     // As arithmeticStoreLocal stores reals: nothing is written unless the operation gives a real.
 lentThenCallStore3: {
-    if (!BuiltinCallRuns(ip[3], sp, cache)) VM_SINGLE();
-    const BuiltinQuickForm quick = ip[3].builtinRow->quick;
+    const VMDecodedInstruction& call = InstructionAhead<3>(ip);
+    if (!BuiltinCallRuns(call, sp, cache)) VM_SINGLE();
+    const BuiltinQuickForm quick = call.builtinRow->quick;
     if (quick == nullptr || static_cast<uint32_t>(ip->runTopSlot) >= cache.localCount || !VM_ROOM_FOR(32))
         goto lentThenCall3;
     // The push below is read where it lies: the form changes no local, and with the frame's cells
