@@ -108,9 +108,9 @@ public:
     // nothing changed, for any other set, which Set then makes.
     bool SetHeld(const ScriptValue& key, const ScriptValue& value, double precision)
     {
-        if (key.kindWord == ValueKind::String)
-            return SetHeldText(key, value);
-        return SetKeptWhole(key, value, precision);
+        if (key.kindWord == ValueKind::Real)
+            return SetKeptWhole(key, value, precision);
+        return key.kindWord == ValueKind::String && SetHeldText(key, value);
     }
     bool Exists(const ScriptValue& key) const { return Find(key) != nullptr; }
     int32_t Size() const { return m_count; }
@@ -287,10 +287,11 @@ private:
     {
         // A whole number 0 up comes back from its truncation with its own bits; a fraction or -0
         // does not, and a negative number, NaN or a real past the range lands past the table.
+        // A precision of the same bits as the table's is the one its look-ups were made under.
         const int64_t whole = DS_RealToWideIndexOrMin(key.real);
         if (static_cast<uint64_t>(whole) >= m_wholeSize ||
             std::bit_cast<uint64_t>(static_cast<double>(whole)) != std::bit_cast<uint64_t>(key.real) ||
-            precision != m_wholePrecision)
+            std::bit_cast<uint64_t>(precision) != std::bit_cast<uint64_t>(m_wholePrecision))
             return nullptr;
         return m_whole[whole];
     }

@@ -2498,8 +2498,7 @@ lentThenCallStore3: {
     const BuiltinQuickForm quick = call.builtinRow->quick;
     if (quick == nullptr || static_cast<uint32_t>(ip->runTopSlot) >= cache.localCount || !VM_ROOM_FOR(32))
         goto lentThenCall3;
-    // The push below is read where it lies: the form changes no local, and with the frame's cells
-    // in place the store's cell is found among them (LocalForStore moves none).
+    // The push below is read where it lies: the form changes no local.
     const ScriptValue& below = cache.locals[ip[0].detail];
     if (below.kindWord != ValueKind::Real)
         goto lentThenCall3;
@@ -2508,11 +2507,12 @@ lentThenCallStore3: {
     ClearToRealZero(result);
     if (!quick(&result, cache.locals[ip[2].detail], key, key, key)) [[unlikely]]
         goto lentThenCall3Lends;
-    ScriptValue* const cell = cache.LocalForStore(context, ip[5].detail);
+    // With the frame's cells in place, a store past them is the handler's (LocalForStore finds none).
+    const auto store = static_cast<uint32_t>(ip[5].detail);
     double value;
-    if (result.kindWord == ValueKind::Real && cell != nullptr && !cell->NeedsRelease() &&
+    if (result.kindWord == ValueKind::Real && store < cache.localCount && !cache.locals[store].NeedsRelease() &&
         RealOperation(ip[4].detail, below.real, result.real, value)) [[likely]] {
-        *cell = ScriptValue::MakeReal(value);
+        cache.locals[store] = ScriptValue::MakeReal(value);
         ip += 5;
         VM_NEXT();
     }
