@@ -3,6 +3,8 @@
 // display server, tells how many lines it shows; the Return key answers it.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <future>
@@ -19,6 +21,7 @@ namespace {
 
 constexpr const char* kTitle = "choice-box-lines";
 constexpr int kTries = 150;
+constexpr int kMostVideoStarts = 8;
 constexpr auto kPause = std::chrono::milliseconds(100);
 
 std::string Output(const std::string& command)
@@ -36,6 +39,12 @@ class ChoiceBoxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // A test run before this one may have left SDL's video started on the offscreen driver,
+        // whose device SDL's X11 box then reads as its own; the game starts its video on the
+        // display the box goes to, or shows no box.
+        for (int started = 0; started < kMostVideoStarts && SDL_WasInit(SDL_INIT_VIDEO) != 0; ++started)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "SDL's video could not be stopped";
         display_.emplace(340, "800x600x24");
         ASSERT_TRUE(display_->Running()) << "Xvfb is missing (Debian's xvfb package)";
         for (const char* name : {"DISPLAY", "SDL_VIDEODRIVER"}) {
