@@ -99,8 +99,11 @@ TEST(LoadFailureTest, ADamagedGameFileSaysWhyOnStandardErrorAndEndsWithCode1)
             .write(reinterpret_cast<const char*>(damage.bytes.data()), std::streamsize(damage.bytes.size()));
         // Headless, and a run with no display at all: neither can show the box.
         for (const char* mode : {"-headless", "-noaudio"}) {
-            // No sound back end is probed: the libraries' own complaints would come first on stderr.
-            const std::string command = "cd '" + root.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY ALSOFT_DRIVERS=null HOME='" +
+            // No sound back end is probed: the libraries' own complaints would come first on stderr. The
+            // offscreen video driver is asked for, as the test runner's environment does, so that a run
+            // started by hand does not print the no-window line before the error either.
+            const std::string command = "cd '" + root.string() +
+                                        "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null HOME='" +
                                         root.string() + "' timeout 60 '" + built.string() + "' " + mode +
                                         " -game t.win > out.txt 2> err.txt";
             const int status = std::system(command.c_str());
