@@ -15,8 +15,9 @@
 
 namespace {
 
-// Scenes in a run: the rasteriser keeps a few; half this many sufficed in every run measured
-// (one CPU and one rasteriser thread, four of each).
+// Scenes in a run: more than the rasteriser was seen to keep. After the game's menus a run of 16
+// let go of everything (one CPU and one rasteriser thread, and four of each); after 32 changes of
+// target in a row, one of 32 did so 17 times in 20 and one of 64 every time in 40.
 constexpr int kScenesInRun = 64;
 // The private target's side: the first scene's cover of it takes the rasteriser longer than
 // sending the rest of the run takes.
