@@ -24,10 +24,14 @@
 // the peak and resident memory as each screen is left and as the room is entered, with where the
 // memory is (bench/support/memory_breakdown.h), as it does after each mark. With any GS_PLAY_ROAD
 // (direct: straight from room_intro) the peaks printed at the marks are the room's own: the peak
-// starts again as the room is entered.
+// starts again as the room is entered. GS_PLAY_SEED=N sets the game's random seed to N as the room
+// is chosen (before the select's Enter, or before direct entry) and again once it is entered, so
+// that every road plays the same level. Each mark's line gives the median frame in wall time and
+// in the process's CPU time (every thread's, the rasteriser's too).
 // The exit status is 1 when the game did not start or the room was not entered.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -95,6 +99,21 @@ int Fail(const char* what)
 }
 
 constexpr int32_t kVkEnter = 13;
+
+// The game's random seed from GS_PLAY_SEED, set again (nothing without it).
+void SeedTheGame(CInstance* any)
+{
+    if (const char* seed = std::getenv("GS_PLAY_SEED"); seed && *seed)
+        CallNamed(any, "random_set_seed", std::atof(seed));
+}
+
+// The CPU time of the process's threads so far, in milliseconds.
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
 // Frames for the level select's entry fades before it takes input, at most.
 constexpr int kMaxFramesForMenu = 600;
 // Frames from a choice to the room it starts (1.5 s at the game's pace, and then some), at most.
@@ -146,6 +165,7 @@ bool EnterFromTheLevelSelect(CInstance* globals, int32_t room)
 {
     if (!RunFramesUntil(kMaxFramesForMenu, [] { return bench::LevelSelectShown(kChapter); })) return false;
     PrintResident("level select");
+    SeedTheGame(globals);
     Tap(globals, kVkEnter);
     if (!RunFramesUntil(kMaxFramesToStart, LeftTitleRoom)) return false;
     PrintResident("blur");
@@ -238,9 +258,11 @@ int main(int argc, char** argv)
     } else if (road && std::strcmp(road, "newgame") == 0) {
         FrameTick_SetWaiting(true);
         if (!NewGameRoad(globals, room)) return Fail("the road through the title's new game was not taken");
-    } else if (!EnterRoom(room)) {
-        return Fail("the room was not entered");
+    } else {
+        SeedTheGame(globals);
+        if (!EnterRoom(room)) return Fail("the room was not entered");
     }
+    SeedTheGame(globals);
     // On a road (direct included) the peaks printed are the room's own: the peak starts again here.
     if (road && *road) {
         PrintResident("room entered");
@@ -261,27 +283,33 @@ int main(int argc, char** argv)
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     double last = 0;
-    std::vector<double> frameMs, presentMs;
+    std::vector<double> frameMs, presentMs, cpuMs;
     const auto* device = dynamic_cast<const GlGraphicsDevice*>(&Graphics_Device());
     for (const double mark : marks) {
         frameMs.clear();
         presentMs.clear();
+        cpuMs.clear();
         int sampled = 0;
         for (auto now = Clock::now(); std::chrono::duration<double>(now - start).count() < mark;) {
+            const double cpuBefore = ProcessCpuMs();
             Run_FrameTick();
+            cpuMs.push_back(ProcessCpuMs() - cpuBefore);
             if (device && device->MultisampleTilesHeld() > 0) ++sampled;
             presentMs.push_back(double(DeviceLayer_State().presentMicroseconds) / 1000.0);
             const auto end = Clock::now();
             frameMs.push_back(std::chrono::duration<double, std::milli>(end - now).count());
             now = end;
         }
-        const double median = MedianOf(frameMs), presentMedian = MedianOf(presentMs);
+        const size_t frames = frameMs.size();
+        const double median = MedianOf(frameMs), presentMedian = MedianOf(presentMs), cpuMedian = MedianOf(cpuMs);
         std::printf("at %g s: peak %.1f MiB, resident %.1f MiB; %zu frames, %.1f a second, median %.2f ms (present "
-                    "%.2f ms), %d ending with samples held; room %s, %d instances\n",
-                    mark, StatusMib("VmHWM:"), StatusMib("VmRSS:"), frameMs.size(),
-                    double(frameMs.size()) / std::max(mark - last, 1e-9), median, presentMedian, sampled,
+                    "%.2f ms), cpu %.2f ms, %d ending with samples held; room %s, %d instances\n",
+                    mark, StatusMib("VmHWM:"), StatusMib("VmRSS:"), frames,
+                    double(frames) / std::max(mark - last, 1e-9), median, presentMedian, cpuMedian, sampled,
                     Room_GetName(RoomsState_Get().currentRoomIndex), InstancesInRoom());
-        std::printf("memory at %g s (MiB): %s\n", mark, bench::MemoryBreakdown().c_str());
+        std::printf("memory at %g s (MiB): %s; deleted storage let go of %llu times\n", mark,
+                    bench::MemoryBreakdown().c_str(),
+                    static_cast<unsigned long long>(device ? device->DeletedStorageRuns() : 0));
         std::fflush(stdout);
         last = mark;
     }

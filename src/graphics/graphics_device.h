@@ -213,6 +213,9 @@ public:
     virtual bool WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_t y, int32_t width, int32_t height,
                               const uint8_t* pixels, size_t pitch) = 0;
     virtual void ReleaseTexture(uint32_t texture) = 0;
+    // Storage of textures released before now is given back at once, where the device would
+    // otherwise hold it for a while (until storage is next made, or the frame ends).
+    virtual void GiveBackReleasedStorage() {}
     // Binds a texture to sampler stage 0..7 (0 binds none).
     virtual void BindTexture(int32_t stage, uint32_t texture) = 0;
     // Stage 0 of the texture stages: on, colour and alpha are the texture's times the vertex

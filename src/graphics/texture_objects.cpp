@@ -725,7 +725,12 @@ void GRTexture_StartUseRound()
     TextureObjects_State().roundFrameDrawn = false;
 }
 
-void GRTexture_ReleaseUnusedInRound() { ReleaseUnusedInRound(nullptr); }
+void GRTexture_ReleaseUnusedInRound()
+{
+    ReleaseUnusedInRound(nullptr);
+    // A room about to start: what the rooms before drew with goes before its first frame makes its own.
+    if (Graphics_Device().IsInitialised()) Graphics_Device().GiveBackReleasedStorage();
+}
 
 void GRTexture_EndRoundFrame()
 {

@@ -158,7 +158,8 @@ void GRTexture_Free(GRTextureHandle texture);
 // bound. Textures with a memory copy and render targets are never let go.
 void GRTexture_StartUseRound();
 // The device textures made from their images that the round has not used (bound, expected or made)
-// go now, as they would when its next texture is made from an image.
+// go now, as they would when its next texture is made from an image, and the device gives back the
+// storage of every texture released so far (GraphicsDevice::GiveBackReleasedStorage).
 void GRTexture_ReleaseUnusedInRound();
 // A frame of the round has been drawn. After the round's first, the device textures it has not used
 // go as they would when its next texture is made from an image: a room that makes none (it draws

@@ -1,6 +1,11 @@
 // The GL device offscreen: start-up, clears limited to the viewport, colours as the device layer
 // gives them, read-backs counted from the top, frames presented, and a reset to another size.
 #include <gtest/gtest.h>
+#include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's count of the bytes allocated through it and not freed.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include <string>
 #include <vector>
@@ -28,6 +33,17 @@ constexpr uint32_t kScriptGreen = 0xFF00FF00;
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kGreen = 0xFF00FF00;
 constexpr uint32_t kBlue = 0xFF0000FF;
+
+// The bytes the process has allocated and not freed (the driver's texture storage among them).
+size_t LiveHeapBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+#endif
+}
 
 namespace pixel_test_unmap {
 PFNGLUNMAPBUFFERPROC real = nullptr;
@@ -318,4 +334,54 @@ TEST_F(GlDeviceFrameTest, ReleasingALargeTextureWaitsForTheDrawingUnderWayAndASm
         Device().ReleaseTexture(texture);
         EXPECT_EQ(Device().ReleasesWaitedFor() - before, c.waits);
     }
+}
+
+// The software rasteriser keeps the frames it drew (its scenes) with the textures they read until it
+// takes each up again: a large texture drawn into several targets in a row, then released, has its
+// storage given back when asked, and the frame's targets and pixels are as they were.
+TEST_F(GlDeviceFrameTest, ALargeTextureDrawnAcrossTargetsHasItsStorageGivenBackWhenAsked)
+{
+    constexpr int32_t kSide = 2048;
+    constexpr size_t kBytes = size_t(kSide) * kSide * 4;
+    constexpr int kDraws = 32;
+    const uint32_t page = Device().CreateTexture(kSide, kSide, 1, TextureFormat::Argb8888, false);
+    ASSERT_NE(page, 0u);
+    const std::vector<uint32_t> white(size_t(kSide) * kSide, 0xFFFFFFFF);
+    ASSERT_TRUE(Device().WriteTexture(page, 0, 0, 0, kSide, kSide, reinterpret_cast<const uint8_t*>(white.data()),
+                                      size_t(kSide) * 4));
+    const uint32_t targets[2] = {Device().CreateTexture(16, 16, 1, TextureFormat::Argb8888, true),
+                                 Device().CreateTexture(16, 16, 1, TextureFormat::Argb8888, true)};
+    ASSERT_NE(targets[0], 0u);
+    ASSERT_NE(targets[1], 0u);
+    const GlVertex quad[3] = {{0, 0, 0, 0xFFFFFFFF, 0, 0}, {16, 0, 0, 0xFFFFFFFF, 1, 0}, {0, 16, 0, 0xFFFFFFFF, 0, 1}};
+    for (int draw = 0; draw < kDraws; ++draw) {
+        ASSERT_TRUE(Device().SetRenderTarget(0, targets[draw % 2]));
+        Device().BindTexture(0, page);
+        Device().DrawPrimitives(GlPrimitive::Triangles, quad, 3);
+    }
+    ASSERT_TRUE(Device().SetRenderTarget(0, 0));
+    Device().BindTexture(0, 0);
+    FillRect(0, 0, float(kWidth), float(kHeight), kBlue);
+    const pixel_test::Frame before = ReadFrame();
+
+    const size_t held = LiveHeapBytes();
+    Device().ReleaseTexture(page);
+    const uint64_t runs = Device().DeletedStorageRuns();
+    Device().GiveBackReleasedStorage();
+    const size_t after = LiveHeapBytes();
+    EXPECT_EQ(Device().DeletedStorageRuns(), runs + 1);
+    // The page's storage went (what the run itself makes is far less).
+    EXPECT_GE(held > after ? held - after : 0, kBytes / 2) << "held " << held << ", after " << after;
+
+    // Nothing more to give back: no second run.
+    Device().GiveBackReleasedStorage();
+    EXPECT_EQ(Device().DeletedStorageRuns(), runs + 1);
+    EXPECT_TRUE(pixel_test::SameFrames(ReadFrame(), before));
+    // Drawing goes on into the back buffer, with the device's own program.
+    FillRect(8, 8, 24, 24, kRed);
+    const pixel_test::Frame drawn = ReadFrame();
+    EXPECT_TRUE(PixelIs(drawn, 10, 10, kRed));
+    EXPECT_TRUE(PixelIs(drawn, 40, 40, kBlue));
+    Device().ReleaseTexture(targets[0]);
+    Device().ReleaseTexture(targets[1]);
 }

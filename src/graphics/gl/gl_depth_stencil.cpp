@@ -38,6 +38,7 @@ void GlGraphicsDevice::EnsureDepthStencil()
     int32_t width = 0, height = 0, samples = 0;
     DepthStencil& store = TargetDepthStencil(framebuffer, width, height, samples);
     if (store.buffer || !framebuffer) return;
+    LetDriverDropDeletedStorage();
     GS_GL(glGenRenderbuffers(1, &store.buffer));
     GS_GL(glBindRenderbuffer(GL_RENDERBUFFER, store.buffer));
     GS_GL(glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height));

@@ -198,6 +198,8 @@ void GlGraphicsDevice::Quit()
     FreeStream();
     for (GLuint& sampler : m_samplers) sampler = 0;
     FreeBackBuffer();
+    FreeSceneRun();
+    m_largeStorageDeleted = false;
     Platform_GlRelease();
     m_initialised = false;
     m_inScene = false;
@@ -215,6 +217,7 @@ bool GlGraphicsDevice::MakeBackBuffer(int32_t width, int32_t height)
 {
     if (width < 1 || height < 1) return false;
     FreeBackBuffer();
+    LetDriverDropDeletedStorage();
     GLuint frameBuffer = 0, colour = 0;
     GS_GL(glGenTextures(1, &colour));
     GS_GL(glBindTexture(GL_TEXTURE_2D, colour));
@@ -256,6 +259,7 @@ void GlGraphicsDevice::FreeBackBuffer()
     GS_GL(glDeleteFramebuffers(1, &m_frameBuffer));
     GS_GL(glDeleteTextures(1, &m_colourTexture));
     m_frameBuffer = m_colourTexture = 0;
+    m_largeStorageDeleted = true;
 }
 
 bool GlGraphicsDevice::BeginFrame()
@@ -285,6 +289,7 @@ void GlGraphicsDevice::EndFrame(bool present)
     m_streamedThisFrame = 0;
     if (present) Present();
     ReleaseIdleMultisampleBuffer();
+    LetDriverDropDeletedStorage();
 }
 
 // The back buffer goes to the window turned the right way up; offscreen there is nothing to show.

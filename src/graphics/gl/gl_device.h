@@ -136,8 +136,11 @@ public:
     bool WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_t y, int32_t width, int32_t height,
                       const uint8_t* pixels, size_t pitch) override;
     void ReleaseTexture(uint32_t texture) override;
+    void GiveBackReleasedStorage() override { LetDriverDropDeletedStorage(); }
     // Releases of large textures that waited for the drawing under way (see ReleaseTexture).
     uint64_t ReleasesWaitedFor() const { return m_releasesWaitedFor; }
+    // Runs that made the driver let go of deleted storage it still held (gl_deleted_storage.cpp).
+    uint64_t DeletedStorageRuns() const { return m_deletedStorageRuns; }
     void BindTexture(int32_t stage, uint32_t texture) override;
     void SetTextureStageBlend(bool modulate) override;
     int32_t MaxTextureSize() const override { return m_maxTextureSize; }
@@ -450,6 +453,20 @@ private:
     void FinishDrawnInThisRound(uint64_t drawnInRound);
     // Makes the storage of every level, leaving unit 0's binding as it was.
     void AllocateTexture(uint32_t texture, GlTexture& t, const uint8_t* level0);
+
+    // Deleted storage the driver may still hold (gl_deleted_storage.cpp): once large storage has
+    // been deleted, LetDriverDropDeletedStorage makes the driver let go of it, before storage is
+    // next made and at the frame's end.
+    struct SceneRun {
+        GLuint frameBuffer = 0, colour = 0, program = 0, array = 0;
+        GLint cover = -1;
+    };
+    bool MakeSceneRun();
+    void FreeSceneRun();
+    void LetDriverDropDeletedStorage();
+    SceneRun m_sceneRun;
+    bool m_largeStorageDeleted = false;
+    uint64_t m_deletedStorageRuns = 0;
 
     bool m_initialised = false;
     bool m_inScene = false;

@@ -49,6 +49,7 @@
     X(glEnable, PFNGLENABLEPROC)                                                 \
     X(glEnableVertexAttribArray, PFNGLENABLEVERTEXATTRIBARRAYPROC)               \
     X(glFinish, PFNGLFINISHPROC)                                                 \
+    X(glFlush, PFNGLFLUSHPROC)                                                   \
     X(glFramebufferRenderbuffer, PFNGLFRAMEBUFFERRENDERBUFFERPROC)               \
     X(glFramebufferTexture2D, PFNGLFRAMEBUFFERTEXTURE2DPROC)                     \
     X(glFrontFace, PFNGLFRONTFACEPROC)                                           \

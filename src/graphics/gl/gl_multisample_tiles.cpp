@@ -89,6 +89,7 @@ bool GlGraphicsDevice::EnsureMultisampleBuffer()
         GS_GL(glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr));
         GS_GL(glEnableVertexAttribArray(0));
     }
+    LetDriverDropDeletedStorage();
     GLuint frameBuffer = 0, colour = 0;
     GS_GL(glGenRenderbuffers(1, &colour));
     GS_GL(glBindRenderbuffer(GL_RENDERBUFFER, colour));
@@ -112,7 +113,10 @@ void GlGraphicsDevice::FreeMultisampleBuffer()
 {
     MultisampleTiles& ms = m_multisample;
     if (ms.frameBuffer) GS_GL(glDeleteFramebuffers(1, &ms.frameBuffer));
-    if (ms.colour) GS_GL(glDeleteRenderbuffers(1, &ms.colour));
+    if (ms.colour) {
+        GS_GL(glDeleteRenderbuffers(1, &ms.colour));
+        m_largeStorageDeleted = true;
+    }
     if (ms.fillProgram) GS_GL(glDeleteProgram(ms.fillProgram));
     if (ms.fillArray) GS_GL(glDeleteVertexArrays(1, &ms.fillArray));
     if (ms.fillBuffer) GS_GL(glDeleteBuffers(1, &ms.fillBuffer));
@@ -137,6 +141,7 @@ void GlGraphicsDevice::ReleaseIdleMultisampleBuffer()
     // The fill program stays: it is small, and a game that drew with samples once may again.
     GS_GL(glDeleteFramebuffers(1, &ms.frameBuffer));
     GS_GL(glDeleteRenderbuffers(1, &ms.colour));
+    m_largeStorageDeleted = true;
     ms.frameBuffer = ms.colour = 0;
     ms.idleFrames = 0;
     ms.ahead = false;

@@ -113,6 +113,7 @@ uint32_t GlGraphicsDevice::CreateTexture(int32_t width, int32_t height, int32_t 
 // Level 0 from `level0` (tightly packed rows) when given, so its storage is written once.
 void GlGraphicsDevice::AllocateTexture(uint32_t, GlTexture& t, const uint8_t* level0)
 {
+    LetDriverDropDeletedStorage();
     const GlFormat gl = GlFormatOf(t.format);
     GS_GL(glBindTexture(GL_TEXTURE_2D, t.name));
     GS_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
@@ -193,8 +194,10 @@ void GlGraphicsDevice::ReleaseTexture(uint32_t texture)
     m_textures.erase(found);
     // The software renderer keeps a deleted texture's storage until the frames it is still drawing
     // are done, and a large one (a window-size surface, a page) would be held beside what is made
-    // next, a room's new pages or surfaces: the drawing under way is waited for, so it goes now.
+    // next, a room's new pages or surfaces: the drawing under way is waited for, so it goes now
+    // unless the driver's earlier frames hold it too (gl_deleted_storage.cpp).
     if (bytes >= kLargeTextureBytes) {
+        m_largeStorageDeleted = true;
         GS_GL(glFinish());
         ++m_drawRound;
         MarkTargetsDrawn();
