@@ -97,9 +97,10 @@ public:
         Node* const node = KeptWhole(key, precision);
         if (node == nullptr || (node->pair.value.kindWord | value.kindWord) != ValueKind::Real)
             return false;
-        // As SetOther makes it: both keys plain reals of the same bits, both values plain reals.
-        m_lastRealNode = nullptr;
-        DS_CopyBits(node->pair.key, key);
+        // As SetOther makes it: both keys plain reals of the same bits (so only the key's flags
+        // can change), both values plain reals. The entry keeps its key's bits, so what any
+        // look-up finds, the last one remembered included, stays as it is.
+        node->pair.key.flags = key.flags;
         DS_CopyBits(node->pair.value, value);
         return true;
     }
@@ -285,15 +286,19 @@ private:
     // whole number in the table's range.
     Node* KeptWhole(const ScriptValue& key, double precision) const
     {
-        // A whole number 0 up comes back from its truncation with its own bits; a fraction or -0
-        // does not, and a negative number, NaN or a real past the range lands past the table.
-        // A precision of the same bits as the table's is the one its look-ups were made under.
+        // A negative number, NaN or a real past the range lands past the table. A precision of
+        // the same bits as the table's is the one its look-ups were made under.
         const int64_t whole = DS_RealToWideIndexOrMin(key.real);
         if (static_cast<uint64_t>(whole) >= m_wholeSize ||
-            std::bit_cast<uint64_t>(static_cast<double>(whole)) != std::bit_cast<uint64_t>(key.real) ||
             std::bit_cast<uint64_t>(precision) != std::bit_cast<uint64_t>(m_wholePrecision))
             return nullptr;
-        return m_whole[whole];
+        // A kept node's key holds the bits of its slot's whole number, so the key asked with is
+        // that number when it holds the same bits; a fraction or -0 truncated onto the slot does
+        // not.
+        Node* const node = m_whole[whole];
+        if (node == nullptr || std::bit_cast<uint64_t>(node->pair.key.real) != std::bit_cast<uint64_t>(key.real))
+            return nullptr;
+        return node;
     }
     Node* WholeFound(int64_t slot) const;
     void KeepWhole(int64_t slot, Node* node) const;
