@@ -1082,6 +1082,94 @@ TEST_F(VMInlineArithmeticTest, TwoLocalsArithmeticAndALocalAgainstAConstantAreWh
     ExpectEveryCaseAsOneByOne(cases, build, run);
 }
 
+// A local and an int constant through their arithmetic, stored back to the same local (a counter's
+// i = i + 1) or to another: each case run with the loop's forms and again with every instruction
+// through its handler must give the same value, bit for bit, and the same reports, and the loop
+// must have chosen the case's form (a step in place only for an add or a sub stored to its own
+// local).
+TEST_F(VMInlineArithmeticTest, ALocalSteppedByAConstantIsWhatTheInstructionsOneByOneGive)
+{
+    constexpr int32_t kUnstored = 100003;   // local slot 3, never stored
+    constexpr int32_t kOne = 100004;        // local slot 4: what the loop's own counter steps by
+    constexpr int32_t kBeyond = 100009;     // a slot past the frame's five cells
+    enum class Fill { Real, Text, Int64, Unset };
+    struct Case {
+        const char* name;
+        Fill fill;
+        double start;
+        uint32_t op;
+        int32_t constant;
+        int32_t slot;        // the local stepped
+        int32_t storedTo;    // the local the result is stored to
+        uint8_t form;        // the form the loop must choose
+        int32_t loops;       // how many times the step runs (a loop back to it past the first)
+        const char* expected;
+        const char* error;
+    };
+    constexpr uint8_t kStep = VMForm::LocalConstantStep;
+    constexpr uint8_t kStore = VMForm::LocalConstantArithmeticStore;
+    const std::vector<Case> cases = {
+        {"add", Fill::Real, 7.5, VMOp::Add, 2, kLeft, kLeft, kStep, 1, "real 9.5", nullptr},
+        {"sub", Fill::Real, 7.5, VMOp::Sub, 2, kLeft, kLeft, kStep, 1, "real 5.5", nullptr},
+        {"a negative constant subtracted", Fill::Real, 1, VMOp::Sub, -3, kLeft, kLeft, kStep, 1, "real 4", nullptr},
+        {"a full-word constant", Fill::Real, 0.5, VMOp::Add, 100000, kLeft, kLeft, kStep, 1, "real 100000.5", nullptr},
+        {"-0 plus 0 is +0", Fill::Real, -0.0, VMOp::Add, 0, kLeft, kLeft, kStep, 1, "real 0", nullptr},
+        {"-0 minus 0 stays -0", Fill::Real, -0.0, VMOp::Sub, 0, kLeft, kLeft, kStep, 1, "real -0", nullptr},
+        {"+0 minus 0 stays +0", Fill::Real, 0.0, VMOp::Sub, 0, kLeft, kLeft, kStep, 1, "real 0", nullptr},
+        {"rounded past 2^53", Fill::Real, 9007199254740992.0, VMOp::Add, 1, kLeft, kLeft, kStep, 1,
+         "real 9007199254740992", nullptr},
+        {"a counter stepped in a loop", Fill::Real, 0, VMOp::Add, 1, kLeft, kLeft, kStep, 1000, "real 1000", nullptr},
+        {"a counter stepped down in a loop", Fill::Real, 0, VMOp::Sub, 3, kLeft, kLeft, kStep, 700, "real -2100", nullptr},
+        {"a text stepped", Fill::Text, 0, VMOp::Add, 1, kLeft, kLeft, kStep, 1, nullptr, nullptr},
+        {"an int64 stepped", Fill::Int64, 9, VMOp::Sub, 4, kLeft, kLeft, kStep, 1, "int64 5", nullptr},
+        {"a local never stored", Fill::Unset, 0, VMOp::Add, 1, kUnstored, kUnstored, kStep, 1, nullptr, nullptr},
+        {"a slot past the frame's cells", Fill::Real, 6, VMOp::Add, 1, kBeyond, kBeyond, kStep, 1, nullptr, nullptr},
+        {"a mul stays a store", Fill::Real, 7.5, VMOp::Mul, 2, kLeft, kLeft, kStore, 1, "real 15", nullptr},
+        {"a mod stays a store", Fill::Real, -7.5, VMOp::Mod, 2, kLeft, kLeft, kStore, 1, "real -1.5", nullptr},
+        {"an add stored to another local", Fill::Real, 7.5, VMOp::Add, 2, kLeft, kOut, kStore, 1, "real 9.5", nullptr},
+    };
+    const uint32_t seven = String("7");
+    const auto build = [&](Asm& a, const Case& c) {
+        switch (c.fill) {
+        case Fill::Real: StoreReal(a, c.slot, c.start); break;
+        case Fill::Text: a.PushS(seven).Conv(VMType::String, VMType::Variable).PopV(-7, c.slot); break;
+        case Fill::Int64: a.PushL(static_cast<int64_t>(c.start)).Conv(VMType::Long, VMType::Variable).PopV(-7, c.slot); break;
+        case Fill::Unset: break;
+        }
+        // for (n = loops; n > 0; n -= 1) step, the loop's own counter in kRight counted by locals.
+        StoreReal(a, kRight, c.loops);
+        StoreReal(a, kOne, 1);
+        const int32_t top = a.Here();
+        a.PushLocal(c.slot);
+        if (c.constant >= -32768 && c.constant <= 32767)
+            a.PushShort(static_cast<int16_t>(c.constant));
+        else
+            a.PushI(c.constant);
+        a.Op(c.op, VMType::Int, VMType::Variable).PopV(-7, c.storedTo);
+        a.PushLocal(kRight).PushLocal(kOne).Op(VMOp::Sub, VMType::Variable, VMType::Variable).PopV(-7, kRight);
+        a.PushLocal(kRight).PushShort(0).Set(VMType::Int, VMType::Variable, VMCompare::Greater);
+        a.Branch(VMOp::BranchTrue, top);
+        a.PushLocal(c.storedTo).Ret();
+    };
+    const auto run = [&](const Asm& a, const Case& c, bool oneByOne) {
+        BeginAnotherPass();   // a pass for each run: an error ends the game
+        errors.Clear();
+        constexpr int32_t kLocals = 5;
+        CCode code(Add(a, kLocals), 0);
+        if (oneByOne)
+            UseHandlersOnly(*code.bytecode);
+        ScriptValue result = ScriptValue::MakeUndefined();
+        VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+        GroupedRun outcome;
+        outcome.value = DescribeResult(result);
+        result.Release();
+        outcome.errors = errors.Texts();
+        outcome.grouped = UsesForm(*code.bytecode, c.form);
+        return outcome;
+    };
+    ExpectEveryCaseAsOneByOne(cases, build, run);
+}
+
 // A value just computed, then two locals' arithmetic, the arithmetic of the value with that result
 // and its store to a local (v = ds_grid_get(g, x, y) + x * y): each case run with the loop's forms
 // and again with every instruction through its handler must give the same stored value and the

@@ -1351,6 +1351,12 @@ void VM_SelectForms(VMBuffer& buffer)
             group[0].addend = group[2].detail == static_cast<int32_t>(VMOp::Sub) ? -constant : constant;
         } else if (group[0].form == VMForm::ArgumentCompareBranchConstant) {
             group[0].addend = group[1].detail;
+        } else if (group[0].form == VMForm::LocalConstantArithmeticStore && group[3].detail == group[0].detail &&
+                   (group[2].detail == static_cast<int32_t>(VMOp::Add) ||
+                    group[2].detail == static_cast<int32_t>(VMOp::Sub))) {
+            const double constant = group[1].detail;
+            group[0].form = VMForm::LocalConstantStep;
+            group[0].addend = group[2].detail == static_cast<int32_t>(VMOp::Sub) ? -constant : constant;
         }
         if (ComparesAndBranches(group[0].form))
             group[2].detail = WithJumpCase(group[2].detail, group[3]);
@@ -1442,7 +1448,8 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&stackLocalsArithmeticStore, &&lentCall3, &&lentCallDropped3, &&lentCallDropped4, &&lentThenCall3,
         &&localsIntArithmeticStore, &&localsDoubleArithmeticStore, &&localIntThenLocalStore,
         &&localDoubleThenLocalStore, &&elementByLocalToLocal, &&localToLocal, &&localToElementByLocal,
-        &&localsCompareBranch, &&branchToLocalsCompare, &&computedIndexCompareThenCopy, &&lentThenCallStore3};
+        &&localsCompareBranch, &&branchToLocalsCompare, &&computedIndexCompareThenCopy, &&lentThenCallStore3,
+        &&localConstantStep};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -2078,6 +2085,17 @@ localConstantArithmeticStore: {
         !RealOperationByInt(ip[2].detail, locals[a].real, ip[1].detail, value))
         VM_SINGLE();
     locals[c] = ScriptValue::MakeReal(value);
+    ip += 3;
+    VM_NEXT();
+}
+
+    // As localConstantArithmeticStore makes it: a real holds nothing to give back, and x - c is
+    // x + -c in every case, signed zeros too.
+localConstantStep: {
+    const uint32_t slot = static_cast<uint32_t>(ip->detail);
+    if (slot >= cache.localCount || cache.locals[slot].kindWord != ValueKind::Real) VM_SINGLE();
+    ScriptValue& local = cache.locals[slot];
+    local = ScriptValue::MakeReal(local.real + ip->addend);
     ip += 3;
     VM_NEXT();
 }

@@ -196,7 +196,11 @@ constexpr uint8_t ComputedIndexCompareThenCopy = 87;
 // stores (ArithmeticStoreLocal: a sum a map's find is added to). Where the built-in's quick form
 // answers and both operands are reals, nothing is pushed; otherwise LentThenCall3 runs.
 constexpr uint8_t LentThenCallStore3 = 88;
-constexpr uint8_t Count = 89;
+// LocalConstantArithmeticStore whose arithmetic adds its int constant to the local it stores to,
+// or subtracts it (a counter's step, i = i + 1): a real local stepped in place by what the step
+// adds, kept as a real with the group's push (`addend`, negated for a subtraction).
+constexpr uint8_t LocalConstantStep = 89;
+constexpr uint8_t Count = 90;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after
