@@ -1349,7 +1349,8 @@ void VM_SelectForms(VMBuffer& buffer)
         if (group[0].form == VMForm::ArgumentArithmeticConstant) {
             const double constant = group[1].detail;
             group[0].addend = group[2].detail == static_cast<int32_t>(VMOp::Sub) ? -constant : constant;
-        } else if (group[0].form == VMForm::ArgumentCompareBranchConstant) {
+        } else if (group[0].form == VMForm::ArgumentCompareBranchConstant ||
+                   group[0].form == VMForm::LocalCompareBranchConstant) {
             group[0].addend = group[1].detail;
         } else if (group[0].form == VMForm::LocalConstantArithmeticStore && group[3].detail == group[0].detail &&
                    (group[2].detail == static_cast<int32_t>(VMOp::Add) ||
@@ -2151,7 +2152,7 @@ localCompareBranchConstant: {
     const uint32_t slot = static_cast<uint32_t>(ip->detail);
     if (!VM_BRANCH_INLINE() || slot >= cache.localCount || cache.locals[slot].kindWord != ValueKind::Real) VM_SINGLE();
     ++interpreter.branchCount;
-    const double d = cache.locals[slot].real - ip[1].detail;
+    const double d = cache.locals[slot].real - ip->addend;
     const double epsilon = CoreSettings_Get().mathEpsilon;
     ip += 3;
     VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, localCompareJumps, localCompareGoesOn);
@@ -2168,7 +2169,7 @@ branchToLocalCompare: {
     if (!VM_TWO_BRANCHES_INLINE() || slot >= cache.localCount || cache.locals[slot].kindWord != ValueKind::Real)
         goto branch;
     interpreter.branchCount += 2;
-    const double d = cache.locals[slot].real - group[1].detail;
+    const double d = cache.locals[slot].real - group->addend;
     const double epsilon = CoreSettings_Get().mathEpsilon;
     ip = group + 3;
     VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, branchedLocalCompareJumps, branchedLocalCompareGoesOn);

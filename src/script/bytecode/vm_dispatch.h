@@ -148,7 +148,8 @@ constexpr uint8_t ComputedIndexElementCopy = 69;
 // operands read from the frame's locals at once.
 constexpr uint8_t LocalsArithmetic = 70;
 // PairCompareBranchConstant whose first push is of a local (a loop's counter against its bound),
-// and BranchToCompare where the group it lands on is that one: the local read from the frame at once.
+// and BranchToCompare where the group it lands on is that one: the local read from the frame at once,
+// the constant kept as a real with the group's push (`addend`).
 constexpr uint8_t LocalCompareBranchConstant = 71;
 constexpr uint8_t BranchToLocalCompare = 72;
 // LocalsArithmetic, then the arithmetic of the value below with its result and pop.v.v to a local
