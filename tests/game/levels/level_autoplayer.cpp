@@ -360,6 +360,24 @@ bool RingsShown(CInstance* turtle)
     return swelling || (Self_Real(turtle, slot::panic) > 0.5 && moving);
 }
 
+// A turtle's four quarters are scored: a person sees the four drawn as outlines.
+bool AllQuartersScored(CInstance* turtle)
+{
+    if (!g_style.onScreenOnly) return Self_Real(turtle, slot::wallsDestroyed) >= 4.0;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const std::optional<double> scored = ElementOf(turtle, slot::shellScored, quarter);
+        if (!scored || *scored < 0.5) return false;
+    }
+    return true;
+}
+
+// A lethal circle that has set out rides on the head: a person sees it drawn round the head.
+bool RidesOnTheHead(CInstance* circle, CInstance* head)
+{
+    if (!g_style.onScreenOnly) return Self_Real(circle, slot::active) > 0.5;
+    return head && std::hypot(circle->x - head->x, circle->y - head->y) <= kHeadHalf;
+}
+
 // The enemies the second body destroys by touching them.
 constexpr int32_t kSecondBodyPrey[] = {obj::obj_orange_multi,       obj::obj_straightshot_multi,
                                        obj::obj_circleBurst_multi,  obj::obj_motionless_circleBurst,
@@ -375,7 +393,7 @@ std::vector<Point> PreyPlacesNow(GameChild& game)
         for (CInstance* enemy : InstancesOf(game, prey)) places.push_back({enemy->x, enemy->y});
     for (CInstance* turtle : InstancesOf(game, obj::obj_turtle_multi)) {
         const double size = Self_Real(turtle, slot::shellSize);
-        if (Self_Real(turtle, slot::wallsDestroyed) >= 4.0) places.push_back({turtle->x + size, turtle->y + size});
+        if (AllQuartersScored(turtle)) places.push_back({turtle->x + size, turtle->y + size});
     }
     return places;
 }
@@ -419,6 +437,10 @@ std::vector<Danger> DangersNow(GameChild& game, bool hardBody, bool reactsLate =
             reactsLate && (g_style.onScreenOnly ? RingsShown(turtle) : mode == kTurtleCharging || mode == kTurtleFrenzy);
         dangers.push_back({{turtle->x + size, turtle->y + size}, ringsComing ? kRingReachInAReactionTime : kShellReach, double(turtle->id)});
     }
+    // A homing shot flies as an instance of its own, drawn where it is: a person keeps out of its way
+    // as of a pool's shot.
+    if (g_style.onScreenOnly)
+        for (CInstance* shot : InstancesOf(game, obj::obj_projectileSeeking)) dangers.push_back({{shot->x, shot->y}, kShotReach, double(shot->id)});
     for (const Point& goon : polygon_goons::GoonPlaces(game)) dangers.push_back({goon, polygon_goons::kGoonReach});
     // A hunting electric circle is set off by a body within its radius and 8, and a second later
     // hits what is inside its radius: the head keeps out of it.
@@ -429,7 +451,7 @@ std::vector<Danger> DangersNow(GameChild& game, bool hardBody, bool reactsLate =
     CInstance* hard = game.Find(obj::obj_gelShape_2);
     if (!hardBody && hard)
         for (CInstance* circle : InstancesOf(game, obj::obj_lethal_circle))
-            if (Self_Real(circle, slot::active) > 0.5)
+            if (RidesOnTheHead(circle, game.Find(obj::obj_player)))
                 dangers.push_back({{hard->x, hard->y}, Self_Real(circle, slot::rad) + kMineReach});
     return dangers;
 }
@@ -544,7 +566,7 @@ std::vector<Ring> RingsNow(GameChild& game, bool hardBody)
             Point at = {ring->x, ring->y};
             // The lethal circle rides on the head: it is where the head has just been placed.
             CInstance* head = game.Find(obj::obj_player);
-            if (int32_t(object) == obj::obj_lethal_circle && head && Self_Real(ring, slot::active) > 0.5) at = {head->x, head->y};
+            if (int32_t(object) == obj::obj_lethal_circle && head && RidesOnTheHead(ring, head)) at = {head->x, head->y};
             rings.push_back({at, Self_Real(ring, slot::rad), keep});
         }
     }
