@@ -54,10 +54,14 @@ constexpr Pocket kPockets[] = {{{1264, 16}, {1150, 16}, {1232, 112}, {0, -1}}, {
 constexpr double kPastTheEdge = 32;
 constexpr double kInLine = 14;
 constexpr double kPocketReach = 100;  // a pocket's walls lie this close to its last one
+// One who holds the key along the room's edge from afar sets out this far from the pocket's end.
+constexpr double kKeyHeldFrom = 464;
 
 // How the player comes to a pocket, and what they do from the moment a layer's last wall is
 // painted until they react: go on holding the key (or the key and down as well, towards the
-// pocket's deeper walls) for a while, then let go.
+// pocket's deeper walls) for a while, then let go. One who walks into the slot by holding the key
+// itself (the game's own step moves the body, and nothing stops it at the last wall's middle)
+// holds it on into the room's corner.
 enum class Approach { AlongTheSlot, HuggingTheEdge, OutsideFirst };
 struct Reaction {
     const char* name;
@@ -65,6 +69,7 @@ struct Reaction {
     double keepOnSeconds;
     bool downToo;
     bool playsOn;  // then plays the rest of the level
+    bool holdsTheKey = false;
 };
 
 const Reaction kReactions[] = {
@@ -75,6 +80,7 @@ const Reaction kReactions[] = {
     {"in along the room's edge, letting go of the key as it paints", Approach::HuggingTheEdge, 0.0, false, false},
     {"outside painted first, pushing on for 0.5 s", Approach::OutsideFirst, 0.5, false, true},
     {"outside painted first, letting go of the key as it paints", Approach::OutsideFirst, 0.0, false, false},
+    {"in along the room's edge with the key held, holding it on into the corner", Approach::HuggingTheEdge, 0.5, false, true, true},
 };
 
 // One frame, the views following what they follow as the drawn game's do.
@@ -82,6 +88,14 @@ void Frame(GameChild& game)
 {
     level_play::FollowViews();
     game.RunFrames(1);
+}
+
+// The key that takes the head along a slot from its mouth to its end, held and let go as a
+// keyboard does.
+void HoldKey(GameChild& game, int32_t key, bool down)
+{
+    if (CInstance* any = game.Find(obj::obj_globalvars))
+        autoplayer_kit::Call(any, down ? "keyboard_key_press" : "keyboard_key_release", key);
 }
 
 bool StateIs(const char* word) { return Cell_TextIs(Global_Cell(global::gameState), word); }
@@ -123,9 +137,9 @@ bool Won(GameChild& game)
 // room's edge; one who paints the outside first goes to the place outside the pocket before that.
 class Walker {
 public:
-    explicit Walker(Approach approach) : m_approach(approach) {}
+    Walker(Approach approach, bool holdsTheKey) : m_approach(approach), m_holdsTheKey(holdsTheKey) {}
 
-    // One step; `step` is the step taken.
+    // One step; `step` is the step taken (the key's step, for a key held).
     void Step(GameChild& game, Point& step)
     {
         CInstance* head = game.Find(obj::obj_player);
@@ -135,12 +149,34 @@ public:
         for (const Point& wall : walls)
             if (!nearest || std::hypot(wall.x - head->x, wall.y - head->y) < std::hypot(nearest->x - head->x, nearest->y - head->y))
                 nearest = wall;
+        // With nothing to paint (a layer's walls on their way) a held key stays held.
         if (!nearest) return;
-        m_paced.Towards(head, WayTo(head, *nearest));
+        m_alongTheSlot = 0;
+        const Point to = WayTo(head, *nearest);
+        if (m_holdsTheKey && m_alongTheSlot != 0) {
+            if (m_keyHeld != m_alongTheSlot) LetGo(game);
+            if (m_keyHeld == 0) HoldKey(game, m_alongTheSlot, true);
+            m_keyHeld = m_alongTheSlot;
+            const double speed = Self_Real(head, slot::moveSpeed);
+            step = {m_alongTheSlot == kRightKey ? speed : -speed, 0};
+            return;
+        }
+        LetGo(game);
+        m_paced.Towards(head, to);
         step = {head->x - before.x, head->y - before.y};
     }
 
+    // A key is held along a slot.
+    bool KeyHeld() const { return m_keyHeld != 0; }
+    void LetGo(GameChild& game)
+    {
+        if (m_keyHeld != 0) HoldKey(game, m_keyHeld, false);
+        m_keyHeld = 0;
+    }
+
 private:
+    static constexpr int32_t kRightKey = 68, kLeftKey = 65;  // D and A
+
     Point WayTo(CInstance* head, Point wall)
     {
         for (size_t which = 0; which < std::size(kPockets); ++which) {
@@ -151,13 +187,32 @@ private:
             const bool inLine = std::fabs(head->y - pocket.beforeTheMouth.y) < kInLine &&
                                 std::fabs(head->x - pocket.last.x) <= std::fabs(pocket.beforeTheMouth.x - pocket.last.x) + kInLine;
             const Point to = inLine ? pocket.last : pocket.beforeTheMouth;
+            if (m_holdsTheKey) return KeyAlongTheEdge(head, which);
             if (m_approach != Approach::HuggingTheEdge) return to;
             return {to.x + pocket.edge.x * kPastTheEdge, to.y + pocket.edge.y * kPastTheEdge};
         }
         return wall;
     }
 
+    // One who holds the key goes first to a place far back along the room's edge in line with the
+    // slot, then holds the key from there to the pocket's end.
+    Point KeyAlongTheEdge(CInstance* head, size_t which)
+    {
+        const Pocket& pocket = kPockets[which];
+        const double inwards = pocket.beforeTheMouth.x > pocket.last.x ? 1.0 : -1.0;
+        const Point from = {pocket.last.x + inwards * kKeyHeldFrom + pocket.edge.x * kPastTheEdge, pocket.last.y + pocket.edge.y * kPastTheEdge};
+        const Point end = {pocket.last.x + pocket.edge.x * kPastTheEdge, pocket.last.y + pocket.edge.y * kPastTheEdge};
+        if (std::fabs(head->x - from.x) < kInLine && std::fabs(head->y - pocket.last.y) < kInLine) m_keyFrom[which] = true;
+        if (!m_keyFrom[which]) return from;
+        m_alongTheSlot = inwards < 0 ? kRightKey : kLeftKey;
+        return end;
+    }
+
     Approach m_approach;
+    bool m_holdsTheKey;
+    bool m_keyFrom[std::size(kPockets)] = {};
+    int32_t m_alongTheSlot = 0;
+    int32_t m_keyHeld = 0;
     level_play::PacedHead m_paced;
     bool m_beenOutside[std::size(kPockets)] = {};
 };
@@ -173,13 +228,16 @@ bool PaintUntilAHunter(GameChild& game, Walker& walker, Point& step)
     return AnyHunter(game);
 }
 
-// The player goes on as they were until they react (the walls' pushes are the game's).
-void GoOnUnaware(GameChild& game, const Reaction& reaction, Point step, int frames)
+// The player goes on as they were until they react (the walls' pushes are the game's); a key held
+// stays down as long, then goes up.
+void GoOnUnaware(GameChild& game, const Reaction& reaction, Walker& walker, Point step, int frames)
 {
     const int keptOn = int(std::lround(reaction.keepOnSeconds * frames / kSecondsToReact));
     for (int frame = 0; frame < frames && Alive(game); ++frame) {
         CInstance* head = game.Find(obj::obj_player);
-        if (frame < keptOn) {
+        if (walker.KeyHeld()) {
+            if (frame >= keptOn) walker.LetGo(game);
+        } else if (frame < keptOn) {
             Point held = step;
             if (reaction.downToo) {
                 const double side = Self_Real(head, slot::moveSpeed) * kDiagonal;
@@ -189,6 +247,7 @@ void GoOnUnaware(GameChild& game, const Reaction& reaction, Point step, int fram
         }
         Frame(game);
     }
+    walker.LetGo(game);
 }
 
 // The head walks at the body's speed straight at the nearest hunter until none is left.
@@ -220,7 +279,7 @@ bool MeetTheNextHunters(GameChild& game, const Reaction& reaction, Walker& walke
     const std::string where = std::to_string(int(head->x)) + "," + std::to_string(int(head->y));
     game.CheckEqual(Self_Real(head, slot::player2_powerup), 1.0, which + ": the ghost is merged when the hunters come");
     const int brought = HuntersTheLayerBrings(game);
-    GoOnUnaware(game, reaction, step, reactionFrames);
+    GoOnUnaware(game, reaction, walker, step, reactionFrames);
     game.Check(Alive(game), which + ": the body lives while the player has not yet reacted");
     const int left = int(autoplayer_kit::InstancesOf(game, obj::obj_orange_multi).size());
     game.Check(brought > 0 && left < brought, which + ": a hunter has burst on the body before the player reacted (" +
@@ -234,10 +293,10 @@ void PlayAsAPerson(GameChild& game, const Reaction& reaction)
     if (!game.EnterRoom(game_room::room_kill_enemies) || !level_play::WaitForActive(game, 240))
         return game.Check(false, std::string(reaction.name) + ": room_kill_enemies comes into play");
     const int reactionFrames = int(kSecondsToReact * Builtin_Real(game.Find(obj::obj_player), game_variable::room_speed));
-    Walker walker(reaction.approach);
+    Walker walker(reaction.approach, reaction.holdsTheKey);
     for (int layer = 1; layer <= 2; ++layer) {
         const std::string which = std::string(reaction.name) + ", layer " + std::to_string(layer);
-        if (!MeetTheNextHunters(game, reaction, walker, reactionFrames, which) || !reaction.playsOn) return;
+        if (!MeetTheNextHunters(game, reaction, walker, reactionFrames, which) || !reaction.playsOn) return walker.LetGo(game);
         MeetHeadOn(game, which);
     }
     Point step{0, 0};
@@ -245,6 +304,7 @@ void PlayAsAPerson(GameChild& game, const Reaction& reaction)
         if (StateIs("active")) walker.Step(game, step);
         Frame(game);
     }
+    walker.LetGo(game);
     game.Check(Won(game), std::string(reaction.name) + ": the level is won (" + std::to_string(level_play::WallsToPaint(game)) +
                               " walls to paint, state " + game_test::ValueText(Global_Cell(global::gameState)) + ")");
 }
