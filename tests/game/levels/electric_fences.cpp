@@ -42,27 +42,48 @@ bool AboutToFire(CInstance* ring)
 
 }  // namespace
 
-bool InAFiringBand(game_test::GameChild& game, Point at, bool asDrawn)
+std::vector<ArmedFence> ArmedNow(game_test::GameChild& game, bool asDrawn)
 {
     const auto armed = [asDrawn](CInstance* fence) { return asDrawn ? DrawnArmed(fence) : Armed(fence); };
     // Seen only as drawn, a ring gives no sign of how soon it fires: it is kept out of once armed.
     const auto aboutToFire = [asDrawn](CInstance* ring) { return asDrawn ? DrawnArmed(ring) : AboutToFire(ring); };
     static double horizontal = -1, vertical = -1, ring = -1;
+    std::vector<ArmedFence> fences;
     CInstance* any = game.Find(obj::obj_globalvars);
-    if (!any) return false;
+    if (!any) return fences;
     if (horizontal < 0) {
         horizontal = Call(any, "asset_get_index", "obj_electricfence_horiz").Real();
         vertical = Call(any, "asset_get_index", "obj_electricfence_vert").Real();
         ring = Call(any, "asset_get_index", "obj_electricfence_circle").Real();
     }
     for (CInstance* fence : InstancesOf(game, int32_t(horizontal)))
-        if (armed(fence) && std::fabs(at.y - fence->y) < kBandReach) return true;
+        if (armed(fence)) fences.push_back({ArmedFence::Kind::Horizontal, {fence->x, fence->y}});
     for (CInstance* fence : InstancesOf(game, int32_t(vertical)))
-        if (armed(fence) && std::fabs(at.x - fence->x) < kBandReach) return true;
-    // A ring hits what is inside it: the body keeps its box and a step beyond the ring.
+        if (armed(fence)) fences.push_back({ArmedFence::Kind::Vertical, {fence->x, fence->y}});
     for (CInstance* fence : InstancesOf(game, int32_t(ring)))
-        if (aboutToFire(fence) && std::hypot(at.x - fence->x, at.y - fence->y) < Self_Real(fence, slot::rad) + kRingReach) return true;
+        if (aboutToFire(fence)) fences.push_back({ArmedFence::Kind::Ring, {fence->x, fence->y}, Self_Real(fence, slot::rad)});
+    return fences;
+}
+
+bool InAFiringBand(const std::vector<ArmedFence>& fences, Point at)
+{
+    for (const ArmedFence& fence : fences) {
+        switch (fence.kind) {
+        case ArmedFence::Kind::Horizontal:
+            if (std::fabs(at.y - fence.at.y) < kBandReach) return true;
+            break;
+        case ArmedFence::Kind::Vertical:
+            if (std::fabs(at.x - fence.at.x) < kBandReach) return true;
+            break;
+        case ArmedFence::Kind::Ring:
+            // A ring hits what is inside it: the body keeps its box and a step beyond the ring.
+            if (std::hypot(at.x - fence.at.x, at.y - fence.at.y) < fence.rad + kRingReach) return true;
+            break;
+        }
+    }
     return false;
 }
+
+bool InAFiringBand(game_test::GameChild& game, Point at, bool asDrawn) { return InAFiringBand(ArmedNow(game, asDrawn), at); }
 
 }  // namespace electric_fences

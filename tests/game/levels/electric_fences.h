@@ -6,13 +6,28 @@
 // the player paints inside a ring while it warms up, leaves it just before it fires and keeps out
 // of it while it fires. A player that knows only the screen tells an armed fence or ring by its
 // being drawn at full alpha, and keeps out of a ring as soon as it is.
+#include <vector>
+
 #include "autoplayer_kit.h"
 #include "game/game_child.h"
 
 namespace electric_fences {
 
-// The point lies within the reach of a fence that is warming up or firing (`asDrawn`: as its drawing
-// shows it).
+// A fence seen armed (a ring: about to fire), as it stood when it was seen.
+struct ArmedFence {
+    enum class Kind { Horizontal, Vertical, Ring } kind;
+    autoplayer_kit::Point at;
+    double rad = 0;  // a ring's
+};
+
+// The fences armed now (`asDrawn`: as their drawing shows them). A player who reacts late keeps
+// out of the fences as it saw them a reaction time ago.
+std::vector<ArmedFence> ArmedNow(game_test::GameChild& game, bool asDrawn = false);
+
+// The point lies within the reach of one of the fences.
+bool InAFiringBand(const std::vector<ArmedFence>& fences, autoplayer_kit::Point at);
+
+// The same of the fences armed now.
 bool InAFiringBand(game_test::GameChild& game, autoplayer_kit::Point at, bool asDrawn = false);
 
 }  // namespace electric_fences

@@ -1,11 +1,13 @@
 // The automatic player's sight of the electric fences: read from the game's state, or, for a player
 // that knows only the screen, from how each fence is drawn. A quiet fence is no harm either way; a
 // fence the head has set off is seen armed both ways; a ring just set off is kept out of at once by
-// the player who sees only its drawing, while the state's reader waits for its last frames.
+// the player who sees only its drawing, while the state's reader waits for its last frames. A
+// player who reacts late keeps out of the fences as it saw them, not as they are now.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/instance.h"
 #include "core/instance_id_map.h"
@@ -51,11 +53,22 @@ TEST(ElectricFences, APlayerWhoSeesOnlyTheScreenTellsAnArmedFenceByItsDrawing)
             const Point onTheBand = {start.x + kAlongTheFence, fenceY};
             game.Check(!sees(onTheBand, false), "a quiet fence read from its state is no harm");
             game.Check(!sees(onTheBand, true), "a quiet fence as drawn is no harm");
+            const std::vector<electric_fences::ArmedFence> seenQuiet = electric_fences::ArmedNow(game, true);
             autoplayer_kit::Place(head, {start.x, fenceY});
             game.RunFrames(kFramesToSetOff);
             game.Check(sees(onTheBand, false), "a fence set off, read from its state, is armed");
             game.Check(sees(onTheBand, true), "a fence set off, as drawn, is armed");
+            // A player who reacts late goes by the fences as it saw them: quiet ones stay quiet in
+            // that sight, and armed ones armed, along their own line only.
+            const std::vector<electric_fences::ArmedFence> seenArmed = electric_fences::ArmedNow(game, true);
+            game.Check(!electric_fences::InAFiringBand(seenQuiet, onTheBand), "the fence seen before it was set off is no harm in that sight");
+            game.Check(electric_fences::InAFiringBand(seenArmed, onTheBand), "the fence seen set off is armed in that sight");
+            game.Check(!electric_fences::InAFiringBand(seenArmed, {onTheBand.x, fenceY - kFenceBelowTheHead}),
+                       "the fence seen set off is no harm away from its line");
             if (CInstance* made = Instance_FindById(int32_t(fence))) CallNamed(made, "instance_destroy");
+            game.RunFrames(1);
+            game.Check(!sees(onTheBand, true), "a fence gone is no harm now");
+            game.Check(electric_fences::InAFiringBand(seenArmed, onTheBand), "the fence seen armed is still armed in that sight");
             autoplayer_kit::Place(head, start);
             game.RunFrames(1);
 

@@ -608,8 +608,13 @@ struct Sight {
     std::vector<Point> prey;
     std::vector<Point> targets[kTargetKinds];
     std::vector<Aim> aims;
+    std::vector<electric_fences::ArmedFence> fences;
+    bool wideCircle = false;  // the wide lethal circle is drawn
 };
 const Sight* g_seen = nullptr;
+// A person knows the fences and the wide lethal circle as it saw them a reaction time ago; the
+// undrawn walks' player reads them as they are.
+bool FencesAndCircleSeenLate() { return g_seen && g_style.onScreenOnly; }
 
 // What the screen shows: view 0 (the room where no view is on), and of the instances the visible.
 struct Screen {
@@ -665,7 +670,9 @@ Sight SightNow(GameChild& game)
                 PreyPlacesNow(game),
                 {PowerUpPlaces(game), RailHeads(game), PaintPathTargets(game), WallTargets(game, g_style.onScreenOnly), TurtleTargets(game),
                  PawnTargets(game)},
-                AimsNow(game)};
+                AimsNow(game),
+                electric_fences::ArmedNow(game, g_style.onScreenOnly),
+                wide_lethal_circle::Present(game)};
     if (g_style.onScreenOnly) KeepWhatTheScreenShows(game, sight);
     return sight;
 }
@@ -807,8 +814,13 @@ bool OnTheWrongSide(const std::vector<Ring>& rings, Point at)
 bool Endangered(GameChild& game, const std::vector<Danger>& dangers, const std::vector<Hazard>& hazards,
                 const std::vector<Ring>& rings, Point at, bool hardBody)
 {
-    if (OnTheWrongSide(rings, at) || electric_fences::InAFiringBand(game, at, g_style.onScreenOnly)) return true;
-    if (hardBody ? wide_lethal_circle::EndangersHardBody(game, at) : wide_lethal_circle::EndangersWithHead(game, at)) return true;
+    const bool seenLate = FencesAndCircleSeenLate();
+    if (OnTheWrongSide(rings, at)) return true;
+    if (seenLate ? electric_fences::InAFiringBand(g_seen->fences, at) : electric_fences::InAFiringBand(game, at, g_style.onScreenOnly))
+        return true;
+    if ((!seenLate || g_seen->wideCircle) &&
+        (hardBody ? wide_lethal_circle::EndangersHardBody(game, at) : wide_lethal_circle::EndangersWithHead(game, at)))
+        return true;
     for (const Hazard& hazard : hazards)
         if (Touches(game, hazard, at)) return true;
     for (const Danger& danger : dangers)
@@ -1076,7 +1088,8 @@ private:
     {
         const BodyMoves moves = {[this](CInstance* body, Point to) { return Glide(m_game, body, to); },
                                  [this](CInstance* body, Point at) { return SafeFor(m_game, body, at); }};
-        if (wide_lethal_circle::KeepHardBodyAway(m_game, hardBody, moves)) return true;
+        if ((!FencesAndCircleSeenLate() || g_seen->wideCircle) && wide_lethal_circle::KeepHardBodyAway(m_game, hardBody, moves))
+            return true;
         if (seeker_lead::SeekersPresent(m_game)) return seeker_lead::LeadSeekers(m_game, hardBody, m_goal, moves);
         if (midpoint_circle::KeepNearTheHead(m_game, hardBody, moves)) return true;
         if (!spitter_push::SpittersLeft(m_game)) return false;
