@@ -409,6 +409,8 @@ struct Danger {
     // What it is, from one frame to the next (kNoKey: not followed): a shot by its pool entry,
     // an instance by its id.
     double key = kNoKey;
+    // A homing shot turns after the head: a person expects it to come at the head, not to fly on.
+    bool homesOnTheHead = false;
 };
 
 // The second body is held on the head (the first tutorials): the head carries it onto the enemies.
@@ -440,7 +442,8 @@ std::vector<Danger> DangersNow(GameChild& game, bool hardBody, bool reactsLate =
     // A homing shot flies as an instance of its own, drawn where it is: a person keeps out of its way
     // as of a pool's shot.
     if (g_style.onScreenOnly)
-        for (CInstance* shot : InstancesOf(game, obj::obj_projectileSeeking)) dangers.push_back({{shot->x, shot->y}, kShotReach, double(shot->id)});
+        for (CInstance* shot : InstancesOf(game, obj::obj_projectileSeeking))
+            dangers.push_back({{shot->x, shot->y}, kShotReach, double(shot->id), true});
     for (const Point& goon : polygon_goons::GoonPlaces(game)) dangers.push_back({goon, polygon_goons::kGoonReach});
     // A hunting electric circle is set off by a body within its radius and 8, and a second later
     // hits what is inside its radius: the head keeps out of it.
@@ -776,12 +779,25 @@ std::vector<Thing> Expected(const std::vector<Thing>& seen, const std::vector<Th
     return expected;
 }
 
-Sight ExpectedSight(const Sight& seen, const Sight& before)
+// A homing shot seen `then` and `now` comes the way it flew in between, straight at the head.
+Point HomedAhead(Point now, Point then, Point head, double share)
+{
+    const double flown = std::hypot(now.x - then.x, now.y - then.y) * share;
+    const double gap = std::hypot(head.x - now.x, head.y - now.y);
+    if (gap <= 0) return now;
+    const double way = std::min(flown, gap);
+    return {now.x + (head.x - now.x) / gap * way, now.y + (head.y - now.y) / gap * way};
+}
+
+Sight ExpectedSight(const Sight& seen, const Sight& before, std::optional<Point> head)
 {
     Sight expected = seen;
-    const auto moveDanger = [](const Danger& now, const Danger& then, double share) {
+    const auto moveDanger = [&head](const Danger& now, const Danger& then, double share) {
         Danger ahead = now;
-        ahead.at = {now.at.x + (now.at.x - then.at.x) * share, now.at.y + (now.at.y - then.at.y) * share};
+        if (now.homesOnTheHead && head)
+            ahead.at = HomedAhead(now.at, then.at, *head, share);
+        else
+            ahead.at = {now.at.x + (now.at.x - then.at.x) * share, now.at.y + (now.at.y - then.at.y) * share};
         return ahead;
     };
     for (int body = 0; body < 2; ++body) expected.dangers[body] = Expected(seen.dangers[body], before.dangers[body], moveDanger);
@@ -931,7 +947,10 @@ public:
     // The moves of one frame, made before the frame runs.
     void Act()
     {
-        if (g_style.onScreenOnly) g_wallArrivals.Frame(m_game);
+        if (g_style.onScreenOnly) {
+            g_wallArrivals.Frame(m_game);
+            m_spitters.Look(m_game);
+        }
         if (m_reactionFrames > 0) {
             // The sights of the last two reaction times: what was seen a reaction time ago, and how
             // it had moved over the reaction time before.
@@ -939,7 +958,9 @@ public:
             while (int(m_seen.size()) > 2 * m_reactionFrames + 1) m_seen.pop_front();
             const size_t last = m_seen.size() - 1, then = last >= size_t(m_reactionFrames) ? last - size_t(m_reactionFrames) : 0;
             const size_t before = then >= size_t(m_reactionFrames) ? then - size_t(m_reactionFrames) : 0;
-            m_expected = ExpectedSight(m_seen[then], m_seen[before]);
+            std::optional<Point> head;
+            if (CInstance* body = m_game.Find(obj::obj_player)) head = Point{body->x, body->y};
+            m_expected = ExpectedSight(m_seen[then], m_seen[before], head);
             g_seen = &m_expected;
         }
         if (CInstance* any = m_game.Find(obj::obj_globalvars)) g_screenNow = ScreenNow(any);
@@ -1094,7 +1115,8 @@ private:
         if (midpoint_circle::KeepNearTheHead(m_game, hardBody, moves)) return true;
         if (!spitter_push::SpittersLeft(m_game)) return false;
         // The hard body does not destroy the spitters by touch: it pushes them home.
-        if (!spitter_push::PushSpittersHome(m_game, hardBody, moves)) Glide(m_game, hardBody, {hardBody->x, hardBody->y});
+        const bool pushed = g_style.onScreenOnly ? m_spitters.Push(hardBody, moves) : spitter_push::PushSpittersHome(m_game, hardBody, moves);
+        if (!pushed) Glide(m_game, hardBody, {hardBody->x, hardBody->y});
         return true;
     }
 
@@ -1179,6 +1201,7 @@ private:
     int m_held = 0;
     int m_travel = 0;
     ghost_keys::HeldOnHead m_ghostHeld{std::max(m_reactionFrames, 1)};
+    spitter_push::SpitterSight m_spitters{std::max(m_reactionFrames, 1)};
     int m_dodgeFrames = 0;  // frames the body keeps going across a warning line seen
     Point m_dodgeWay{0, 0};
     int m_idle = 0;  // frames in a row with nothing seen to do
