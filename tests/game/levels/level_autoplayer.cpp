@@ -409,8 +409,10 @@ struct Danger {
     // What it is, from one frame to the next (kNoKey: not followed): a shot by its pool entry,
     // an instance by its id.
     double key = kNoKey;
-    // A homing shot turns after the head: a person expects it to come at the head, not to fly on.
+    // A homing shot turns after the head: a person expects it to come at the head, not to fly on,
+    // as fast as its trail shows it going (pixels a frame).
     bool homesOnTheHead = false;
+    double pace = 0;
 };
 
 // The second body is held on the head (the first tutorials): the head carries it onto the enemies.
@@ -443,7 +445,8 @@ std::vector<Danger> DangersNow(GameChild& game, bool hardBody, bool reactsLate =
     // as of a pool's shot.
     if (g_style.onScreenOnly)
         for (CInstance* shot : InstancesOf(game, obj::obj_projectileSeeking))
-            dangers.push_back({{shot->x, shot->y}, kShotReach, double(shot->id), true});
+            dangers.push_back({{shot->x, shot->y}, kShotReach, double(shot->id), true,
+                               std::hypot(shot->x - Builtin_Real(shot, var::xprevious), shot->y - Builtin_Real(shot, var::yprevious))});
     for (const Point& goon : polygon_goons::GoonPlaces(game)) dangers.push_back({goon, polygon_goons::kGoonReach});
     // A hunting electric circle is set off by a body within its radius and 8, and a second later
     // hits what is inside its radius: the head keeps out of it.
@@ -779,28 +782,40 @@ std::vector<Thing> Expected(const std::vector<Thing>& seen, const std::vector<Th
     return expected;
 }
 
-// A homing shot seen `then` and `now` comes the way it flew in between, straight at the head.
-Point HomedAhead(Point now, Point then, Point head, double share)
+// A homing shot seen at `now` going at its pace comes that far in the time, straight at the head.
+Point HomedAhead(Point now, double way, Point head)
 {
-    const double flown = std::hypot(now.x - then.x, now.y - then.y) * share;
     const double gap = std::hypot(head.x - now.x, head.y - now.y);
     if (gap <= 0) return now;
-    const double way = std::min(flown, gap);
+    way = std::min(way, gap);
     return {now.x + (head.x - now.x) / gap * way, now.y + (head.y - now.y) / gap * way};
 }
+// The shares of the time at which a person places a homing shot on its way (near enough together
+// that the shot's reach covers the way between).
+constexpr double kHomingShares[] = {0.25, 0.5, 0.75, 1.0};
 
-Sight ExpectedSight(const Sight& seen, const Sight& before, std::optional<Point> head)
+// `frames`: the reaction time, over which a homing shot seen comes at the head.
+Sight ExpectedSight(const Sight& seen, const Sight& before, std::optional<Point> head, int frames)
 {
     Sight expected = seen;
-    const auto moveDanger = [&head](const Danger& now, const Danger& then, double share) {
+    const auto moveDanger = [](const Danger& now, const Danger& then, double share) {
         Danger ahead = now;
-        if (now.homesOnTheHead && head)
-            ahead.at = HomedAhead(now.at, then.at, *head, share);
-        else
-            ahead.at = {now.at.x + (now.at.x - then.at.x) * share, now.at.y + (now.at.y - then.at.y) * share};
+        ahead.at = {now.at.x + (now.at.x - then.at.x) * share, now.at.y + (now.at.y - then.at.y) * share};
         return ahead;
     };
-    for (int body = 0; body < 2; ++body) expected.dangers[body] = Expected(seen.dangers[body], before.dangers[body], moveDanger);
+    for (int body = 0; body < 2; ++body) {
+        std::vector<Danger> flying, homing;
+        for (const Danger& danger : seen.dangers[body]) (danger.homesOnTheHead && head ? homing : flying).push_back(danger);
+        expected.dangers[body] = Expected(flying, before.dangers[body], moveDanger);
+        for (const Danger& shot : homing) {
+            expected.dangers[body].push_back(shot);
+            for (double share : kHomingShares) {
+                Danger ahead = shot;
+                ahead.at = HomedAhead(shot.at, shot.pace * frames * share, *head);
+                expected.dangers[body].push_back(ahead);
+            }
+        }
+    }
     expected.hazards = Expected(seen.hazards, before.hazards, [](const Hazard& now, const Hazard& then, double share) {
         Hazard ahead = now;
         ahead.origin = {now.origin.x + (now.origin.x - then.origin.x) * share, now.origin.y + (now.origin.y - then.origin.y) * share};
@@ -960,7 +975,7 @@ public:
             const size_t before = then >= size_t(m_reactionFrames) ? then - size_t(m_reactionFrames) : 0;
             std::optional<Point> head;
             if (CInstance* body = m_game.Find(obj::obj_player)) head = Point{body->x, body->y};
-            m_expected = ExpectedSight(m_seen[then], m_seen[before], head);
+            m_expected = ExpectedSight(m_seen[then], m_seen[before], head, m_reactionFrames);
             g_seen = &m_expected;
         }
         if (CInstance* any = m_game.Find(obj::obj_globalvars)) g_screenNow = ScreenNow(any);
