@@ -59,9 +59,9 @@ constexpr double kKeyHeldFrom = 464;
 
 // How the player comes to a pocket, and what they do from the moment a layer's last wall is
 // painted until they react: go on holding the key (or the key and down as well, towards the
-// pocket's deeper walls) for a while, then let go. One who walks into the slot by holding the key
-// itself (the game's own step moves the body, and nothing stops it at the last wall's middle)
-// holds it on into the room's corner.
+// pocket's deeper walls) for a while, then let go. One who holds the key itself along the room's
+// edge from afar (the game's own step moves the body, faster than a walk of placed steps, and
+// nothing stops it at the last wall) keeps it held into the room's corner as the next layer comes.
 enum class Approach { AlongTheSlot, HuggingTheEdge, OutsideFirst };
 struct Reaction {
     const char* name;
