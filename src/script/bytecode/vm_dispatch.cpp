@@ -1095,6 +1095,19 @@ template <int32_t kCount>
     return false;
 }
 
+// The cell a group's store of a plain value to local `slot` writes over, where it holds nothing
+// to release (LocalForStore: the frame's first store makes its locals); null otherwise.
+[[gnu::always_inline]] inline ScriptValue* StoreCell(VMContext* context, LoopCache& cache, int32_t slot)
+{
+    if (static_cast<uint32_t>(slot) < cache.localCount) [[likely]] {
+        ScriptValue* const cell = cache.locals + slot;
+        return cell->NeedsRelease() ? nullptr : cell;
+    }
+    bool fresh;
+    ScriptValue* const cell = cache.LocalForStore(context, slot, fresh);
+    return cell && (fresh || !cell->NeedsRelease()) ? cell : nullptr;
+}
+
 // Enters `code` for a script call of the loop's whose arguments start at sp (VM_EnterFrameDirectly),
 // the cache taking the callee's frame: its arguments, and no locals yet. Answers the callee's stack.
 [[gnu::always_inline]] inline uint8_t* EnterCallee(VMContext* context, LoopCache& cache, const CCode& code, uint8_t* sp,
@@ -2023,12 +2036,14 @@ pairArithmeticConstant: {
     VM_NEXT();
 }
 
+    // The value is worked out before the cell is looked for: a call's first store to a local
+    // (the commonest is of its arguments) makes the frame's locals here, as popLocal does.
 pairArithmeticStore: {
     double left = 0, right = 0, value;
-    ScriptValue* cell = cache.Local(ip[3].detail);
-    if (!cell || cell->NeedsRelease() || !cache.PeekVariable(ip[0], left) || !cache.PeekReal(ip[1], right) ||
-        !RealOperation(ip[2].detail, left, right, value))
+    if (!cache.PeekVariable(ip[0], left) || !cache.PeekReal(ip[1], right) || !RealOperation(ip[2].detail, left, right, value))
         VM_SINGLE();
+    ScriptValue* const cell = StoreCell(context, cache, ip[3].detail);
+    if (!cell) VM_SINGLE();
     *cell = ScriptValue::MakeReal(value);
     ip += 3;
     VM_NEXT();
@@ -2036,10 +2051,10 @@ pairArithmeticStore: {
 
 pairArithmeticStoreConstant: {
     double left, value;
-    ScriptValue* cell = cache.Local(ip[3].detail);
-    if (!cell || cell->NeedsRelease() || !cache.PeekVariable(ip[0], left) ||
-        !RealOperationByInt(ip[2].detail, left, ip[1].detail, value))
+    if (!cache.PeekVariable(ip[0], left) || !RealOperationByInt(ip[2].detail, left, ip[1].detail, value))
         VM_SINGLE();
+    ScriptValue* const cell = StoreCell(context, cache, ip[3].detail);
+    if (!cell) VM_SINGLE();
     *cell = ScriptValue::MakeReal(value);
     ip += 3;
     VM_NEXT();
