@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "core/counted_array.h"
 #include "core/current_arguments.h"
 #include "core/memory_manager.h"
+#include "core/script_object.h"
 #include "core/value_memory.h"
 #include "core/value_text.h"
 #include "script/bytecode/vm_dispatch.h"
@@ -451,6 +453,105 @@ TEST_F(VMGeneralPathTest, TextsAndArraysWrittenInPlaceGiveWhatTheHandlersGive)
     for (Program& p : ProgramsOver(ownerBody, "an owner's write across a built-in call", kPairs, ownerSees))
         programs.push_back(p);
     ExpectBothWaysAlike(programs);
+}
+
+// A call's first statement that stores arithmetic of its arguments (or of one and a constant) to a
+// local makes the frame's locals as that store does, whether its group or its instructions one by
+// one run it: the same values, errors and blocks given back either way, over every kind, more and
+// fewer arguments than the script reads, a built-in that reads the frame's locals as a debugger
+// does, an exit in the middle of the call, and recursion to the stack's bound.
+TEST_F(VMGeneralPathTest, AFirstStoreOfAnArgumentsArithmeticGivesWhatTheHandlersGive)
+{
+    // The frame's locals and arguments as the debugger finds them: local0 of the running frame's
+    // locals object, and the current arguments' count, as one real (local0 * 10 + count).
+    const int32_t readFrame = RegisterBuiltin("vm_test_read_frame", [](ScriptValue& result, CInstance*, CInstance*, int32_t,
+                                                                     ScriptValue*) {
+        QMObjectBase* const locals = VM_FrameLocals(Interpreter_Get().currentContext);
+        const ScriptValue* const local0 = locals ? locals->GetSlot(0) : nullptr;
+        const double count = RunningCall_Get().arguments.count;
+        if (local0 && local0->Is(ValueKind::Real))
+            result.SetReal(local0->real * 10 + count);
+        else
+            result.SetReal(-1 - count);
+    }, 0);
+    const auto body = [this](int32_t locals, const std::function<void(Asm&)>& rest, bool constant, uint32_t op) {
+        Asm a;
+        if (constant)
+            PushArgument(a, 0).PushShort(3).Op(op, VMType::Int, VMType::Variable).PopV(-7, kLocal0);
+        else
+            PushArgument(a, 0).PushBuiltin(m_argument1).Op(op, VMType::Variable, VMType::Variable).PopV(-7, kLocal0);
+        rest(a);
+        return Add(a, locals, 2);
+    };
+    const auto returnLocal0 = [](Asm& a) { a.PushLocal(kLocal0).Ret(); };
+    // local0 = argument0 + argument1; return local0.
+    const int32_t sum = body(1, returnLocal0, false, VMOp::Add);
+    // local0 = argument0 * 3; return local0.
+    const int32_t triple = body(1, returnLocal0, true, VMOp::Mul);
+    // local0 = argument0 - argument1; local1 = local0 * 0.5; return local1 - argument1.
+    const int32_t halves = body(2, [this](Asm& a) {
+        a.PushLocal(kLocal0).PushD(0.5).Op(VMOp::Mul, VMType::Double, VMType::Variable).PopV(-7, kLocal1);
+        a.PushLocal(kLocal1);
+        PushArgument(a, 1).Op(VMOp::Sub, VMType::Variable, VMType::Variable).Ret();
+    }, false, VMOp::Sub);
+    // local0 = argument0 div 3; return vm_test_read_frame().
+    const int32_t read = body(1, [readFrame](Asm& a) { a.Call(readFrame, 0).Ret(); }, true, VMOp::Div);
+    // local0 = argument0 + argument1; exit.
+    const int32_t leaves = body(1, [](Asm& a) { a.Exit(); }, false, VMOp::Add);
+
+    // Script deep (n, x): local0 = n - 1; if (local0 < 0) return x; return deep(local0, x) + x.
+    const int32_t deepScript = leaves + 1;
+    Asm deep;
+    PushArgument(deep, 0).PushShort(1).Op(VMOp::Sub, VMType::Int, VMType::Variable).PopV(-7, kLocal0);
+    deep.PushLocal(kLocal0).PushShort(0).Set(VMType::Int, VMType::Variable, VMCompare::Less);
+    const int32_t deeper = deep.BranchLater(VMOp::BranchFalse);
+    PushArgument(deep, 1).Ret();
+    deep.Patch(deeper, deep.Here());
+    PushArgument(deep, 1).PushLocal(kLocal0);
+    deep.Call(kFunctionIdScriptBase + deepScript, 2);
+    PushArgument(deep, 1).Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
+    ASSERT_EQ(Add(deep, 1, 2), deepScript);
+
+    std::vector<Program> programs;
+    std::vector<int32_t> firstMains;   // a program calling each callee, in the callees' order
+    for (const int32_t callee : {sum, triple, halves, read, leaves}) {
+        const bool constant = callee == triple || callee == read;
+        firstMains.push_back(AddMain(callee, Kind::Real, Kind::Real));
+        for (const auto& [first, second] : kPairs) {
+            const bool stops = constant ? !IsNumber(first)
+                                        : (callee == halves ? !(IsNumber(first) && IsNumber(second)) : SumStops(first, second));
+            programs.push_back(Program{"callee " + std::to_string(callee) + " of " + NameOf(first) + " and " + NameOf(second),
+                                       AddMain(callee, first, second), stops});
+        }
+        // No argument, one, and four: an argument past the count reads as undefined.
+        for (const uint16_t count : {0, 1, 4}) {
+            programs.push_back(Program{"callee " + std::to_string(callee) + " given " + std::to_string(count) + " reals",
+                                       AddMain(callee, [this, count](Asm& a) {
+                                           for (uint16_t k = 0; k < count; ++k) Push(a, Kind::SmallReal);
+                                       }, count),
+                                       count < (constant ? 1 : 2)});
+        }
+    }
+    const std::pair<double, Kind> depths[] = {{1000, Kind::SmallReal}, {300, Kind::Int64}, {1e9, Kind::Real}};
+    for (const auto& [depth, kind] : depths) {
+        const bool stops = depth > 1e6;
+        programs.push_back(Program{"deep " + std::to_string(static_cast<int64_t>(depth)) + " over " + NameOf(kind),
+                                   AddMain(deepScript, [this, depth, kind](Asm& m) {
+                                       Push(m, kind);
+                                       m.PushD(depth).Conv(VMType::Double, VMType::Variable);
+                                   }),
+                                   stops, stops ? "Stack overflow" : nullptr});
+    }
+    firstMains.push_back(programs.back().main);
+    const StackBudgetScope budget(kSmallTestStackBudget);
+    ExpectBothWaysAlike(programs);
+    // The group, not the instructions one by one, is what the quick way runs first in each callee.
+    const int32_t callees[] = {sum, triple, halves, read, leaves, deepScript};
+    for (size_t k = 0; k < std::size(callees); ++k) {
+        RunOneWay(firstMains[k], false);
+        const uint8_t first = Script_Get(callees[k])->GetCode()->bytecode->instructions[0].form;
+        EXPECT_TRUE(first == VMForm::PairArithmeticStore || first == VMForm::PairArithmeticStoreConstant) << callees[k];
+    }
 }
 
 TEST_F(VMGeneralPathTest, DeepRecursionGivesWhatTheHandlersGive)
