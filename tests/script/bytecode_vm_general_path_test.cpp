@@ -474,6 +474,14 @@ TEST_F(VMGeneralPathTest, AFirstStoreOfAnArgumentsArithmeticGivesWhatTheHandlers
         else
             result.SetReal(-1 - count);
     }, 0);
+    // argument2, read past a call's two arguments, tells whether the frame's locals object is made
+    // as the handler that reads it runs (1) or not (0): what the debugger finds of the frame then.
+    const int32_t argument2 = RegisterBuiltinVariable("argument2", [](CInstance*, int32_t, ScriptValue* out) {
+        if (RunningCall_Get().arguments.count > 2)
+            return ReadArgument(2, out);
+        out->SetReal(Interpreter_Get().currentContext->locals != nullptr ? 1 : 0);
+        return true;
+    }, nullptr);
     const auto body = [this](int32_t locals, const std::function<void(Asm&)>& rest, bool constant, uint32_t op) {
         Asm a;
         if (constant)
@@ -498,9 +506,14 @@ TEST_F(VMGeneralPathTest, AFirstStoreOfAnArgumentsArithmeticGivesWhatTheHandlers
     const int32_t read = body(1, [readFrame](Asm& a) { a.Call(readFrame, 0).Ret(); }, true, VMOp::Div);
     // local0 = argument0 + argument1; exit.
     const int32_t leaves = body(1, [](Asm& a) { a.Exit(); }, false, VMOp::Add);
+    // local0 = argument0 + argument2; return local0.
+    Asm seenCode;
+    PushArgument(seenCode, 0).PushBuiltin(argument2).Op(VMOp::Add, VMType::Variable, VMType::Variable).PopV(-7, kLocal0);
+    seenCode.PushLocal(kLocal0).Ret();
+    const int32_t seen = Add(seenCode, 1, 2);
 
     // Script deep (n, x): local0 = n - 1; if (local0 < 0) return x; return deep(local0, x) + x.
-    const int32_t deepScript = leaves + 1;
+    const int32_t deepScript = seen + 1;
     Asm deep;
     PushArgument(deep, 0).PushShort(1).Op(VMOp::Sub, VMType::Int, VMType::Variable).PopV(-7, kLocal0);
     deep.PushLocal(kLocal0).PushShort(0).Set(VMType::Int, VMType::Variable, VMCompare::Less);
@@ -543,10 +556,18 @@ TEST_F(VMGeneralPathTest, AFirstStoreOfAnArgumentsArithmeticGivesWhatTheHandlers
                                    stops, stops ? "Stack overflow" : nullptr});
     }
     firstMains.push_back(programs.back().main);
+    for (const uint16_t count : {2, 3}) {
+        const int32_t main = AddMain(seen, [this, count](Asm& a) {
+            for (uint16_t k = 0; k < count; ++k) Push(a, Kind::SmallReal);
+        }, count);
+        programs.push_back(Program{"argument2 read of " + std::to_string(count) + " arguments", main, false});
+        if (count == 2)
+            firstMains.push_back(main);
+    }
     const StackBudgetScope budget(kSmallTestStackBudget);
     ExpectBothWaysAlike(programs);
     // The group, not the instructions one by one, is what the quick way runs first in each callee.
-    const int32_t callees[] = {sum, triple, halves, read, leaves, deepScript};
+    const int32_t callees[] = {sum, triple, halves, read, leaves, deepScript, seen};
     for (size_t k = 0; k < std::size(callees); ++k) {
         RunOneWay(firstMains[k], false);
         const uint8_t first = Script_Get(callees[k])->GetCode()->bytecode->instructions[0].form;

@@ -1108,17 +1108,38 @@ template <int32_t kCount>
     return cell && (fresh || !cell->NeedsRelease()) ? cell : nullptr;
 }
 
+// Whether a frame entered by the loop takes the cells it keeps on the stack as its locals at its
+// entry rather than at its first store to one: its code's first instruction is a group that stores
+// to a local, which nothing runs before. Where the frame's locals are looked at before anything is
+// stored to them (the group runs its instructions one by one, and a handler among them looks),
+// cells never stored to are taken back (VM_MakeStackLocalsNow), and the frame is seen as it would
+// be had its first store made them.
+[[gnu::always_inline]] inline bool StartsLocalsAtEntry(const CCode& code)
+{
+    const uint8_t first = code.bytecode->instructions[0].form;
+    return first == VMForm::PairArithmeticStore || first == VMForm::PairArithmeticStoreConstant;
+}
+
 // Enters `code` for a script call of the loop's whose arguments start at sp (VM_EnterFrameDirectly),
-// the cache taking the callee's frame: its arguments, and no locals yet. Answers the callee's stack.
+// the cache taking the callee's frame: its arguments, and its locals where its entry makes them
+// (StartsLocalsAtEntry), else none yet. Answers the callee's stack.
 [[gnu::always_inline]] inline uint8_t* EnterCallee(VMContext* context, LoopCache& cache, const CCode& code, uint8_t* sp,
                                                    int32_t argumentCount, const VMDecodedInstruction* returnInstruction,
                                                    int32_t shift = 0)
 {
     cache.frameArguments.values = reinterpret_cast<ScriptValue*>(sp);
     cache.frameArguments.count = argumentCount;
-    cache.frame = sp - kVMFrameSize;   // the record lies just below the arguments
-    sp = VM_EnterFrameDirectly(context, code, sp, argumentCount, returnInstruction, cache.stackEnd, shift,
-                               VM_StackLocalsFor(code));
+    uint8_t* const record = sp - kVMFrameSize;   // the record lies just below the arguments
+    cache.frame = record;
+    const uint16_t stackLocals = VM_StackLocalsFor(code);
+    if (stackLocals != 0 && StartsLocalsAtEntry(code)) {
+        sp = VM_EnterFrameDirectly(context, code, sp, argumentCount, returnInstruction, cache.stackEnd, shift, stackLocals,
+                                   kVMStackLocals::Live);
+        cache.locals = VM_StartStackLocalsAtEntry(record, stackLocals);
+        cache.localCount = stackLocals;
+        return sp;
+    }
+    sp = VM_EnterFrameDirectly(context, code, sp, argumentCount, returnInstruction, cache.stackEnd, shift, stackLocals);
     // No cells yet: the pointer is never read at a count of 0.
     cache.localCount = 0;
     return sp;

@@ -209,6 +209,24 @@ void MakeLocalsFromStack(VMFrameState& state, uint8_t* record)
     --CoreProcess_Get().stackFrameLocals;
 }
 
+// Whether every cell a frame keeps on the stack as its locals is unset: none was stored to (no
+// store leaves a local unset).
+bool NoCellStoredTo(const VMFrameState& state, uint8_t* record)
+{
+    const ScriptValue* const cells = VM_StackLocals(record, state.stackLocals);
+    for (uint32_t i = 0; i < state.stackLocals; ++i)
+        if (!cells[i].Is(ValueKind::Unset))
+            return false;
+    return true;
+}
+
+// The frame's cells are no longer its locals: they wait for its first store again.
+void TakeBackCells(VMFrameState& state)
+{
+    state.stackLocalsState = 0;
+    --CoreProcess_Get().stackFrameLocals;
+}
+
 }  // namespace
 
 void VM_MakeStackLocalsNow(VMContext* context)
@@ -217,8 +235,14 @@ void VM_MakeStackLocalsNow(VMContext* context)
     VMFrameState* state = context;
     uint8_t* record = context->frame;
     while (CoreProcess_Get().stackFrameLocals > 0 && record) {
-        if (state->locals == nullptr && (state->stackLocalsState & kVMStackLocals::Live))
-            MakeLocalsFromStack(*state, record);
+        if (state->locals == nullptr && (state->stackLocalsState & kVMStackLocals::Live)) {
+            // Cells a frame took at its entry and never stored to are given back: its first store
+            // makes its locals, as it would have without them.
+            if (NoCellStoredTo(*state, record))
+                TakeBackCells(*state);
+            else
+                MakeLocalsFromStack(*state, record);
+        }
         const VMFrame& frame = *std::launder(reinterpret_cast<const VMFrame*>(record));
         if (!frame.caller.codeObject || frame.callerFrameDistance < 0)
             break;

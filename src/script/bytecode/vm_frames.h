@@ -183,9 +183,11 @@ inline void VM_UnsetStackLocals(uint8_t* record, ScriptValue* cells, uint32_t co
 // this: the dispatch loop follows its own next instruction. The callee's arguments are not made the current ones
 // (VM_PublishFrameArguments): the dispatch loop keeps them itself until a handler or built-in runs.
 // shift: the bytes the arguments were moved down to align them (VM_WriteCallRecord).
+// stackLocalsState: kVMStackLocals::Live where the caller of this makes the cells the frame's
+// locals at once (VM_StartStackLocalsAtEntry), else 0.
 inline uint8_t* VM_EnterFrameDirectly(VMContext* context, const CCode& code, uint8_t* sp, int32_t argumentCount,
                                       const VMDecodedInstruction* returnInstruction, const uint8_t* stackEnd,
-                                      int32_t shift = 0, uint16_t stackLocals = 0)
+                                      int32_t shift = 0, uint16_t stackLocals = 0, uint8_t stackLocalsState = 0)
 {
     uint8_t* const record = VM_WriteCallRecord(context, sp, shift, argumentCount, returnInstruction,
                                                static_cast<int32_t>(stackEnd - context->frame));
@@ -195,7 +197,7 @@ inline uint8_t* VM_EnterFrameDirectly(VMContext* context, const CCode& code, uin
     // No locals object yet, no function scope, the code's locals pending, none given.
     VM_StoreStateWord(context, offsetof(VMFrameState, instructions), reinterpret_cast<uintptr_t>(buffer->instructions), 0);
     VM_StoreStateWord(context, offsetof(VMFrameState, pendingFunction), 0,
-                      VM_PendingLocalsHalf(code.localsCount, false, stackLocals));
+                      VM_PendingLocalsHalf(code.localsCount, false, stackLocals, stackLocalsState));
     context->frame = record;
     context->pc = code.bytecodeOffset;
     ++context->depth;
@@ -218,6 +220,17 @@ inline ScriptValue* VM_StartStackLocals(VMContext* context)
     VM_StoreStateWord(context, offsetof(VMFrameState, pendingFunction), 0,
                       VM_PendingLocalsHalf(static_cast<int32_t>(count), false, static_cast<uint16_t>(count),
                                            kVMStackLocals::Live));
+    ++CoreProcess_Get().stackFrameLocals;
+    return cells;
+}
+
+// Makes the `count` cells (not 0) of a frame just entered the direct way, whose record is at
+// `record`, its locals, each unset, its state written Live by the entry (VM_EnterFrameDirectly).
+// Answers the first cell.
+inline ScriptValue* VM_StartStackLocalsAtEntry(uint8_t* record, uint32_t count)
+{
+    ScriptValue* const cells = VM_StackLocals(record, count);
+    VM_UnsetStackLocals(record, cells, count);
     ++CoreProcess_Get().stackFrameLocals;
     return cells;
 }
