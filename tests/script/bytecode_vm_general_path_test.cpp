@@ -459,7 +459,8 @@ TEST_F(VMGeneralPathTest, TextsAndArraysWrittenInPlaceGiveWhatTheHandlersGive)
 // local makes the frame's locals as that store does, whether its group or its instructions one by
 // one run it: the same values, errors and blocks given back either way, over every kind, more and
 // fewer arguments than the script reads, a built-in that reads the frame's locals as a debugger
-// does, an exit in the middle of the call, and recursion to the stack's bound.
+// does, a handler that looks at the frame before anything is stored, an exit in the middle of the
+// call, and recursion to the stack's bound; and again with a debugger connected.
 TEST_F(VMGeneralPathTest, AFirstStoreOfAnArgumentsArithmeticGivesWhatTheHandlersGive)
 {
     // The frame's locals and arguments as the debugger finds them: local0 of the running frame's
@@ -566,6 +567,12 @@ TEST_F(VMGeneralPathTest, AFirstStoreOfAnArgumentsArithmeticGivesWhatTheHandlers
     }
     const StackBudgetScope budget(kSmallTestStackBudget);
     ExpectBothWaysAlike(programs);
+    {
+        SCOPED_TRACE("a debugger connected");
+        host.debuggerConnected = true;
+        ExpectBothWaysAlike(programs);
+        host.debuggerConnected = false;
+    }
     // The group, not the instructions one by one, is what the quick way runs first in each callee.
     const int32_t callees[] = {sum, triple, halves, read, leaves, deepScript, seen};
     for (size_t k = 0; k < std::size(callees); ++k) {

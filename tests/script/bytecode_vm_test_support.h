@@ -30,6 +30,7 @@
 #include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/vm_context.h"
+#include "script/bytecode/vm_debug.h"
 #include "script/bytecode/vm_dispatch.h"
 #include "script/bytecode/vm_error.h"
 #include "script/bytecode/vm_execute.h"
@@ -248,15 +249,23 @@ private:
 };
 
 // The interpreter's host in the tests: the container's strings are the fixture's table; debugger
-// strings (null entries stand for null answers) and the extension call are the test's to set.
+// strings (null entries stand for null answers), the extension call and whether a debugger is
+// connected are the test's to set.
 class TestInterpreterHost final : public NullInterpreterHost {
 public:
     std::vector<std::string>* strings = nullptr;
     std::vector<const char*> debugStrings;
     std::function<void(int32_t, int32_t, ScriptValue*, ScriptValue*)> extension;
     int32_t messagePumps = 0;
+    bool debuggerConnected = false;
 
     void ProcessMessages() override { ++messagePumps; }
+    bool DebuggerConnected() override { return debuggerConnected; }
+    // As the runner's host runs code while a debugger is connected.
+    void ExecuteDebug(VMContext* context, ScriptValue* result, bool createdLocals) override
+    {
+        VM_ExecuteDebug(context, result, createdLocals);
+    }
 
     const char* ConstantString(uint32_t index) override
     {
