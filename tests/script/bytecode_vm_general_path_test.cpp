@@ -573,6 +573,31 @@ TEST_F(VMGeneralPathTest, AFirstStoreOfAnArgumentsArithmeticGivesWhatTheHandlers
         ExpectBothWaysAlike(programs);
         host.debuggerConnected = false;
     }
+    // Not caught, the error of a callee's first statement (a real plus a text) is reported alike
+    // either way, the whole report as the player would see it.
+    const int32_t failing = AddMain(sum, Kind::Real, Kind::Text);
+    MakeScripts();
+    std::vector<std::string> reports[2];
+    for (const bool general : {false, true}) {
+        BeginAnotherPass();
+        CCode code(failing, 0);
+        if (general) {
+            UseHandlersOnly(*code.bytecode);
+            UseHandlersOnly(*Script_Get(sum)->GetCode()->bytecode);
+        }
+        Profiler_SetActive(general);
+        errors.Clear();
+        ScriptValue result = ScriptValue::MakeUndefined();
+        VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+        result.Release();
+        Profiler_SetActive(false);
+        reports[general] = errors.Texts();
+    }
+    errors.Clear();
+    EXPECT_EQ(reports[0], reports[1]);
+    ASSERT_FALSE(reports[0].empty());   // the main code calls twice: the second call's error comes after the end
+    EXPECT_NE(reports[0][0].find("DoAdd :: Execution Error"), std::string::npos) << reports[0][0];
+
     // The group, not the instructions one by one, is what the quick way runs first in each callee.
     const int32_t callees[] = {sum, triple, halves, read, leaves, deepScript, seen};
     for (size_t k = 0; k < std::size(callees); ++k) {
