@@ -1135,7 +1135,7 @@ template <int32_t kCount>
     if (stackLocals != 0 && StartsLocalsAtEntry(code)) {
         sp = VM_EnterFrameDirectly(context, code, sp, argumentCount, returnInstruction, cache.stackEnd, shift, stackLocals,
                                    kVMStackLocals::Live);
-        cache.locals = VM_StartStackLocalsAtEntry(record, stackLocals);
+        cache.locals = VM_TakeStackCells(record, stackLocals);
         cache.localCount = stackLocals;
         return sp;
     }

@@ -184,7 +184,7 @@ inline void VM_UnsetStackLocals(uint8_t* record, ScriptValue* cells, uint32_t co
 // (VM_PublishFrameArguments): the dispatch loop keeps them itself until a handler or built-in runs.
 // shift: the bytes the arguments were moved down to align them (VM_WriteCallRecord).
 // stackLocalsState: kVMStackLocals::Live where the caller of this makes the cells the frame's
-// locals at once (VM_StartStackLocalsAtEntry), else 0.
+// locals at once (VM_TakeStackCells), else 0.
 inline uint8_t* VM_EnterFrameDirectly(VMContext* context, const CCode& code, uint8_t* sp, int32_t argumentCount,
                                       const VMDecodedInstruction* returnInstruction, const uint8_t* stackEnd,
                                       int32_t shift = 0, uint16_t stackLocals = 0, uint8_t stackLocalsState = 0)
@@ -207,31 +207,29 @@ inline uint8_t* VM_EnterFrameDirectly(VMContext* context, const CCode& code, uin
     return record - 16 * static_cast<ptrdiff_t>(stackLocals) - kVMStackGap;
 }
 
+// Makes the `count` cells (not 0) a frame whose record is at `record` keeps on the stack its
+// locals, each unset, counted among the frames that keep theirs there; the frame's state (Live)
+// is the caller's of this to write: at a direct entry (VM_EnterFrameDirectly) or at the first
+// store (VM_StartStackLocals). Answers the first cell.
+inline ScriptValue* VM_TakeStackCells(uint8_t* record, uint32_t count)
+{
+    ScriptValue* const cells = VM_StackLocals(record, count);
+    VM_UnsetStackLocals(record, cells, count);
+    ++CoreProcess_Get().stackFrameLocals;
+    return cells;
+}
+
 // Makes the cells the current frame keeps on the stack its locals, each unset, at its first store
 // to a local: its stackLocals are not 0, and it has no object, none pending in its place and no
 // function scope (pendingLocals counts the cells). Answers the first cell.
 inline ScriptValue* VM_StartStackLocals(VMContext* context)
 {
     const uint32_t count = context->stackLocals;
-    uint8_t* const record = context->frame;
-    ScriptValue* const cells = VM_StackLocals(record, count);
-    VM_UnsetStackLocals(record, cells, count);
+    ScriptValue* const cells = VM_TakeStackCells(context->frame, count);
     // The word whole, as a call copies it.
     VM_StoreStateWord(context, offsetof(VMFrameState, pendingFunction), 0,
                       VM_PendingLocalsHalf(static_cast<int32_t>(count), false, static_cast<uint16_t>(count),
                                            kVMStackLocals::Live));
-    ++CoreProcess_Get().stackFrameLocals;
-    return cells;
-}
-
-// Makes the `count` cells (not 0) of a frame just entered the direct way, whose record is at
-// `record`, its locals, each unset, its state written Live by the entry (VM_EnterFrameDirectly).
-// Answers the first cell.
-inline ScriptValue* VM_StartStackLocalsAtEntry(uint8_t* record, uint32_t count)
-{
-    ScriptValue* const cells = VM_StackLocals(record, count);
-    VM_UnsetStackLocals(record, cells, count);
-    ++CoreProcess_Get().stackFrameLocals;
     return cells;
 }
 
