@@ -1095,6 +1095,16 @@ template <int32_t kCount>
     return false;
 }
 
+// StoreCell past the frame's cells, kept out of the dispatch loop: inlined there (twice), it
+// moved the compiler to call arithmetic of other forms out of line (a grid loop's 5% more
+// instructions).
+[[gnu::noinline]] ScriptValue* StoreCellPastCells(VMContext* context, LoopCache& cache, int32_t slot)
+{
+    bool fresh;
+    ScriptValue* const cell = cache.LocalForStore(context, slot, fresh);
+    return cell && (fresh || !cell->NeedsRelease()) ? cell : nullptr;
+}
+
 // The cell a group's store of a plain value to local `slot` writes over, where it holds nothing
 // to release (LocalForStore: the frame's first store makes its locals); null otherwise.
 [[gnu::always_inline]] inline ScriptValue* StoreCell(VMContext* context, LoopCache& cache, int32_t slot)
@@ -1103,9 +1113,7 @@ template <int32_t kCount>
         ScriptValue* const cell = cache.locals + slot;
         return cell->NeedsRelease() ? nullptr : cell;
     }
-    bool fresh;
-    ScriptValue* const cell = cache.LocalForStore(context, slot, fresh);
-    return cell && (fresh || !cell->NeedsRelease()) ? cell : nullptr;
+    return StoreCellPastCells(context, cache, slot);
 }
 
 // Whether a frame entered by the loop takes the cells it keeps on the stack as its locals at its
@@ -1132,16 +1140,16 @@ template <int32_t kCount>
     uint8_t* const record = sp - kVMFrameSize;   // the record lies just below the arguments
     cache.frame = record;
     const uint16_t stackLocals = VM_StackLocalsFor(code);
-    if (stackLocals != 0 && StartsLocalsAtEntry(code)) {
-        sp = VM_EnterFrameDirectly(context, code, sp, argumentCount, returnInstruction, cache.stackEnd, shift, stackLocals,
-                                   kVMStackLocals::Live);
+    const bool cellsNow = stackLocals != 0 && StartsLocalsAtEntry(code);
+    sp = VM_EnterFrameDirectly(context, code, sp, argumentCount, returnInstruction, cache.stackEnd, shift, stackLocals,
+                               cellsNow ? kVMStackLocals::Live : 0);
+    if (cellsNow) {
         cache.locals = VM_TakeStackCells(record, stackLocals);
         cache.localCount = stackLocals;
-        return sp;
+    } else {
+        // No cells yet: the pointer is never read at a count of 0.
+        cache.localCount = 0;
     }
-    sp = VM_EnterFrameDirectly(context, code, sp, argumentCount, returnInstruction, cache.stackEnd, shift, stackLocals);
-    // No cells yet: the pointer is never read at a count of 0.
-    cache.localCount = 0;
     return sp;
 }
 
