@@ -3,6 +3,7 @@
 // the alphabets the game's languages need.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -42,7 +43,7 @@ const StatedFont kStatedFonts[] = {
 
 struct Embedded {
     std::vector<uint8_t> bytes;
-    uint32_t font = 0, txtr = 0;   // payload offsets
+    uint32_t font = 0, tpag = 0, txtr = 0;   // payload offsets
 };
 
 const Embedded& Container()
@@ -55,11 +56,14 @@ const Embedded& Container()
         std::string error;
         EXPECT_TRUE(container_writer::DecodeContainer(e.bytes.data(), e.bytes.size(), decoded, error)) << error;
         const container_writer::DecodedChunk* font = decoded.Find("FONT");
+        const container_writer::DecodedChunk* tpag = decoded.Find("TPAG");
         const container_writer::DecodedChunk* txtr = decoded.Find("TXTR");
         EXPECT_NE(font, nullptr);
+        EXPECT_NE(tpag, nullptr);
         EXPECT_NE(txtr, nullptr);
-        if (font && txtr) {
+        if (font && tpag && txtr) {
             e.font = font->headerOffset + 8;
+            e.tpag = tpag->headerOffset + 8;
             e.txtr = txtr->headerOffset + 8;
         }
         return e;
@@ -143,6 +147,41 @@ TEST(GameFonts, GlyphsAreFreeTypesRenderingOfTheirFace)
             EXPECT_EQ(font_sheet::GlyphImage(c.bytes, c.txtr, *font, *glyph),
                       font_sheet::Expected(r, glyph->height, r.ascender));
         }
+    }
+}
+
+// Every font's glyph sheet is a texture page of its own, of the sheet's size: a screen that draws
+// one font (a level's title draws a 42-pixel one every frame) loads that font's page alone, never
+// a page it shares with the larger fonts that only the menus draw.
+TEST(GameFonts, EveryFontIsAPageOfItsOwnSize)
+{
+    const Embedded& c = Container();
+    ASSERT_NE(c.font, 0u);
+    std::map<uint16_t, int> entriesOnPage;
+    for (uint32_t n = 0; n < font_sheet::U32(c.bytes, c.tpag); ++n)
+        ++entriesOnPage[font_sheet::U16(c.bytes, font_sheet::U32(c.bytes, c.tpag + 4 + 4 * n) + 20)];
+    // A page's size from its PNG image's header: width and height, big-endian, after the
+    // signature and the header's length and tag.
+    constexpr size_t kPngWidth = 16, kPngHeight = 20;
+    auto bigEndian = [&](size_t at) {
+        return uint32_t(c.bytes.at(at)) << 24 | uint32_t(c.bytes.at(at + 1)) << 16 | uint32_t(c.bytes.at(at + 2)) << 8 |
+               c.bytes.at(at + 3);
+    };
+    const std::vector<font_sheet::Font> fonts = font_sheet::ReadFonts(c.bytes, c.font);
+    ASSERT_EQ(fonts.size(), 29u);
+    for (const font_sheet::Font& font : fonts) {
+        SCOPED_TRACE(font.name);
+        const uint16_t page = font_sheet::U16(c.bytes, font.entry + 20);
+        EXPECT_EQ(entriesOnPage[page], 1) << "entries on the font's page " << page;
+        EXPECT_EQ(font_sheet::U16(c.bytes, font.entry), 0);
+        EXPECT_EQ(font_sheet::U16(c.bytes, font.entry + 2), 0);
+        const size_t png = font_sheet::U32(c.bytes, font_sheet::U32(c.bytes, c.txtr + 4 + 4 * size_t(page)) + 4);
+        const uint16_t sheetWidth = font_sheet::U16(c.bytes, font.entry + 4), sheetHeight = font_sheet::U16(c.bytes, font.entry + 6);
+        EXPECT_EQ(bigEndian(png + kPngWidth), sheetWidth);
+        EXPECT_EQ(bigEndian(png + kPngHeight), sheetHeight);
+        int32_t bottom = 0;   // the sheet is as high as its glyphs reach
+        for (const font_sheet::Glyph& g : font.glyphs) bottom = std::max<int32_t>(bottom, g.y + g.height);
+        EXPECT_EQ(int32_t(sheetHeight), bottom);
     }
 }
 

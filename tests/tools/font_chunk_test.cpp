@@ -1,8 +1,9 @@
-// Fonts from a manifest: rasterised through FreeType onto the texture pages beside the sprites,
-// with a FONT record whose glyphs point at their images; words drawn into sprites in a font; and
-// faults that name the manifest's line.
+// Fonts from a manifest: rasterised through FreeType, each onto a texture page of its own, with a
+// FONT record whose glyphs point at their images; words drawn into sprites in a font; and faults
+// that name the manifest's line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ const std::string kSerif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.tt
 
 struct Built {
     std::vector<uint8_t> bytes;
-    uint32_t sprt = 0, font = 0, txtr = 0;
+    uint32_t sprt = 0, font = 0, tpag = 0, txtr = 0;
 };
 
 Built Build(const std::string& manifest)
@@ -37,6 +38,7 @@ Built Build(const std::string& manifest)
     }
     built.sprt = w.FindPlacement("SPRT")->payloadOffset;
     built.font = w.FindPlacement("FONT")->payloadOffset;
+    built.tpag = w.FindPlacement("TPAG")->payloadOffset;
     built.txtr = w.FindPlacement("TXTR")->payloadOffset;
     return built;
 }
@@ -163,6 +165,48 @@ TEST(FontChunk, TextDrawingsFitInsideTheSpritesBox)
                 << x << "," << y;
     // The mask is made from the drawn words: the box of the solid pixels.
     EXPECT_EQ(int32_t(U32(b.bytes, roomy + 12)), x0);
+}
+
+// Each font's sheet is a page of its own, exactly the sheet's size, holding nothing else: drawing
+// one font loads its glyphs only, not a page it shares with sprites or with other fonts.
+TEST(FontChunk, EachFontsSheetIsAPageOfItsOwnSize)
+{
+    const Built b = Build("font large\n  face F\n  file \"" + kSerif + "\"\n  size 60\n  range 32 126\n" +
+                          "font small\n  face F\n  file \"" + kSans + "\"\n  size 12\n  range 32 126\n" +
+                          "sprite_asset word\n  size 80 30\n  text small \"Word\"\n");
+    const std::vector<font_sheet::Font> fonts = font_sheet::ReadFonts(b.bytes, b.font);
+    ASSERT_EQ(fonts.size(), 2u);
+    std::vector<uint16_t> entryPages;   // the page of every texture-page entry
+    for (uint32_t n = 0; n < U32(b.bytes, b.tpag); ++n)
+        entryPages.push_back(U16(b.bytes, U32(b.bytes, b.tpag + 4 + 4 * n) + 20));
+    ASSERT_EQ(entryPages.size(), 3u);
+    std::vector<uint16_t> fontPages;
+    for (const font_sheet::Font& font : fonts) {
+        SCOPED_TRACE(font.name);
+        const uint16_t pageIndex = U16(b.bytes, font.entry + 20);
+        fontPages.push_back(pageIndex);
+        EXPECT_EQ(std::count(entryPages.begin(), entryPages.end(), pageIndex), 1) << "entries on the font's page";
+        const font_sheet::Page page = font_sheet::ReadPage(b.bytes, b.txtr, pageIndex);
+        EXPECT_EQ(U16(b.bytes, font.entry), 0);
+        EXPECT_EQ(U16(b.bytes, font.entry + 2), 0);
+        EXPECT_EQ(page.width, U16(b.bytes, font.entry + 4));
+        EXPECT_EQ(page.height, U16(b.bytes, font.entry + 6));
+        int32_t right = 0, bottom = 0;   // the sheet reaches as far as its glyphs need
+        for (const font_sheet::Glyph& g : font.glyphs) {
+            right = std::max<int32_t>(right, g.x + g.width);
+            bottom = std::max<int32_t>(bottom, g.y + g.height);
+        }
+        EXPECT_EQ(int64_t(page.height), bottom);
+        EXPECT_GE(int64_t(page.width), right);
+    }
+    EXPECT_NE(fontPages[0], fontPages[1]);
+    // The glyphs read off their own pages are still FreeType's renderings.
+    const font_sheet::Glyph* g = fonts[1].Find('g');
+    ASSERT_NE(g, nullptr);
+    const font_sheet::Rendered r = font_sheet::Render(kSans, 12, 'g', false);
+    ASSERT_TRUE(r.ok);
+    const font_sheet::Rendered top = font_sheet::Render(kSans, 12, ' ', false);
+    EXPECT_EQ(font_sheet::GlyphImage(b.bytes, b.txtr, fonts[1], *g), font_sheet::Expected(r, g->height, top.ascender));
 }
 
 TEST(FontChunk, FaultsNameTheirLine)

@@ -395,7 +395,7 @@ struct BackgroundRecord {
 };
 
 // FONT: a font rasterised at build time (font_rasteriser.h). Its glyph images lie on one sheet
-// that goes on the texture pages beside the sprites' frames; glyph positions are relative to it.
+// that is a texture page of its own; glyph positions are relative to it.
 struct FontGlyphRecord {
     uint16_t character = 0;
     int16_t x = 0;

@@ -281,9 +281,9 @@ bool EncodeSprites(ChunkPayload& sprt, ChunkPayload* font, ChunkPayload* bgnd, C
     // Place every distinct frame image; frameEntry[s][k] is the image index of frame k of sprite s.
     PagePacker packer;
     std::vector<FrameImage> images;
-    // An image placed whole: source and target are the whole frame.
-    auto placeWhole = [&](const std::vector<uint32_t>* pixels, uint32_t w, uint32_t h) {
-        images.push_back({pixels, w, h, packer.Place(w, h), 0, 0, w, h, 0, 0, w, h, w, h});
+    // An image kept whole at `at`: source and target are the whole frame.
+    auto addWhole = [&](const std::vector<uint32_t>* pixels, uint32_t w, uint32_t h, Placement at) {
+        images.push_back({pixels, w, h, at, 0, 0, w, h, 0, 0, w, h, w, h});
     };
     std::deque<std::vector<uint32_t>> keptPictures;   // the pictures of frames on pages of their own
     std::vector<std::vector<size_t>> frameEntry(sprites.size());
@@ -307,24 +307,28 @@ bool EncodeSprites(ChunkPayload& sprt, ChunkPayload* font, ChunkPayload* bgnd, C
                                   kept.sourceX, kept.sourceY, kept.sourceWidth, kept.sourceHeight, kept.targetX,
                                   kept.targetY, kept.targetWidth, kept.targetHeight, w, h});
             } else {
-                placeWhole(&s.frames[k], w, h);
+                addWhole(&s.frames[k], w, h, packer.Place(w, h));
             }
             distinctFrames[i].push_back(&s.frames[k]);
             frameEntry[i].push_back(images.size() - 1);
         }
     }
-    // Each font's sheet is one more image; fontEntry[f] is its image index.
+    // Each font's sheet is one more image, on a page of its own and of its size: drawing a font
+    // then loads only its own glyphs, never a page shared with fonts it does not draw.
+    // fontEntry[f] is its image index.
     std::vector<size_t> fontEntry(fonts.size());
     for (size_t f = 0; f < fonts.size(); ++f) {
         if (fonts[f].emptySlot) continue;
-        placeWhole(&fonts[f].sheet, uint32_t(fonts[f].sheetWidth), uint32_t(fonts[f].sheetHeight));
+        const uint32_t w = uint32_t(fonts[f].sheetWidth), h = uint32_t(fonts[f].sheetHeight);
+        addWhole(&fonts[f].sheet, w, h, packer.PlaceAlone(w, h));
         fontEntry[f] = images.size() - 1;
     }
     // Each background's image is one more; backgroundEntry[b] is its image index.
     std::vector<size_t> backgroundEntry(backgrounds.size());
     for (size_t b = 0; b < backgrounds.size(); ++b) {
         if (backgrounds[b].emptySlot) continue;
-        placeWhole(&backgrounds[b].pixels, uint32_t(backgrounds[b].width), uint32_t(backgrounds[b].height));
+        const uint32_t w = uint32_t(backgrounds[b].width), h = uint32_t(backgrounds[b].height);
+        addWhole(&backgrounds[b].pixels, w, h, packer.Place(w, h));
         backgroundEntry[b] = images.size() - 1;
     }
     std::vector<Label> entryLabels;
