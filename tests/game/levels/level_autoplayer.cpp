@@ -3,8 +3,10 @@
 #include "autoplayer_kit.h"
 #include "electric_fences.h"
 #include "ghost_keys.h"
+#include "held_keys.h"
 #include "midpoint_circle.h"
 #include "person_route.h"
+#include "rail_sight.h"
 #include "polygon_goons.h"
 #include "seeker_lead.h"
 #include "spitter_push.h"
@@ -245,8 +247,15 @@ std::vector<Point> WallTargets(GameChild& game, bool drawnOnly = false, bool dra
             if (record.painted || !record.spawned || !Counted(record) || StandsForASpitter(record)) continue;
             if (drawnWallsLeft && DrawnAsAWall(record)) continue;
             if (drawnOnly && !DrawnUnpainted(layer, record, int(i))) continue;
-            const std::optional<double> open = ElementOf(layer, slot::group_active, int(record.group));
-            if (!open || *open < 0.5) continue;
+            // A group closes once its walls are painted and the enemies standing for its other records
+            // are gone. Those records stay unpainted and draw nothing: a person, who sees no group,
+            // goes for the walls drawn unpainted, of which a closed group has none.
+            if (g_style.onScreenOnly) {
+                if (!DrawnAsAWall(record)) continue;
+            } else {
+                const std::optional<double> open = ElementOf(layer, slot::group_active, int(record.group));
+                if (!open || *open < 0.5) continue;
+            }
             // A person goes for the middle of the triangle drawn; the glide for its cell.
             targets.push_back(g_style.personsPace && IsTriangle(record) ? TriangleSolid(record).centre : Centre(record));
         }
@@ -276,6 +285,9 @@ std::vector<person_route::Solid> SolidsNow(GameChild& game)
     if (CInstance* layer = RunningLayer(game))
         for (const Record& record : RecordsOf(layer)) {
             if (!record.spawned || !Counted(record)) continue;
+            // A person meets only what is drawn as a wall; the records standing for enemies and
+            // paths draw nothing (nor does the game stop a body there).
+            if (g_style.onScreenOnly && !DrawnAsAWall(record)) continue;
             if (IsTriangle(record))
                 solids.push_back(TriangleSolid(record));
             else if (StandsForAWall(record))
@@ -585,6 +597,10 @@ std::vector<Ring> RingsNow(GameChild& game, bool hardBody)
 // The places the head goes to, by kind.
 enum Target { PowerUps, Rails, PaintPaths, Walls, TurtleQuarters, Pawns, kTargetKinds };
 
+// A person knows a rail's head waits to be pushed back by having seen it stop (rail_sight.h).
+rail_sight::RailsSeen g_railsSeen;
+std::vector<Point> RailTargets(GameChild& game) { return g_style.onScreenOnly ? g_railsSeen.Waiting() : RailHeads(game); }
+
 std::vector<Point> PowerUpPlaces(GameChild& game)
 {
     std::vector<Point> places;
@@ -674,7 +690,7 @@ Sight SightNow(GameChild& game)
                 {RingsNow(game, false), RingsNow(game, true)},
                 HazardsNow(game),
                 PreyPlacesNow(game),
-                {PowerUpPlaces(game), RailHeads(game), PaintPathTargets(game), WallTargets(game, g_style.onScreenOnly), TurtleTargets(game),
+                {PowerUpPlaces(game), RailTargets(game), PaintPathTargets(game), WallTargets(game, g_style.onScreenOnly), TurtleTargets(game),
                  PawnTargets(game)},
                 AimsNow(game),
                 electric_fences::ArmedNow(game, g_style.onScreenOnly),
@@ -872,8 +888,47 @@ bool SafeFor(GameChild& game, CInstance* body, Point at)
 // game's step of a held key).
 double GlideStep(CInstance* body)
 {
-    if (!g_style.personsPace) return kGlideStep;
-    return Self_Real(body, slot::moveSpeed) * Builtin_Real(body, var::room_speed) * Global_Real(global_slot::dt_steady);
+    return g_style.personsPace ? held_keys::Step(body) : kGlideStep;
+}
+
+// A person steers the head with W, A, S and D: the keys held in the frame to come, and whether the
+// head was steered for it (a head not steered has every key up).
+held_keys::HeldKeys g_headKeys(held_keys::kWasd);
+bool g_headSteered = false;
+
+// The head steered by its keys towards the point, one frame's step as the game moves a held key;
+// true when it is there. A way whose step would end in danger is not held: of the eight ways (and
+// none), the one whose step, or two steps where no step is safe, lands safe nearest the point.
+bool SteerHead(GameChild& game, CInstance* head, Point to, const std::vector<Ring>& rings)
+{
+    using held_keys::Way;
+    const double glide = GlideStep(head);
+    const double distance = std::hypot(to.x - head->x, to.y - head->y);
+    const std::vector<Danger> dangers = Dangers(game, false);
+    const std::vector<Hazard> hazards = HazardsPresent(game);
+    const auto safe = [&](Point at) { return !Endangered(game, dangers, hazards, rings, at, false); };
+    g_headSteered = true;
+    const Way straight = held_keys::Towards(head, to, glide);
+    if (safe(held_keys::Landing(head, straight, glide))) {
+        g_headKeys.Hold(game, straight);
+        return distance <= glide;
+    }
+    Way best;
+    double bestLeft = safe({head->x, head->y}) ? distance : 1e12;
+    for (double steps : {1.0, 2.0}) {
+        for (int x = -1; x <= 1; ++x)
+            for (int y = -1; y <= 1; ++y) {
+                const Point landing = held_keys::Landing(head, {x, y}, glide * steps);
+                const double left = std::hypot(to.x - landing.x, to.y - landing.y);
+                if ((x != 0 || y != 0) && left < bestLeft && safe(landing)) {
+                    best = {x, y};
+                    bestLeft = left;
+                }
+            }
+        if (bestLeft < 1e12) break;
+    }
+    g_headKeys.Hold(game, best);
+    return false;
 }
 
 // Moves the head at most one glide step towards the point; true when it is there. Rooms larger
@@ -887,6 +942,7 @@ bool Glide(GameChild& game, CInstance* head, Point to)
     // A body carried out of the ring it must keep inside goes back towards the ring's middle first.
     for (const Ring& ring : rings)
         if (ring.keep == Keep::Inside && OnTheWrongSide({ring}, {head->x, head->y})) to = ring.at;
+    if (g_style.personsPace && head->objectIndex == obj::obj_player) return SteerHead(game, head, to, rings);
     const double dx = to.x - head->x, dy = to.y - head->y;
     const double distance = std::sqrt(dx * dx + dy * dy);
     const double glide = GlideStep(head);
@@ -965,6 +1021,7 @@ public:
         if (g_style.onScreenOnly) {
             g_wallArrivals.Frame(m_game);
             m_spitters.Look(m_game);
+            g_railsSeen.Frame(m_game);
         }
         if (m_reactionFrames > 0) {
             // The sights of the last two reaction times: what was seen a reaction time ago, and how
@@ -979,7 +1036,10 @@ public:
             g_seen = &m_expected;
         }
         if (CInstance* any = m_game.Find(obj::obj_globalvars)) g_screenNow = ScreenNow(any);
+        g_headSteered = false;
         Decide();
+        // A head not steered for this frame has its keys let go.
+        if (!g_headSteered) g_headKeys.Release(m_game);
         g_seen = nullptr;
     }
 
@@ -1006,7 +1066,7 @@ private:
             }
             const bool secondOnHead = SecondBodyHeld();
             // A rail that has reached its far end is pushed back by the second body on its head.
-            const std::vector<Point> rails = Seen(Target::Rails, RailHeads(m_game));
+            const std::vector<Point> rails = Seen(Target::Rails, RailTargets(m_game));
             if (targets.empty() && secondOnHead) targets = rails;
             if (targets.empty() && secondOnHead) targets = PreyPlaces(m_game);
             if (targets.empty()) targets = Seen(Target::PaintPaths, PaintPathTargets(m_game));
@@ -1042,7 +1102,7 @@ private:
                 }
                 ChooseGoal(head, targets);
                 // A person goes round the walls on the way; the glide steps over them.
-                const Point place = g_style.personsPace ? person_route::NextPlace(head, *m_goal, SolidsNow(m_game)) : *m_goal;
+                const Point place = g_style.personsPace ? person_route::NextPlace(head, *m_goal, SolidsNow(m_game), GlideStep(head) / 2) : *m_goal;
                 const bool there = Glide(m_game, head, place);
                 if (there && place.x == m_goal->x && place.y == m_goal->y)
                     ++m_held;
@@ -1331,6 +1391,7 @@ LevelRun PlayLevel(GameChild& game, int frameBound, double reactionSeconds, bool
     g_style = {asAPerson, asAPerson};
     g_wallsSeen.clear();
     g_wallArrivals = {};
+    g_railsSeen.Forget();
     g_ghostSeenHeld = false;
     CInstance* any = game.Find(obj::obj_globalvars);
     Player player(game, false, any ? int(std::lround(reactionSeconds * Builtin_Real(any, var::room_speed))) : 0);
@@ -1343,6 +1404,7 @@ LevelRun PlayLevel(GameChild& game, int frameBound, double reactionSeconds, bool
             ++run.deaths;
             run.lastDeath = "the head at " + NearestTo(game, head);
             if (hardBody) run.lastDeath += ", the hard body at " + NearestTo(game, *hardBody);
+            g_headKeys.Release(game);
             TapKey(game, kVkEnter);
             run.frames += 2;
             continue;
@@ -1355,6 +1417,7 @@ LevelRun PlayLevel(GameChild& game, int frameBound, double reactionSeconds, bool
     }
     g_style = {};
     ghost_keys::Release(game);
+    g_headKeys.Release(game);
     run.unfair = watch.Unfair();
     run.firstThreatLayer = watch.FirstThreatLayer();
     run.completed = Won(game) && game.CurrentRoom() == room;

@@ -66,7 +66,7 @@ Grid GridOf(CInstance* any, const std::vector<Solid>& solids)
 
 }  // namespace
 
-Point NextPlace(CInstance* body, Point to, const std::vector<Solid>& solids)
+Point NextPlace(CInstance* body, Point to, const std::vector<Solid>& solids, double nearEnough)
 {
     const Grid grid = GridOf(body, solids);
     const int startC = int(std::floor(body->x / kCell)), startR = int(std::floor(body->y / kCell));
@@ -107,8 +107,9 @@ Point NextPlace(CInstance* body, Point to, const std::vector<Solid>& solids)
     const Point own = CentreOf(grid, startC, startR), ahead = CentreOf(grid, next % grid.columns, next / grid.columns);
     // Off its cell's centre across the way ahead, the body first comes onto it (a corner cut
     // would meet the wall beside the way).
-    const bool acrossX = ahead.x == own.x && std::fabs(body->x - own.x) > kOnCentre;
-    const bool acrossY = ahead.y == own.y && std::fabs(body->y - own.y) > kOnCentre;
+    const double onCentre = std::max(kOnCentre, nearEnough);
+    const bool acrossX = ahead.x == own.x && std::fabs(body->x - own.x) > onCentre;
+    const bool acrossY = ahead.y == own.y && std::fabs(body->y - own.y) > onCentre;
     return acrossX || acrossY ? own : ahead;
 }
 

@@ -19,7 +19,10 @@ struct Solid {
 };
 
 // Where the body should head for now on its way to `to` round the solids: the next cell's centre,
-// or `to` itself once the body stands beside it (or when no way is found).
-autoplayer_kit::Point NextPlace(CInstance* body, autoplayer_kit::Point to, const std::vector<Solid>& solids);
+// or `to` itself once the body stands beside it (or when no way is found). `nearEnough`: how near
+// a place the body can be brought (a body moved by whole steps of a held key stops within half
+// a step of it).
+autoplayer_kit::Point NextPlace(CInstance* body, autoplayer_kit::Point to, const std::vector<Solid>& solids,
+                                double nearEnough = 0);
 
 }  // namespace person_route

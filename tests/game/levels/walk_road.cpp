@@ -16,6 +16,7 @@
 #include "game/foundation/instance_slots.h"
 #include "game/level_flow/level_road_kit.h"
 #include "game/levels/level_autoplayer.h"
+#include "game/levels/prompt_keys.h"
 #include "game/levels/shipped_levels.h"
 #include "game/menus/menu_test_kit.h"
 #include "io/save_area.h"
@@ -43,6 +44,8 @@ constexpr int kPersonsFramesFactor = 4;
 // Enter pressed now and then.
 constexpr int kFramesPerScene = 60 * 60;
 constexpr int kRoomsOnTheRoad = 160;
+// A won level's screen asks to go on within this many frames.
+constexpr int kFramesToAsk = 10 * 60;
 // Visits of one room on one walk (chapter 3's select screen is seen between its levels).
 constexpr int kMostVisits = 12;
 // Rooms whose win does not move on with Enter: they lead on by themselves.
@@ -215,7 +218,11 @@ bool Road::PlayLevelRoom(int32_t here)
         return ledOn || Fail(name + ": its ending leads on from the room");
     }
     const bool chapterThree = int(Global_Real(global::current_chapter)) == 3;
-    level_play::TapKey(m_game, kVkEnter);
+    // A person goes on when the screen asks; the automatic player at once.
+    if (asAPerson)
+        m_game.Check(prompt_keys::ContinueWhenAsked(m_game, reactionSeconds, kFramesToAsk), name + ": the won level asks to go on");
+    else
+        level_play::TapKey(m_game, kVkEnter);
     // room_longg's win closes with a scene of its own in the room.
     if (!level_play::WaitToLeave(m_game, here, 120) && !level_play::PlayOn(m_game, kFramesPerScene))
         return Fail(name + ": Enter after the win leads on from the room");
