@@ -611,6 +611,7 @@ std::vector<Point> PowerUpPlaces(GameChild& game)
 // An aiming turret's warning line, drawn from the turret to the body its shot will be fired at.
 struct Aim {
     Point from, to;
+    int32_t body;  // the object of the body the line ends on
 };
 std::vector<Aim> AimsNow(GameChild& game)
 {
@@ -618,7 +619,7 @@ std::vector<Aim> AimsNow(GameChild& game)
     for (CInstance* turret : InstancesOf(game, obj::obj_aim_multi)) {
         if (Self_Real(turret, slot::attack) < 0.5 || Self_Real(turret, slot::warning) < 0.5) continue;
         if (CInstance* target = game.Find(int32_t(Self_Real(turret, slot::player))))
-            aims.push_back({{turret->x, turret->y}, {target->x, target->y}});
+            aims.push_back({{turret->x, turret->y}, {target->x, target->y}, target->objectIndex});
     }
     return aims;
 }
@@ -1090,9 +1091,15 @@ private:
                 }
                 targets = {*m_lookingAt};
             }
+            // A person steering the head across a turret's warning line seen ending on it goes on
+            // across before anything else.
+            const Point awayFromAims = g_style.personsPace ? AwayFromAims(head, m_headDodgeFrames, m_headDodgeWay) : Point{head->x, head->y};
+            const bool dodging = awayFromAims.x != head->x || awayFromAims.y != head->y;
             if (askedPlace) {
                 m_goal.reset();
                 Glide(m_game, head, *askedPlace);
+            } else if (dodging) {
+                Glide(m_game, head, awayFromAims);
             } else if (!targets.empty()) {
                 if (m_held >= kFramesPerTarget || m_travel >= TravelBound()) {
                     m_held = 0;
@@ -1145,7 +1152,7 @@ private:
             } else if (second && second->objectIndex == obj::obj_gelShape_2 && rails.empty()) {
                 // The hard body paints nothing: it stays where it is unless harm comes near, or a
                 // person sees a turret's warning line point at it.
-                Glide(m_game, second, AwayFromAims(second));
+                Glide(m_game, second, AwayFromAims(second, m_dodgeFrames, m_dodgeWay));
             }
             if (steersGhost) ghost_keys::Steer(m_game, ghost, ghostTo);
         } else if (g_style.personsPace) {
@@ -1155,26 +1162,29 @@ private:
 
     // A person who sees a turret's warning line end on a body keeps that body going across the line
     // until well after the shot, which flies to where the body was as it fired, has gone by. The
-    // body goes the way across the line that has more of the room, and keeps it.
-    Point AwayFromAims(CInstance* body)
+    // body goes the way across the line that has more of the room, and keeps it (`frames` and
+    // `way`: the body's dodge so far). The head, which moves on in a reaction time, knows a line
+    // seen ending on it; the hard body one that ends where it stands.
+    Point AwayFromAims(CInstance* body, int& frames, Point& way)
     {
         const Point at = {body->x, body->y};
+        const bool head = body->objectIndex == obj::obj_player;
         if (g_seen && g_style.onScreenOnly)
             for (const Aim& aim : g_seen->aims) {
-                if (std::hypot(aim.to.x - at.x, aim.to.y - at.y) > kAimedAt) continue;
+                if (head ? aim.body != obj::obj_player : std::hypot(aim.to.x - at.x, aim.to.y - at.y) > kAimedAt) continue;
                 const double dx = aim.to.x - aim.from.x, dy = aim.to.y - aim.from.y, length = std::hypot(dx, dy);
                 if (length <= 0) continue;
-                if (m_dodgeFrames <= 0) {
+                if (frames <= 0) {
                     const Point across = {-dy / length, dx / length};
                     const Point middle = {Builtin_Real(body, var::room_width) / 2, Builtin_Real(body, var::room_height) / 2};
                     const double side = across.x * (middle.x - at.x) + across.y * (middle.y - at.y) >= 0 ? 1.0 : -1.0;
-                    m_dodgeWay = {across.x * side, across.y * side};
+                    way = {across.x * side, across.y * side};
                 }
-                m_dodgeFrames = std::max(m_reactionFrames, 1);
+                frames = std::max(m_reactionFrames, 1);
             }
-        if (m_dodgeFrames <= 0) return at;
-        --m_dodgeFrames;
-        return {at.x + m_dodgeWay.x * kDodgeReach, at.y + m_dodgeWay.y * kDodgeReach};
+        if (frames <= 0) return at;
+        --frames;
+        return {at.x + way.x * kDodgeReach, at.y + way.y * kDodgeReach};
     }
 
     // The hard game's enemies that ask a way of its own of the hard body: it leads a seeker, keeps
@@ -1279,6 +1289,8 @@ private:
     spitter_push::SpitterSight m_spitters{std::max(m_reactionFrames, 1)};
     int m_dodgeFrames = 0;  // frames the body keeps going across a warning line seen
     Point m_dodgeWay{0, 0};
+    int m_headDodgeFrames = 0;  // the same for the head
+    Point m_headDodgeWay{0, 0};
     int m_idle = 0;  // frames in a row with nothing seen to do
     std::optional<Point> m_lookingAt;  // the corner a person looks round towards
     int m_lookFrames = 0;
@@ -1345,6 +1357,13 @@ std::string NearestTo(GameChild& game, Point at)
     for (size_t k = 0; k < shown; ++k)
         report += " " + game_test::ValueText(Call(any, "object_get_name", near[k].second->objectIndex).value) + " " +
                   std::to_string(int(near[k].first));
+    // The pool's shots are no instances of their own.
+    std::optional<double> nearestShot;
+    for (const Shot& shot : ShotsWithTypes(game)) {
+        const double distance = std::hypot(shot.at.x - at.x, shot.at.y - at.y);
+        if (!nearestShot || distance < *nearestShot) nearestShot = distance;
+    }
+    if (nearestShot) report += ", the nearest shot " + std::to_string(int(*nearestShot));
     return report;
 }
 

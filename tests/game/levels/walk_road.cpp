@@ -190,7 +190,7 @@ bool Road::PlayLevelRoom(int32_t here)
     framesInLevels += run.frames;
     deaths += run.deaths;
     road += " (" + std::to_string(run.frames) + " frames, " + std::to_string(int(SecondsSince(started) * 10) / 10.0).substr(0, 4) + " s" +
-            (run.deaths ? ", " + std::to_string(run.deaths) + " deaths" : "") + ")";
+            (run.deaths ? ", " + std::to_string(run.deaths) + " deaths, the last with " + run.lastDeath : "") + ")";
     // A long walk shows where it is as it goes.
     std::fprintf(stderr, "the road: %s %s in %d frames\n", name.c_str(), run.completed ? "won" : "not won", run.frames);
     if (!run.completed)
