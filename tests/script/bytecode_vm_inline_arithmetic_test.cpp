@@ -147,6 +147,25 @@ public:
         case Right::Variable: a.PushLocal(kRight); break;
         }
     }
+    // The code run in a frame of five locals, with the loop's forms or with every instruction through
+    // its handler: its value, its reports, and whether the loop chose the form.
+    GroupedRun RunInFiveLocals(const Asm& a, uint8_t form, bool oneByOne)
+    {
+        BeginAnotherPass();   // a pass for each run: an error ends the game
+        errors.Clear();
+        constexpr int32_t kLocals = 5;
+        CCode code(Add(a, kLocals), 0);
+        if (oneByOne)
+            UseHandlersOnly(*code.bytecode);
+        ScriptValue result = ScriptValue::MakeUndefined();
+        VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+        GroupedRun outcome;
+        outcome.value = DescribeResult(result);
+        result.Release();
+        outcome.errors = errors.Texts();
+        outcome.grouped = UsesForm(*code.bytecode, form);
+        return outcome;
+    }
 };
 
 TEST_F(VMInlineArithmeticTest, EveryOperatorAndShapeGivesTheGeneralValueOrItsReport)
@@ -1061,23 +1080,10 @@ TEST_F(VMInlineArithmeticTest, TwoLocalsArithmeticAndALocalAgainstAConstantAreWh
         a.PushLocal(kOut).Ret();
     };
     const auto run = [&](const Asm& a, const Case& c, bool oneByOne) {
-        BeginAnotherPass();   // a pass for each run: an error ends the game
-        errors.Clear();
-        constexpr int32_t kLocals = 5;
-        CCode code(Add(a, kLocals), 0);
-        if (oneByOne)
-            UseHandlersOnly(*code.bytecode);
-        ScriptValue result = ScriptValue::MakeUndefined();
-        VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
-        GroupedRun outcome;
-        outcome.value = DescribeResult(result);
-        result.Release();
-        outcome.errors = errors.Texts();
         const uint8_t form = c.shape == Shape::Arithmetic ? VMForm::LocalsArithmetic
                              : c.shape == Shape::Compare  ? VMForm::LocalCompareBranchConstant
                                                           : VMForm::BranchToLocalCompare;
-        outcome.grouped = UsesForm(*code.bytecode, form);
-        return outcome;
+        return RunInFiveLocals(a, form, oneByOne);
     };
     ExpectEveryCaseAsOneByOne(cases, build, run);
 }
@@ -1151,22 +1157,7 @@ TEST_F(VMInlineArithmeticTest, ALocalSteppedByAConstantIsWhatTheInstructionsOneB
         a.Branch(VMOp::BranchTrue, top);
         a.PushLocal(c.storedTo).Ret();
     };
-    const auto run = [&](const Asm& a, const Case& c, bool oneByOne) {
-        BeginAnotherPass();   // a pass for each run: an error ends the game
-        errors.Clear();
-        constexpr int32_t kLocals = 5;
-        CCode code(Add(a, kLocals), 0);
-        if (oneByOne)
-            UseHandlersOnly(*code.bytecode);
-        ScriptValue result = ScriptValue::MakeUndefined();
-        VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
-        GroupedRun outcome;
-        outcome.value = DescribeResult(result);
-        result.Release();
-        outcome.errors = errors.Texts();
-        outcome.grouped = UsesForm(*code.bytecode, c.form);
-        return outcome;
-    };
+    const auto run = [&](const Asm& a, const Case& c, bool oneByOne) { return RunInFiveLocals(a, c.form, oneByOne); };
     ExpectEveryCaseAsOneByOne(cases, build, run);
 }
 
