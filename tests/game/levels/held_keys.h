@@ -7,6 +7,7 @@
 
 #include "autoplayer_kit.h"
 #include "game/game_child.h"
+#include "game/player_bodies/input_codes.h"
 
 class CInstance;
 
@@ -16,8 +17,8 @@ namespace held_keys {
 struct KeySet {
     int32_t left, up, right, down;
 };
-constexpr KeySet kArrows = {37, 38, 39, 40};
-constexpr KeySet kWasd = {'A', 'W', 'D', 'S'};
+constexpr KeySet kArrows = {player_bodies::vk_left, player_bodies::vk_up, player_bodies::vk_right, player_bodies::vk_down};
+constexpr KeySet kWasd = {player_bodies::key_a, player_bodies::key_w, player_bodies::key_d, player_bodies::key_s};
 
 // Which way a body is steered along each axis: -1, 0 or 1 (left/up negative).
 struct Way {

@@ -8,6 +8,7 @@
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
+#include "game/menus/menu_input.h"
 
 namespace prompt_keys {
 
@@ -17,7 +18,7 @@ namespace obj = game_object;
 namespace slot = instance_slot;
 namespace var = game_variable;
 
-constexpr int32_t kVkEnter = 13;
+constexpr int32_t kVkEnter = menu_input::vk_enter;
 // The continue line is seen once it is drawn at this alpha.
 constexpr double kLineSeen = 0.25;
 // A key pressed and let go again: a tenth of a second down.
