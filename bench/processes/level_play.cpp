@@ -1,13 +1,14 @@
 // The game playing a room, for bench/level_memory and for timing the game's screens: the game runs
 // in this process (a save area of its own, sound as the environment lets OpenAL open it), in a
 // window on the display at a size, or offscreen; it enters room_intro, makes the title's display
-// reset (the window's samples as the game's settings ask), enters the room named, hard mode on or
-// off, and runs its frames at the game's own pace (paced: the frame clock waits) or as fast as they
-// come (unpaced). At each second asked for (counted from entering the room) it prints its peak
-// (VmHWM) and resident (VmRSS) memory in MiB, the frames since the last mark (their number, per
-// second, the median frame's milliseconds and its present's, how many ended with the window's
-// samples holding tiles),
-// and the room with its instance count. A level room plays the level file the build wrote beside
+// reset (the window's samples as the game's settings ask), waits for the title's start-up notes to
+// end, enters the room named, hard mode on or off, and runs its frames at the game's own pace
+// (paced: the frame clock waits) or as fast as they come (unpaced). At each second asked for of the
+// room's own time (its frames at its speed, counted from entering it) it prints its peak (VmHWM) and
+// resident (VmRSS) memory in MiB, the frames since the last mark (their number, per second on the
+// clock, the median frame's milliseconds and its present's, how many ended with the window's
+// samples holding tiles), the room with its instance count, a digest of the play and the seconds
+// on the clock since the room was entered. A level room plays the level file the build wrote beside
 // the game (<room>.ini in the folder above this program's), copied into the save area, where the
 // game reads a level before the one beside the program.
 //   [GS_PLAY_CREATE=OBJECT] [GS_PLAY_SAMPLES=N] level_play ROOM WIDTH HEIGHT window|offscreen normal|hard paced|unpaced SECONDS...
@@ -25,19 +26,25 @@
 // memory is (bench/support/memory_breakdown.h), as it does after each mark. With any GS_PLAY_ROAD
 // (direct: straight from room_intro) the peaks printed at the marks are the room's own: the peak
 // starts again as the room is entered. GS_PLAY_SEED=N sets the game's random seed to N as the room
-// is chosen (before the select's Enter, or before direct entry) and again once it is entered, so
-// that every road plays the same level. Each mark's line gives the median frame in wall time and
-// in the process's CPU time (every thread's, the rasteriser's too).
+// starts (before its instances are made) and again once it has started, so that every road plays
+// the same level frame for frame. Each mark's line gives the median frame in wall time and in the
+// process's CPU time (every thread's, the rasteriser's too). GS_PLAY_TOGETHER=FOLDER:N holds the
+// room's first frame until N runs given that folder have reached theirs (runs side by side).
 // The exit status is 1 when the game did not start or the room was not entered.
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "core/builtin_registry.h"
 #include "core/game_state.h"
@@ -65,6 +72,7 @@
 #include "../support/game_screens.h"
 #include "../support/memory_breakdown.h"
 #include "../support/own_save_area.h"
+#include "../support/room_start_seed.h"
 
 namespace {
 
@@ -100,7 +108,8 @@ int Fail(const char* what)
 
 constexpr int32_t kVkEnter = 13;
 
-// The game's random seed from GS_PLAY_SEED, set again (nothing without it).
+// The game's random seed from GS_PLAY_SEED, set again (nothing without it): once the room has started,
+// whose creation drew numbers by what the road left (the palette a select chose, or one drawn).
 void SeedTheGame(CInstance* any)
 {
     if (const char* seed = std::getenv("GS_PLAY_SEED"); seed && *seed)
@@ -152,7 +161,64 @@ bool RunFramesUntil(int most, Done done)
     return done();
 }
 
+// A digest of the room's play: each instance's object and place, in the list's order; roads that
+// played the same have the same. Left out: the background outlines, whose drift comes from the title's
+// clock-seeded start (it draws no numbers), and the fixed time step's object, one more of which the
+// roads carry in (the title makes one each time it starts; it only sets a constant).
+unsigned long long PlayDigest()
+{
+    // FNV-1a over 64 bits, a value at a time; places to a sixteenth of a pixel.
+    constexpr unsigned long long kOffsetBasis = 14695981039346656037ull, kPrime = 1099511628211ull;
+    constexpr double kPlaceSteps = 16;
+    unsigned long long digest = kOffsetBasis;
+    const auto mix = [&digest](long long value) { digest = (digest ^ static_cast<unsigned long long>(value)) * kPrime; };
+    for (CInstance* instance = RoomInstances_CurrentList()->first; instance; instance = instance->next) {
+        const int32_t object = instance->objectIndex;
+        if (object == game_object::obj_bgCircles || object == game_object::obj_SteadyDeltaTime) continue;
+        mix(object);
+        mix(std::llround(instance->x * kPlaceSteps));
+        mix(std::llround(instance->y * kPlaceSteps));
+    }
+    return digest;
+}
+
+// The title's start-up notes (obj_start_sound, made each time room_intro starts without its music, and
+// gone 8 s later) are over: they draw numbers as they play, and would carry into the level whatever
+// the road's length left of them. Every road waits for them to end before entering the level.
+bool StartNotesOver() { return bench::FirstInstanceOf("obj_start_sound") == nullptr; }
+// Frames of the notes at most (8 s at 120 steps a second, and then some).
+constexpr int kMaxFramesForStartNotes = 1200;
+
 bool LeftTitleRoom() { return RoomsState_Get().currentRoomIndex != game_room::room_intro; }
+
+// GS_PLAY_TOGETHER=FOLDER:N: once in the room, waits until N runs have come that far (each leaves a
+// file named by its process in the folder), so that runs side by side on one CPU play their level at
+// the same time and meet the machine's changes alike.
+void WaitForPartners()
+{
+    const char* together = std::getenv("GS_PLAY_TOGETHER");
+    if (!together || !*together) return;
+    const std::string text = together;
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos) return;
+    const std::filesystem::path folder = text.substr(0, colon);
+    const long partners = std::strtol(text.c_str() + colon + 1, nullptr, 10);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::FILE* mark = std::fopen((folder / std::to_string(getpid())).c_str(), "w");
+    if (mark) std::fclose(mark);
+    constexpr auto kPoll = std::chrono::milliseconds(5);
+    constexpr int kMostPolls = 60000;  // five minutes
+    for (int poll = 0; poll < kMostPolls; ++poll) {
+        long arrived = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            (void)entry;
+            ++arrived;
+        }
+        if (arrived >= partners) return;
+        std::this_thread::sleep_for(kPoll);
+    }
+}
 
 // room_big is chapter 1's last level.
 constexpr int kChapter = 1;
@@ -164,8 +230,8 @@ constexpr int kRoomBigLevel = 14;
 bool EnterFromTheLevelSelect(CInstance* globals, int32_t room)
 {
     if (!RunFramesUntil(kMaxFramesForMenu, [] { return bench::LevelSelectShown(kChapter); })) return false;
+    if (!RunFramesUntil(kMaxFramesForStartNotes, StartNotesOver)) return false;
     PrintResident("level select");
-    SeedTheGame(globals);
     Tap(globals, kVkEnter);
     if (!RunFramesUntil(kMaxFramesToStart, LeftTitleRoom)) return false;
     PrintResident("blur");
@@ -252,6 +318,10 @@ int main(int argc, char** argv)
     const int32_t room = bench::RoomNamed(roomName);
     if (room < 0) return Fail("no such room");
     const char* road = std::getenv("GS_PLAY_ROAD");
+    // The seed, when one is given, is set as the room starts, whichever road led there.
+    std::unique_ptr<bench::RoomStartSeed> seedAtStart;
+    if (const char* seed = std::getenv("GS_PLAY_SEED"); seed && *seed)
+        seedAtStart = std::make_unique<bench::RoomStartSeed>(room, int32_t(std::strtoul(seed, nullptr, 10)));
     if (road && std::strcmp(road, "levelselect") == 0) {
         FrameTick_SetWaiting(true);
         if (!LevelSelectRoad(globals, room)) return Fail("the road through the level select was not taken");
@@ -259,7 +329,7 @@ int main(int argc, char** argv)
         FrameTick_SetWaiting(true);
         if (!NewGameRoad(globals, room)) return Fail("the road through the title's new game was not taken");
     } else {
-        SeedTheGame(globals);
+        if (!RunFramesUntil(kMaxFramesForStartNotes, StartNotesOver)) return Fail("the title's start-up notes went on");
         if (!EnterRoom(room)) return Fail("the room was not entered");
     }
     SeedTheGame(globals);
@@ -277,12 +347,15 @@ int main(int argc, char** argv)
         CallNamed(globals, "instance_create", 0.0, 0.0, double(object));
     }
     FrameTick_SetWaiting(paced);
+    WaitForPartners();
     if (const auto* gl = dynamic_cast<const GlGraphicsDevice*>(&Graphics_Device()))
         std::printf("window samples %d, back buffer %d x %d\n", gl->Samples(), gl->BackBufferWidth(),
                     gl->BackBufferHeight());
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    double last = 0;
+    double lastWall = 0;
+    long long framesRun = 0;
+    const double roomSpeed = Room_Current()->speed;
     std::vector<double> frameMs, presentMs, cpuMs;
     const auto* device = dynamic_cast<const GlGraphicsDevice*>(&Graphics_Device());
     for (const double mark : marks) {
@@ -290,7 +363,8 @@ int main(int argc, char** argv)
         presentMs.clear();
         cpuMs.clear();
         int sampled = 0;
-        for (auto now = Clock::now(); std::chrono::duration<double>(now - start).count() < mark;) {
+        const long long untilFrame = std::llround(mark * roomSpeed);
+        for (auto now = Clock::now(); framesRun < untilFrame; ++framesRun) {
             const double cpuBefore = ProcessCpuMs();
             Run_FrameTick();
             cpuMs.push_back(ProcessCpuMs() - cpuBefore);
@@ -301,17 +375,19 @@ int main(int argc, char** argv)
             now = end;
         }
         const size_t frames = frameMs.size();
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         const double median = MedianOf(frameMs), presentMedian = MedianOf(presentMs), cpuMedian = MedianOf(cpuMs);
         std::printf("at %g s: peak %.1f MiB, resident %.1f MiB; %zu frames, %.1f a second, median %.2f ms (present "
-                    "%.2f ms), cpu %.2f ms, %d ending with samples held; room %s, %d instances\n",
+                    "%.2f ms), cpu %.2f ms, %d ending with samples held; room %s, %d instances, play %016llx, "
+                    "%.1f s on the clock\n",
                     mark, StatusMib("VmHWM:"), StatusMib("VmRSS:"), frames,
-                    double(frames) / std::max(mark - last, 1e-9), median, presentMedian, cpuMedian, sampled,
-                    Room_GetName(RoomsState_Get().currentRoomIndex), InstancesInRoom());
+                    double(frames) / std::max(wall - lastWall, 1e-9), median, presentMedian, cpuMedian, sampled,
+                    Room_GetName(RoomsState_Get().currentRoomIndex), InstancesInRoom(), PlayDigest(), wall);
         std::printf("memory at %g s (MiB): %s; deleted storage let go of %llu times\n", mark,
                     bench::MemoryBreakdown().c_str(),
                     static_cast<unsigned long long>(device ? device->DeletedStorageRuns() : 0));
         std::fflush(stdout);
-        last = mark;
+        lastWall = wall;
     }
     std::_Exit(0);
 }
