@@ -1,6 +1,7 @@
 #pragma once
 // The GL functions of the back end (OpenGL 3.3 core) and GS_GL, which every state-changing call goes
-// through: it counts the call (tests and benchmarks read the count to see what reached GL) and, in
+// through: it counts the call (tests and benchmarks read the count to see what reached GL; the
+// device reads how many may have ended a batch of the driver's drawing) and, in
 // test builds, checks GL's error flag after it.
 //
 // GL is not linked. Its functions live in one table of the graphics process, found through the
@@ -42,6 +43,17 @@ constexpr bool GlCall_WritesPixels(std::string_view call)
     return false;
 }
 
+// Whether a GL call, as written in GS_GL, may end the batch of drawing the driver is gathering (a
+// scene, for Mesa's software rasteriser) and queue it: a change of framebuffer, a flush, and the
+// copies that may draw through a framebuffer of the driver's own.
+constexpr bool GlCall_MayEndBatch(std::string_view call)
+{
+    for (const std::string_view name : {"glBindFramebuffer(", "glFlush(", "glBlitFramebuffer(", "glCopyTexSubImage2D(",
+                                        "glGenerateMipmap("})
+        if (call.starts_with(name)) return true;
+    return false;
+}
+
 // In test builds a GL error aborts with the call that raised it; elsewhere nothing is checked.
 #if defined(GS_SANITIZE)
 void GlCalls_Check(const char* call, const char* file, int line);
@@ -54,6 +66,8 @@ inline void GlCalls_Check(const char*, const char*, int) {}
         ++GlCalls().calls;                          \
         if constexpr (GlCall_WritesPixels(#call))   \
             ++GlCalls().pixelWrites;                \
+        if constexpr (GlCall_MayEndBatch(#call))    \
+            ++GlCalls().batchEnds;                  \
         call;                                       \
         GlCalls_Check(#call, __FILE__, __LINE__);   \
     } while (0)
