@@ -45,13 +45,23 @@ constexpr bool GlCall_WritesPixels(std::string_view call)
 
 // Whether a GL call, as written in GS_GL, may end the batch of drawing the driver is gathering (a
 // scene, for Mesa's software rasteriser) and queue it: a change of framebuffer, a flush, and the
-// copies that may draw through a framebuffer of the driver's own.
+// copies that may draw through a framebuffer of the driver's own. It ends one only when something
+// may have changed pixels since the last such call (a copy changes them itself): the rasteriser was
+// seen to queue nothing for a change of framebuffer or a flush with no drawing before it.
 constexpr bool GlCall_MayEndBatch(std::string_view call)
 {
     for (const std::string_view name : {"glBindFramebuffer(", "glFlush(", "glBlitFramebuffer(", "glCopyTexSubImage2D(",
                                         "glGenerateMipmap("})
         if (call.starts_with(name)) return true;
     return false;
+}
+
+inline void GlCalls_NoteBatchEnd()
+{
+    GlCallCounter& counter = GlCalls();
+    if (counter.pixelWrites == counter.pixelWritesAtBatchEnd) return;
+    ++counter.batchEnds;
+    counter.pixelWritesAtBatchEnd = counter.pixelWrites;
 }
 
 // In test builds a GL error aborts with the call that raised it; elsewhere nothing is checked.
@@ -67,7 +77,7 @@ inline void GlCalls_Check(const char*, const char*, int) {}
         if constexpr (GlCall_WritesPixels(#call))   \
             ++GlCalls().pixelWrites;                \
         if constexpr (GlCall_MayEndBatch(#call))    \
-            ++GlCalls().batchEnds;                  \
+            GlCalls_NoteBatchEnd();                 \
         call;                                       \
         GlCalls_Check(#call, __FILE__, __LINE__);   \
     } while (0)
