@@ -12,13 +12,15 @@
 // held.
 //
 // The rasteriser makes a new scene only when every one it has is queued, and keeps every scene it
-// made, each with its blocks of data: a run longer than the scenes there are makes more. So the run
-// is as long as the scenes the driver may have made, and a spare. A scene is queued when a change of
-// framebuffer, a flush or a copy ends it after drawing; a wait for the drawing (glFinish, the swap
-// to a window) leaves none queued. So the driver has made at most one scene more than the most calls
-// that may end one (GS_GL counts them) between two waits. That held in trials on one CPU with one
-// rasteriser thread, each scene a slow cover of a large target: after n draws into two targets in
-// turn or n flushes, a run of n gave back a texture they all read; after any number of swaps, two.
+// made, each with its blocks of data: a run longer than the scenes there are makes more (a run of 64
+// left 4 to 5 MiB of them). So the run is as long as the scenes the driver may have made, and a
+// spare. A scene is queued when a change of framebuffer, a flush or a copy ends it after drawing; a
+// wait for the drawing (glFinish, the swap to a window) leaves none queued. So the driver has made
+// at most one scene more than the most calls that may end one (GS_GL counts them) between two
+// waits. That held in trials on one CPU with one rasteriser thread, each scene a slow cover of a
+// large target: after n draws into two targets in turn, or n draws each flushed, a run of n gave
+// back a texture they all read, and after any number of frames swapped to a window a run of two;
+// changes of framebuffer and flushes with nothing drawn between them queued none.
 // The run's own scenes are waited for and left out of the count: only the next run takes them up.
 #include <algorithm>
 
@@ -27,8 +29,8 @@
 
 namespace {
 
-// The most scenes the rasteriser makes (after 64 it waits for one), and the run's spare beyond the
-// count, for a call that ends a scene unseen.
+// The longest run (the length it had before the scenes were counted, which let go of everything in
+// every trial), and the run's spare beyond the count, for a scene ended where no call shows it.
 constexpr int kMostScenes = 64;
 constexpr int kSpareScenes = 4;
 // The private target's side: the first scene's cover of it takes the rasteriser longer than
