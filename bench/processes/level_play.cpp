@@ -140,8 +140,12 @@ void ResetPeakMemory()
 
 void PrintResident(const char* where)
 {
-    std::printf("road %s: peak %.1f MiB, resident %.1f MiB (MiB: %s)\n", where, StatusMib("VmHWM:"),
-                StatusMib("VmRSS:"), bench::MemoryBreakdown().c_str());
+    const auto* device = dynamic_cast<const GlGraphicsDevice*>(&Graphics_Device());
+    std::printf("road %s: peak %.1f MiB, resident %.1f MiB (MiB: %s); deleted storage let go of %llu times, the last "
+                "run %d scenes\n",
+                where, StatusMib("VmHWM:"), StatusMib("VmRSS:"), bench::MemoryBreakdown().c_str(),
+                static_cast<unsigned long long>(device ? device->DeletedStorageRuns() : 0),
+                device ? device->LastSceneRunLength() : 0);
     std::fflush(stdout);
 }
 
@@ -383,9 +387,10 @@ int main(int argc, char** argv)
                     mark, StatusMib("VmHWM:"), StatusMib("VmRSS:"), frames,
                     double(frames) / std::max(wall - lastWall, 1e-9), median, presentMedian, cpuMedian, sampled,
                     Room_GetName(RoomsState_Get().currentRoomIndex), InstancesInRoom(), PlayDigest(), wall);
-        std::printf("memory at %g s (MiB): %s; deleted storage let go of %llu times\n", mark,
+        std::printf("memory at %g s (MiB): %s; deleted storage let go of %llu times, the last run %d scenes\n", mark,
                     bench::MemoryBreakdown().c_str(),
-                    static_cast<unsigned long long>(device ? device->DeletedStorageRuns() : 0));
+                    static_cast<unsigned long long>(device ? device->DeletedStorageRuns() : 0),
+                    device ? device->LastSceneRunLength() : 0);
         std::fflush(stdout);
         lastWall = wall;
     }
