@@ -40,6 +40,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,6 +51,7 @@
 #include "core/game_state.h"
 #include "core/instance.h"
 #include "core/instance_list.h"
+#include "core/random.h"
 #include "core/room_instances.h"
 #include "core/runner_options.h"
 #include "game/foundation/asset_indices.h"
@@ -108,12 +110,12 @@ int Fail(const char* what)
 
 constexpr int32_t kVkEnter = 13;
 
-// The game's random seed from GS_PLAY_SEED, set again (nothing without it): once the room has started,
-// whose creation drew numbers by what the road left (the palette a select chose, or one drawn).
-void SeedTheGame(CInstance* any)
+// The game's random seed GS_PLAY_SEED gives, if it gives one.
+std::optional<int32_t> PlaySeed()
 {
-    if (const char* seed = std::getenv("GS_PLAY_SEED"); seed && *seed)
-        CallNamed(any, "random_set_seed", std::atof(seed));
+    const char* seed = std::getenv("GS_PLAY_SEED");
+    if (!seed || !*seed) return std::nullopt;
+    return int32_t(std::strtoul(seed, nullptr, 10));
 }
 
 // The CPU time of the process's threads so far, in milliseconds.
@@ -323,9 +325,9 @@ int main(int argc, char** argv)
     if (room < 0) return Fail("no such room");
     const char* road = std::getenv("GS_PLAY_ROAD");
     // The seed, when one is given, is set as the room starts, whichever road led there.
+    const std::optional<int32_t> seed = PlaySeed();
     std::unique_ptr<bench::RoomStartSeed> seedAtStart;
-    if (const char* seed = std::getenv("GS_PLAY_SEED"); seed && *seed)
-        seedAtStart = std::make_unique<bench::RoomStartSeed>(room, int32_t(std::strtoul(seed, nullptr, 10)));
+    if (seed) seedAtStart = std::make_unique<bench::RoomStartSeed>(room, *seed);
     if (road && std::strcmp(road, "levelselect") == 0) {
         FrameTick_SetWaiting(true);
         if (!LevelSelectRoad(globals, room)) return Fail("the road through the level select was not taken");
@@ -336,7 +338,9 @@ int main(int argc, char** argv)
         if (!RunFramesUntil(kMaxFramesForStartNotes, StartNotesOver)) return Fail("the title's start-up notes went on");
         if (!EnterRoom(room)) return Fail("the room was not entered");
     }
-    SeedTheGame(globals);
+    // Again once the room has started: its start drew numbers by what the road left (the palette a
+    // select chose, or one drawn).
+    if (seed) Random_SetSeed(*seed);
     // On a road (direct included) the peaks printed are the room's own: the peak starts again here.
     if (road && *road) {
         PrintResident("room entered");
