@@ -7,8 +7,6 @@
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -386,44 +384,4 @@ TEST_F(GlDeviceFrameTest, ALargeTextureDrawnAcrossTargetsHasItsStorageGivenBackW
     EXPECT_TRUE(PixelIs(drawn, 40, 40, kBlue));
     Device().ReleaseTexture(targets[0]);
     Device().ReleaseTexture(targets[1]);
-}
-
-// The run is as long as the scenes the driver may have made: the same drawing between releases
-// brings runs of one length, each covering the changes of target, not one more after every run.
-// The device keeps its count while the context lives, so the rounds run in a process of their own.
-TEST_F(GlDeviceFrameTest, TheRunAfterTheSameDrawingIsAsLongAsTheOneBefore)
-{
-    constexpr int kRounds = 4;
-    constexpr int kDraws = 8;
-    constexpr int kMostScenes = 64;
-    constexpr int32_t kLargeSide = 1024;
-    const auto rounds = [&] {
-        const uint32_t targets[2] = {Device().CreateTexture(16, 16, 1, TextureFormat::Argb8888, true),
-                                     Device().CreateTexture(16, 16, 1, TextureFormat::Argb8888, true)};
-        const GlVertex quad[3] = {{0, 0, 0, 0xFFFFFFFF, 0, 0}, {16, 0, 0, 0xFFFFFFFF, 1, 0}, {0, 16, 0, 0xFFFFFFFF, 0, 1}};
-        std::vector<int> lengths;
-        for (int round = 0; round < kRounds; ++round) {
-            const uint32_t page = Device().CreateTexture(kLargeSide, kLargeSide, 1, TextureFormat::Argb8888, false);
-            Device().BindTexture(0, page);
-            for (int draw = 0; draw < kDraws; ++draw) {
-                Device().SetRenderTarget(0, targets[draw % 2]);
-                Device().DrawPrimitives(GlPrimitive::Triangles, quad, 3);
-            }
-            Device().SetRenderTarget(0, 0);
-            Device().ReleaseTexture(page);
-            const uint64_t runs = Device().DeletedStorageRuns();
-            Device().GiveBackReleasedStorage();
-            lengths.push_back(Device().DeletedStorageRuns() == runs + 1 ? Device().LastSceneRunLength() : 0);
-        }
-        bool same = true;
-        std::string said = "runs of";
-        for (int length : lengths) {
-            same = same && length == lengths.front();
-            said += " " + std::to_string(length);
-        }
-        std::fprintf(stderr, "%s\n", said.c_str());
-        std::exit(same && lengths.front() > kDraws && lengths.front() < kMostScenes ? 0 : 1);
-    };
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(rounds(), ::testing::ExitedWithCode(0), "runs of");
 }

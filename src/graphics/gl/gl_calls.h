@@ -1,7 +1,6 @@
 #pragma once
 // The GL functions of the back end (OpenGL 3.3 core) and GS_GL, which every state-changing call goes
-// through: it counts the call (tests and benchmarks read the count to see what reached GL; the
-// device reads how many may have ended a batch of the driver's drawing) and, in
+// through: it counts the call (tests and benchmarks read the count to see what reached GL) and, in
 // test builds, checks GL's error flag after it.
 //
 // GL is not linked. Its functions live in one table of the graphics process, found through the
@@ -43,27 +42,6 @@ constexpr bool GlCall_WritesPixels(std::string_view call)
     return false;
 }
 
-// Whether a GL call, as written in GS_GL, may end the batch of drawing the driver is gathering (a
-// scene, for Mesa's software rasteriser) and queue it: a change of framebuffer, a flush, and the
-// copies that may draw through a framebuffer of the driver's own. It ends one only when something
-// may have changed pixels since the last such call (a copy changes them itself): the rasteriser was
-// seen to queue nothing for a change of framebuffer or a flush with no drawing before it.
-constexpr bool GlCall_MayEndBatch(std::string_view call)
-{
-    for (const std::string_view name : {"glBindFramebuffer(", "glFlush(", "glBlitFramebuffer(", "glCopyTexSubImage2D(",
-                                        "glGenerateMipmap("})
-        if (call.starts_with(name)) return true;
-    return false;
-}
-
-inline void GlCalls_NoteBatchEnd()
-{
-    GlCallCounter& counter = GlCalls();
-    if (counter.pixelWrites == counter.pixelWritesAtBatchEnd) return;
-    ++counter.batchEnds;
-    counter.pixelWritesAtBatchEnd = counter.pixelWrites;
-}
-
 // In test builds a GL error aborts with the call that raised it; elsewhere nothing is checked.
 #if defined(GS_SANITIZE)
 void GlCalls_Check(const char* call, const char* file, int line);
@@ -76,8 +54,6 @@ inline void GlCalls_Check(const char*, const char*, int) {}
         ++GlCalls().calls;                          \
         if constexpr (GlCall_WritesPixels(#call))   \
             ++GlCalls().pixelWrites;                \
-        if constexpr (GlCall_MayEndBatch(#call))    \
-            GlCalls_NoteBatchEnd();                 \
         call;                                       \
         GlCalls_Check(#call, __FILE__, __LINE__);   \
     } while (0)

@@ -1,38 +1,24 @@
 // Storage the driver still holds after the textures it belonged to were deleted. Mesa 22's software
 // rasteriser keeps its recent frames' work (scenes) with a reference to every texture and target
-// they drew with until it takes that scene up again, and it takes up the first scene that is done
-// before any other: a scene used only while the one before it was still being drawn (a busy frame,
-// several targets in one frame) keeps what it drew with for as long as no such moment comes again. A
-// room's pages and surfaces, deleted at its end, stayed in memory beside the next room's (a level
-// select's 28 to 36 MB at 1920 x 1080) until the level's frames happened to take those scenes up. So
-// once large storage has been deleted, when asked, before storage is next made and at the frame's
-// end, the drawing under way is waited for and a run of scenes follows, each flushed without
-// waiting, into a private target: the first covers the target, long enough for the others, a point
-// each, to find the ones before them still queued and take up the next, letting go of what that one
-// held.
-//
-// The rasteriser makes a new scene only when every one it has is queued, and keeps every scene it
-// made, each with its blocks of data: a run longer than the scenes there are makes more (a run of 64
-// left 4 to 5 MiB of them). So the run is as long as the scenes the driver may have made, and a
-// spare. A scene is queued when a change of framebuffer, a flush or a copy ends it after drawing; a
-// wait for the drawing (glFinish, the swap to a window) leaves none queued. So the driver has made
-// at most one scene more than the most calls that may end one (GS_GL counts them) between two
-// waits. That held in trials on one CPU with one rasteriser thread, each scene a slow cover of a
-// large target: after n draws into two targets in turn, or n draws each flushed, a run of n gave
-// back a texture they all read, and after any number of frames swapped to a window a run of two;
-// changes of framebuffer and flushes with nothing drawn between them queued none.
-// The run's own scenes are waited for and left out of the count: only the next run takes them up.
-#include <algorithm>
-
+// they drew with until it takes that scene up again for new drawing, and it takes up the first
+// scene that is done before any other: a scene used only while the one before it was still being
+// drawn (a busy frame, several targets in one frame) keeps what it drew with for as long as no such
+// moment comes again. A room's pages and surfaces, deleted at its end, stayed in memory beside the
+// next room's (a level select's 28 to 36 MB at 1920 x 1080) until the level's frames happened to
+// take those scenes up. So once large storage has been deleted, when asked, before storage is next
+// made and at the frame's end, the drawing under way is waited for and a run of scenes follows,
+// each flushed without waiting, into a private target: the first covers the target, long enough
+// for the others, a point each, to find the ones before them still queued and take up the next,
+// letting go of what that one held.
 #include "graphics/gl/gl_builtin_program.h"
 #include "graphics/gl/gl_device.h"
 
 namespace {
 
-// The longest run (the length it had before the scenes were counted, which let go of everything in
-// every trial), and the run's spare beyond the count, for a scene ended where no call shows it.
-constexpr int kMostScenes = 64;
-constexpr int kSpareScenes = 4;
+// Scenes in a run: more than the rasteriser was seen to keep. After the game's menus a run of 16
+// let go of everything (one CPU and one rasteriser thread, and four of each); after 32 changes of
+// target in a row, one of 32 did so 17 times in 20 and one of 64 every time in 40.
+constexpr int kScenesInRun = 64;
 // The private target's side: the first scene's cover of it takes the rasteriser longer than
 // sending the rest of the run takes.
 constexpr GLsizei kRunTargetSide = 512;
@@ -89,25 +75,14 @@ void GlGraphicsDevice::FreeSceneRun()
     run = SceneRun{};
 }
 
-void GlGraphicsDevice::NoteDrawingDone()
-{
-    m_mostBatchEndsBetweenWaits = std::max(m_mostBatchEndsBetweenWaits, GlCalls().batchEnds - m_batchEndsAtLastWait);
-    m_batchEndsAtLastWait = GlCalls().batchEnds;
-}
-
-int GlGraphicsDevice::ScenesInRun() const
-{
-    const uint64_t scenes = m_mostBatchEndsBetweenWaits + 1 + kSpareScenes;
-    return scenes < uint64_t(kMostScenes) ? int(scenes) : kMostScenes;
-}
-
 void GlGraphicsDevice::LetDriverDropDeletedStorage()
 {
     if (!m_largeStorageDeleted || !m_initialised) return;
     m_largeStorageDeleted = false;
     if (!MakeSceneRun()) return;
-    WaitForDrawing();
-    const int scenes = ScenesInRun();
+    GS_GL(glFinish());
+    ++m_drawRound;
+    MarkTargetsDrawn();
     GLint array = 0;
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &array);
     GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_sceneRun.frameBuffer));
@@ -120,7 +95,7 @@ void GlGraphicsDevice::LetDriverDropDeletedStorage()
     GS_GL(glDrawArrays(GL_TRIANGLES, 0, 3));
     GS_GL(glFlush());
     GS_GL(glUniform1i(m_sceneRun.cover, 0));
-    for (int scene = 1; scene < scenes; ++scene) {
+    for (int scene = 1; scene < kScenesInRun; ++scene) {
         GS_GL(glDrawArrays(GL_POINTS, 0, 1));
         GS_GL(glFlush());
     }
@@ -130,8 +105,5 @@ void GlGraphicsDevice::LetDriverDropDeletedStorage()
     GS_GL(glUseProgram(CurrentGlProgram()));
     GS_GL(glBindVertexArray(GLuint(array)));
     BindTargets();
-    GS_GL(glFinish());
-    m_batchEndsAtLastWait = GlCalls().batchEnds;
-    m_lastSceneRunLength = scenes;
     ++m_deletedStorageRuns;
 }

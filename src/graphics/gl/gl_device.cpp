@@ -330,8 +330,6 @@ void GlGraphicsDevice::Present()
     GS_GL(glBlitFramebuffer(0, 0, m_width, m_height, left, windowHeight - top, right, windowHeight - bottom,
                             GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR));
     Platform_GlSwap();
-    // The software rasteriser's swap to a window waits for the frame, and so for all before it.
-    NoteDrawingDone();
     BindTargets();
 }
 

@@ -141,8 +141,6 @@ public:
     uint64_t ReleasesWaitedFor() const { return m_releasesWaitedFor; }
     // Runs that made the driver let go of deleted storage it still held (gl_deleted_storage.cpp).
     uint64_t DeletedStorageRuns() const { return m_deletedStorageRuns; }
-    // Scenes in the latest of them.
-    int LastSceneRunLength() const { return m_lastSceneRunLength; }
     void BindTexture(int32_t stage, uint32_t texture) override;
     void SetTextureStageBlend(bool modulate) override;
     int32_t MaxTextureSize() const override { return m_maxTextureSize; }
@@ -466,21 +464,9 @@ private:
     bool MakeSceneRun();
     void FreeSceneRun();
     void LetDriverDropDeletedStorage();
-    // Waits for the drawing under way and starts a new drawing round.
-    void WaitForDrawing();
-    // Counts the batches of drawing ended since the driver last had none queued.
-    void NoteDrawingDone();
-    // Scenes in the next run: as many as the driver may have made, and a spare.
-    int ScenesInRun() const;
     SceneRun m_sceneRun;
-    // The scenes the driver may have made: the most batches of drawing ended between two waits for
-    // the drawing (GL's count of calls that may end one), kept while the device lives, as the driver
-    // keeps its scenes while the context does.
-    uint64_t m_batchEndsAtLastWait = 0;
-    uint64_t m_mostBatchEndsBetweenWaits = 0;
     bool m_largeStorageDeleted = false;
     uint64_t m_deletedStorageRuns = 0;
-    int m_lastSceneRunLength = 0;
 
     bool m_initialised = false;
     bool m_inScene = false;

@@ -144,6 +144,4 @@ struct GlCallCounter {
     uint64_t calls = 0;
     uint64_t draws = 0;         // draw calls among them
     uint64_t pixelWrites = 0;   // calls among them that may change the pixels of a target or texture
-    uint64_t batchEnds = 0;     // calls among them that may end the driver's batch of drawing
-    uint64_t pixelWritesAtBatchEnd = 0;   // pixelWrites at the latest of them
 };

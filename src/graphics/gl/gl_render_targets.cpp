@@ -53,13 +53,7 @@ void GlGraphicsDevice::MarkTargetsDrawn()
 void GlGraphicsDevice::FinishDrawnInThisRound(uint64_t drawnInRound)
 {
     if (drawnInRound != m_drawRound) return;
-    WaitForDrawing();
-}
-
-void GlGraphicsDevice::WaitForDrawing()
-{
     GS_GL(glFinish());
-    NoteDrawingDone();
     ++m_drawRound;
     // What stays bound goes on being drawn into in the new round.
     MarkTargetsDrawn();

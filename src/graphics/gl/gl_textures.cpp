@@ -198,7 +198,9 @@ void GlGraphicsDevice::ReleaseTexture(uint32_t texture)
     // unless the driver's earlier frames hold it too (gl_deleted_storage.cpp).
     if (bytes >= kLargeTextureBytes) {
         m_largeStorageDeleted = true;
-        WaitForDrawing();
+        GS_GL(glFinish());
+        ++m_drawRound;
+        MarkTargetsDrawn();
         ++m_releasesWaitedFor;
     }
     // GL unbinds a deleted texture from every unit.
