@@ -143,11 +143,9 @@ void ResetPeakMemory()
 void PrintResident(const char* where)
 {
     const auto* device = dynamic_cast<const GlGraphicsDevice*>(&Graphics_Device());
-    std::printf("road %s: peak %.1f MiB, resident %.1f MiB (MiB: %s); deleted storage let go of %llu times, the last "
-                "run %d scenes\n",
+    std::printf("road %s: peak %.1f MiB, resident %.1f MiB (MiB: %s); deleted storage let go of %llu times\n",
                 where, StatusMib("VmHWM:"), StatusMib("VmRSS:"), bench::MemoryBreakdown().c_str(),
-                static_cast<unsigned long long>(device ? device->DeletedStorageRuns() : 0),
-                device ? device->LastSceneRunLength() : 0);
+                static_cast<unsigned long long>(device ? device->DeletedStorageRuns() : 0));
     std::fflush(stdout);
 }
 
@@ -391,10 +389,9 @@ int main(int argc, char** argv)
                     mark, StatusMib("VmHWM:"), StatusMib("VmRSS:"), frames,
                     double(frames) / std::max(wall - lastWall, 1e-9), median, presentMedian, cpuMedian, sampled,
                     Room_GetName(RoomsState_Get().currentRoomIndex), InstancesInRoom(), PlayDigest(), wall);
-        std::printf("memory at %g s (MiB): %s; deleted storage let go of %llu times, the last run %d scenes\n", mark,
+        std::printf("memory at %g s (MiB): %s; deleted storage let go of %llu times\n", mark,
                     bench::MemoryBreakdown().c_str(),
-                    static_cast<unsigned long long>(device ? device->DeletedStorageRuns() : 0),
-                    device ? device->LastSceneRunLength() : 0);
+                    static_cast<unsigned long long>(device ? device->DeletedStorageRuns() : 0));
         std::fflush(stdout);
         lastWall = wall;
     }
