@@ -357,6 +357,26 @@ TEST_F(GameSaveTest, RecordIsReadFromTheBufferPosition)
     EXPECT_FALSE(GameSave().SaveToBuffer(buffer + 1));
 }
 
+// A record read from a buffer moves its position past the record, so that what the game wrote
+// after it reads next; a record that does not load leaves the position where it was.
+TEST_F(GameSaveTest, ALoadedRecordMovesTheBufferPastIt)
+{
+    const int32_t buffer = Buffer_Create(16, BufferType::Grow, 1);
+    Buffer_Get(buffer)->Seek(0, 10);
+    ASSERT_TRUE(GameSave().SaveToBuffer(buffer));
+    const int32_t end = Buffer_Get(buffer)->Position();
+    const uint8_t after[] = {7, 7, 7, 7};
+    Buffer_Get(buffer)->WriteBytes(after, 1, sizeof after);
+    Buffer_Get(buffer)->Seek(0, 10);
+    ASSERT_TRUE(GameSave_LoadFromBuffer(buffer));
+    EXPECT_EQ(Buffer_Get(buffer)->Position(), end);
+
+    Buffer_Get(buffer)->Data()[10] ^= 0xFF;   // the format mark
+    Buffer_Get(buffer)->Seek(0, 10);
+    EXPECT_FALSE(GameSave_LoadFromBuffer(buffer));
+    EXPECT_EQ(Buffer_Get(buffer)->Position(), 10);
+}
+
 TEST_F(GameSaveTest, QueueWarnings)
 {
     GameSave().QueueLoadFile(nullptr);
