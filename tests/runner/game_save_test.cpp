@@ -263,9 +263,6 @@ TEST_F(GameSaveTest, DamagedOrForeignRecordsAreRefusedAndTheGameIsUntouched)
     PutWord(bytes, 0, 850);
     cases.push_back({"no mark", bytes});
     bytes = good;
-    PutWord(bytes, kGameIdOffset, GameState_Get().gameId + 1);
-    cases.push_back({"another game", bytes});
-    bytes = good;
     PutWord(bytes, 8, 5);
     cases.push_back({"current room not saved", bytes});
     // The virtual-button section starts with the last 851 mark of the record.
@@ -309,6 +306,20 @@ TEST_F(GameSaveTest, DamagedOrForeignRecordsAreRefusedAndTheGameIsUntouched)
     GlobalVar_CreateObject(3);
     EXPECT_TRUE(GameSave_LoadFromBuffer(BufferOf(good)));
     EXPECT_EQ(GameSnapshot::Take().instances.size(), 2u);
+}
+
+// The game id is one of the runner's values the record replaces: a record saved under another id
+// loads, and the game then has that id.
+TEST_F(GameSaveTest, ARecordOfAnotherGameIdLoadsAndGivesItsId)
+{
+    GameState_Get().score = 4;
+    std::vector<uint8_t> bytes = Bytes(SaveNow());
+    const int32_t otherId = GameState_Get().gameId + 1;
+    PutWord(bytes, kGameIdOffset, otherId);
+    GameState_Get().score = 8;
+    EXPECT_TRUE(GameSave_LoadFromBuffer(BufferOf(bytes)));
+    EXPECT_EQ(GameState_Get().score, 4);
+    EXPECT_EQ(GameState_Get().gameId, otherId);
 }
 
 TEST_F(GameSaveTest, SecondQueuedBufferReplacesTheFirst)
