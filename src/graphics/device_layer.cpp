@@ -36,6 +36,7 @@ void DrawClear(uint32_t colour, float depth, uint32_t flags)
         if (targets.slots[slot] != kNoTexture) count = slot + 1;
     const DeviceLayerState saved = layer;
     states.Push();
+    Shader_SetOnDevice(false);
     states.SetRenderState(kRsDepthTest, 1);
     states.SetRenderState(kRsDepthFunction, 8);
     states.SetRenderState(kRsAlphaBlending, 0);
@@ -75,6 +76,7 @@ void DrawClear(uint32_t colour, float depth, uint32_t flags)
     Graphics_Device().SendMatrix(kMatrixWorld, saved.matrices[kMatrixWorld]);
     Graphics_Device().SendMatrix(kMatrixProjection, projection);
     GR_D3D_UpdateFogRange();
+    Shader_SetOnDevice(true);
     layer.halfPixel = true;
 }
 

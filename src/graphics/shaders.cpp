@@ -235,6 +235,15 @@ void Shader_ApplyPending()
     if (Shader_ChangePending()) Shader_Apply();
 }
 
+void Shader_SetOnDevice(bool on)
+{
+    const CShader* shader = Applied();
+    if (!shader) return;
+    GraphicsFlush();
+    Graphics_Device().UseShaderProgram(on && !shader->failed ? shader->program : 0);
+    Batcher_State().baseTextureStage = on ? Shader_BaseTextureStage() : 0;
+}
+
 int32_t Shader_BaseTextureStage()
 {
     const CShader* shader = Applied();

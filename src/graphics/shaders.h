@@ -89,6 +89,10 @@ bool Shader_ChangePending();
 void Shader_Apply();
 // Applies a pending change after drawing what waits: what the uniform setters need first.
 void Shader_ApplyPending();
+// Hands the device its own program (off) or the applied shader's program again (on), leaving the
+// requested and applied shaders as they are: a clear drawn as a quad is drawn without the game's
+// shader.
+void Shader_SetOnDevice(bool on);
 // The applied shader's cl_BaseTexture stage; 0 when none is applied or it has none.
 int32_t Shader_BaseTextureStage();
 

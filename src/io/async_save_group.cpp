@@ -147,8 +147,10 @@ void buffer_async_group_option(ScriptValue& result, CInstance*, CInstance*, int3
     } else if (std::strcmp(option, "saveslotsize") == 0) {
         AsyncSaveGroups_Get().saveSlotSize = Arg_GetInt32(args, 1);
     } else if (std::strcmp(option, "temprloc") == 0) {
-        // Group files are written and read inside the save area only: another place is refused.
-        DebugConsole.Output("buffer_async_group_option: temprloc refused, group files stay in the save area\n");
+        // The game's own folder for its files: names inside it are written and read where they
+        // point. Only an absolute folder opens, and a name is inside it part by part once its
+        // ".." parts are applied.
+        SaveArea_AllowFolder(textOf());
     } else {
         DebugConsole.Output("unknown option %s passed to F_BUFFER_Async_Group_Option\n", option);
     }

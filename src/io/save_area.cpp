@@ -63,6 +63,17 @@ std::string Allowed(const std::vector<std::string>& list, const char* name)
     return {};
 }
 
+// The normalised absolute name when it lies inside an allowed folder and the folders on its way
+// that exist lead nowhere else through symbolic links; else "".
+std::string InAllowedFolder(const char* name)
+{
+    const std::string normal = Normalised(name);
+    if (normal.empty()) return {};
+    for (const std::string& folder : Area().allowedFolders)
+        if (Path_IsInside(folder, normal) && Path_RealLocationInside(folder, normal)) return normal;
+    return {};
+}
+
 class SaveAreaResolver final : public FileNameResolver {
 public:
     bool Resolve(const char* name, std::string& path) override
@@ -143,7 +154,8 @@ std::string LoadSave_MapSavePath(const char* name)
     const std::string picked = Allowed(Area().allowedForWriting, name);
     const std::string& root = Area().saveRoot;
     std::string result = UnderRoot(root, name);
-    if (result.empty() && IsAbsolute(name) && SaveArea_FolderAllowed(name)) return Normalised(name);
+    if (result.empty() && IsAbsolute(name))
+        if (std::string inFolder = InAllowedFolder(name); !inFolder.empty()) return inFolder;
     if (result.empty() && IsAbsolute(name)) {
         // A path inside the game's folder is saved at the same place inside the save area.
         const std::string inGame = UnderRoot(Area().gameDirectory, name);

@@ -31,9 +31,10 @@ void SaveArea_SetSaveRoot(const std::string& root);
 const std::string& SaveArea_Root();
 // The game's folder without a trailing '/' ("" before a game is set).
 const std::string& SaveArea_GameDirectory();
-// Opens an absolute folder outside both roots (an installed workshop item) to the save-area
-// mapping: absolute names inside it map to themselves. False, and nothing added, for a relative
-// folder or one that an allowed folder already holds. Entries stay until the state is reset.
+// Opens an absolute folder outside both roots (an installed workshop item, the folder a game names
+// for its files) to the save-area mapping: absolute names inside it map to themselves, unless a
+// symbolic link on their way leads out of it. False, and nothing added, for a relative folder or
+// one that an allowed folder already holds. Entries stay until the state is reset.
 bool SaveArea_AllowFolder(const std::string& folder);
 // True when the path lies inside an allowed folder (compared part by part).
 bool SaveArea_FolderAllowed(const std::string& path);

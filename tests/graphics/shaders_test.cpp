@@ -140,6 +140,22 @@ TEST_F(ShaderTest, AShaderDrawsWhereTheDevicesOwnProgramDrawsWithItsMatrices)
     EXPECT_TRUE(RectIs(frame, 30, 20, 34, 24, 0xFF00FF00)) << "the device's own program is back";
 }
 
+// A clear drawn as a quad (manual clears) is drawn without the game's shader, which draws again
+// after it.
+TEST_F(ShaderTest, ADrawnClearIsNotDrawnThroughTheChosenShader)
+{
+    Load({{"red", kVertex, Fragment("", "vec4(1.0, 0.0, 0.0, 1.0)")}});
+    ASSERT_FALSE(Shader_Get(0)->failed) << Shader_Get(0)->error;
+    Use(0);
+    g_RunnerOptions.manualClears = true;
+    GR_D3D_Clear(0xFF00FF00, 1.0f, 0, 1);
+    FillRect(8, 4, 16, 12, 0xFFFFFFFF);
+    const pixel_test::Frame frame = ReadFrame();
+    EXPECT_TRUE(PixelIs(frame, 30, 20, 0xFF00FF00)) << "the clear's own colour";
+    EXPECT_TRUE(RectIs(frame, 8, 4, 16, 12, 0xFFFF0000)) << "the shader is back";
+    EXPECT_EQ(Shaders_State().applied, 0);
+}
+
 TEST_F(ShaderTest, UniformsAreFoundWithALeadingUnderscoreFirstThenByTheirName)
 {
     Load({{"names", kVertex,

@@ -2,6 +2,7 @@
 // map says, and the group rules' fatal errors.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 #include "io/async_request.h"
 #include "io/async_save_group.h"
 #include "io/buffer_builtin_support.h"
+#include "io/save_area.h"
 
 namespace {
 
@@ -300,6 +302,41 @@ TEST_F(AsyncSaveGroupTest, OptionsAnswerWhichOfThemAreShown)
     EXPECT_EQ(AsyncSaveGroups_Get().savePadIndex, 7);
     EXPECT_EQ(AsyncSaveGroups_Get().subtitle, "7");
     EXPECT_EQ(Printed("unknown option other passed to F_BUFFER_Async_Group_Option"), 1);
+}
+
+// The folder a game names for its files opens to the save-area mapping: names inside it are
+// written and read where they point; names that leave it, by ".." or through a link, stay refused.
+TEST_F(AsyncSaveGroupTest, TheTemporaryFolderOptionOpensThatFolderOnly)
+{
+    const fs::path folder = root / "temporary";
+    const fs::path outside = root / "outside";
+    fs::create_directories(folder);
+    fs::create_directories(outside);
+    fs::create_directory_symlink(outside, folder / "link");
+    const std::string inside = (folder / "saved.txt").string();
+    EXPECT_FALSE(LoadSave_WriteSaveFile(inside.c_str(), "abc", 3)) << "refused before the option";
+
+    const std::string given = folder.string() + "/";
+    Held option("temprloc"), value(given.c_str()), relative("relative/folder");
+    EXPECT_EQ(Call("buffer_async_group_option", {*option, *value}), 0);
+    EXPECT_EQ(Call("buffer_async_group_option", {*option, *relative}), 0);
+    ASSERT_TRUE(LoadSave_WriteSaveFile(inside.c_str(), "abc", 3));
+    EXPECT_EQ(ReadFile(folder / "saved.txt"), "abc");
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(LoadSave_ReadSaveFile(inside.c_str(), bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "abc");
+
+    const std::string refused[] = {
+        (folder / ".." / "outside" / "up.txt").string(),
+        (folder / "link" / "through.txt").string(),
+        (root / "temporaryX" / "beside.txt").string(),
+        "/relative/folder/a.txt",
+    };
+    for (const std::string& name : refused) {
+        EXPECT_EQ(LoadSave_MapSavePath(name.c_str()), "") << name;
+        EXPECT_FALSE(LoadSave_WriteSaveFile(name.c_str(), "x", 1)) << name;
+    }
+    EXPECT_TRUE(fs::is_empty(outside));
 }
 
 }  // namespace

@@ -263,9 +263,6 @@ TEST_F(GameSaveTest, DamagedOrForeignRecordsAreRefusedAndTheGameIsUntouched)
     PutWord(bytes, 0, 850);
     cases.push_back({"no mark", bytes});
     bytes = good;
-    PutWord(bytes, kGameIdOffset, GameState_Get().gameId + 1);
-    cases.push_back({"another game", bytes});
-    bytes = good;
     PutWord(bytes, 8, 5);
     cases.push_back({"current room not saved", bytes});
     // The virtual-button section starts with the last 851 mark of the record.
@@ -309,6 +306,20 @@ TEST_F(GameSaveTest, DamagedOrForeignRecordsAreRefusedAndTheGameIsUntouched)
     GlobalVar_CreateObject(3);
     EXPECT_TRUE(GameSave_LoadFromBuffer(BufferOf(good)));
     EXPECT_EQ(GameSnapshot::Take().instances.size(), 2u);
+}
+
+// The game id is one of the runner's values the record replaces: a record saved under another id
+// loads, and the game then has that id.
+TEST_F(GameSaveTest, ARecordOfAnotherGameIdLoadsAndGivesItsId)
+{
+    GameState_Get().score = 4;
+    std::vector<uint8_t> bytes = Bytes(SaveNow());
+    const int32_t otherId = GameState_Get().gameId + 1;
+    PutWord(bytes, kGameIdOffset, otherId);
+    GameState_Get().score = 8;
+    EXPECT_TRUE(GameSave_LoadFromBuffer(BufferOf(bytes)));
+    EXPECT_EQ(GameState_Get().score, 4);
+    EXPECT_EQ(GameState_Get().gameId, otherId);
 }
 
 TEST_F(GameSaveTest, SecondQueuedBufferReplacesTheFirst)
@@ -355,6 +366,26 @@ TEST_F(GameSaveTest, RecordIsReadFromTheBufferPosition)
     EXPECT_TRUE(GameSave_LoadFromBuffer(buffer));
     EXPECT_EQ(GameState_Get().score, 5);
     EXPECT_FALSE(GameSave().SaveToBuffer(buffer + 1));
+}
+
+// A record read from a buffer moves its position past the record, so that what the game wrote
+// after it reads next; a record that does not load leaves the position where it was.
+TEST_F(GameSaveTest, ALoadedRecordMovesTheBufferPastIt)
+{
+    const int32_t buffer = Buffer_Create(16, BufferType::Grow, 1);
+    Buffer_Get(buffer)->Seek(0, 10);
+    ASSERT_TRUE(GameSave().SaveToBuffer(buffer));
+    const int32_t end = Buffer_Get(buffer)->Position();
+    const uint8_t after[] = {7, 7, 7, 7};
+    Buffer_Get(buffer)->WriteBytes(after, 1, sizeof after);
+    Buffer_Get(buffer)->Seek(0, 10);
+    ASSERT_TRUE(GameSave_LoadFromBuffer(buffer));
+    EXPECT_EQ(Buffer_Get(buffer)->Position(), end);
+
+    Buffer_Get(buffer)->Data()[10] ^= 0xFF;   // the format mark
+    Buffer_Get(buffer)->Seek(0, 10);
+    EXPECT_FALSE(GameSave_LoadFromBuffer(buffer));
+    EXPECT_EQ(Buffer_Get(buffer)->Position(), 10);
 }
 
 TEST_F(GameSaveTest, QueueWarnings)

@@ -165,14 +165,20 @@ TEST_F(InputRecordFileTest, PlaybackReproducesEveryRecordedFrameByteForByte)
     EXPECT_TRUE(IO_IsKeyDown(kFrames - 1));
 }
 
-TEST_F(InputRecordFileTest, TruncatedOrDamagedPlaybackFilesAreRefused)
+TEST_F(InputRecordFileTest, TruncatedOrDamagedPlaybackFilesStopAtTheirFirstBadRecord)
 {
     InputState s;
+    s.keyHeld[5] = 1;
     auto bytes = Record(s);
     bytes.resize(kInputRecordSize * 2 - 1, 0);   // one whole record and a cut-off one
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     StartRun(false);
+    ASSERT_EQ(IO_RecordFile().Mode(), InputRecordMode::Playback) << "the whole records play";
+    IO_Update();
+    EXPECT_TRUE(IO_IsKeyDown(5));
+    IO_Update();   // the cut-off record stops playback
     EXPECT_EQ(IO_RecordFile().Mode(), InputRecordMode::Off);
+    s.keyHeld[5] = 0;
 
     auto damaged = Record(s);
     auto second = Record(s);

@@ -10,6 +10,7 @@
 #include "core/instance.h"
 #include "global_variables_test_support.h"
 #include "instance_world.h"
+#include "runner/app/frame_tick.h"
 #include "runner/load/game_header.h"
 #include "runner/rooms/room.h"
 #include "runner/load/frame_timer.h"
@@ -181,7 +182,7 @@ TEST_F(RoomVariablesTest, RoomCaptionIsTheRoomsOwnCopy)
 TEST_F(RoomVariablesTest, RoomSpeedBelowOneIsRefusedWithTheMessage)
 {
     room.speed = 60;
-    for (double speed : {0.4, 0.0, -5.0, 0.6, 1e12}) {
+    for (double speed : {0.4, 0.0, -5.0, 1e12}) {
         EXPECT_FALSE(Write("room_speed", speed)) << speed;
         bool fatal = true;
         EXPECT_EQ(TakeError(&fatal), "Trying to set the room speed to a value <= 0.") << speed;
@@ -194,6 +195,18 @@ TEST_F(RoomVariablesTest, RoomSpeedBelowOneIsRefusedWithTheMessage)
     EXPECT_TRUE(Write("room_speed", 1.9));
     EXPECT_EQ(room.speed, 1);
     EXPECT_EQ(TakeError(), "");
+}
+
+// A speed whose nearest integer is 1 is taken even when its whole part is 0: the room's speed
+// becomes 0, which the frame tick raises to 1 before it paces a frame by it.
+TEST_F(RoomVariablesTest, ASpeedThatRoundsToOneIsTakenAndTheTickRaisesItsWholePart)
+{
+    room.speed = 60;
+    EXPECT_TRUE(Write("room_speed", 0.6));
+    EXPECT_EQ(TakeError(), "");
+    EXPECT_EQ(room.speed, 0);
+    EXPECT_EQ(FrameTick_Rate(&room), 1);
+    EXPECT_EQ(room.speed, 1);
 }
 
 TEST_F(RoomVariablesTest, RoomSpeedInTheLayerModelIsTheFrameTimersTarget)

@@ -90,6 +90,24 @@ protected:
         return at;
     }
     static void CatchHere(Asm& a, int32_t hookOperand) { a.words[static_cast<size_t>(hookOperand)] = static_cast<uint32_t>(a.Here() * 4); }
+    // try { ... with both positions patched later (each stays -1 until then): the operands of
+    // the finally and the catch position.
+    struct HookOperands {
+        int32_t finallyAt;
+        int32_t catchAt;
+    };
+    static HookOperands TryHookWithFinally(Asm& a)
+    {
+        HookOperands at{};
+        a.PushI(-1);
+        at.finallyAt = a.Here() - 1;
+        a.Conv(VMType::Int, VMType::Variable);
+        a.PushI(-1);
+        at.catchAt = a.Here() - 1;
+        a.Conv(VMType::Int, VMType::Variable);
+        CallNamed(a, "@@try_hook@@", 2).PopZ(VMType::Variable);
+        return at;
+    }
 
     // The "message" of the pending exception (an error object).
     static std::string PendingMessage()
@@ -322,6 +340,70 @@ TEST_F(ObjectInterpreter, UncaughtThrowIsARuntimeError)
     Run(Add(a));
     EXPECT_TRUE(errors.Has("Unable to find a handler for exception lost"));
     EXPECT_FALSE(JSRuntime_Get().unwinding);
+}
+
+// try { try { try { throw "a" } <handler> } catch (e) { } } catch { }; then throw "c" outside every
+// block. The innermost handler is a catch that throws "b", or a finally that lets "a" go on; it
+// unhooks its block first, or would only at its end. Either way the middle block catches, each
+// unhook takes its own block's record, and no record is left to catch "c".
+TEST_F(ObjectInterpreter, AThrowFromAHandlerGoesToTheEnclosingBlock)
+{
+    struct Case {
+        const char* name;
+        bool finallyHandler;
+        bool unhookFirst;
+        const char* caught;
+    };
+    const Case cases[] = {
+        {"catch, unhooked first", false, true, "b"},
+        {"catch, unhooked at its end", false, false, "b"},
+        {"finally, unhooked first", true, true, "a"},
+        {"finally, unhooked at its end", true, false, "a"},
+    };
+    for (const Case& c : cases) {
+        Asm a;
+        const int32_t outermost = TryHook(a);
+        const int32_t middle = TryHook(a);
+        const HookOperands inner = TryHookWithFinally(a);
+        Str(a, "a");
+        CallNamed(a, "@@throw@@", 1).PopZ(VMType::Variable);
+        Str(a, "not reached").Ret();
+        CatchHere(a, c.finallyHandler ? inner.finallyAt : inner.catchAt);
+        a.PopZ(VMType::Variable);   // the thrown value
+        if (c.unhookFirst) CallNamed(a, "@@try_unhook@@", 0).PopZ(VMType::Variable);
+        if (c.finallyHandler) {
+            CallNamed(a, "@@finish_finally@@", 0).PopZ(VMType::Variable);
+        } else {
+            CallNamed(a, "@@finish_catch@@", 0).PopZ(VMType::Variable);
+            Str(a, "b");
+            CallNamed(a, "@@throw@@", 1).PopZ(VMType::Variable);
+        }
+        if (!c.unhookFirst) CallNamed(a, "@@try_unhook@@", 0).PopZ(VMType::Variable);
+        Str(a, "handler went on").Ret();
+        CatchHere(a, middle);
+        StoreLocal(a, 1);
+        if (c.unhookFirst) CallNamed(a, "@@try_unhook@@", 0).PopZ(VMType::Variable);
+        CallNamed(a, "@@finish_catch@@", 0).PopZ(VMType::Variable);
+        if (!c.unhookFirst) CallNamed(a, "@@try_unhook@@", 0).PopZ(VMType::Variable);
+        CallNamed(a, "@@try_unhook@@", 0).PopZ(VMType::Variable);   // the outermost block ends
+        const int32_t past = a.BranchLater(VMOp::Branch);
+        CatchHere(a, outermost);
+        a.PopZ(VMType::Variable);
+        CallNamed(a, "@@finish_catch@@", 0).PopZ(VMType::Variable);
+        Str(a, "caught by the outermost block").Ret();
+        a.Patch(past, a.Here());
+        Str(a, "c");
+        CallNamed(a, "@@throw@@", 1).PopZ(VMType::Variable);
+        LoadLocal(a, 1);
+        a.Ret();
+        const int32_t entry = Add(a);
+        BeginAnotherPass();   // a pass for each run: the error ends the game
+        errors.Clear();
+        ScriptValue result = Run(entry);
+        EXPECT_EQ(TextOf(result), c.caught) << c.name;
+        EXPECT_EQ(errors.Texts().size(), 1u) << c.name;
+        EXPECT_TRUE(errors.Has("Unable to find a handler for exception c")) << c.name;
+    }
 }
 
 TEST_F(ObjectInterpreter, NewRunsTheConstructorAndIgnoresItsResult)

@@ -140,14 +140,13 @@ bool GetRoomSpeed(CInstance*, int32_t, ScriptValue* out)
     return true;
 }
 
-// Outside the layer model the room keeps the truncated value, so a value from 0.5 up to 1 (whose
-// nearest integer is 1) would leave a speed of 0 frames per second: it is refused like any other
-// speed of 0 or below.
+// Outside the layer model the room keeps the truncated value: one from 0.5 up to 1 (whose nearest
+// integer is 1) leaves a speed of 0, which the frame tick raises to 1 before it paces by it.
 bool SetRoomSpeed(CInstance*, int32_t, const ScriptValue* value)
 {
     const double speed = SetterValue_ToReal(value);
     const bool layerModel = LoadState_Get().layerModelActive;
-    if (Real_ToInt32Nearest(speed) <= 0 || (!layerModel && Real_TruncateToInt32(speed) <= 0)) {
+    if (Real_ToInt32Nearest(speed) <= 0) {
         Error_ReportRuntime("Trying to set the room speed to a value <= 0.", false);
         return false;
     }

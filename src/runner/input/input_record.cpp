@@ -130,16 +130,6 @@ bool InputRecordFile::Open(const std::string& path, InputRecordMode mode)
         return false;
     }
     std::setvbuf(file, nullptr, _IONBF, 0);
-    if (mode == InputRecordMode::Playback) {
-        long size = -1;
-        if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-        if (size < 0 || size % long(kInputRecordSize) != 0 || std::fseek(file, 0, SEEK_SET) != 0) {
-            DebugConsole.Output("Input playback file %s is not a recording (%ld bytes, records are %zu)\n",
-                                path.c_str(), size, kInputRecordSize);
-            std::fclose(file);
-            return false;
-        }
-    }
     m_file = file;
     m_mode = mode;
     m_path = path;

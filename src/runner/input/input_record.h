@@ -19,9 +19,9 @@ bool InputRecord_Read(const uint8_t in[kInputRecordSize], InputState& state);
 
 enum class InputRecordMode { Off, Record, Playback };
 
-// The record file of one run. Opening for playback refuses a file whose size is not a whole
-// number of records; a record that fails InputRecord_Read stops the playback. Both print why on
-// the runner's console.
+// The record file of one run. Playback reads record after record; a record cut short (a recording
+// that ended part-way through writing one) or one that fails InputRecord_Read stops the playback,
+// with a line on the runner's console.
 class InputRecordFile {
 public:
     ~InputRecordFile() { Close(); }

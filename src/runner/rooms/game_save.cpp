@@ -13,6 +13,8 @@ namespace {
 
 // The size of the buffer a saved game is built in before it goes to its file.
 constexpr int32_t kSaveFileBufferSize = 128 * 1024;
+// IBuffer::Seek's base for a position counted from the buffer's start.
+constexpr int32_t kSeekFromStart = 0;
 
 class RunnerGameSave final : public GameSaveService {
 public:
@@ -94,10 +96,13 @@ GameSaveService& GameSave_Runner() { return g_runnerGameSave; }
 
 bool GameSave_LoadFromBuffer(int32_t index)
 {
-    const IBuffer* buffer = Buffer_Get(index);
+    IBuffer* buffer = Buffer_Get(index);
     if (buffer == nullptr)
         return false;
-    // The record is read from a copy of the bytes from the buffer's position to its end.
+    // The record is read from a copy of the bytes from the buffer's position to its end, and
+    // staged whole before anything is replaced: a damaged record loads nothing, where reading it
+    // in place would leave the game half loaded. A record that loads moves the buffer's position
+    // past it, as reading it in place does; one that does not leaves the position where it was.
     CByteStream bytes;
     const int32_t position = buffer->Position();
     if (position < buffer->Size())
@@ -106,6 +111,7 @@ bool GameSave_LoadFromBuffer(int32_t index)
     StagedGamePtr staged = GameSave_Stage(bytes);
     if (staged == nullptr)
         return false;
+    buffer->Seek(kSeekFromStart, position + int32_t(bytes.GetPosition()));
     GameSave_Apply(std::move(staged));
     return true;
 }

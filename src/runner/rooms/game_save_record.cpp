@@ -322,7 +322,7 @@ StagedGamePtr GameSave_Stage(CByteStream& stream)
     StagedGame& g = *staged;
     if (r.I32() != kGameSaveMark) return nullptr;
     g.gameId = r.I32();
-    if (!r.ok || g.gameId != GameState_Get().gameId) return nullptr;
+    if (!r.ok) return nullptr;
     g.roomIndex = r.I32();
     g.pendingRoom = r.I32();
     g.transitionKind = r.I32();
@@ -401,6 +401,7 @@ void GameSave_Apply(StagedGamePtr staged)
         InstanceIdMap.Insert(instance->id, instance);
 
     GameState& state = GameState_Get();
+    state.gameId = g.gameId;
     state.transitionKind = g.transitionKind;
     state.score = g.score;
     state.showScore = g.showScore;

@@ -24,6 +24,14 @@ VMFrame* FrameOf(VMContext* context)
     return context && context->frame ? std::launder(reinterpret_cast<VMFrame*>(context->frame)) : nullptr;
 }
 
+// The innermost record of a frame's chain whose handler has not been chosen yet; null for none.
+TryRecord* OpenRecord(void* head)
+{
+    auto* record = static_cast<TryRecord*>(head);
+    while (record && record->spent) record = record->previous;
+    return record;
+}
+
 void Raise(int32_t kind, const char* message)
 {
     ScriptValue text = ScriptValue::MakeUndefined();
@@ -41,7 +49,7 @@ void TryHook(ScriptValue&, CInstance*, CInstance*, int32_t count, ScriptValue* a
     if (!frame || count < 2)
         return;
     auto* record = new (MemAlloc(sizeof(TryRecord))) TryRecord{static_cast<TryRecord*>(frame->tryRecord),
-                                                              Arg_GetInt32(arguments, 0), Arg_GetInt32(arguments, 1)};
+                                                              Arg_GetInt32(arguments, 0), Arg_GetInt32(arguments, 1), false};
     frame->tryRecord = record;
 }
 
@@ -90,7 +98,7 @@ bool RunCatches(VMContext* run)
     const VMBuffer* buffer = run->buffer;
     for (int32_t depth = run->depth; record; --depth) {
         const VMFrame* frame = std::launder(reinterpret_cast<const VMFrame*>(record));
-        if (const auto* tried = static_cast<const TryRecord*>(frame->tryRecord)) {
+        if (const TryRecord* tried = OpenRecord(frame->tryRecord)) {
             const int32_t target = tried->catchPosition != -1 ? tried->catchPosition : tried->finallyPosition;
             return target != -1 && VM_IsExceptionEntryIn(buffer, target);
         }
@@ -124,20 +132,26 @@ void JS_FindExceptionHandler()
     for (VMContext* run = Interpreter_Get().currentContext; run && run != JSRuntime_Get().unwindStop && !caught; run = run->outer)
         caught = RunCatches(run);
     for (VMContext* run = Interpreter_Get().currentContext; caught && run && run != JSRuntime_Get().unwindStop; run = run->outer) {
-        while (run->depth > 0 && FrameOf(run) && !FrameOf(run)->tryRecord) VM_ReturnFromFrame(run);
+        while (run->depth > 0 && FrameOf(run) && !OpenRecord(FrameOf(run)->tryRecord)) VM_ReturnFromFrame(run);
         JSRuntime_Get().unwinding = true;
         VMFrame* frame = FrameOf(run);
-        auto* record = frame ? static_cast<TryRecord*>(frame->tryRecord) : nullptr;
+        TryRecord* record = frame ? OpenRecord(frame->tryRecord) : nullptr;
         if (!record)
             continue;
         const int32_t target = record->catchPosition != -1 ? record->catchPosition : record->finallyPosition;
         // Only code checked as the start of a catch or finally block takes a thrown value.
         if (target == -1 || !VM_IsExceptionEntry(run, target))
             continue;
-        // The block's record is spent once its handler is chosen: a throw from its catch or finally
-        // code goes on to the enclosing block instead of entering the same code again.
-        frame->tryRecord = record->previous;
-        MemFree(record);
+        // The record stays until the compiled code unhooks it, spent: a throw from its catch or
+        // finally code goes on to the enclosing block instead of entering the same code again.
+        // The spent records above it belong to blocks this throw leaves: they go, so that the
+        // handler's unhook takes its own record and not one of theirs.
+        while (frame->tryRecord != record) {
+            auto* left = static_cast<TryRecord*>(frame->tryRecord);
+            frame->tryRecord = left->previous;
+            MemFree(left);
+        }
+        record->spent = true;
         VM_Jump(run, target);
         JSRuntime_Get().catchingRun = run;
         return;

@@ -14,10 +14,13 @@ struct ScriptValue;
 struct VMContext;
 
 // One active try block of a frame: code positions of its catch and finally code, -1 for none.
+// A record is spent once its handler has been chosen: it stays in the frame's chain until the
+// compiled code unhooks it, but a throw from its own catch or finally code passes it by.
 struct TryRecord {
     TryRecord* previous;
     int32_t catchPosition;
     int32_t finallyPosition;
+    bool spent;
 };
 
 // Throws a value (a copy is kept as the pending exception) and searches for its handler.
