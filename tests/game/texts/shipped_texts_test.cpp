@@ -17,8 +17,16 @@ namespace {
 
 namespace slot = instance_slot;
 
-const char* const kLanguages[] = {"english", "spanish", "italian", "french", "german",
-                                  "dutch",   "brazport", "polish", "russian"};
+// Each language's words for the two keys a keyboard player holds to move slower.
+const struct {
+    const char* language;
+    const char* space;
+    const char* shift;
+} kSlowKeys[] = {
+    {"english", "Space", "Shift"},      {"spanish", "Espacio", "Mayús"},      {"italian", "Spazio", "Maiusc"},
+    {"french", "Espace", "Maj"},        {"german", "Leertaste", "Umschalt"}, {"dutch", "Spatie", "Shift"},
+    {"brazport", "Espaço", "Shift"},    {"polish", "Spację", "Shift"},        {"russian", "Пробел", "Shift"},
+};
 
 std::string ShippedFile()
 {
@@ -34,20 +42,21 @@ std::string Text(const ScriptValue& value)
     return text ? text : "";
 }
 
-// The move-slower prompt's sentence names what a keyboard player holds (Space or Shift) as well as
-// the gamepad's R2, as key icons.
+// The move-slower prompt's sentence names, in words of its language, the keys a keyboard player
+// holds (Space or Shift), and the gamepad's R2 as its icon. (The key icons are too small at the
+// prompt's font to be read, so the keys are words.)
 TEST(ShippedTexts, TheMoveSlowerSentenceNamesTheKeyboardsKeysAndR2InEveryLanguage)
 {
     const std::string file = ShippedFile();
     ASSERT_FALSE(file.empty());
     texts_kit::LanguagesWorld world;
-    for (const char* language : kLanguages) {
+    for (const auto& row : kSlowKeys) {
         HeldValue value;
-        Cell_Set(value.value, language);
+        Cell_Set(value.value, row.language);
         world.Refresh(file, value.value);
         const std::string sentence = Text(Self_Cell(world.languages, slot::tutorial_text_0 + 4));
-        for (const char* token : {"[[VK_SPACE]]", "[[VK_SHIFT]]", "[[PS4_R2]]"})
-            EXPECT_NE(sentence.find(token), std::string::npos) << language << ": " << token << " in \"" << sentence << "\"";
+        for (const char* name : {row.space, row.shift, "[[PS4_R2]]"})
+            EXPECT_NE(sentence.find(name), std::string::npos) << row.language << ": " << name << " in \"" << sentence << "\"";
     }
 }
 
