@@ -45,10 +45,10 @@ uint64_t InflationAllowed(uint64_t archiveBytes)
 // what the whole extraction may still write, lowered by what this entry writes.
 // Each entry's file is put in place only once whole, so that a kill leaves every file either as it
 // was or whole; it is not synced on its own (two syncs an entry made a large archive take minutes):
-// the extraction makes all of them durable in one step when it ends. `written` is the last path put
+// the extraction makes all of them durable in one step when it ends. `placed` becomes the path put
 // in place.
 EntryResult ExtractEntry(const ZipLibrary& zip, zip_t* archive, zip_uint64_t index, const std::string& destination,
-                         ExtractionBudget& budget, const char* archiveName, std::string& written)
+                         ExtractionBudget& budget, const char* archiveName, std::string& placed)
 {
     zip_stat_t stat;
     zip.stat_init(&stat);
@@ -80,7 +80,7 @@ EntryResult ExtractEntry(const ZipLibrary& zip, zip_t* archive, zip_uint64_t ind
     const bool folder = Directory_CreateFor(path);
     AtomicFileWriter writer(path);
     zip_file_t* file = zip.fopen_index(archive, index, 0);
-    uint64_t inflated = 0;
+    uint64_t written = 0;
     bool longer = false;
     bool overAllowance = false;
     if (file != nullptr) {
@@ -89,16 +89,16 @@ EntryResult ExtractEntry(const ZipLibrary& zip, zip_t* archive, zip_uint64_t ind
             const zip_int64_t read = zip.fread(file, piece.data(), piece.size());
             if (read <= 0)
                 break;
-            if (inflated + uint64_t(read) > stat.size) {
+            if (written + uint64_t(read) > stat.size) {
                 longer = true;
                 break;
             }
-            if (inflated + uint64_t(read) > budget.inflated) {
+            if (written + uint64_t(read) > budget.inflated) {
                 overAllowance = true;
                 break;
             }
             writer.Write(piece.data(), size_t(read));
-            inflated += uint64_t(read);
+            written += uint64_t(read);
         }
         zip.fclose(file);
     }
@@ -112,17 +112,17 @@ EntryResult ExtractEntry(const ZipLibrary& zip, zip_t* archive, zip_uint64_t ind
                               archiveName, static_cast<unsigned long long>(budget.inflationAllowed), stat.name);
         return EntryResult::Stopped;
     }
-    if (inflated < stat.size)
+    if (written < stat.size)
         DebugConsole.Output("read underflow detected\n");
-    budget.claimed -= inflated;
-    budget.inflated -= inflated;
+    budget.claimed -= written;
+    budget.inflated -= written;
     if (!folder || !writer.Commit(WriteDurability::Later)) {
         DebugConsole.Output("UNZIP: Failed to write compressed file entry :o\n");
         ReleaseConsole.Output("UNZIP: could not write \"%s\" (%s)\n", path.c_str(),
                               writer.Error() != 0 ? std::strerror(writer.Error()) : "its folder could not be made");
         return EntryResult::Refused;
     }
-    written = path;
+    placed = path;
     return EntryResult::Extracted;
 }
 
@@ -176,15 +176,15 @@ int32_t Zip_UnzipWithin(const char* archiveName, const char* destination, uint64
     const uint64_t allowed = InflationAllowed(archiveBytes > 0 ? uint64_t(archiveBytes) : 0);
     ExtractionBudget budget{limit, allowed, allowed};
     int32_t extracted = 0;
-    std::string written;
+    std::string placed;
     for (zip_int64_t i = 0; i < count; ++i) {
-        const EntryResult entry = ExtractEntry(zip, archive, zip_uint64_t(i), destination, budget, archiveName, written);
+        const EntryResult entry = ExtractEntry(zip, archive, zip_uint64_t(i), destination, budget, archiveName, placed);
         if (entry == EntryResult::Stopped) break;
         if (entry == EntryResult::Extracted) ++extracted;
     }
     zip.discard(archive);
     // Every entry lands in the destination's file system: one sync makes them all durable.
-    if (!written.empty() && !File_SyncFileSystemOf(Path_Parent(written)))
+    if (!placed.empty() && !File_SyncFileSystemOf(Path_Parent(placed)))
         ReleaseConsole.Output("UNZIP: the files of \"%s\" could not be synced to the disk (%s)\n", archiveName,
                               std::strerror(errno));
     return extracted;
