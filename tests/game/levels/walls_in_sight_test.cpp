@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -89,8 +90,8 @@ constexpr int kFewestPixels = 6;
 // A view turned further than this is named in a failure (the walls' places assume an upright view).
 constexpr double kTurned = 0.01;
 // While walls of a stage have not shown, the head goes for the walls that have, one after another
-// (those nearest the window's edge first: going for them moves a following view the most); the
-// view is given this many frames to follow the body there.
+// (those nearest an edge of the window beyond which the room goes on first: going for them moves a
+// following view the most); the view is given this many frames to follow the body there.
 constexpr int kFramesToFollow = 30;
 // The seen walls this near (room pixels) the one the head came to are gone for with it.
 constexpr double kGoneForAlong = 3 * 32.0;
@@ -101,8 +102,8 @@ constexpr double kBodyReach = 16.0;
 // Levels whose designs still leave walls that come into view only to a player who looks round
 // the room: there the head goes to look at the walls outside the view, from near them and clear
 // of the walls, as a player who knows the level does.
-const std::set<std::string> kLevelsLookedRound = {"room_art",  "room_easydecisions", "room_spin_turret_wtf",
-                                                  "room_big",  "room_art2",          "room_longg"};
+const std::set<std::string> kLevelsLookedRound = {"room_art", "room_easydecisions", "room_spin_turret_wtf", "room_big",
+                                                  "room_longg"};
 // A lookout near such a wall: this far from every unpainted wall (the head paints a square whose
 // middle comes within about 80 pixels), tried in this many directions.
 constexpr double kClearOfWalls = 112.0;
@@ -245,11 +246,21 @@ public:
                WindowY(within.bottom) <= m_height;
     }
 
-    // How far a room point lies inside the window's nearest edge, in window pixels.
-    double ToTheEdge(const autoplayer_kit::Point& room) const
+    // How far a room point lies inside the window's nearest edge beyond which the room goes on
+    // (any edge, where the view shows the whole room), in window pixels.
+    double ToTheEdge(const autoplayer_kit::Point& room, CInstance* any) const
     {
         const double x = WindowX(room.x), y = WindowY(room.y);
-        return std::min(std::min(x, double(m_width) - x), std::min(y, double(m_height) - y));
+        const double roomWidth = Builtin_Real(any, var::room_width), roomHeight = Builtin_Real(any, var::room_height);
+        const double edges[4][2] = {{x, m_view.left > 0 ? 1.0 : 0.0},
+                                    {double(m_width) - x, m_view.left + m_view.right < roomWidth ? 1.0 : 0.0},
+                                    {y, m_view.top > 0 ? 1.0 : 0.0},
+                                    {double(m_height) - y, m_view.top + m_view.bottom < roomHeight ? 1.0 : 0.0}};
+        const bool anyBeyond = std::any_of(std::begin(edges), std::end(edges), [](const double* edge) { return edge[1] > 0; });
+        double nearest = std::numeric_limits<double>::max();
+        for (const double* edge : edges)
+            if (edge[1] > 0 || !anyBeyond) nearest = std::min(nearest, edge[0]);
+        return nearest;
     }
 
     // Whether the view shows the whole room (the room is no bigger than the view).
@@ -446,7 +457,8 @@ LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name, 
 {
     LevelSight sight;
     const int framesToShow = int(std::lround(secondsToShow * Builtin_Real(any, var::room_speed)));
-    const bool lookedRound = kLevelsLookedRound.count(name) > 0;
+    // GS_SIGHT_NO_LOOKING_ROUND set holds those levels to the rule too (for trying their designs).
+    const bool lookedRound = kLevelsLookedRound.count(name) > 0 && !std::getenv("GS_SIGHT_NO_LOOKING_ROUND");
     level_play::PlayerLeavingWalls player(game);
     std::map<WallKey, OpenedWall> opened;
     // The wall the head goes for, and whether it has come to it.
@@ -636,7 +648,7 @@ LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name, 
                 for (const Wall* wall : looked) {
                     OpenedWall& row = opened.at({layerId, wall->index});
                     if (!row.seen || row.goneFor || wall->painted) continue;
-                    const double toEdge = drawn.ToTheEdge(CentreOf(*wall));
+                    const double toEdge = drawn.ToTheEdge(CentreOf(*wall), any);
                     if (!next || toEdge < nearestEdge) {
                         next = wall;
                         nearestEdge = toEdge;
