@@ -582,12 +582,12 @@ LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name, 
                 sight.slowestFrames = std::max(sight.slowestFrames, frame - row.frame);
                 ++(sight.lookouts > row.lookoutsBefore ? sight.broughtIntoView : sight.onAtOpening);
             }
-            if (row.seen && wholeRoomShown && !row.againstTheEdge && !kPocketsClosedByTheEdge.count(name) &&
-                !drawn.ClearOfTheEdge(BoxOf(*wall), kClearOfTheEdge)) {
+            if (row.seen && wholeRoomShown && !row.againstTheEdge && !drawn.ClearOfTheEdge(BoxOf(*wall), kClearOfTheEdge)) {
                 row.againstTheEdge = true;
                 ++sight.againstTheEdge;
-                game.Check(false, where() + "wall " + Describe(*wall, layer) + " is drawn against the window's edge in a room " +
-                                      "no bigger than the view (" + drawn.Where() + ")");
+                game.Check(kPocketsClosedByTheEdge.count(name) > 0, where() + "wall " + Describe(*wall, layer) +
+                                                                        " is drawn against the window's edge in a room no "
+                                                                        "bigger than the view (" + drawn.Where() + ")");
             }
             if (row.seen || row.overdue) continue;
             unseen.push_back(wall);
@@ -721,7 +721,7 @@ TEST(WallsInSight, EveryShippedLevelShowsEachStageOfItsWallsInTime)
                 std::fprintf(stderr, "%s: %d frames, %d stages, slowest %d frames, %d walls gone for, %d restarts%s%s\n",
                              name.c_str(), sight.frames, sight.stages, sight.slowestFrames, sight.lookouts, sight.restarts,
                              sight.stoppedBecause.empty() ? "" : ", left: ", sight.stoppedBecause.c_str());
-                table += name + " | " + std::to_string(sight.stages) + " | " + std::to_string(sight.opened) + " | " +
+                table += name + (kLevelsLookedRound.count(name) ? " (looked round)" : "") + " | " + std::to_string(sight.stages) + " | " + std::to_string(sight.opened) + " | " +
                          std::to_string(sight.onAtOpening) + " | " + std::to_string(sight.broughtIntoView) + " | " +
                          std::to_string(sight.neverSeen) + " | " + std::to_string(sight.againstTheEdge) + " | " +
                          (!sight.startsOnTheWindow ? "?" : *sight.startsOnTheWindow ? "yes" : "no") + "\n";
