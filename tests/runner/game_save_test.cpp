@@ -14,6 +14,7 @@
 #include "core/error_report.h"
 #include "core/game_state.h"
 #include "core/global_variables.h"
+#include "core/instance_queue.h"
 #include "core/script_object.h"
 #include "graphics/device_setup.h"
 #include "io/buffer_table.h"
@@ -24,8 +25,12 @@
 #include "runner/app/game_pass.h"
 #include "runner/rooms/game_save_service.h"
 #include "runner/instances/instance_geometry.h"
+#include "runner/load/load_state.h"
 #include "runner/rooms/game_save.h"
 #include "runner/rooms/game_save_record.h"
+#include "runner/rooms/layer_model.h"
+#include "runner/rooms/layer_services.h"
+#include "runner/rooms/room_layer_service.h"
 #include "runner/rooms/room_render.h"
 #include "runner/rooms/room_switch.h"
 #include "runner/rooms/view_update.h"
@@ -240,6 +245,84 @@ TEST_F(GameSaveTest, BufferRoundTripRestoresRoomsInstancesTilesIdsAndState)
     const GameSnapshot after = GameSnapshot::Take();
     GameSave().ApplyQueuedLoad();
     EXPECT_EQ(GameSnapshot::Take(), after);
+}
+
+// An instance deactivated or activated in the step of the save is still in the list it was in,
+// with its new flag; the record loads so, and the activation pass then moves the instance.
+struct SwitchedCase {
+    const char* what;
+    bool deactivatedBefore;   // moved to the deactivated list in an earlier step
+    bool deactivatedNow;      // its flag in the step of the save
+};
+
+class GameSaveSwitchedTest : public GameSaveTest, public ::testing::WithParamInterface<SwitchedCase> {};
+
+TEST_P(GameSaveSwitchedTest, LoadsAndTheActivationPassMovesIt)
+{
+    const SwitchedCase& c = GetParam();
+    CInstance* b = Instance_FindById(100002);
+    b->deactivated = c.deactivatedBefore;
+    InstanceQueue_RequestWalk();
+    Room_Current()->ApplyActivation();
+    b->deactivated = c.deactivatedNow;
+    const GameSnapshot saved = GameSnapshot::Take();
+    const int32_t buffer = SaveNow();
+    ChangeTheGame();
+
+    ASSERT_TRUE(GameSave_LoadFromBuffer(buffer));
+    EXPECT_EQ(GameSnapshot::Take(), saved) << "each instance in the list it was saved in";
+    Room_Current()->ApplyActivation();
+    const CInstance* loaded = Instance_FindById(100002);
+    ASSERT_NE(loaded, nullptr);
+    const InstanceList& list = c.deactivatedNow ? Room_Current()->deactivatedInstances : Room_Current()->activeInstances;
+    bool inList = false;
+    for (const CInstance* i = list.first; i; i = i->next) inList |= i == loaded;
+    EXPECT_TRUE(inList) << "moved by the activation pass";
+    EXPECT_EQ(Object_Get(1)->Instances().Count(), c.deactivatedNow ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameSave, GameSaveSwitchedTest,
+                         ::testing::Values(SwitchedCase{"deactivated", false, true},
+                                           SwitchedCase{"activated", true, false}),
+                         [](const ::testing::TestParamInfo<SwitchedCase>& info) { return info.param.what; });
+
+// With the layer model, a loaded room's instances go on layers, the deactivated ones too, so that
+// one activated later is drawn with its layer.
+class GameSaveLayersTest : public GameSaveTest {
+protected:
+    void SetUp() override
+    {
+        GameSaveTest::SetUp();
+        LoadState_Get().layerModelActive = true;
+        RoomLayers.Install(&LayerModel_RoomService());
+        RoomLayers().RoomStart();
+    }
+    void TearDown() override
+    {
+        GameSaveTest::TearDown();
+        RoomLayers.Install(nullptr);
+        LayerModel_ResetState();
+        LoadState_Get().layerModelActive = false;
+    }
+};
+
+TEST_F(GameSaveLayersTest, LoadedInstancesActiveAndDeactivatedAreOnLayers)
+{
+    Instance_FindById(100002)->deactivated = true;
+    Room_Current()->ApplyActivation();
+    ASSERT_TRUE(Instance_FindById(100002)->onLayer);
+    const int32_t buffer = SaveNow();
+    ChangeTheGame();
+
+    ASSERT_TRUE(GameSave_LoadFromBuffer(buffer));
+    for (int32_t id : {100001, 100002}) {
+        const CInstance* instance = Instance_FindById(id);
+        ASSERT_NE(instance, nullptr);
+        EXPECT_TRUE(instance->onLayer) << id;
+    }
+    Instance_FindById(100002)->deactivated = false;
+    Room_Current()->ApplyActivation();
+    EXPECT_TRUE(Instance_FindById(100002)->onLayer) << "activated, it is drawn with its layer";
 }
 
 // Offsets of the record's fixed start: mark, game id, current room.

@@ -10,6 +10,7 @@
 #include "core/global_variables.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
+#include "core/instance_queue.h"
 #include "runner/rooms/presentation_fit.h"
 #include "runner/input/virtual_buttons.h"
 #include "runner/instances/instance_lifecycle.h"
@@ -199,18 +200,21 @@ void ReadTile(Reader& r, RoomTile& t)
     t.visible = r.Flag();
 }
 
-// Reads `count` instance records into new instances filed nowhere but the list.
+// Reads `count` instance records into new instances filed nowhere but the list. An instance
+// deactivated or activated in the step of the save is still in the list it was in, with its new
+// flag: it goes back there, and the next activation pass moves it.
 void ReadInstances(Reader& r, InstanceList& list, bool active)
 {
     const int32_t count = r.Count(kInstanceRecordFixedBytes);
     for (int32_t i = 0; i < count && r.ok; ++i) {
         CInstance* instance = Instance_Create(0.0f, 0.0f, 0, 0, false);
-        if (!Instance_Load(*instance, r.Stream(), false) || instance->deactivated == active ||
-            Object_Get(instance->objectIndex) == nullptr) {
+        if (!Instance_Load(*instance, r.Stream(), false) || Object_Get(instance->objectIndex) == nullptr) {
             Instance_Delete(instance);
             r.Fail();
             return;
         }
+        if (instance->deactivated == active)
+            InstanceQueue_RequestWalk();
         if (active)
             list.InsertByDepth(instance);
         else
@@ -397,8 +401,10 @@ void GameSave_Apply(StagedGamePtr staged)
         InstanceIdMap.Insert(instance->id, instance);
         RoomLayers().PlaceInstance(*room, instance);
     }
-    for (CInstance* instance = room->deactivatedInstances.first; instance != nullptr; instance = instance->next)
+    for (CInstance* instance = room->deactivatedInstances.first; instance != nullptr; instance = instance->next) {
         InstanceIdMap.Insert(instance->id, instance);
+        RoomLayers().PlaceInstance(*room, instance);
+    }
 
     GameState& state = GameState_Get();
     state.gameId = g.gameId;
