@@ -43,6 +43,11 @@ public:
         GS_UNWIRED("AudioFiles::FindFile");
         return false;
     }
+    bool FindGameFile(const char*, std::string&) override
+    {
+        GS_UNWIRED("AudioFiles::FindGameFile");
+        return false;
+    }
 };
 
 class UnwiredAsync final : public AudioAsyncService {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "audio/audio_files.h"
 #include "audio/audio_groups.h"
 #include "audio/audio_state.h"
 #include "audio/audio_system.h"
@@ -9,7 +10,6 @@
 #include "audio/ogg_memory.h"
 #include "audio/wav_reader.h"
 #include "core/console.h"
-#include "core/file_name_resolver.h"
 
 namespace {
 
@@ -65,8 +65,8 @@ bool FindStreamFile(AudioSound& sound)
 {
     if (!sound.streamPath.empty()) return true;
     std::string path;
-    if (!FileNames().Resolve(sound.fileName.c_str(), path)) {
-        DebugConsole.Output("can't find file for %s at %s\n", sound.fileName.c_str(), sound.fileName.c_str());
+    if (!AudioFiles().FindGameFile(sound.fileName.c_str(), path)) {
+        DebugConsole.Output("can't find file for %s at %s\n", sound.fileName.c_str(), path.c_str());
         return false;
     }
     sound.streamPath = path;

@@ -1,5 +1,7 @@
 #include "audio/audio_fakes.h"
 
+#include <filesystem>
+
 namespace audio_test {
 
 bool FakeAudioFiles::ReadGameFile(const char* name, std::vector<uint8_t>& out)
@@ -16,6 +18,12 @@ bool FakeAudioFiles::FindFile(const char* name, std::string& path)
     if (found == paths.end()) return false;
     path = found->second;
     return true;
+}
+
+bool FakeAudioFiles::FindGameFile(const char* name, std::string& path)
+{
+    path = gameFolder + name;
+    return std::filesystem::is_regular_file(path);
 }
 
 int32_t FakeAudioAsync::CreateMap()

@@ -18,10 +18,13 @@ public:
     ~FakeAudioFiles() override { AudioFiles.Install(nullptr); }
     bool ReadGameFile(const char* name, std::vector<uint8_t>& out) override;
     bool FindFile(const char* name, std::string& path) override;
+    bool FindGameFile(const char* name, std::string& path) override;
 
     std::map<std::string, std::vector<uint8_t>> gameFiles;
     // Names found by FindFile, and the path each leads to.
     std::map<std::string, std::string> paths;
+    // FindGameFile's folder: a name is looked for on disk behind it ("" takes names as paths).
+    std::string gameFolder;
 };
 
 struct FakeMap {

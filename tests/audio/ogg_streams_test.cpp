@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "audio/audio_fakes.h"
 #include "audio/audio_gain.h"
 #include "audio/audio_state.h"
 #include "audio/audio_system.h"
@@ -214,19 +215,22 @@ TEST_F(StreamsTest, EveryDecodeThreadFeedsItsSourcesAtOnce)
     for (const int32_t id : ids) EXPECT_TRUE(TickUntilFinished(id));
 }
 
-TEST_F(StreamsTest, AStreamedSoundPlaysFromItsFileAndAMissingFileEndsItsVoice)
+// A streamed sound's file is looked for among the game's own files; a missing one is named by the
+// path it would have there, and its voice never starts.
+TEST_F(StreamsTest, AStreamedSoundPlaysFromTheGamesFileAndAMissingFileStartsNoVoice)
 {
-    const std::string present = FixturePath("tone_1khz_half_s_mono.ogg");
-    const std::string missing = FixturePath("no_such_sound.ogg");
-    LoadSounds({{.name = "present", .kind = kKindStreamed, .bytes = {}, .fileName = present},
-                {.name = "missing", .kind = kKindStreamed, .bytes = {}, .fileName = missing}});
+    FakeAudioFiles files;
+    files.gameFolder = FixturePath("");
+    LoadSounds({{.name = "present", .kind = kKindStreamed, .bytes = {}, .fileName = "tone_1khz_half_s_mono.ogg"},
+                {.name = "missing", .kind = kKindStreamed, .bytes = {}, .fileName = "no_such_sound.ogg"}});
     ConsoleLines lines;
     const int32_t good = Audio_PlaySound(0, 1.0f, false);
     EXPECT_GT(Rms(Frames(RenderFed(size_t(0.3 * kRate)), size_t(0.1 * kRate), size_t(0.3 * kRate))), 0.1);
     const int32_t bad = Audio_PlaySound(1, 1.0f, false);
     ASSERT_GE(bad, kFirstVoiceId);
-    EXPECT_TRUE(TickUntilFinished(bad));
-    EXPECT_TRUE(lines.Contains("(1): Could not open Ogg file " + missing + "\n")) << lines.Text();
+    EXPECT_FALSE(Audio_IsPlaying(bad));
+    EXPECT_TRUE(lines.Contains("can't find file for no_such_sound.ogg at " + FixturePath("no_such_sound.ogg") + "\n"))
+        << lines.Text();
     EXPECT_TRUE(Audio_IsPlaying(good));
 }
 

@@ -57,6 +57,11 @@ public:
         else return false;
         return true;
     }
+    bool FindGameFile(const char* name, std::string& path) override
+    {
+        path = LoadSave_MapBundlePath(name);
+        return !path.empty() && LoadSave_BundleFileExists(name);
+    }
 };
 
 class RunnerAudioAsync final : public AudioAsyncService {
