@@ -1,5 +1,6 @@
 #include "io/file_system_builtins.h"
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,9 @@ void file_copy(ScriptValue& result, CInstance*, CInstance*, int32_t, Args args)
     const char* to = Arg_GetString(args, 1);
     result = ScriptValue::MakeReal(-1);
     std::vector<uint8_t> bytes;
-    if (!File_ReadWhole(LoadSave_ReadPath(from), bytes)) {
+    const std::string source = LoadSave_ReadPath(from);
+    if (!File_ReadWhole(source, bytes)) {
+        LoadSave_ReportUnreadable(source, errno);
         DebugConsole.Output("Unable to open source file %s\n", from ? from : "");
         return;
     }

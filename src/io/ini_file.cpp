@@ -1,6 +1,7 @@
 #include "io/ini_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 
@@ -221,6 +222,7 @@ void IniFile::OpenFromString(std::string_view text)
 {
     m_name.clear();
     m_changed = false;
+    m_keepsFromDisk = false;
     m_text = std::string();
     m_sections = {};
     m_keys = {};
@@ -266,23 +268,33 @@ bool IniFile::Open(const char* name)
 {
     // The save area's copy comes first, then the game's own. A file past the bound is not read (its
     // text would cost many times its size in memory): it is passed over as a missing file is, so a
-    // grown save-area copy leaves the game's own copy to be read in its place.
+    // grown save-area copy leaves the game's own copy to be read in its place. What this file
+    // writes back would replace the save area's copy and shadow the game's: after a file that was
+    // there and not read, it writes nothing.
     std::vector<uint8_t> bytes;
     bool read = false;
+    bool passedOver = false;
     if (name) {
         for (const std::string& path : {LoadSave_MapSavePath(name), LoadSave_MapBundlePath(name)}) {
             if (!File_IsRegular(path)) continue;
             if (const int64_t size = File_Size(path); size > kIniFileLimit) {
-                ReleaseConsole.Output("ini_open: \"%s\" is %lld bytes, more than an INI file may hold (%lld); read as a missing file\n",
+                ReleaseConsole.Output("ini_open: \"%s\" is %lld bytes, more than an INI file may hold (%lld); read as a "
+                                      "missing file, and not written over\n",
                                       name, static_cast<long long>(size), static_cast<long long>(kIniFileLimit));
+                passedOver = true;
                 continue;
             }
             read = File_ReadWhole(path, bytes);
+            if (!read) {
+                LoadSave_ReportUnreadable(path, errno);
+                passedOver = true;
+            }
             break;
         }
     }
     OpenFromString(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     m_name = name ? name : "";
+    m_keepsFromDisk = passedOver;
     return read;
 }
 
@@ -564,7 +576,11 @@ std::string IniFile::GetText()
             text += "\"\r\n";
         }
     }
-    if (m_changed && !m_name.empty()) LoadSave_WriteSaveFile(m_name.c_str(), text.data(), text.size());
+    if (m_changed && !m_name.empty() && m_keepsFromDisk)
+        ReleaseConsole.Output("ini: \"%s\" was not read when it was opened, so the changes are not written over it\n",
+                              m_name.c_str());
+    else if (m_changed && !m_name.empty())
+        LoadSave_WriteSaveFile(m_name.c_str(), text.data(), text.size());
     m_changed = false;
     return text;
 }

@@ -56,7 +56,8 @@ public:
     void OpenFromString(std::string_view text);
     // Reads `name` through the save area (the player's saved copy first, then the game's own file)
     // and keeps the name for writing back. False, leaving an empty file, when neither exists or the
-    // file is larger than kIniFileLimit.
+    // file is larger than kIniFileLimit. After a file that is there and was not read (too large,
+    // unreadable: a console line says which), changes are never written: GetText says so instead.
     bool Open(const char* name);
 
     bool HasSection(std::string_view section) const;
@@ -84,8 +85,8 @@ public:
     bool DeleteSection(const char* section);
 
     // The whole text in the written form. When the file was changed and has a name, the text is
-    // first written to the save area (a file that cannot be written stays as it was, silently)
-    // and the file counts as unchanged from then on.
+    // first written to the save area (a file that cannot be written stays as it was, with a line;
+    // one Open passed over is not written, with a line) and the file counts as unchanged from then on.
     std::string GetText();
 
     // Every section still held, in text order (repeated names included), with its keys: a copy of
@@ -153,4 +154,5 @@ private:
     size_t m_unusedText = 0;   // bytes of the buffer no record points at any more
     std::string m_name;        // empty for a text opened from a string
     bool m_changed = false;
+    bool m_keepsFromDisk = false;   // a file of the name was there and not read: nothing is written over it
 };

@@ -1,8 +1,11 @@
 #include "io/load_save_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <string_view>
 
+#include "core/console.h"
 #include "core/value_number_text.h"
 #include "io/save_area.h"
 #include "platform/file_system.h"
@@ -21,8 +24,9 @@ constexpr size_t kNumberTextLimit = 400;
 std::unique_ptr<LoadSaveFile> LoadSaveFile::Open(const std::string& path, const char* mode)
 {
     if (path.empty() || !mode) return nullptr;
-    const bool reading = Has(mode, 'r') || Has(mode, 'a');
-    const bool writing = Has(mode, 'w') || Has(mode, 'a') || Has(mode, '+');
+    if (Has(mode, 'a')) return OpenForAppending(path);
+    const bool reading = Has(mode, 'r');
+    const bool writing = Has(mode, 'w') || Has(mode, '+');
     std::unique_ptr<LoadSaveFile> file(new LoadSaveFile());
     bool loaded = false;
     if (reading) {
@@ -30,12 +34,22 @@ std::unique_ptr<LoadSaveFile> LoadSaveFile::Open(const std::string& path, const 
         if (loaded && Has(mode, 't') && file->m_bytes.size() > 2 && file->m_bytes[0] == 0xEF && file->m_bytes[1] == 0xBB &&
             file->m_bytes[2] == 0xBF)
             file->m_position = 3;
+        // Written back, what was loaded would replace the file: one that is there but could not be
+        // read (the read said why) is not opened.
+        if (!loaded && writing && File_IsRegular(path)) return nullptr;
     }
     if (!loaded && !writing) return nullptr;
-    if (writing) {
-        if (loaded && Has(mode, 'a')) file->m_position = file->Size();
-        file->m_writeBack = path;
-    }
+    if (writing) file->m_writeBack = path;
+    return file;
+}
+
+std::unique_ptr<LoadSaveFile> LoadSaveFile::OpenForAppending(const std::string& path)
+{
+    // Opened (made when missing) now, so that a file that cannot be written fails at once.
+    if (!File_AppendText(path, {})) return nullptr;
+    std::unique_ptr<LoadSaveFile> file(new LoadSaveFile());
+    file->m_appendTo = path;
+    file->m_heldBefore = std::max<int64_t>(File_Size(path), 0);
     return file;
 }
 
@@ -50,21 +64,32 @@ bool LoadSaveFile::Close()
 {
     bool written = true;
     if (!m_writeBack.empty()) written = LoadSave_WriteSaveFile(m_writeBack.c_str(), m_bytes.data(), m_bytes.size());
+    if (!m_appendTo.empty() && !m_bytes.empty()) {
+        errno = 0;
+        written = File_AppendText(m_appendTo, std::string_view(reinterpret_cast<const char*>(m_bytes.data()), m_bytes.size()));
+        if (!written)
+            ReleaseConsole.Output("Could not append %zu bytes to \"%s\" (%s); what it held is left as it was\n",
+                                  m_bytes.size(), m_appendTo.c_str(), errno != 0 ? std::strerror(errno) : "nothing was written");
+    }
     m_writeBack.clear();
+    m_appendTo.clear();
     m_bytes.clear();
     m_position = 0;
+    m_heldBefore = 0;
     return written;
 }
 
 int64_t LoadSaveFile::Seek(int64_t offset, int origin)
 {
+    int64_t target = Tell();
     switch (origin) {
-    case 0: m_position = std::max<int64_t>(offset, 0); break;
-    case 1: m_position = std::max<int64_t>(m_position + offset, 0); break;
-    case 2: m_position = Size() + std::max<int64_t>(offset, 0); break;
+    case 0: target = std::max<int64_t>(offset, 0); break;
+    case 1: target = std::max<int64_t>(Tell() + offset, 0); break;
+    case 2: target = Size() + std::max<int64_t>(offset, 0); break;
     default: break;
     }
-    return m_position;
+    m_position = std::max<int64_t>(target - m_heldBefore, 0);
+    return Tell();
 }
 
 bool LoadSaveFile::Eoln() const
@@ -88,7 +113,7 @@ int64_t LoadSaveFile::ReadReal(double& value)
     const int64_t start = m_position;
     while (!Eof() && IsSpace(m_bytes[size_t(m_position)])) ++m_position;
     char text[kNumberTextLimit + 1];
-    const size_t available = Eof() ? 0 : std::min(kNumberTextLimit, size_t(Size() - m_position));
+    const size_t available = Eof() ? 0 : std::min(kNumberTextLimit, size_t(Held() - m_position));
     if (available > 0) std::memcpy(text, m_bytes.data() + m_position, available);
     text[available] = '\0';
     const char* end = Number_ScanDecimal(text, value);
@@ -99,7 +124,7 @@ int64_t LoadSaveFile::ReadReal(double& value)
 size_t LoadSaveFile::Read(void* out, size_t size)
 {
     if (Eof() || size == 0) return 0;
-    const size_t taken = std::min(size, size_t(Size() - m_position));
+    const size_t taken = std::min(size, size_t(Held() - m_position));
     std::memcpy(out, m_bytes.data() + m_position, taken);
     m_position += int64_t(taken);
     return taken;
@@ -107,6 +132,7 @@ size_t LoadSaveFile::Read(void* out, size_t size)
 
 size_t LoadSaveFile::Write(const void* data, size_t size)
 {
+    if (!m_appendTo.empty()) m_position = Held();
     // A file never grows past what could be read back whole.
     if (size == 0 || uint64_t(m_position) + size > kFileReadLimit) return 0;
     const size_t end = size_t(m_position) + size;

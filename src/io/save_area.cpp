@@ -203,14 +203,36 @@ std::string LoadSave_ReadPath(const char* name)
     return File_IsRegular(path) ? path : std::string();
 }
 
+namespace {
+
+bool ReadReporting(const std::string& path, std::vector<uint8_t>& out)
+{
+    if (File_ReadWhole(path, out)) return true;
+    LoadSave_ReportUnreadable(path, errno);
+    return false;
+}
+
+}  // namespace
+
 bool LoadSave_ReadSaveFile(const char* name, std::vector<uint8_t>& out)
 {
-    return File_ReadWhole(LoadSave_MapSavePath(name), out);
+    return ReadReporting(LoadSave_MapSavePath(name), out);
 }
 
 bool LoadSave_ReadBundleFile(const char* name, std::vector<uint8_t>& out)
 {
-    return File_ReadWhole(LoadSave_MapBundlePath(name), out);
+    return ReadReporting(LoadSave_MapBundlePath(name), out);
+}
+
+void LoadSave_ReportUnreadable(const std::string& path, int error)
+{
+    if (path.empty() || error == 0 || error == ENOENT || error == ENOTDIR || error == EISDIR) return;
+    if (error == EFBIG)
+        ReleaseConsole.Output("Cannot read \"%s\": too large to read whole (%lld bytes, more than %llu)\n",
+                              path.c_str(), static_cast<long long>(File_Size(path)),
+                              static_cast<unsigned long long>(kFileReadLimit));
+    else
+        ReleaseConsole.Output("Cannot read \"%s\" (%s)\n", path.c_str(), std::strerror(error));
 }
 
 bool LoadSave_WriteSaveFile(const char* name, const void* data, size_t size)

@@ -70,9 +70,14 @@ bool LoadSave_BundleFileExists(const char* name);
 // The path a read opens: the save area's file when it exists, else the game's file when that
 // exists, else "".
 std::string LoadSave_ReadPath(const char* name);
-// Whole-file reads of the mapped path; false when missing, refused, unreadable or too large.
+// Whole-file reads of the mapped path; false when missing, refused, unreadable or too large. A file
+// that is there but cannot be read whole is told on the console (LoadSave_ReportUnreadable).
 bool LoadSave_ReadSaveFile(const char* name, std::vector<uint8_t>& out);
 bool LoadSave_ReadBundleFile(const char* name, std::vector<uint8_t>& out);
+// Tells on the console why the file at `path` could not be read whole, from the errno File_ReadWhole
+// left (`error`): its size against the bound for a file too large, else the system's reason. Nothing
+// for an empty path, a missing file or a folder, which read as missing files do.
+void LoadSave_ReportUnreadable(const std::string& path, int error);
 // Writes the save-area file whole (its folders created), replacing it in one step: a failure
 // part-way leaves the old file as it was. False when refused or not written.
 bool LoadSave_WriteSaveFile(const char* name, const void* data, size_t size);

@@ -104,10 +104,16 @@ void file_text_open_append(ScriptValue& result, CInstance*, CInstance*, int32_t,
     const char* name = Arg_GetString(args, 0);
     const std::string path = LoadSave_MapSavePath(name);
     if (!path.empty()) {
-        // Appending to one of the game's own files appends to a copy of it in the save area.
+        // Appending to one of the game's own files appends to a copy of it in the save area. A game
+        // file that cannot be copied whole is not appended to: a copy holding only the appended text
+        // would shadow it for every later read.
         std::vector<uint8_t> bytes;
-        if (!LoadSave_SaveFileExists(name) && LoadSave_ReadBundleFile(name, bytes))
-            LoadSave_WriteSaveFile(name, bytes.data(), bytes.size());
+        if (!LoadSave_SaveFileExists(name) && LoadSave_BundleFileExists(name) &&
+            !(LoadSave_ReadBundleFile(name, bytes) && LoadSave_WriteSaveFile(name, bytes.data(), bytes.size()))) {
+            DebugConsole.Output(kFailedToOpen, path.c_str());
+            result = ScriptValue::MakeReal(-1);
+            return;
+        }
         Directory_CreateFor(path);
     }
     result = ScriptValue::MakeReal(OpenInto(path, "a+", path.empty() && name ? name : path.c_str(), TextFileState::Writing));

@@ -1,5 +1,6 @@
 #include "io/zip_extract.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -42,8 +43,12 @@ uint64_t InflationAllowed(uint64_t archiveBytes)
 
 // Writes one entry as it inflates, piece by piece, so that no entry is held whole; `budget` is
 // what the whole extraction may still write, lowered by what this entry writes.
+// Each entry's file is put in place only once whole, so that a kill leaves every file either as it
+// was or whole; it is not synced on its own (two syncs an entry made a large archive take minutes):
+// the extraction makes all of them durable in one step when it ends. `placed` becomes the path put
+// in place.
 EntryResult ExtractEntry(const ZipLibrary& zip, zip_t* archive, zip_uint64_t index, const std::string& destination,
-                         ExtractionBudget& budget, const char* archiveName)
+                         ExtractionBudget& budget, const char* archiveName, std::string& placed)
 {
     zip_stat_t stat;
     zip.stat_init(&stat);
@@ -111,12 +116,13 @@ EntryResult ExtractEntry(const ZipLibrary& zip, zip_t* archive, zip_uint64_t ind
         DebugConsole.Output("read underflow detected\n");
     budget.claimed -= written;
     budget.inflated -= written;
-    if (!folder || !writer.Commit()) {
+    if (!folder || !writer.Commit(WriteDurability::Later)) {
         DebugConsole.Output("UNZIP: Failed to write compressed file entry :o\n");
         ReleaseConsole.Output("UNZIP: could not write \"%s\" (%s)\n", path.c_str(),
                               writer.Error() != 0 ? std::strerror(writer.Error()) : "its folder could not be made");
         return EntryResult::Refused;
     }
+    placed = path;
     return EntryResult::Extracted;
 }
 
@@ -170,12 +176,17 @@ int32_t Zip_UnzipWithin(const char* archiveName, const char* destination, uint64
     const uint64_t allowed = InflationAllowed(archiveBytes > 0 ? uint64_t(archiveBytes) : 0);
     ExtractionBudget budget{limit, allowed, allowed};
     int32_t extracted = 0;
+    std::string placed;
     for (zip_int64_t i = 0; i < count; ++i) {
-        const EntryResult entry = ExtractEntry(zip, archive, zip_uint64_t(i), destination, budget, archiveName);
+        const EntryResult entry = ExtractEntry(zip, archive, zip_uint64_t(i), destination, budget, archiveName, placed);
         if (entry == EntryResult::Stopped) break;
         if (entry == EntryResult::Extracted) ++extracted;
     }
     zip.discard(archive);
+    // Every entry lands in the destination's file system: one sync makes them all durable.
+    if (!placed.empty() && !File_SyncFileSystemOf(Path_Parent(placed)))
+        ReleaseConsole.Output("UNZIP: the files of \"%s\" could not be synced to the disk (%s)\n", archiveName,
+                              std::strerror(errno));
     return extracted;
 }
 

@@ -142,12 +142,18 @@ bool File_IsDirectory(const std::string& path)
 bool File_ReadWhole(const std::string& path, std::vector<uint8_t>& out)
 {
     out.clear();
-    if (path.empty()) return false;
+    if (path.empty()) {
+        errno = ENOENT;
+        return false;
+    }
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info;
-    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && uint64_t(info.st_size) <= kFileReadLimit;
-    if (ok) {
+    int refused = 0;
+    if (fstat(fd, &info) != 0) refused = errno;
+    else if (!S_ISREG(info.st_mode)) refused = EISDIR;
+    else if (uint64_t(info.st_size) > kFileReadLimit) refused = EFBIG;
+    if (refused == 0) {
         // One byte to spare: readers of text end it with a zero without moving the whole file.
         out.reserve(size_t(info.st_size) + 1);
         out.resize(size_t(info.st_size));
@@ -160,11 +166,10 @@ bool File_ReadWhole(const std::string& path, std::vector<uint8_t>& out)
         }
         // A file that shrank while being read gives what was there.
         out.resize(got);
-        ok = true;
     }
     close(fd);
-    if (!ok) out.clear();
-    return ok;
+    errno = refused;
+    return refused == 0;
 }
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path) : m_path(path)
@@ -204,10 +209,10 @@ bool AtomicFileWriter::Write(const void* data, size_t size)
     return m_error == 0;
 }
 
-bool AtomicFileWriter::Commit()
+bool AtomicFileWriter::Commit(WriteDurability durability)
 {
     if (m_fd < 0 || m_error != 0) return false;
-    if (fsync(m_fd) != 0) Fail();
+    if (durability == WriteDurability::Now && fsync(m_fd) != 0) Fail();
     // The new file gets the usual permissions of a created file rather than mkstemp's private ones.
     const mode_t mask = umask(0);
     umask(mask);
@@ -217,7 +222,7 @@ bool AtomicFileWriter::Commit()
     if (m_error != 0) return false;
     close(m_fd);
     m_fd = -1;
-    SyncFolderOf(m_path);
+    if (durability == WriteDurability::Now) SyncFolderOf(m_path);
     return true;
 }
 
@@ -236,6 +241,17 @@ bool File_AppendText(const std::string& path, std::string_view text)
     const bool whole = WriteAll(file, reinterpret_cast<const uint8_t*>(text.data()), text.size());
     ::close(file);
     return whole;
+}
+
+bool File_SyncFileSystemOf(const std::string& path)
+{
+    const int fd = open(path.empty() ? "." : path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = syncfs(fd) == 0;
+    const int error = errno;
+    close(fd);
+    errno = synced ? 0 : error;
+    return synced;
 }
 
 bool File_Delete(const std::string& path) { return !path.empty() && unlink(path.c_str()) == 0; }

@@ -16,7 +16,8 @@ bool File_IsDirectory(const std::string& path);
 // The size in bytes of a regular file (links followed); -1 when it is missing or not regular.
 int64_t File_Size(const std::string& path);
 // Reads a regular file whole. False when it is missing, not a regular file, unreadable or larger
-// than kFileReadLimit; `out` is then empty.
+// than kFileReadLimit; `out` is then empty and errno tells why (ENOENT for a missing file or an
+// empty path, EISDIR for one that is not a regular file, EFBIG for one past kFileReadLimit).
 bool File_ReadWhole(const std::string& path, std::vector<uint8_t>& out);
 // Writes the bytes to a fresh file beside `path` (named `path` + ".partial~" and six letters or
 // digits, the name cut where the folder could not hold it whole) and renames it over `path`, so the old contents stay whole until the new ones are complete
@@ -24,6 +25,12 @@ bool File_ReadWhole(const std::string& path, std::vector<uint8_t>& out);
 // `path` untouched) on any failure.
 // errno tells why it failed.
 bool File_WriteAtomic(const std::string& path, const void* data, size_t size);
+
+// When a file put in place reaches the disk. Now: the file is synced before it is renamed and its
+// folder after, so it survives a power cut. Later: it is only renamed into place, whole for every
+// reader and after a kill of the process at any moment; a caller writing many files makes them
+// durable together afterwards (File_SyncFileSystemOf) instead of paying two syncs for each.
+enum class WriteDurability { Now, Later };
 
 // The same written in pieces: the fresh file is made at construction, takes each Write, and
 // Commit puts it in place of `path`. A writer destroyed uncommitted, or one whose write failed,
@@ -36,7 +43,7 @@ public:
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
     bool Write(const void* data, size_t size);
-    bool Commit();
+    bool Commit(WriteDurability durability = WriteDurability::Now);
     // The errno of the first failure, 0 while there is none.
     int Error() const { return m_error; }
 
@@ -63,6 +70,9 @@ int32_t Directory_RemoveWriteTemporaries(const std::string& path, int32_t depth)
 // and closes it again: one open, write and close, no buffer. False when it cannot be opened or the
 // whole text cannot be written.
 bool File_AppendText(const std::string& path, std::string_view text);
+// Writes everything the file system holding `path` still keeps in memory to the disk (files,
+// names and folders, in one step). False, with errno, when that fails.
+bool File_SyncFileSystemOf(const std::string& path);
 bool File_Delete(const std::string& path);
 // Renames, then syncs the folders involved so the new name survives a power cut.
 bool File_Rename(const std::string& from, const std::string& to);

@@ -15,6 +15,7 @@
 #include "io/async_save_group.h"
 #include "io/buffer_builtin_support.h"
 #include "io/save_area.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -186,6 +187,21 @@ TEST_F(AsyncSaveGroupTest, LoadsGrowTheirBufferAndMissingFilesGiveStatusZero)
     LoadAsync(untouched, "nowhere.bin", 0, -1);
     EXPECT_EQ(RunStage()[0].map.at("status"), 0);
     EXPECT_EQ(Contents(untouched), "keep");
+}
+
+// A file too large to read whole (sparse: it takes no disk) fails its load with a line that names
+// it and says why, and is left as it was.
+TEST_F(AsyncSaveGroupTest, ALoadOfAFileTooLargeToReadWholeSaysWhy)
+{
+    const fs::path huge = save / "default" / "huge.bin";
+    WriteFile(huge, "head");
+    fs::resize_file(huge, kFileReadLimit + 1);
+    const int32_t untouched = BufferWith("keep");
+    LoadAsync(untouched, "huge.bin", 0, -1);
+    EXPECT_EQ(RunStage()[0].map.at("status"), 0);
+    EXPECT_EQ(Contents(untouched), "keep");
+    EXPECT_EQ(Printed("Cannot read \"" + huge.string() + "\": too large to read whole"), 1);
+    EXPECT_EQ(fs::file_size(huge), kFileReadLimit + 1);
 }
 
 TEST_F(AsyncSaveGroupTest, LoadLooksInTheGroupFolderThenTheGamesFilesThenThePlainName)

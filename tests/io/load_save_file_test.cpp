@@ -1,7 +1,12 @@
 // Files held whole in memory: what each mode loads and writes back, positions, reads and text writes.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "io/file_test_support.h"
 #include "io/load_save_file.h"
@@ -138,6 +143,48 @@ TEST_F(LoadSaveFileTest, WritesFarPastTheEndAreRefusedRatherThanExhaustingMemory
     EXPECT_EQ(file->Write("x", 1), 1u);
     file->Close();
     EXPECT_EQ(ReadFile(save / "big.bin"), std::string("\0\0\0x", 4));
+}
+
+// Appends land where the file ends, in one write each, and nothing before them is rewritten: a
+// process appending lines and killed at any moment leaves what the file held and the lines before
+// the kill, in order, the last one at most cut short.
+TEST_F(LoadSaveFileTest, AFileWrittenByAppendsIsWholeAfterAKill)
+{
+    const std::string start = "start\r\n";
+    const auto lineOf = [](int i) { return "line " + std::to_string(i) + "\r\n"; };
+    for (const uintmax_t killedPast : {uintmax_t(100), uintmax_t(5000), uintmax_t(40000)}) {
+        WriteFile(save / "log.txt", start);
+        const std::string path = SavePath("log.txt");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) {
+                std::unique_ptr<LoadSaveFile> file = LoadSaveFile::Open(path, "a+");
+                if (!file) _exit(1);
+                file->Puts(("line " + std::to_string(i) + "\n").c_str());
+                file->Close();
+            }
+        }
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (fs::file_size(save / "log.txt") < killedPast && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        const std::string text = ReadFile(save / "log.txt");
+        ASSERT_GE(text.size(), killedPast) << "the appends did not run";
+        ASSERT_EQ(text.substr(0, start.size()), start) << "what the file held is kept";
+        size_t at = start.size();
+        for (int i = 0; at < text.size(); ++i) {
+            const std::string line = lineOf(i);
+            const std::string found = text.substr(at, line.size());
+            if (found != line) {
+                EXPECT_EQ(found, line.substr(0, found.size())) << "only the last line may be cut short, after " << killedPast;
+                EXPECT_EQ(at + found.size(), text.size()) << "only the last line may be cut short";
+                break;
+            }
+            at += line.size();
+        }
+    }
 }
 
 }  // namespace

@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "core/allocation_watch.h"
 #include "io/file_builtin_support.h"
 #include "io/zip_extract.h"
+#include "platform/file_system.h"
+#include "platform/zip_library.h"
 
 namespace {
 
@@ -233,6 +240,45 @@ TEST_F(ZipExtractTest, RefusedDestinationReportsEachFailedWrite)
     EXPECT_EQ(Zip_Unzip("pack.zip", "../../elsewhere"), 0);
     EXPECT_EQ(Printed("UNZIP: Failed to write compressed file entry :o"), 2);
     EXPECT_FALSE(fs::exists(root / "elsewhere"));
+}
+
+// Each entry's file is put in place only once it is whole: an extraction killed part-way over the
+// files of an earlier one leaves every file either as it was or as the archive holds it (and the
+// fresh files it was writing, which the save area sweeps when it next opens).
+TEST_F(ZipExtractTest, AKilledExtractionLeavesEveryFileWholeOldOrNew)
+{
+    constexpr int kEntries = 1000;
+    const auto contentOf = [](int i, const char* which) { return std::string(which) + std::to_string(i) + std::string(1024, '.'); };
+    const auto nameOf = [](int i) { return "d" + std::to_string(i % 10) + "/f" + std::to_string(i); };
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int i = 0; i < kEntries; ++i) {
+        entries.emplace_back(nameOf(i), contentOf(i, "new"));
+        WriteFile(save / "out" / nameOf(i), contentOf(i, "old"));
+    }
+    WriteArchive(save / "update.zip", entries);
+    std::string missing;
+    ASSERT_NE(ZipLibrary_Get(missing), nullptr) << missing;   // loaded before the fork
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Zip_Unzip("update.zip", "out");
+        _exit(0);
+    }
+    // Killed once the extraction is under way.
+    const fs::path early = save / "out" / nameOf(20);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ReadFile(early) != contentOf(20, "new") && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    int updated = 0;
+    for (int i = 0; i < kEntries; ++i) {
+        const std::string held = ReadFile(save / "out" / nameOf(i));
+        const bool isNew = held == contentOf(i, "new");
+        updated += isNew ? 1 : 0;
+        EXPECT_TRUE(isNew || held == contentOf(i, "old")) << nameOf(i) << " holds " << held.size() << " bytes";
+    }
+    EXPECT_GT(updated, 20);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "game/chapter_select/chapter_assets.h"
 #include "game/chapter_select/chapter_test_kit.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/game_calls.h"
 #include "game/foundation/palette_colours.h"
 #include "game/path_enemies/enemy_world.h"
 
@@ -35,6 +36,7 @@ namespace var = game_variable;
 constexpr int32_t kPlainBarrier = 107;
 constexpr int32_t kRoosterBarrier = 108;
 constexpr int kRoomWidth = 1920, kRoomHeight = 1080;
+constexpr double kRoosterMarker = 100;
 
 CInstance* MakeScreen(GameChild& game, CInstance* title, double complete, double dmg, double unlocked)
 {
@@ -197,6 +199,118 @@ void KeysKeepTheCursorOnThePaths(GameChild& game, CInstance* title)
     game.RunFrames(1);
 }
 
+void Place(CInstance* screen, double x, double y)
+{
+    Builtin_SetReal(screen, var::x, x);
+    Builtin_SetReal(screen, var::y, y);
+}
+
+// A player's hold of one arrow key: held until the cursor stops (a wall, or the end of a path where a
+// marker sits) or, with `passed`, until it has passed that point and the player's reaction time has
+// gone by as well; then let go.
+constexpr int kReactionSteps = 21;   // 0.35 seconds at 60 steps per second
+constexpr int kStillSteps = 3;       // steps without a move that tell the player the cursor stopped
+constexpr int kLongestHold = 600;
+
+template <typename Passed>
+void PlayerHolds(GameChild& game, CInstance* screen, int32_t key, Passed passed)
+{
+    Press(screen, key);
+    int still = 0, after = -1;
+    for (int step = 0; step < kLongestHold && still < kStillSteps && after < kReactionSteps; ++step) {
+        const double x = Builtin_Real(screen, var::x), y = Builtin_Real(screen, var::y);
+        game.RunFrames(1);
+        const bool moved = Builtin_Real(screen, var::x) != x || Builtin_Real(screen, var::y) != y;
+        still = moved ? 0 : still + 1;
+        if (after >= 0 || passed()) ++after;
+    }
+    Release(screen, key);
+    game.RunFrames(1);
+}
+
+void PlayerHolds(GameChild& game, CInstance* screen, int32_t key) { PlayerHolds(game, screen, key, [] { return false; }); }
+
+void CheckOnMarker(GameChild& game, CInstance* screen, double marker, const std::string& what)
+{
+    const std::string at = " (cursor at " + std::to_string(Builtin_Real(screen, var::x)) + "," + std::to_string(Builtin_Real(screen, var::y)) + ")";
+    game.CheckEqual(Var(screen, slot::collision), 1.0, what + ": the cursor rests on a marker" + at);
+    game.CheckEqual(Var(screen, slot::current_marker_pos), marker, what + ": the marker" + at);
+}
+
+// From the start along the top path to the way down past marker 0: Right held until the cursor is
+// past the way's middle and the player has seen it, then Down held.
+void PlayerGoesDownToMarker0(GameChild& game, CInstance* screen)
+{
+    PlayerHolds(game, screen, kVkRight, [&] { return Builtin_Real(screen, var::x) >= 844; });
+    PlayerHolds(game, screen, kVkDown);
+}
+
+// A player who comes from the hub, as the title's menus bring one there with everything unlocked:
+// Right twice in the hub and Enter, then only held arrow keys, each let go once the cursor is seen
+// to stop or to have passed the turn the player wants. Every level marker is met at the end or the
+// corner of its path, where the held key leaves the cursor on it; the way down from the top path is
+// found after a reaction time's overshoot; Enter on the first marker starts its level.
+TEST(ChapterThreeSelect, APlayerFromTheHubReachesTheLevelsWithHeldArrowKeys)
+{
+    ExpectInGameChild([](GameChild& game) {
+        if (!game_test::EnterIntro(game)) return;
+        CInstance* title = game.Find(obj::obj_title);
+        CInstance* menu = title ? Instance_FindById(int32_t(Var(title, slot::newgame_select))) : nullptr;
+        if (!menu) return game.Check(false, "the title's new-game menu");
+        game.RunFrames(40);
+        Tap(game, title, kVkEnter);
+        game.RunFrames(35);
+        Game_RunScript(ksl_Script_unlock_everything, title, title);
+        CInstance* hub = ChooseChapterSelect(game, menu, 0);
+        CInstance* screen = hub ? SelectOf(hub, 2) : nullptr;
+        if (!screen) return game.Check(false, "the hub and its chapter 3 select");
+        constexpr int kHubRepeatSteps = 16;
+        for (int press = 0; press < 2; ++press) {
+            game.RunFrames(kHubRepeatSteps);
+            Tap(game, hub, kVkRight);
+        }
+        Tap(game, hub, kVkEnter);
+        game.RunFrames(2);
+        game.CheckEqual(Var(screen, slot::active), 1.0, "Right twice and Enter in the hub hand chapter 3's select the keys");
+        game.CheckEqual(Var(screen, slot::rooster_grid_image), 1.0, "everything unlocked: the rooster grid");
+
+        PlayerGoesDownToMarker0(game, screen);
+        CheckOnMarker(game, screen, 0, "down from the top path");
+        const struct {
+            std::vector<int32_t> keys;
+            double marker;
+        } walk[] = {{{kVkRight, kVkDown, kVkRight}, 1}, {{kVkLeft, kVkDown}, 2},  {{kVkRight, kVkDown, kVkRight}, 4},
+                    {{kVkUp, kVkRight}, 3},           {{kVkLeft, kVkDown, kVkLeft, kVkDown}, 5}};
+        for (const auto& leg : walk) {
+            for (const int32_t key : leg.keys) PlayerHolds(game, screen, key);
+            CheckOnMarker(game, screen, leg.marker, "on to marker " + std::to_string(int(leg.marker)));
+        }
+        // The paths on the right, from the start again.
+        const struct {
+            std::vector<int32_t> keys;
+            double marker;
+        } right[] = {{{kVkRight, kVkDown}, kRoosterMarker}, {{kVkRight, kVkDown}, 8}, {{kVkLeft, kVkDown, kVkRight}, 7},
+                     {{kVkDown, kVkRight, kVkDown, kVkLeft}, 6}};
+        Place(screen, 745, 280);
+        for (const auto& leg : right) {
+            for (const int32_t key : leg.keys) PlayerHolds(game, screen, key);
+            CheckOnMarker(game, screen, leg.marker, "on the right to marker " + std::to_string(int(leg.marker)));
+        }
+        // Wherever the player lets go of Right within the way down's mouth (the moment seen late or
+        // early), Down leads the cursor into it and on to marker 0.
+        for (const double letGo : {814.0, 844.0, 865.0, 879.0}) {
+            Place(screen, letGo, 280);
+            PlayerHolds(game, screen, kVkDown);
+            CheckOnMarker(game, screen, 0, "Right let go at x " + std::to_string(int(letGo)) + ", then Down");
+        }
+        Place(screen, 745, 280);
+        PlayerGoesDownToMarker0(game, screen);
+        Tap(game, screen, kVkEnter);
+        CheckLevelStartsAt90(game, chapter_asset::room_prayinghands, "room_prayinghands", 3, 0, 0);
+        game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
+    });
+}
+
 TEST(ChapterThreeSelect, ItsSetUpByProgressAndItsBarriers)
 {
     ExpectInGameChild([](GameChild& game) {
@@ -206,12 +320,6 @@ TEST(ChapterThreeSelect, ItsSetUpByProgressAndItsBarriers)
         BarrierMasks(game, title);
         KeysKeepTheCursorOnThePaths(game, title);
     });
-}
-
-void Place(CInstance* screen, double x, double y)
-{
-    Builtin_SetReal(screen, var::x, x);
-    Builtin_SetReal(screen, var::y, y);
 }
 
 void MarkersStickAndHeartbeat(GameChild& game, CInstance* screen, SDL_Joystick* pad)

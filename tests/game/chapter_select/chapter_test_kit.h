@@ -24,7 +24,9 @@ constexpr int32_t kVkEnter = 13;
 constexpr int32_t kVkEscape = 27;
 constexpr int32_t kVkSpace = 32;
 constexpr int32_t kVkLeft = 37;
+constexpr int32_t kVkUp = 38;
 constexpr int32_t kVkRight = 39;
+constexpr int32_t kVkDown = 40;
 
 using game_test::CallNamed;
 using menu_test::Var;

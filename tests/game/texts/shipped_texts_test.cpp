@@ -1,0 +1,63 @@
+// The texts of the game's own language file, read as the game reads them, in each of its nine
+// languages.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/instance.h"
+#include "core/value_string.h"
+#include "game/foundation/game_calls.h"
+#include "game/foundation/instance_slots.h"
+#include "languages_world.h"
+#include "source_dir.h"
+
+namespace {
+
+namespace slot = instance_slot;
+
+// Each language's words for the two keys a keyboard player holds to move slower.
+const struct {
+    const char* language;
+    const char* space;
+    const char* shift;
+} kSlowKeys[] = {
+    {"english", "Space", "Shift"},      {"spanish", "Espacio", "Mayús"},      {"italian", "Spazio", "Maiusc"},
+    {"french", "Espace", "Maj"},        {"german", "Leertaste", "Umschalt"}, {"dutch", "Spatie", "Shift"},
+    {"brazport", "Espaço", "Shift"},    {"polish", "Spację", "Shift"},        {"russian", "Пробел", "Shift"},
+};
+
+std::string ShippedFile()
+{
+    std::ifstream file(test_support::SourceDir() + "/game/assets/files/gs_languages.ini", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string Text(const ScriptValue& value)
+{
+    const char* text = value.Is(ValueKind::String) ? ScriptValue_GetText(value) : nullptr;
+    return text ? text : "";
+}
+
+// The move-slower prompt's sentence names, in words of its language, the keys a keyboard player
+// holds (Space or Shift), and the gamepad's R2 as its icon. (The key icons are too small at the
+// prompt's font to be read, so the keys are words.)
+TEST(ShippedTexts, TheMoveSlowerSentenceNamesTheKeyboardsKeysAndR2InEveryLanguage)
+{
+    const std::string file = ShippedFile();
+    ASSERT_FALSE(file.empty());
+    texts_kit::LanguagesWorld world;
+    for (const auto& row : kSlowKeys) {
+        HeldValue value;
+        Cell_Set(value.value, row.language);
+        world.Refresh(file, value.value);
+        const std::string sentence = Text(Self_Cell(world.languages, slot::tutorial_text_0 + 4));
+        for (const char* name : {row.space, row.shift, "[[PS4_R2]]"})
+            EXPECT_NE(sentence.find(name), std::string::npos) << row.language << ": " << name << " in \"" << sentence << "\"";
+    }
+}
+
+}  // namespace
