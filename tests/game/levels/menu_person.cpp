@@ -55,6 +55,21 @@ void Person::Press(int32_t key)
     m_game.RunFrames(1);
 }
 
+bool Person::HoldUntil(int32_t key, const std::function<bool()>& seen, double seconds)
+{
+    CInstance* any = Any(m_game);
+    if (!any) return Fail("the set-up object is there to take a key");
+    autoplayer_kit::Call(any, "keyboard_key_press", key);
+    const int bound = Frames(seconds);
+    int frame = 0;
+    for (; frame < bound && !seen(); ++frame) m_game.RunFrames(1);
+    const bool saw = seen();
+    if (saw) Wait(m_reactionSeconds);
+    if ((any = Any(m_game))) autoplayer_kit::Call(any, "keyboard_key_release", key);
+    m_game.RunFrames(1);
+    return saw;
+}
+
 bool Person::MoveHighlight(int32_t key, const std::function<double()>& highlighted, double wanted, const std::string& what,
                            int mostPresses)
 {

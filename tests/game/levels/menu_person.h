@@ -33,6 +33,9 @@ public:
     // within `mostPresses` presses.
     bool MoveHighlight(int32_t key, const std::function<double()>& highlighted, double wanted, const std::string& what,
                        int mostPresses = 12);
+    // Holds the key down until `seen` has held for a reaction time (or `seconds` have run), then
+    // lets it go; whether `seen` held.
+    bool HoldUntil(int32_t key, const std::function<bool()>& seen, double seconds = kLookSeconds);
     // Runs the frames of that many seconds at the current room's pace.
     void Wait(double seconds);
     int Frames(double seconds) const;

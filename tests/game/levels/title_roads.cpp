@@ -34,6 +34,13 @@ constexpr double kTitleTextOffset = 1.25;
 constexpr double kStripsIn = 0;
 // A confirmed level starts 1.5 s after the confirm; the room change follows.
 constexpr double kSecondsToStart = 3;
+// Chapter 3's select is a cursor steered along drawn paths: from where it starts on the top path,
+// the way down to the first marker opens below the path from x 814 to 879.
+constexpr double kWayDownOpens = 814;
+constexpr double kWayDownCloses = 879;
+// The cursor is seen to have stopped when it has not moved for this long.
+constexpr double kStillSeconds = 0.1;
+constexpr double kLongestHoldSeconds = 15;
 
 bool Fail(Person& person, const std::string& what)
 {
@@ -80,6 +87,34 @@ double OptionsLineOf(CInstance* options, const char* item)
     for (int line = 0; line < int(Var(options, slot::max_pos)); ++line)
         if (Cell_TextIs(Cell_Element(Self_Cell(options, slot::pos), Element(line)), item)) return line;
     return -1;
+}
+
+// Holds the key until the cursor is seen to stand still (against a wall, or at a path's end, where a
+// marker sits).
+bool HoldUntilStill(Person& person, CInstance* cursor, int32_t key)
+{
+    double x = cursor->x, y = cursor->y;
+    int still = 0;
+    const int stillFrames = person.Frames(kStillSeconds);
+    return person.HoldUntil(key, [&] {
+        still = cursor->x == x && cursor->y == y ? still + 1 : 0;
+        x = cursor->x;
+        y = cursor->y;
+        return still >= stillFrames;
+    }, kLongestHoldSeconds);
+}
+
+// Chapter 3's select: Right held along the top path until the way down is seen under the cursor,
+// then Down held to where the cursor stops on the first marker.
+bool ToChapterThreesFirstMarker(Person& person, CInstance* select)
+{
+    if (!person.HoldUntil(vk_right, [&] { return select->x >= kWayDownOpens; }, kLongestHoldSeconds))
+        return Fail(person, "chapter 3's cursor held right reaches the way down");
+    person.Game().Check(select->x <= kWayDownCloses, "Right let go a reaction time after the way down is seen leaves the cursor over it (at x " +
+                                                         std::to_string(select->x) + ")");
+    HoldUntilStill(person, select, vk_down);
+    return person.See([&] { return Var(select, slot::collision) == 1 && Var(select, slot::current_marker_pos) == 0; },
+                      "chapter 3's cursor on the first marker (at " + std::to_string(select->x) + "," + std::to_string(select->y) + ")");
 }
 
 }  // namespace
@@ -136,9 +171,11 @@ bool FirstLevelOfChapter(Person& person, int chapter)
     if (!person.See([&] { return Var(select, slot::active) == 1 && Var(select, slot::alpha) >= 1; },
                     "chapter " + std::to_string(chapter) + "'s select"))
         return false;
-    if (!person.MoveHighlight(vk_left, [&] { return Var(select, slot::current_marker_pos); }, 0,
-                              "chapter " + std::to_string(chapter) + "'s first marker"))
-        return false;
+    const bool onFirstMarker =
+        chapter == 3 ? ToChapterThreesFirstMarker(person, select)
+                     : person.MoveHighlight(vk_left, [&] { return Var(select, slot::current_marker_pos); }, 0,
+                                            "chapter " + std::to_string(chapter) + "'s first marker");
+    if (!onFirstMarker) return false;
     person.Press(vk_enter);
     return level_play::WaitToLeave(game, game_room::room_intro, person.Frames(kSecondsToStart)) ||
            Fail(person, "chapter " + std::to_string(chapter) + "'s select starts its first level");
