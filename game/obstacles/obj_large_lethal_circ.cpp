@@ -25,7 +25,7 @@ void ksl_Object_obj_large_lethal_circ_Alarm_1(CInstance* self, CInstance* other)
 void ksl_Object_obj_large_lethal_circ_Alarm_2(CInstance* self, CInstance* other)
 {
     GameCode code(self, other, "ksl_Object_obj_large_lethal_circ_Alarm_2");
-    orbit_rings::HoldWallGroup(code);
+    orbit_rings::HoldWallGroup(code, -1);
 }
 
 void ksl_Object_obj_large_lethal_circ_Step_0(CInstance* self, CInstance* other)

@@ -53,7 +53,7 @@ void ksl_Object_obj_large_lethal_circ_ngp_Alarm_1(CInstance* self, CInstance* ot
 void ksl_Object_obj_large_lethal_circ_ngp_Alarm_2(CInstance* self, CInstance* other)
 {
     GameCode code(self, other, "ksl_Object_obj_large_lethal_circ_ngp_Alarm_2");
-    orbit_rings::HoldWallGroup(code);
+    orbit_rings::HoldWallGroup(code, -1);
 }
 
 void ksl_Object_obj_large_lethal_circ_ngp_Step_0(CInstance* self, CInstance* other)

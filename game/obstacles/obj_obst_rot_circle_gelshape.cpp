@@ -36,7 +36,7 @@ void ksl_Object_obj_obst_rot_circle_gelshape_Alarm_1(CInstance* self, CInstance*
 void ksl_Object_obj_obst_rot_circle_gelshape_Alarm_2(CInstance* self, CInstance* other)
 {
     GameCode code(self, other, "ksl_Object_obj_obst_rot_circle_gelshape_Alarm_2");
-    orbit_rings::HoldWallGroup(code);
+    orbit_rings::HoldWallGroup(code, room::room_checkboxes_ngp);
 }
 
 void ksl_Object_obj_obst_rot_circle_gelshape_Step_0(CInstance* self, CInstance* other)

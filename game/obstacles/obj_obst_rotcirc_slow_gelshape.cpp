@@ -37,7 +37,7 @@ void ksl_Object_obj_obst_rotcirc_slow_gelshape_Alarm_1(CInstance* self, CInstanc
 void ksl_Object_obj_obst_rotcirc_slow_gelshape_Alarm_2(CInstance* self, CInstance* other)
 {
     GameCode code(self, other, "ksl_Object_obj_obst_rotcirc_slow_gelshape_Alarm_2");
-    orbit_rings::HoldWallGroup(code);
+    orbit_rings::HoldWallGroup(code, -1);
 }
 
 void ksl_Object_obj_obst_rotcirc_slow_gelshape_Step_0(CInstance* self, CInstance* other)

@@ -98,10 +98,15 @@ void CountLap(GameCode& code)
     code.Set(slot::num, code.Real(slot::num) + 1.0);
 }
 
+bool CountsLapsHere(GameCode& code, int32_t skippedRoom)
+{
+    return skippedRoom < 0 || !Real_Equal(code.BuiltinReal(var::room), double(skippedRoom));
+}
+
 bool LapDue(GameCode& code, int32_t skippedRoom)
 {
     if (code.True(slot::cool_down)) return false;
-    if (skippedRoom >= 0 && Real_Equal(code.BuiltinReal(var::room), double(skippedRoom))) return false;
+    if (!CountsLapsHere(code, skippedRoom)) return false;
     return AtLapPoint(code);
 }
 
@@ -191,10 +196,13 @@ void EndCoolDown(GameCode& code)
     code.Set(slot::cool_down, 0.0);
 }
 
-// With no level controller, or no wall controller where it points, there is no group to hold.
-void HoldWallGroup(GameCode& code)
+// With no level controller, or no wall controller where it points, there is no group to hold. In
+// the room where the ring counts no laps, no lap would ever take the hold off again and the group
+// could never be finished: there the ring holds nothing, and its walls finish the level.
+void HoldWallGroup(GameCode& code, int32_t skippedRoom)
 {
     code.Line(1);
+    if (!CountsLapsHere(code, skippedRoom)) return;
     HoldWalls(code, 1.0);
 }
 

@@ -36,10 +36,11 @@ void LargeRingMove(GameCode& code);
 // Its lap count and completion alone, for a ring already moved while active.
 void LargeRingLaps(GameCode& code);
 
-// Alarm 0 (active = 1), Alarm 1 (cool_down = 0) and Alarm 2 (the wall hold).
+// Alarm 0 (active = 1), Alarm 1 (cool_down = 0) and Alarm 2 (the wall hold, not taken in
+// `skippedRoom`, where no lap would release it; -1 for none).
 void StartMoving(GameCode& code);
 void EndCoolDown(GameCode& code);
-void HoldWallGroup(GameCode& code);
+void HoldWallGroup(GameCode& code, int32_t skippedRoom);
 
 // The usual ring drawing: alpha, bulletColor, the ring of width 3 in 120 pieces, then the fade. The
 // small rings add their inner circle (when they have one) and the fixed circle of radius 270.

@@ -305,6 +305,19 @@ GS_BUILTIN_HANDLER(gpu_get_state)
     result.SetReal(map);
 }
 
+// The signed decimal number at the start of `text` (0 when there is none). Only its range
+// against 0..kSamplerStageCount matters, so the digits stop counting once past it.
+int32_t StageNumber(const char* text)
+{
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+')
+        ++text;
+    int32_t stage = 0;
+    for (; *text >= '0' && *text <= '9' && stage <= kSamplerStageCount; ++text)
+        stage = stage * 10 + (*text - '0');
+    return negative ? -stage : stage;
+}
+
 // A key: a render state by its whole name, else a sampler prefix and a stage number. Stages
 // outside 0..7 are left alone here, since the cache's setter does not check them.
 void SetStateFromKey(const char* key, ScriptValue& value)
@@ -318,9 +331,7 @@ void SetStateFromKey(const char* key, ScriptValue& value)
     for (int32_t kind = 0; kind < 4; ++kind) {
         const size_t length = std::strlen(kSamplerPrefixes[kind]);
         if (std::strncmp(key, kSamplerPrefixes[kind], length) != 0) continue;
-        int32_t stage = 0;
-        for (const char* digit = key + length; *digit >= '0' && *digit <= '9' && stage <= kSamplerStageCount; ++digit)
-            stage = stage * 10 + (*digit - '0');
+        const int32_t stage = StageNumber(key + length);
         if (stage >= 0 && stage < kSamplerStageCount)
             GpuStates().SetSamplerState(stage, kind, uint32_t(int32_t(ScriptValue_ToReal(&value))));
         return;

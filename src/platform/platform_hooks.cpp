@@ -21,6 +21,18 @@ constexpr const char* kLanguageCodes[] = {
     "tt", "te", "th", "bo", "ti", "tr", "tk", "uk", "hsb", "ur", "ug", "uz", "vi", "cy", "wo", "ii", "yo",
 };
 
+// Languages that the system numbers with the same language number as a code of the list above:
+// the lookup by number stops at the first code with it. Norwegian Bokmal and Nynorsk are Norwegian;
+// Upper Sorbian meets Lower Sorbian first; Serbian and Bosnian meet Croatian; every Sami language
+// meets Inari Sami; Central Kurdish is the list's Kurdish.
+constexpr struct {
+    const char* code;
+    const char* listed;
+} kSameLanguageNumber[] = {
+    {"nb", "no"}, {"nn", "no"}, {"hsb", "dsb"}, {"sr", "hr"},  {"bs", "hr"},   {"se", "smn"},
+    {"sma", "smn"}, {"smj", "smn"}, {"sms", "smn"}, {"ckb", "ku"},
+};
+
 // "de_AT.UTF-8@euro" from the first of the locale variables that is set and not empty.
 std::string LocaleName()
 {
@@ -62,8 +74,9 @@ std::string Platform_GetLanguage()
 {
     const std::string locale = LocaleName();
     const std::string code = locale.substr(0, locale.find_first_of("_.@"));
-    // The Norwegian written forms are one language id, as on the other platforms.
-    const std::string wanted = (code == "nb" || code == "nn") ? "no" : code;
+    std::string wanted = code;
+    for (const auto& same : kSameLanguageNumber)
+        if (code == same.code) wanted = same.listed;
     for (const char* known : kLanguageCodes)
         if (wanted == known) return wanted;
     return "--";

@@ -145,6 +145,10 @@ TEST(PlatformQueriesTest, LanguageAndRegionComeFromTheLocale)
     const struct { const char* locale; const char* language; const char* region; } cases[] = {
         {"de_AT.UTF-8", "de", "AT"}, {"km_KH", "km", "KH"}, {"nb_NO.UTF-8@x", "no", "NO"},
         {"C", "--", ""},             {"xx_YY", "--", "YY"},
+        // Languages that share their system language number with an earlier code of the list
+        // answer that code.
+        {"hsb_DE.UTF-8", "dsb", "DE"}, {"sr_RS@latin", "hr", "RS"}, {"bs_BA", "hr", "BA"},
+        {"se_NO", "smn", "NO"},        {"ckb_IQ", "ku", "IQ"},
     };
     for (const auto& c : cases) {
         setenv("LC_ALL", c.locale, 1);

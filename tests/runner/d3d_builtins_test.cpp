@@ -254,4 +254,26 @@ TEST_F(MatrixBuiltinsTest, GpuStatesGoThroughTheCacheAndAStateMapRestoresExactly
     EXPECT_TRUE(Reported("gpu_set_state() - ds_map index is invalid"));
 }
 
+// A sampler key's stage is the signed decimal number after its prefix: a negative stage names no
+// stage, and a stage the cache does not have is left alone.
+TEST_F(MatrixBuiltinsTest, ASamplerKeyTakesTheSignedNumberAfterItsPrefixAsItsStage)
+{
+    struct Case {
+        const char* key;
+        int32_t stage;   // the stage that takes the value 0, or -1 for none
+    };
+    const Case cases[] = {{"minfilter-1", -1}, {"minfilter-0", 0}, {"minfilter+2", 2}, {"minfilter02", 2},
+                          {"minfilter12", -1}, {"minfilter", 0}};
+    for (const Case& c : cases) {
+        Call("gpu_set_texfilter", builtin_test::Reals({0}));   // every stage's filters point (1)
+        const int32_t map = DsMap_Create();
+        DsMap_Get(map)->AddStringKey(c.key, 0, nullptr);
+        Call("gpu_set_state", {ScriptValue::MakeReal(map)});
+        for (int32_t stage = 0; stage < kSamplerStageCount; ++stage)
+            EXPECT_EQ(GpuStates().GetSamplerState(stage, kSamplerMinFilter), stage == c.stage ? 0u : 1u)
+                << c.key << " stage " << stage;
+        DsMap_Destroy(map);
+    }
+}
+
 }  // namespace

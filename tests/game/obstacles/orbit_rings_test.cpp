@@ -308,17 +308,21 @@ TEST(OrbitRings, SlowGelRingCountsThreeLaps)
     EXPECT_EQ(xs, (std::vector<double>{640, 1504, 11000}));
 }
 
+// In room_checkboxes_ngp the fast gel ring counts no lap, so it takes no hold on the wall group
+// either (no lap would ever take it off): the group's own walls finish it.
 TEST(OrbitRings, NewGamePlusCheckboxesNeverCountsALap)
 {
     ObstacleWorld world({.name = "room_checkboxes_ngp"});
     ASSERT_EQ(BuiltinOf(world.Make(obj::obj_player_camera, 0, 0), var::room), double(room::room_checkboxes_ngp));
     CInstance* walls = world.CurrentWallController(1);
     CInstance* ring = world.Make(oa::obj_obst_rot_circle_gelshape, 0, -200);
-    const LapLog log = RunLaps(world, ring, 2000);
+    world.Frames(5);
+    EXPECT_EQ(Var(walls, slot::active_walls), 1.0) << "no hold at the fifth step";
+    const LapLog log = RunLaps(world, ring, 2000, 5);
     EXPECT_TRUE(log.frames.empty());
     EXPECT_TRUE(Marks(world).empty());
     EXPECT_TRUE(GameStateIs("active"));
-    EXPECT_EQ(Var(walls, slot::active_walls), 2.0);
+    EXPECT_EQ(Var(walls, slot::active_walls), 1.0) << "only the group's own wall holds it";
     // It still moves and tests contact.
     EXPECT_GT(Var(ring, slot::rot), 270.0 + 360.0);
     world.Body(obj::obj_player, 0, 0);
