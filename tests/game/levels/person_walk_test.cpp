@@ -2,8 +2,8 @@
 // every frame drawn and waited for as the program waits for it, the automatic player reacting half
 // a second late, moving the bodies at their own speed and knowing only what the screen shows.
 // Each level is won, fair to a person (no threat reaches the body's place within a person's
-// reaction time of appearing) and with nothing that can hurt in layer 0. And the hard game's first
-// level played the same way, as its opening scene leaves the game.
+// reaction time of appearing) and with nothing that can hurt in layer 0. The other roads from the
+// title are person_roads_test.cpp's.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,10 +13,10 @@
 
 #include "core/instance.h"
 #include "game/foundation/asset_indices.h"
-#include "game/foundation/global_slots.h"
 #include "game/game_child.h"
-#include "game/levels/hard_game_road.h"
 #include "game/levels/level_autoplayer.h"
+#include "game/levels/menu_person.h"
+#include "game/levels/title_roads.h"
 #include "game/levels/walk_road.h"
 #include "runner/app/frame_tick.h"
 
@@ -25,14 +25,12 @@ namespace {
 using game_test::ExpectInGameChild;
 using game_test::GameChild;
 using namespace walk_road;
-namespace global = global_slot;
 namespace room = game_room;
 
 // Tutorials 1 to 10 and chapter 1 levels 1 to 3, to the room after them.
 constexpr int32_t kRoadEnd = room::room_aim_multi;
-// A minute of the hard game's first level at its 120 steps a second.
-constexpr int kHardLevelFrames = 60 * 120;
-
+// The new-game menu's first item.
+constexpr int kTutorialsItem = 0;
 
 TEST(PersonWalk, ANewPlayerWinsTheTutorialsAndChapterOnesFirstLevelsAtTheRoomsPace)
 {
@@ -43,11 +41,14 @@ TEST(PersonWalk, ANewPlayerWinsTheTutorialsAndChapterOnesFirstLevelsAtTheRoomsPa
             CInstance* any = FreshGameWithShippedLevels(game, levels);
             if (!any) return;
             FrameTick_SetWaiting(true);
+            menu_person::Person person(game);
             Road road(game, any, levels);
             road.teachesFirst = true;
             road.asAPerson = true;
             road.reactionSeconds = level_play::kNewPlayersReactionSeconds;
-            if (road.StartFromTitle(0)) road.WalkTo(kRoadEnd);
+            if (title_roads::ChooseNewGameItem(person, kTutorialsItem) &&
+                level_play::WaitToLeave(game, room::room_intro, person.Frames(menu_person::kLookSeconds)))
+                road.WalkTo(kRoadEnd);
             std::fprintf(stderr, "the road: %s\n%d levels won in %d frames, %d deaths\n", road.road.c_str(), road.levelsWon,
                          road.framesInLevels, road.deaths);
             game.CheckEqual(game.CurrentRoom(), kRoadEnd, "the road's last room");
@@ -56,33 +57,6 @@ TEST(PersonWalk, ANewPlayerWinsTheTutorialsAndChapterOnesFirstLevelsAtTheRoomsPa
             game.RunFrames(10);
             road.CheckSavedMarks();
             std::fprintf(stderr, "the road took %.1f s\n", SecondsSince(start));
-        },
-        {.drawsFrames = true});
-}
-
-// The new-game menu's hard game sets chapter 4, level 0 and hard mode, and its opening scene hands
-// on to room_hardmode: two bodies, one life, and an aiming turret that must not find the hard body
-// at once.
-TEST(PersonWalk, ANewPlayerWinsTheHardGamesFirstLevelAtTheRoomsPace)
-{
-    ExpectInGameChild(
-        [](GameChild& game) {
-            const auto start = std::chrono::steady_clock::now();
-            std::map<int32_t, std::string> levels;
-            CInstance* any = FreshGameWithShippedLevels(game, levels);
-            if (!any) return;
-            FrameTick_SetWaiting(true);
-            Cell_Set(Global_Cell(global::hard_mode), 1.0);
-            Cell_Set(Global_Cell(global::current_chapter), 4.0);
-            Cell_Set(Global_Cell(global::current_level), 0.0);
-            if (!game.EnterRoom(hard_game_road::kFirstLevel) || !level_play::WaitForActive(game, 600))
-                return game.Check(false, "the hard game's first level comes into play");
-            const level_play::LevelRun run =
-                level_play::PlayLevel(game, kHardLevelFrames, level_play::kNewPlayersReactionSeconds, true);
-            game.Check(run.completed, "the hard game's first level is won (left: " + run.left + ")");
-            game.CheckEqual(run.deaths, 0, "deaths (the last: " + run.lastDeath + ")");
-            CheckFairToAPerson(game, "the hard game's first level", run);
-            std::fprintf(stderr, "%d frames, the level took %.1f s\n", run.frames, SecondsSince(start));
         },
         {.drawsFrames = true});
 }

@@ -1,0 +1,22 @@
+#pragma once
+// The title's roads walked by a person (menu_person.h): the options' "Unlock everything", the
+// new-game menu's items, the chapter hub of the level select and a chapter's select, each
+// screen looked at until it is drawn and answered with the keys the README gives.
+#include <cstdint>
+
+#include "game/levels/menu_person.h"
+
+namespace title_roads {
+
+// From the title: Options, "Unlock everything", its "yes", and back to the title with Escape.
+bool UnlockEverything(menu_person::Person& person);
+
+// From the title: New game, then the new-game menu's item `item` (0 the tutorials, 1 the level
+// select, 2 the hard game) confirmed.
+bool ChooseNewGameItem(menu_person::Person& person, int item);
+
+// In the level select's chapter hub: chapter `chapter` (1 to 3) chosen, then the first level of its
+// select confirmed; true once the title room has been left.
+bool FirstLevelOfChapter(menu_person::Person& person, int chapter);
+
+}  // namespace title_roads
