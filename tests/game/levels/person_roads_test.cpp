@@ -95,13 +95,9 @@ void ChapterThroughItsSelect(int chapter, int32_t firstLevel)
 
 TEST(PersonRoads, ChapterOnesFirstLevelThroughTheLevelSelectAndItsSelect) { ChapterThroughItsSelect(1, room::room_art); }
 
-// Chapter 2's select starts at the level after room_art2, which chapter 1's end leads into.
-// Left out of the runs until the level lets a person through: in room_8layer_easier the head stands
-// at about 145,569 as layer 4 ends, and layer 5's checkers land round it in the lower left corner,
-// walls on the four sides of its cell (column 4, row 17); the walls push the head back from each
-// side and from their meeting corners, so the head steered up and right stays there for the rest
-// of the two minutes, 24 walls unpainted.
-TEST(PersonRoads, DISABLED_ChapterTwosFirstLevelThroughTheHubAndItsSelect)
+// Chapter 2's select starts at the level after room_art2, which chapter 1's end leads into. Its
+// first level's layer 5 lands in the corners where layer 4's diagonals leave the head.
+TEST(PersonRoads, ChapterTwosFirstLevelThroughTheHubAndItsSelect)
 {
     ChapterThroughItsSelect(2, room::room_8layer_easier);
 }
