@@ -274,6 +274,45 @@ TEST_F(StringTextTable, DeleteAndInsertMatchTheCharacterModel)
     }
 }
 
+// A walk by character index goes on from the place the text's record kept from the walk before: in
+// every order of indices (on, back, to and fro, the same again), and after the text has grown at
+// its end in place (which moves every character from a lead cut short on), each answer is the
+// model's.
+TEST_F(StringTextTable, WalksInAnyOrderMatchTheCharacterModel)
+{
+    const std::string tails[] = {"\xA9" + std::string(kEuro) + "z", std::string(3, 'q') + kEAcute};
+    for (bool measured : {false, true}) {
+        for (const std::string& text : Texts()) {
+            Arg a = TextArg(text, measured);
+            ASSERT_TRUE(a.v.Is(ValueKind::String) && a.v.str != nullptr && a.v.str->text != nullptr);
+            std::string current = text;
+            for (const std::string& tail : tails) {
+                const Characters model(current);
+                const int32_t n = model.Count();
+                std::vector<int32_t> order;
+                for (int32_t i = 1; i <= n + 1; ++i) order.push_back(i);
+                for (int32_t i = n + 1; i >= 0; --i) order.push_back(i);
+                for (int32_t i = 1; i <= n; ++i) order.insert(order.end(), {i, n + 1 - i, i, i + 2});
+                for (int32_t index : order) {
+                    auto at = [&] { return Shown(current) + (measured ? " (count kept)" : "") + " at " + std::to_string(index); };
+                    Held character(Call("string_char_at", {a, index}));
+                    ExpectText(*character, ModelCharAt(model, index), [&] { return "string_char_at " + at(); });
+                    EXPECT_EQ(CallReal("string_ord_at", {a, index}),
+                              index >= 1 && index <= n ? static_cast<double>(model.CodeAt(index - 1))
+                                                       : (n > 0 && index < 1 ? static_cast<double>(model.CodeAt(0)) : -1.0))
+                        << "string_ord_at " << at();
+                    Held copy(Call("string_copy", {a, index, 2}));
+                    ExpectText(*copy, ModelCopy(model, index, 2), [&] { return "string_copy " + at(); });
+                    Held joined(Call("string_insert", {"#", a, index}));
+                    ExpectText(*joined, ModelInsert("#", model, index), [&] { return "string_insert " + at(); });
+                }
+                ASSERT_TRUE(CountedString_AppendInPlace(a.v.str, tail.data(), static_cast<int32_t>(tail.size())));
+                current += tail;
+            }
+        }
+    }
+}
+
 TEST_F(StringTextTable, PosAndReplaceMatchTheCharacterModel)
 {
     const std::string replacements[] = {"", kEuro};
