@@ -187,6 +187,13 @@ int32_t UTF8_FindIn(const char* needle, const UTF8_Span& text)
     if (needle == nullptr || *needle == '\0' || text.text == text.end)
         return index;
     const size_t needleBytes = strlen(needle);
+    // A text of one-byte characters is ASCII throughout when its last byte is (only a lead cut
+    // short by the end is one character of another byte): with an ASCII needle, characters match
+    // where bytes do.
+    if (text.SingleByte() && IsAscii(text.end - 1) && UTF8_AsciiRun(needle, needle + needleBytes) == needleBytes) {
+        const void* found = memmem(text.text, static_cast<size_t>(text.end - text.text), needle, needleBytes);
+        return found != nullptr ? static_cast<int32_t>(static_cast<const char*>(found) - text.text) : index;
+    }
     if (text.selfEncoded && !text.SingleByte() && UTF8_IsSelfEncoded(needle, needle + needleBytes)) {
         // Both in shortest forms: characters match where their bytes do, and a match of bytes
         // starts at a character (the needle starts with a first byte).

@@ -147,6 +147,7 @@ std::vector<std::string> Texts()
         std::string(40, 'z') + "\xC3",                  // a lead cut short by the end: one byte, one character
         "ab\xE2\x82",                                   // a three-byte lead cut short
         "\xE2",
+        "ab\xC1",                                        // a two-byte lead cut short that reads as '@'
         std::string("x\xC1\x81y") + run17,              // an over-long 'A'
         "a\xC0\x80" "bc" + run17,                       // an over-long zero: re-encoded, it ends the text
         "\xF0\x9F\x98\x80z",                            // a four-byte lead reads as three bytes
@@ -177,7 +178,7 @@ std::vector<std::string> Needles(const std::string& text)
 {
     std::vector<std::string> needles = {"",         "a",        "q",      ",",        kEAcute, kEuro,
                                         "\xC3",     "A",        "\xC1\x81", "\xC0\x80", "c\xC0\x80",
-                                        "notthere", std::string(kEuro) + "b"};
+                                        "notthere", std::string(kEuro) + "b", "@", "b@"};
     const Characters t(text);
     for (int32_t i = 0; i < t.Count(); ++i)
         for (int32_t n = 1; n <= 3 && i + n <= t.Count(); ++n)
