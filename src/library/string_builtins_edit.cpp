@@ -93,10 +93,9 @@ size_t WriteReplacedBytes(char* out, const UTF8_Span& span, const char* needle, 
     };
     const char* rest = span.text;
     while (rest < span.end) {
-        const void* found = memmem(rest, static_cast<size_t>(span.end - rest), needle, needleBytes);
-        if (found == nullptr)
+        const char* at = UTF8_FindBytes(rest, span.end, needle, needleBytes);
+        if (at == nullptr)
             break;
-        const char* at = static_cast<const char*>(found);
         put(rest, static_cast<size_t>(at - rest));
         put(replacement, replacementBytes);
         ++*replaced;

@@ -181,6 +181,18 @@ const char* UTF8_FindWithin(const char* text, const char* end, const char* needl
     return at;
 }
 
+const char* UTF8_FindBytes(const char* text, const char* end, const char* needle, size_t needleBytes)
+{
+    for (const char* p = text; static_cast<size_t>(end - p) >= needleBytes; ++p) {
+        p = static_cast<const char*>(memchr(p, needle[0], static_cast<size_t>(end - p) - needleBytes + 1));
+        if (p == nullptr)
+            return nullptr;
+        if (memcmp(p + 1, needle + 1, needleBytes - 1) == 0)
+            return p;
+    }
+    return nullptr;
+}
+
 int32_t UTF8_FindIn(const char* needle, const UTF8_Span& text)
 {
     int32_t index = -1;
@@ -191,17 +203,17 @@ int32_t UTF8_FindIn(const char* needle, const UTF8_Span& text)
     // short by the end is one character of another byte): with an ASCII needle, characters match
     // where bytes do.
     if (text.SingleByte() && IsAscii(text.end - 1) && UTF8_AsciiRun(needle, needle + needleBytes) == needleBytes) {
-        const void* found = memmem(text.text, static_cast<size_t>(text.end - text.text), needle, needleBytes);
-        return found != nullptr ? static_cast<int32_t>(static_cast<const char*>(found) - text.text) : index;
+        const char* found = UTF8_FindBytes(text.text, text.end, needle, needleBytes);
+        return found != nullptr ? static_cast<int32_t>(found - text.text) : index;
     }
     if (text.selfEncoded && !text.SingleByte() && UTF8_IsSelfEncoded(needle, needle + needleBytes)) {
         // Both in shortest forms: characters match where their bytes do, and a match of bytes
         // starts at a character (the needle starts with a first byte).
-        const void* found = memmem(text.text, static_cast<size_t>(text.end - text.text), needle, needleBytes);
+        const char* found = UTF8_FindBytes(text.text, text.end, needle, needleBytes);
         if (found == nullptr)
             return index;
         const char* p = text.text;
-        return SkipSelfEncoded(p, static_cast<const char*>(found), INT32_MAX);
+        return SkipSelfEncoded(p, found, INT32_MAX);
     }
     UTF8_FindWithin(text.text, text.end, needle, &index);
     return index;
