@@ -14,6 +14,8 @@ namespace {
 using Byte = unsigned char;
 
 constexpr Byte kFirstNonAscii = 0x80;
+// The first bytes of characters of two and three bytes start here.
+constexpr Byte kFirstLead = 0xC0;
 
 // The stretch an ASCII run is measured in before a search looks into it: a search that meets its
 // needle early does not measure the whole run first.
@@ -183,12 +185,18 @@ const char* UTF8_FindWithin(const char* text, const char* end, const char* needl
 
 const char* UTF8_FindBytes(const char* text, const char* end, const char* needle, size_t needleBytes)
 {
-    for (const char* p = text; static_cast<size_t>(end - p) >= needleBytes; ++p) {
-        p = static_cast<const char*>(memchr(p, needle[0], static_cast<size_t>(end - p) - needleBytes + 1));
+    // One byte of the needle is looked for: its first, unless that is the first byte of a
+    // character of more bytes (neighbouring characters often share it), then its last. The places
+    // it is found at go up, so the first whole match found is the first there is.
+    if (static_cast<size_t>(end - text) < needleBytes)
+        return nullptr;
+    const size_t anchor = static_cast<Byte>(needle[0]) >= kFirstLead ? needleBytes - 1 : 0;
+    for (const char* p = text + anchor; static_cast<size_t>(end - p) >= needleBytes - anchor; ++p) {
+        p = static_cast<const char*>(memchr(p, needle[anchor], static_cast<size_t>(end - p) - (needleBytes - anchor) + 1));
         if (p == nullptr)
             return nullptr;
-        if (memcmp(p + 1, needle + 1, needleBytes - 1) == 0)
-            return p;
+        if (memcmp(p - anchor, needle, needleBytes) == 0)
+            return p - anchor;
     }
     return nullptr;
 }
