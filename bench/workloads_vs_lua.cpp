@@ -7,7 +7,8 @@
 // first line each side prints (show_debug_message, print) must agree, as text or as the same number,
 // before a row is timed; while
 // timed, both sides' lines are dropped. `empty` is left out: in one process there is no start-up to
-// subtract.
+// subtract. The project's own text loops (bench/text_workloads/: split, search, replace and build
+// over fields of one-, two- and three-byte characters) are run the same way, after them.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -34,13 +35,26 @@ GS_BENCH_COUNT_OPERATOR_NEW()
 
 namespace {
 
-const char* const kWorkloads[] = {"arith", "arith_fast", "baradd",   "strings", "array", "dsmap", "dsgrid",
-                                  "fib",   "fib32",      "sort",     "strsplit", "calls", "textmap"};
+// The workloads written apart (bench/workloads/), then the project's text loops over fields of
+// one-, two- and three-byte characters (bench/text_workloads/).
+struct Workload {
+    const char* name;
+    const char* folder;
+};
+constexpr const char* kGiven = GS_WORKLOADS_DIR;
+constexpr const char* kText = GS_TEXT_WORKLOADS_DIR;
+const Workload kWorkloads[] = {
+    {"arith", kGiven},    {"arith_fast", kGiven}, {"baradd", kGiven},   {"strings", kGiven},  {"array", kGiven},
+    {"dsmap", kGiven},    {"dsgrid", kGiven},     {"fib", kGiven},      {"fib32", kGiven},    {"sort", kGiven},
+    {"strsplit", kGiven}, {"calls", kGiven},      {"textmap", kGiven},  {"split1", kText},    {"split2", kText},
+    {"split3", kText},    {"search1", kText},     {"search2", kText},   {"search3", kText},   {"replace1", kText},
+    {"replace2", kText},  {"replace3", kText},    {"build1", kText},    {"build2", kText},    {"build3", kText},
+};
 constexpr int kWorkloadCount = int(std::size(kWorkloads));
 
-std::string WorkloadText(const std::string& file)
+std::string WorkloadText(const std::string& file, const char* folder = kGiven)
 {
-    std::ifstream in(std::string(GS_WORKLOADS_DIR) + "/" + file);
+    std::ifstream in(std::string(folder) + "/" + file);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -107,8 +121,9 @@ public:
     {
         luaL_openlibs(m_state);
         lua_register(m_state, "print", LuaPrint);
-        for (const char* name : kWorkloads) {
-            const std::string source = WorkloadText(std::string(name) + ".lua");
+        for (const Workload& workload : kWorkloads) {
+            const char* name = workload.name;
+            const std::string source = WorkloadText(std::string(name) + ".lua", workload.folder);
             if (source.empty() || luaL_loadbuffer(m_state, source.data(), source.size(), name) != LUA_OK) {
                 std::fprintf(stderr, "lua %s: %s\n", name, source.empty() ? "no text" : lua_tostring(m_state, -1));
                 m_chunks.push_back(LUA_NOREF);
@@ -143,9 +158,9 @@ struct WorkloadTexts {
 
     WorkloadTexts()
     {
-        for (const char* name : kWorkloads) {
-            names.push_back(std::string("workload_") + name);
-            sources.push_back(WorkloadText(std::string(name) + ".asm"));
+        for (const Workload& workload : kWorkloads) {
+            names.push_back(std::string("workload_") + workload.name);
+            sources.push_back(WorkloadText(std::string(workload.name) + ".asm", workload.folder));
         }
         for (size_t i = 0; i < names.size(); ++i)
             programs.push_back({names[i].c_str(), sources[i].c_str(), 0, false});
@@ -222,7 +237,7 @@ void WorkloadAgainstLua(benchmark::State& state)
     const std::string ours = FirstLine([&] { RunBytecode(code); });
     const std::string theirs = FirstLine([&] { lua.Run(workload); });
     if (!SameLine(ours, theirs)) {
-        std::fprintf(stderr, "%s: the bytecode printed %s, Lua %s\n", kWorkloads[workload], ours.c_str(), theirs.c_str());
+        std::fprintf(stderr, "%s: the bytecode printed %s, Lua %s\n", kWorkloads[workload].name, ours.c_str(), theirs.c_str());
         state.SkipWithError("the sides did not print the same first line");
         return;
     }
@@ -242,7 +257,8 @@ int main(int argc, char** argv)
                                 {.labelWidth = -40, .numberWidth = 12, .precision = 3, .unit = "ms"}, "workload",
                                 "bytecode", "Lua 5.4");
         for (int i = 0; i < kWorkloadCount; ++i)
-            table.RowAgainstCounter(std::string("workload ") + kWorkloads[i] + " vs Lua 5.4",
+            table.RowAgainstCounter(std::string(kWorkloads[i].folder == kText ? "text workload " : "workload ") +
+                                        kWorkloads[i].name + " vs Lua 5.4",
                                     "WorkloadAgainstLua/" + std::to_string(i) + "/min_time:1.000/manual_time", "lua_ns",
                                     1, "at most 1.0x");
     });

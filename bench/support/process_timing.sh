@@ -33,3 +33,14 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'
 
 # Appends a row to bench/run's table: what, ours, baseline, ratio, goal.
 table_row() { printf '%s\t%s\t%s\t%s\t%s\n' "$1" "$2" "$3" "$4" "$5" >>"$table"; }
+
+# Microseconds of CPU (user and system, of every thread) a command took, its output discarded and
+# its failure ignored: on a loaded machine the wall clock also counts the time other programs held
+# the CPU.
+cpu_us() {
+  python3 -c '
+import resource, subprocess, sys
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+print(int((usage.ru_utime + usage.ru_stime) * 1e6))' "$@"
+}

@@ -17,7 +17,7 @@ void CountedString::operator delete(void* block)
 
 CountedString::CountedString(const char* source)
     : text(nullptr), refCount(1), length(0), capacity(0), characters(-1), textHash(0), textHashKnown(false),
-      selfEncoded(false), encodingMeasured(false), keyOfMap(nullptr), keyEntry(nullptr)
+      selfEncoded(false), encodingMeasured(false), seekIndex(0), seekOffset(0), keyOfMap(nullptr), keyEntry(nullptr)
 {
     if (source == nullptr)
         return;
@@ -30,7 +30,8 @@ CountedString::CountedString(const char* source)
 
 CountedString::CountedString(int32_t textLength)
     : refCount(1), length(textLength), capacity(textLength < 0 ? 0 : textLength), characters(-1), textHash(0),
-      textHashKnown(false), selfEncoded(false), encodingMeasured(false), keyOfMap(nullptr), keyEntry(nullptr)
+      textHashKnown(false), selfEncoded(false), encodingMeasured(false), seekIndex(0), seekOffset(0), keyOfMap(nullptr),
+      keyEntry(nullptr)
 {
     text = static_cast<char*>(Code_Main_Alloc(static_cast<size_t>(textLength < 0 ? 0 : textLength) + 1));
     text[0] = '\0';
@@ -48,6 +49,8 @@ CountedString* CountedString::Adopt(char* ownedText, int32_t textLength)
     record->textHashKnown = false;
     record->selfEncoded = false;
     record->encodingMeasured = false;
+    record->seekIndex = 0;
+    record->seekOffset = 0;
     record->keyOfMap = nullptr;
     record->keyEntry = nullptr;
     return record;
@@ -91,5 +94,7 @@ bool CountedString_AppendInPlace(CountedString* record, const char* suffix, int3
     record->textHashKnown = false;
     record->selfEncoded = false;
     record->encodingMeasured = false;
+    record->seekIndex = 0;
+    record->seekOffset = 0;
     return true;
 }

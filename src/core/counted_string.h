@@ -25,6 +25,11 @@ struct CountedString {
     // through, and selfEncoded says what was found (kept as the character count is).
     bool selfEncoded;
     bool encodingMeasured;
+    // Character seekIndex (counted from 0) starts seekOffset bytes into text: the place the last
+    // walk by character index reached (the library's text built-ins keep it), from which the next
+    // one goes on. 0 and 0 until then; kept as the character count is.
+    int32_t seekIndex;
+    int32_t seekOffset;
     // The map entry whose key is this very record, and its map (library/ds_map keeps both): a key
     // set or found again in that map reaches its entry without the map's index. Both null when no
     // entry is remembered; an entry forgets itself here when it leaves its map or takes another key.

@@ -32,3 +32,28 @@ UTF8_Span StringArgument_MeasuredSpan(const ScriptValue* arguments, int index)
     record->encodingMeasured = true;
     return span;
 }
+
+const char* StringArgument_Seek(const ScriptValue* arguments, int index, const UTF8_Span& span, int32_t character)
+{
+    const char* p = span.text;
+    if (character <= 0)
+        return p;
+    const ScriptValue& argument = arguments[index];
+    CountedString* record = argument.Is(ValueKind::String) ? argument.str : nullptr;
+    // A text of one-byte characters is indexed by its bytes.
+    if (span.SingleByte() || record == nullptr || record->text != span.text) {
+        UTF8_Skip(span, p, character);
+        return p;
+    }
+    int32_t from = 0;
+    if (record->seekIndex <= character && record->seekOffset < span.end - span.text) {
+        from = record->seekIndex;
+        p += record->seekOffset;
+    }
+    UTF8_Skip(span, p, character - from);
+    if (p < span.end) {
+        record->seekIndex = character;
+        record->seekOffset = static_cast<int32_t>(p - span.text);
+    }
+    return p;
+}

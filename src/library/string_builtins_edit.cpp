@@ -7,6 +7,7 @@
 #include "core/counted_string.h"
 #include "core/memory_manager.h"
 #include "library/math_library_rows.h"
+#include "library/string_arguments.h"
 #include "library/string_result.h"
 #include "library/utf8_case.h"
 #include "library/utf8_text.h"
@@ -76,11 +77,67 @@ MATH_LIBRARY_HANDLER(string_letters) { SetFiltered(result, Arg_GetString(argumen
 MATH_LIBRARY_HANDLER(string_digits) { SetFiltered(result, Arg_GetString(arguments, 0), IsDigit); }
 MATH_LIBRARY_HANDLER(string_lettersdigits) { SetFiltered(result, Arg_GetString(arguments, 0), IsLetterOrDigit); }
 
+// The text of span with the first (or every) occurrence of needle replaced, written at out
+// (unterminated) when given; answers the bytes. For a text and a needle both self-encoded, where
+// characters match where their bytes do and a match of bytes starts at a character (the needle
+// starts with a first byte), and the characters the search skips after a match are its bytes.
+size_t WriteReplacedBytes(char* out, const UTF8_Span& span, const char* needle, size_t needleBytes,
+                          const char* replacement, size_t replacementBytes, bool all, int32_t* replaced)
+{
+    *replaced = 0;
+    size_t bytes = 0;
+    auto put = [&](const char* from, size_t count) {
+        if (out != nullptr && count > 0)
+            memcpy(out + bytes, from, count);
+        bytes += count;
+    };
+    const char* rest = span.text;
+    while (rest < span.end) {
+        const char* at = UTF8_FindBytes(rest, span.end, needle, needleBytes);
+        if (at == nullptr)
+            break;
+        put(rest, static_cast<size_t>(at - rest));
+        put(replacement, replacementBytes);
+        ++*replaced;
+        rest = at + needleBytes;
+        if (!all)
+            break;
+    }
+    put(rest, static_cast<size_t>(span.end - rest));
+    return bytes;
+}
+
 void SetReplaced(ScriptValue& result, const ScriptValue* arguments, bool all)
 {
-    const char* text = Arg_GetString(arguments, 0);
+    // The text is read once (a wrong argument reports its error once); no text reads as "".
+    const UTF8_Span span = StringArgument_MeasuredSpan(arguments, 0);
+    const char* text = span.text;
     const char* needle = Arg_GetString(arguments, 1);
     const char* replacement = Arg_GetString(arguments, 2);
+    const size_t needleBytes = needle != nullptr ? strlen(needle) : 0;
+    int32_t needleChars = 0;
+    if (span.selfEncoded && needleBytes > 0 && UTF8_Measure(needle, needle + needleBytes, &needleChars)) {
+        const size_t replacementBytes = replacement != nullptr ? strlen(replacement) : 0;
+        int32_t replacementChars = 0;
+        const bool selfEncoded =
+            replacementBytes == 0 || UTF8_Measure(replacement, replacement + replacementBytes, &replacementChars);
+        int32_t replaced = 0;
+        const size_t bytes =
+            WriteReplacedBytes(nullptr, span, needle, needleBytes, replacement, replacementBytes, all, &replaced);
+        if (bytes <= kStringMaxBytes) {
+            CountedString* record = StringResult_New(bytes);
+            WriteReplacedBytes(record->text, span, needle, needleBytes, replacement, replacementBytes, all, &replaced);
+            // Whole characters of the text around self-encoded replacements: a text of their characters.
+            if (selfEncoded && span.characters >= 0) {
+                record->characters =
+                    static_cast<int32_t>(span.characters + int64_t(replaced) * (replacementChars - needleChars));
+                record->selfEncoded = true;
+                record->encodingMeasured = true;
+            }
+            StringResult_Set(result, record);
+            return;
+        }
+    }
     char* replaced = nullptr;
     String_ReplaceUTF8(&replaced, text, needle, replacement, all);
     CountedString* record = CountedString::Adopt(replaced, static_cast<int32_t>(strlen(replaced)));

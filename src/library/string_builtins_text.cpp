@@ -65,25 +65,24 @@ MATH_LIBRARY_HANDLER(string_copy)
     const int32_t count = Arg_GetInt32(arguments, 2);
     if (index < 1)
         index = 1;
-    const char* first = text.text;
-    UTF8_Skip(text, first, index - 1);
+    const char* first = StringArgument_Seek(arguments, 0, text, index - 1);
     const char* last = first;
     const int32_t taken = UTF8_Skip(text, last, count > 0 ? count : 0);
     SetCharacters(result, first, last, taken, text.selfEncoded);
 }
 
-// The character at a 1-based index (below 1 taken as 1), or null when there is none.
-const char* CharacterAt(const UTF8_Span& text, int32_t index)
+// The character of the first argument's text at a 1-based index (below 1 taken as 1), or null
+// when there is none.
+const char* CharacterAt(const ScriptValue* arguments, const UTF8_Span& text, int32_t index)
 {
-    const char* p = text.text;
-    UTF8_Skip(text, p, index < 1 ? 0 : index - 1);
+    const char* p = StringArgument_Seek(arguments, 0, text, index < 1 ? 0 : index - 1);
     return p != text.end ? p : nullptr;
 }
 
 MATH_LIBRARY_HANDLER(string_char_at)
 {
     const UTF8_Span text = StringArgument_MeasuredSpan(arguments, 0);
-    const char* p = CharacterAt(text, Arg_GetInt32(arguments, 1));
+    const char* p = CharacterAt(arguments, text, Arg_GetInt32(arguments, 1));
     if (p == nullptr) {
         StringResult_SetEmpty(result);
         return;
@@ -98,7 +97,7 @@ MATH_LIBRARY_HANDLER(string_char_at)
 MATH_LIBRARY_HANDLER(string_ord_at)
 {
     const UTF8_Span text = StringArgument_MeasuredSpan(arguments, 0);
-    const char* p = CharacterAt(text, Arg_GetInt32(arguments, 1));
+    const char* p = CharacterAt(arguments, text, Arg_GetInt32(arguments, 1));
     result.SetReal(p != nullptr ? static_cast<double>(UTF8_DecodeChar(p)) : -1.0);
 }
 
@@ -165,8 +164,7 @@ MATH_LIBRARY_HANDLER(string_insert)
     const UTF8_Span text = StringArgument_MeasuredSpan(arguments, 1);
     const int32_t index = Arg_GetInt32(arguments, 2);
     // An index past the last character inserts at the end.
-    const char* split = text.text;
-    UTF8_Skip(text, split, index >= 1 ? index - 1 : 0);
+    const char* split = StringArgument_Seek(arguments, 1, text, index >= 1 ? index - 1 : 0);
     const size_t head = static_cast<size_t>(split - text.text);
     const size_t middle = ByteLength(inserted);
     const size_t tail = static_cast<size_t>(text.end - split);

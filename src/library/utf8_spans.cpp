@@ -14,6 +14,8 @@ namespace {
 using Byte = unsigned char;
 
 constexpr Byte kFirstNonAscii = 0x80;
+// The first bytes of characters of two and three bytes start here.
+constexpr Byte kFirstLead = 0xC0;
 
 // The stretch an ASCII run is measured in before a search looks into it: a search that meets its
 // needle early does not measure the whole run first.
@@ -181,20 +183,45 @@ const char* UTF8_FindWithin(const char* text, const char* end, const char* needl
     return at;
 }
 
+const char* UTF8_FindBytes(const char* text, const char* end, const char* needle, size_t needleBytes)
+{
+    // One byte of the needle is looked for: its first, unless that is the first byte of a
+    // character of more bytes (neighbouring characters often share it), then its last. The places
+    // it is found at go up, so the first whole match found is the first there is.
+    if (static_cast<size_t>(end - text) < needleBytes)
+        return nullptr;
+    const size_t anchor = static_cast<Byte>(needle[0]) >= kFirstLead ? needleBytes - 1 : 0;
+    for (const char* p = text + anchor; static_cast<size_t>(end - p) >= needleBytes - anchor; ++p) {
+        p = static_cast<const char*>(memchr(p, needle[anchor], static_cast<size_t>(end - p) - (needleBytes - anchor) + 1));
+        if (p == nullptr)
+            return nullptr;
+        if (memcmp(p - anchor, needle, needleBytes) == 0)
+            return p - anchor;
+    }
+    return nullptr;
+}
+
 int32_t UTF8_FindIn(const char* needle, const UTF8_Span& text)
 {
     int32_t index = -1;
     if (needle == nullptr || *needle == '\0' || text.text == text.end)
         return index;
     const size_t needleBytes = strlen(needle);
+    // A text of one-byte characters is ASCII throughout when its last byte is (only a lead cut
+    // short by the end is one character of another byte): with an ASCII needle, characters match
+    // where bytes do.
+    if (text.SingleByte() && IsAscii(text.end - 1) && UTF8_AsciiRun(needle, needle + needleBytes) == needleBytes) {
+        const char* found = UTF8_FindBytes(text.text, text.end, needle, needleBytes);
+        return found != nullptr ? static_cast<int32_t>(found - text.text) : index;
+    }
     if (text.selfEncoded && !text.SingleByte() && UTF8_IsSelfEncoded(needle, needle + needleBytes)) {
         // Both in shortest forms: characters match where their bytes do, and a match of bytes
         // starts at a character (the needle starts with a first byte).
-        const void* found = memmem(text.text, static_cast<size_t>(text.end - text.text), needle, needleBytes);
+        const char* found = UTF8_FindBytes(text.text, text.end, needle, needleBytes);
         if (found == nullptr)
             return index;
         const char* p = text.text;
-        return SkipSelfEncoded(p, static_cast<const char*>(found), INT32_MAX);
+        return SkipSelfEncoded(p, found, INT32_MAX);
     }
     UTF8_FindWithin(text.text, text.end, needle, &index);
     return index;

@@ -97,6 +97,9 @@ int32_t UTF8_LengthWithin(const char* text, const char* end);
 const char* UTF8_FindWithin(const char* text, const char* end, const char* needle, int32_t* index);
 // UTF8_Find in span.
 int32_t UTF8_FindIn(const char* needle, const UTF8_Span& text);
+// The first place in [text, end) where needle's bytes (at least one) lie, or null: one of its bytes
+// looked for a vector register at a time, the whole compared where it is found.
+const char* UTF8_FindBytes(const char* text, const char* end, const char* needle, size_t needleBytes);
 // The characters of [from, end) as decoding and encoding each again writes them, up to one that
 // decodes to 0 (those that would come back as they are, copied as bytes), at out (unterminated;
 // it holds (end - from) + kUTF8ReencodeGrowth bytes), and answers the bytes; with a null out only

@@ -147,6 +147,7 @@ std::vector<std::string> Texts()
         std::string(40, 'z') + "\xC3",                  // a lead cut short by the end: one byte, one character
         "ab\xE2\x82",                                   // a three-byte lead cut short
         "\xE2",
+        "ab\xC1",                                        // a two-byte lead cut short that reads as '@'
         std::string("x\xC1\x81y") + run17,              // an over-long 'A'
         "a\xC0\x80" "bc" + run17,                       // an over-long zero: re-encoded, it ends the text
         "\xF0\x9F\x98\x80z",                            // a four-byte lead reads as three bytes
@@ -177,7 +178,7 @@ std::vector<std::string> Needles(const std::string& text)
 {
     std::vector<std::string> needles = {"",         "a",        "q",      ",",        kEAcute, kEuro,
                                         "\xC3",     "A",        "\xC1\x81", "\xC0\x80", "c\xC0\x80",
-                                        "notthere", std::string(kEuro) + "b"};
+                                        "notthere", std::string(kEuro) + "b", "@", "b@"};
     const Characters t(text);
     for (int32_t i = 0; i < t.Count(); ++i)
         for (int32_t n = 1; n <= 3 && i + n <= t.Count(); ++n)
@@ -269,6 +270,45 @@ TEST_F(StringTextTable, DeleteAndInsertMatchTheCharacterModel)
                     ExpectText(*joined, ModelInsert(inserted, model, index),
                                [&] { return "string_insert " + Shown(inserted) + " " + at(); });
                 }
+            }
+        }
+    }
+}
+
+// A walk by character index goes on from the place the text's record kept from the walk before: in
+// every order of indices (on, back, to and fro, the same again), and after the text has grown at
+// its end in place (which moves every character from a lead cut short on), each answer is the
+// model's.
+TEST_F(StringTextTable, WalksInAnyOrderMatchTheCharacterModel)
+{
+    const std::string tails[] = {"\xA9" + std::string(kEuro) + "z", std::string(3, 'q') + kEAcute};
+    for (bool measured : {false, true}) {
+        for (const std::string& text : Texts()) {
+            Arg a = TextArg(text, measured);
+            ASSERT_TRUE(a.v.Is(ValueKind::String) && a.v.str != nullptr && a.v.str->text != nullptr);
+            std::string current = text;
+            for (const std::string& tail : tails) {
+                const Characters model(current);
+                const int32_t n = model.Count();
+                std::vector<int32_t> order;
+                for (int32_t i = 1; i <= n + 1; ++i) order.push_back(i);
+                for (int32_t i = n + 1; i >= 0; --i) order.push_back(i);
+                for (int32_t i = 1; i <= n; ++i) order.insert(order.end(), {i, n + 1 - i, i, i + 2});
+                for (int32_t index : order) {
+                    auto at = [&] { return Shown(current) + (measured ? " (count kept)" : "") + " at " + std::to_string(index); };
+                    Held character(Call("string_char_at", {a, index}));
+                    ExpectText(*character, ModelCharAt(model, index), [&] { return "string_char_at " + at(); });
+                    EXPECT_EQ(CallReal("string_ord_at", {a, index}),
+                              index >= 1 && index <= n ? static_cast<double>(model.CodeAt(index - 1))
+                                                       : (n > 0 && index < 1 ? static_cast<double>(model.CodeAt(0)) : -1.0))
+                        << "string_ord_at " << at();
+                    Held copy(Call("string_copy", {a, index, 2}));
+                    ExpectText(*copy, ModelCopy(model, index, 2), [&] { return "string_copy " + at(); });
+                    Held joined(Call("string_insert", {"#", a, index}));
+                    ExpectText(*joined, ModelInsert("#", model, index), [&] { return "string_insert " + at(); });
+                }
+                ASSERT_TRUE(CountedString_AppendInPlace(a.v.str, tail.data(), static_cast<int32_t>(tail.size())));
+                current += tail;
             }
         }
     }

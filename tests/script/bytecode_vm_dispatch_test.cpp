@@ -37,6 +37,7 @@ constexpr int32_t kFourth = 100003;   // local slot 3
 class VMDispatchTest : public VMFixture {
 public:
     using VMFixture::PushText;   // for the case tables' steps, which take the fixture
+    using VMFixture::String;
     void StoreReal(Asm& a, int32_t local, double value) { a.PushD(value).Conv(VMType::Double, VMType::Variable).PopV(-7, local); }
     void StoreText(Asm& a, int32_t local, const std::string& text)
     {
@@ -77,6 +78,9 @@ TEST_F(VMDispatchTest, InlineShapesAndHandledShapesGiveTheSameValuesAndErrors)
         };
     };
     const auto text = [](const char* expected) { return [expected](ScriptValue& v) { EXPECT_EQ(TextOf(v), expected); }; };
+    const auto madeText = [](std::string expected) {
+        return [expected](ScriptValue& v) { EXPECT_EQ(TextOf(v), expected); };
+    };
     const auto boolean = [](bool expected) {
         return [expected](ScriptValue& v) {
             ASSERT_TRUE(v.Is(ValueKind::Bool));
@@ -258,6 +262,31 @@ TEST_F(VMDispatchTest, InlineShapesAndHandledShapesGiveTheSameValuesAndErrors)
              a.PushLocal(kSecond).PushLocal(kFirst).Op(VMOp::Add, VMType::Variable, VMType::Variable);
          },
          text("abcabcx"), nullptr},
+        {"a long sum added to while the stack alone holds it is grown in place, its locals kept",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreJoined(a, kFirst, std::string(100, 'a'), std::string(60, 'b'));
+             t.StoreJoined(a, kSecond, "x", "y");
+             a.PushLocal(kFirst).PushLocal(kSecond).Op(VMOp::Add, VMType::Variable, VMType::Variable);
+             a.PushS(t.String(",")).Op(VMOp::Add, VMType::String, VMType::Variable);
+             t.PushText(a, ";");
+             a.Op(VMOp::Add, VMType::Variable, VMType::Variable).PopV(-7, kThird);
+             a.PushLocal(kFirst).PushLocal(kSecond).Op(VMOp::Add, VMType::Variable, VMType::Variable);
+             a.PushLocal(kThird).Op(VMOp::Add, VMType::Variable, VMType::Variable);
+         },
+         madeText(std::string(100, 'a') + std::string(60, 'b') + "xy" + std::string(100, 'a') + std::string(60, 'b') +
+                  "xy,;"),
+         nullptr},
+        {"a long sum the stack holds twice is not grown in place",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreJoined(a, kFirst, std::string(100, 'a'), std::string(60, 'b'));
+             t.PushText(a, "x");
+             a.PushLocal(kFirst).Op(VMOp::Add, VMType::Variable, VMType::Variable).Dup(VMType::Variable, 0);
+             a.PushS(t.String(",")).Op(VMOp::Add, VMType::String, VMType::Variable);
+             a.Op(VMOp::Add, VMType::Variable, VMType::Variable);
+         },
+         madeText("x" + std::string(100, 'a') + std::string(60, 'b') + "x" + std::string(100, 'a') + std::string(60, 'b') +
+                  ","),
+         nullptr},
         {"a text added to a real local is reported by the handler",
          [](VMDispatchTest& t, Asm& a) {
              t.StoreReal(a, kFirst, 1);

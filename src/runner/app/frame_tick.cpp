@@ -114,7 +114,8 @@ double AnimationStep(const CInstance& instance)
 void Animate(CInstance* instance, bool anyHandler)
 {
     instance->imageIndex = static_cast<float>(double(instance->imageIndex) + AnimationStep(*instance));
-    const int32_t count = Instance_ImageNumber(*instance);
+    // A negative sprite index names no sprite, which has no images: the sprites are not asked.
+    const int32_t count = instance->spriteIndex < 0 ? 0 : Instance_ImageNumber(*instance);
     if (static_cast<int32_t>(instance->imageIndex) >= count) {
         instance->imageIndex -= static_cast<float>(count);
         if (anyHandler) Event_Perform(instance, instance, EventType::Other, OtherEvent::AnimationEnd);
@@ -132,10 +133,14 @@ bool HandleInstanceMovement(CGameRoom& room, bool anyPathInstance)
     const int64_t stamp = Tick().motionStamp++;
     room.activeInstances.WalkNextBefore([stamp](CInstance* instance) {
         if (!instance->IsLive()) return;
-        Instance_ApplyFrictionAndGravity(*instance);
-        if (Instance_AdvancePath(*instance) && instance->creationStamp <= stamp)
+        // Each call is left out where it would find nothing to do (no friction or gravity, no
+        // path, the same place): most instances of a room stand still.
+        if (instance->friction != 0.0f || instance->gravity != 0.0f) Instance_ApplyFrictionAndGravity(*instance);
+        if (instance->pathIndex >= 0 && Instance_AdvancePath(*instance) && instance->creationStamp <= stamp)
             Event_Perform(instance, instance, EventType::Other, OtherEvent::EndOfPath);
-        Instance_SetPosition(*instance, instance->x + instance->hspeed, instance->y + instance->vspeed);
+        const float x = instance->x + instance->hspeed;
+        const float y = instance->y + instance->vspeed;
+        if (x != instance->x || y != instance->y) Instance_SetPosition(*instance, x, y);
     }, [](const CInstance* instance) {
         // From its flags to its speeds, in a row.
         __builtin_prefetch(&instance->markedForDestruction);

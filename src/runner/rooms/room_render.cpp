@@ -170,6 +170,10 @@ bool PerformOnDrawable(CGameRoom& room, int32_t type, int32_t number, BeforeFirs
     return ran;
 }
 
+// True when DrawInstance would find nothing to do: no draw handler runs in the walk and a negative
+// index names no sprite.
+bool DrawsNothing(const CInstance& instance, const PlainRun& run) { return !run.drawHandlers && instance.spriteIndex < 0; }
+
 void DrawInstance(CInstance& instance, bool floorSimpleFrame, PlainRun& run)
 {
     if (run.drawHandlers && HasEvent(instance, EventType::Draw, DrawEvent::Draw)) {
@@ -204,7 +208,7 @@ void DrawInstances(CGameRoom& room)
     room.activeInstances.WalkBackPreviousBefore([&](CInstance* instance) {
         if (!Drawable(*instance)) return;
         if (mode3D) SetDrawDepth(std::min(instance->depth, kDeepestDrawDepth));
-        DrawInstance(*instance, false, run);
+        if (!DrawsNothing(*instance, run)) DrawInstance(*instance, false, run);
     }, [&run](const CInstance* instance) {
         // The flags (most walks of a crowded room skip most of it) and the sprite index in their
         // line, and where the object lies when a draw handler may be found through it.
@@ -477,7 +481,7 @@ void Room_DrawInstancesTiles(CGameRoom& room, const IntRect& region)
         } else if (instance != nullptr && (!tilesLeft || instance->depth >= room.tiles[tile].depth)) {
             CInstance* next = instance->previous;
             SetDrawDepth(std::min(instance->depth, kDeepestDrawDepth));
-            DrawInstance(*instance, true, run);
+            if (!DrawsNothing(*instance, run)) DrawInstance(*instance, true, run);
             instance = next;
         } else {
             const RoomTile& drawn = room.tiles[tile++];

@@ -159,19 +159,49 @@ int64_t LongestText()
 
 int32_t TextLength(const CountedString* text) { return text && text->text ? text->length : 0; }
 
+// A sum this long or longer is made with room after it, so that a short text added to it while
+// only the stack holds it (s + t + ",") is written in place. Shorter ones are copied cheaply.
+constexpr int32_t kRoomyText = 128;
+// The room: at least this many bytes, the block rounded up to a whole number of these.
+constexpr int32_t kTextRoom = 32;
+constexpr int32_t kTextBlockStep = 16;
+
 CountedString* Concat(const CountedString* left, const CountedString* right)
 {
     const int32_t leftLength = TextLength(left);
     const int32_t rightLength = TextLength(right);
-    if (int64_t(leftLength) + rightLength > LongestText())
+    const int64_t length = int64_t(leftLength) + rightLength;
+    if (length > LongestText())
         return new CountedString("");
-    CountedString* result = new CountedString(leftLength + rightLength);
+    int64_t capacity = length;
+    if (length >= kRoomyText) {
+        const int64_t block = (length + 1 + kTextRoom + kTextBlockStep - 1) / kTextBlockStep * kTextBlockStep;
+        capacity = std::min<int64_t>(block - 1, kLongestText);
+    }
+    CountedString* result = new CountedString(static_cast<int32_t>(capacity));
+    result->length = static_cast<int32_t>(length);
     if (leftLength)
         std::memcpy(result->text, left->text, static_cast<size_t>(leftLength));
     if (rightLength)
         std::memcpy(result->text + leftLength, right->text, static_cast<size_t>(rightLength));
-    result->text[leftLength + rightLength] = '\0';
+    result->text[length] = '\0';
     return result;
+}
+
+// left + right written at the end of left's own text when only the stack holds left and its block
+// has room; the sum is then left's record with one more count (the operand's is released after).
+CountedString* AppendToTemporary(const VMOperand& l, const VMOperand& r)
+{
+    CountedString* const text = l.str;
+    const CountedString* const suffix = r.str;
+    if (text == nullptr || text->refCount != 1 || text->text == nullptr || suffix == nullptr || suffix == text)
+        return nullptr;
+    const int32_t bytes = TextLength(suffix);
+    if (int64_t(text->length) + bytes > std::min<int64_t>(text->capacity, LongestText()) ||
+        !CountedString_AppendInPlace(text, suffix->text, bytes))
+        return nullptr;
+    text->AddRef();
+    return text;
 }
 
 CountedString* Repeat(const CountedString* text, int64_t times)
@@ -210,7 +240,9 @@ Outcome ComputeAddSubMul(uint32_t opcode, int32_t pair, const VMOperand& l, cons
     }
     if (opcode == VMOp::Add && pair == 0x66) {
         out.cls = VMClass::String;
-        out.str = Concat(l.str, r.str);
+        out.str = AppendToTemporary(l, r);
+        if (out.str == nullptr)
+            out.str = Concat(l.str, r.str);
         return Outcome::Done;
     }
     if (opcode == VMOp::Mul && (pair == 0x06 || pair == 0x26)) {
