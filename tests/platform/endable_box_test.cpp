@@ -99,7 +99,7 @@ protected:
     void StartTheDialog()
     {
         const auto dropped = [](const std::string& text) {
-            for (const char* name : {"SDL_VIDEODRIVER=", "WAYLAND_DISPLAY=", "DISPLAY="})
+            for (const char* name : {"SDL_VIDEODRIVER=", "WAYLAND_DISPLAY=", "DISPLAY=", "DBUS_SESSION_BUS_ADDRESS="})
                 if (text.rfind(name, 0) == 0) return true;
             return false;
         };
@@ -107,6 +107,9 @@ protected:
         for (char** entry = environ; *entry; ++entry)
             if (!dropped(*entry)) environment.push_back(*entry);
         environment.push_back("DISPLAY=" + display_->Name());
+        // No session bus: SDL's video start would otherwise run its launcher, a process of its own
+        // that could pass for the box's.
+        environment.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent");
         environment.push_back(std::string(kDialogRun) + "=1");
         std::vector<char*> envp;
         for (std::string& text : environment) envp.push_back(text.data());
@@ -117,17 +120,9 @@ protected:
                              ::testing::UnitTest::GetInstance()->current_test_info()->name();
         char* argv[] = {self.data(), filter.data(), nullptr};
         ASSERT_EQ(posix_spawn(&run_, "/proc/self/exe", nullptr, nullptr, argv, envp.data()), 0);
-        // The box's process is the child that stays: SDL's video start may run a short-lived one of
-        // its own first (the session bus's launcher).
-        const auto staying = [&] {
-            for (pid_t child : ChildrenOf(run_))
-                if (!Ended(child)) box_ = child;
-            return box_ > 0;
-        };
         ASSERT_TRUE(WaitFor([&] { return !ChildrenOf(run_).empty(); }, std::chrono::seconds(30)))
             << "the dialog run started no box process";
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        ASSERT_TRUE(WaitFor(staying, std::chrono::seconds(30))) << "the dialog run started no box process";
+        box_ = ChildrenOf(run_)[0];
         // A box that cannot be shown ends its process at once; this one stays for the player.
         std::this_thread::sleep_for(std::chrono::seconds(1));
         ASSERT_FALSE(Ended(box_)) << "the box's process ended by itself: no box was shown";
