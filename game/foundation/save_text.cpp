@@ -17,22 +17,27 @@ constexpr int kMostKeptCopies = 100;
 
 // Joins the keys of repeated sections into the first, a later key's value replacing an earlier
 // one's as the INI reader would; answers the first repeated name, empty when none repeats.
+// The keys are walked where the parse holds them: a listing of every key would cost several times
+// a large text's own size.
 std::string JoinRepeatedSections(std::string& text)
 {
     IniFile parsed;
     parsed.OpenFromString(text);
-    const std::vector<IniSectionView> sections = parsed.Sections();
-    std::unordered_set<std::string_view> seen;
     std::string repeated;
-    for (const IniSectionView& section : sections)
-        if (!seen.insert(section.name).second && repeated.empty()) repeated = std::string(section.name);
+    {
+        std::unordered_set<std::string_view> seen;
+        for (const std::string_view name : parsed.SectionNames())
+            if (!seen.insert(name).second) {
+                repeated = std::string(name);
+                break;
+            }
+    }
     if (repeated.empty()) return repeated;
     IniFile joined;
-    for (const IniSectionView& section : sections) {
-        const std::string name(section.name);
-        for (const IniKeyView& key : section.keys)
-            joined.WriteString(name.c_str(), std::string(key.name).c_str(), std::string(key.value).c_str());
-    }
+    // The parse's names and values are each followed by a zero, so they pass as C texts.
+    parsed.ForEachKey([&](std::string_view section, std::string_view key, std::string_view value) {
+        joined.WriteString(section.data(), key.data(), value.data());
+    });
     text = joined.GetText();
     return repeated;
 }

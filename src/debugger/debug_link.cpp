@@ -212,11 +212,12 @@ void Serve(int32_t waitMs)
     if (s.clientHandle != kNoSocket)
         polled.push_back({s.clientHandle, Queued() > 0});
     if (Socket_Poll(polled, waitMs) > 0) {
-        if (polled[0].readable)
-            Accept();
-        if (polled.size() > 1 && polled[1].writable && s.clientHandle == polled[1].handle)
+        // The connection's bytes come before a new connection: what they end (a bad login, a reset)
+        // leaves room for the next debugger.
+        const auto stillServed = [&] { return polled.size() > 1 && s.clientHandle == polled[1].handle; };
+        if (stillServed() && polled[1].writable)
             Flush();
-        if (polled.size() > 1 && polled[1].readable && s.clientHandle == polled[1].handle) {
+        if (stillServed() && polled[1].readable) {
             if (buffers.receive.size() < kReceiveBlock)
                 buffers.receive.resize(kReceiveBlock);
             const int64_t n = Socket_Receive(s.clientHandle, buffers.receive.data(), buffers.receive.size());
@@ -224,6 +225,13 @@ void Serve(int32_t waitMs)
                 Disconnect();
             else
                 Received(buffers.receive.data(), static_cast<size_t>(n));
+        }
+        if (polled[0].readable) {
+            // A debugger that has hung up makes way for a new one before the rest of its bytes are
+            // read: one that closes and connects again at once is not taken for a second debugger.
+            if (stillServed() && polled[1].hungUp)
+                Disconnect();
+            Accept();
         }
     }
     s.serving = false;

@@ -46,7 +46,13 @@ int32_t CreateWithKind(int32_t width, int32_t height, int32_t id, bool extra, in
     } else if (table.count(id) == 0) {
         return -1;
     }
-    const int32_t texture = Texture_CreateEmpty(width, height, true, extra, kind);
+    int32_t texture = Texture_CreateEmpty(width, height, true, extra, kind);
+    // The texture table keeps an entry when the device refuses the texture (a size it cannot make):
+    // a surface without a texture to draw into is a surface that could not be made.
+    if (texture >= 0 && Texture_GetDeviceTexture(texture) == kNoTexture) {
+        Texture_Free(texture);
+        texture = -1;
+    }
     if (texture < 0) {
         table.erase(id);
         CacheApplicationSize(id, 1, 1);

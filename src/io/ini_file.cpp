@@ -628,6 +628,15 @@ std::vector<IniSectionView> IniFile::Sections() const
     return sections;
 }
 
+std::vector<std::string_view> IniFile::SectionNames() const
+{
+    std::vector<std::string_view> names;
+    names.reserve(m_liveSections);
+    for (const Section& section : m_sections)
+        if (!section.Gone()) names.push_back(NameOf(section));
+    return names;
+}
+
 size_t IniFile::MemoryBytes() const
 {
     return m_text.capacity() + m_sections.capacity() * sizeof(Section) +

@@ -92,6 +92,16 @@ public:
     // Every section still held, in text order (repeated names included), with its keys: a copy of
     // the structure, for tests and tools.
     std::vector<IniSectionView> Sections() const;
+    // The names of the sections still held, in text order (repeated names included).
+    std::vector<std::string_view> SectionNames() const;
+    // Calls visit(section name, key name, value) for every key still held, in text order, nothing
+    // copied: a reader of every key of a large text holds no listing of them.
+    template <class Visit>
+    void ForEachKey(Visit&& visit) const
+    {
+        for (const Key& key : m_keys)
+            if (Live(key)) visit(NameOf(m_sections[key.section]), NameOf(key), ValueOf(key));
+    }
     bool Empty() const { return m_liveSections == 0; }
     const std::string& Name() const { return m_name; }
     bool Changed() const { return m_changed; }

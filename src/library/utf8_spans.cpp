@@ -285,7 +285,6 @@ bool UTF8_Measure(const char* text, const char* end, int32_t* characters)
 
 size_t UTF8_WriteDeletedSpan(char* out, const UTF8_Span& span, int32_t position, int32_t count, UTF8_Written* written)
 {
-    UTF8_Written described;
     const char* cut = span.end;
     if (position >= 0 && count > 0) {
         cut = span.text;

@@ -44,6 +44,9 @@ void AtBoxProcessStart()
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     // The box's process does not take the run's termination handler for its own.
     signal(SIGTERM, SIG_DFL);
+    struct sigaction interrupt = {};
+    if (sigaction(SIGINT, nullptr, &interrupt) == 0 && Platform_IsTerminationHandler(interrupt.sa_handler))
+        signal(SIGINT, SIG_DFL);
     share->boxProcess.store(getpid());
     // A termination asked for before the id was there, or a parent gone before the line above.
     if (share->terminating.load() || getppid() != g_boxOwner) _exit(1);

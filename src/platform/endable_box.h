@@ -1,7 +1,7 @@
 #pragma once
 // Modal boxes a termination can end. SDL shows its message boxes from a process of their own (it
 // forks one for an X11 box, and one that runs a helper program for a Wayland box) and waits for it,
-// taking no signal as an answer: the SIGTERM that asks the run to end (Platform_CatchTermination)
+// taking no signal as an answer: the SIGTERM or SIGINT that asks the run to end (Platform_CatchTermination)
 // would wait for the player to close the box, and the box would outlive a process killed outright.
 // A box shown through Platform_RunEndableBox closes when a termination is asked for, before or
 // while it is open, and its process ends with the thread that waits on it.
@@ -16,7 +16,7 @@ bool Platform_RunEndableBox(Show&& show);
 bool EndableBox_Begin();
 // False when a termination was asked for while the box was open.
 bool EndableBox_End();
-// From the SIGTERM handler (async-signal-safe): ends the process of a box that is open, or makes the
+// From the termination handler (async-signal-safe): ends the process of a box that is open, or makes the
 // one opening end as it starts.
 void EndableBox_EndOnTermination();
 

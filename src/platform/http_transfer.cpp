@@ -2,6 +2,8 @@
 
 #include "platform/curl_library.h"
 
+#include <string>
+
 namespace {
 
 constexpr const char* kUserAgent = "Craftloom HTTP";
@@ -18,7 +20,15 @@ struct Transfer {
     HttpTransferSink* sink;
     HttpTransferStop* stop;
     bool answered = false;
+    // Between an answer's status line and the end of its headers.
+    bool readingHeaders = false;
 };
+
+// curl refuses a header line longer than it holds as if memory had run out, and says no more.
+std::string OverLongHeaderMessage()
+{
+    return "a header line of the response is longer than " + std::to_string(CURL_MAX_HTTP_HEADER) + " bytes";
+}
 
 int32_t StatusOf(const CurlLibrary& api, CURL* curl)
 {
@@ -41,8 +51,11 @@ size_t OnHeader(char* text, size_t size, size_t count, void* user)
     std::string_view line(text, length);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.remove_suffix(1);
+    auto* transfer = static_cast<Transfer*>(user);
+    // Each answer of a redirect begins with its own status line; an empty line ends its headers.
+    transfer->readingHeaders = !line.empty() && (transfer->readingHeaders || line.substr(0, 5) == "HTTP/");
     if (!line.empty())
-        static_cast<Transfer*>(user)->sink->OnHeaderLine(line);
+        transfer->sink->OnHeaderLine(line);
     return length;
 }
 
@@ -210,7 +223,9 @@ HttpTransferResult HttpTransfer_Run(const HttpTransferRequest& request, HttpTran
     result.status = StatusOf(*api, curl);
     result.contentLength = LengthOf(*api, curl);
     result.failure = FailureOf(code, *api, curl);
-    if (code != CURLE_OK)
+    if (code == CURLE_OUT_OF_MEMORY && errorText[0] == '\0' && transfer.readingHeaders)
+        result.message = OverLongHeaderMessage();
+    else if (code != CURLE_OK)
         result.message = errorText[0] != '\0' ? errorText : !performMessage.empty() ? performMessage : api->easy_strerror(code);
     api->slist_free_all(headers);
     api->easy_cleanup(curl);

@@ -41,7 +41,15 @@ void Platform_CatchTermination()
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND | SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
+    // SIGINT too: left at its default, SDL's video start takes it for a quit event of its own, which
+    // a modal box (waiting on its process) never reads. A run started with SIGINT ignored (in the
+    // background of a shell) keeps ignoring it.
+    struct sigaction interrupt = {};
+    if (sigaction(SIGINT, nullptr, &interrupt) == 0 && interrupt.sa_handler != SIG_IGN)
+        sigaction(SIGINT, &action, nullptr);
 }
+
+bool Platform_IsTerminationHandler(void (*handler)(int)) { return handler == NoteTermination; }
 
 bool Platform_TerminationAsked() { return g_terminationRequested != 0; }
 

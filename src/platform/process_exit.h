@@ -10,11 +10,14 @@ void Platform_AddExitFlush(void (*flush)());
 // that state.
 [[noreturn]] void Platform_ExitProcess(int code);
 
-// SIGTERM asks the run to end the way closing the window does: the next pump of window messages
-// reports it and the game ends through its own shut-down; a modal box open meanwhile closes
-// (platform/endable_box.h). A second SIGTERM ends the process at once.
+// SIGTERM and SIGINT ask the run to end the way closing the window does: the next pump of window
+// messages reports it and the game ends through its own shut-down; a modal box open meanwhile closes
+// (platform/endable_box.h). A second one of the same signal ends the process at once. A SIGINT the
+// process was started ignoring stays ignored.
 void Platform_CatchTermination();
-// Whether SIGTERM arrived since the last call.
+// Whether a termination arrived since the last call.
 bool Platform_TakeTerminationRequest();
-// Whether SIGTERM arrived since the last Platform_TakeTerminationRequest, leaving it to be taken.
+// Whether a termination arrived since the last Platform_TakeTerminationRequest, leaving it to be taken.
 bool Platform_TerminationAsked();
+// Whether `handler` is the one Platform_CatchTermination installs (async-signal-safe).
+bool Platform_IsTerminationHandler(void (*handler)(int));

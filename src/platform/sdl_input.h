@@ -45,8 +45,8 @@ void Platform_SetNumLock(bool on);
 bool Platform_DispatchInputEvent(const SDL_Event& event);
 // Takes every waiting event from SDL's queue, hands an open modeless box (platform/modeless_box.h)
 // and the main window their own events and dispatches the input events; other events are dropped. Answers true when a request to quit was among them
-// (the desktop closing the program, or SIGTERM); the rest of the queue then stays for the next pump.
-// Without SDL's event queue started only SIGTERM is looked for.
+// (the desktop closing the program, or SIGTERM or SIGINT); the rest of the queue then stays for the
+// next pump. Without SDL's event queue started only the signals are looked for.
 bool Platform_PumpInputEvents();
 // Blocks until an event waits in SDL's queue or `us` microseconds have passed (no-op for us <= 0);
 // the event stays queued for the next pump. Without SDL's event queue it is a plain wait.

@@ -224,7 +224,7 @@ int Socket_Poll(std::vector<SocketPollEntry>& entries, int32_t timeoutMs)
 {
     std::vector<pollfd> polled(entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
-        polled[i] = pollfd{entries[i].handle, static_cast<short>(entries[i].wantWritable ? POLLIN | POLLOUT : POLLIN), 0};
+        polled[i] = pollfd{entries[i].handle, static_cast<short>(entries[i].wantWritable ? POLLIN | POLLOUT | POLLRDHUP : POLLIN | POLLRDHUP), 0};
     const int n = poll(polled.data(), polled.size(), timeoutMs);
     if (n < 0) {
         t_lastError = errno;
@@ -233,6 +233,7 @@ int Socket_Poll(std::vector<SocketPollEntry>& entries, int32_t timeoutMs)
     for (size_t i = 0; i < entries.size(); ++i) {
         entries[i].readable = (polled[i].revents & (POLLIN | POLLERR | POLLHUP)) != 0;
         entries[i].writable = (polled[i].revents & POLLOUT) != 0;
+        entries[i].hungUp = (polled[i].revents & (POLLRDHUP | POLLERR | POLLHUP)) != 0;
     }
     return n;
 }

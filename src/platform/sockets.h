@@ -69,6 +69,7 @@ struct SocketPollEntry {
     bool wantWritable = false;
     bool readable = false;
     bool writable = false;
+    bool hungUp = false;   // the peer has closed or reset its end (bytes it sent may still wait)
 };
 // Waits at most timeoutMs; answers the number of entries that are ready, or -1 on error.
 int Socket_Poll(std::vector<SocketPollEntry>& entries, int32_t timeoutMs);

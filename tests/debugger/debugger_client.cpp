@@ -184,12 +184,7 @@ bool DebuggerClient::ConnectOnly(int port, int timeoutMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
-        m_handle = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        if (connect(m_handle, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        if (Open(port)) {
             // A connection made while another is still being served is closed at once: try again.
             uint8_t greeting[18];
             if (ReadExactly(greeting, sizeof greeting, 2000))
@@ -201,14 +196,45 @@ bool DebuggerClient::ConnectOnly(int port, int timeoutMs)
     return false;
 }
 
-bool DebuggerClient::Login()
+bool DebuggerClient::Open(int port)
+{
+    Close();
+    m_handle = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    return connect(m_handle, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+}
+
+bool DebuggerClient::Greeted(int timeoutMs)
+{
+    uint8_t greeting[18];
+    return ReadExactly(greeting, sizeof greeting, timeoutMs) && std::memcmp(greeting, "CL:Dravel-Connect", 18) == 0;
+}
+
+void DebuggerClient::Reset()
+{
+    if (m_handle >= 0) {
+        const linger abort{1, 0};
+        setsockopt(m_handle, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    }
+    Close();
+}
+
+Bytes LoginRequest()
 {
     Bytes login;
     Put32(login, 0xCAFEF00Du);
     Put32(login, 0x1C0FFEE1u);
     Put32(login, 16);
     Put32(login, 0);
-    Send(login);
+    return login;
+}
+
+bool DebuggerClient::Login()
+{
+    Send(LoginRequest());
     uint8_t reply[12];
     if (!ReadExactly(reply, sizeof reply, 20000))
         return false;

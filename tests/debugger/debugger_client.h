@@ -20,6 +20,8 @@ uint64_t Get64(const Bytes& bytes, size_t at);
 
 // A request packet: magic, 44, total length, command, payload.
 Bytes Request(uint32_t command, const Bytes& payload = {});
+// The login a debugger sends after the greeting.
+Bytes LoginRequest();
 // A batch request of `count` status sub-commands, the i-th echoing firstEcho + i, with flags 0.
 Bytes StatusBatch(uint32_t count, uint32_t firstEcho);
 
@@ -53,6 +55,12 @@ public:
     bool Connect(int port, int timeoutMs = 60000);
     // Connects without the login (only the greeting is read).
     bool ConnectOnly(int port, int timeoutMs = 60000);
+    // One connection attempt, reading nothing; false when the connection is refused.
+    bool Open(int port);
+    // Reads the link's greeting: false when another came, or none within the time.
+    bool Greeted(int timeoutMs);
+    // Closes with a reset instead of an orderly close.
+    void Reset();
     bool Login();
     void Send(const Bytes& bytes);
     // One whole reply (header included); empty when none came within the time or the peer closed.

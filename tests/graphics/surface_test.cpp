@@ -124,6 +124,28 @@ TEST_F(SurfaceTest, IdsComeFromACounterThatNeverGoesBackAndResizeKeepsTheId)
     EXPECT_EQ(Surface_Create(8, 8, 5), -1);
 }
 
+// A size the device cannot make gives no surface: -1, nothing left in the surface table nor in the
+// texture table, and the next surface is made as usual.
+TEST_F(SurfaceTest, ASizeTheDeviceCannotMakeGivesNoSurface)
+{
+    struct Size { int32_t width, height; };
+    const Size sizes[] = {{-1, -1}, {0, 0}, {100000, 100000}, {INT32_MAX, 1}};
+    const int32_t freeEntry = Texture_AllocEntry();
+    const size_t surfaces = Surfaces_State().table.size();
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        EXPECT_EQ(Surface_Create(size.width, size.height, -1), -1);
+        EXPECT_EQ(Surfaces_State().table.size(), surfaces);
+        EXPECT_FALSE(Texture_Exists(freeEntry));
+    }
+    const int32_t made = Surface_Create(8, 8, -1);
+    ASSERT_GE(made, 0);
+    EXPECT_EQ(Surface_GetWidth(made), 8);
+    // A resize to a size that cannot be made loses the surface as a failed create does.
+    EXPECT_FALSE(Surface_Resize(made, 0, 0));
+    EXPECT_FALSE(Surface_Exists(made));
+}
+
 TEST_F(SurfaceTest, ARedSurfaceDrawnAtEightEightCoversExactlyItsSixteenPixels)
 {
     const int32_t id = Surface_Create(16, 16, -1);

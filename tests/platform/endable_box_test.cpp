@@ -1,7 +1,7 @@
 // The fatal error's "Code Error" dialog on a real display (Debian's Xvfb), which SDL shows from a
-// process of its own: a termination (SIGTERM) asked for while it is open closes it and the run goes
-// on to end with the termination still asked for, and a run killed outright takes the box's process
-// with it. Each run is a copy of this program that shows the dialog; the test sends the signals.
+// process of its own: a termination (SIGTERM or SIGINT) asked for while it is open closes it and
+// the run goes on to end with the termination still asked for, and a run killed outright takes the
+// box's process with it. Each run is a copy of this program that shows the dialog; the test sends the signals.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -21,6 +22,7 @@
 
 #include "platform/error_dialog.h"
 #include "platform/process_exit.h"
+#include "platform/sdl_library.h"
 #include "virtual_display.h"
 
 namespace {
@@ -32,11 +34,17 @@ constexpr const char* kDialogRun = "GS_TEST_DIALOG_RUN";
 // The run's answer when the dialog returned with the termination asked for, and when without.
 constexpr int kEndedAsAsked = 0;
 constexpr int kNoTermination = 3;
+constexpr int kNoVideo = 4;
 
 // The dialog run's part: the fatal error's dialog, then the run ends as the game would.
 [[noreturn]] void ShowTheDialog()
 {
+    // A test program started in the background inherits SIGINT ignored; the run starts from the
+    // default action, as a game started from a terminal does.
+    std::signal(SIGINT, SIG_DFL);
     Platform_CatchTermination();
+    // SDL's video started, as the game's window starts it.
+    if (Sdl_InitSubSystem(SDL_INIT_VIDEO) != 0) _exit(kNoVideo);
     ErrorDesktop.Install(&ErrorDesktop_Sdl());
     Platform_ShowErrorDialog("a fatal error\nat line 3", false);
     _exit(Platform_TakeTerminationRequest() ? kEndedAsAsked : kNoTermination);
@@ -91,7 +99,7 @@ protected:
     void StartTheDialog()
     {
         const auto dropped = [](const std::string& text) {
-            for (const char* name : {"SDL_VIDEODRIVER=", "WAYLAND_DISPLAY=", "DISPLAY="})
+            for (const char* name : {"SDL_VIDEODRIVER=", "WAYLAND_DISPLAY=", "DISPLAY=", "DBUS_SESSION_BUS_ADDRESS="})
                 if (text.rfind(name, 0) == 0) return true;
             return false;
         };
@@ -99,6 +107,9 @@ protected:
         for (char** entry = environ; *entry; ++entry)
             if (!dropped(*entry)) environment.push_back(*entry);
         environment.push_back("DISPLAY=" + display_->Name());
+        // No session bus: SDL's video start would otherwise run its launcher, a process of its own
+        // that could pass for the box's.
+        environment.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent");
         environment.push_back(std::string(kDialogRun) + "=1");
         std::vector<char*> envp;
         for (std::string& text : environment) envp.push_back(text.data());
@@ -132,6 +143,21 @@ TEST_F(EndableBoxTest, ATerminationClosesTheDialogAndTheRunEnds)
     run_ = -1;
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), kEndedAsAsked) << "the termination was lost";
+    EXPECT_TRUE(Ended(box_)) << "the dialog stayed";
+}
+
+// A terminal's Ctrl+C asks for the same end. Left at its default, SIGINT was taken by SDL's video
+// start for a quit event, which no one reads while the box is open.
+TEST_F(EndableBoxTest, AnInterruptClosesTheDialogAsATerminationDoes)
+{
+    ASSERT_NO_FATAL_FAILURE(StartTheDialog());
+    ASSERT_EQ(kill(run_, SIGINT), 0);
+    int status = -1;
+    const bool ended = WaitFor([&] { return waitpid(run_, &status, WNOHANG) == run_; }, std::chrono::seconds(5));
+    ASSERT_TRUE(ended) << "one SIGINT left the run waiting on its dialog";
+    run_ = -1;
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kEndedAsAsked) << "the interrupt was lost";
     EXPECT_TRUE(Ended(box_)) << "the dialog stayed";
 }
 

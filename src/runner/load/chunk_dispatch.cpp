@@ -264,6 +264,8 @@ void Runner_ScanHeaderChunks()
         } else if (TagIs(chunk, "STRG")) {
             DebugConsole.Output("ID_STRG\n");
             KeepScanList(chunk, LoadState_Get().gameData.stringList);
+            LoadState_Get().gameData.stringPayloadOffset = chunk.payloadOffset;
+            LoadState_Get().gameData.stringPayloadEnd = chunk.payloadOffset + chunk.payloadSize;
         } else if (TagIs(chunk, "VARI")) {
             DebugConsole.Output("VARI_Load()\n");
             if (!Bytecode_ScanVariables(data, chunk.payloadOffset, chunk.payloadSize))

@@ -1,5 +1,6 @@
 #include "runner/load/code_chunk_loaders.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/builtin_registry.h"
@@ -57,11 +58,38 @@ bool FixupCode(WritableGameData gameData, ChunkRange payload, ChunkRange, bool f
     return Code_FixupBytecode(gameData, payload, format15, fault);
 }
 
+// Entry `index` of a list kept from the container or the side file, or false past its end.
+bool ListEntry(const ByteSpan& data, const ContainerList& list, uint32_t index, uint32_t& entry)
+{
+    return index < list.count && data.ReadU32(list.firstEntry + 4 * size_t(index), entry);
+}
+
+// Where string `index`'s entry points: at a text that lies in the string table's chunk, elsewhere in
+// the game data (another chunk's bytes, never a text of the table), or outside the game data.
+enum class StringPlace { Held, OutsideTable, OutsideData };
+
+StringPlace PlaceOfString(const ByteSpan& data, uint32_t index, const char*& text)
+{
+    text = nullptr;
+    const GameData& game = LoadState_Get().gameData;
+    uint32_t entry = 0;
+    // The entry points at the text's length word; the text follows it.
+    if (!ListEntry(data, game.stringList, index, entry) || entry > UINT32_MAX - 4 ||
+        !Container_TextAt(data, entry + 4, text) || !text)
+        return StringPlace::OutsideData;
+    const ByteSpan table{data.data, std::min(game.stringPayloadEnd, data.size)};
+    if (entry < game.stringPayloadOffset || !table.TextAt(size_t(entry) + 4)) {
+        text = nullptr;
+        return StringPlace::OutsideTable;
+    }
+    return StringPlace::Held;
+}
+
 // Lines a load gives to pushes of texts the string table does not hold; the rest are counted.
 constexpr uint32_t kMissingStringLines = 16;
 
 // A push of a text that the string table does not hold (its index past the table's count, or its
-// entry outside the game data) pushes the empty text when it runs: each is reported when the code
+// entry outside the table's chunk or the game data) pushes the empty text when it runs: each is reported when the code
 // is loaded, with the entry that holds it.
 void ReportMissingStrings()
 {
@@ -78,9 +106,13 @@ void ReportMissingStrings()
             if (VM_Opcode(word) == VMOp::Push && VM_FirstType(word) == VMType::String && VM_HasOperand(word) &&
                 at + 8 <= length) {
                 const uint32_t string = VM_LoadWord(info.bytecode + at + 4);
-                if (!Bytecode_ContainerString(string) && ++missing <= kMissingStringLines) {
+                const char* text = nullptr;
+                const StringPlace place = PlaceOfString(GameData_Span(), string, text);
+                if (place != StringPlace::Held && ++missing <= kMissingStringLines) {
                     if (string < strings)
-                        DebugConsole.Output("Code %s pushes string %u, which lies outside the game data\n",
+                        DebugConsole.Output(place == StringPlace::OutsideTable
+                                                ? "Code %s pushes string %u, which lies outside the string table\n"
+                                                : "Code %s pushes string %u, which lies outside the game data\n",
                                             info.name ? info.name : "", string);
                     else
                         DebugConsole.Output("Code %s pushes string %u, past the end of the string table, which holds %u\n",
@@ -105,12 +137,6 @@ bool LoadCode(const ByteSpan& data, size_t payloadOffset, size_t payloadSize)
 bool LoadFunctions(const ByteSpan& data, size_t payloadOffset, size_t payloadSize)
 {
     return RunLoader("FUNC", FUNC_Load, data, payloadOffset, payloadSize);
-}
-
-// Entry `index` of a list kept from the container or the side file, or false past its end.
-bool ListEntry(const ByteSpan& data, const ContainerList& list, uint32_t index, uint32_t& entry)
-{
-    return index < list.count && data.ReadU32(list.firstEntry + 4 * size_t(index), entry);
 }
 
 // The side file's source text and position table of a code entry, when it has them.
@@ -154,12 +180,8 @@ bool Bytecode_DescribeEntry(int32_t index, BytecodeEntryInfo& info)
 
 const char* Bytecode_ContainerString(uint32_t index)
 {
-    const ByteSpan data = GameData_Span();
-    uint32_t entry = 0;
     const char* text = nullptr;
-    if (!ListEntry(data, LoadState_Get().gameData.stringList, index, entry) || entry > UINT32_MAX - 4 ||
-        !Container_TextAt(data, entry + 4, text))
-        return nullptr;
+    PlaceOfString(GameData_Span(), index, text);
     return text;
 }
 

@@ -32,6 +32,9 @@ struct GameData {
     bool hasCode = false;
     ContainerList codeList;
     ContainerList stringList;
+    // STRG's payload, where the string table's texts lie.
+    size_t stringPayloadOffset = 0;
+    size_t stringPayloadEnd = 0;
     size_t variPayloadOffset = 0;
     uint32_t variWords = 0;
 

@@ -200,6 +200,23 @@ TEST_F(HttpRequests, AnUnansweredPortOrAnUnknownHostGivesTheFailureStatusAndAnEr
     }
 }
 
+// A header line longer than the transfer takes, the redirect's own address or another header: the
+// request fails with a line saying why, not as if memory had run out.
+TEST_F(HttpRequests, AnOverLongResponseHeaderFailsSayingSo)
+{
+    int printed = 0;
+    for (const char* name : {"Location", "X-Long"}) {
+        Get(server.Url(std::string("/long-header/") + name));
+        const auto events = Deliver(1);
+        const SeenEvent& event = Only(events);
+        EXPECT_EQ(event.Real("status"), -1) << name;
+        EXPECT_EQ(event.Text("result"), "") << name;
+        EXPECT_EQ(Printed("HttpError:InternetReadFile: a header line of the response is longer than 102400 bytes"), ++printed)
+            << name;
+        EXPECT_EQ(Printed("Out of memory"), 0) << name;
+    }
+}
+
 // A peer that announces 1000 bytes and closes after 10: the transfer broke off, so every form of
 // request reports the failure status, hands on none of the bytes and puts no file in place (a
 // file of that name keeps what it held). A whole answer of an error status is still a body.

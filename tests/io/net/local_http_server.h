@@ -8,6 +8,7 @@
 //   /hold/N        waits until Release(N), then 200 with the body "N"
 //   /slow/N        announces 2N bytes, sends N, waits until Release(N), sends the other N
 //   /status/N      status N with the body "status"
+//   /long-header/NAME  a redirect to /text with a header NAME of a mebibyte
 //   /cut           announces 1000 bytes, sends 10 and closes the connection
 //   /file/NAME     200 with the bytes given by SetFile(NAME), else 404
 // Connections close after one answer. Stop() (or the destructor) releases every wait and joins.
@@ -284,6 +285,10 @@ private:
                     body = file->second;
             }
             SendAll(fd, found ? Answer(200, "", body, body.size()) : Answer(404, "", "", 0));
+        } else if (path.rfind("/long-header/", 0) == 0) {
+            // A redirect whose header of that name holds a mebibyte.
+            const std::string value = "http://127.0.0.1:" + std::to_string(m_port) + "/text?" + std::string(size_t(1) << 20, 'a');
+            SendAll(fd, Answer(302, path.substr(13) + ": " + value + "\r\nLocation: /text\r\n", "", 0));
         } else if (path.rfind("/status/", 0) == 0) {
             SendAll(fd, Answer(NumberAfter(path, "/status/"), "", "status", 6));
         } else {

@@ -1,0 +1,51 @@
+// Reading a damaged save takes memory in proportion to the file: a text of many keys, or of many
+// copies of its sections, is read, and its repeated sections joined, without a listing of every
+// key (which cost more than sixteen times the file). Heap use is seen through the sanitizer's hook.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/allocation_watch.h"
+#include "game/foundation/save_text.h"
+#include "io/ini_file.h"
+
+namespace {
+
+// A text of this size shows the proportion; a save past the INI bound is read the same way, up to it.
+constexpr size_t kTextBytes = size_t(16) << 20;
+// The text as read, its parse (names and values, 16 bytes a key) and the joined copy fit in it.
+constexpr size_t kMostHeapPerTextByte = 6;
+
+TEST(SaveTextTest, ADamagedSaveIsReadInMemoryProportionalToItsSize)
+{
+    if (!allocation_test::LargestAllocation::Available()) GTEST_SKIP() << "heap use is seen in sanitizer builds";
+    const struct {
+        const char* name;
+        std::string unit;   // repeated to the text's size
+    } cases[] = {
+        {"many short keys", "k=1\r\n"},
+        {"copies of a save's sections", "[s1]\r\nk=\"1.000000\"\r\n[s2]\r\nj=\"2.000000\"\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = "[options]\r\nlanguage=\"german\"\r\n";
+        while (bytes.size() < kTextBytes) bytes += c.unit;
+        bytes.push_back('\0');
+        bytes += "[tail]\r\n";   // a zero inside the text: the file is damaged
+        const size_t before = allocation_test::LargestAllocation::HeapBytes();
+        SaveText save;
+        size_t peak = 0;
+        {
+            allocation_test::LargestAllocation watch;
+            save = SaveText_Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+            peak = watch.PeakHeapBytes() - before;
+        }
+        EXPECT_FALSE(save.damage.empty());
+        EXPECT_LE(peak, kMostHeapPerTextByte * bytes.size()) << "heap at its highest: " << (peak >> 20) << " MB";
+        IniFile read;
+        read.OpenFromString(save.text);
+        EXPECT_EQ(read.ReadString("options", "language", ""), "german");
+    }
+}
+
+}  // namespace
