@@ -182,7 +182,7 @@ TEST_F(RoomVariablesTest, RoomCaptionIsTheRoomsOwnCopy)
 TEST_F(RoomVariablesTest, RoomSpeedBelowOneIsRefusedWithTheMessage)
 {
     room.speed = 60;
-    for (double speed : {0.4, 0.0, -5.0, 1e12}) {
+    for (double speed : {0.5, 0.4, 0.0, -5.0, 1e12}) {   // 0.5 rounds to the even 0
         EXPECT_FALSE(Write("room_speed", speed)) << speed;
         bool fatal = true;
         EXPECT_EQ(TakeError(&fatal), "Trying to set the room speed to a value <= 0.") << speed;

@@ -140,8 +140,9 @@ bool GetRoomSpeed(CInstance*, int32_t, ScriptValue* out)
     return true;
 }
 
-// Outside the layer model the room keeps the truncated value: one from 0.5 up to 1 (whose nearest
-// integer is 1) leaves a speed of 0, which the frame tick raises to 1 before it paces by it.
+// Outside the layer model the room keeps the truncated value: one above 0.5 and below 1 (whose
+// nearest integer is 1) leaves a speed of 0, which the frame tick raises to 1 before it paces by
+// it. 0.5 itself rounds to 0, halves going to the even neighbour, and is refused.
 bool SetRoomSpeed(CInstance*, int32_t, const ScriptValue* value)
 {
     const double speed = SetterValue_ToReal(value);
