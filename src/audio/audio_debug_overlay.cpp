@@ -2,6 +2,7 @@
 
 #include "audio/audio_backend.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
@@ -147,7 +148,7 @@ void Audio_DrawSyncDebug()
 
     const int32_t state = SourceInt(source, snd::kSourceState);
     const int64_t position = group->GroupPosition();
-    for (int32_t k = 0; k < sounds; ++k) {
+    for (int32_t k = 0; k < std::min(sounds, SyncGroup::kCapacity); ++k) {
         const SyncGroup::SlotView slot = group->Slot(k);
         AudioSound* sound = slot.sound;
         int32_t rate = 44100;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <limits>
 #include <thread>
 
 #include "audio/audio_sound.h"
@@ -81,10 +82,11 @@ void* SyncGroup::Entry(void* self)
 int32_t SyncGroup::AddSound(AudioSound& sound)
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    const int32_t slot = m_soundsAdded++;
-    if (m_soundsAdded > kCapacity) {
+    // Every refused add still takes the next number, as the count of adds goes on rising.
+    const int32_t slot = m_soundsAdded;
+    if (m_soundsAdded < std::numeric_limits<int32_t>::max()) ++m_soundsAdded;
+    if (slot >= kCapacity) {
         DebugConsole.Output("Too many sounds added to sync group, not adding this one.\n");
-        m_soundsAdded = kCapacity;
         return slot;
     }
     SyncSlot& added = *m_slots[size_t(slot)];

@@ -116,8 +116,13 @@ void file_readln(ScriptValue& result, CInstance*, CInstance*, int32_t, Args)
     if (!file) return;
     std::string text;
     while (text.size() < kLineLimit) {
-        const int c = NextByte(*file);
+        int c = NextByte(*file);
         if (c < 0) break;
+        // A text stream reads a CR LF pair as its LF.
+        if (c == '\r' && !file->Eof()) {
+            if (file->Getc() == '\n') c = '\n';
+            else file->Seek(-1, 1);
+        }
         text += char(c);
         if (c == '\n') break;
     }

@@ -151,10 +151,8 @@ void HandleInput()
         return;
     }
     const int32_t width = WindowWidth();
-    if (mx > width - 80 && mx < width - 16 && my >= 81 && my <= 95) {
-        flags &= ~(kOverlayPanelBit | kOverlaySwitchesBit);
-        return;
-    }
+    // The closing tap goes on to the switch sequence below, as every tap while they are hidden does.
+    if (mx > width - 80 && mx < width - 16 && my >= 81 && my <= 95) flags &= ~(kOverlayPanelBit | kOverlaySwitchesBit);
     if (!(flags & kOverlaySwitchesBit)) {
         if (TapStep(kSwitchSequence, 8, mx, my)) flags |= kOverlaySwitchesBit;
         return;

@@ -300,7 +300,8 @@ TEST_F(SyncGroupsTest, AGroupTakesThirtyTwoSounds)
     EXPECT_FALSE(console.Contains("Too many"));
     EXPECT_EQ(Audio_PlayInSyncGroup(group, 0), 32);
     EXPECT_EQ(console.Text(), "Too many sounds added to sync group, not adding this one.\n");
-    EXPECT_EQ(Audio_GetSyncGroup(group)->SoundsAdded(), 32);
+    EXPECT_EQ(Audio_PlayInSyncGroup(group, 0), 33) << "a refused add takes the next number too";
+    EXPECT_EQ(Audio_GetSyncGroup(group)->SoundsAdded(), 34);
 }
 
 TEST_F(SyncGroupsTest, SoundsThatCannotJoinAreRefusedWithTheirMessages)

@@ -154,7 +154,7 @@ TEST_F(FileSystemBuiltinsTest, TheLegacyFileReadsAndWritesOneFileAtATime)
     Run("file_open_read", {name});
     EXPECT_EQ(CallText("file_read_string", {}), "first    3.1416");
     EXPECT_EQ(CallReal("file_eof", {}), 0);
-    EXPECT_EQ(CallText("file_readln", {}), "second\r\n");
+    EXPECT_EQ(CallText("file_readln", {}), "second\n") << "a text stream reads CR LF as LF";
     EXPECT_EQ(CallText("file_read_string", {}), "third") << "the last line without its end";
     EXPECT_EQ(CallReal("file_eof", {}), 1);
     Run("file_close", {});

@@ -280,6 +280,15 @@ TEST_F(DebugOverlayTest, TapsOpenThePanelShowTheSwitchesToggleThemAndCloseIt)
 
     TapAt(kWidth - 50, 88);   // CLOSE
     EXPECT_EQ(g_RunnerOptions.debugOverlayFlags, 0x10u) << "panel and switches gone, the audio bit kept";
+
+    // The closing tap also goes to the switch sequence, which it does not match: a sequence begun
+    // before it starts again, and the panel opens again from its first step.
+    g_RunnerOptions.debugOverlayFlags = 0;
+    OpenPanel();
+    Tap(0, 0);
+    TapAt(kWidth - 50, 88);
+    OpenPanel();
+    EXPECT_EQ(g_RunnerOptions.debugOverlayFlags, kOverlayPanelBit);
 }
 
 // Wide enough for the whole version line.
