@@ -165,7 +165,9 @@ TEST_F(InputRecordFileTest, PlaybackReproducesEveryRecordedFrameByteForByte)
     EXPECT_TRUE(IO_IsKeyDown(kFrames - 1));
 }
 
-TEST_F(InputRecordFileTest, TruncatedOrDamagedPlaybackFilesStopAtTheirFirstBadRecord)
+// A cut-off or damaged record ends the playback as the end of the file does: nothing more is
+// read, and the window's input does not take over.
+TEST_F(InputRecordFileTest, TruncatedOrDamagedPlaybackFilesEndAtTheirFirstBadRecord)
 {
     InputState s;
     s.keyHeld[5] = 1;
@@ -176,8 +178,15 @@ TEST_F(InputRecordFileTest, TruncatedOrDamagedPlaybackFilesStopAtTheirFirstBadRe
     ASSERT_EQ(IO_RecordFile().Mode(), InputRecordMode::Playback) << "the whole records play";
     IO_Update();
     EXPECT_TRUE(IO_IsKeyDown(5));
-    IO_Update();   // the cut-off record stops playback
-    EXPECT_EQ(IO_RecordFile().Mode(), InputRecordMode::Off);
+    for (int frame = 0; frame < 2; ++frame) {   // the cut-off record, then past it
+        IO_MessageInput().keyHeld[200] = 1;
+        IO_MessageInput().keyPressed[201] = 1;
+        IO_Update();
+        EXPECT_EQ(IO_RecordFile().Mode(), InputRecordMode::Playback) << "frame " << frame;
+        EXPECT_TRUE(IO_IsKeyDown(5)) << "the last whole record's held keys stay, frame " << frame;
+        EXPECT_FALSE(IO_IsKeyDown(200)) << "frame " << frame;
+        EXPECT_FALSE(IO_IsKeyPressed(201)) << "frame " << frame;
+    }
     s.keyHeld[5] = 0;
 
     auto damaged = Record(s);
@@ -190,9 +199,11 @@ TEST_F(InputRecordFileTest, TruncatedOrDamagedPlaybackFilesStopAtTheirFirstBadRe
     ASSERT_EQ(IO_RecordFile().Mode(), InputRecordMode::Playback);
     IO_Update();
     EXPECT_EQ(IO_RecordFile().Mode(), InputRecordMode::Playback);
-    IO_Update();   // the damaged record stops playback; the state keeps the good record's values
-    EXPECT_EQ(IO_RecordFile().Mode(), InputRecordMode::Off);
+    IO_MessageInput().keyHeld[200] = 1;
+    IO_Update();   // the damaged record ends playback; the state keeps the good record's values
+    EXPECT_EQ(IO_RecordFile().Mode(), InputRecordMode::Playback);
     EXPECT_FALSE(IO_IsKeyDown(0));
+    EXPECT_FALSE(IO_IsKeyDown(200));
 }
 
 TEST_F(InputRecordFileTest, MissingPlaybackFileLeavesPlaybackOff)

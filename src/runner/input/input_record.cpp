@@ -151,7 +151,10 @@ bool InputRecordFile::ReadFrame(InputState& state)
     if (got == 0) return false;   // the end of the recording
     if (got != sizeof record || !InputRecord_Read(record, state)) {
         DebugConsole.Output("Input playback file %s holds a damaged record: playback stopped\n", m_path.c_str());
-        Close();
+        // The recording ends here, as at the end of the file: the run stays in playback, so the
+        // window's input does not take over.
+        std::fclose(m_file);
+        m_file = nullptr;
         return false;
     }
     return true;

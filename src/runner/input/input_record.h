@@ -20,8 +20,8 @@ bool InputRecord_Read(const uint8_t in[kInputRecordSize], InputState& state);
 enum class InputRecordMode { Off, Record, Playback };
 
 // The record file of one run. Playback reads record after record; a record cut short (a recording
-// that ended part-way through writing one) or one that fails InputRecord_Read stops the playback,
-// with a line on the runner's console.
+// that ended part-way through writing one) or one that fails InputRecord_Read ends the recording
+// there, with a line on the runner's console: the run stays in playback, reading nothing more.
 class InputRecordFile {
 public:
     ~InputRecordFile() { Close(); }
