@@ -21,11 +21,14 @@
 // radial-blur transition, then the room the select starts). GS_PLAY_ROAD=newgame takes the road a
 // player starting the game takes to that select: Enter on the title's "new game", on the new-game
 // menu's chapter select of the normal game and on chapter 1 in the hub, the last level played
-// being the room (the levels before it done), then the select the same way. On the way it prints
-// the peak and resident memory as each screen is left and as the room is entered, with where the
-// memory is (bench/support/memory_breakdown.h), as it does after each mark. With any GS_PLAY_ROAD
-// (direct: straight from room_intro) the peaks printed at the marks are the room's own: the peak
-// starts again as the room is entered. GS_PLAY_SEED=N sets the game's random seed to N as the room
+// being the room (the levels before it done), then the select the same way. GS_PLAY_SELECTS=1 on
+// the first road opens chapters 2's and 3's level selects the same way before chapter 1's. Each
+// screen is held for 2 s once it is shown (the title, the new-game menu, the hub, each select). On
+// the way it prints, as each screen's entry ends and as it is left and as the room is entered, the
+// process's peak and resident memory, with where the memory is (bench/support/memory_breakdown.h),
+// as it does after each mark, and the median CPU time of the frames since the line before. With
+// any GS_PLAY_ROAD (direct: straight from room_intro) the peaks printed at the marks are the room's
+// own (the peak starts again as the room is entered), beside the process's over the whole run. GS_PLAY_SEED=N sets the game's random seed to N as the room
 // starts (before its instances are made) and again once it has started, so that every road plays
 // the same level frame for frame. Each mark's line gives the median frame in wall time and in the
 // process's CPU time (every thread's, the rasteriser's too). GS_PLAY_TOGETHER=FOLDER:N holds the
@@ -268,7 +271,7 @@ bool EnterFromTheLevelSelect(CInstance* globals, int32_t room)
 {
     if (!RunFramesUntil(kMaxFramesForMenu, [] { return bench::LevelSelectShown(kChapter); })) return false;
     if (!RunFramesUntil(kMaxFramesForStartNotes, StartNotesOver)) return false;
-    HoldScreen("level select");
+    HoldScreen("chapter 1 level select");
     Tap(globals, kVkEnter);
     if (!RunFramesUntil(kMaxFramesToStart, LeftTitleRoom)) return false;
     PrintResident("blur");
@@ -334,7 +337,7 @@ bool NewGameRoad(CInstance* globals, int32_t room)
     HoldScreen("new game");
     Tap(globals, kVkEnter);
     if (!RunFramesUntil(kMaxFramesForMenu, [&] { return active("obj_softmode_chapter_controller"); })) return false;
-    HoldScreen("chapter select");
+    HoldScreen("hub");
     Tap(globals, kVkEnter);
     return EnterFromTheLevelSelect(globals, room);
 }
