@@ -28,11 +28,13 @@
 // process's peak and resident memory, with where the memory is (bench/support/memory_breakdown.h),
 // as it does after each mark, and the median CPU time of the frames since the line before. With
 // any GS_PLAY_ROAD (direct: straight from room_intro) the peaks printed at the marks are the room's
-// own (the peak starts again as the room is entered), beside the process's over the whole run. GS_PLAY_SEED=N sets the game's random seed to N as the room
-// starts (before its instances are made) and again once it has started, so that every road plays
-// the same level frame for frame. Each mark's line gives the median frame in wall time and in the
-// process's CPU time (every thread's, the rasteriser's too). GS_PLAY_TOGETHER=FOLDER:N holds the
-// room's first frame until N runs given that folder have reached theirs (runs side by side).
+// own (the peak starts again as the room is entered), beside the process's over the whole run.
+// GS_PLAY_SEED=N sets the game's random seed to N as the room starts (before its instances are
+// made) and again once it has started, so that every road plays the same level frame for frame.
+// GS_PLAY_SHOTS=FOLDER saves each held screen's last frame there. Each mark's line gives the
+// median frame in wall time and in the process's CPU time (every thread's, the rasteriser's too).
+// GS_PLAY_TOGETHER=FOLDER:N holds the room's first frame until N runs given that folder have
+// reached theirs (runs side by side).
 // The exit status is 1 when the game did not start or the room was not entered.
 #include <algorithm>
 #include <cmath>
@@ -183,6 +185,16 @@ void HoldScreen(const char* name)
     PrintResident((std::string(name) + " entry").c_str());
     for (int frame = 0; frame < kScreenFrames; ++frame) RunFrame();
     PrintResident(name);
+    // GS_PLAY_SHOTS=FOLDER: the screen's last frame saved there as NAME.png, for comparing pictures.
+    if (const char* shots = std::getenv("GS_PLAY_SHOTS"); shots && *shots) {
+        std::string file = std::string(name) + ".png";
+        std::replace(file.begin(), file.end(), ' ', '_');
+        // The game saves into its save area.
+        if (CInstance* globals = bench::Globals()) CallNamed(globals, "screen_save", file.c_str());
+        std::error_code error;
+        std::filesystem::copy_file(LoadSave_MapSavePath(file.c_str()), std::filesystem::path(shots) / file,
+                                   std::filesystem::copy_options::overwrite_existing, error);
+    }
 }
 
 // One frame with the key down, then one with it up, as a player taps it.
@@ -434,7 +446,7 @@ int main(int argc, char** argv)
         const size_t frames = frameMs.size();
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         const double median = MedianOf(frameMs), presentMedian = MedianOf(presentMs), cpuMedian = MedianOf(cpuMs);
-        std::printf("at %g s: peak %.1f MiB, process peak %.1f MiB, resident %.1f MiB; %zu frames, %.1f a second, median %.2f ms (present "
+        std::printf("at %g s: peak %.1f MiB, process-peak %.1f MiB, resident %.1f MiB; %zu frames, %.1f a second, median %.2f ms (present "
                     "%.2f ms), cpu %.2f ms, %d ending with samples held; room %s, %d instances, play %016llx, "
                     "%.1f s on the clock\n",
                     mark, StatusMib("VmHWM:"), std::max(g_peakBeforeReset, StatusMib("VmHWM:")), StatusMib("VmRSS:"), frames,
