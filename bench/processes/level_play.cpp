@@ -21,15 +21,20 @@
 // radial-blur transition, then the room the select starts). GS_PLAY_ROAD=newgame takes the road a
 // player starting the game takes to that select: Enter on the title's "new game", on the new-game
 // menu's chapter select of the normal game and on chapter 1 in the hub, the last level played
-// being the room (the levels before it done), then the select the same way. On the way it prints
-// the peak and resident memory as each screen is left and as the room is entered, with where the
-// memory is (bench/support/memory_breakdown.h), as it does after each mark. With any GS_PLAY_ROAD
-// (direct: straight from room_intro) the peaks printed at the marks are the room's own: the peak
-// starts again as the room is entered. GS_PLAY_SEED=N sets the game's random seed to N as the room
-// starts (before its instances are made) and again once it has started, so that every road plays
-// the same level frame for frame. Each mark's line gives the median frame in wall time and in the
-// process's CPU time (every thread's, the rasteriser's too). GS_PLAY_TOGETHER=FOLDER:N holds the
-// room's first frame until N runs given that folder have reached theirs (runs side by side).
+// being the room (the levels before it done), then the select the same way. GS_PLAY_SELECTS=1 on
+// the first road opens chapters 2's and 3's level selects the same way before chapter 1's. Each
+// screen is held for 2 s once it is shown (the title, the new-game menu, the hub, each select). On
+// the way it prints, as each screen's entry ends and as it is left and as the room is entered, the
+// process's peak and resident memory, with where the memory is (bench/support/memory_breakdown.h),
+// as it does after each mark, and the median CPU time of the frames since the line before. With
+// any GS_PLAY_ROAD (direct: straight from room_intro) the peaks printed at the marks are the room's
+// own (the peak starts again as the room is entered), beside the process's over the whole run.
+// GS_PLAY_SEED=N sets the game's random seed to N as the room starts (before its instances are
+// made) and again once it has started, so that every road plays the same level frame for frame.
+// GS_PLAY_SHOTS=FOLDER saves each held screen's last frame there. Each mark's line gives the
+// median frame in wall time and in the process's CPU time (every thread's, the rasteriser's too).
+// GS_PLAY_TOGETHER=FOLDER:N holds the room's first frame until N runs given that folder have
+// reached theirs (runs side by side).
 // The exit status is 1 when the game did not start or the room was not entered.
 #include <algorithm>
 #include <cmath>
@@ -131,8 +136,12 @@ constexpr int kMaxFramesForMenu = 600;
 constexpr int kMaxFramesToStart = 600;
 
 // Starts the process's peak resident memory (VmHWM) again from what it holds now.
+// The process's peak before ResetPeakMemory last started it again.
+double g_peakBeforeReset = 0;
+
 void ResetPeakMemory()
 {
+    g_peakBeforeReset = std::max(g_peakBeforeReset, StatusMib("VmHWM:"));
     constexpr const char* kResetPeak = "5";
     if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
         std::fputs(kResetPeak, refs);
@@ -140,28 +149,67 @@ void ResetPeakMemory()
     }
 }
 
+// The CPU time (every thread's) of each frame the road ran since the last screen was left.
+std::vector<double> g_screenCpuMs;
+
+void RunFrame()
+{
+    const double before = ProcessCpuMs();
+    Run_FrameTick();
+    g_screenCpuMs.push_back(ProcessCpuMs() - before);
+}
+
+// The screen's line: the process's peak (on the road never started again before the room), what is
+// resident and where, and the median CPU time of the screen's frames.
 void PrintResident(const char* where)
 {
     const auto* device = dynamic_cast<const GlGraphicsDevice*>(&Graphics_Device());
-    std::printf("road %s: peak %.1f MiB, resident %.1f MiB (MiB: %s); deleted storage let go of %llu times\n",
+    const size_t frames = g_screenCpuMs.size();
+    std::printf("road %s: peak %.1f MiB, resident %.1f MiB (MiB: %s); deleted storage let go of %llu times; "
+                "%zu frames, cpu %.2f ms\n",
                 where, StatusMib("VmHWM:"), StatusMib("VmRSS:"), bench::MemoryBreakdown().c_str(),
-                static_cast<unsigned long long>(device ? device->DeletedStorageRuns() : 0));
+                static_cast<unsigned long long>(device ? device->DeletedStorageRuns() : 0), frames,
+                MedianOf(g_screenCpuMs));
     std::fflush(stdout);
+    g_screenCpuMs.clear();
+}
+
+// Frames a screen is held once it is shown and its entry is done, for its own frame (2 s at the
+// game's pace).
+constexpr int kScreenFrames = 120;
+
+// The screen shown, held for its own frames: its line (the frames of its entry printed before as
+// "NAME entry").
+void HoldScreen(const char* name)
+{
+    PrintResident((std::string(name) + " entry").c_str());
+    for (int frame = 0; frame < kScreenFrames; ++frame) RunFrame();
+    PrintResident(name);
+    // GS_PLAY_SHOTS=FOLDER: the screen's last frame saved there as NAME.png, for comparing pictures.
+    if (const char* shots = std::getenv("GS_PLAY_SHOTS"); shots && *shots) {
+        std::string file = std::string(name) + ".png";
+        std::replace(file.begin(), file.end(), ' ', '_');
+        // The game saves into its save area.
+        if (CInstance* globals = bench::Globals()) CallNamed(globals, "screen_save", file.c_str());
+        std::error_code error;
+        std::filesystem::copy_file(LoadSave_MapSavePath(file.c_str()), std::filesystem::path(shots) / file,
+                                   std::filesystem::copy_options::overwrite_existing, error);
+    }
 }
 
 // One frame with the key down, then one with it up, as a player taps it.
 void Tap(CInstance* any, int32_t key)
 {
     CallNamed(any, "keyboard_key_press", double(key));
-    Run_FrameTick();
+    RunFrame();
     CallNamed(any, "keyboard_key_release", double(key));
-    Run_FrameTick();
+    RunFrame();
 }
 
 template <typename Done>
 bool RunFramesUntil(int most, Done done)
 {
-    for (int frame = 0; frame < most && !done(); ++frame) Run_FrameTick();
+    for (int frame = 0; frame < most && !done(); ++frame) RunFrame();
     return done();
 }
 
@@ -235,16 +283,31 @@ bool EnterFromTheLevelSelect(CInstance* globals, int32_t room)
 {
     if (!RunFramesUntil(kMaxFramesForMenu, [] { return bench::LevelSelectShown(kChapter); })) return false;
     if (!RunFramesUntil(kMaxFramesForStartNotes, StartNotesOver)) return false;
-    PrintResident("level select");
+    HoldScreen("chapter 1 level select");
     Tap(globals, kVkEnter);
     if (!RunFramesUntil(kMaxFramesToStart, LeftTitleRoom)) return false;
     PrintResident("blur");
     return RoomsState_Get().currentRoomIndex == room;
 }
 
+// GS_PLAY_SELECTS=1: chapters 2's and 3's level selects, each opened as the pause menu's "Level
+// Select" does from the chapter's first level and held once shown, before chapter 1's.
+bool OtherChaptersSelects(CInstance* globals)
+{
+    const char* selects = std::getenv("GS_PLAY_SELECTS");
+    if (!selects || std::strcmp(selects, "1") != 0) return true;
+    for (const int chapter : {2, 3}) {
+        if (!bench::OpenLevelSelect(globals, chapter, 0)) return false;
+        if (!RunFramesUntil(kMaxFramesForMenu, [chapter] { return bench::LevelSelectShown(chapter); })) return false;
+        HoldScreen(("chapter " + std::to_string(chapter) + " level select").c_str());
+    }
+    return true;
+}
+
 bool LevelSelectRoad(CInstance* globals, int32_t room)
 {
     if (room != game_room::room_big) return false;
+    if (!OtherChaptersSelects(globals)) return false;
     const int level = kRoomBigLevel;
     Cell_Set(Global_Cell(global_slot::softgame_chapter1_levels_complete), double(level));
     if (!bench::OpenLevelSelect(globals, kChapter, level)) return false;
@@ -280,13 +343,13 @@ bool NewGameRoad(CInstance* globals, int32_t room)
                Cell_TextIs(Target_Get(double(title->id), slot::currentScreen).value, "title");
     };
     if (!RunFramesUntil(kMaxFramesForMenu, titleShown)) return false;
-    PrintResident("title");
+    HoldScreen("title");
     Tap(globals, kVkEnter);
     if (!RunFramesUntil(kMaxFramesForMenu, [&] { return takesInput("obj_newgame_select"); })) return false;
-    PrintResident("new game");
+    HoldScreen("new game");
     Tap(globals, kVkEnter);
     if (!RunFramesUntil(kMaxFramesForMenu, [&] { return active("obj_softmode_chapter_controller"); })) return false;
-    PrintResident("chapter select");
+    HoldScreen("hub");
     Tap(globals, kVkEnter);
     return EnterFromTheLevelSelect(globals, room);
 }
@@ -383,10 +446,10 @@ int main(int argc, char** argv)
         const size_t frames = frameMs.size();
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         const double median = MedianOf(frameMs), presentMedian = MedianOf(presentMs), cpuMedian = MedianOf(cpuMs);
-        std::printf("at %g s: peak %.1f MiB, resident %.1f MiB; %zu frames, %.1f a second, median %.2f ms (present "
+        std::printf("at %g s: peak %.1f MiB, process-peak %.1f MiB, resident %.1f MiB; %zu frames, %.1f a second, median %.2f ms (present "
                     "%.2f ms), cpu %.2f ms, %d ending with samples held; room %s, %d instances, play %016llx, "
                     "%.1f s on the clock\n",
-                    mark, StatusMib("VmHWM:"), StatusMib("VmRSS:"), frames,
+                    mark, StatusMib("VmHWM:"), std::max(g_peakBeforeReset, StatusMib("VmHWM:")), StatusMib("VmRSS:"), frames,
                     double(frames) / std::max(wall - lastWall, 1e-9), median, presentMedian, cpuMedian, sampled,
                     Room_GetName(RoomsState_Get().currentRoomIndex), InstancesInRoom(), PlayDigest(), wall);
         std::printf("memory at %g s (MiB): %s; deleted storage let go of %llu times\n", mark,

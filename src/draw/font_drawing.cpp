@@ -53,7 +53,7 @@ bool SheetOf(CFontCL& font, GlyphSheet& sheet)
 bool AddGlyphQuad(const GlyphSheet& sheet, const FontGlyph& glyph, float edge, const Corner (&corner)[4],
                   uint32_t colour)
 {
-    auto* v = static_cast<BatchVertex24*>(Batch_AllocVerts(kBatchTriangles, sheet.texture, 24, 6));
+    auto* v = static_cast<BatchVertex24*>(Batch_AllocVerts(kBatchTriangles, sheet.texture, 24, 6, Batch_ClearOf(colour)));
     if (!v)
         return false;
     const float s = sheet.onPage ? edge : 0.0f;

@@ -192,6 +192,10 @@ public:
     // it from what its requests' writers told it); a device may use that where it gives the same
     // pixels. Off, nothing is known of their alpha.
     virtual void MarkOpaqueVertices(bool) {}
+    // Whether a draw whose every vertex has a colour of alpha 0 leaves every pixel of the target (its
+    // colour, depth and stencil) as it was under the states set now: the batcher then leaves such a
+    // batch out. False when nothing is known.
+    virtual bool ClearVerticesLeaveTargetAsIs() const { return false; }
     // The bits of subpixel precision to which the device places the vertices of the triangles it
     // draws now, when it draws them single-sampled with its built-in program: each pixel is then
     // painted by a triangle exactly when its centre lies inside (graphics/pixel_cover.h). 0 when

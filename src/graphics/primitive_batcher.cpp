@@ -106,6 +106,7 @@ void CloseBatch()
     batcher.primitive = -1;
     batcher.closed = true;
     batcher.opaque = false;
+    batcher.clear = false;
     batcher.texture = kBatchNoTexture;
     batcher.vertexSize = 0;
     batcher.arrayCount = 0;
@@ -316,9 +317,10 @@ __attribute__((noinline)) void* AllocVerts(int32_t primitive, BatchTexture textu
                                            BatchAlpha alpha)
 {
     BatcherState& b = Batcher_State();
-    const bool opaque = alpha == BatchAlpha::Opaque;
+    const bool opaque = alpha == BatchAlpha::Opaque, clear = alpha == BatchAlpha::Clear;
     if (b.closed && WaitsBesideOpenStrip(primitive, texture, vertexSize, count)) {
         b.opaque &= opaque;
+        b.clear &= clear;
         b.ownDrawStarts.push_back(Batch_OpenVertexCount());
         return TakeFromBuffer(count);
     }
@@ -331,6 +333,7 @@ __attribute__((noinline)) void* AllocVerts(int32_t primitive, BatchTexture textu
                 if (texture != b.texture) NoteTexture(texture, b.arrayCount, count);
                 b.arrayCount += count;
                 b.opaque &= opaque;
+                b.clear &= clear;
                 return room;
             }
         } else if (b.current && b.current->Locked() && b.current->used + count <= b.current->capacity &&
@@ -341,6 +344,7 @@ __attribute__((noinline)) void* AllocVerts(int32_t primitive, BatchTexture textu
             void* room = TakeFromBuffer(count);
             if (room) NoteTexture(texture, first, count);
             b.opaque &= opaque;
+            b.clear &= clear;
             return room;
         }
     }
@@ -368,6 +372,7 @@ __attribute__((noinline)) void* AllocVerts(int32_t primitive, BatchTexture textu
     b.stride = stride;
     b.method = method;
     b.opaque = opaque;
+    b.clear = clear;
     b.closed = primitive == kBatchLineStrip || primitive == kBatchTriangleStrip || primitive == kBatchTriangleFan;
     if (method == kBatchArray) {
         b.arrayCount = count;
@@ -393,6 +398,7 @@ void* Batch_AllocVerts(int32_t primitive, BatchTexture texture, int32_t vertexSi
         (!buffer->ByteAddressed() || buffer->used + int64_t(count) * b.stride <= buffer->capacity) &&
         !GpuStates().AnyDirty()) {
         b.opaque &= alpha == BatchAlpha::Opaque;
+        b.clear &= alpha == BatchAlpha::Clear;
         return TakeFromBuffer(count);
     }
     return AllocVerts(primitive, texture, vertexSize, count, alpha);
@@ -503,10 +509,19 @@ void Batch_Draw()
         uint8_t* open = fromArray ? b.array : buffer ? buffer->lockPointer : nullptr;
         if (open) MarkUntexturedVertices(open, fromArray ? b.arrayCount : Batch_OpenVertexCount());
     }
+    // A batch that can change no pixel (sprites or text faded out to alpha 0 and still drawn) is
+    // left out, its texture not bound: its fill would cost as much as a seen one's.
+    const bool unseen = b.clear && device.IsInitialised() && device.ClearVerticesLeaveTargetAsIs();
     if (buffer) {
         vertices = Batch_OpenVertexCount();
         if (!buffer->ByteAddressed()) b.largestUse = std::max(b.largestUse, buffer->used);
         if (!buffer->Unlock()) vertices = 0;   // the batch was lost on the device: nothing to draw
+    }
+    if (unseen) {
+        ++b.unseenBatchesLeftOut;
+        if (buffer && !buffer->ByteAddressed() && g_RunnerOptions.smallBatch) buffer->used = buffer->capacity;
+        CloseBatch();
+        return;
     }
     // The device is told when every vertex of a buffer batch was written opaque.
     const bool markedOpaque = b.opaque && buffer && device.IsInitialised();

@@ -57,13 +57,20 @@ struct BatchVertex36 {
 static_assert(sizeof(BatchVertex16) == 16 && sizeof(BatchVertex24) == 24 && sizeof(BatchVertex36) == 36);
 
 // What a request's writer knows of the colours it writes: Opaque when every vertex's colour has
-// alpha 255. A batch all of whose requests were Opaque is drawn with the device told so
-// (GraphicsDevice::MarkOpaqueVertices); a request that says nothing is Unknown.
-enum class BatchAlpha : uint8_t { Unknown, Opaque };
+// alpha 255, Clear when every one has alpha 0. A batch all of whose requests were Opaque is drawn
+// with the device told so (GraphicsDevice::MarkOpaqueVertices); one all of whose requests were
+// Clear is left out where the device says such vertices change nothing
+// (GraphicsDevice::ClearVerticesLeaveTargetAsIs). A request that says nothing is Unknown.
+enum class BatchAlpha : uint8_t { Unknown, Opaque, Clear };
 // Opaque when `colours`, the colours written ANDed together, has alpha 255.
 constexpr BatchAlpha Batch_AlphaOf(uint32_t colours)
 {
     return colours >> 24 == 0xFFu ? BatchAlpha::Opaque : BatchAlpha::Unknown;
+}
+// Clear when `colours`, the colours written ORed together, has alpha 0.
+constexpr BatchAlpha Batch_ClearOf(uint32_t colours)
+{
+    return colours >> 24 == 0 ? BatchAlpha::Clear : BatchAlpha::Unknown;
 }
 
 // A texture as the batcher knows it: a texture object's handle, or kBatchNoTexture.
@@ -93,6 +100,7 @@ struct BatcherState {
     int32_t stride = 0;                   // bytes per vertex of the open batch
     bool closed = true;                   // the next request starts a new batch
     bool opaque = false;                  // every request of the open batch was BatchAlpha::Opaque
+    bool clear = false;                   // every request of the open batch was BatchAlpha::Clear
     int32_t method = kBatchRing;          // of the open batch
     uint8_t* array = nullptr;             // the system-memory batch
     int32_t arrayCapacity = kBatchInitialArrayBytes;   // bytes
@@ -116,6 +124,7 @@ struct BatcherState {
     std::vector<DeviceDrawRun> drawRuns;  // the open batch's draws as it is drawn (kept for its room)
     int64_t trianglesThisFrame = 0;       // drawn in triangle lists, strips and fans
     int64_t drawsThisFrame = 0;           // draws handed to the device
+    int64_t unseenBatchesLeftOut = 0;     // batches of BatchAlpha::Clear requests the device said change nothing
 };
 extern constinit PassSlot<BatcherState> BatcherPass;
 inline BatcherState& Batcher_State() { return BatcherPass.Get(); }

@@ -61,9 +61,10 @@ uint32_t RoundedAlpha(float alpha)
 
 uint32_t DrawAlphaWhite() { return Colour_PackARGB(0xFFFFFF, uint32_t(std::clamp(DrawState_Get().alpha, 0, 255))); }
 
-BatchVertex24* Room(GRTextureHandle texture, int32_t primitive, int32_t count)
+// Room for `count` vertices whose colours ORed together are `colours`.
+BatchVertex24* Room(GRTextureHandle texture, int32_t primitive, int32_t count, uint32_t colours)
 {
-    return static_cast<BatchVertex24*>(Batch_AllocVerts(primitive, texture, 24, count));
+    return static_cast<BatchVertex24*>(Batch_AllocVerts(primitive, texture, 24, count, Batch_ClearOf(colours)));
 }
 
 void Put(BatchVertex24& v, Point p, float u, float tv, uint32_t colour)
@@ -76,11 +77,11 @@ void Put(BatchVertex24& v, Point p, float u, float tv, uint32_t colour)
 void WriteQuad(GRTextureHandle texture, const Point (&corner)[4], float ul, float vt, float ur, float vb,
                const uint32_t (&colour)[4], bool ids)
 {
-    BatchVertex24* v = Room(texture, kBatchTriangles, 6);
-    if (!v) return;
-    const float z = Transform_State().depth;
     uint32_t c[4];
     for (int i = 0; i < 4; ++i) c[i] = ids ? WithCornerId(colour[i], i) : colour[i];
+    BatchVertex24* v = Room(texture, kBatchTriangles, 6, c[0] | c[1] | c[2] | c[3]);
+    if (!v) return;
+    const float z = Transform_State().depth;
     v[0] = BatchVertex24{corner[0].x, corner[0].y, z, c[0], ul, vt};
     v[1] = BatchVertex24{corner[1].x, corner[1].y, z, c[1], ur, vt};
     v[2] = BatchVertex24{corner[2].x, corner[2].y, z, c[2], ur, vb};
@@ -277,9 +278,9 @@ bool TexturePage_DrawPart(TexturePageEntry* entry, float left, float top, float 
     if (!CutPagePart(*entry, *t, left, top, width, height, x, y, xScale, yScale, angle, part)) return true;
     Point corner[4];
     PlaceCorners(part.x, part.y, 0, 0, part.width * xScale, part.height * yScale, angle, kExtThreshold, corner);
-    BatchVertex24* v = Room(t->texture, kBatchTriangles, 6);
-    if (!v) return true;
     const uint32_t packed = Colour_PackARGBFloat(colour, alpha);
+    BatchVertex24* v = Room(t->texture, kBatchTriangles, 6, packed);
+    if (!v) return true;
     Put(v[0], corner[0], part.ul, part.vt, WithCornerId(packed, 0));
     Put(v[1], corner[1], part.ur, part.vt, WithCornerId(packed, 1));
     Put(v[2], corner[3], part.ul, part.vb, WithCornerId(packed, 3));
@@ -365,7 +366,7 @@ bool Texture_DrawTiled(int32_t index, float xOrigin, float yOrigin, float x, flo
     const float depth = Transform_State().depth;
     for (int32_t c = firstColumn; float(c) < areaX + areaWidth; c += periodX) {
         for (int32_t r = firstRow; float(r) < areaY + areaHeight; r += periodY) {
-            BatchVertex24* v = Room(t->texture, kBatchTriangleFan, 4);
+            BatchVertex24* v = Room(t->texture, kBatchTriangleFan, 4, packed);
             if (!v) return true;
             const float left = float(c) - xOrigin * xScale, top = float(r) - yOrigin * yScale;
             v[0] = {left, top, depth, packed, 0, 0};
@@ -416,7 +417,7 @@ bool TexturePage_DrawTiled(TexturePageEntry* entry, float xOrigin, float yOrigin
     for (int64_t tile = 0; tile < tiles; ++tile) {
         if (left == 0) {
             left = std::min(tilesPerRequest, tiles - tile);
-            v = Room(t->texture, kBatchTriangles, int32_t(left * 6));
+            v = Room(t->texture, kBatchTriangles, int32_t(left * 6), packed);
             if (!v) return true;
         }
         const int64_t row = tile / columns, column = tile % columns;

@@ -158,6 +158,9 @@ public:
     // and, for tests that set such draws against the plain path, blending kept for them all.
     uint64_t UnblendedOpaqueDraws() const { return m_unblendedOpaqueDraws; }
     void KeepBlendingForOpaqueDraws(bool keep) { m_keepBlendingForOpaqueDraws = keep; }
+    // Whether batches of vertices of alpha 0 are drawn even where they change no pixel
+    // (ClearVerticesLeaveTargetAsIs then answers false); for comparing pictures and times.
+    void DrawClearVertices(bool draw) { m_drawClearVertices = draw; }
     // The waiting copies of a surface onto the window left out because the next draw replaced
     // every pixel (PendingCopyMayGoUnderDraw, DrawCoversBackBuffer); the switch makes them every
     // time, the plain path.
@@ -197,6 +200,7 @@ public:
     bool TakesUntexturedRuns() const override { return m_initialised && !m_userRecord && m_fixed.textureModulate; }
     void MarkUntexturedRuns(bool on) override { m_fixed.untexturedRuns = on; }
     void MarkOpaqueVertices(bool on) override { m_verticesMarkedOpaque = on; }
+    bool ClearVerticesLeaveTargetAsIs() const override;
     int32_t PlacesVerticesToSubpixelBits() const override
     {
         return m_initialised && !m_userRecord && !BackBufferDrawsMultisampled() ? m_subpixelBits : 0;
@@ -292,6 +296,8 @@ private:
     bool BlendingKeepsOnlyOpaqueSource() const;
     // The same rule on the blend and the program, whatever KeepBlendingForOpaqueDraws asks.
     bool BlendGivesOpaqueSourceAsIs() const;
+    // The program's colour goes to the first target alone, one of 8-bit channels.
+    bool OnlyAnEightBitTargetTakesColour() const;
     // Vertices from a buffer marked opaque (MarkOpaqueVertices), with a colour to be opaque in.
     bool VerticesMarkedOpaque(const DeviceVertexLayout& layout) const;
     bool VerticesOpaque(const void* vertices, const DeviceVertexLayout& layout, int32_t count) const;
@@ -483,6 +489,7 @@ private:
     bool m_verticesMarkedOpaque = false;   // see MarkOpaqueVertices
     uint64_t m_unblendedOpaqueDraws = 0;
     bool m_keepBlendingForOpaqueDraws = false;
+    bool m_drawClearVertices = false;   // see DrawClearVertices
     uint64_t m_untexturedWhiteDraws = 0;
     bool m_keepSamplingWhiteTextures = false;
     uint32_t m_pendingCopy = 0;   // see CopyOverBackBuffer

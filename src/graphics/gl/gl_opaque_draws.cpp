@@ -122,20 +122,39 @@ bool GlGraphicsDevice::BlendGivesOpaqueSourceAsIs() const
     GLenum source = GL_ONE, destination = GL_ZERO;
     BlendFactors(source, destination);
     if (source != GL_SRC_ALPHA || destination != GL_ONE_MINUS_SRC_ALPHA) return false;
-    // Only the first target takes the program's colour; a float target may hold values that
-    // times 0 are not 0.
-    for (int32_t slot = 1; slot < kGlTargetSlots; ++slot)
-        if (m_targets[slot] != 0) return false;
-    if (m_targets[0] != 0) {
-        const auto target = m_textures.find(m_targets[0]);
-        if (target == m_textures.end() ||
-            (target->second.format != TextureFormat::Argb8888 && target->second.format != TextureFormat::Xrgb8888))
-            return false;
-    }
+    if (!OnlyAnEightBitTargetTakesColour()) return false;
     if (m_userRecord) return m_userRecord->writesOpaque;
     if (!m_fixed.textured) return true;
     const auto texture = m_textures.find(m_boundTextures[0]);
     return texture != m_textures.end() && texture->second.opaque;
+}
+
+bool GlGraphicsDevice::OnlyAnEightBitTargetTakesColour() const
+{
+    // Only the first target takes the program's colour; a float target may hold values that
+    // times 0 are not 0.
+    for (int32_t slot = 1; slot < kGlTargetSlots; ++slot)
+        if (m_targets[slot] != 0) return false;
+    if (m_targets[0] == 0) return true;
+    const auto target = m_textures.find(m_targets[0]);
+    return target != m_textures.end() &&
+           (target->second.format == TextureFormat::Argb8888 || target->second.format == TextureFormat::Xrgb8888);
+}
+
+// The built-in program's alpha is the vertex's, times the texel's while textures modulate the
+// colour (lighting and fog keep it); so
+// vertices of alpha 0 give fragments of alpha 0, which a source factor of the source's alpha
+// turns into nothing added, over a destination kept whole (times one, or times one less that
+// alpha). A game's program may give any alpha; depth and stencil may be written by any fragment.
+bool GlGraphicsDevice::ClearVerticesLeaveTargetAsIs() const
+{
+    if (!m_initialised || m_drawClearVertices || m_userRecord || !m_states[kRsAlphaBlending]) return false;
+    if (!m_fixed.textureModulate) return false;
+    if (m_states[kRsStencilTest] || (m_states[kRsDepthTest] && m_states[kRsDepthWrite])) return false;
+    GLenum source = GL_ONE, destination = GL_ZERO;
+    BlendFactors(source, destination);
+    if (source != GL_SRC_ALPHA || (destination != GL_ONE_MINUS_SRC_ALPHA && destination != GL_ONE)) return false;
+    return OnlyAnEightBitTargetTakesColour();
 }
 
 bool GlGraphicsDevice::VerticesOpaque(const void* vertices, const DeviceVertexLayout& layout, int32_t count) const
