@@ -102,8 +102,7 @@ constexpr double kBodyReach = 16.0;
 // Levels whose designs still leave walls that come into view only to a player who looks round
 // the room: there the head goes to look at the walls outside the view, from near them and clear
 // of the walls, as a player who knows the level does.
-const std::set<std::string> kLevelsLookedRound = {"room_art", "room_easydecisions", "room_spin_turret_wtf", "room_big",
-                                                  "room_longg"};
+const std::set<std::string> kLevelsLookedRound = {"room_longg"};
 // A lookout near such a wall: this far from every unpainted wall (the head paints a square whose
 // middle comes within about 80 pixels), tried in this many directions.
 constexpr double kClearOfWalls = 112.0;
