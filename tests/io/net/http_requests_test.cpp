@@ -200,6 +200,27 @@ TEST_F(HttpRequests, AnUnansweredPortOrAnUnknownHostGivesTheFailureStatusAndAnEr
     }
 }
 
+// Port 443 takes TLS even when the address says http://: what reaches a plain listener there is a
+// TLS handshake record, not the request's line, and the request fails as a connection does.
+TEST_F(HttpRequests, AnHttpAddressOnPort443ConnectsOverTls)
+{
+    constexpr uint8_t kTlsHandshakeRecord = 0x16;
+    FirstBytesListener listener(443);
+    if (!listener.Bound())
+        GTEST_SKIP() << "port 443 cannot be bound here (root and a free port are needed)";
+    const double id = Get("http://127.0.0.1:443/h.txt");
+    const std::string first = listener.TakeFirstBytes();
+    ASSERT_FALSE(first.empty()) << "nothing arrived on port 443";
+    EXPECT_EQ(static_cast<uint8_t>(first[0]), kTlsHandshakeRecord) << first;
+    const auto events = Deliver(1);
+    const SeenEvent& event = Only(events);
+    EXPECT_EQ(event.Real("id"), id);
+    EXPECT_EQ(event.Real("status"), -1);
+    EXPECT_EQ(event.Real("http_status"), 0);
+    EXPECT_EQ(event.Text("result"), "");
+    EXPECT_EQ(Printed("HttpError:InternetConnect"), 1);
+}
+
 // A peer that announces 1000 bytes and closes after 10: the transfer broke off, so every form of
 // request reports the failure status, hands on none of the bytes and puts no file in place (a
 // file of that name keeps what it held). A whole answer of an error status is still a body.
