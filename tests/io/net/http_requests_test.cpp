@@ -447,6 +447,36 @@ TEST_F(HttpRequests, GetFileWritesTheBodyIntoTheSaveArea)
     EXPECT_EQ(static_cast<uint8_t>(written[99]), 99);
 }
 
+// The file's folder is made when the request is made, before any answer (here none ever comes); a
+// name refused by the save area makes no folder and still makes a request, whose result has no path.
+TEST_F(HttpRequests, GetFileMakesTheFoldersOfItsSavePathAtOnce)
+{
+    struct Case {
+        std::string name;
+        fs::path folder;
+        std::string result;
+    };
+    const Case cases[] = {
+        {"dl/more/x.bin", save / "dl/more", (save / "dl/more/x.bin").string()},
+        {(root / "outside/dl/x.bin").string(), root / "outside", ""},
+    };
+    const std::string address = "http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/text";
+    Text url(address.c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Text name(c.name.c_str());
+        const double id = CallReal("http_get_file", {url, name});
+        EXPECT_GE(id, 0);
+        EXPECT_EQ(fs::is_directory(c.folder), !c.result.empty());
+        const auto events = Deliver(1);
+        const SeenEvent& event = Only(events);
+        EXPECT_EQ(event.Real("id"), id);
+        EXPECT_EQ(event.Real("status"), -1);
+        EXPECT_EQ(event.Text("result"), c.result);
+        EXPECT_EQ(fs::is_directory(c.folder), !c.result.empty());
+    }
+}
+
 // The pass ends (as the game's does) with every worker waiting for an answer: each is stopped
 // at once, instead of each in turn being waited for until it next looks at its stop.
 TEST_F(HttpRequests, ResettingStopsEveryRequestWhoseAnswerNeverComesAtOnce)
