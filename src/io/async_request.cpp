@@ -78,6 +78,7 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* requestUrl, AsyncResultCallback r
 {
     std::lock_guard<std::mutex> lock(ListLock());
     id = Requests().nextId++;
+    headerMap = AsyncMaps().Create();
     HTTP_REQ_CONTEXT** place = &Requests().head;
     if (link == AsyncRequestLink::Tail)
         while (*place != nullptr)
@@ -86,7 +87,11 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* requestUrl, AsyncResultCallback r
     *place = this;
 }
 
-HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT() = default;
+HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT()
+{
+    if (headerMap >= 0)
+        AsyncMaps().Destroy(headerMap);
+}
 
 HTTP_REQ_CONTEXT* AsyncRequest_Head()
 {

@@ -52,6 +52,9 @@ public:
     int32_t httpStatus = 200;
     std::atomic<int64_t> bytesReceived{0};
     std::atomic<int64_t> contentLength{0};
+    // A map made with the request and destroyed with it (HTTP fills it with the response headers);
+    // -1 when none could be made.
+    int32_t headerMap = -1;
 };
 
 // The first request of the list; null when there is none. Main thread.

@@ -23,7 +23,12 @@
     X(multi_poll)       \
     X(multi_wakeup)     \
     X(multi_info_read)  \
-    X(multi_cleanup)
+    X(multi_cleanup)    \
+    X(url)              \
+    X(url_set)          \
+    X(url_get)          \
+    X(url_cleanup)      \
+    X(free)
 
 struct CurlLibrary {
 #define GS_CURL_SLOT(name) decltype(&::curl_##name) name = nullptr;

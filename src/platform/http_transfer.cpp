@@ -1,6 +1,7 @@
 #include "platform/http_transfer.h"
 
 #include "platform/curl_library.h"
+#include "platform/http_address.h"
 
 #include <string>
 
@@ -180,7 +181,8 @@ HttpTransferResult HttpTransfer_Run(const HttpTransferRequest& request, HttpTran
     Transfer transfer{api, curl, &sink, &stop};
     char errorText[CURL_ERROR_SIZE] = {};
     api->easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    api->easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    const std::string address = HttpAddress_ForTransfer(*api, request.url);
+    api->easy_setopt(curl, CURLOPT_URL, address.c_str());
     api->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     api->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     api->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);

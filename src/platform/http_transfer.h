@@ -1,7 +1,8 @@
 #pragma once
 // One HTTP or HTTPS transfer, run to its end on the calling thread (a worker thread of the HTTP
 // requests). Only http:// and https:// addresses are followed, redirects included; TLS
-// certificates are verified. A host that does not take the connection in time, or a peer that
+// certificates are verified. An http:// address on port 443 is reached over TLS
+// (platform/http_address.h). A host that does not take the connection in time, or a peer that
 // stops sending, ends the transfer; another thread can stop it at once.
 #include <atomic>
 #include <cstddef>

@@ -1,6 +1,7 @@
 // The asynchronous request list and its reset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "io/async_request.h"
@@ -8,16 +9,18 @@
 
 namespace {
 
-// Records what reaches the maps service; installed while it lives.
+// Records what reaches the maps service, handing out indices from 100 on; installed while it
+// lives.
 struct RecordingMaps final : AsyncMapService {
     std::vector<int32_t> destroyed;
+    int32_t next = 100;
 
     RecordingMaps() { AsyncMaps.Install(this); }
     ~RecordingMaps() override { AsyncMaps.Install(nullptr); }
     RecordingMaps(const RecordingMaps&) = delete;
     RecordingMaps& operator=(const RecordingMaps&) = delete;
 
-    int32_t Create() override { return 0; }
+    int32_t Create() override { return next++; }
     void AddReal(int32_t, const char*, double) override {}
     void AddText(int32_t, const char*, const char*) override {}
     void Destroy(int32_t map) override { destroyed.push_back(map); }
@@ -38,6 +41,8 @@ protected:
     {
         return new HTTP_REQ_CONTEXT(url, nullptr, [](HTTP_REQ_CONTEXT*) { ++g_cleanUps; }, nullptr, nullptr);
     }
+
+    RecordingMaps maps;
 };
 
 TEST_F(AsyncRequestTest, RequestsAreListedNewestFirstWithRisingIds)
@@ -56,7 +61,6 @@ TEST_F(AsyncRequestTest, RequestsAreListedNewestFirstWithRisingIds)
 // Map events join the tail behind every request already listed; other requests still join the head.
 TEST_F(AsyncRequestTest, MapEventsAreListedInTheOrderMadeBehindTheRequests)
 {
-    RecordingMaps maps;
     Async_CreateMapEvent(1, 62);
     HTTP_REQ_CONTEXT* request = NewRequest("a");
     Async_CreateMapEvent(2, 62);
@@ -67,12 +71,11 @@ TEST_F(AsyncRequestTest, MapEventsAreListedInTheOrderMadeBehindTheRequests)
         ids.push_back(at->id);
     EXPECT_EQ(ids, (std::vector<int32_t>{1, 0, 2, 3}));
     EXPECT_EQ(AsyncRequest_Head(), request);
-    AsyncRequest_DeleteAll();   // while the maps service still lives
+    AsyncRequest_DeleteAll();
 }
 
 TEST_F(AsyncRequestTest, ResetDeletesEveryRequestAndItsMapAndRestartsTheIds)
 {
-    RecordingMaps maps;
     NewRequest("a");
     Async_CreateMapEvent(42, 62);   // never delivered: the reset destroys its map
     NewRequest("b");
@@ -81,9 +84,31 @@ TEST_F(AsyncRequestTest, ResetDeletesEveryRequestAndItsMapAndRestartsTheIds)
 
     EXPECT_EQ(AsyncRequest_Head(), nullptr);
     EXPECT_EQ(g_cleanUps, 2);
-    EXPECT_EQ(maps.destroyed, std::vector<int32_t>{42});
+    // The event's map, and the map each request made for itself ("a" 100, the event 101, "b" 102).
+    std::sort(maps.destroyed.begin(), maps.destroyed.end());
+    EXPECT_EQ(maps.destroyed, (std::vector<int32_t>{42, 100, 101, 102}));
     HTTP_REQ_CONTEXT* next = NewRequest("c");
     EXPECT_EQ(next->id, 0);
+}
+
+// Every kind of request makes a map of its own when it is made, taking the next map index, and
+// destroys it when it is deleted, delivered or not.
+TEST_F(AsyncRequestTest, EveryRequestMakesAMapWithItAndDestroysItWithIt)
+{
+    HTTP_REQ_CONTEXT* request = NewRequest("a");
+    EXPECT_EQ(request->headerMap, 100);
+    Async_CreateMapEvent(maps.Create(), 62);   // the event's map is 101, its request's own 102
+    HTTP_REQ_CONTEXT* event = AsyncRequest_Head()->next;
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->headerMap, 102);
+    EXPECT_EQ(maps.Create(), 103);
+    EXPECT_TRUE(maps.destroyed.empty());
+
+    AsyncRequest_Unlink(request);
+    delete request;
+    EXPECT_EQ(maps.destroyed, std::vector<int32_t>{100});
+    AsyncRequest_DeleteAll();
+    EXPECT_EQ(maps.destroyed, (std::vector<int32_t>{100, 101, 102}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -62,6 +63,15 @@ struct FakeMaps final : AsyncMapService {
     }
 };
 
+// The indices of the maps alive.
+std::set<int32_t> LiveMaps()
+{
+    std::set<int32_t> indices;
+    for (const auto& entry : FakeMaps::live)
+        indices.insert(entry.first);
+    return indices;
+}
+
 // What one delivery saw: the event number, async_load as scripts read it, and the map's "id" key.
 struct Seen {
     int32_t instanceId;
@@ -88,8 +98,9 @@ protected:
         }));
     }
 
-    EventWorld world;
+    // The maps outlive the world, whose end deletes the requests still listed and their maps.
     FakeMaps maps;
+    EventWorld world;
     std::vector<Seen> seen;
 };
 
@@ -113,7 +124,7 @@ TEST_F(AsyncEvents, TwoCompletionsInOneFrameAreBothDeliveredAndTheirMapsFreed)
     EXPECT_EQ(seen, (std::vector<Seen>{{instance->id, AsyncEvent::Http, first, 7},
                                        {instance->id, AsyncEvent::SaveLoad, second, 8}}));
     EXPECT_TRUE(FakeMaps::live.empty());
-    EXPECT_EQ(FakeMaps::destroyed, 2);
+    EXPECT_EQ(FakeMaps::destroyed, 4) << "each event's map and the map each request made for itself";
     EXPECT_EQ(FakeMaps::destroyedMissing, 0);   // freed once, never again by the request's clean-up
     EXPECT_EQ(ObjectsState_Get().asyncLoad, -1);
     EXPECT_EQ(AsyncRequest_Head(), nullptr);
@@ -232,7 +243,8 @@ TEST_F(AsyncEvents, ARequestInProgressReportsEachFrameAndStaysUntilItCompletes)
     Run_ProcessAsyncRequests();
     EXPECT_EQ(seen.size(), 2u);
     EXPECT_EQ(Transfer::cleanUps, 0);
-    EXPECT_TRUE(FakeMaps::live.empty());   // each progress map freed after its event
+    // Each progress map freed after its event; the requests' own maps stay with them.
+    EXPECT_EQ(LiveMaps(), (std::set<int32_t>{idle->headerMap, request->headerMap}));
 
     request->state = AsyncRequestState::Complete;
     Run_ProcessAsyncRequests();
@@ -242,7 +254,7 @@ TEST_F(AsyncEvents, ARequestInProgressReportsEachFrameAndStaysUntilItCompletes)
     EXPECT_EQ(Transfer::cleanUps, 1);
     EXPECT_EQ(AsyncRequest_Head(), idle);
     EXPECT_EQ(idle->next, nullptr);
-    EXPECT_TRUE(FakeMaps::live.empty());
+    EXPECT_EQ(LiveMaps(), std::set<int32_t>{idle->headerMap});
 }
 
 TEST_F(AsyncEvents, TheProgressMapCarriesTheTransfersFigures)
@@ -267,7 +279,7 @@ TEST_F(AsyncEvents, AMapEventDeletedUndeliveredFreesItsMap)
     Async_CreateMapEvent(FakeMaps::Make("id", 1), AsyncEvent::SystemEvent);
     AsyncRequest_DeleteAll();
     EXPECT_TRUE(FakeMaps::live.empty());
-    EXPECT_EQ(FakeMaps::destroyed, 1);
+    EXPECT_EQ(FakeMaps::destroyed, 2) << "the event's map and the map its request made for itself";
     EXPECT_EQ(AsyncRequest_Head(), nullptr);
 }
 

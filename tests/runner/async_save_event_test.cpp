@@ -14,6 +14,7 @@
 #include "library/ds_async_maps.h"
 #include "library/ds_map.h"
 #include "library/ds_native.h"
+#include "library/library_pass.h"
 #include "runner/objects/async_events.h"
 #include "runner/objects/objects_state.h"
 
@@ -85,6 +86,27 @@ TEST_F(AsyncSaveEvent, TheSaveLoadEventCarriesTheGroupsIdAndStatus)
     EXPECT_EQ(file_test::ReadFile(save / "saves" / "slot.sav"), "abc");
     EXPECT_EQ(seen[0].map, seen[1].map) << "one map for the one event";
     EXPECT_EQ(DsMap_Get(seen[0].map), nullptr) << "the map is destroyed after the event";
+}
+
+// A save request holds a map of its own from when it is made until its event has run: a map the
+// game makes meanwhile takes the next index.
+TEST_F(AsyncSaveEvent, ASaveRequestHoldsAMapOfItsOwnUntilItsEventHasRun)
+{
+    LibraryPass_Begin();
+    const int32_t buffer = Buffer_Create(3, BufferType::Fixed, 1);
+    BufferGroupEntry entry;
+    entry.fileName = "slot.sav";
+    entry.data = Buffer_Get(buffer)->CopyOut(0, -1);
+    Buffer_SubmitAsyncGroup(true, {entry}, "saves");
+    Buffer_Free(buffer);
+    const int32_t made = DsMap_Create();
+    EXPECT_EQ(made, 1);
+    EXPECT_NE(DsMap_Get(0), nullptr);
+
+    Run_ProcessAsyncRequests();
+    EXPECT_EQ(DsMap_Get(0), nullptr) << "destroyed with the request";
+    EXPECT_NE(DsMap_Get(made), nullptr);
+    DsMap_Destroy(made);
 }
 
 }  // namespace

@@ -317,11 +317,14 @@ TEST_F(GamepadsTest, ConnectionChangesPostTheSystemEventWithItsMap)
     DetachAttached(attached_.back());
     Gamepad_Update();
 
-    ASSERT_EQ(recorded.maps.size(), 2u);
+    // Each event's map, then the map its request makes for itself (left empty).
+    ASSERT_EQ(recorded.maps.size(), 4u);
     EXPECT_EQ(recorded.maps[0]["event_type"], "gamepad discovered");
     EXPECT_EQ(recorded.maps[0]["pad_index"], "0");
-    EXPECT_EQ(recorded.maps[1]["event_type"], "gamepad lost");
-    EXPECT_EQ(recorded.maps[1]["pad_index"], "0");
+    EXPECT_EQ(recorded.maps[1].size(), 0u);
+    EXPECT_EQ(recorded.maps[2]["event_type"], "gamepad lost");
+    EXPECT_EQ(recorded.maps[2]["pad_index"], "0");
+    EXPECT_EQ(recorded.maps[3].size(), 0u);
     EXPECT_NE(AsyncRequest_Head(), nullptr);
     AsyncRequest_DeleteAll();
 }

@@ -14,6 +14,7 @@
 #include "io/buffer_table.h"
 #include "io/net/http_requests.h"
 #include "io/save_area.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -121,6 +122,8 @@ void http_get_file(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Ar
     if (!IsHttpAddress(url))
         return;
     auto* path = new std::string(LoadSave_MapSavePath(Arg_GetString(args, 1)));
+    if (!path->empty())
+        Directory_CreateFor(*path);
     result.SetReal(HTTP_Get(url, {FileResult, FreePath, path}));
 }
 

@@ -45,7 +45,6 @@ public:
           waitState(waitingState), handlers(callbacks)
     {
         contentLength.store(-1);
-        headerMap = AsyncMaps().Create();
     }
 
     ~HttpRequest() override
@@ -55,8 +54,6 @@ public:
         auto place = std::find(Http().running.begin(), Http().running.end(), this);
         if (place != Http().running.end())
             Http().running.erase(place);
-        if (headerMap >= 0)
-            AsyncMaps().Destroy(headerMap);
     }
 
     int32_t WaitingState() const { return waitState; }
@@ -183,7 +180,6 @@ private:
     HttpTransferRequest transfer;
     int32_t waitState;
     HttpCallbacks handlers;
-    int32_t headerMap = -1;
     // The worker's own fields: the main thread reads them only after the worker has ended.
     std::vector<std::pair<std::string, std::string>> headers;
     std::vector<uint8_t> body;

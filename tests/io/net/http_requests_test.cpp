@@ -217,6 +217,27 @@ TEST_F(HttpRequests, AnOverLongResponseHeaderFailsSayingSo)
     }
 }
 
+// Port 443 takes TLS even when the address says http://: what reaches a plain listener there is a
+// TLS handshake record, not the request's line, and the request fails as a connection does.
+TEST_F(HttpRequests, AnHttpAddressOnPort443ConnectsOverTls)
+{
+    constexpr uint8_t kTlsHandshakeRecord = 0x16;
+    FirstBytesListener listener(443);
+    if (!listener.Bound())
+        GTEST_SKIP() << "port 443 cannot be bound here (root and a free port are needed)";
+    const double id = Get("http://127.0.0.1:443/h.txt");
+    const std::string first = listener.TakeFirstBytes();
+    ASSERT_FALSE(first.empty()) << "nothing arrived on port 443";
+    EXPECT_EQ(static_cast<uint8_t>(first[0]), kTlsHandshakeRecord) << first;
+    const auto events = Deliver(1);
+    const SeenEvent& event = Only(events);
+    EXPECT_EQ(event.Real("id"), id);
+    EXPECT_EQ(event.Real("status"), -1);
+    EXPECT_EQ(event.Real("http_status"), 0);
+    EXPECT_EQ(event.Text("result"), "");
+    EXPECT_EQ(Printed("HttpError:InternetConnect"), 1);
+}
+
 // A peer that announces 1000 bytes and closes after 10: the transfer broke off, so every form of
 // request reports the failure status, hands on none of the bytes and puts no file in place (a
 // file of that name keeps what it held). A whole answer of an error status is still a body.
@@ -441,6 +462,36 @@ TEST_F(HttpRequests, GetFileWritesTheBodyIntoTheSaveArea)
     const std::string written = ReadFile(save / "downloads/file.bin");
     ASSERT_EQ(written.size(), 100u);
     EXPECT_EQ(static_cast<uint8_t>(written[99]), 99);
+}
+
+// The file's folder is made when the request is made, before any answer (here none ever comes); a
+// name refused by the save area makes no folder and still makes a request, whose result has no path.
+TEST_F(HttpRequests, GetFileMakesTheFoldersOfItsSavePathAtOnce)
+{
+    struct Case {
+        std::string name;
+        fs::path folder;
+        std::string result;
+    };
+    const Case cases[] = {
+        {"dl/more/x.bin", save / "dl/more", (save / "dl/more/x.bin").string()},
+        {(root / "outside/dl/x.bin").string(), root / "outside", ""},
+    };
+    const std::string address = "http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/text";
+    Text url(address.c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Text name(c.name.c_str());
+        const double id = CallReal("http_get_file", {url, name});
+        EXPECT_GE(id, 0);
+        EXPECT_EQ(fs::is_directory(c.folder), !c.result.empty());
+        const auto events = Deliver(1);
+        const SeenEvent& event = Only(events);
+        EXPECT_EQ(event.Real("id"), id);
+        EXPECT_EQ(event.Real("status"), -1);
+        EXPECT_EQ(event.Text("result"), c.result);
+        EXPECT_EQ(fs::is_directory(c.folder), !c.result.empty());
+    }
 }
 
 // The pass ends (as the game's does) with every worker waiting for an answer: each is stopped

@@ -12,7 +12,8 @@
 //   /cut           announces 1000 bytes, sends 10 and closes the connection
 //   /file/NAME     200 with the bytes given by SetFile(NAME), else 404
 // Connections close after one answer. Stop() (or the destructor) releases every wait and joins.
-// FullListener below is a port whose connections are never taken.
+// FullListener below is a port whose connections are never taken; FirstBytesListener keeps what
+// a client sends first on a port of the test's choosing.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -99,6 +100,60 @@ private:
     int m_listener = -1;
     int m_filler = -1;
     int m_port = 0;
+};
+
+// A loopback listener on a port the test names (below 1024 only for root), which takes one
+// connection, keeps the first bytes the client sends and closes it unanswered.
+class FirstBytesListener {
+public:
+    explicit FirstBytesListener(int port)
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int reuse = 1;
+        ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(m_listener, 4) != 0) {
+            ::close(m_listener);
+            m_listener = -1;
+        }
+    }
+    ~FirstBytesListener()
+    {
+        if (m_listener >= 0)
+            ::close(m_listener);
+    }
+    FirstBytesListener(const FirstBytesListener&) = delete;
+    FirstBytesListener& operator=(const FirstBytesListener&) = delete;
+
+    bool Bound() const { return m_listener >= 0; }
+
+    // Waits (at most 10 s) for a connection and its first bytes, then closes it; "" when none came.
+    std::string TakeFirstBytes()
+    {
+        pollfd entry{m_listener, POLLIN, 0};
+        if (::poll(&entry, 1, 10000) <= 0)
+            return "";
+        const int client = ::accept(m_listener, nullptr, nullptr);
+        if (client < 0)
+            return "";
+        std::string bytes;
+        pollfd data{client, POLLIN, 0};
+        char block[512];
+        if (::poll(&data, 1, 10000) > 0) {
+            const ssize_t n = ::recv(client, block, sizeof block, 0);
+            if (n > 0)
+                bytes.assign(block, static_cast<size_t>(n));
+        }
+        ::close(client);
+        return bytes;
+    }
+
+private:
+    int m_listener = -1;
 };
 
 class LocalHttpServer {
