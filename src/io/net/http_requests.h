@@ -20,7 +20,9 @@ constexpr int64_t kHttpDefaultBodyCap = int64_t(256) << 20;
 struct HttpReply {
     int32_t id;
     const std::string& url;
-    int32_t httpStatus;                  // 0 when no response arrived
+    // 0 when no response arrived (no connection, a name that did not resolve, a time-out), not the 200
+    // a request starts with, which would tell of an answer that never came.
+    int32_t httpStatus;
     bool complete;                       // the transfer ran to its end
     const std::vector<uint8_t>& body;    // the received bytes; none when not complete
     int32_t headerMap;                   // the response headers' map; destroyed with the request
