@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/console.h"
 #include "io/save_area.h"
 
 namespace {
@@ -63,7 +64,10 @@ void AchievementCache_Load()
     // Without a save area (a game without a name) there is no cache file.
     if (!Achievements_State().entries.empty() || SaveArea_Root().empty()) return;
     std::vector<uint8_t> bytes;
-    if (!LoadSave_ReadSaveFile(AchievementCache_FileName().c_str(), bytes)) return;
+    const std::string fileName = AchievementCache_FileName();
+    const bool read = LoadSave_ReadSaveFile(fileName.c_str(), bytes);
+    Achievements_State().keepsFileOnDisk = !read && LoadSave_SaveFileExists(fileName.c_str());
+    if (!read) return;
     // An entry cut short by the end of the file is left out with what follows it.
     size_t at = 0;
     while (at + 4 <= bytes.size()) {
@@ -90,7 +94,12 @@ void AchievementCache_Save()
         out.insert(out.end(), entry.value, entry.value + 4);
     }
     if (out.empty()) return;
-    LoadSave_WriteSaveFile(AchievementCache_FileName().c_str(), out.data(), out.size());
+    const std::string fileName = AchievementCache_FileName();
+    if (Achievements_State().keepsFileOnDisk)
+        ReleaseConsole.Output("achievements: \"%s\" was not read when it was loaded, so the changes are not written over it\n",
+                              fileName.c_str());
+    else
+        LoadSave_WriteSaveFile(fileName.c_str(), out.data(), out.size());
 }
 
 void AchievementCache_Add(int32_t kind, const char* name, const void* value)

@@ -41,6 +41,8 @@ struct AchievementState {
     std::list<AchievementCacheEntry>::iterator current{};
     bool hasCurrent = false;
     int32_t backOff = 0;
+    // The file is there but was not read whole (too large, unreadable): it is never replaced.
+    bool keepsFileOnDisk = false;
 };
 // A new pass (services/services_pass.h) has an empty cache and step, achievements unavailable.
 extern constinit PassSlot<AchievementState> AchievementsPass;
@@ -54,6 +56,8 @@ const char* Platform_GetPlayerName();
 // "<player>achievementcache.dat".
 std::string AchievementCache_FileName();
 
+// A cache file that is there but cannot be read whole is not written over: each save then prints a
+// console line saying so instead, and the cache is kept in memory.
 void AchievementCache_Load();
 void AchievementCache_Save();
 // Appends an entry (refused while the cache holds more than the limit) and saves the cache.

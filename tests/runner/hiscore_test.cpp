@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/game_state.h"
 #include "core/value_string.h"
 #include "io/file_test_support.h"
+#include "platform/file_system.h"
 #include "runner/builtins/hiscore_builtins.h"
 #include "runner/builtins/hiscore_table.h"
 #include "runner/input/input_state.h"
@@ -184,6 +186,31 @@ TEST_F(HighScoreTest, DamagedFilesAreRefusedOrReadUpToTheDamage)
         }
         EXPECT_EQ(HighScore_State().changed, c.placesRead < 0) << c.what;
     }
+}
+
+TEST_F(HighScoreTest, AFileTooLargeToReadIsNotReplacedByTheTable)
+{
+    const fs::path file = save / "hiscore.dat";
+    file_test::WriteFile(file, "HISC");
+    fs::resize_file(file, kFileReadLimit + 1);   // sparse: no disk
+    HighScore_Load();
+    Add("ann", 30);
+    HighScore_SaveIfChanged();
+    EXPECT_EQ(fs::file_size(file), kFileReadLimit + 1);
+    std::ifstream in(file, std::ios::binary);
+    std::string head(4, '\0');
+    in.read(head.data(), 4);
+    EXPECT_EQ(head, "HISC");
+    EXPECT_EQ(file_test::Printed("\"hiscore.dat\" was not read when it was loaded, so the changes are not written over it"), 1);
+    EXPECT_EQ(HighScore_GetName(1), "ann");   // the table in memory keeps the change
+
+    fs::remove(file);   // a missing file is written as before
+    HighScore_State() = HighScoreState{};
+    HighScore_Reset();
+    HighScore_Load();
+    Add("bo", 20);
+    HighScore_SaveIfChanged();
+    EXPECT_EQ(file_test::ReadFile(file).size(), HighScore_Encode().size());
 }
 
 TEST_F(HighScoreTest, BuiltinsReadPlacesInsideTheTableOnly)

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "core/core_service_fakes.h"
 #include "io/io_pass.h"
 #include "io/save_area.h"
+#include "platform/file_system.h"
 #include "services/achievement_cache.h"
 #include "services/services_pass.h"
 
@@ -100,6 +102,35 @@ TEST_F(AchievementCacheTest, AFileCutInsideAnEntryLoadsTheWholeEntriesBeforeIt)
     AchievementCache_Load();
     ASSERT_EQ(Achievements_State().entries.size(), 1u);
     EXPECT_EQ(Achievements_State().entries.front().name, "whole");
+}
+
+TEST_F(AchievementCacheTest, AFileTooLargeToReadIsNotReplacedByTheCache)
+{
+    static std::string printed;
+    printed.clear();
+    TestConsoleSink_Install([](const char* text) { printed += text; });
+    const fs::path file = root / "playerachievementcache.dat";
+    std::ofstream(file, std::ios::binary) << "HEAD";
+    fs::resize_file(file, kFileReadLimit + 1);   // sparse: no disk
+    AchievementCache_Load();
+    AddScore("top", 100);
+    EXPECT_EQ(fs::file_size(file), kFileReadLimit + 1);
+    std::ifstream in(file, std::ios::binary);
+    std::string head(4, '\0');
+    in.read(head.data(), 4);
+    EXPECT_EQ(head, "HEAD");
+    EXPECT_NE(printed.find("\"playerachievementcache.dat\" was not read when it was loaded, so the changes are not "
+                           "written over it"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(Achievements_State().entries.size(), 1u);   // the cache in memory keeps the entry
+
+    fs::remove(file);   // a missing file is written as before
+    ServicesPass_Begin();
+    AchievementCache_Load();
+    AddScore("top", 100);
+    EXPECT_EQ(FileBytes().size(), 4u + 4u + 4u);
+    TestConsoleSink_Install(nullptr);
 }
 
 TEST_F(AchievementCacheTest, TheCacheHoldsAtMost2049Entries)

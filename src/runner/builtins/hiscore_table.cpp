@@ -1,6 +1,7 @@
 #include "runner/builtins/hiscore_table.h"
 
 #include "core/byte_span.h"
+#include "core/console.h"
 #include "io/save_area.h"
 
 namespace {
@@ -84,7 +85,9 @@ void HighScore_Load()
 {
     if (SaveArea_Root().empty()) return;   // a game without a name has no save area
     std::vector<uint8_t> bytes;
-    if (LoadSave_ReadSaveFile(kHighScoreFileName, bytes)) HighScore_Decode(bytes);
+    const bool read = LoadSave_ReadSaveFile(kHighScoreFileName, bytes);
+    HighScore_State().keepsFileOnDisk = !read && LoadSave_SaveFileExists(kHighScoreFileName);
+    if (read) HighScore_Decode(bytes);
 }
 
 void HighScore_SaveIfChanged()
@@ -92,6 +95,11 @@ void HighScore_SaveIfChanged()
     if (!HighScore_State().changed) return;
     HighScore_State().changed = false;
     if (SaveArea_Root().empty()) return;
+    if (HighScore_State().keepsFileOnDisk) {
+        ReleaseConsole.Output("highscore: \"%s\" was not read when it was loaded, so the changes are not written over it\n",
+                              kHighScoreFileName);
+        return;
+    }
     const std::vector<uint8_t> bytes = HighScore_Encode();
     LoadSave_WriteSaveFile(kHighScoreFileName, bytes.data(), bytes.size());
 }

@@ -24,6 +24,8 @@ struct HighScoreEntry {
 struct HighScoreState {
     HighScoreEntry entries[kHighScoreEntries];
     bool changed = false;
+    // The file is there but was not read whole (too large, unreadable): it is never replaced.
+    bool keepsFileOnDisk = false;
     // Display settings: stored only.
     int32_t backgroundSprite = -1;
     bool border = true;
@@ -57,8 +59,9 @@ std::vector<uint8_t> HighScore_Encode();
 bool HighScore_Decode(const std::vector<uint8_t>& bytes);
 
 // Reads "hiscore.dat" from the save area (a missing or foreign file, or a game without a save
-// area, leaves the table alone).
+// area, leaves the table alone). A file that is there but cannot be read whole is not written over.
 void HighScore_Load();
 // Writes "hiscore.dat" when the table changed since it was loaded or saved; the flag is cleared
-// even when the file cannot be written.
+// even when the file cannot be written. After a load that could not read the file there, a console
+// line says the changes are not written over it instead.
 void HighScore_SaveIfChanged();
