@@ -15,8 +15,6 @@
 #include "game/foundation/asset_indices.h"
 #include "game/game_child.h"
 #include "game/levels/level_autoplayer.h"
-#include "game/levels/menu_person.h"
-#include "game/levels/title_roads.h"
 #include "game/levels/walk_road.h"
 #include "runner/app/frame_tick.h"
 
@@ -41,14 +39,11 @@ TEST(PersonWalk, ANewPlayerWinsTheTutorialsAndChapterOnesFirstLevelsAtTheRoomsPa
             CInstance* any = FreshGameWithShippedLevels(game, levels);
             if (!any) return;
             FrameTick_SetWaiting(true);
-            menu_person::Person person(game);
             Road road(game, any, levels);
             road.teachesFirst = true;
             road.asAPerson = true;
             road.reactionSeconds = level_play::kNewPlayersReactionSeconds;
-            if (title_roads::ChooseNewGameItem(person, kTutorialsItem) &&
-                level_play::WaitToLeave(game, room::room_intro, person.Frames(menu_person::kLookSeconds)))
-                road.WalkTo(kRoadEnd);
+            if (road.StartFromTitle(kTutorialsItem)) road.WalkTo(kRoadEnd);
             std::fprintf(stderr, "the road: %s\n%d levels won in %d frames, %d deaths\n", road.road.c_str(), road.levelsWon,
                          road.framesInLevels, road.deaths);
             game.CheckEqual(game.CurrentRoom(), kRoadEnd, "the road's last room");
