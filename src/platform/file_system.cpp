@@ -3,14 +3,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <climits>
-#include <ctime>
 #include <cstdio>
 
 #include "platform/file_paths.h"
@@ -31,7 +29,7 @@ bool WriteAll(int fd, const uint8_t* data, size_t size)
 }
 
 // What a write in progress is called beside the file it will become: the file's name, this mark
-// and six random letters and digits. A name too long for the folder to hold with them added
+// and the six characters mkstemp fills in. A name too long for the folder to hold with them added
 // is cut (TemporaryNameFor), so any name the file itself can have can be written.
 constexpr std::string_view kTemporaryMark = ".partial~";
 constexpr size_t kTemporaryUnique = 6;
@@ -70,7 +68,7 @@ bool RemoveUnlessWritten(const std::string& path)
     return removed;
 }
 
-// The template of a fresh file's name beside `path`: the file's name with the mark, the
+// The template mkstemp fills in for a fresh file beside `path`: the file's name with the mark, the
 // name cut at its end when the whole would be longer than the folder's entries may be.
 std::string TemporaryNameFor(const std::string& path)
 {
@@ -83,59 +81,6 @@ std::string TemporaryNameFor(const std::string& path)
     size_t kept = path.size() - nameStart;
     if (nameMax > added && kept > nameMax - added) kept = nameMax - added;
     return path.substr(0, nameStart + kept) + std::string(kTemporaryMark) + std::string(kTemporaryUnique, 'X');
-}
-
-// Attempts at a fresh name before the write gives up (each taken name costs one).
-constexpr int kTemporaryNameTries = 100;
-
-// Fills the template's last kTemporaryUnique characters with random letters and digits.
-void FillUniquePart(std::string& name, int attempt)
-{
-    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    uint8_t bytes[kTemporaryUnique] = {};
-    if (getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes)) {
-        // No random bytes: the clock, the process and the attempt still tell the tries apart.
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        uint64_t mixed = (uint64_t(now.tv_nsec) ^ uint64_t(getpid()) << 32) + uint64_t(attempt) * 0x9E3779B97F4A7C15ull;
-        for (uint8_t& byte : bytes) {
-            byte = uint8_t(mixed);
-            mixed >>= 8;
-        }
-    }
-    for (size_t i = 0; i < kTemporaryUnique; ++i)
-        name[name.size() - kTemporaryUnique + i] = kAlphabet[bytes[i] % (sizeof kAlphabet - 1)];
-}
-
-// Makes the fresh file from the template, in the writing mode from its making on (a writer killed
-// at any moment after it leaves a file the sweep takes) and locked before the write begins. A sweep
-// can only take it in the moment before the lock; the name then no longer leads to it, and another
-// is made. The open file, or -1 with errno.
-int CreateLockedTemporary(std::string& name)
-{
-    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-        FillUniquePart(name, attempt);
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kWritingMode);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return -1;
-        }
-        // The mode again: the umask may have taken it away.
-        if (flock(fd, LOCK_EX) != 0 || fchmod(fd, kWritingMode) != 0) {
-            const int error = errno;
-            unlink(name.c_str());
-            close(fd);
-            errno = error;
-            return -1;
-        }
-        struct stat held, named;
-        if (fstat(fd, &held) == 0 && lstat(name.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
-            held.st_dev == named.st_dev)
-            return fd;
-        close(fd);
-    }
-    errno = EEXIST;
-    return -1;
 }
 
 }  // namespace
@@ -234,8 +179,13 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : m_path(path)
         return;
     }
     m_temporary = TemporaryNameFor(path);
-    m_fd = CreateLockedTemporary(m_temporary);
-    if (m_fd < 0) m_error = errno != 0 ? errno : EIO;
+    m_fd = mkstemp(m_temporary.data());
+    if (m_fd < 0) {
+        m_error = errno;
+        return;
+    }
+    // Locked before it takes the writing mode, so no sweep ever finds it unfinished and free.
+    if (flock(m_fd, LOCK_EX) != 0 || fchmod(m_fd, kWritingMode) != 0) Fail();
 }
 
 AtomicFileWriter::~AtomicFileWriter()
@@ -263,7 +213,7 @@ bool AtomicFileWriter::Commit(WriteDurability durability)
 {
     if (m_fd < 0 || m_error != 0) return false;
     if (durability == WriteDurability::Now && fsync(m_fd) != 0) Fail();
-    // The new file gets the usual permissions of a created file rather than the writing mode.
+    // The new file gets the usual permissions of a created file rather than mkstemp's private ones.
     const mode_t mask = umask(0);
     umask(mask);
     if (m_error == 0 && fchmod(m_fd, 0666 & ~mask) != 0) Fail();
