@@ -577,8 +577,7 @@ std::string IniFile::GetText()
         }
     }
     if (m_changed && !m_name.empty() && m_keepsFromDisk)
-        ReleaseConsole.Output("ini: \"%s\" was not read when it was opened, so the changes are not written over it\n",
-                              m_name.c_str());
+        LoadSave_ReportUnreadFileKept("ini", m_name.c_str(), "opened");
     else if (m_changed && !m_name.empty())
         LoadSave_WriteSaveFile(m_name.c_str(), text.data(), text.size());
     m_changed = false;

@@ -235,6 +235,12 @@ void LoadSave_ReportUnreadable(const std::string& path, int error)
         ReleaseConsole.Output("Cannot read \"%s\" (%s)\n", path.c_str(), std::strerror(error));
 }
 
+void LoadSave_ReportUnreadFileKept(const char* owner, const char* name, const char* taken)
+{
+    ReleaseConsole.Output("%s: \"%s\" was not read when it was %s, so the changes are not written over it\n", owner, name,
+                          taken);
+}
+
 bool LoadSave_WriteSaveFile(const char* name, const void* data, size_t size)
 {
     const std::string path = LoadSave_MapSavePath(name);

@@ -78,6 +78,9 @@ bool LoadSave_ReadBundleFile(const char* name, std::vector<uint8_t>& out);
 // left (`error`): its size against the bound for a file too large, else the system's reason. Nothing
 // for an empty path, a missing file or a folder, which read as missing files do.
 void LoadSave_ReportUnreadable(const std::string& path, int error);
+// Tells on the console that the changes `owner` holds for `name` are not written over it: the file
+// is there but was not read when it was `taken` ("opened", "loaded"), and what is held would replace it.
+void LoadSave_ReportUnreadFileKept(const char* owner, const char* name, const char* taken);
 // Writes the save-area file whole (its folders created), replacing it in one step: a failure
 // part-way leaves the old file as it was. False when refused or not written.
 bool LoadSave_WriteSaveFile(const char* name, const void* data, size_t size);

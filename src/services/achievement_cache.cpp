@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "core/console.h"
 #include "io/save_area.h"
 
 namespace {
@@ -96,8 +95,7 @@ void AchievementCache_Save()
     if (out.empty()) return;
     const std::string fileName = AchievementCache_FileName();
     if (Achievements_State().keepsFileOnDisk)
-        ReleaseConsole.Output("achievements: \"%s\" was not read when it was loaded, so the changes are not written over it\n",
-                              fileName.c_str());
+        LoadSave_ReportUnreadFileKept("achievements", fileName.c_str(), "loaded");
     else
         LoadSave_WriteSaveFile(fileName.c_str(), out.data(), out.size());
 }

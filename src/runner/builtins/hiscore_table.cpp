@@ -1,7 +1,6 @@
 #include "runner/builtins/hiscore_table.h"
 
 #include "core/byte_span.h"
-#include "core/console.h"
 #include "io/save_area.h"
 
 namespace {
@@ -96,8 +95,7 @@ void HighScore_SaveIfChanged()
     HighScore_State().changed = false;
     if (SaveArea_Root().empty()) return;
     if (HighScore_State().keepsFileOnDisk) {
-        ReleaseConsole.Output("highscore: \"%s\" was not read when it was loaded, so the changes are not written over it\n",
-                              kHighScoreFileName);
+        LoadSave_ReportUnreadFileKept("highscore", kHighScoreFileName, "loaded");
         return;
     }
     const std::vector<uint8_t> bytes = HighScore_Encode();
