@@ -344,6 +344,12 @@ TEST_F(GlDeviceFrameTest, ALargeTextureDrawnAcrossTargetsHasItsStorageGivenBackW
     constexpr int32_t kSide = 2048;
     constexpr size_t kBytes = size_t(kSide) * kSide * 4;
     constexpr int kDraws = 32;
+    // A run makes the scenes it sends that the rasteriser did not have yet, and they stay: one run
+    // first, so that what the measured one gives back is not offset by what it makes.
+    const uint32_t earlier = Device().CreateTexture(kSide, kSide, 1, TextureFormat::Argb8888, false);
+    ASSERT_NE(earlier, 0u);
+    Device().ReleaseTexture(earlier);
+    Device().GiveBackReleasedStorage();
     const uint32_t page = Device().CreateTexture(kSide, kSide, 1, TextureFormat::Argb8888, false);
     ASSERT_NE(page, 0u);
     const std::vector<uint32_t> white(size_t(kSide) * kSide, 0xFFFFFFFF);

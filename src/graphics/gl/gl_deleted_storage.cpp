@@ -9,7 +9,8 @@
 // made and at the frame's end, the drawing under way is waited for and a run of scenes follows,
 // each flushed without waiting, into a private target: the first covers the target, long enough
 // for the others, a point each, to find the ones before them still queued and take up the next,
-// letting go of what that one held.
+// letting go of what that one held. How long the cover takes against how long sending takes
+// depends on the machine's load, so the run checks that the cover outlasted it.
 #include "graphics/gl/gl_builtin_program.h"
 #include "graphics/gl/gl_device.h"
 
@@ -22,6 +23,11 @@ constexpr int kScenesInRun = 64;
 // The private target's side: the first scene's cover of it takes the rasteriser longer than
 // sending the rest of the run takes.
 constexpr GLsizei kRunTargetSide = 512;
+// A run is good only if the cover is still being drawn when its last scene has been sent (the
+// cover's fence, polled then, tells). Otherwise it is sent again, its cover drawn this many times
+// over as often as the time before, up to the most; the count that sufficed is kept.
+constexpr int kCoverGrowth = 4;
+constexpr int kMostCoverPasses = 64;
 
 // Vertex 0..2 of a triangle over the whole target; a point at its centre for any other count.
 constexpr const char* kRunVertex = R"(
@@ -75,6 +81,24 @@ void GlGraphicsDevice::FreeSceneRun()
     run = SceneRun{};
 }
 
+bool GlGraphicsDevice::SendSceneRun(int coverPasses)
+{
+    GS_GL(glUniform1i(m_sceneRun.cover, 1));
+    for (int pass = 0; pass < coverPasses; ++pass) GS_GL(glDrawArrays(GL_TRIANGLES, 0, 3));
+    GS_GL(glFlush());
+    // The fence of the scene just queued: the cover's.
+    const GLsync coverDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    GS_GL(glUniform1i(m_sceneRun.cover, 0));
+    for (int scene = 1; scene < kScenesInRun; ++scene) {
+        GS_GL(glDrawArrays(GL_POINTS, 0, 1));
+        GS_GL(glFlush());
+    }
+    if (!coverDone) return true;
+    const GLenum state = glClientWaitSync(coverDone, 0, 0);
+    GS_GL(glDeleteSync(coverDone));
+    return state == GL_TIMEOUT_EXPIRED;
+}
+
 void GlGraphicsDevice::LetDriverDropDeletedStorage()
 {
     if (!m_largeStorageDeleted || !m_initialised) return;
@@ -91,13 +115,13 @@ void GlGraphicsDevice::LetDriverDropDeletedStorage()
     GS_GL(glDisable(GL_CULL_FACE));
     GS_GL(glUseProgram(m_sceneRun.program));
     GS_GL(glBindVertexArray(m_sceneRun.array));
-    GS_GL(glUniform1i(m_sceneRun.cover, 1));
-    GS_GL(glDrawArrays(GL_TRIANGLES, 0, 3));
-    GS_GL(glFlush());
-    GS_GL(glUniform1i(m_sceneRun.cover, 0));
-    for (int scene = 1; scene < kScenesInRun; ++scene) {
-        GS_GL(glDrawArrays(GL_POINTS, 0, 1));
-        GS_GL(glFlush());
+    // The rasteriser finished the cover before the run was sent (a slow or busy machine): the
+    // later scenes may have taken up the cover's again and left the last ones untouched. Again,
+    // with a cover that lasts longer, kept for the runs after.
+    while (!SendSceneRun(m_sceneRun.coverPasses) && m_sceneRun.coverPasses < kMostCoverPasses) {
+        GS_GL(glFinish());
+        m_sceneRun.coverPasses *= kCoverGrowth;
+        ++m_sceneRunsRepeated;
     }
     GS_GL(glViewport(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]));
     if (m_clipped) ApplyDrawClip();

@@ -141,6 +141,8 @@ public:
     uint64_t ReleasesWaitedFor() const { return m_releasesWaitedFor; }
     // Runs that made the driver let go of deleted storage it still held (gl_deleted_storage.cpp).
     uint64_t DeletedStorageRuns() const { return m_deletedStorageRuns; }
+    // Runs sent again because the rasteriser finished their cover before the run was sent.
+    uint64_t SceneRunsRepeated() const { return m_sceneRunsRepeated; }
     void BindTexture(int32_t stage, uint32_t texture) override;
     void SetTextureStageBlend(bool modulate) override;
     int32_t MaxTextureSize() const override { return m_maxTextureSize; }
@@ -466,11 +468,16 @@ private:
     struct SceneRun {
         GLuint frameBuffer = 0, colour = 0, program = 0, array = 0;
         GLint cover = -1;
+        // How many times over the run's first scene draws its cover.
+        int coverPasses = 1;
     };
     bool MakeSceneRun();
     void FreeSceneRun();
     void LetDriverDropDeletedStorage();
+    // Sends one run with its cover drawn so many times; whether the cover outlasted the run.
+    bool SendSceneRun(int coverPasses);
     SceneRun m_sceneRun;
+    uint64_t m_sceneRunsRepeated = 0;
     bool m_largeStorageDeleted = false;
     uint64_t m_deletedStorageRuns = 0;
 

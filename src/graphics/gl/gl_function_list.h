@@ -25,6 +25,7 @@
     X(glClearColor, PFNGLCLEARCOLORPROC)                                         \
     X(glClearDepth, PFNGLCLEARDEPTHPROC)                                         \
     X(glClearStencil, PFNGLCLEARSTENCILPROC)                                     \
+    X(glClientWaitSync, PFNGLCLIENTWAITSYNCPROC)                                 \
     X(glColorMask, PFNGLCOLORMASKPROC)                                           \
     X(glCompileShader, PFNGLCOMPILESHADERPROC)                                   \
     X(glCompressedTexSubImage2D, PFNGLCOMPRESSEDTEXSUBIMAGE2DPROC)               \
@@ -37,6 +38,7 @@
     X(glDeleteRenderbuffers, PFNGLDELETERENDERBUFFERSPROC)                       \
     X(glDeleteSamplers, PFNGLDELETESAMPLERSPROC)                                 \
     X(glDeleteShader, PFNGLDELETESHADERPROC)                                     \
+    X(glDeleteSync, PFNGLDELETESYNCPROC)                                         \
     X(glDeleteTextures, PFNGLDELETETEXTURESPROC)                                 \
     X(glDeleteVertexArrays, PFNGLDELETEVERTEXARRAYSPROC)                         \
     X(glDepthFunc, PFNGLDEPTHFUNCPROC)                                           \
@@ -48,6 +50,7 @@
     X(glDrawBuffers, PFNGLDRAWBUFFERSPROC)                                       \
     X(glEnable, PFNGLENABLEPROC)                                                 \
     X(glEnableVertexAttribArray, PFNGLENABLEVERTEXATTRIBARRAYPROC)               \
+    X(glFenceSync, PFNGLFENCESYNCPROC)                                           \
     X(glFinish, PFNGLFINISHPROC)                                                 \
     X(glFlush, PFNGLFLUSHPROC)                                                   \
     X(glFramebufferRenderbuffer, PFNGLFRAMEBUFFERRENDERBUFFERPROC)               \
