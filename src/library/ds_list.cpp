@@ -156,14 +156,14 @@ void CDS_List::Assign(const CDS_List* source)
     if (source == this)
         return;
     // Every value held is given back first: slots past the source's capacity would otherwise keep
-    // their counts for ever.
+    // their counts for ever. The storage is then the source's size, so that a Set past it later
+    // grows the list into slots never used, as it would the source.
     for (int32_t i = 0; i < m_length; ++i)
         DS_SlotRelease(m_slots[i]);
+    FreeStorage();
     Reserve(source->m_capacity);
-    for (int32_t i = 0; i < source->m_capacity; ++i) {
-        m_slots[i].Release();
+    for (int32_t i = 0; i < source->m_capacity; ++i)
         m_slots[i].InitCopy(source->m_slots[i]);
-    }
     m_length = source->m_length;
 }
 

@@ -64,8 +64,8 @@ public:
     void Clear();
     bool IsClearing() const { return m_clearing > 0; }
     // A copy of the source's slots, marks included, so that both lists then name the same nested
-    // structures; a null source clears. The values this list held are released first (their
-    // nested structures are not destroyed).
+    // structures, in storage of the source's capacity; a null source clears. The values this list
+    // held are released first (their nested structures are not destroyed).
     void Assign(const CDS_List* source);
 
     // Record 302: the length, then the values in index order. A new memory-manager text.

@@ -227,6 +227,31 @@ TEST_F(DsListTest, StringCountsComeBackWhenValuesLeave)
     EXPECT_EQ(record->refCount, base);
 }
 
+// A copy takes the source's capacity: a Set past it afterwards grows the list into slots never used
+// (the real 0), whatever the copy's own slots held before (values, slots emptied by Clear).
+TEST_F(DsListTest, ACopyTakesTheSourcesCapacitySoSlotsPastItReadAsNeverUsed)
+{
+    const Held text = Text("held");
+    const int32_t base = text->str->refCount;
+    CDS_List source;
+    source.Add(*Text("s"));
+    CDS_List copy;
+    for (int i = 0; i < 20; ++i)
+        copy.Add(*text);
+    copy.Clear();
+    copy.Set(40, *text, nullptr);
+    copy.Assign(&source);
+    EXPECT_EQ(copy.GetLength(), 1);
+    EXPECT_EQ(copy.GetCapacity(), source.GetCapacity());
+    EXPECT_EQ(text->str->refCount, base) << "the values the copy held are given back";
+
+    copy.Set(45, *Real(9), nullptr);
+    ASSERT_EQ(copy.GetLength(), 46);
+    EXPECT_EQ(TextOf(*copy.GetItem(0)), "s");
+    for (int i = 1; i < 45; ++i)
+        EXPECT_TRUE(IsReal(*copy.GetItem(i), 0)) << i << " kind " << copy.GetItem(i)->kindWord;
+}
+
 TEST_F(DsListTest, ClearDestroysMarkedStructuresAndDeleteDoesNot)
 {
     const int32_t listIndex = DataStructures_Get().listPool.Add(new CDS_List());
