@@ -64,11 +64,12 @@ void Quad16(BatchVertex16* v, float left, float top, float right, float bottom, 
     v[5] = tl;
 }
 
-// All bars in one request, then the marks of each sixtieth of a second.
+// All bars in one request, then the marks of each sixtieth of a second, over the window's start
+// width (a full-screen back buffer is wider).
 void DrawTimingBars()
 {
     const int32_t count = DebugOverlay_State().barCount;
-    const float width = float(WindowWidth());
+    const float width = float(Window_GetStartWidth());
     auto x = [width](int64_t t) { return float(t - DebugOverlay_State().frameStart) / kTimeScale * width; };
     if (count > 0) {
         auto* v = static_cast<BatchVertex16*>(Batch_AllocVerts(kBatchTriangles, kBatchNoTexture, 16, 6 * count));
@@ -80,7 +81,7 @@ void DrawTimingBars()
     }
     auto* lines = static_cast<BatchVertex16*>(Batch_AllocVerts(kBatchLines, kBatchNoTexture, 16, 10));
     if (lines == nullptr) return;
-    const int32_t quarter = WindowWidth() / 4;
+    const int32_t quarter = Window_GetStartWidth() / 4;
     for (int32_t i = 0; i < 5; ++i) {
         const float at = float(i * quarter);
         lines[2 * i] = BatchVertex16{at, 8.0f, 0.4f, kWhite};
@@ -101,9 +102,10 @@ void PrintCentred(float y, float screenWidth, uint32_t colour, const char* text)
     Print((screenWidth + 1.0f - width) * 0.5f, y, colour, text);
 }
 
+// Over the window's start width, where the taps find CLOSE.
 void DrawPanel()
 {
-    const float width = float(WindowWidth());
+    const float width = float(Window_GetStartWidth());
     DebugOverlay_FillRect(0.0f, 0.0f, width, 100.0f, 0xC0000000u);
     char text[kTextBytes];
     const char mark = ServicesHost().ObjectLoaderMarked() ? '*' : ' ';

@@ -363,6 +363,31 @@ TEST_F(DebugOverlayScaledTest, InAWindowScaledFromTheRoomTapsAreReadInTheRoomsPi
         << "no switch changed";
 }
 
+// The bars' time scale, their marks and the panel's width follow the window's start size, not the
+// back buffer the window now has (here twice as wide, as a full-screen window's is).
+TEST_F(DebugOverlayScaledTest, TheBarsAndThePanelSpanTheWindowsStartWidth)
+{
+    // A grey ground, so that the white marks show.
+    constexpr uint32_t kGrey = 0x404040;
+    g_RunnerOptions.debugOverlayFlags = kOverlayBarsBit;
+    Draw_Clear(kGrey);
+    Frame(33333);
+    pixel_test::Frame frame = Drawn();
+    EXPECT_GE(Count(frame, 0, 12, 78, 18, 0x800000), 77 * 6) << "half of a fifteenth of a second: 80 pixels";
+    EXPECT_EQ(Count(frame, 82, 12, 2 * kWidth, 18, 0x800000), 0) << "nothing past its end";
+    for (int32_t mark : {40, 120})
+        EXPECT_GE(Count(frame, mark - 1, 8, mark + 1, 10, 0xFFFFFF), 2) << "mark at " << mark;
+    EXPECT_EQ(Count(frame, kWidth + 2, 8, 2 * kWidth, 20, 0xFFFFFF), 0) << "no mark past the start width";
+
+    g_RunnerOptions.debugOverlayFlags = kOverlayPanelBit;
+    Draw_Clear(kGrey);
+    Frame(1000);
+    frame = Drawn();
+    EXPECT_EQ(Count(frame, 0, 0, kWidth, 30, kGrey), 0) << "the panel's ground over the start width";
+    // Above the version line, which is wider than the start width.
+    EXPECT_EQ(Count(frame, kWidth + 2, 0, 2 * kWidth, 38, kGrey), (kWidth - 2) * 38) << "and no further";
+}
+
 TEST_F(DebugOverlayTest, TapsOffTheGridNeitherAdvanceNorResetTheSequence)
 {
     Tap(0, 0);
