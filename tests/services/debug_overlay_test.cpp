@@ -225,6 +225,8 @@ TEST_F(DebugOverlayTest, HiddenNothingIsDrawnShownTheBarsMarksAndFrameRateLineAr
     EXPECT_EQ(Count(Drawn(), 0, 0, kWidth, kHeight, 0xFFFFFF), kWidth * kHeight) << "flags 0 draw nothing";
 
     g_RunnerOptions.debugOverlayFlags = kOverlayBarsBit;
+    // A grey ground, so that the white marks show.
+    Draw_Clear(0x404040);
     Frame(33333);
     const pixel_test::Frame frame = Drawn();
     // "Total" spans half of a fifteenth of a second: the left half, in maroon (red 0x80 as scripts
