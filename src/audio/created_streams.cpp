@@ -35,8 +35,9 @@ int32_t Audio_CreateStream(const char* fileName)
     auto stream = std::make_unique<AudioSound>();
     stream->alBuffer = 0;
     stream->channels = 1;
-    // Unknown until first asked: the decoder reads it from the file.
-    stream->length = -1.0f;
+    // Read from the file only when the stream's rate is first needed (its track position, a sync
+    // group's position): until then audio_sound_length answers 0.
+    stream->length = 0.0f;
     stream->streamed = stream->compressed = true;
     stream->fileName = path;
     stream->streamPath = path;

@@ -16,6 +16,7 @@
 #include "graphics/gpu_state_cache.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/texture_objects.h"
+#include "graphics/window_ops.h"
 #include "services/service_host.h"
 
 namespace {
@@ -63,11 +64,12 @@ void Quad16(BatchVertex16* v, float left, float top, float right, float bottom, 
     v[5] = tl;
 }
 
-// All bars in one request, then the marks of each sixtieth of a second.
+// All bars in one request, then the marks of each sixtieth of a second, over the window's start
+// width (a full-screen back buffer is wider).
 void DrawTimingBars()
 {
     const int32_t count = DebugOverlay_State().barCount;
-    const float width = float(WindowWidth());
+    const float width = float(Window_GetStartWidth());
     auto x = [width](int64_t t) { return float(t - DebugOverlay_State().frameStart) / kTimeScale * width; };
     if (count > 0) {
         auto* v = static_cast<BatchVertex16*>(Batch_AllocVerts(kBatchTriangles, kBatchNoTexture, 16, 6 * count));
@@ -79,7 +81,7 @@ void DrawTimingBars()
     }
     auto* lines = static_cast<BatchVertex16*>(Batch_AllocVerts(kBatchLines, kBatchNoTexture, 16, 10));
     if (lines == nullptr) return;
-    const int32_t quarter = WindowWidth() / 4;
+    const int32_t quarter = Window_GetStartWidth() / 4;
     for (int32_t i = 0; i < 5; ++i) {
         const float at = float(i * quarter);
         lines[2 * i] = BatchVertex16{at, 8.0f, 0.4f, kWhite};
@@ -100,9 +102,10 @@ void PrintCentred(float y, float screenWidth, uint32_t colour, const char* text)
     Print((screenWidth + 1.0f - width) * 0.5f, y, colour, text);
 }
 
+// Over the window's start width, where the taps find CLOSE.
 void DrawPanel()
 {
-    const float width = float(WindowWidth());
+    const float width = float(Window_GetStartWidth());
     DebugOverlay_FillRect(0.0f, 0.0f, width, 100.0f, 0xC0000000u);
     char text[kTextBytes];
     const char mark = ServicesHost().ObjectLoaderMarked() ? '*' : ' ';
@@ -121,10 +124,11 @@ void DrawPanel()
     }
 }
 
-// One tap fed to a sequence: true when it completes it. Taps off the grid change nothing.
+// One tap fed to a sequence: true when it completes it. The grid lies over the window's start size;
+// taps off it change nothing.
 bool TapStep(const uint32_t* sequence, int32_t length, int32_t mx, int32_t my)
 {
-    const int32_t width = std::max(WindowWidth(), 1), height = std::max(WindowHeight(), 1);
+    const int32_t width = std::max(Window_GetStartWidth(), 1), height = std::max(Window_GetStartHeight(), 1);
     const int32_t column = int32_t(float(mx) / float(width) * 10.0f);
     const int32_t row = int32_t(float(my) / float(height) * 10.0f);
     if (mx < 0 || my < 0 || column >= 10 || row >= 10) return false;
@@ -139,18 +143,33 @@ bool TapStep(const uint32_t* sequence, int32_t length, int32_t mx, int32_t my)
     return true;
 }
 
-// Taps are releases of the left button of mouse device 0, at its position in window pixels.
+// The raw mouse position (window pixels over the back buffer) read in the room's screen size: the
+// first view's port or the room itself; with no room, window pixels.
+void MouseInRoom(ServiceHost& host, int32_t& mx, int32_t& my)
+{
+    const int32_t backWidth = std::max(WindowWidth(), 1), backHeight = std::max(WindowHeight(), 1);
+    int32_t width = backWidth, height = backHeight;
+    if (!host.RoomScreenSize(width, height)) {
+        width = backWidth;
+        height = backHeight;
+    }
+    mx = int32_t(int64_t(host.MouseRawX(0)) * width / backWidth);
+    my = int32_t(int64_t(host.MouseRawY(0)) * height / backHeight);
+}
+
+// Taps are releases of the left button of mouse device 0.
 void HandleInput()
 {
     ServiceHost& host = ServicesHost();
     if (!host.MouseButtonReleased(1, 0)) return;
-    const int32_t mx = host.MouseRawX(0), my = host.MouseRawY(0);
+    int32_t mx = 0, my = 0;
+    MouseInRoom(host, mx, my);
     uint32_t& flags = Flags();
     if (!(flags & kOverlayPanelBit)) {
         if (TapStep(kOpenSequence, 7, mx, my)) flags |= kOverlayPanelBit;
         return;
     }
-    const int32_t width = WindowWidth();
+    const int32_t width = Window_GetStartWidth();
     // The closing tap goes on to the switch sequence below, as every tap while they are hidden does.
     if (mx > width - 80 && mx < width - 16 && my >= 81 && my <= 95) flags &= ~(kOverlayPanelBit | kOverlaySwitchesBit);
     if (!(flags & kOverlaySwitchesBit)) {

@@ -12,7 +12,8 @@
 // Times are microseconds handed in by the caller (the frame tick's clock), so the overlay keeps no
 // clock of its own. Colours of bars and text are as scripts write them with an alpha byte on top
 // (0xAABBGGRR); FillRect takes device colours (0xAARRGGBB). Positions are window pixels from the
-// top-left.
+// top-left; taps are read in the room's screen size (its first view's port or the room) over the
+// window's start size, so a window scaled from the room takes them where the room has them.
 #include <cstdint>
 
 #include "core/pass_slot.h"

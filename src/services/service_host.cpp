@@ -14,6 +14,7 @@ public:
     bool MouseButtonDown(int32_t, int32_t) override { return Unwired() != 0; }
     bool MouseButtonPressed(int32_t, int32_t) override { return Unwired() != 0; }
     bool MouseButtonReleased(int32_t, int32_t) override { return Unwired() != 0; }
+    bool RoomScreenSize(int32_t&, int32_t&) override { return Unwired() != 0; }
     bool MainWindowHasFocus() override { return Unwired() != 0; }
     std::string ConfigName() override
     {

@@ -2,8 +2,8 @@
 // What the service built-ins ask of the runner above them: the input layer's mouse and touch
 // devices and virtual keys, the main window's focus, the game's configuration name and identity,
 // the object loader's mark and the request to run another game. The runner's wiring installs it;
-// the null host answers nothing pressed, no focus, no configuration, no mark and runs no other
-// game, and reports the missing wiring in test builds.
+// the null host answers nothing pressed, no focus, no configuration, no mark, no room and runs no
+// other game, and reports the missing wiring in test builds.
 #include <cstdint>
 #include <string>
 
@@ -21,6 +21,10 @@ public:
     virtual bool MouseButtonDown(int32_t button, int32_t device) = 0;
     virtual bool MouseButtonPressed(int32_t button, int32_t device) = 0;
     virtual bool MouseButtonReleased(int32_t button, int32_t device) = 0;
+    // The size the debug overlay reads the mouse in: the port of the current room's first view when
+    // the room's views are enabled and that view is visible, else the room's own size; false when
+    // no room is playing.
+    virtual bool RoomScreenSize(int32_t& width, int32_t& height) = 0;
     virtual bool MainWindowHasFocus() = 0;
     // The configuration name stored in the game's header.
     virtual std::string ConfigName() = 0;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "audio/audio_fakes.h"
+#include "audio/audio_gain.h"
 #include "audio/audio_state.h"
 #include "audio/audio_system.h"
 #include "audio/audio_test_kit.h"
@@ -48,7 +49,7 @@ TEST_F(CreatedStreamsTest, AStreamPlaysItsFileAndIsFreedOnceItsVoiceEnds)
     ASSERT_EQ(id, 300000);
     EXPECT_TRUE(lines.Contains("create stream 300000\n"));
     EXPECT_EQ(Audio_GetType(id), 1);
-    EXPECT_FLOAT_EQ(Audio_SoundLength(id), 0.5f);
+    EXPECT_EQ(Audio_SoundLength(id), 0.0f) << "a stream's length is not known until its file is read for its rate";
     EXPECT_EQ(Audio_CreateStream("music.ogg"), 300001) << "every call makes a stream of its own";
 
     const int32_t voice = Audio_PlaySound(id, 1.0f, true);
@@ -62,6 +63,9 @@ TEST_F(CreatedStreamsTest, AStreamPlaysItsFileAndIsFreedOnceItsVoiceEnds)
         return queued > 0 && state == AL_PLAYING;
     }));
     EXPECT_NEAR(ZeroCrossings(Render(4410)), 200, 4) << "a tenth of a second of the file's 1 kHz tone";
+    // Asking where the voice stands reads the file's rate, and with it its length.
+    Audio_GetTrackPos(voice);
+    EXPECT_FLOAT_EQ(Audio_SoundLength(id), 0.5f);
 
     EXPECT_EQ(Audio_DestroyStream(id), 1);
     EXPECT_EQ(Audio_GetSound(id), nullptr) << "a deleted stream is no longer found";

@@ -440,6 +440,7 @@ public:
     bool MouseButtonDown(int32_t, int32_t) override { return false; }
     bool MouseButtonPressed(int32_t, int32_t) override { return false; }
     bool MouseButtonReleased(int32_t, int32_t) override { return false; }
+    bool RoomScreenSize(int32_t&, int32_t&) override { return false; }
     bool MainWindowHasFocus() override { return true; }
     std::string ConfigName() override { return {}; }
     void RunGame(const std::string&, const std::string&, const std::string*) override {}

@@ -12,6 +12,7 @@
 #include "core/game_state.h"
 #include "graphics/device_setup.h"
 #include "graphics/graphics_pass.h"
+#include "runner/app/services/service_host_runner.h"
 #include "runner/rooms/window_ops_views.h"
 #include "runner/input/input_state.h"
 #include "runner/load/load_state.h"
@@ -19,6 +20,7 @@
 #include "runner/rooms/room_render.h"
 #include "runner/rooms/view_update.h"
 #include "runner/rooms/view_camera_service.h"
+#include "services/service_host.h"
 
 namespace {
 
@@ -241,6 +243,30 @@ TEST_F(WindowViews, MouseDevicesMapThroughTheViewsAndOnlyZeroToNineExist)
     Window_DeviceToRoom(0, x, y);
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, 60);
+}
+
+// The size the debug overlay reads the mouse in: the first view's port while views are on and it is
+// visible, else the room's size; nothing with no room playing.
+TEST_F(WindowViews, TheOverlaysMouseSizeIsTheFirstVisiblePortElseTheRoom)
+{
+    room.views[0].portWidth = 320;
+    room.views[0].portHeight = 200;
+    struct Case {
+        uint8_t viewsEnabled, firstVisible;
+        int32_t width, height;
+    };
+    const Case cases[] = {{0, 1, 640, 480}, {1, 1, 320, 200}, {1, 0, 640, 480}};
+    for (const Case& c : cases) {
+        room.viewsEnabled = c.viewsEnabled;
+        room.views[0].visible = c.firstVisible;
+        int32_t width = -1, height = -1;
+        ASSERT_TRUE(ServiceHost_Runner().RoomScreenSize(width, height));
+        EXPECT_EQ(width, c.width) << int(c.viewsEnabled) << int(c.firstVisible);
+        EXPECT_EQ(height, c.height) << int(c.viewsEnabled) << int(c.firstVisible);
+    }
+    GameState_SetCurrentRoom(nullptr);
+    int32_t width = -1, height = -1;
+    EXPECT_FALSE(ServiceHost_Runner().RoomScreenSize(width, height));
 }
 
 // The room pass's view update enters each visible view and takes out the others.

@@ -14,14 +14,16 @@
 #include "graphics/graphics_pass.h"
 #include "graphics/pixel_test_kit.h"
 #include "graphics/primitive_batcher.h"
+#include "graphics/window_ops.h"
 #include "services/debug_overlay.h"
 #include "services/service_host.h"
 #include "services/services_pass.h"
 
 namespace {
 
-// Mouse device 0 at a place, its left button released in this frame or not; a game header named
-// "demo" at version 2.5; the object loader's mark set or not.
+// Mouse device 0 at a place in window pixels, its left button released in this frame or not; a
+// room of a size or none; a game header named "demo" at version 2.5; the object loader's mark set
+// or not.
 class TapHost final : public ServiceHost {
 public:
     int32_t MouseRawX(int32_t) override { return x; }
@@ -31,6 +33,13 @@ public:
     bool MouseButtonDown(int32_t, int32_t) override { return false; }
     bool MouseButtonPressed(int32_t, int32_t) override { return false; }
     bool MouseButtonReleased(int32_t button, int32_t device) override { return released && button == 1 && device == 0; }
+    bool RoomScreenSize(int32_t& width, int32_t& height) override
+    {
+        if (roomWidth == 0) return false;
+        width = roomWidth;
+        height = roomHeight;
+        return true;
+    }
     bool MainWindowHasFocus() override { return true; }
     std::string ConfigName() override { return {}; }
     void RunGame(const std::string&, const std::string&, const std::string*) override {}
@@ -50,6 +59,7 @@ public:
     int32_t OpenURL(const char*) override { return 1; }
 
     int32_t x = 0, y = 0;
+    int32_t roomWidth = 0, roomHeight = 0;   // 0: no room
     bool released = false;
     bool marked = false;
 };
@@ -68,7 +78,7 @@ protected:
         ServicesHost.Install(&host);
         GraphicsPass_Begin();
         Graphics_Device.Install(&pixel_test::Device());
-        ASSERT_TRUE(GR_D3D_Init(m_deviceWidth, kHeight, 0)) << "no OpenGL device";
+        ASSERT_TRUE(GR_D3D_Init(m_deviceWidth, m_deviceHeight, 0)) << "no OpenGL device";
         ASSERT_TRUE(pixel_test::Device().BeginFrame());
         Draw_Clear(0xFFFFFF);
     }
@@ -93,18 +103,13 @@ protected:
         host.released = false;
     }
 
-    // A release of the left button at the centre of grid cell (column, row).
-    void Tap(int32_t column, int32_t row)
-    {
-        host.x = column * kWidth / 10 + kWidth / 20;
-        host.y = row * kHeight / 10 + kHeight / 20;
-        host.released = true;
-        Frame(1000);
-    }
+    // A release of the left button at the centre of grid cell (column, row), or at a place in the
+    // panel's pixels; the window is m_windowScale times the panel's size.
+    void Tap(int32_t column, int32_t row) { TapAt(column * kWidth / 10 + kWidth / 20, row * kHeight / 10 + kHeight / 20); }
     void TapAt(int32_t x, int32_t y)
     {
-        host.x = x;
-        host.y = y;
+        host.x = x * m_windowScale;
+        host.y = y * m_windowScale;
         host.released = true;
         Frame(1000);
     }
@@ -137,6 +142,8 @@ protected:
     TapHost host;
     int64_t m_now = 1000000;
     int32_t m_deviceWidth = kWidth;
+    int32_t m_deviceHeight = kHeight;
+    int32_t m_windowScale = 1;
 
 private:
     RunnerOptions m_options;
@@ -218,6 +225,8 @@ TEST_F(DebugOverlayTest, HiddenNothingIsDrawnShownTheBarsMarksAndFrameRateLineAr
     EXPECT_EQ(Count(Drawn(), 0, 0, kWidth, kHeight, 0xFFFFFF), kWidth * kHeight) << "flags 0 draw nothing";
 
     g_RunnerOptions.debugOverlayFlags = kOverlayBarsBit;
+    // A grey ground, so that the white marks show.
+    Draw_Clear(0x404040);
     Frame(33333);
     const pixel_test::Frame frame = Drawn();
     // "Total" spans half of a fifteenth of a second: the left half, in maroon (red 0x80 as scripts
@@ -312,6 +321,73 @@ TEST_F(DebugOverlayWideTest, TheVersionLineEndsInAStarOnceTheObjectLoaderMarkedA
     EXPECT_GT(blank, 100) << "the version line is drawn";
     EXPECT_GT(starred, blank + 5) << "the \"*\" adds its ink";
     EXPECT_EQ(versionInk(false), blank);
+}
+
+// A window twice the size of the room it started with.
+class DebugOverlayScaledTest : public DebugOverlayTest {
+protected:
+    DebugOverlayScaledTest()
+    {
+        m_windowScale = 2;
+        m_deviceWidth = 2 * kWidth;
+        m_deviceHeight = 2 * kHeight;
+        host.roomWidth = kWidth;
+        host.roomHeight = kHeight;
+    }
+    void SetUp() override
+    {
+        DebugOverlayTest::SetUp();
+        Window_SetStartSize(kWidth, kHeight);
+    }
+};
+
+TEST_F(DebugOverlayScaledTest, InAWindowScaledFromTheRoomTapsAreReadInTheRoomsPixels)
+{
+    OpenPanel();
+    ShowSwitches();
+    ASSERT_EQ(g_RunnerOptions.debugOverlayFlags, kOverlayPanelBit | kOverlaySwitchesBit);
+    TapAt(20, 15);   // (40, 30) in the window
+    EXPECT_EQ(g_RunnerOptions.debugOverlayFlags & kOverlayBarsBit, kOverlayBarsBit) << "the FPS switch";
+    TapAt(20, 35);
+    EXPECT_EQ(g_RunnerOptions.debugOverlayFlags & 0x10u, 0x10u) << "the AUDIO switch";
+    TapAt(kWidth - 50, 88);
+    EXPECT_EQ(g_RunnerOptions.debugOverlayFlags, kOverlayBarsBit | 0x10u) << "CLOSE";
+
+    // With no room the window's own pixels are read: (40, 30) misses the switches.
+    host.roomWidth = host.roomHeight = 0;
+    m_windowScale = 1;
+    OpenPanel();
+    ShowSwitches();
+    ASSERT_EQ(g_RunnerOptions.debugOverlayFlags & (kOverlayPanelBit | kOverlaySwitchesBit),
+              kOverlayPanelBit | kOverlaySwitchesBit);
+    TapAt(40, 30);
+    EXPECT_EQ(g_RunnerOptions.debugOverlayFlags, kOverlayPanelBit | kOverlaySwitchesBit | kOverlayBarsBit | 0x10u)
+        << "no switch changed";
+}
+
+// The bars' time scale, their marks and the panel's width follow the window's start size, not the
+// back buffer the window now has (here twice as wide, as a full-screen window's is).
+TEST_F(DebugOverlayScaledTest, TheBarsAndThePanelSpanTheWindowsStartWidth)
+{
+    // A grey ground, so that the white marks show.
+    constexpr uint32_t kGrey = 0x404040;
+    g_RunnerOptions.debugOverlayFlags = kOverlayBarsBit;
+    Draw_Clear(kGrey);
+    Frame(33333);
+    pixel_test::Frame frame = Drawn();
+    EXPECT_GE(Count(frame, 0, 12, 78, 18, 0x800000), 77 * 6) << "half of a fifteenth of a second: 80 pixels";
+    EXPECT_EQ(Count(frame, 82, 12, 2 * kWidth, 18, 0x800000), 0) << "nothing past its end";
+    for (int32_t mark : {40, 120})
+        EXPECT_GE(Count(frame, mark - 1, 8, mark + 1, 10, 0xFFFFFF), 2) << "mark at " << mark;
+    EXPECT_EQ(Count(frame, kWidth + 2, 8, 2 * kWidth, 20, 0xFFFFFF), 0) << "no mark past the start width";
+
+    g_RunnerOptions.debugOverlayFlags = kOverlayPanelBit;
+    Draw_Clear(kGrey);
+    Frame(1000);
+    frame = Drawn();
+    EXPECT_EQ(Count(frame, 0, 0, kWidth, 30, kGrey), 0) << "the panel's ground over the start width";
+    // Above the version line, which is wider than the start width.
+    EXPECT_EQ(Count(frame, kWidth + 2, 0, 2 * kWidth, 38, kGrey), (kWidth - 2) * 38) << "and no further";
 }
 
 TEST_F(DebugOverlayTest, TapsOffTheGridNeitherAdvanceNorResetTheSequence)

@@ -181,8 +181,8 @@ int32_t DLL_Define(const char* file, const char* name, int32_t /*convention*/, i
         return -1;
     }
     void* entry = function->entry;
-    // With external calls off nothing of the library runs, the hand-over included.
-    const bool handOver = std::strstr(name, "RegisterCallbacks") != nullptr && !g_RunnerOptions.externalCallsOff;
+    // External calls off ("-ext") disable the calls only: the hand-over is part of the definition.
+    const bool handOver = std::strstr(name, "RegisterCallbacks") != nullptr;
     External().functions.push_back(std::move(function));
     if (handOver) ExtensionCallbacks_HandOver(entry);
     return static_cast<int32_t>(External().functions.size()) - 1;

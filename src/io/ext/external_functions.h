@@ -21,7 +21,8 @@ constexpr int32_t kExternalMaxMixedArguments = 4;
 // is accepted and not used: the exported name that is found decides. Answers the new id, or -1
 // with a line on DebugConsole when the arguments are out of range, the library is refused or
 // cannot be loaded, or it exports no such function. A name containing "RegisterCallbacks" is
-// called once, right after it is defined, with the runner's entry points (extension_callbacks.h).
+// called once, right after it is defined, with the runner's entry points (extension_callbacks.h),
+// also while the command line turned external calls off.
 int32_t DLL_Define(const char* file, const char* name, int32_t convention, int32_t argumentCount,
                    const bool* stringArguments, bool resultIsString);
 

@@ -387,14 +387,18 @@ TEST_F(ExternalTest, RegisterCallbacksReceivesTheEntryPointsThatRaiseMapEvents)
     IoPass_Begin();
 }
 
-TEST_F(ExternalTest, TheHandOverDoesNotRunWithExternalCallsOff)
+// External calls off disable the calls, not the definition's hand-over of the entry points.
+TEST_F(ExternalTest, TheHandOverRunsWithExternalCallsOff)
 {
     g_RunnerOptions.externalCallsOff = true;
     ASSERT_GE(DLL_Define(TestLibrary(), "RegisterCallbacks", 0, 0, nullptr, false), 0);
-    g_RunnerOptions.externalCallsOff = false;
+    const int32_t count = DLL_Define(TestLibrary(), "registered_count", 0, 0, nullptr, false);
     Held result;
-    DLL_Call(DLL_Define(TestLibrary(), "registered_count", 0, 0, nullptr, false), 0, nullptr, *result);
-    EXPECT_EQ(result->real, 0.0);
+    DLL_Call(count, 0, nullptr, *result);
+    EXPECT_EQ(result->real, 0.0) << "calls stay off";
+    g_RunnerOptions.externalCallsOff = false;
+    DLL_Call(count, 0, nullptr, *result);
+    EXPECT_EQ(result->real, 1.0) << "handed over once, at the definition";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "runner/app/services/service_host_runner.h"
 
+#include "core/game_state.h"
 #include "core/runner_options.h"
 #include "runner/load/game_options.h"
 #include "runner/app/main_loop.h"
@@ -10,6 +11,7 @@
 #include "runner/input/virtual_buttons.h"
 #include "runner/load/load_state.h"
 #include "runner/load/runner_process.h"
+#include "runner/rooms/room.h"
 #include "services/service_host.h"
 
 namespace {
@@ -34,6 +36,16 @@ public:
     bool MouseButtonDown(int32_t button, int32_t device) override { return IO_IsMouseButtonDown(button, device); }
     bool MouseButtonPressed(int32_t button, int32_t device) override { return IO_IsMouseButtonPressed(button, device); }
     bool MouseButtonReleased(int32_t button, int32_t device) override { return IO_IsMouseButtonReleased(button, device); }
+    bool RoomScreenSize(int32_t& width, int32_t& height) override
+    {
+        const CGameRoom* room = Room_Current();
+        if (room == nullptr) return false;
+        const RoomView& first = room->views[0];
+        const bool port = room->viewsEnabled != 0 && first.visible != 0;
+        width = port ? first.portWidth : room->width;
+        height = port ? first.portHeight : room->height;
+        return true;
+    }
     bool MainWindowHasFocus() override { return WindowFocus().MainWindowActive(); }
     std::string ConfigName() override { return LoadState_Get().header.configName; }
     void RunGame(const std::string& gamePath, const std::string& saveDirectory, const std::string* returnPath) override
