@@ -184,10 +184,12 @@ TEST_F(DrawBuiltins, EachShapeRowDrawsItsShape)
         {"draw_roundrect", {10, 10, 40, 40, 0}, 25, 25, 10, 10},
         {"draw_roundrect_ext", {10, 10, 40, 40, 4, 4, 0}, 25, 25, 45, 45},
         {"draw_roundrect_ext", {10, 10, 40, 40, 4, 4, 0.4}, 25, 10, 25, 25},   // 0.4 is an outline
+        {"draw_roundrect_ext", {10, 10, 40, 40, 4, 4, 1e-50}, 25, 25, 45, 45},   // a float of 1e-50 is 0
         {"draw_roundrect_colour", {10, 10, 40, 40, kScriptRed, kScriptRed, 0}, 25, 25, 10, 10},
         {"draw_roundrect_colour_ext", {10, 10, 40, 40, 4, 4, kScriptRed, kScriptRed, 0}, 25, 25, 45, 45},
         {"draw_triangle", {10, 10, 40, 10, 10, 40, 0}, 15, 15, 38, 38},
         {"draw_triangle", {10.5, 10.5, 40.5, 10.5, 10.5, 40.5, 0.4}, 20, 10, 15, 15},   // 0.4 is an outline
+        {"draw_triangle", {10, 10, 40, 10, 10, 40, 1e-50}, 15, 15, 38, 38},   // a float of 1e-50 is 0
         {"draw_triangle_colour", {10, 10, 40, 10, 10, 40, kScriptRed, kScriptRed, kScriptRed, 0}, 15, 15, 38, 38},
         {"draw_circle", {24, 24, 10, 0}, 24, 24, 40, 40},
         {"draw_circle", {24, 24, 10, 1}, 24, 15, 24, 24},
