@@ -90,10 +90,12 @@ public:
     // or less. Not culled; the origin is not used.
     void DrawStretched(int32_t image, float x, float y, float targetWidth, float targetHeight, uint32_t colour,
                        float alpha);
-    // Copies of the frame the scaled size apart through (x, y) over the current view region, in
-    // either or both directions (neither: drawn once like Draw without a turn).
+    // Copies of the frame the scaled size apart through (x, y), in either or both directions
+    // (neither: drawn once like Draw without a turn): a bitmap frame's over the current view region,
+    // a vector sprite's over the area (left, top, width, height) the caller names.
     void DrawTiled(int32_t image, float x, float y, float xScale, float yScale, bool tileHorizontally,
-                   bool tileVertically, uint32_t colour, float alpha);
+                   bool tileVertically, float areaLeft, float areaTop, float areaWidth, float areaHeight,
+                   uint32_t colour, float alpha);
     // The frame stretched over four corners (top-left, top-right, bottom-right, bottom-left).
     void DrawPos(int32_t image, float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
                  uint32_t colour, float alpha);

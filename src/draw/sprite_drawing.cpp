@@ -180,13 +180,12 @@ void CSprite::DrawStretched(int32_t image, float x, float y, float targetWidth, 
 }
 
 void CSprite::DrawTiled(int32_t image, float x, float y, float xScale, float yScale, bool tileHorizontally,
-                        bool tileVertically, uint32_t colour, float alpha)
+                        bool tileVertically, float areaLeft, float areaTop, float areaWidth, float areaHeight,
+                        uint32_t colour, float alpha)
 {
     if (type == kSpriteTypeVector && frameCount >= 1) {
-        const IntRect region = DeviceLayer_State().viewRegion;
-        DrawVectorTiled(image, x, y, xScale, yScale, tileHorizontally, tileVertically, float(region.left),
-                        float(region.top), float(region.right - region.left), float(region.bottom - region.top),
-                        colour, alpha);
+        DrawVectorTiled(image, x, y, xScale, yScale, tileHorizontally, tileVertically, areaLeft, areaTop, areaWidth,
+                        areaHeight, colour, alpha);
         return;
     }
     bool hasFrames = false;

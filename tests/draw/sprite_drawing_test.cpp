@@ -162,7 +162,7 @@ TEST_F(SpriteDrawingTest, PartsGeneralStretchedTiledAndFourCornerForms)
     white->DrawGeneral(0, 0, 0, 16, 16, 28, 4, 1, 1, 0, kScriptRed, kScriptRed, kScriptBlue, kScriptBlue, 1);
     // A red column then three green ones, tiled along the row through x = 2.
     const auto column = PictureSprite({"rggg", "rggg", "rggg", "rggg"});
-    column->DrawTiled(0, 2, 40, 1, 1, true, false, kScriptWhite, 1);
+    column->DrawTiled(0, 2, 40, 1, 1, true, false, 0, 0, float(kWidth), float(kHeight), kScriptWhite, 1);
     const pixel_test::Frame frame = Drawn();
 
     // The part: the green quadrant at (4, 4), unscaled.

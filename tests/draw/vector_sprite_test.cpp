@@ -28,11 +28,16 @@
 #include "graphics/texture_drawing.h"
 #include "io/io_pass.h"
 #include "io/save_area.h"
+#include "vector_sprite_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using container_writer::VectorSpriteWords;
+using vector_fixture::kPixel;
+using vector_fixture::OneFrame;
+using vector_fixture::Solid;
+using vector_fixture::SolidRectangle;
 using pixel_test::PixelIs;
 
 constexpr uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kGreen = 0xFF00FF00, kClear = 0;
@@ -40,36 +45,6 @@ constexpr uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kGreen = 0xFF00FF00, k
 // blended over the clear frame reads back as 253.
 constexpr uint32_t kShownRed = 0xFDFD0000, kShownGreen = 0xFD00FD00, kShownBlue = 0xFD0000FD;
 constexpr uint32_t kScriptWhite = 0xFFFFFF;
-constexpr float kPixel = 20.0f;   // twentieths of a pixel
-
-void Solid(VectorSpriteWords& w, uint32_t argb) { VectorSpriteWords::SolidFill(w, argb); }
-
-// A rectangle in pixels as a shape item with a solid fill.
-void SolidRectangle(VectorSpriteWords& w, int32_t id, uint32_t argb, float left, float top, float right, float bottom,
-                    int32_t version = 6)
-{
-    w.Rectangle(id, version, [&](VectorSpriteWords& s) { Solid(s, argb); }, left * kPixel, top * kPixel,
-                right * kPixel, bottom * kPixel);
-}
-
-// One frame placing the items in order at depths 1, 2, ...; `clips[k]` is the clip depth of shape k.
-std::vector<uint8_t> OneFrame(const std::function<void(VectorSpriteWords&)>& items, int32_t itemCount,
-                              const std::vector<int32_t>& clips, float size, int32_t version = 6,
-                              const std::function<void(VectorSpriteWords&)>& masks = {}, uint32_t maskCount = 0,
-                              int32_t maskSize = 0)
-{
-    VectorSpriteWords w;
-    w.Header(version);
-    w.U32(uint32_t(itemCount));
-    items(w);
-    w.Timeline(1, 0, size * kPixel, 0, size * kPixel, maskCount, maskSize, maskSize);
-    w.Frame(uint32_t(clips.size()), 0, size * kPixel, 0, size * kPixel);
-    for (size_t k = 0; k < clips.size(); ++k)
-        w.Placed(int32_t(k), int32_t(k) + 1, clips[k]);
-    if (masks)
-        masks(w);
-    return w.Data();
-}
 
 std::vector<uint8_t> RedSquare(int32_t version = 6)
 {
@@ -490,10 +465,10 @@ TEST_F(VectorDrawingTest, NestedClipsShowOnlyWhereBothCover)
 
 TEST_F(VectorDrawingTest, TiledCopiesRepeatAcrossTheView)
 {
-    // A 4 x 4 red square in an 8 x 8 sprite, tiled across from x = 2.
+    // A 4 x 4 red square in an 8 x 8 sprite, tiled across the view from x = 2.
     const auto sprite = Load(OneFrame([](VectorSpriteWords& w) { SolidRectangle(w, 1, kRed, 0, 0, 4, 4); }, 1, {0}, 8));
     ASSERT_EQ(sprite->width, 8);
-    sprite->DrawTiled(0, 2, 2, 1, 1, true, false, kScriptWhite, 1);
+    sprite->DrawTiled(0, 2, 2, 1, 1, true, false, 0, 0, float(kWidth), float(kHeight), kScriptWhite, 1);
     const pixel_test::Frame frame = Drawn();
     for (int32_t x = 2 - 8; x < kWidth; x += 8) {
         for (int32_t dx : {0, 3}) {

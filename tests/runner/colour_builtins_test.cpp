@@ -66,6 +66,7 @@ TEST_F(ColourBuiltins, EachRowAnswersThePartsArithmetic)
         {"merge_color", {0, 1, 0.5}, 0, "0.5 rounds to the even 0"},
         {"merge_colour", {0, 255, 2}, 254, "510 wraps modulo 256"},
         {"merge_colour", {255, 0, 0.1}, 229, "1 - amount kept as a float: 229.49999, not 229.5"},
+        {"merge_colour", {0, 255, 0.3}, 77, "the amount is read as a float: 76.500003, where 0.3 gives 76.49999"},
         {"merge_colour", {0x0000FF, 0xFF0000, 0.5}, 0x800080, "each channel on its own"},
     };
     for (const ColourCase& c : cases) {

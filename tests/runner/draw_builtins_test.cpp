@@ -20,6 +20,7 @@
 #include "draw/draw_test_support.h"
 #include "draw/path_table.h"
 #include "draw/sprite_table.h"
+#include "draw/vector_sprite_fixture.h"
 #include "graphics/camera_manager.h"
 #include "graphics/device_layer.h"
 #include "graphics/draw_state.h"
@@ -29,6 +30,7 @@
 #include "graphics/surface.h"
 #include "graphics/texture_drawing.h"
 #include "runner/app/game_pass.h"
+#include "runner/rooms/room.h"
 #include "runner/rooms/window_ops_views.h"
 #include "runner/builtins/draw_builtins.h"
 #include "runner/builtins/texture_builtins.h"
@@ -184,10 +186,12 @@ TEST_F(DrawBuiltins, EachShapeRowDrawsItsShape)
         {"draw_roundrect", {10, 10, 40, 40, 0}, 25, 25, 10, 10},
         {"draw_roundrect_ext", {10, 10, 40, 40, 4, 4, 0}, 25, 25, 45, 45},
         {"draw_roundrect_ext", {10, 10, 40, 40, 4, 4, 0.4}, 25, 10, 25, 25},   // 0.4 is an outline
+        {"draw_roundrect_ext", {10, 10, 40, 40, 4, 4, 1e-50}, 25, 25, 45, 45},   // a float of 1e-50 is 0
         {"draw_roundrect_colour", {10, 10, 40, 40, kScriptRed, kScriptRed, 0}, 25, 25, 10, 10},
         {"draw_roundrect_colour_ext", {10, 10, 40, 40, 4, 4, kScriptRed, kScriptRed, 0}, 25, 25, 45, 45},
         {"draw_triangle", {10, 10, 40, 10, 10, 40, 0}, 15, 15, 38, 38},
         {"draw_triangle", {10.5, 10.5, 40.5, 10.5, 10.5, 40.5, 0.4}, 20, 10, 15, 15},   // 0.4 is an outline
+        {"draw_triangle", {10, 10, 40, 10, 10, 40, 1e-50}, 15, 15, 38, 38},   // a float of 1e-50 is 0
         {"draw_triangle_colour", {10, 10, 40, 10, 10, 40, kScriptRed, kScriptRed, kScriptRed, 0}, 15, 15, 38, 38},
         {"draw_circle", {24, 24, 10, 0}, 24, 24, 40, 40},
         {"draw_circle", {24, 24, 10, 1}, 24, 15, 24, 24},
@@ -335,6 +339,32 @@ TEST_F(DrawBuiltins, EachSpriteRowDrawsWhereItsArgumentsSay)
     Call("draw_sprite_tiled_ext", {s, 0, 3, 5, 1, 1, kScriptRed, 1});
     const pixel_test::Frame tiled = Drawn();
     EXPECT_TRUE(RectIs(tiled, 0, 0, kWidth, kHeight, kRed));
+}
+
+// A vector sprite tiles over the area the row names, the room, not over the whole view: in a room
+// of 16 x 16 the copies of an 8-pixel sprite from (0, 0) reach as far as x and y 24.
+TEST_F(DrawBuiltins, TiledVectorSpritesCoverTheRoomAndStopThere)
+{
+    using vector_fixture::VectorSpriteWords;
+    const std::vector<uint8_t> bytes = vector_fixture::OneFrame(
+        [](VectorSpriteWords& w) { vector_fixture::SolidRectangle(w, 1, 0xFFFF0000, 0, 0, 8, 8); }, 1, {0}, 8);
+    auto vector = std::make_unique<CSprite>();
+    std::string damage;
+    ASSERT_TRUE(vector->LoadVector(ByteSpan{bytes.data(), bytes.size()}, 0, 0, 0, true, damage)) << damage;
+    Sprite_MakeSlots(1);
+    Sprite_Fill(0, std::move(vector), "spr_vector");
+    CGameRoom room;
+    room.width = 16;
+    room.height = 16;
+    CGameRoom* const previous = GameState_Get().currentRoom;
+    GameState_SetCurrentRoom(&room);
+    Call("draw_sprite_tiled", {0, 0, 0, 0});
+    Call("draw_sprite_tiled_ext", {0, 0, 0, 0, 1, 1, double(0xFFFFFF), 1});
+    GameState_SetCurrentRoom(previous);
+    const pixel_test::Frame frame = Drawn();
+    EXPECT_FALSE(PixelIs(frame, 20, 20, kClear)) << "the last copy reaches past the room";
+    EXPECT_TRUE(PixelIs(frame, 28, 4, kClear)) << "no copy right of the area";
+    EXPECT_TRUE(PixelIs(frame, 4, 28, kClear)) << "no copy below the area";
 }
 
 TEST_F(DrawBuiltins, EveryDrawingRowReportsAMissingImageAndDrawsNothing)

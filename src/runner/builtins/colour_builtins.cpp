@@ -65,7 +65,8 @@ GS_BUILTIN_HANDLER(merge_colour)
 {
     const uint32_t first = static_cast<uint32_t>(Arg_GetInt32(args, 0));
     const uint32_t second = static_cast<uint32_t>(Arg_GetInt32(args, 1));
-    result.SetReal(Colour_Merge(first, second, Arg_GetReal(args, 2)));
+    // The amount is a single-precision argument: merge_colour(0, 255, 0.3) weighs by 0.30000001.
+    result.SetReal(Colour_Merge(first, second, Arg_GetFloat(args, 2)));
 }
 
 // The screen pixel under a room position, through the view being drawn, with its alpha in the top

@@ -24,8 +24,9 @@ float F(const ScriptValue* args, int index) { return Arg_GetFloat(args, index); 
 uint32_t Word(const ScriptValue* args, int index) { return static_cast<uint32_t>(Arg_GetInt32(args, index)); }
 uint32_t Colour(const ScriptValue* args, int index) { return Word(args, index); }
 bool B(const ScriptValue* args, int index) { return Arg_GetBool(args, index); }
-// The outline argument of draw_roundrect_ext and draw_triangle: a real that counts when above 0.
-bool OutlineAboveZero(const ScriptValue* args, int index) { return Arg_GetReal(args, index) > 0.0; }
+// The outline argument of draw_roundrect_ext and draw_triangle: a real (single precision, so 1e-50
+// is 0) that counts when above 0.
+bool OutlineAboveZero(const ScriptValue* args, int index) { return F(args, index) > 0.0f; }
 
 // Draw state, clear and flags.
 

@@ -145,15 +145,16 @@ GS_BUILTIN_HANDLER(draw_sprite_tiled)
 {
     const int32_t subimage = SubimageArg(self, args, 1);
     if (CSprite* sprite = SpriteArg(args))
-        sprite->DrawTiled(subimage, F(args, 2), F(args, 3), 1.0f, 1.0f, true, true, kWhite, Draw_GetAlpha());
+        sprite->DrawTiled(subimage, F(args, 2), F(args, 3), 1.0f, 1.0f, true, true, 0.0f, 0.0f, RoomWidth(),
+                          RoomHeight(), kWhite, Draw_GetAlpha());
 }
 
 GS_BUILTIN_HANDLER(draw_sprite_tiled_ext)
 {
     const int32_t subimage = SubimageArg(self, args, 1);
     if (CSprite* sprite = SpriteArg(args))
-        sprite->DrawTiled(subimage, F(args, 2), F(args, 3), F(args, 4), F(args, 5), true, true, Colour(args, 6),
-                          F(args, 7));
+        sprite->DrawTiled(subimage, F(args, 2), F(args, 3), F(args, 4), F(args, 5), true, true, 0.0f, 0.0f,
+                          RoomWidth(), RoomHeight(), Colour(args, 6), F(args, 7));
 }
 
 // Backgrounds. In camera mode a background is a sprite, drawn from its frame 0 by the sprite form of
@@ -243,7 +244,8 @@ void DrawBackgroundTiled(const ScriptValue* args, float xScale, float yScale, ui
 {
     if (Camera_Mode()) {
         if (CSprite* sprite = BackgroundSpriteArg(args))
-            sprite->DrawTiled(0, F(args, 1), F(args, 2), xScale, yScale, true, true, colour, alpha);
+            sprite->DrawTiled(0, F(args, 1), F(args, 2), xScale, yScale, true, true, 0.0f, 0.0f, RoomWidth(),
+                              RoomHeight(), colour, alpha);
     } else if (CBackgroundImage* background = BackgroundArg(args)) {
         background->DrawTiled(F(args, 1), F(args, 2), xScale, yScale, true, true, 0.0f, 0.0f, RoomWidth(),
                               RoomHeight(), colour, alpha);

@@ -87,12 +87,14 @@ void FillTarget(uint32_t blend, float alpha)
 
 }  // namespace
 
-void LayerElement_DrawBackground(const IntRect&, const ElementLayer& layer, const BackgroundElement& element)
+void LayerElement_DrawBackground(const IntRect& region, const ElementLayer& layer, const BackgroundElement& element)
 {
     if (!element.visible) return;
     if (CSprite* sprite = Sprite_Get(element.spriteIndex)) {
         sprite->DrawTiled(Float_ToInt32Trunc(element.imageIndex), layer.x, layer.y, element.xscale, element.yscale,
-                          element.tileHorizontally, element.tileVertically, element.blend, element.alpha);
+                          element.tileHorizontally, element.tileVertically, float(region.left), float(region.top),
+                          float(region.right - region.left), float(region.bottom - region.top), element.blend,
+                          element.alpha);
         return;
     }
     FillTarget(element.blend, element.alpha);
