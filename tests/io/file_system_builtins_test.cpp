@@ -103,6 +103,12 @@ TEST_F(FileSystemBuiltinsTest, ExistenceDeletionRenamingAndCopyingStayInTheSaveA
     EXPECT_EQ(ReadFile(save / "copies" / "copy.txt"), "game");
     EXPECT_EQ(CallReal("file_copy", {missing, copy}), -1);
     EXPECT_EQ(Printed("Unable to open source file missing.txt"), 1);
+    Text unmade("unmade/copy.txt");
+    EXPECT_EQ(CallReal("file_copy", {missing, unmade}), -1);
+    EXPECT_TRUE(fs::is_directory(save / "unmade")) << "the destination's folder is made before the source is opened";
+    EXPECT_FALSE(fs::exists(save / "unmade" / "copy.txt"));
+    EXPECT_EQ(CallReal("file_copy", {missing, outside}), -1);
+    EXPECT_EQ(Printed("Error! not allowing save with filename"), 1) << "the destination is mapped first";
     EXPECT_EQ(CallReal("file_copy", {mine, outside}), -1);
     EXPECT_EQ(Printed("Unable to open destination file ../outside.txt"), 1);
     EXPECT_FALSE(fs::exists(root / "outside.txt"));
