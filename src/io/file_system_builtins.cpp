@@ -47,12 +47,15 @@ void file_copy(ScriptValue& result, CInstance*, CInstance*, int32_t, Args args)
     result = ScriptValue::MakeReal(-1);
     std::vector<uint8_t> bytes;
     const std::string source = LoadSave_ReadPath(from);
+    // The destination is mapped, and its folder made, before the source is opened.
+    const std::string destination = LoadSave_MapSavePath(to);
+    const bool folderMade = !destination.empty() && Directory_CreateFor(destination);
     if (!File_ReadWhole(source, bytes)) {
         LoadSave_ReportUnreadable(source, errno);
         DebugConsole.Output("Unable to open source file %s\n", from ? from : "");
         return;
     }
-    if (!LoadSave_WriteSaveFile(to, bytes.data(), bytes.size())) {
+    if (!folderMade || !LoadSave_WriteSaveFile(destination.c_str(), bytes.data(), bytes.size())) {
         DebugConsole.Output("Unable to open destination file %s\n", to ? to : "");
         return;
     }

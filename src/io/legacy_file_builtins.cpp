@@ -1,6 +1,7 @@
 #include "io/legacy_file_builtins.h"
 
 #include <charconv>
+#include <cstring>
 #include <string>
 
 #include "core/argument_getters.h"
@@ -16,6 +17,8 @@ namespace {
 using Args = ScriptValue*;
 
 constexpr size_t kLineLimit = 1024;
+constexpr const char* kWriteMode = "w";
+constexpr const char* kAppendMode = "a+";
 
 TextFileSlot& Legacy() { return FilesState_Get().textFiles[0]; }
 
@@ -46,6 +49,19 @@ int NextByte(LoadSaveFile& file)
     return file.Getc();
 }
 
+// The file is a stream in text mode: every LF written becomes CR LF, one that follows a CR too.
+void WriteText(LoadSaveFile& file, const char* text)
+{
+    if (!text) return;
+    const char* run = text;
+    for (const char* lineEnd = std::strchr(run, '\n'); lineEnd; lineEnd = std::strchr(run, '\n')) {
+        file.Write(run, size_t(lineEnd - run));
+        file.Write("\r\n", 2);
+        run = lineEnd + 1;
+    }
+    file.Write(run, std::strlen(run));
+}
+
 void OpenForWriting(const char* name, const char* mode, const char* nullMessage)
 {
     CloseLegacy();
@@ -55,6 +71,8 @@ void OpenForWriting(const char* name, const char* mode, const char* nullMessage)
     }
     const std::string path = LoadSave_MapSavePath(name);
     if (path.empty() || !Directory_CreateFor(path)) return;
+    // A stream opened to write makes the file, or empties it, at once; one that cannot is not open.
+    if (std::strcmp(mode, kWriteMode) == 0 && !LoadSave_WriteSaveFile(path.c_str(), "", 0)) return;
     std::unique_ptr<LoadSaveFile> file = LoadSaveFile::Open(path, mode);
     if (!file) return;
     Legacy().name = path;
@@ -76,12 +94,12 @@ void file_open_read(ScriptValue&, CInstance*, CInstance*, int32_t, Args args)
 
 void file_open_write(ScriptValue&, CInstance*, CInstance*, int32_t, Args args)
 {
-    OpenForWriting(Arg_GetString(args, 0), "w", "Error opening file for writing.");
+    OpenForWriting(Arg_GetString(args, 0), kWriteMode, "Error opening file for writing.");
 }
 
 void file_open_append(ScriptValue&, CInstance*, CInstance*, int32_t, Args args)
 {
-    OpenForWriting(Arg_GetString(args, 0), "a+", "Error opening file for appending.");
+    OpenForWriting(Arg_GetString(args, 0), kAppendMode, "Error opening file for appending.");
 }
 
 void file_close(ScriptValue&, CInstance*, CInstance*, int32_t, Args) { CloseLegacy(); }
@@ -143,7 +161,7 @@ void file_read_real(ScriptValue& result, CInstance*, CInstance*, int32_t, Args)
 void file_write_string(ScriptValue&, CInstance*, CInstance*, int32_t, Args args)
 {
     const char* text = Arg_GetString(args, 0);
-    if (LoadSaveFile* file = LegacyIn(TextFileState::Writing, "File not opened for writing.")) file->Puts(text);
+    if (LoadSaveFile* file = LegacyIn(TextFileState::Writing, "File not opened for writing.")) WriteText(*file, text);
 }
 
 void file_write_real(ScriptValue&, CInstance*, CInstance*, int32_t, Args args)
@@ -156,12 +174,12 @@ void file_write_real(ScriptValue&, CInstance*, CInstance*, int32_t, Args args)
     const std::to_chars_result written = std::to_chars(number, number + sizeof number, value, std::chars_format::fixed, 4);
     std::string text(number, written.ptr);
     if (text.size() < 10) text.insert(0, 10 - text.size(), ' ');
-    file->Puts(text.c_str());
+    WriteText(*file, text.c_str());
 }
 
 void file_writeln(ScriptValue&, CInstance*, CInstance*, int32_t, Args)
 {
-    if (LoadSaveFile* file = LegacyIn(TextFileState::Writing, "File not opened for writing.")) file->Puts("\n");
+    if (LoadSaveFile* file = LegacyIn(TextFileState::Writing, "File not opened for writing.")) WriteText(*file, "\n");
 }
 
 }  // namespace

@@ -103,6 +103,12 @@ TEST_F(FileSystemBuiltinsTest, ExistenceDeletionRenamingAndCopyingStayInTheSaveA
     EXPECT_EQ(ReadFile(save / "copies" / "copy.txt"), "game");
     EXPECT_EQ(CallReal("file_copy", {missing, copy}), -1);
     EXPECT_EQ(Printed("Unable to open source file missing.txt"), 1);
+    Text unmade("unmade/copy.txt");
+    EXPECT_EQ(CallReal("file_copy", {missing, unmade}), -1);
+    EXPECT_TRUE(fs::is_directory(save / "unmade")) << "the destination's folder is made before the source is opened";
+    EXPECT_FALSE(fs::exists(save / "unmade" / "copy.txt"));
+    EXPECT_EQ(CallReal("file_copy", {missing, outside}), -1);
+    EXPECT_EQ(Printed("Error! not allowing save with filename"), 1) << "the destination is mapped first";
     EXPECT_EQ(CallReal("file_copy", {mine, outside}), -1);
     EXPECT_EQ(Printed("Unable to open destination file ../outside.txt"), 1);
     EXPECT_FALSE(fs::exists(root / "outside.txt"));
@@ -198,6 +204,25 @@ TEST_F(FileSystemBuiltinsTest, TheLegacyFileReadsAndWritesOneFileAtATime)
     ConsoleLines().clear();
     Run("file_writeln", {});
     EXPECT_EQ(Printed("File not opened for writing."), 1) << "a refused name opens nothing";
+}
+
+// The legacy file is a stream in text mode: opened to write, the file is made (or emptied) at
+// once, and every LF written becomes CR LF, one that follows a CR too.
+TEST_F(FileSystemBuiltinsTest, TheLegacyFileIsEmptiedAtOpenAndWritesEveryLfAsCrLf)
+{
+    WriteFile(save / "old.txt", "old contents");
+    Text old("old.txt"), fresh("sub/fresh.txt"), text("a\r\nb\nc");
+    Run("file_open_write", {old});
+    EXPECT_EQ(CallReal("file_exists", {old}), 1);
+    EXPECT_EQ(ReadFile(save / "old.txt"), "") << "the contents are replaced at open";
+    Run("file_write_string", {text});
+    Run("file_open_write", {fresh});   // closes old.txt
+    EXPECT_EQ(ReadFile(save / "old.txt"), "a\r\r\nb\r\nc");
+    EXPECT_EQ(CallReal("file_exists", {fresh}), 1) << "made at open";
+    EXPECT_TRUE(fs::is_regular_file(save / "sub" / "fresh.txt"));
+    Run("file_writeln", {});
+    Run("file_close", {});
+    EXPECT_EQ(ReadFile(save / "sub" / "fresh.txt"), "\r\n");
 }
 
 TEST_F(FileSystemBuiltinsTest, FileNamesSplitAndChangeAsTabled)
