@@ -23,13 +23,10 @@ constexpr size_t kNumberTextLimit = 400;
 
 std::unique_ptr<LoadSaveFile> LoadSaveFile::Open(const std::string& path, const char* mode)
 {
-    if (!mode) return nullptr;
-    const bool reading = Has(mode, 'r');
-    const bool writing = Has(mode, 'w') || Has(mode, '+') || Has(mode, 'a');
-    // A name the save area refused: nothing to read, and opened to write, an empty file whose
-    // bytes go nowhere (the script still gets its handle).
-    if (path.empty()) return writing ? std::unique_ptr<LoadSaveFile>(new LoadSaveFile()) : nullptr;
+    if (path.empty() || !mode) return nullptr;
     if (Has(mode, 'a')) return OpenForAppending(path);
+    const bool reading = Has(mode, 'r');
+    const bool writing = Has(mode, 'w') || Has(mode, '+');
     std::unique_ptr<LoadSaveFile> file(new LoadSaveFile());
     bool loaded = false;
     if (reading) {

@@ -21,11 +21,9 @@ public:
     // Reading modes load the file (the game's copy first, then the save area's; with 't' a UTF-8
     // byte-order mark is stepped over); write-only modes start empty. 'a' appends to the path as
     // given (callers give a save-area path), made when missing, and starts at its end.
-    // An empty path (a name the save area refused) opened with a writing letter is an empty file
-    // that writes nothing back. Null for an empty path or a missing file opened without a writing
-    // letter, for a file to append to that cannot be opened for writing, and for a file that is
-    // there but cannot be read whole (too large, unreadable) in a mode that reads and writes: it is
-    // never replaced by less.
+    // Null for an empty path, for a missing file opened without a writing letter, for a file to
+    // append to that cannot be opened for writing, and for a file that is there but cannot be read
+    // whole (too large, unreadable) in a mode that reads and writes: it is never replaced by less.
     static std::unique_ptr<LoadSaveFile> Open(const std::string& path, const char* mode);
     // A read-only file over the given bytes (nothing is stepped over, nothing written back).
     static std::unique_ptr<LoadSaveFile> FromBytes(const char* bytes, size_t size);

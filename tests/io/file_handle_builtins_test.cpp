@@ -90,46 +90,6 @@ TEST_F(FileHandleBuiltinsTest, BinaryFilesReadWriteAndReportMisuse)
     }
 }
 
-// A name the save area refuses, opened with a writing letter, still gives the script a handle:
-// its writes are taken and go nowhere, and nothing appears outside the save area. Opened only to
-// read, it gives -1.
-TEST_F(FileHandleBuiltinsTest, RefusedNamesOpenedForWritingGiveHandlesThatWriteNowhere)
-{
-    const std::string outside = (root / "outside.txt").string();
-    Text escape("../outside.txt"), absolute(outside.c_str()), text("lost");
-    struct Case {
-        const char* open;
-        ScriptValue name;
-        double mode;
-        bool binary;
-    };
-    const Case cases[] = {
-        {"file_bin_open", escape, 1, true},           {"file_bin_open", absolute, 2, true},
-        {"file_text_open_write", escape, 0, false},   {"file_text_open_write", absolute, 0, false},
-        {"file_text_open_append", escape, 0, false},  {"file_text_open_append", absolute, 0, false},
-    };
-    for (const Case& c : cases) {
-        ConsoleLines().clear();
-        const double h = c.binary ? CallReal(c.open, {c.name, Real(c.mode)}) : CallReal(c.open, {c.name});
-        EXPECT_EQ(h, 1) << c.open << " " << c.mode;
-        EXPECT_EQ(Printed("Error opening binary file"), 0) << c.open;
-        EXPECT_EQ(Printed("Failed to open file"), 0) << c.open;
-        if (c.binary) {
-            Run("file_bin_write_byte", {Real(h), Real('z')});
-            EXPECT_EQ(CallReal("file_bin_size", {Real(h)}), 1) << "the write is taken";
-            Run("file_bin_close", {Real(h)});
-        } else {
-            Run("file_text_write_string", {Real(h), text});
-            Run("file_text_close", {Real(h)});
-        }
-        EXPECT_EQ(Printed("not opened"), 0) << c.open;
-        EXPECT_FALSE(fs::exists(root / "outside.txt")) << c.open;
-        EXPECT_FALSE(fs::exists(game / "outside.txt")) << c.open;
-    }
-    EXPECT_EQ(CallReal("file_bin_open", {escape, Real(0)}), -1);
-    EXPECT_EQ(CallReal("file_text_open_read", {absolute}), -1);
-}
-
 TEST_F(FileHandleBuiltinsTest, TextLinesAreReadUpToTheirEndsAndThenPastThem)
 {
     Text content("a\r\nb");

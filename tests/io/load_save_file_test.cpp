@@ -50,24 +50,7 @@ TEST_F(LoadSaveFileTest, ModesLoadPositionAndWriteBackAsTabled)
         EXPECT_EQ(ReadFile(save / "f.txt"), expected) << c.mode;
     }
     EXPECT_FALSE(LoadSaveFile::Open(SavePath("missing.txt"), "rb")) << "nothing to read";
-    EXPECT_FALSE(LoadSaveFile::Open("", "rb")) << "a refused name maps to no path: nothing to read";
-    const auto entries = [this] {
-        std::vector<std::string> names;
-        for (const fs::path& folder : {save, game})
-            for (const auto& entry : fs::recursive_directory_iterator(folder)) names.push_back(entry.path().string());
-        return names;
-    };
-    const std::vector<std::string> before = entries();
-    for (const char* mode : {"wb", "rw", "a+", "wb+"}) {
-        // A refused name opened to write is an empty file whose bytes go nowhere.
-        std::unique_ptr<LoadSaveFile> nowhere = LoadSaveFile::Open("", mode);
-        ASSERT_TRUE(nowhere) << mode;
-        EXPECT_EQ(nowhere->Size(), 0) << mode;
-        EXPECT_EQ(nowhere->Write("X", 1), 1u) << mode;
-        EXPECT_EQ(nowhere->Size(), 1) << mode;
-        nowhere->Close();
-    }
-    EXPECT_EQ(entries(), before) << "nothing was written anywhere";
+    EXPECT_FALSE(LoadSaveFile::Open("", "wb")) << "a refused name maps to no path";
     std::unique_ptr<LoadSaveFile> created = LoadSaveFile::Open(SavePath("new.bin"), "wb");
     ASSERT_TRUE(created);
     created->Close();
