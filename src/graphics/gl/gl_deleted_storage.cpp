@@ -24,9 +24,9 @@ constexpr int kScenesInRun = 64;
 // sending the rest of the run takes.
 constexpr GLsizei kRunTargetSide = 512;
 // A run is good only if the cover is still being drawn when its last scene has been sent (the
-// cover's fence, polled then, tells). Otherwise it is sent again, its cover drawn this many times
-// over as often as the time before, up to the most; the count that sufficed is kept.
-constexpr int kCoverGrowth = 4;
+// cover's fence, polled then, tells). Otherwise it is sent again, its cover drawn so many times as
+// often as the time before, up to the most; the count that sufficed is kept.
+constexpr int kCoverGrowth = 2;
 constexpr int kMostCoverPasses = 64;
 
 // Vertex 0..2 of a triangle over the whole target; a point at its centre for any other count.
