@@ -237,7 +237,7 @@ TEST_F(SaveAreaTest, AnAtomicWriteLeavesOnlyItsFile)
 }
 
 // Any name the folder can hold can be saved, up to the longest, though its fresh file's mark would
-// not fit beside it; the fresh file of a long name is still taken for one by the sweep. A name
+// not fit beside it (the sweep's taking of such a fresh file: write_temporaries_test.cpp). A name
 // longer than the folder can hold is refused as the file system refuses it.
 TEST_F(SaveAreaTest, NamesUpToTheLongestTheFolderHoldsAreSaved)
 {
@@ -257,13 +257,15 @@ TEST_F(SaveAreaTest, NamesUpToTheLongestTheFolderHoldsAreSaved)
     EXPECT_FALSE(LoadSave_WriteSaveFile(tooLong.c_str(), "x", 1));
     EXPECT_EQ(Printed("(File name too long)"), 1);
 
-    // The fresh file of a save of the longest name in progress is one the sweep knows.
-    AtomicFileWriter writing((save / std::string(longest, 'k')).string());
+    // A save of the longest name in progress has no name until it is complete; then it is in place.
+    const fs::path writtenPath = save / std::string(longest, 'k');
+    AtomicFileWriter writing(writtenPath.string());
     ASSERT_TRUE(writing.Write("half", 4));
-    size_t fresh = 0;
-    for (const auto& entry : fs::directory_iterator(save))
-        if (File_IsUnfinishedWrite(entry.path().string())) ++fresh;
-    EXPECT_EQ(fresh, 1u);
+    size_t entries = 0;
+    for (const auto& entry : fs::directory_iterator(save)) entries += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(entries, 4u);
+    ASSERT_TRUE(writing.Commit(WriteDurability::Later));
+    EXPECT_EQ(ReadFile(writtenPath), "half");
 }
 
 TEST_F(SaveAreaTest, NamesMapIntoTheirRootOrAreRefused)
