@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -257,15 +259,19 @@ TEST_F(SaveAreaTest, NamesUpToTheLongestTheFolderHoldsAreSaved)
     EXPECT_FALSE(LoadSave_WriteSaveFile(tooLong.c_str(), "x", 1));
     EXPECT_EQ(Printed("(File name too long)"), 1);
 
-    // A save of the longest name in progress has no name until it is complete; then it is in place.
+    // A save of the longest name in progress has no name until it is complete, or where the file
+    // system has no unnamed files one the sweep knows; committed, it is in place and nothing else.
     const fs::path writtenPath = save / std::string(longest, 'k');
     AtomicFileWriter writing(writtenPath.string());
     ASSERT_TRUE(writing.Write("half", 4));
-    size_t entries = 0;
-    for (const auto& entry : fs::directory_iterator(save)) entries += entry.is_regular_file() ? 1 : 0;
-    EXPECT_EQ(entries, 4u);
+    size_t others = 0;
+    for (const auto& entry : fs::directory_iterator(save))
+        others += std::find(names.begin(), names.end(), entry.path().filename().string()) == names.end() &&
+                  !File_IsUnfinishedWrite(entry.path().string());
+    EXPECT_EQ(others, 0u);
     ASSERT_TRUE(writing.Commit(WriteDurability::Later));
     EXPECT_EQ(ReadFile(writtenPath), "half");
+    EXPECT_EQ(std::distance(fs::directory_iterator(save), fs::directory_iterator()), 5);
 }
 
 TEST_F(SaveAreaTest, NamesMapIntoTheirRootOrAreRefused)

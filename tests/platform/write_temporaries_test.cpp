@@ -100,6 +100,9 @@ protected:
 
 TEST_F(WriteTemporariesTest, AWriterKilledAtAnyStepLeavesNothingOrAFileTheSweepTakes)
 {
+    const int unnamed = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (unnamed < 0) GTEST_SKIP() << "the file system of " << folder << " has no unnamed files";
+    close(unnamed);
     const std::string shortName = "slot.sav";
     // The longest name the folder holds: its fresh file's name is cut to fit.
     const std::string longestName(size_t(pathconf(folder.c_str(), _PC_NAME_MAX)), 'k');
