@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <ctime>
 
 #include "platform/file_paths.h"
 
@@ -29,8 +31,8 @@ bool WriteAll(int fd, const uint8_t* data, size_t size)
 }
 
 // What a write in progress is called beside the file it will become: the file's name, this mark
-// and the six characters mkstemp fills in. A name too long for the folder to hold with them added
-// is cut (TemporaryNameFor), so any name the file itself can have can be written.
+// and six letters or digits. A name too long for the folder to hold with them added is cut
+// (TemporaryNameFor), so any name the file itself can have can be written.
 constexpr std::string_view kTemporaryMark = ".partial~";
 constexpr size_t kTemporaryUnique = 6;
 // The longest name of a folder's entry where the file system does not say (Linux's own bound).
@@ -39,6 +41,18 @@ constexpr size_t kUsualNameMax = NAME_MAX;
 // creates has (it would take a umask of 0466), so a file of the game's own named like one is never
 // taken for an unfinished write.
 constexpr mode_t kWritingMode = S_IWUSR;
+// From just before the fresh file is renamed into place to just after, it has the file's own
+// permissions and this bit, which no created file has and which means nothing on a file (the
+// sticky bit): a writer killed between the two still leaves a file the sweep takes, and a file put
+// in place keeps nothing that matters if the bit's removal never comes.
+constexpr mode_t kCommitMark = S_ISVTX;
+
+// Whether a file so named is in one of the modes of a fresh file.
+bool IsFreshFileMode(mode_t mode)
+{
+    mode &= 07777;
+    return mode == kWritingMode || (mode & (S_ISUID | S_ISGID | S_ISVTX | 0111)) == kCommitMark;
+}
 
 // Makes a rename or a removal in the folder holding `path` survive a power cut.
 void SyncFolderOf(const std::string& path)
@@ -62,14 +76,15 @@ bool RemoveUnlessWritten(const std::string& path)
     struct stat held, named;
     const bool unheld = flock(fd, LOCK_EX | LOCK_NB) == 0;
     const bool same = unheld && fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
-                      held.st_dev == named.st_dev && (held.st_mode & 07777) == kWritingMode;
+                      held.st_dev == named.st_dev && IsFreshFileMode(held.st_mode);
     const bool removed = same && unlink(path.c_str()) == 0;
     close(fd);
     return removed;
 }
 
-// The template mkstemp fills in for a fresh file beside `path`: the file's name with the mark, the
-// name cut at its end when the whole would be longer than the folder's entries may be.
+// The name of a fresh file beside `path` with the unique part still to fill in ("XXXXXX", as
+// mkstemp takes it): the file's name with the mark, the name cut at its end when the whole would
+// be longer than the folder's entries may be.
 std::string TemporaryNameFor(const std::string& path)
 {
     const std::string folder = Path_Parent(path);
@@ -81,6 +96,52 @@ std::string TemporaryNameFor(const std::string& path)
     size_t kept = path.size() - nameStart;
     if (nameMax > added && kept > nameMax - added) kept = nameMax - added;
     return path.substr(0, nameStart + kept) + std::string(kTemporaryMark) + std::string(kTemporaryUnique, 'X');
+}
+
+// Attempts at a fresh name before the write gives up (each taken name costs one).
+constexpr int kTemporaryNameTries = 100;
+
+// Fills the template's last kTemporaryUnique characters with random letters and digits.
+void FillUniquePart(std::string& name, int attempt)
+{
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    uint8_t bytes[kTemporaryUnique] = {};
+    if (getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes)) {
+        // No random bytes: the clock, the process and the attempt still tell the tries apart.
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        uint64_t mixed = (uint64_t(now.tv_nsec) ^ uint64_t(getpid()) << 32) + uint64_t(attempt) * 0x9E3779B97F4A7C15ull;
+        for (uint8_t& byte : bytes) {
+            byte = uint8_t(mixed);
+            mixed >>= 8;
+        }
+    }
+    for (size_t i = 0; i < kTemporaryUnique; ++i)
+        name[name.size() - kTemporaryUnique + i] = kAlphabet[bytes[i] % (sizeof kAlphabet - 1)];
+}
+
+// An unnamed file in the folder that will hold `path`, or -1 with errno. A writer killed before it
+// is named leaves nothing at all.
+int OpenUnnamedBeside(const std::string& path)
+{
+    const std::string folder = Path_Parent(path);
+    return open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kWritingMode);
+}
+
+// Whether the file system (or the kernel) refuses unnamed files, rather than the folder the write.
+bool UnnamedFilesRefused(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+// Gives the unnamed open file `fd` the name: through its entry in /proc, or where /proc is missing
+// straight from the descriptor (which only a process allowed to may do). False with errno.
+bool NameUnnamed(int fd, const std::string& name)
+{
+    const std::string entry = "/proc/self/fd/" + std::to_string(fd);
+    if (linkat(AT_FDCWD, entry.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    const int error = errno;
+    if (error != ENOENT || access("/proc/self/fd", F_OK) == 0) return false;
+    if (linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    errno = error;
+    return false;
 }
 
 }  // namespace
@@ -101,7 +162,7 @@ bool File_IsUnfinishedWrite(const std::string& path)
 {
     struct stat info;
     return File_IsWriteTemporary(path) && lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-           (info.st_mode & 07777) == kWritingMode;
+           IsFreshFileMode(info.st_mode);
 }
 
 int32_t Directory_RemoveWriteTemporaries(const std::string& path, int32_t depth)
@@ -178,9 +239,21 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : m_path(path)
         m_error = EISDIR;
         return;
     }
+    // Unnamed until it is complete, and locked and in the writing mode before it has a name.
+    m_fd = OpenUnnamedBeside(path);
+    if (m_fd >= 0) {
+        if (flock(m_fd, LOCK_EX) != 0 || fchmod(m_fd, kWritingMode) != 0) Fail();
+        return;
+    }
+    if (!UnnamedFilesRefused(errno)) {
+        m_error = errno;
+        return;
+    }
+    // A file system without unnamed files: a named fresh file from its making on.
     m_temporary = TemporaryNameFor(path);
     m_fd = mkstemp(m_temporary.data());
     if (m_fd < 0) {
+        m_temporary.clear();
         m_error = errno;
         return;
     }
@@ -190,10 +263,25 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : m_path(path)
 
 AtomicFileWriter::~AtomicFileWriter()
 {
-    if (m_fd >= 0) {
-        unlink(m_temporary.c_str());
-        close(m_fd);
+    if (m_fd < 0) return;
+    if (!m_temporary.empty()) unlink(m_temporary.c_str());
+    close(m_fd);
+}
+
+bool AtomicFileWriter::NameFreshFile()
+{
+    if (!m_temporary.empty()) return true;
+    std::string name = TemporaryNameFor(m_path);
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+        FillUniquePart(name, attempt);
+        if (NameUnnamed(m_fd, name)) {
+            m_temporary = name;
+            return true;
+        }
+        if (errno != EEXIST) return false;
     }
+    errno = EEXIST;
+    return false;
 }
 
 void AtomicFileWriter::Fail()
@@ -213,13 +301,19 @@ bool AtomicFileWriter::Commit(WriteDurability durability)
 {
     if (m_fd < 0 || m_error != 0) return false;
     if (durability == WriteDurability::Now && fsync(m_fd) != 0) Fail();
-    // The new file gets the usual permissions of a created file rather than mkstemp's private ones.
+    // The new file gets the usual permissions of a created file rather than the writing mode, with
+    // the commit mark until it is in place.
     const mode_t mask = umask(0);
     umask(mask);
-    if (m_error == 0 && fchmod(m_fd, 0666 & ~mask) != 0) Fail();
+    const mode_t permissions = 0666 & ~mask;
+    if (m_error == 0 && fchmod(m_fd, permissions | kCommitMark) != 0) Fail();
+    if (m_error == 0 && !NameFreshFile()) Fail();
     // Renamed while still locked and open; the lock goes with the close.
     if (m_error == 0 && rename(m_temporary.c_str(), m_path.c_str()) != 0) Fail();
     if (m_error != 0) return false;
+    m_temporary.clear();
+    // The file is whole in its place: a mark left by a failure here would change nothing.
+    fchmod(m_fd, permissions);
     close(m_fd);
     m_fd = -1;
     if (durability == WriteDurability::Now) SyncFolderOf(m_path);

@@ -19,10 +19,12 @@ int64_t File_Size(const std::string& path);
 // than kFileReadLimit; `out` is then empty and errno tells why (ENOENT for a missing file or an
 // empty path, EISDIR for one that is not a regular file, EFBIG for one past kFileReadLimit).
 bool File_ReadWhole(const std::string& path, std::vector<uint8_t>& out);
-// Writes the bytes to a fresh file beside `path` (named `path` + ".partial~" and six letters or
-// digits, the name cut where the folder could not hold it whole) and renames it over `path`, so the old contents stay whole until the new ones are complete
-// on disk; the folder is synced after the rename so the new name survives a power cut. False (and
-// `path` untouched) on any failure.
+// Writes the bytes to a fresh file beside `path` and renames it over `path`, so the old contents
+// stay whole until the new ones are complete on disk; the folder is synced after the rename so the
+// new name survives a power cut. False (and `path` untouched) on any failure. The fresh file has no
+// name while it is written; once complete it is named `path` + ".partial~" and six letters or
+// digits (the name cut where the folder could not hold it whole) for its rename. Where the file
+// system has no unnamed files it has that name from its making on.
 // errno tells why it failed.
 bool File_WriteAtomic(const std::string& path, const void* data, size_t size);
 
@@ -49,16 +51,18 @@ public:
 
 private:
     void Fail();
+    // Names the unnamed fresh file beside m_path (nothing when it has a name already).
+    bool NameFreshFile();
 
     std::string m_path;
-    std::string m_temporary;
+    std::string m_temporary;   // the fresh file's name, "" while it has none
     int m_fd = -1;
     int m_error = 0;
 };
 // Whether the last part of the path is named as File_WriteAtomic names its fresh files.
 bool File_IsWriteTemporary(std::string_view name);
-// A regular file (links not followed) so named that still has the mode File_WriteAtomic gives a
-// fresh file until it is complete: one a write in progress, or a killed process, left. A file of
+// A regular file (links not followed) so named that still has a mode File_WriteAtomic gives a
+// fresh file until it is in place: one a write in progress, or a killed process, left. A file of
 // the game's own with such a name has a file's usual mode and is not one.
 bool File_IsUnfinishedWrite(const std::string& path);
 // Removes the files in the folder, and in its folders down to `depth` levels below it, that

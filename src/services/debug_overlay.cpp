@@ -45,6 +45,11 @@ uint32_t DeviceColour(uint32_t colour) { return Colour_PackARGB(colour & 0xFFFFF
 
 int32_t WindowWidth() { return DeviceSetup_State().backBufferWidth; }
 int32_t WindowHeight() { return DeviceSetup_State().backBufferHeight; }
+// The size the frame's overlay is laid out in and its taps are read against: the window's start
+// size, stretched over the window as the game's drawing is (the window's own size while it has
+// none).
+int32_t StartWidth() { return Window_GetStartWidth() > 0 ? Window_GetStartWidth() : WindowWidth(); }
+int32_t StartHeight() { return Window_GetStartHeight() > 0 ? Window_GetStartHeight() : WindowHeight(); }
 
 void CloseInnermost(int64_t now)
 {
@@ -69,7 +74,7 @@ void Quad16(BatchVertex16* v, float left, float top, float right, float bottom, 
 void DrawTimingBars()
 {
     const int32_t count = DebugOverlay_State().barCount;
-    const float width = float(Window_GetStartWidth());
+    const float width = float(StartWidth());
     auto x = [width](int64_t t) { return float(t - DebugOverlay_State().frameStart) / kTimeScale * width; };
     if (count > 0) {
         auto* v = static_cast<BatchVertex16*>(Batch_AllocVerts(kBatchTriangles, kBatchNoTexture, 16, 6 * count));
@@ -81,7 +86,7 @@ void DrawTimingBars()
     }
     auto* lines = static_cast<BatchVertex16*>(Batch_AllocVerts(kBatchLines, kBatchNoTexture, 16, 10));
     if (lines == nullptr) return;
-    const int32_t quarter = Window_GetStartWidth() / 4;
+    const int32_t quarter = StartWidth() / 4;
     for (int32_t i = 0; i < 5; ++i) {
         const float at = float(i * quarter);
         lines[2 * i] = BatchVertex16{at, 8.0f, 0.4f, kWhite};
@@ -105,7 +110,7 @@ void PrintCentred(float y, float screenWidth, uint32_t colour, const char* text)
 // Over the window's start width, where the taps find CLOSE.
 void DrawPanel()
 {
-    const float width = float(Window_GetStartWidth());
+    const float width = float(StartWidth());
     DebugOverlay_FillRect(0.0f, 0.0f, width, 100.0f, 0xC0000000u);
     char text[kTextBytes];
     const char mark = ServicesHost().ObjectLoaderMarked() ? '*' : ' ';
@@ -128,7 +133,7 @@ void DrawPanel()
 // taps off it change nothing.
 bool TapStep(const uint32_t* sequence, int32_t length, int32_t mx, int32_t my)
 {
-    const int32_t width = std::max(Window_GetStartWidth(), 1), height = std::max(Window_GetStartHeight(), 1);
+    const int32_t width = std::max(StartWidth(), 1), height = std::max(StartHeight(), 1);
     const int32_t column = int32_t(float(mx) / float(width) * 10.0f);
     const int32_t row = int32_t(float(my) / float(height) * 10.0f);
     if (mx < 0 || my < 0 || column >= 10 || row >= 10) return false;
@@ -169,7 +174,7 @@ void HandleInput()
         if (TapStep(kOpenSequence, 7, mx, my)) flags |= kOverlayPanelBit;
         return;
     }
-    const int32_t width = Window_GetStartWidth();
+    const int32_t width = StartWidth();
     // The closing tap goes on to the switch sequence below, as every tap while they are hidden does.
     if (mx > width - 80 && mx < width - 16 && my >= 81 && my <= 95) flags &= ~(kOverlayPanelBit | kOverlaySwitchesBit);
     if (!(flags & kOverlaySwitchesBit)) {
@@ -236,7 +241,7 @@ void DebugOverlay_EndFrame(int64_t now, int64_t previousPresentMicroseconds, boo
     const uint32_t flags = Flags();
     const uint32_t drawn = kOverlayPanelBit | kOverlayBarsBit | kAudioDebugOverlayBit | kSyncGroupDebugOverlayBit;
     if (draw && (flags & drawn) != 0) {
-        DebugOverlay_BeginDraw();
+        DebugOverlay_BeginDrawIn(float(StartWidth()), float(StartHeight()));
         if (flags & kOverlayBarsBit) {
             DrawTimingBars();
             DebugOverlay_PrintOutlined(0.0f, 0.0f, 0xFF000000u, kWhite, "%dfps\t\t(%d)(%d)", int(DebugOverlay_State().realFps),
@@ -258,7 +263,9 @@ void DebugOverlay_DumpFPS()
     DebugConsole.Output("%s", rule);
 }
 
-void DebugOverlay_BeginDraw()
+void DebugOverlay_BeginDraw() { DebugOverlay_BeginDrawIn(float(WindowWidth()), float(WindowHeight())); }
+
+void DebugOverlay_BeginDrawIn(float width, float height)
 {
     GraphicsFlush();
     const DeviceLayerState& layer = DeviceLayer_State();
@@ -273,9 +280,8 @@ void DebugOverlay_BeginDraw()
     GpuStates().Push();
     for (RenderStateIndex off : {kRsDepthTest, kRsCullMode, kRsLighting, kRsFog}) GpuStates().SetRenderState(off, 0);
     GpuStates().SetRenderState(kRsAlphaBlending, 1);
-    const int32_t width = WindowWidth(), height = WindowHeight();
-    GR_D3D_SetViewport(0, 0, width, height);
-    GR_D3D_SetView(0.0f, 0.0f, float(width), float(height), 0.0f);
+    GR_D3D_SetViewport(0, 0, WindowWidth(), WindowHeight());
+    GR_D3D_SetView(0.0f, 0.0f, width, height, 0.0f);
     GR_D3D_SetMatrix(kMatrixWorld, Matrix_Identity());
 }
 

@@ -11,9 +11,10 @@
 //
 // Times are microseconds handed in by the caller (the frame tick's clock), so the overlay keeps no
 // clock of its own. Colours of bars and text are as scripts write them with an alpha byte on top
-// (0xAABBGGRR); FillRect takes device colours (0xAARRGGBB). Positions are window pixels from the
-// top-left; taps are read in the room's screen size (its first view's port or the room) over the
-// window's start size, so a window scaled from the room takes them where the room has them.
+// (0xAABBGGRR); FillRect takes device colours (0xAARRGGBB). Positions are from the top-left. What
+// the frame's end draws is laid out over the window's start size, stretched over the window as the
+// game's drawing is, and taps are read in the room's screen size (its first view's port or the
+// room): in a window scaled from the room the panel's controls are drawn where their taps land.
 #include <cstdint>
 
 #include "core/pass_slot.h"
@@ -79,8 +80,10 @@ bool DebugOverlay_BarsShown();
 void DebugOverlay_DumpFPS();
 
 // Drawing in window pixels: BeginDraw saves the states and matrices and maps (0, 0) to the window's
-// top-left; EndDraw puts them back. The drawers below are used between the two.
+// top-left; EndDraw puts them back. The drawers below are used between the two. BeginDrawIn maps a
+// width x height area over the whole window instead.
 void DebugOverlay_BeginDraw();
+void DebugOverlay_BeginDrawIn(float width, float height);
 void DebugOverlay_EndDraw();
 // The built-in font: a tab moves the pen to the next multiple of 64; characters below 32 other than
 // tab and above 136 draw nothing and do not move the pen. Answers the width drawn.

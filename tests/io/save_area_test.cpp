@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -237,7 +239,7 @@ TEST_F(SaveAreaTest, AnAtomicWriteLeavesOnlyItsFile)
 }
 
 // Any name the folder can hold can be saved, up to the longest, though its fresh file's mark would
-// not fit beside it; the fresh file of a long name is still taken for one by the sweep. A name
+// not fit beside it (the sweep's taking of such a fresh file: write_temporaries_test.cpp). A name
 // longer than the folder can hold is refused as the file system refuses it.
 TEST_F(SaveAreaTest, NamesUpToTheLongestTheFolderHoldsAreSaved)
 {
@@ -257,13 +259,19 @@ TEST_F(SaveAreaTest, NamesUpToTheLongestTheFolderHoldsAreSaved)
     EXPECT_FALSE(LoadSave_WriteSaveFile(tooLong.c_str(), "x", 1));
     EXPECT_EQ(Printed("(File name too long)"), 1);
 
-    // The fresh file of a save of the longest name in progress is one the sweep knows.
-    AtomicFileWriter writing((save / std::string(longest, 'k')).string());
+    // A save of the longest name in progress has no name until it is complete, or where the file
+    // system has no unnamed files one the sweep knows; committed, it is in place and nothing else.
+    const fs::path writtenPath = save / std::string(longest, 'k');
+    AtomicFileWriter writing(writtenPath.string());
     ASSERT_TRUE(writing.Write("half", 4));
-    size_t fresh = 0;
+    size_t others = 0;
     for (const auto& entry : fs::directory_iterator(save))
-        if (File_IsUnfinishedWrite(entry.path().string())) ++fresh;
-    EXPECT_EQ(fresh, 1u);
+        others += std::find(names.begin(), names.end(), entry.path().filename().string()) == names.end() &&
+                  !File_IsUnfinishedWrite(entry.path().string());
+    EXPECT_EQ(others, 0u);
+    ASSERT_TRUE(writing.Commit(WriteDurability::Later));
+    EXPECT_EQ(ReadFile(writtenPath), "half");
+    EXPECT_EQ(std::distance(fs::directory_iterator(save), fs::directory_iterator()), 5);
 }
 
 TEST_F(SaveAreaTest, NamesMapIntoTheirRootOrAreRefused)

@@ -341,11 +341,32 @@ protected:
     }
 };
 
-TEST_F(DebugOverlayScaledTest, InAWindowScaledFromTheRoomTapsAreReadInTheRoomsPixels)
+TEST_F(DebugOverlayScaledTest, InAWindowScaledFromTheRoomThePanelIsDrawnAndTappedInTheRoomsPixels)
 {
     OpenPanel();
     ShowSwitches();
     ASSERT_EQ(g_RunnerOptions.debugOverlayFlags, kOverlayPanelBit | kOverlaySwitchesBit);
+    // Drawn over the room's size stretched over the window: the panel spans the window, and
+    // "CLOSE" and the switches lie on it where their taps land: light ink on the dark panel.
+    Draw_Clear(0xFFFFFF);
+    Frame(1000);
+    const pixel_test::Frame frame = Drawn();
+    const auto textOnPanel = [&frame](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        int32_t light = 0, dark = 0;
+        for (int32_t y = 2 * top; y < 2 * bottom; ++y)
+            for (int32_t x = 2 * left; x < 2 * right; ++x) {
+                const uint32_t red = frame.At(x, y) & 0xFF;
+                light += red >= 0xA0;
+                dark += red <= 0x50;
+            }
+        return light > 20 && dark > 4 * (right - left) * (bottom - top) / 2;
+    };
+    EXPECT_NEAR(int(frame.At(2 * kWidth - 2, 2 * 98) & 0xFF), 0x3F, 2) << "the panel's right end";
+    EXPECT_EQ(frame.At(2, 2 * 102) & 0xFFFFFFu, 0xFFFFFFu) << "below the panel";
+    EXPECT_TRUE(textOnPanel(kWidth - 80, 81, kWidth - 16, 96)) << "CLOSE";
+    EXPECT_TRUE(textOnPanel(11, 11, 74, 26)) << "FPS : OFF";
+    EXPECT_TRUE(textOnPanel(11, 31, 74, 46)) << "AUDIO : OFF";
+
     TapAt(20, 15);   // (40, 30) in the window
     EXPECT_EQ(g_RunnerOptions.debugOverlayFlags & kOverlayBarsBit, kOverlayBarsBit) << "the FPS switch";
     TapAt(20, 35);
