@@ -390,25 +390,30 @@ TEST_F(DebugOverlayScaledTest, InAWindowScaledFromTheRoomThePanelIsDrawnAndTappe
 // back buffer the window now has (here twice as wide, as a full-screen window's is).
 TEST_F(DebugOverlayScaledTest, TheBarsAndThePanelSpanTheWindowsStartWidth)
 {
-    // A grey ground, so that the white marks show.
+    // A grey ground, so that the white marks show. The overlay is laid out over the window's start
+    // size and stretched over the window, twice that size here: a time scale taken from the
+    // window's own width would run the bars twice as long.
     constexpr uint32_t kGrey = 0x404040;
+    constexpr int32_t kStretch = 2;
     g_RunnerOptions.debugOverlayFlags = kOverlayBarsBit;
     Draw_Clear(kGrey);
     Frame(33333);
     pixel_test::Frame frame = Drawn();
-    EXPECT_GE(Count(frame, 0, 12, 78, 18, 0x800000), 77 * 6) << "half of a fifteenth of a second: 80 pixels";
-    EXPECT_EQ(Count(frame, 82, 12, 2 * kWidth, 18, 0x800000), 0) << "nothing past its end";
+    EXPECT_GE(Count(frame, 0, kStretch * 12, kStretch * 78, kStretch * 18, 0x800000), kStretch * 77 * kStretch * 6)
+        << "half of a fifteenth of a second: half the start width";
+    EXPECT_EQ(Count(frame, kStretch * 82, kStretch * 12, kStretch * kWidth, kStretch * 18, 0x800000), 0)
+        << "nothing past its end";
     for (int32_t mark : {40, 120})
-        EXPECT_GE(Count(frame, mark - 1, 8, mark + 1, 10, 0xFFFFFF), 2) << "mark at " << mark;
-    EXPECT_EQ(Count(frame, kWidth + 2, 8, 2 * kWidth, 20, 0xFFFFFF), 0) << "no mark past the start width";
+        EXPECT_GE(Count(frame, kStretch * mark - 2, kStretch * 8, kStretch * mark + 2, kStretch * 10, 0xFFFFFF), 2)
+            << "mark at " << mark;
+    EXPECT_EQ(Count(frame, kStretch * 40 + 3, kStretch * 8, kStretch * 80 - 3, kStretch * 10, 0xFFFFFF), 0)
+        << "none between the marks";
 
     g_RunnerOptions.debugOverlayFlags = kOverlayPanelBit;
     Draw_Clear(kGrey);
     Frame(1000);
     frame = Drawn();
-    EXPECT_EQ(Count(frame, 0, 0, kWidth, 30, kGrey), 0) << "the panel's ground over the start width";
-    // Above the version line, which is wider than the start width.
-    EXPECT_EQ(Count(frame, kWidth + 2, 0, 2 * kWidth, 38, kGrey), (kWidth - 2) * 38) << "and no further";
+    EXPECT_EQ(Count(frame, 0, 0, kStretch * kWidth, kStretch * 30, kGrey), 0) << "the panel's ground over the start width";
 }
 
 TEST_F(DebugOverlayTest, TapsOffTheGridNeitherAdvanceNorResetTheSequence)
