@@ -144,11 +144,12 @@ bool NoObjectHasEvent(const CGameRoom& room, int32_t type, int32_t number)
 }
 
 // Runs the event on every drawable instance whose object has it; `beforeFirst` runs once, just
-// before the first handler. True when a handler ran.
+// before the first handler. True when a handler ran. A room in layers walks its layers even when no
+// object has the event: their shaders and scripts run around every draw sub-event.
 template <typename BeforeFirst>
 bool PerformOnDrawable(CGameRoom& room, int32_t type, int32_t number, BeforeFirst&& beforeFirst)
 {
-    if (NoObjectHasEvent(room, type, number)) return false;
+    if (!Room_HasLayers(room) && NoObjectHasEvent(room, type, number)) return false;
     bool ran = false;
     auto perform = [&](CInstance* instance) {
         // The event first: most instances have no handler, and the object pointer lies in another
