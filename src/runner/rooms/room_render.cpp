@@ -8,6 +8,7 @@
 #include "core/instance.h"
 #include "draw/background.h"
 #include "draw/background_table.h"
+#include "draw/draw_flags.h"
 #include "draw/particle_system.h"
 #include "draw/sprite.h"
 #include "draw/sprite_table.h"
@@ -185,18 +186,23 @@ void DrawInstance(CInstance& instance, bool floorSimpleFrame, PlainRun& run)
     }
     CSprite* sprite = Sprite_Get(instance.spriteIndex);
     if (sprite == nullptr) return;
+    // A skeleton sprite poses the skeleton of the instance it is drawn for.
+    CInstance*& drawn = DrawFlags_Get().instanceDrawn;
     if (instance.imageXScale == 1.0f && instance.imageYScale == 1.0f && instance.imageAngle == 0.0f &&
         instance.imageBlend == 0xFFFFFF && instance.imageAlpha == 1.0f) {
         const int32_t image = floorSimpleFrame ? Float_ToInt32Floor(instance.imageIndex)
                                                : Float_ToInt32Trunc(instance.imageIndex);
         if (DrawSimpleInRun(run, *sprite, image, instance.x, instance.y)) return;
         run.room.GiveBack();
+        drawn = &instance;
         sprite->DrawSimple(image, instance.x, instance.y);
     } else {
         run.room.GiveBack();
+        drawn = &instance;
         sprite->Draw(Float_ToInt32Trunc(instance.imageIndex), instance.x, instance.y, instance.imageXScale,
                      instance.imageYScale, instance.imageAngle, instance.imageBlend, instance.imageAlpha);
     }
+    drawn = nullptr;
     run.Forget();
 }
 
