@@ -344,6 +344,94 @@ std::vector<uint8_t> ScriptsAndShaderGame()
     return bytes;
 }
 
+// The counter's Create event: "Mid" runs scr_count before its elements; both counts start at 0.
+const char* const kCounterCreate = R"(
+    push.i 0
+    conv.i.v
+    push.s "Mid"
+    conv.s.v
+    call.i layer_get_id 1
+    call.i layer_script_begin 2
+    popz.v
+    push.i.e 0
+    conv.i.v
+    pop.v.v global.draw_ends
+    push.i.e 0
+    conv.i.v
+    pop.v.v global.draw_begins
+    exit.i
+)";
+
+// The counter's Draw End event, run by each of its three instances: after the third frame's nine
+// it prints how often the layer's script saw a Draw Begin, and ends the game.
+const char* const kCounterDrawEnd = R"(
+    push.g.v draw_ends
+    push.i.e 1
+    add.i.v
+    pop.v.v global.draw_ends
+    push.g.v draw_ends
+    push.i.e 9
+    set.i.v eq
+    bf done
+    push.g.v draw_begins
+    call.i string 1
+    call.i show_debug_message 1
+    popz.v
+    call.i game_end 0
+    popz.v
+done:
+    exit.i
+)";
+
+// scr_count: counts the Draw Begin events (8/72) it runs in.
+const char* const kCountDrawBegin = R"(
+    push.v self.event_number
+    push.i.e 72
+    set.i.v eq
+    bf done
+    push.g.v draw_begins
+    push.i.e 1
+    add.i.v
+    pop.v.v global.draw_begins
+done:
+    exit.i
+)";
+
+// Three instances of one object, which has no Draw Begin event, on "Top" (-20); "Mid" (100) holds
+// nothing and runs scr_count as its begin script.
+std::vector<uint8_t> ScriptWithoutHandlersGame()
+{
+    ContainerWriter w;
+    w.Gen8({.formatVersion = 15,
+            .name = "layer_script_events",
+            .gameName = "layer_script_events",
+            .majorVersion = 2,
+            .windowWidth = kWidth,
+            .windowHeight = kHeight,
+            .roomOrder = {0}});
+    w.Scripts({{.name = "scr_count", .codeIndex = 2}});
+    ObjectRecord counter{.name = "obj_counter"};
+    counter.events[0] = {{.number = 0, .actionCodeIds = {0}}};    // Create
+    counter.events[8] = {{.number = 73, .actionCodeIds = {1}}};   // Draw End
+    w.Objects({counter});
+    RoomRecord room{.name = "room0", .width = kWidth, .height = kHeight, .colour = 0x000000, .formatVersion = 2};
+    room.instances = {{.x = 0, .y = 0, .objectIndex = 0, .id = 100001},
+                      {.x = 0, .y = 0, .objectIndex = 0, .id = 100002},
+                      {.x = 0, .y = 0, .objectIndex = 0, .id = 100003}};
+    RoomLayer mid{.name = "Mid", .id = 1, .type = RoomLayerType::Assets, .depth = 100};
+    RoomLayer top{.name = "Top", .id = 2, .type = RoomLayerType::Instances, .depth = -20};
+    top.instanceIds = {100001, 100002, 100003};
+    room.layers = {mid, top};
+    w.Rooms({room});
+    w.Bytecode({.entries = {{.name = "ksl_Object_obj_counter_Create_0", .source = kCounterCreate},
+                            {.name = "ksl_Object_obj_counter_Draw_73", .source = kCounterDrawEnd},
+                            {.name = "ksl_Script_scr_count", .source = kCountDrawBegin}},
+                .builtinVariables = {"event_number"}});
+    std::vector<uint8_t> bytes = w.Finish();
+    EXPECT_FALSE(bytes.empty()) << w.Error();
+    return bytes;
+}
+
 runner_test::FrameRun RunGame(const std::vector<uint8_t>& game, const std::string& gameName)
 {
     return runner_test::RunRunnerForFrame(game, gameName, gameName, "-output out.txt");
@@ -379,6 +467,17 @@ TEST(LayerEndToEnd, ALayersScriptsDrawAroundItsElementsAndItsShaderColoursThem)
         if (x >= 40 && x < 48 && y >= 8 && y < 16) return kMagenta;    // the sprite through the shader
         return kGreen;
     });
+}
+
+// A layer's scripts run around every draw sub-event, also one that no object has a handler for,
+// in a room with more instances than objects.
+TEST(LayerEndToEnd, ALayersScriptsRunForADrawEventThatNoObjectHandles)
+{
+    const std::vector<uint8_t> game = ScriptWithoutHandlersGame();
+    ASSERT_FALSE(game.empty());
+    const runner_test::FrameRun run = RunGame(game, "layer_script_events");
+    EXPECT_EQ(run.exitCode, 0) << run.printed;
+    EXPECT_EQ(run.debugOutput, "3\n") << "one Draw Begin a frame for three frames; " << run.printed;
 }
 
 }  // namespace

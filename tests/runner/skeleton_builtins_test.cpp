@@ -37,7 +37,9 @@
 #include "runner/app/game_pass.h"
 #include "runner/builtins/draw_builtins.h"
 #include "runner/builtins/skeleton_builtins.h"
+#include "runner/instances/instance_geometry.h"
 #include "runner/instances/sprite_table_service.h"
+#include "runner/rooms/room_render.h"
 
 namespace {
 
@@ -418,6 +420,22 @@ TEST_F(SkeletonBuiltins, ADefaultDrawRunsTheAnimationUpdateEventBeforeTheWorldTr
     // Drawn again unchanged: no new pose, but the event runs each time.
     Call("draw_self", {}, self);
     EXPECT_EQ(events.updated.size(), 2u);
+}
+
+// The room's own drawing of an instance without a Draw event poses the instance's skeleton as
+// draw_self does, plain or scaled, and leaves no instance marked as drawn after it.
+TEST_F(SkeletonBuiltins, TheRoomsDefaultDrawOfAnInstanceRunsItsAnimationUpdateEvent)
+{
+    auto instance = InstanceOf(kHero);
+    CInstance* self = instance.get();
+    ASSERT_NE(Instance_Skeleton(*self), nullptr);
+    Room_DrawInstance(*self, true);
+    ASSERT_EQ(events.updated.size(), 1u) << "the unscaled draw";
+    EXPECT_EQ(events.updated[0], self);
+    self->imageXScale = 2.0f;
+    Room_DrawInstance(*self, true);
+    EXPECT_EQ(events.updated.size(), 2u) << "the scaled draw";
+    EXPECT_EQ(DrawFlags_Get().instanceDrawn, nullptr);
 }
 
 TEST_F(SkeletonBuiltins, ListRowsAppendTheSkeletonsNamesAndSlotMaps)

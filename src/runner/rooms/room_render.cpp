@@ -8,6 +8,7 @@
 #include "core/instance.h"
 #include "draw/background.h"
 #include "draw/background_table.h"
+#include "draw/draw_flags.h"
 #include "draw/particle_system.h"
 #include "draw/sprite.h"
 #include "draw/sprite_table.h"
@@ -144,11 +145,12 @@ bool NoObjectHasEvent(const CGameRoom& room, int32_t type, int32_t number)
 }
 
 // Runs the event on every drawable instance whose object has it; `beforeFirst` runs once, just
-// before the first handler. True when a handler ran.
+// before the first handler. True when a handler ran. A room in layers walks its layers even when no
+// object has the event: their shaders and scripts run around every draw sub-event.
 template <typename BeforeFirst>
 bool PerformOnDrawable(CGameRoom& room, int32_t type, int32_t number, BeforeFirst&& beforeFirst)
 {
-    if (NoObjectHasEvent(room, type, number)) return false;
+    if (!Room_HasLayers(room) && NoObjectHasEvent(room, type, number)) return false;
     bool ran = false;
     auto perform = [&](CInstance* instance) {
         // The event first: most instances have no handler, and the object pointer lies in another
@@ -184,18 +186,23 @@ void DrawInstance(CInstance& instance, bool floorSimpleFrame, PlainRun& run)
     }
     CSprite* sprite = Sprite_Get(instance.spriteIndex);
     if (sprite == nullptr) return;
+    // A skeleton sprite poses the skeleton of the instance it is drawn for.
+    CInstance*& drawn = DrawFlags_Get().instanceDrawn;
     if (instance.imageXScale == 1.0f && instance.imageYScale == 1.0f && instance.imageAngle == 0.0f &&
         instance.imageBlend == 0xFFFFFF && instance.imageAlpha == 1.0f) {
         const int32_t image = floorSimpleFrame ? Float_ToInt32Floor(instance.imageIndex)
                                                : Float_ToInt32Trunc(instance.imageIndex);
         if (DrawSimpleInRun(run, *sprite, image, instance.x, instance.y)) return;
         run.room.GiveBack();
+        drawn = &instance;
         sprite->DrawSimple(image, instance.x, instance.y);
     } else {
         run.room.GiveBack();
+        drawn = &instance;
         sprite->Draw(Float_ToInt32Trunc(instance.imageIndex), instance.x, instance.y, instance.imageXScale,
                      instance.imageYScale, instance.imageAngle, instance.imageBlend, instance.imageAlpha);
     }
+    drawn = nullptr;
     run.Forget();
 }
 
