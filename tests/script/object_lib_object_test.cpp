@@ -277,4 +277,29 @@ TEST_F(ObjectLib, FunctionToStringAndConstructor)
     EXPECT_EQ(Raised(), "ReferenceError: unimplemented function");
 }
 
+// The Function prototype's own methods are functions like any other: they inherit from it, so their
+// "length" reads and call and apply work on them.
+TEST_F(ObjectLib, FunctionPrototypeMethodsInheritFromIt)
+{
+    const ScriptValue prototype = ObjectValue(JSRuntime_Get().functionPrototype);
+    const struct {
+        const char* name;
+        double length;
+    } methods[] = {{"toString", 0}, {"apply", 1}, {"call", 1}, {"bind", 0}};
+    for (const auto& method : methods) {
+        ScriptValue function = Get(prototype, method.name);
+        ASSERT_TRUE(function.Is(ValueKind::Object)) << method.name;
+        EXPECT_EQ(JS_PrototypeOf(function.object), JSRuntime_Get().functionPrototype) << method.name;
+        ScriptValue length = Get(function, "length");
+        EXPECT_TRUE(length.Is(ValueKind::Real)) << method.name << " length kind " << length.Kind();
+        EXPECT_EQ(length.real, method.length) << method.name;
+        function.Release();
+    }
+    // Function.prototype.toString.call(Object)
+    ScriptValue toString = Get(prototype, "toString");
+    EXPECT_EQ(Str(Method(toString, "call", {GlobalValue("Object")})), "function () {}");
+    EXPECT_EQ(Raised(), "");
+    toString.Release();
+}
+
 }  // namespace

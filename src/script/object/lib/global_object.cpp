@@ -155,13 +155,14 @@ void JS_InitFunction()
 {
     JSRuntimeState& state = JSRuntime_Get();
     QMObjectBase* prototype = JSLib_NewPrototype("[[Function]]", nullptr);
+    // Its own methods are functions too: they inherit from it, so it is the Function prototype first.
+    state.functionPrototype = prototype;
     JSLib_AddMethod(prototype, "toString", JS_Function_ToString, 0, JSFlags::Method);
     JSLib_AddMethod(prototype, "apply", JS_Function_Apply, 1, JSFlags::Method);
     JSLib_AddMethod(prototype, "call", JS_Function_Call, 1, JSFlags::Method);
     JSLib_AddMethod(prototype, "bind", JS_Unimplemented, 0, JSFlags::Method);
     prototype->SetPropertyPointer("[[Call_Cpp]]", reinterpret_cast<void*>(&JSLib_DoNothing), 0);
     prototype->SetPropertyReal("length", 0, 0);
-    state.functionPrototype = prototype;
     QMObjectBase* constructor = JSLib_NewConstructor(JSLib_DoNothing, JSLib_DoNothing, 0, prototype, JSFlags::Method, 0);
     JSLib_SetGlobal("Function", constructor);
 }
