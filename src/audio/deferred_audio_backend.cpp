@@ -41,6 +41,14 @@ bool DefaultFloat(int32_t parameter, float& value)
     }
 }
 
+// Only a queue that does not loop gives its played buffers back: a device reports none played on a
+// source holding one buffer, or on a looping one, and takes none off it.
+bool GivesBuffersBack(bool queued, const std::vector<std::pair<int32_t, int32_t>>& ints)
+{
+    const int32_t* loop = Kept(ints, snd::kLooping);
+    return queued && !(loop && *loop != snd::kFalse);
+}
+
 int32_t BytesPerFrame(int32_t format)
 {
     switch (format) {
@@ -236,7 +244,7 @@ void DeferredAudioBackend::GetSourceInt(uint32_t source, int32_t parameter, int3
     switch (parameter) {
         case snd::kSourceState: *value = kept->state; break;
         case snd::kBuffersQueued: *value = int32_t(kept->buffers.size()); break;
-        case snd::kBuffersProcessed: *value = kept->processed; break;
+        case snd::kBuffersProcessed: *value = GivesBuffersBack(kept->queued, kept->ints) ? kept->processed : 0; break;
         case snd::kBuffer: *value = kept->buffers.empty() ? 0 : int32_t(kept->buffers.back()); break;
         case snd::kSampleOffset: *value = 0; break;
         default:
@@ -314,7 +322,7 @@ void DeferredAudioBackend::UnqueueBuffers(uint32_t source, int32_t count, uint32
     GS_FORWARD_OR_KEEP(return UnqueueDeviceBuffers(*device, source, count, buffers))
     Source* kept = FindSource(source);
     // Only played buffers come off, as a device allows.
-    if (!kept || count > kept->processed) return;
+    if (!kept || !GivesBuffersBack(kept->queued, kept->ints) || count > kept->processed) return;
     std::copy(kept->buffers.begin(), kept->buffers.begin() + count, buffers);
     kept->buffers.erase(kept->buffers.begin(), kept->buffers.begin() + count);
     kept->processed -= count;

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "physics/physics_process.h"
 #include "physics/physics_world.h"
 
 namespace {
@@ -15,7 +16,7 @@ CPhysicsJoint* PhysicsJoint_Create(CPhysicsWorld& world, const b2JointDef& def, 
 {
     b2Joint* joint = world.Engine().CreateJoint(&def);
     if (joint == nullptr) return nullptr;
-    const int32_t id = ++Joints().lastId;
+    const int32_t id = ++PhysicsProcess_Get().lastJointId;
     auto record = std::make_unique<CPhysicsJoint>(CPhysicsJoint{&world, joint, id, kind});
     CPhysicsJoint* made = record.get();
     Joints().byId.emplace(id, std::move(record));

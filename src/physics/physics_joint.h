@@ -1,6 +1,6 @@
 #pragma once
 // Joints between the bodies of two instances, registered by id in the pass's table
-// (physics/physics_pass.h). Ids start at 1 and are never reused in a pass. A joint goes with either of its bodies and with its world.
+// (physics/physics_pass.h). Ids start at 1 and are never reused in the process. A joint goes with either of its bodies and with its world.
 #include <box2d/box2d.h>
 
 #include <cstdint>
@@ -36,7 +36,6 @@ struct CPhysicsJoint {
 
 struct JointTable {
     std::map<int32_t, std::unique_ptr<CPhysicsJoint>> byId;
-    int32_t lastId = 0;
 };
 extern constinit PassSlot<JointTable> PhysicsJointsPass;
 

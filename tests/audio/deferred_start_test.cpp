@@ -11,14 +11,17 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "audio/audio_backend.h"
+#include "audio/audio_fakes.h"
 #include "audio/audio_gain.h"
 #include "audio/audio_pass.h"
 #include "audio/audio_state.h"
 #include "audio/audio_system.h"
 #include "audio/audio_test_kit.h"
 #include "audio/audio_voices.h"
+#include "audio/buffer_sounds.h"
 #include "audio/console_lines.h"
 #include "audio/deferred_audio_backend.h"
 #include "audio/openal/openal_backend.h"
@@ -364,6 +367,85 @@ TEST_F(DeferredStartTest, AQueueMadeBeforeTheDeviceOpensPlaysOnUnderItsOwnNames)
     deferred.DeleteSources(1, &source);
     deferred.DeleteBuffers(1, &fresh);
     EXPECT_EQ(deferred.TakeError(), snd::kNoError);
+}
+
+// A stopped source gives back its played buffers on the stand-in as on a device: only a queue that
+// does not loop gives them back; a source holding one buffer, or looping, reports none and lets none
+// be taken off.
+TEST_F(DeferredStartTest, TheStandInGivesBackPlayedBuffersOnlyWhereADeviceDoes)
+{
+    struct Case {
+        const char* what;
+        bool queued;
+        bool loop;
+        int32_t processed;
+    };
+    const Case cases[] = {
+        {"one buffer", false, false, 0},
+        {"one buffer, looping", false, true, 0},
+        {"a queue", true, false, 1},
+        {"a queue, looping", true, true, 0},
+    };
+    const std::vector<int16_t> samples(4410, 0);
+    struct Answer {
+        int32_t processed = -1;
+        bool takenOff = false;
+    };
+    const auto stopAndTakeOff = [&](AudioBackend& backend, const Case& c) {
+        uint32_t buffer = 0, source = 0;
+        backend.GenBuffers(1, &buffer);
+        backend.BufferData(buffer, snd::kFormatMono16, samples.data(), int32_t(samples.size() * 2), 44100);
+        backend.GenSources(1, &source);
+        if (c.queued) backend.QueueBuffers(source, 1, &buffer);
+        else backend.SetSourceInt(source, snd::kBuffer, int32_t(buffer));
+        backend.SetSourceInt(source, snd::kLooping, c.loop ? snd::kTrue : snd::kFalse);
+        backend.Play(source);
+        backend.Stop(source);
+        Answer answer;
+        backend.GetSourceInt(source, snd::kBuffersProcessed, &answer.processed);
+        uint32_t taken = 0;
+        backend.UnqueueBuffers(source, 1, &taken);
+        answer.takenOff = taken == buffer;
+        backend.TakeError();
+        backend.SetSourceInt(source, snd::kBuffer, 0);
+        backend.DeleteSources(1, &source);
+        backend.DeleteBuffers(1, &buffer);
+        return answer;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeferredAudioBackend deferred;
+        const Answer standIn = stopAndTakeOff(deferred, c);
+        const Answer device = stopAndTakeOff(OpenAl_Backend(), c);
+        EXPECT_EQ(device.processed, c.processed);
+        EXPECT_EQ(device.takenOff, c.processed > 0);
+        EXPECT_EQ(standIn.processed, device.processed);
+        EXPECT_EQ(standIn.takenOff, device.takenOff);
+    }
+}
+
+// A buffer sound freed while its voice plays on the stand-in: the voice stops and the sound goes
+// once, its data buffer's use given back once.
+TEST_F(DeferredStartTest, ABufferSoundFreedWhileTheDeviceOpensGoesOnce)
+{
+    HeldOpening opening(Opened());
+    OpenAlAudioDevice device(opening.Opener());
+    device.OpenAhead();
+    ASSERT_TRUE(device.InitHardwareWhileOpening());
+    FakeAudioBuffers buffers;
+    const int32_t buffer = buffers.Add(std::vector<uint8_t>(8820, 0));
+    const int32_t sound = Audio_CreateBufferSound(buffer, 4, 44100, 0, 0, 0);
+    ASSERT_GE(sound, 100000);
+    const int32_t first = Audio_PlaySound(sound, 1.0f, false);
+    const int32_t second = Audio_PlaySound(sound, 1.0f, true);
+    ASSERT_GE(second, kFirstVoiceId);
+    EXPECT_TRUE(Audio_FreeBufferSound(sound));
+    EXPECT_FALSE(Audio_IsPlaying(first));
+    EXPECT_FALSE(Audio_IsPlaying(second));
+    EXPECT_EQ(buffers.buffers[size_t(buffer)].uses, 0);
+    EXPECT_FALSE(Audio_FreeBufferSound(sound));
+    opening.Release();
+    device.StopHardware();
 }
 
 // Samples handed over in place are read where they lie when the device opens; samples handed over

@@ -187,6 +187,27 @@ TEST_F(PhysicsJointsTest, ReactionsAndMotorReadingsUseTheUpdateSpeed)
     EXPECT_FLOAT_EQ(PhysicsJoint_GetValue(joint, 4), revolute->GetReactionForce(30.0f).x);
 }
 
+// A distance joint between two new bodies in a room of its own; the room's end begins a new pass.
+int32_t JoinTwoBodiesInARoom()
+{
+    PhysicsRoom room;
+    EXPECT_TRUE(room.world.Load({Object("a")}));
+    room.MakeWorld(0.1f, 30, 30);
+    CInstance* a = room.MakeBound(0, 100.0f, 100.0f, PhysicsRoom::Circle(0.5f, 1.0f));
+    CInstance* b = room.MakeBound(0, 200.0f, 100.0f, PhysicsRoom::Circle(0.5f, 1.0f));
+    return PhysicsJoint_CreateDistance(room.World(), *a->physicsBody, *b->physicsBody, 100, 100, 200, 100, false);
+}
+
+// The joints of a pass go with it, but their ids are the process's: a later pass (another game
+// run in the same process) goes on counting.
+TEST(PhysicsJointIdsTest, ALaterPassGoesOnCountingWhereTheLastOneStopped)
+{
+    const int32_t first = JoinTwoBodiesInARoom();
+    ASSERT_GE(first, 1);
+    EXPECT_EQ(PhysicsJoint_Find(first), nullptr) << "the pass's joints went with it";
+    EXPECT_EQ(JoinTwoBodiesInARoom(), first + 1);
+}
+
 TEST(PhysicsRevoluteTest, ARevoluteJointKeepsItsAnchorWhileTheArmSwings)
 {
     PhysicsRoom room;

@@ -308,6 +308,23 @@ TEST_F(ServiceBuiltinsTest, VirtualKeysTakeTheFirstFreeSlotAndRefuseHandlesOutsi
     EXPECT_TRUE(visible(1)) << "shown above";
 }
 
+// A slot is free only while nothing is set in it: a slot shown after its key went stays taken
+// until it is hidden again.
+TEST_F(ServiceBuiltinsTest, AShownSlotWithoutAKeyIsNotTakenByANewKey)
+{
+    Value x(10.0), y(20.0), w(30.0), h(40.0), key(65.0);
+    Value one(1.0), ignored;
+    ASSERT_EQ(RealOf("virtual_key_add", {&x, &y, &w, &h, &key}), 1.0);
+    Call(ignored, "virtual_key_delete", {&one});
+    Call(ignored, "virtual_key_show", {&one});
+    EXPECT_EQ(RealOf("virtual_key_add", {&x, &y, &w, &h, &key}), 2.0);
+    Call(ignored, "virtual_key_hide", {&one});
+    EXPECT_EQ(RealOf("virtual_key_add", {&x, &y, &w, &h, &key}), 1.0);
+    const VirtualButton* buttons = IO_VirtualButtons();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons[0].flags, VirtualButtonFlag::InUse) << "the new key is hidden";
+}
+
 TEST_F(ServiceBuiltinsTest, GuiSizeFallsBackToTheBackBufferAndMaximiseForgetsTheSize)
 {
     DeviceSetup_State().backBufferWidth = 1024;

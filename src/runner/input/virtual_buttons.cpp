@@ -82,7 +82,7 @@ VirtualButton* IO_FindFreeVirtualButton()
 {
     if (!InputLayer_Get().virtualButtons) return nullptr;
     for (int32_t i = 0; i < kVirtualButtonCount; ++i)
-        if (!(InputLayer_Get().virtualButtons[i].flags & VirtualButtonFlag::InUse)) return &InputLayer_Get().virtualButtons[i];
+        if (InputLayer_Get().virtualButtons[i].flags == 0) return &InputLayer_Get().virtualButtons[i];
     return nullptr;
 }
 

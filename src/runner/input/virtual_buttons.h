@@ -47,6 +47,7 @@ void IO_EnsureVirtualButtons();
 void IO_FreeVirtualButtonTable();
 VirtualButton* IO_VirtualButtons();   // null when there is no table
 
+// The first slot with nothing set in it: a slot shown after its key was deleted is not free.
 VirtualButton* IO_FindFreeVirtualButton();
 // A freed slot is neither in use nor visible.
 void IO_FreeVirtualButton(int32_t index);
