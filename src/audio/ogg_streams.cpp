@@ -425,7 +425,8 @@ void OggDecodeThread::Service(OggChannel& channel)
             ScopedLock lock(m_lock);
             ++channel.buffersCompleted;
         }
-        if (channel.openState == kEnded || FillBuffer(channel, buffer) == 0) {
+        // A stream that found its end is refilled too: a seek since then has data to give.
+        if (FillBuffer(channel, buffer) == 0) {
             channel.openState = kEnded;
         } else {
             Sound().QueueBuffers(channel.source, 1, &buffer);

@@ -53,9 +53,11 @@ void FillRow(CDS_Grid* grid, int32_t row, const char* line)
 
 // Every cell of a grid is allocated, while a file may fill only a few of them (one wide first line
 // over many short or empty ones). A file's grid has at most this many cells per cell its lines
-// hold, beyond a floor, which leaves room for rows a little shorter than the first.
+// hold, beyond a floor, which leaves room for rows a little shorter than the first. The floor
+// (64 MiB of cells) lets any grid of an ordinary size load however sparse it is, such as a list
+// of one value a row under a wide header.
 constexpr int64_t kGridCellsPerFilledCell = 4;
-constexpr int64_t kCellFloor = 65536;
+constexpr int64_t kCellFloor = int64_t{1} << 22;
 
 // Calls visit(row, line) for every line that is not empty, the line ended by a zero in place of its
 // line end (a CR, an LF or a CR LF) during the call; answers the number of rows, where a text

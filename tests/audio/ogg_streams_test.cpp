@@ -174,6 +174,28 @@ TEST_F(StreamsTest, TrackPositionFollowsPlayingAndSeeking)
     EXPECT_TRUE(TickUntilFinished(id));
 }
 
+// A seek that comes once the decoder has found the stream's end, while its last buffer still
+// sounds, plays the stream on from the new place to its end, not only the two buffers the seek
+// fills (0.19 s of this stream).
+TEST_F(StreamsTest, ASeekAfterTheDecoderFoundTheEndPlaysOnToTheEnd)
+{
+    LoadSounds({Compressed("once", "tone_440hz_1s_stereo.ogg")});
+    const int32_t id = Audio_PlaySound(0, 1.0f, false);
+    ASSERT_GE(id, kFirstVoiceId);
+    // Ten buffers of 0.093 s played: the refill of the tenth found the end; the last part sounds.
+    RenderFed(size_t(0.96 * kRate));
+    Audio_Tick();
+    ASSERT_TRUE(Audio_IsPlaying(id));
+    Audio_SetTrackPos(id, 0.1f);
+    ASSERT_TRUE(WaitFor([&] { return std::fabs(Audio_GetTrackPos(id) - 0.1f) < 0.001f; }));
+    const std::vector<float> rest = RenderFed(size_t(0.85 * kRate));
+    EXPECT_GT(Rms(Frames(rest, size_t(0.4 * kRate), size_t(0.85 * kRate))), 0.1) << "the stream stopped after the seek's buffers";
+    // The whole stream is decoded by now: its end renders without waiting for refills.
+    const std::vector<float> tail = Render(size_t(0.1 * kRate));
+    EXPECT_LT(Rms(Frames(tail, size_t(0.06 * kRate), size_t(0.1 * kRate))), 1e-4) << "no second pass";
+    EXPECT_TRUE(TickUntilFinished(id));
+}
+
 TEST_F(StreamsTest, APausedStreamIsSilentUntilResumed)
 {
     // Paused before its thread took up the play, and paused while sounding.

@@ -203,6 +203,22 @@ TEST_F(CsvLoadTest, ATallFileOfEmptyLinesIsRefusedWithoutSizingItsGrid)
     EXPECT_EQ(Cell(g, 2, 1), "b");
 }
 
+// A list under a wide header, one value a row, fills few of its cells but makes a grid of a few
+// megabytes: it loads.
+TEST_F(CsvLoadTest, AListOfOneValueARowUnderAWideHeaderLoads)
+{
+    std::string list = "c0";
+    for (int column = 1; column < 20; ++column) list += ",c" + std::to_string(column);
+    for (int row = 0; row < 20000; ++row) list += "\n" + std::to_string(row);
+    file_test::WriteFile(save / "list.csv", list);
+    const int32_t g = CSV_LoadToGrid("list.csv");
+    ASSERT_GE(g, 0) << "refused";
+    ExpectSize(g, 20, 20001, "20 columns over rows of one field");
+    EXPECT_EQ(Cell(g, 19, 0), "c19");
+    EXPECT_EQ(Cell(g, 0, 20000), "19999");
+    EXPECT_TRUE(DataStructures_Get().gridPool.Get(g)->Cell(1, 20000)->Is(ValueKind::Real)) << "a short row keeps the initial value";
+}
+
 TEST_F(CsvLoadTest, LoadCsvFillsCellsFromTheSaveAreaFirst)
 {
     file_test::WriteFile(game / "data.csv", "game,copy");
