@@ -6,7 +6,6 @@
 // pixel of such a draw (a full-window picture of one colour laid over the title: most of a menu's
 // frame); the clear only fills. The colour is taken only where it is exact: each channel of the
 // result 0, 1, or the source's own channel times 1, never a product that GL would round.
-#include <cmath>
 #include <cstring>
 
 #include "graphics/gl/gl_device.h"
