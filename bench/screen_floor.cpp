@@ -25,7 +25,8 @@
 // opaque fragments) against the frame as the device draws them, in turn; and the same with the
 // application surface's copy onto the window always made against left out under a draw that
 // writes every pixel of the window, and with the texture sampled for the draws the device makes
-// untextured (their texture is white).
+// untextured (their texture is white), and with the full-viewport draws of one colour that the blend
+// makes independent of what is under them drawn rather than made clears.
 // The rasteriser's threads are the environment's (LP_NUM_THREADS): bench/run runs this program
 // with 1 and with 4; the rows name the count. At 60 frames a second a frame has 16.7 ms, at 30, 33.3.
 #include <benchmark/benchmark.h>
@@ -368,6 +369,10 @@ void BM_ScreenAgainstRawGl(benchmark::State& state)
     TimeDeviceChoice(state, kTimedPairs, &GlGraphicsDevice::KeepSamplingWhiteTextures,
                      &GlGraphicsDevice::UntexturedWhiteDraws, "white_sampled_ns", "white_untextured_ns",
                      "white_untextured_draws");
+    // Full-viewport draws of one colour that the blend makes independent of what is under them,
+    // drawn rather than made clears.
+    TimeDeviceChoice(state, kTimedPairs, &GlGraphicsDevice::KeepDrawingClearingDraws, &GlGraphicsDevice::DrawsMadeClears,
+                     "clearing_drawn_ns", "clearing_cleared_ns", "draws_made_clears");
     bench::CountCapturedFrame(state, frame);
     state.counters["instances"] = benchmark::Counter(bench::InstancesInRoom());
 }
@@ -390,6 +395,9 @@ void PrintRatios(const bench::RunTimes& times)
         const char* goal = threads == screen.goalThreads ? screen.goal : "reported beside the goal's";
         table.RowOfCounters(what + ", wall clock", benchmark, bench::kOursWall, bench::kBaseWall, 1, goal);
         table.RowOfCounters(what + ", CPU of all threads", benchmark, bench::kOursProcessCpu, bench::kBaseProcessCpu, 1, nullptr);
+        if (times.FindCounter(benchmark, "draws_made_clears") > 0)
+            table.RowOfCounters(what + ", the game's frame with one-colour full-viewport draws made clears, against drawn",
+                                benchmark, "clearing_cleared_ns", "clearing_drawn_ns", 1, "at most 1.0");
         const double ours = times.FindCounter(benchmark, bench::kOursWall), base = times.FindCounter(benchmark, bench::kBaseWall);
         if (ours > 0 && base > 0)
             std::printf("%s: game %.1f fps, raw GL %.1f fps; the device's draws %.0f (GL calls %.0f, through programs not the "
@@ -433,6 +441,13 @@ void PrintRatios(const bench::RunTimes& times)
                         "frame) %.3f ms, %.3f of it (same run, frames in turn)\n",
                         what.c_str(), sampled * 1e-6, times.FindCounter(benchmark, "white_untextured_draws"),
                         untextured * 1e-6, untextured / sampled);
+        }
+        if (const double drawn = times.FindCounter(benchmark, "clearing_drawn_ns"); drawn > 0) {
+            const double cleared = times.FindCounter(benchmark, "clearing_cleared_ns");
+            std::printf("%s: the game's frame with one-colour full-viewport draws drawn %.3f ms, made clears (%.0f a "
+                        "frame) %.3f ms, %.3f of it (same run, frames in turn)\n",
+                        what.c_str(), drawn * 1e-6, times.FindCounter(benchmark, "draws_made_clears"), cleared * 1e-6,
+                        cleared / drawn);
         }
         if (const double alone = times.FindCounter(benchmark, "shader_alone_ns"); alone > 0)
             std::printf("%s: the game shader's draws alone, single-sampled, copied onto the window and presented: %.3f ms, "

@@ -388,21 +388,39 @@ bool RemadeFromImage(const GRTexture& o)
            !o.imageUnreadable && DeviceTextureLive(o);
 }
 
-// Before a device texture is made from an image (made), or when asked and once the round's first
-// frame is drawn (none): the ones the round has not used go.
+// The texture is used in the round and the frame being drawn.
+void NoteUse(GRTexture& o)
+{
+    o.usedInRound = TextureObjects_State().useRound;
+    o.usedInFrame = TextureObjects_State().frames;
+}
+
+// A texture used in the frame being drawn or the one before it: in use on the screen.
+bool UsedInLastFrames(const GRTexture& o)
+{
+    constexpr uint64_t kFramesBefore = 1;
+    return o.usedInFrame + kFramesBefore >= TextureObjects_State().frames;
+}
+
+// Before a device texture is made from an image (made): the ones the round has not used go, and
+// those it used that the last frames did not (once a round). When asked and once the round's first
+// frame is drawn (none): the ones the round has not used.
 void ReleaseUnusedInRound(const GRTexture* made)
 {
     // The open batch's texture is about to be drawn with: it is in use.
     const GRTextureHandle batched = Batcher_State().primitive >= 0 ? Batcher_State().texture : kNoTexture;
     TextureObjectState& textures = TextureObjects_State();
     for (GRTexture& o : textures.objects) {
-        if (&o == made || o.usedInRound == textures.useRound || !RemadeFromImage(o)) continue;
+        const bool usedInRound = o.usedInRound == textures.useRound;
+        const bool inUse = usedInRound && (!made || UsedInLastFrames(o) || o.letGoInRound == textures.useRound);
+        if (&o == made || inUse || !RemadeFromImage(o)) continue;
         const GRTextureHandle handle = HandleOf(o);
         if (handle == batched ||
             std::find(std::begin(textures.stageTextures) + 1, std::end(textures.stageTextures), handle) !=
                 std::end(textures.stageTextures))
             continue;
         RenderTargets_Forget(handle);
+        if (usedInRound) o.letGoInRound = textures.useRound;
         ReleaseDeviceTexture(o);
         ++textures.unusedReleased;
     }
@@ -412,7 +430,7 @@ void ReleaseUnusedInRound(const GRTexture* made)
 // gets the texture at the size already known, and nothing is decoded.
 void MakeFromSource(GRTexture& o)
 {
-    o.usedInRound = TextureObjects_State().useRound;
+    NoteUse(o);
     if (!Graphics_Device().KeepsTexturePixels()) {
         MakeDeviceTextureOrSay(o);
         return;
@@ -735,6 +753,7 @@ void GRTexture_ReleaseUnusedInRound()
 void GRTexture_EndRoundFrame()
 {
     TextureObjectState& textures = TextureObjects_State();
+    ++textures.frames;
     if (textures.roundFrameDrawn) return;
     textures.roundFrameDrawn = true;
     ReleaseUnusedInRound(nullptr);
@@ -742,7 +761,7 @@ void GRTexture_EndRoundFrame()
 
 void GRTexture_ExpectUse(GRTextureHandle texture)
 {
-    if (GRTexture* o = Find(texture)) o->usedInRound = TextureObjects_State().useRound;
+    if (GRTexture* o = Find(texture)) NoteUse(*o);
 }
 
 uint32_t GRTexture_SetPriority(GRTextureHandle texture, uint32_t priority)
@@ -766,7 +785,7 @@ void GR_D3D_SetTexture(int32_t stage, GRTextureHandle texture)
         device.BindTexture(stage, 0);
         return;
     }
-    o->usedInRound = textures.useRound;
+    NoteUse(*o);
     GRTexture_EnsureCreated(texture);
     if (o->flags & kTextureResolvePending) GRTexture_ResolveTarget(texture);
     device.BindTexture(stage, DeviceTextureLive(*o) ? o->deviceTexture : 0);

@@ -62,8 +62,13 @@ struct GRTexture {
     bool greySource = false;
     // The device texture keeps grey and alpha (TextureFormat::GreyAlpha88) instead of `format`.
     bool deviceGrey = false;
-    // The last round of use (see GRTexture_StartUseRound) in which it was bound, expected or made.
+    // The last round of use (see GRTexture_StartUseRound) in which it was bound, expected or made,
+    // and the last frame (TextureObjectState::frames) in which it was.
     uint64_t usedInRound = 0;
+    uint64_t usedInFrame = 0;
+    // The round in which it was let go though the round had used it (its last frames had not): a
+    // texture that comes back in that round is kept for the rest of it.
+    uint64_t letGoInRound = 0;
 };
 
 // What the creators tell the texture table.
@@ -93,6 +98,8 @@ struct TextureObjectState {
     uint64_t useRound = 0;
     // The round's first frame has been drawn (GRTexture_EndRoundFrame).
     bool roundFrameDrawn = false;
+    // Frames drawn (GRTexture_EndRoundFrame calls), counting the one being drawn.
+    uint64_t frames = 0;
     // What GR_D3D_SetTexture last bound to each sampler stage. Stage 0 is bound again by every draw;
     // a texture on another stage stays bound from round to round and is never let go while it is.
     GRTextureHandle stageTextures[9] = {};
@@ -154,8 +161,13 @@ void GRTexture_Free(GRTextureHandle texture);
 // starts; from then on, each time a device texture is made from an image it kept (a texture page),
 // the device textures of the other textures made from their images that the round has not used
 // (bound or expected) are let go first, so that the pages of a room left behind are never held
-// beside the new room's. They are made again from their images, with the same pixels, when next
-// bound. Textures with a memory copy and render targets are never let go.
+// beside the new room's. So are those the round used that neither the frame being drawn nor the
+// one before it used, once a round: a room whose screens change (a title, its menus, a chapter
+// hub) would otherwise hold the pages of every screen it has shown beside the new screen's, and a
+// page that comes back in the round is not let go again in it (it would be decoded again at each
+// turn of a screen that comes and goes). They are made
+// again from their images, with the same pixels, when next bound. Textures with a memory copy and
+// render targets are never let go.
 void GRTexture_StartUseRound();
 // The device textures made from their images that the round has not used (bound, expected or made)
 // go now, as they would when its next texture is made from an image, and the device gives back the

@@ -1045,3 +1045,41 @@ TEST_F(TextureObjectTest, TheRoundsFirstDrawnFrameLetsGoOfTheImageTexturesItHasN
     GRTexture_Free(copied);
     GRTexture_Free(target);
 }
+
+TEST_F(TextureObjectTest, AMadePageLetsGoOnceOfThePagesItsRoundUsedThatTheLastFramesDidNot)
+{
+    std::vector<std::vector<uint8_t>> images;
+    std::vector<GRTextureHandle> pages;
+    for (int32_t seed = 0; seed < 5; ++seed) {
+        images.push_back(SeededPng(seed, 5, 4));
+        pages.push_back(GRTexture_CreateFromImage(images.back().data(), images.back().size(), nullptr, 6, false));
+        ASSERT_NE(pages.back(), kNoTexture);
+    }
+    // One round, as a room whose screens change: pages 0 to 2 drawn two frames ago, page 0 no more
+    // since, page 1 in the frame before, page 2 in this one.
+    GRTexture_StartUseRound();
+    for (int32_t i = 0; i < 3; ++i) GR_D3D_SetTexture(0, pages[size_t(i)]);
+    const std::vector<uint32_t> first = GRTexture_ReadPixels(pages[0], 0, 0, 5, 4);
+    GRTexture_EndRoundFrame();
+    GR_D3D_SetTexture(0, pages[1]);
+    GRTexture_EndRoundFrame();
+    GR_D3D_SetTexture(0, pages[2]);
+    const uint64_t releasedBefore = TextureObjects_State().unusedReleased;
+    // Making page 3 lets page 0 go, and only it.
+    GR_D3D_SetTexture(0, pages[3]);
+    EXPECT_EQ(TextureObjects_State().unusedReleased, releasedBefore + 1);
+    EXPECT_FALSE(HasDeviceTexture(pages[0]));
+    for (int32_t kept : {1, 2, 3}) EXPECT_TRUE(HasDeviceTexture(pages[size_t(kept)])) << kept;
+    // Page 0 comes back with its pixels, and the round keeps it from then on: frames later, making
+    // page 4 lets go of pages 1 to 3 but not of it.
+    GR_D3D_SetTexture(0, pages[0]);
+    EXPECT_EQ(GRTexture_ReadPixels(pages[0], 0, 0, 5, 4), first);
+    GRTexture_EndRoundFrame();
+    GRTexture_EndRoundFrame();
+    GRTexture_EndRoundFrame();
+    GR_D3D_SetTexture(0, pages[4]);
+    EXPECT_TRUE(HasDeviceTexture(pages[0])) << "a page that came back was let go again in its round";
+    for (int32_t gone : {1, 2, 3}) EXPECT_FALSE(HasDeviceTexture(pages[size_t(gone)])) << gone;
+    EXPECT_EQ(g_console.find("PNG"), std::string::npos) << g_console;
+    for (GRTextureHandle texture : pages) GRTexture_Free(texture);
+}

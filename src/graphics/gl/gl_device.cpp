@@ -690,9 +690,10 @@ void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const
 {
     const VertexLayout* layout = LayoutOfSize(vertexSize);
     if (!m_initialised || !vertices || count < 1 || !layout || primitive < 1 || primitive > 6) return;
+    const GLenum mode = PrimitiveMode(GlPrimitive(primitive));
+    if (ClearInsteadOfDraw(mode, vertices, *GlBatchLayout(vertexSize), count)) return;
     const int64_t place = Stream(vertices, int64_t(count) * vertexSize, vertexSize);
     if (place < 0) return;
-    const GLenum mode = PrimitiveMode(GlPrimitive(primitive));
     const bool multisampled = BackBufferDrawsMultisampled();
     const bool mayCoverCopy =
         m_pendingCopy != 0 && PendingCopyMayGoUnderDraw(VerticesOpaque(vertices, *GlBatchLayout(vertexSize), count));

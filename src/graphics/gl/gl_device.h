@@ -173,6 +173,11 @@ public:
     // draws against the plain path, the texture sampled for them all.
     uint64_t UntexturedWhiteDraws() const { return m_untexturedWhiteDraws; }
     void KeepSamplingWhiteTextures(bool keep) { m_keepSamplingWhiteTextures = keep; }
+    // Draws made as clears because every pixel of the viewport comes out the same colour whatever
+    // it held (gl_draws_as_clears.cpp), and, for tests and benchmarks that set them against the
+    // plain path, such draws drawn.
+    uint64_t DrawsMadeClears() const { return m_drawsMadeClears; }
+    void KeepDrawingClearingDraws(bool keep) { m_keepDrawingClearingDraws = keep; }
     size_t TextureCount() const { return m_textures.size(); }
 
     // Each draw's vertices are streamed into one vertex buffer used as a ring: appended behind the
@@ -312,6 +317,19 @@ private:
     // Whether the device's own program may leave stage 0's texture out of this draw: it modulates
     // the colour by a texture of white texels only (gl_white_textures.cpp).
     bool StageZeroMultipliesByOne() const;
+    // The colour (0xAARRGGBB) that a draw of these vertices gives every pixel of the viewport,
+    // whatever the target held there: one rectangle over the viewport, of one colour through the
+    // device's own program (untextured, or a texture of one colour), blended into a result that
+    // the destination takes no part in (gl_draws_as_clears.cpp). False where the draw must be made.
+    bool DrawClearsViewport(GLenum mode, const void* vertices, const DeviceVertexLayout& layout, int32_t count,
+                            uint32_t& colour) const;
+    // The part of that rule the vertices take no part in, checked before they are read back.
+    bool StateLetsDrawClear(GLenum mode, int32_t count) const;
+    // The clear made in place of the draw where DrawClearsViewport allows; false where the draw
+    // is to be made. The buffer's form reads the vertices back first.
+    bool ClearInsteadOfDraw(GLenum mode, const void* vertices, const DeviceVertexLayout& layout, int32_t count);
+    bool ClearInsteadOfBufferDraw(GLenum mode, GLuint buffer, size_t offset, const DeviceVertexLayout& layout,
+                                  int32_t count);
     void BlendBackAfterOpaqueDraw(bool unblended);
     void BlendFactors(GLenum& source, GLenum& destination) const;
     // The program chosen places vertices as the device's own does (the device's or a game's that
@@ -423,6 +441,10 @@ private:
         bool opaque = false;
         // Every texel of its one level is 0xFFFFFFFF (white, alpha 255), known the same way.
         bool white = false;
+        // Every texel of its one level samples as one colour, uniformTexel (0xAARRGGBB), known the
+        // same way.
+        bool uniform = false;
+        uint32_t uniformTexel = 0;
     };
     // A texture's opacity after `pixels` were written to level `level` at (x, y, width, height).
     static void NoteTextureWrite(GlTexture& t, int32_t level, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -499,6 +521,9 @@ private:
     bool m_drawClearVertices = false;   // see DrawClearVertices
     uint64_t m_untexturedWhiteDraws = 0;
     bool m_keepSamplingWhiteTextures = false;
+    uint64_t m_drawsMadeClears = 0;
+    std::vector<uint8_t> m_clearReadBack;   // a buffer draw's vertices, for ClearInsteadOfBufferDraw
+    bool m_keepDrawingClearingDraws = false;
     uint32_t m_pendingCopy = 0;   // see CopyOverBackBuffer
     uint64_t m_pendingCopiesLeftOut = 0;
     bool m_keepPendingCopyUnderWholeDraws = false;

@@ -25,6 +25,25 @@ constexpr int64_t kMostTexelsReadForOpacity = 64 * 64;
 constexpr uint32_t kOpaqueAlpha = 0xFFu;
 constexpr uint32_t kWhiteTexel = 0xFFFFFFFFu;
 
+constexpr uint32_t kOpaqueAlphaBits = 0xFF000000u;
+
+// Formats whose texels are read here for the colour they sample as.
+bool TexelsReadAsColour(TextureFormat format)
+{
+    return format == TextureFormat::Argb8888 || format == TextureFormat::Xrgb8888 || format == TextureFormat::GreyAlpha88;
+}
+
+// The colour a texel samples as (0xAARRGGBB): a format without alpha reads as opaque, grey and
+// alpha as (grey, grey, grey, alpha).
+uint32_t SampledTexel(TextureFormat format, const uint8_t* texel)
+{
+    if (format == TextureFormat::GreyAlpha88)
+        return uint32_t(texel[1]) << 24 | uint32_t(texel[0]) << 16 | uint32_t(texel[0]) << 8 | texel[0];
+    uint32_t value = 0;
+    std::memcpy(&value, texel, sizeof(value));
+    return format == TextureFormat::Xrgb8888 ? value | kOpaqueAlphaBits : value;
+}
+
 // The colour element of a layout (4 bytes, alpha last), or null.
 const VertexElement* ColourElement(const DeviceVertexLayout& layout)
 {
@@ -93,14 +112,20 @@ void GlGraphicsDevice::NoteTextureWrite(GlTexture& t, int32_t level, int32_t x, 
                                         int32_t height, const uint8_t* pixels, size_t pitch)
 {
     const bool whole = level == 0 && x == 0 && y == 0 && width == t.width && height == t.height;
-    // A part written into a texture not known opaque (or white) leaves the rest unknown.
-    const bool readable = t.format == TextureFormat::Argb8888 && t.levels == 1 && t.framebuffer == 0 &&
-                          int64_t(width) * height <= kMostTexelsReadForOpacity;
+    // A part written into a texture not known opaque (or white, or of one colour) leaves the rest unknown.
+    const bool small = t.levels == 1 && t.framebuffer == 0 && int64_t(width) * height <= kMostTexelsReadForOpacity;
+    const bool readable = small && t.format == TextureFormat::Argb8888;
+    const bool colourReadable = small && TexelsReadAsColour(t.format);
     bool opaque = readable && (whole || t.opaque);
     bool white = readable && (whole || t.white);
-    for (int32_t row = 0; row < height && (opaque || white); ++row) {
+    bool uniform = colourReadable && (whole || t.uniform);
+    uint32_t uniformTexel = whole && colourReadable ? SampledTexel(t.format, pixels) : t.uniformTexel;
+    for (int32_t row = 0; row < height && (opaque || white || uniform); ++row) {
         const uint8_t* texel = pixels + size_t(row) * pitch;
-        for (int32_t column = 0; column < width; ++column, texel += 4) {
+        const size_t texelBytes = size_t(TextureFormat_PixelBytes(t.format));
+        for (int32_t column = 0; column < width; ++column, texel += texelBytes) {
+            if (uniform) uniform = SampledTexel(t.format, texel) == uniformTexel;
+            if (!readable) continue;
             uint32_t value = 0;
             std::memcpy(&value, texel, sizeof(value));
             opaque = opaque && value >> 24 == kOpaqueAlpha;
@@ -109,6 +134,8 @@ void GlGraphicsDevice::NoteTextureWrite(GlTexture& t, int32_t level, int32_t x, 
     }
     t.opaque = opaque;
     t.white = white;
+    t.uniform = uniform;
+    t.uniformTexel = uniform ? uniformTexel : 0;
 }
 
 bool GlGraphicsDevice::BlendingKeepsOnlyOpaqueSource() const

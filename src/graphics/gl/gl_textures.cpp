@@ -177,7 +177,7 @@ bool GlGraphicsDevice::WriteTexture(uint32_t texture, int32_t level, int32_t x, 
     }
     GS_GL(glBindTexture(GL_TEXTURE_2D, GlName(m_boundTextures[0])));
     if (written) NoteTextureWrite(t, level, x, y, width, height, pixels, pitch);
-    else t.opaque = t.white = false;
+    else t.opaque = t.white = t.uniform = false;
     return written;
 }
 

@@ -190,6 +190,7 @@ void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLay
                                         size_t offset, int32_t count)
 {
     if (!m_initialised || !Drawable(primitive, layout, count) || !OwnsVertexBuffer(buffer)) return;
+    if (ClearInsteadOfBufferDraw(PrimitiveMode(primitive), buffer, offset, layout, count)) return;
     // The vertices are read back for their bounds when the samples need them, or when the draw may
     // leave the waiting copy out.
     const bool multisampled = BackBufferDrawsMultisampled();

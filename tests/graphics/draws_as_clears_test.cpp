@@ -1,0 +1,214 @@
+// Draws over the whole of a surface that come out as one colour whatever the surface held are made
+// as clears: each case draws into a see-through surface twice, once as the device draws it and once
+// with every such draw drawn (the plain path), and the two surfaces must agree pixel for pixel.
+// The cases that must stay draws (a colour the blend mixes with the destination, a part of the
+// surface, a texture of more than one colour or of a colour GL would round, a write mask, a turned
+// quad, an alpha test) are made as draws.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "graphics/draw_state.h"
+#include "graphics/gpu_state_setters.h"
+#include "graphics/primitive_batcher.h"
+#include "graphics/surface.h"
+#include "graphics/texture_objects.h"
+#include "graphics/texture_table.h"
+#include "effect_test_scene.h"
+#include "pixel_test_kit.h"
+
+namespace {
+
+using pixel_test::Device;
+using pixel_test::Frame;
+
+constexpr int32_t kSceneWidth = 64;
+constexpr int32_t kSceneHeight = 48;
+constexpr int32_t kTextureSide = 4;
+constexpr uint32_t kOpaqueBlack = 0xFF000000;
+constexpr uint32_t kOpaqueTeal = 0xFF3366CC;
+constexpr uint32_t kHalfTeal = 0x803366CC;
+constexpr uint32_t kOpaqueGrey = 0xFF808080;
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
+// Device blend factors: 1 zero, 2 one, 3 source colour, 5 source alpha, 6 its complement, 11 the
+// source's alpha saturated.
+constexpr uint32_t kOne = 2, kSourceColour = 3, kSourceAlphaSaturated = 11;
+
+// A texture of one colour; one texel `off` when it differs.
+GRTextureHandle OneColourTexture(uint32_t colour, uint32_t off)
+{
+    std::vector<uint32_t> texels(size_t(kTextureSide) * kTextureSide, colour);
+    texels[size_t(kTextureSide + 2)] = off;
+    return GRTexture_CreateFromPixels(texels.data(), kTextureSide, kTextureSide, nullptr);
+}
+
+struct Quad {
+    float left, top, right, bottom;
+    uint32_t colour;
+    bool turned = false;   // one corner moved in: no longer a rectangle
+};
+
+const Quad kWhole{0, 0, float(kSceneWidth), float(kSceneHeight), kOpaqueWhite};
+
+void FillQuad(GlVertex* v, const Quad& q)
+{
+    const float inset = q.turned ? 5.0f : 0.0f;
+    const GlVertex corners[4] = {{q.left + inset, q.top, 0, q.colour, 0, 0}, {q.right, q.top, 0, q.colour, 1, 0},
+                                 {q.left, q.bottom, 0, q.colour, 0, 1}, {q.right, q.bottom, 0, q.colour, 1, 1}};
+    const int order[6] = {0, 1, 2, 1, 3, 2};
+    for (int i = 0; i < 6; ++i) v[i] = corners[order[i]];
+}
+
+// The quad straight to the device, with the texture (none: untextured) bound.
+void DrawQuad(const Quad& q, GRTextureHandle texture)
+{
+    GraphicsFlush();
+    GR_D3D_SetTexture(0, texture);
+    GlVertex quad[6];
+    FillQuad(quad, q);
+    Device().DrawPrimitives(GlPrimitive::Triangles, quad, 6);
+    GraphicsFlush();
+}
+
+// The quad through the batcher, drawn from its vertex buffer as sprites are.
+void BatchQuad(const Quad& q, GRTextureHandle texture)
+{
+    auto* v = static_cast<GlVertex*>(Batch_AllocVerts(kBatchTriangles, texture, int32_t(sizeof(GlVertex)), 6));
+    ASSERT_NE(v, nullptr);
+    FillQuad(v, q);
+    GraphicsFlush();
+}
+
+void WithTexture(uint32_t colour, uint32_t off, const Quad& q, void (*draw)(const Quad&, GRTextureHandle))
+{
+    const GRTextureHandle texture = OneColourTexture(colour, off);
+    draw(q, texture);
+    GRTexture_Free(texture);
+}
+
+// Blending of (source alpha saturated, source colour), as the title lays its black picture.
+void Saturated(uint32_t colour, const Quad& q, void (*draw)(const Quad&, GRTextureHandle))
+{
+    GR_D3D_SetBlendModeExt(kSourceAlphaSaturated, kSourceColour);
+    WithTexture(colour, colour, q, draw);
+    GR_D3D_SetBlendMode(0);
+}
+
+struct ClearCase {
+    const char* name;
+    uint64_t clears;   // the draws made clears
+    void (*draw)();
+};
+
+const ClearCase kClearCases[] = {
+    {"an opaque black picture over all of it under (source alpha saturated, source colour)", 1,
+     [] { Saturated(kOpaqueBlack, kWhole, DrawQuad); }},
+    {"the same from the batcher's vertex buffer", 1, [] { Saturated(kOpaqueBlack, kWhole, BatchQuad); }},
+    {"the same reaching past every side", 1,
+     [] { Saturated(kOpaqueBlack, {-7, -3, kSceneWidth + 9.0f, kSceneHeight + 2.0f, kOpaqueWhite}, BatchQuad); }},
+    {"an opaque colour over all of it, blended by the source's alpha", 1,
+     [] { DrawQuad({0, 0, float(kSceneWidth), float(kSceneHeight), kOpaqueTeal}, kNoTexture); }},
+    {"an opaque texture of one colour drawn as it is, under vertices at half alpha", 1,
+     [] {
+         GR_D3D_SetTextureBlending(false);
+         WithTexture(kOpaqueTeal, kOpaqueTeal, {0, 0, float(kSceneWidth), float(kSceneHeight), kHalfTeal}, DrawQuad);
+         GR_D3D_SetTextureBlending(true);
+     }},
+    {"the black picture under vertices at half alpha: the destination's alpha counts", 0,
+     [] { Saturated(kOpaqueBlack, {0, 0, float(kSceneWidth), float(kSceneHeight), kHalfTeal}, DrawQuad); }},
+    {"a colour at half alpha", 0,
+     [] { DrawQuad({0, 0, float(kSceneWidth), float(kSceneHeight), kHalfTeal}, kNoTexture); }},
+    {"the black picture added", 0,
+     [] {
+         GR_D3D_SetBlendModeExt(kOne, kOne);
+         WithTexture(kOpaqueBlack, kOpaqueBlack, kWhole, DrawQuad);
+         GR_D3D_SetBlendMode(0);
+     }},
+    {"half of the surface", 0,
+     [] { Saturated(kOpaqueBlack, {0, 0, kSceneWidth / 2.0f, float(kSceneHeight), kOpaqueWhite}, DrawQuad); }},
+    {"a turned quad", 0,
+     [] { Saturated(kOpaqueBlack, {0, 0, float(kSceneWidth), float(kSceneHeight), kOpaqueWhite, true}, DrawQuad); }},
+    {"a texture with one texel of another colour", 0,
+     [] {
+         GR_D3D_SetBlendModeExt(kSourceAlphaSaturated, kSourceColour);
+         WithTexture(kOpaqueBlack, kOpaqueTeal, kWhole, DrawQuad);
+         GR_D3D_SetBlendMode(0);
+     }},
+    {"a grey texture times a colour, a product GL rounds", 0,
+     [] { WithTexture(kOpaqueGrey, kOpaqueGrey, {0, 0, float(kSceneWidth), float(kSceneHeight), kOpaqueTeal}, DrawQuad); }},
+    {"an opaque colour with alpha left unwritten", 0,
+     [] {
+         GR_D3D_SetColourWriteEnable(true, true, true, false);
+         DrawQuad({0, 0, float(kSceneWidth), float(kSceneHeight), kOpaqueTeal}, kNoTexture);
+         GR_D3D_SetColourWriteEnable(true, true, true, true);
+     }},
+    {"the black picture under an alpha test", 0,
+     [] {
+         GR_D3D_SetAlphaTest(true);
+         GR_D3D_SetAlphaTestRef(128);
+         Saturated(kOpaqueBlack, kWhole, DrawQuad);
+         GR_D3D_SetAlphaTest(false);
+         GR_D3D_SetAlphaTestRef(0);
+     }},
+};
+
+class DrawsAsClearsTest : public pixel_test::GlDeviceTest {
+protected:
+    void SetUp() override
+    {
+        GraphicsPass_Begin();
+        Graphics_Device.Install(&Device());
+        ASSERT_TRUE(GR_D3D_Init(kSceneWidth, kSceneHeight, 0)) << "no OpenGL device";
+        ASSERT_TRUE(Device().BeginFrame());
+    }
+    void TearDown() override
+    {
+        Device().KeepDrawingClearingDraws(false);
+        Surface_FreeAll();
+        pixel_test::GlDeviceTest::TearDown();
+    }
+
+    // A surface of see-through bands (alpha varying over it), then the case's draw, every such draw
+    // drawn when `plain`; the surface's pixels and how many draws were made clears.
+    Frame Draw(const ClearCase& c, bool plain, uint64_t& clears)
+    {
+        const int32_t surface = Surface_Create(kSceneWidth, kSceneHeight, -1);
+        EXPECT_GE(surface, 0);
+        EXPECT_TRUE(Surface_SetTarget(0, surface));
+        Device().KeepDrawingClearingDraws(true);
+        pixel_test::DrawSeeThroughBands(kSceneHeight);
+        Device().KeepDrawingClearingDraws(plain);
+        const uint64_t before = Device().DrawsMadeClears();
+        c.draw();
+        clears = Device().DrawsMadeClears() - before;
+        EXPECT_TRUE(Surface_ResetTarget());
+        const GRTexture* texture = GRTexture_Get(Texture_GetDeviceTexture(Surface_Find(surface)->texture));
+        Frame frame{kSceneWidth, kSceneHeight, std::vector<uint32_t>(size_t(kSceneWidth) * kSceneHeight)};
+        EXPECT_NE(texture, nullptr);
+        if (texture) {
+            EXPECT_TRUE(Device().ReadTexture(texture->deviceTexture, 0, 0, kSceneWidth, kSceneHeight, frame.pixels.data()));
+        }
+        Surface_Free(surface, false);
+        return frame;
+    }
+};
+
+TEST_F(DrawsAsClearsTest, DrawsOfOneColourOverTheWholeSurfaceThatIgnoreItAreClearsOfTheSamePixels)
+{
+    for (const ClearCase& c : kClearCases) {
+        SCOPED_TRACE(c.name);
+        uint64_t fastClears = 0, plainClears = 0;
+        const Frame fast = Draw(c, false, fastClears);
+        const Frame plain = Draw(c, true, plainClears);
+        EXPECT_TRUE(pixel_test::SameFrames(fast, plain));
+        EXPECT_EQ(plainClears, 0u) << "the plain path made a clear";
+        EXPECT_EQ(fastClears, c.clears);
+        if (c.clears > 0) {
+            EXPECT_EQ(plain.pixels, std::vector<uint32_t>(plain.pixels.size(), plain.At(0, 0)))
+                << "the draw left more than one colour: it is no clear";
+        }
+    }
+}
+
+}  // namespace
