@@ -27,7 +27,6 @@
 #include <limits>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -99,10 +98,6 @@ constexpr double kGoneForAlong = 3 * 32.0;
 // drawn this far round its head's point.
 constexpr double kClearOfTheEdge = 8.0;
 constexpr double kBodyReach = 16.0;
-// Levels whose pockets are closed by the room's edge, and so have walls against it: the head
-// meets walls as a point and is held only its moveSpeed inside the view, so a pocket's walls
-// a few pixels in from the edge would leave a way round them.
-const std::set<std::string> kPocketsClosedByTheEdge = {"room_kill_enemies"};
 // The head gives up a wall it has not come within this many pixels of (or painted) in this many
 // frames.
 constexpr double kAtALookout = 8.0;
@@ -551,9 +546,9 @@ LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name, 
             if (row.seen && wholeRoomShown && !row.againstTheEdge && !drawn.ClearOfTheEdge(BoxOf(*wall), kClearOfTheEdge)) {
                 row.againstTheEdge = true;
                 ++sight.againstTheEdge;
-                game.Check(kPocketsClosedByTheEdge.count(name) > 0, where() + "wall " + Describe(*wall, layer) +
-                                                                        " is drawn against the window's edge in a room no "
-                                                                        "bigger than the view (" + drawn.Where() + ")");
+                game.Check(false, where() + "wall " + Describe(*wall, layer) +
+                                      " is drawn against the window's edge in a room no bigger than the view (" +
+                                      drawn.Where() + ")");
             }
             if (row.seen || row.overdue) continue;
             unseen.push_back(wall);
