@@ -43,26 +43,37 @@ constexpr double kDiagonal = 0.7096;
 // A hunter is an entry of kind 100 in its layer's records.
 constexpr double kHunterKind = 100;
 
-// The level's pockets, in the top right and top left corners, where layers 0 and 1 end: the
-// middle of the pocket's last wall, the place before its mouth from where a person walks in along
-// the room's edge, and a place outside it from where a person paints what can be reached there.
-// `edge` points from the slot to the room's edge beside it.
+// The level's pockets, near the top right and top left corners, where layers 0 and 1 end: the
+// slot's far end (its last wall comes in the cell before it), the place before its mouth from where
+// a person walks in along the slot, and the places round the block's outside, below, beyond and
+// above it, from where a person paints the walls there. `side` points from the slot's middle to
+// its ceiling, which a person may press against on the way in.
+constexpr size_t kPlacesRound = 5;
 struct Pocket {
-    Point last, beforeTheMouth, outside, edge;
+    Point last, beforeTheMouth;
+    Point round[kPlacesRound];
+    Point side;
 };
-constexpr Pocket kPockets[] = {{{1264, 16}, {1150, 16}, {1232, 112}, {0, -1}}, {{16, 16}, {130, 16}, {48, 112}, {0, -1}}};
-constexpr double kPastTheEdge = 32;
+constexpr Pocket kPockets[] = {
+    {{1168, 112}, {1022, 112}, {{1104, 216}, {1250, 216}, {1250, 14}, {1104, 14}, {1022, 14}}, {0, -1}},
+    {{112, 112}, {258, 112}, {{176, 216}, {30, 216}, {30, 14}, {176, 14}, {258, 14}}, {0, -1}},
+};
+// Pressed against the ceiling, the head is this far from the slot's middle (it is held a step
+// below the wall).
+constexpr double kPastTheSide = 12;
 constexpr double kInLine = 14;
-constexpr double kPocketReach = 100;  // a pocket's walls lie this close to its last one
-// One who holds the key along the room's edge from afar sets out this far from the pocket's end.
+constexpr double kSlotHalf = 16;  // a slot is one cell high
+constexpr double kPocketReach = 120;  // a pocket's walls lie this close to its slot's far end
+// One who holds the key along the slot's ceiling from afar sets out this far from the pocket's end.
 constexpr double kKeyHeldFrom = 464;
 
 // How the player comes to a pocket, and what they do from the moment a layer's last wall is
 // painted until they react: go on holding the key (or the key and down as well, towards the
-// pocket's deeper walls) for a while, then let go. One who holds the key itself along the room's
-// edge from afar (the game's own step moves the body, faster than a walk of placed steps, and
-// nothing stops it at the last wall) keeps it held into the room's corner as the next layer comes.
-enum class Approach { AlongTheSlot, HuggingTheEdge, OutsideFirst };
+// pocket's deeper walls) for a while, then let go. One who holds the key itself along the slot's
+// ceiling from afar (the game's own step moves the body, faster than a walk of placed steps, and
+// nothing stops it once the last wall is painted) keeps it held on past the slot's end as the next
+// layer comes.
+enum class Approach { AlongTheSlot, HuggingTheSide, OutsideFirst };
 struct Reaction {
     const char* name;
     Approach approach;
@@ -76,12 +87,29 @@ const Reaction kReactions[] = {
     {"in along the slot, pushing on for 0.5 s", Approach::AlongTheSlot, 0.5, false, true},
     {"in along the slot, pushing on with down held as well", Approach::AlongTheSlot, 0.5, true, false},
     {"in along the slot, letting go of the key as it paints", Approach::AlongTheSlot, 0.0, false, false},
-    {"in along the room's edge, pushing on for 0.5 s", Approach::HuggingTheEdge, 0.5, false, false},
-    {"in along the room's edge, letting go of the key as it paints", Approach::HuggingTheEdge, 0.0, false, false},
-    {"outside painted first, pushing on for 0.5 s", Approach::OutsideFirst, 0.5, false, true},
-    {"outside painted first, letting go of the key as it paints", Approach::OutsideFirst, 0.0, false, false},
-    {"in along the room's edge with the key held, holding it on into the corner", Approach::HuggingTheEdge, 0.5, false, true, true},
+    {"in along the slot's ceiling, pushing on for 0.5 s", Approach::HuggingTheSide, 0.5, false, false},
+    {"in along the slot's ceiling, letting go of the key as it paints", Approach::HuggingTheSide, 0.0, false, false},
+    {"round the outside first, pushing on for 0.5 s", Approach::OutsideFirst, 0.5, false, true},
+    {"round the outside first, letting go of the key as it paints", Approach::OutsideFirst, 0.0, false, false},
+    {"in along the slot's ceiling with the key held, holding it on past the slot's end", Approach::HuggingTheSide, 0.5, false, true, true},
 };
+
+// The head is inside the pocket's slot (or the slot's walls brought back past it).
+bool InTheSlot(CInstance* head, const Pocket& pocket)
+{
+    const double inwards = pocket.beforeTheMouth.x > pocket.last.x ? 1.0 : -1.0;
+    return std::fabs(head->y - pocket.last.y) < kSlotHalf &&
+           (head->x - pocket.last.x) * inwards < (pocket.beforeTheMouth.x - pocket.last.x) * inwards - kInLine;
+}
+
+// Where a head in a slot goes first on its way to a place outside it: out through the mouth.
+std::optional<Point> OutOfTheSlot(CInstance* head, Point to)
+{
+    for (const Pocket& pocket : kPockets)
+        if (InTheSlot(head, pocket) && std::hypot(to.x - pocket.last.x, to.y - pocket.last.y) >= kPocketReach)
+            return pocket.beforeTheMouth;
+    return std::nullopt;
+}
 
 // One frame, the views following what they follow as the drawn game's do.
 void Frame(GameChild& game)
@@ -133,8 +161,8 @@ bool Won(GameChild& game)
 
 // A person walking at the body's pace towards the nearest wall left to paint. A wall of a pocket is
 // reached through the pocket's mouth, as a person who sees where the pocket opens goes round to
-// it, and walked into towards the pocket's end, along the slot's middle or pressed against the
-// room's edge; one who paints the outside first goes to the place outside the pocket before that.
+// it, and walked into towards the pocket's end, along the slot's middle or pressed against its
+// ceiling; one who paints the outside first goes round the block's outside before that.
 class Walker {
 public:
     Walker(Approach approach, bool holdsTheKey) : m_approach(approach), m_holdsTheKey(holdsTheKey) {}
@@ -179,29 +207,34 @@ private:
 
     Point WayTo(CInstance* head, Point wall)
     {
+        // One in a slot who goes for a wall elsewhere comes out through its mouth first.
+        if (const std::optional<Point> out = OutOfTheSlot(head, wall)) return *out;
         for (size_t which = 0; which < std::size(kPockets); ++which) {
             const Pocket& pocket = kPockets[which];
             if (std::hypot(wall.x - pocket.last.x, wall.y - pocket.last.y) >= kPocketReach) continue;
-            if (std::hypot(head->x - pocket.outside.x, head->y - pocket.outside.y) < kInLine) m_beenOutside[which] = true;
-            if (m_approach == Approach::OutsideFirst && !m_beenOutside[which]) return pocket.outside;
+            size_t& round = m_placesRoundDone[which];
+            if (round < kPlacesRound &&
+                std::hypot(head->x - pocket.round[round].x, head->y - pocket.round[round].y) < kInLine)
+                ++round;
+            if (m_approach == Approach::OutsideFirst && round < kPlacesRound) return pocket.round[round];
             const bool inLine = std::fabs(head->y - pocket.beforeTheMouth.y) < kInLine &&
                                 std::fabs(head->x - pocket.last.x) <= std::fabs(pocket.beforeTheMouth.x - pocket.last.x) + kInLine;
             const Point to = inLine ? pocket.last : pocket.beforeTheMouth;
-            if (m_holdsTheKey) return KeyAlongTheEdge(head, which);
-            if (m_approach != Approach::HuggingTheEdge) return to;
-            return {to.x + pocket.edge.x * kPastTheEdge, to.y + pocket.edge.y * kPastTheEdge};
+            if (m_holdsTheKey) return KeyAlongTheSide(head, which);
+            if (m_approach != Approach::HuggingTheSide) return to;
+            return {to.x + pocket.side.x * kPastTheSide, to.y + pocket.side.y * kPastTheSide};
         }
         return wall;
     }
 
-    // One who holds the key goes first to a place far back along the room's edge in line with the
-    // slot, then holds the key from there to the pocket's end.
-    Point KeyAlongTheEdge(CInstance* head, size_t which)
+    // One who holds the key goes first to a place far back in line with the slot's ceiling, then
+    // holds the key from there to the pocket's end.
+    Point KeyAlongTheSide(CInstance* head, size_t which)
     {
         const Pocket& pocket = kPockets[which];
         const double inwards = pocket.beforeTheMouth.x > pocket.last.x ? 1.0 : -1.0;
-        const Point from = {pocket.last.x + inwards * kKeyHeldFrom + pocket.edge.x * kPastTheEdge, pocket.last.y + pocket.edge.y * kPastTheEdge};
-        const Point end = {pocket.last.x + pocket.edge.x * kPastTheEdge, pocket.last.y + pocket.edge.y * kPastTheEdge};
+        const Point from = {pocket.last.x + inwards * kKeyHeldFrom + pocket.side.x * kPastTheSide, pocket.last.y + pocket.side.y * kPastTheSide};
+        const Point end = {pocket.last.x + pocket.side.x * kPastTheSide, pocket.last.y + pocket.side.y * kPastTheSide};
         if (std::fabs(head->x - from.x) < kInLine && std::fabs(head->y - pocket.last.y) < kInLine) m_keyFrom[which] = true;
         if (!m_keyFrom[which]) return from;
         m_alongTheSlot = inwards < 0 ? kRightKey : kLeftKey;
@@ -214,7 +247,7 @@ private:
     int32_t m_alongTheSlot = 0;
     int32_t m_keyHeld = 0;
     level_play::PacedHead m_paced;
-    bool m_beenOutside[std::size(kPockets)] = {};
+    size_t m_placesRoundDone[std::size(kPockets)] = {};
 };
 
 // Paints on until a hunter is there; false when none comes or the body dies first.
@@ -250,14 +283,16 @@ void GoOnUnaware(GameChild& game, const Reaction& reaction, Walker& walker, Poin
     walker.LetGo(game);
 }
 
-// The head walks at the body's speed straight at the nearest hunter until none is left.
+// The head walks at the body's speed straight at the nearest hunter until none is left (out of a
+// slot through its mouth first, for a hunter gone off through the slot's walls).
 void MeetHeadOn(GameChild& game, const std::string& which)
 {
     for (int frame = 0; frame < kMostFramesToMeet && Alive(game) && AnyHunter(game); ++frame) {
         CInstance* head = game.Find(obj::obj_player);
         CInstance* hunter = NearestHunter(game, head);
         const double speed = Self_Real(head, slot::moveSpeed);
-        const double dx = hunter->x - head->x, dy = hunter->y - head->y, distance = std::hypot(dx, dy);
+        const Point to = OutOfTheSlot(head, {hunter->x, hunter->y}).value_or(Point{hunter->x, hunter->y});
+        const double dx = to.x - head->x, dy = to.y - head->y, distance = std::hypot(dx, dy);
         if (distance > speed) autoplayer_kit::Place(head, {head->x + dx / distance * speed, head->y + dy / distance * speed});
         Frame(game);
     }

@@ -27,7 +27,6 @@
 #include <limits>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -99,18 +98,6 @@ constexpr double kGoneForAlong = 3 * 32.0;
 // drawn this far round its head's point.
 constexpr double kClearOfTheEdge = 8.0;
 constexpr double kBodyReach = 16.0;
-// Levels whose designs still leave walls that come into view only to a player who looks round
-// the room: there the head goes to look at the walls outside the view, from near them and clear
-// of the walls, as a player who knows the level does.
-const std::set<std::string> kLevelsLookedRound = {"room_longg"};
-// A lookout near such a wall: this far from every unpainted wall (the head paints a square whose
-// middle comes within about 80 pixels), tried in this many directions.
-constexpr double kClearOfWalls = 112.0;
-constexpr int kLookoutDirections = 12;
-// Levels whose pockets are closed by the room's edge, and so have walls against it: the head
-// meets walls as a point and is held only its moveSpeed inside the view, so a pocket's walls
-// a few pixels in from the edge would leave a way round them.
-const std::set<std::string> kPocketsClosedByTheEdge = {"room_kill_enemies"};
 // The head gives up a wall it has not come within this many pixels of (or painted) in this many
 // frames.
 constexpr double kAtALookout = 8.0;
@@ -365,12 +352,12 @@ struct LevelSight {
     int frames = 0;
     int stages = 0;
     int slowestFrames = 0;
-    int lookouts = 0;  // walls the head went for (or places it looked round from) while others had not shown
+    int lookouts = 0;  // walls the head went for while others had not shown
     int restarts = 0;
     std::string stoppedBecause;
     // The walls opened, those seen before the head went for any wall after their opening, those
-    // seen as it went for walls (or looked round), those never seen in time, and those drawn
-    // against the window's edge in a room no bigger than the view.
+    // seen as it went for walls, those never seen in time, and those drawn against the window's
+    // edge in a room no bigger than the view.
     int opened = 0, onAtOpening = 0, broughtIntoView = 0, neverSeen = 0, againstTheEdge = 0;
     // The body's head on the window, whole, in the level's first drawn frame.
     std::optional<bool> startsOnTheWindow;
@@ -380,29 +367,6 @@ autoplayer_kit::Point CentreOf(const Wall& wall)
 {
     const Box box = BoxOf(wall);
     return {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
-}
-
-// A place near the wall from which the view, following the body, shows it, and where the body
-// paints nothing: clear of every unpainted wall of the layer, inside the room.
-std::optional<autoplayer_kit::Point> LookoutFor(CInstance* any, CInstance* layer, const Wall& wall)
-{
-    const autoplayer_kit::Point centre = CentreOf(wall);
-    const double width = Builtin_Real(any, var::room_width), height = Builtin_Real(any, var::room_height);
-    const std::vector<Wall> walls = WallsOf(layer);
-    for (double distance = 4 * kCell; distance <= 12 * kCell; distance += 2 * kCell)
-        for (int step = 0; step < kLookoutDirections; ++step) {
-            const double turn = 2 * M_PI * step / kLookoutDirections;
-            const autoplayer_kit::Point at = {centre.x + distance * std::cos(turn), centre.y + distance * std::sin(turn)};
-            if (at.x < kCell || at.y < kCell || at.x > width - kCell || at.y > height - kCell) continue;
-            bool clear = true;
-            for (const Wall& other : walls) {
-                if (other.painted || other.type >= kFirstUncountedType) continue;
-                const autoplayer_kit::Point there = CentreOf(other);
-                clear = clear && std::hypot(there.x - at.x, there.y - at.y) >= kClearOfWalls;
-            }
-            if (clear) return at;
-        }
-    return std::nullopt;
 }
 
 // Whether the level asks the player for something else than the walls drawn now: enemies to beat,
@@ -456,8 +420,6 @@ LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name, 
 {
     LevelSight sight;
     const int framesToShow = int(std::lround(secondsToShow * Builtin_Real(any, var::room_speed)));
-    // GS_SIGHT_NO_LOOKING_ROUND set holds those levels to the rule too (for trying their designs).
-    const bool lookedRound = kLevelsLookedRound.count(name) > 0 && !std::getenv("GS_SIGHT_NO_LOOKING_ROUND");
     level_play::PlayerLeavingWalls player(game);
     std::map<WallKey, OpenedWall> opened;
     // The wall the head goes for, and whether it has come to it.
@@ -584,9 +546,9 @@ LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name, 
             if (row.seen && wholeRoomShown && !row.againstTheEdge && !drawn.ClearOfTheEdge(BoxOf(*wall), kClearOfTheEdge)) {
                 row.againstTheEdge = true;
                 ++sight.againstTheEdge;
-                game.Check(kPocketsClosedByTheEdge.count(name) > 0, where() + "wall " + Describe(*wall, layer) +
-                                                                        " is drawn against the window's edge in a room no "
-                                                                        "bigger than the view (" + drawn.Where() + ")");
+                game.Check(false, where() + "wall " + Describe(*wall, layer) +
+                                      " is drawn against the window's edge in a room no bigger than the view (" +
+                                      drawn.Where() + ")");
             }
             if (row.seen || row.overdue) continue;
             unseen.push_back(wall);
@@ -613,11 +575,6 @@ LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name, 
             const auto target = std::find_if(walls.begin(), walls.end(), [&](const Wall& wall) {
                 return goingFor && wall.index == goingFor->second;
             });
-            if (lookedRound && lookout && !lookoutReached && head &&
-                std::hypot(head->x - lookout->x, head->y - lookout->y) < kAtALookout) {
-                lookoutReached = true;
-                framesSinceLookout = 0;
-            }
             if (goingFor && !lookoutReached && head && target != walls.end() &&
                 (target->painted || std::hypot(head->x - lookout->x, head->y - lookout->y) < kAtALookout)) {
                 lookoutReached = true;
@@ -629,16 +586,7 @@ LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name, 
                     if (row.seen && std::hypot(centre.x - lookout->x, centre.y - lookout->y) <= kGoneForAlong) row.goneFor = true;
                 }
             }
-            if (lookedRound && (!lookout || framesSinceLookout >= (lookoutReached ? kFramesToFollow : kMostFramesToALookout))) {
-                goingFor.reset();
-                lookout.reset();
-                if (!offTheWindow.empty()) {
-                    lookout = LookoutFor(any, layer, *offTheWindow[size_t(sight.lookouts) % offTheWindow.size()]);
-                    lookoutReached = false;
-                    framesSinceLookout = 0;
-                    ++sight.lookouts;
-                }
-            } else if (!lookedRound && (!goingFor || framesSinceLookout >= (lookoutReached ? kFramesToFollow : kMostFramesToALookout))) {
+            if (!goingFor || framesSinceLookout >= (lookoutReached ? kFramesToFollow : kMostFramesToALookout)) {
                 goingFor.reset();
                 lookout.reset();
                 // Of the walls seen and still to paint, the one nearest the window's edge.
@@ -696,7 +644,7 @@ TEST(WallsInSight, EveryShippedLevelShowsEachStageOfItsWallsInTime)
             CallNamed(any, "surface_resize", Builtin_Get(any, var::application_surface), kWindowWidth, kWindowHeight);
             int stages = 0, frames = 0;
             std::string table = "level | stages | walls opened | seen before the body went for any | seen as it went for walls "
-                                "(or looked round) | never in time | against the edge | the body starts on the window\n";
+                                "| never in time | against the edge | the body starts on the window\n";
             // GS_SIGHT_LEVELS (room names, comma-separated) walks those levels only.
             const char* only = std::getenv("GS_SIGHT_LEVELS");
             for (const auto& [which, text] : levels) {
@@ -720,7 +668,7 @@ TEST(WallsInSight, EveryShippedLevelShowsEachStageOfItsWallsInTime)
                 std::fprintf(stderr, "%s: %d frames, %d stages, slowest %d frames, %d walls gone for, %d restarts%s%s\n",
                              name.c_str(), sight.frames, sight.stages, sight.slowestFrames, sight.lookouts, sight.restarts,
                              sight.stoppedBecause.empty() ? "" : ", left: ", sight.stoppedBecause.c_str());
-                table += name + (kLevelsLookedRound.count(name) ? " (looked round)" : "") + " | " + std::to_string(sight.stages) + " | " + std::to_string(sight.opened) + " | " +
+                table += name + " | " + std::to_string(sight.stages) + " | " + std::to_string(sight.opened) + " | " +
                          std::to_string(sight.onAtOpening) + " | " + std::to_string(sight.broughtIntoView) + " | " +
                          std::to_string(sight.neverSeen) + " | " + std::to_string(sight.againstTheEdge) + " | " +
                          (!sight.startsOnTheWindow ? "?" : *sight.startsOnTheWindow ? "yes" : "no") + "\n";
