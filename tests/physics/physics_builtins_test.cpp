@@ -239,4 +239,19 @@ TEST_F(PhysicsBuiltinsTest, JointRowsResolveTheirInstancesAndReportInOrder)
     room.world.room.physicsWorld = world;
 }
 
+TEST_F(PhysicsBuiltinsTest, JointValueCodesAreReadAsSignedIntegers)
+{
+    room.MakeWorld(0.1f);
+    CInstance* a = BoundBall(100, 100);
+    CInstance* b = BoundBall(200, 100);
+    const double revolute = Call("physics_joint_revolute_create", {-1, -2, 150, 100, -45, 45, 1, 0, 0, 0, 0}, a, b);
+    ASSERT_GT(revolute, 0.0);
+    // 2^32 + 20 is no 32-bit integer: it names no value code, not code 20.
+    const double beyond = 4294967296.0 + 20.0;
+    EXPECT_EQ(Call("physics_joint_get_value", {revolute, beyond}), 0.0);
+    Call("physics_joint_set_value", {revolute, beyond, 30});
+    EXPECT_NEAR(Call("physics_joint_get_value", {revolute, 20}), 45.0, 1e-4);
+    EXPECT_NEAR(Call("physics_joint_get_value", {revolute, 20.75}), 45.0, 1e-4) << "a fraction is cut off";
+}
+
 }  // namespace

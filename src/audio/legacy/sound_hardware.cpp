@@ -40,13 +40,15 @@ std::unique_ptr<HardwareSound> LoadOwned(const uint8_t* image, size_t size)
     PcmData pcm;
     const char* failure = nullptr;
     if (!SoundImage_Decode(image, size, pcm, failure)) {
-        DebugConsole.Output("Sound load failed: %s\n", failure ? failure : "");
+        const SoundImageFault fault = SoundImage_Fault(image, size);
+        DebugConsole.Output("ALUT error on load %08x(%d) : %s\n", unsigned(fault.code), int(fault.code), fault.text);
         return nullptr;
     }
     auto sound = std::make_unique<HardwareSound>();
-    sound->buffer = SoundImage_MakeBuffer(pcm);
+    int32_t refused = snd::kNoError;
+    sound->buffer = SoundImage_MakeBuffer(pcm, &refused);
     if (!sound->buffer) {
-        DebugConsole.Output("AL error on load\n");
+        DebugConsole.Output("AL error on load %08x(%d)\n", unsigned(refused), int(refused));
         return nullptr;
     }
     Sound().TakeError();

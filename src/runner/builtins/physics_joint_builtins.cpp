@@ -183,6 +183,9 @@ CPhysicsJoint* JointOrReport(Args args)
     return joint;
 }
 
+// The value code is a 32-bit integer: a number beyond that range names no code.
+uint32_t ValueCode(Args args) { return static_cast<uint32_t>(Arg_GetInt32(args, 1)); }
+
 void Builtin_physics_joint_enable_motor(ScriptValue&, CInstance*, CInstance*, int32_t, Args args)
 {
     if (CPhysicsJoint* joint = JointOrReport(args)) PhysicsJoint_EnableMotor(*joint, Arg_GetBool(args, 1));
@@ -192,13 +195,13 @@ void Builtin_physics_joint_get_value(ScriptValue& result, CInstance*, CInstance*
 {
     result.SetReal(0.0);
     if (CPhysicsJoint* joint = JointOrReport(args))
-        result.SetReal(PhysicsJoint_GetValue(*joint, Arg_GetUInt32(args, 1)));
+        result.SetReal(PhysicsJoint_GetValue(*joint, ValueCode(args)));
 }
 
 void Builtin_physics_joint_set_value(ScriptValue&, CInstance*, CInstance*, int32_t, Args args)
 {
     if (CPhysicsJoint* joint = JointOrReport(args))
-        PhysicsJoint_SetValue(*joint, Arg_GetUInt32(args, 1), Arg_GetFloat(args, 2));
+        PhysicsJoint_SetValue(*joint, ValueCode(args), Arg_GetFloat(args, 2));
 }
 
 void Builtin_physics_joint_delete(ScriptValue&, CInstance*, CInstance*, int32_t, Args args)

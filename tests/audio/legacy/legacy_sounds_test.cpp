@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "audio/console_lines.h"
+#include "audio/forwarding_backend.h"
 #include "audio/legacy/legacy_sounds.h"
 #include "audio/legacy/legacy_test_kit.h"
 #include "audio/legacy/sound_hardware.h"
@@ -107,6 +109,54 @@ TEST_F(SoundsTest, DamagedChunksAreRefusedAndMissingDataStaysSilent)
     ASSERT_TRUE(Wave_Init(chunks.Span(), chunks.audoOffset, chunks.audoSize));
     EXPECT_EQ(Sound_Get(0)->GetHandle(), -1);
     EXPECT_EQ(SoundList_Count(), 0);
+}
+
+// Passes every call on, but the device refuses the samples of every buffer.
+class RefusedSamples final : public audio_test::ForwardingBackend {
+public:
+    using ForwardingBackend::ForwardingBackend;
+    int32_t TakeError() override
+    {
+        const int32_t pending = m_pending;
+        m_pending = snd::kNoError;
+        const int32_t own = ForwardingBackend::TakeError();
+        return pending != snd::kNoError ? pending : own;
+    }
+    void BufferData(uint32_t, int32_t, const void*, int32_t, int32_t) override { m_pending = kInvalidValue; }
+    static constexpr int32_t kInvalidValue = 0xA003;
+
+private:
+    int32_t m_pending = snd::kNoError;
+};
+
+TEST_F(SoundsTest, ImagesThatGiveNoSoundAreReportedWithTheLoadersCodes)
+{
+    const std::vector<uint8_t> junk = {'n', 'o', 't', ' ', 'a', ' ', 's', 'o', 'u', 'n', 'd'};
+    const std::vector<uint8_t> bareWave = {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'};
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* line;
+    } cases[] = {
+        {"neither a wave nor an mp3 image", junk, "ALUT error on load 0000020f(527) : Unsupported file type\n"},
+        {"a wave image without its chunks", bareWave,
+         "ALUT error on load 00000211(529) : The sound data was corrupt or truncated\n"},
+    };
+    for (const Case& c : cases) {
+        audio_test::ConsoleLines console;
+        Load({{"bad", 0, ".wav", "bad.wav", 1, true, c.bytes}});
+        EXPECT_TRUE(console.Contains(c.line)) << c.what << ": " << console.Text();
+        EXPECT_EQ(SoundList_Sound(Sound_Get(0)->handle), nullptr) << c.what;
+    }
+
+    AudioBackend& device = Sound();
+    RefusedSamples refusing(device);
+    Sound_UseBackend(&refusing);
+    audio_test::ConsoleLines console;
+    Load({{"refused", 0, ".wav", "refused.wav", 1, true, Tone()}});
+    Sound_UseBackend(&device);
+    EXPECT_TRUE(console.Contains("AL error on load 0000a003(40963)\n")) << console.Text();
+    EXPECT_EQ(SoundList_Sound(Sound_Get(0)->handle), nullptr);
 }
 
 TEST_F(SoundsTest, KindsDecideBetweenSamplesAndMusic)
