@@ -333,8 +333,8 @@ bool CSprite::LoadVector(const ByteSpan& data, size_t offset, int32_t xOrigin, i
         if (fromFile)
             precise = true;
     } else {
-        width = std::max(VectorSprite_WholePixels(shapes.maxX), 1);
-        height = std::max(VectorSprite_WholePixels(shapes.maxY), 1);
+        width = VectorSprite_WholePixels(shapes.maxX);
+        height = VectorSprite_WholePixels(shapes.maxY);
         if (fromFile)
             precise = false;
     }

@@ -266,6 +266,24 @@ TEST_F(VectorFileTest, AFileWithoutMasksGivesASpriteThatIsNotPrecise)
     EXPECT_EQ(sprite->MaskCount(), 0);
 }
 
+// Without masks the size is the timeline's right and bottom bound cut to whole pixels, a bound
+// under one pixel giving a size of 0.
+TEST_F(VectorFileTest, AFileWithoutMasksTakesItsSizeFromTheTimelineCutToWholePixels)
+{
+    struct Case {
+        float timelineSize;
+        int32_t size;
+    };
+    for (const Case& c : {Case{0.5f, 0}, Case{12.75f, 12}}) {
+        WriteFile("sized.qms", OneFrame([](VectorSpriteWords& w) { SolidRectangle(w, 1, kRed, 0, 0, 0.5f, 0.5f); }, 1,
+                                        {0}, c.timelineSize));
+        const int32_t index = Sprite_Add("sized.qms", Origin(0, 0));
+        ASSERT_GE(index, 0) << c.timelineSize;
+        EXPECT_EQ(Sprite_Get(index)->width, c.size) << c.timelineSize;
+        EXPECT_EQ(Sprite_Get(index)->height, c.size) << c.timelineSize;
+    }
+}
+
 TEST_F(VectorFileTest, MasksThatComeWithTheDataMakeItPrecise)
 {
     // A 4 x 2 mask: the left half solid.
