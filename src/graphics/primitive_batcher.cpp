@@ -9,6 +9,7 @@
 
 #include "core/error_report.h"
 #include "core/runner_options.h"
+#include "graphics/flush_section_service.h"
 #include "graphics/gpu_state_cache.h"
 #include "graphics/graphics_device.h"
 #include "graphics/vertex_formats.h"
@@ -562,8 +563,10 @@ void Batch_Draw()
 
 void GraphicsFlush()
 {
+    const bool timed = FlushSections().Open();
     Batch_Draw();
     GpuStates().Flush();
+    if (timed) FlushSections().Close();
 }
 
 void Batch_EndFrame()

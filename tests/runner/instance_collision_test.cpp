@@ -3,6 +3,7 @@
 #include "core/instance.h"
 #include "runner/instances/instance_collision.h"
 #include "runner/instances/instance_geometry.h"
+#include "services/profiler.h"
 #include "instance_world.h"
 
 namespace {
@@ -165,6 +166,32 @@ TEST_F(InstanceCollisionTest, PreciseInstancesMeetOnlyWhereBothMasksAreSolid)
     EXPECT_FALSE(Collision_Instance(*first, *block, true));
     Instance_SetPosition(*block, 27, 38);                 // box 11..42 covers (11, 22)
     EXPECT_TRUE(Collision_Instance(*first, *block, true));
+}
+
+// While the profiler records, each mask test of two instances is one "PreciseCollision" section;
+// a test that the boxes or the precise flag settle opens none.
+TEST_F(InstanceCollisionTest, EachMaskTestOfTwoInstancesIsOnePreciseCollisionSection)
+{
+    constexpr uint32_t kPreciseKey =
+        uint32_t(ProfileCategory::Routine) << 28 | uint32_t(ProfileRoutine::PreciseCollision);
+    auto first = At(10, 20, kDot, 100001);
+    auto same = At(10, 20, kDot, 100002);
+    auto shifted = At(11, 20, kDot, 100003);
+    auto apart = At(60, 20, kDot, 100004);
+    Profiler_ResetState();
+    Profiler_Get().Start(nullptr, 0);
+    Profiler_Get().SetEnabled(true);
+    Profiler_Get().FrameBegin();
+    EXPECT_TRUE(Collision_Instance(*first, *same, true));
+    EXPECT_FALSE(Collision_Instance(*first, *shifted, true));
+    EXPECT_TRUE(Collision_Instance(*first, *shifted, false));
+    EXPECT_FALSE(Collision_Instance(*first, *apart, true));
+    Profiler_Get().FrameEnd();
+    uint64_t calls = 0;
+    for (const ProfileNode& node : Profiler_Get().Nodes())
+        if (node.key == kPreciseKey) calls += node.calls;
+    Profiler_ResetState();
+    EXPECT_EQ(calls, 2u);
 }
 
 TEST_F(InstanceCollisionTest, ScaledAndTurnedMasks)

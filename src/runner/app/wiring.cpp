@@ -13,6 +13,7 @@
 #include "io/save_area.h"
 #include "core/file_name_resolver.h"
 #include "graphics/capture_files.h"
+#include "graphics/flush_section_service.h"
 #include "graphics/frame_rate_service.h"
 #include "library/ds_async_maps.h"
 #include "library/json_text.h"
@@ -38,6 +39,7 @@
 #include "runner/app/services/capture_files_save_area.h"
 #include "runner/app/services/debugger_runner.h"
 #include "runner/app/services/file_directories.h"
+#include "runner/app/services/flush_sections_profiler.h"
 #include "runner/app/services/frame_rate_tick.h"
 #include "runner/app/services/game_session_runner.h"
 #include "runner/app/services/grid_drawing_runner.h"
@@ -141,6 +143,7 @@ void Runner_Wire()
     Dialogs.Install(&DesktopDialogs());
     ServicesHost.Install(&ServiceHost_Runner());
     Profiler.Install(&Profiler_Get());
+    FlushSections.Install(&FlushSections_Profiler());
     RoomLayers.Install(&LayerModel_RoomService());
     InstanceLayers.Install(&LayerModel_InstanceService());
     ParticleLayers.Install(&LayerModel_ParticleService());

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "runner/instances/instance_bbox.h"
+#include "services/profiler.h"
 
 namespace {
 
@@ -245,6 +246,7 @@ private:
 bool Mask_CollideSprites(const InstanceSpriteInfo& first, const InstancePlacement& firstPlace,
                          const InstanceSpriteInfo& second, const InstancePlacement& secondPlace)
 {
+    ProfileScope profile(ProfileRoutine::PreciseCollision);
     if (first.frameCount < 1 || second.frameCount < 1)
         return false;
     const uint8_t* firstMask = FrameMask(first, firstPlace.frame);
