@@ -5,15 +5,19 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/error_report.h"
 #include "core/game_state.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
+#include "core/random.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/builtin_spy.h"
 #include "game/level_flow/level_road_kit.h"
 #include "game/levels/level_autoplayer.h"
 #include "game/levels/prompt_keys.h"
@@ -98,12 +102,21 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
 CInstance* FreshGameWithShippedLevels(GameChild& game, std::map<int32_t, std::string>& levels)
 {
     level_road::RemoveSaveFile();
-    CInstance* any = menu_test::EnterIntroLoaded(game);
-    if (!any) return nullptr;
     // The game seeds its random numbers from the clock at start-up: the walk starts from a seed of
-    // its own (GS_WALK_SEED, else 1; printed), so that a walk is the same every time.
+    // its own (GS_WALK_SEED, else 1; printed), so that a walk is the same every time. The title's
+    // start-up seeds them, then draws the background circles that stay for the whole game (their
+    // sizes, turns, drifts and shades): its randomize takes the walk's seed too.
     const char* seedText = std::getenv("GS_WALK_SEED");
     const double seed = seedText ? std::atof(seedText) : 1.0;
+    CInstance* any = nullptr;
+    {
+        const world_kit::BuiltinSpy clockSeed({"randomize"}, [seed](const std::string&, const std::vector<double>&) {
+            Random_SetSeed(int32_t(uint32_t(seed)));
+            return seed;
+        });
+        any = menu_test::EnterIntroLoaded(game);
+    }
+    if (!any) return nullptr;
     CallNamed(any, "random_set_seed", seed);
     std::fprintf(stderr, "random seed %g\n", seed);
     levels = shipped_levels::Read(any);

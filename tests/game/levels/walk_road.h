@@ -28,8 +28,8 @@ double SecondsSince(std::chrono::steady_clock::time_point start);
 void CheckFairToAPerson(game_test::GameChild& game, const std::string& level, const level_play::LevelRun& run);
 
 // A fresh save whose save area holds the shipped levels (read into `levels`) and nothing else of
-// earlier runs; the title room entered, the random numbers seeded (GS_WALK_SEED, else 1). Returns any instance to call through (nullptr when the
-// title failed).
+// earlier runs; the title room entered, the random numbers seeded (GS_WALK_SEED, else 1) from the
+// title's start-up on. Returns any instance to call through (nullptr when the title failed).
 CInstance* FreshGameWithShippedLevels(game_test::GameChild& game, std::map<int32_t, std::string>& levels);
 
 class Road {
