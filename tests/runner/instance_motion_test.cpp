@@ -101,6 +101,22 @@ TEST_F(InstanceMotionTest, WrapMatchesSteppingByWholeTurns)
     }
 }
 
+// A direction whole turns below zero comes up to +0, as adding turns to it does; a game sees the
+// sign (1 / direction is +infinity, not -infinity). -0 itself is not below zero and stays -0.
+TEST_F(InstanceMotionTest, WholeTurnsBelowZeroWrapToPositiveZero)
+{
+    struct Case {
+        float given;
+        bool negativeZero;
+    } cases[] = {{-360.0f, false}, {-720.0f, false}, {-3600.0f, false}, {-0.0f, true}, {360.0f, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(std::signbit(Motion_WrapDegrees(c.given)), c.negativeZero) << c.given;
+        Instance_SetDirection(*instance, c.given);
+        EXPECT_EQ(instance->direction, 0.0f) << c.given;
+        EXPECT_EQ(std::signbit(instance->direction), c.negativeZero) << c.given;
+    }
+}
+
 TEST_F(InstanceMotionTest, SnapsOnlyWithinATenThousandth)
 {
     EXPECT_EQ(Motion_SnapToWhole(1.00005f), 1.0f);

@@ -16,11 +16,12 @@ float Motion_SnapToWhole(float value)
 
 // Whole turns are added or subtracted exactly for every float below 2^27, so one exact remainder
 // gives what stepping by 360 would, without the endless loop that stepping meets at infinity or
-// for values whose spacing exceeds a turn.
+// for values whose spacing exceeds a turn. A value below zero takes its turn even when the
+// remainder is -0: stepping up from -360 ends at +0, and a game can tell the sign.
 float Motion_WrapDegrees(float degrees)
 {
     float wrapped = std::fmod(degrees, 360.0f);
-    if (wrapped < 0.0f)
+    if (degrees < 0.0f)
         wrapped += 360.0f;
     return std::fmod(wrapped, 360.0f);
 }
