@@ -603,8 +603,8 @@ DsMapPair* CDS_Map::FindNext(const ScriptValue& key) const
 {
     // A string key is held by one entry at most, so the entry last answered is the one found when
     // it holds the same string record.
-    const Node* found = m_walkNode != nullptr && key.Is(ValueKind::String) && m_walkNode->pair.key.Is(ValueKind::String) &&
-                                m_walkNode->pair.key.str == key.str
+    const Node* found = m_walkNode != nullptr && !m_mayHoldEqualTexts && key.Is(ValueKind::String) &&
+                                m_walkNode->pair.key.Is(ValueKind::String) && m_walkNode->pair.key.str == key.str
                             ? m_walkNode
                             : FindNodeByWalk(key);
     Node* next = found != nullptr ? found->next : nullptr;
@@ -639,6 +639,7 @@ void CDS_Map::RemoveAll()
     m_head = m_tail = nullptr;
     m_count = 0;
     m_mayHoldMarked = false;
+    m_mayHoldEqualTexts = false;
     m_index.Clear();
 }
 
@@ -661,6 +662,7 @@ void CDS_Map::Assign(const CDS_Map* source)
     if (source == nullptr || source == this)
         return;
     RemoveAll();
+    m_mayHoldEqualTexts = source->m_mayHoldEqualTexts;
     for (const Node* node = source->m_head; node != nullptr; node = node->next)
         Append(node->hash, node->pair.key, node->pair.value);
 }
@@ -779,6 +781,7 @@ void CDS_Map::ReadOldestText(const char* text)
         ScriptValue value = ScriptValue::MakeUndefined();
         DecodeField(keyField, keyLength, (flags & 1) != 0, key);
         DecodeField(valueField, valueLength, (flags & 2) != 0, value);
+        m_mayHoldEqualTexts = true;
         Append(KeyHash(key), key, value);
         key.Release();
         value.Release();

@@ -351,6 +351,10 @@ private:
     // The entry FindFirst or FindNext last answered, so that a walk by string keys steps on from
     // it without finding its key again; null once that entry leaves the map.
     mutable Node* m_walkNode = nullptr;
+    // Set when the oldest map text (which adds without looking for equal keys) or a copy of such a
+    // map may have given two entries one text since the map was last emptied: the entry last
+    // answered may then not be the first holding its key, and the walk finds that one again.
+    bool m_mayHoldEqualTexts = false;
     // The last look-up of a plain real key that found its entry: a find after a set of the same
     // key, or exists then find, is answered without hashing and probing again. Reals are values,
     // so equal bits are the same key; a look-up of the same key finds the same node until that

@@ -187,6 +187,32 @@ TEST_F(DsMapTest, NearEqualKeysAreTwoEntriesAndTheWalkFindsTheFirstEqual)
     EXPECT_TRUE(SameKey(map.FindPrevious(*Real(1.000000001))->key, "delta", 0));
 }
 
+// The oldest map text appends its entries without a look for equal keys, so a map read from it
+// (and a copy of that map) may hold one text twice. A walk step from either entry's key steps on
+// from the first entry holding that text, whichever record the key came from.
+TEST_F(DsMapTest, AWalkFromAKeyHeldTwiceStepsOnFromItsFirstEntry)
+{
+    // "b" = 4, then "a" = 2 and "a" = 3: bucket order puts "b" first (4096 buckets).
+    const char* text = "1:61,4000000000000000,1:61,4008000000000000,1:62,4010000000000000";
+    CDS_Map read;
+    ASSERT_TRUE(read.ReadFromString(text, false));
+    CDS_Map copied;
+    copied.Assign(&read);
+    for (CDS_Map* map : {&read, &copied}) {
+        ASSERT_EQ(map->Size(), 3);
+        const DsMapPair* first = map->FindFirst();
+        ASSERT_TRUE(SameKey(first->key, "b", 0));
+        const DsMapPair* firstA = map->FindNext(first->key);
+        ASSERT_TRUE(IsReal(firstA->value, 2));
+        const DsMapPair* secondA = map->FindNext(firstA->key);
+        ASSERT_TRUE(IsReal(secondA->value, 3));
+        // From the second "a" by its own key, as from a fresh "a": the entry after the first "a".
+        const DsMapPair* fromOwnKey = map->FindNext(secondA->key);
+        EXPECT_EQ(fromOwnKey, secondA);
+        EXPECT_EQ(map->FindNext(*Text("a")), secondA);
+    }
+}
+
 TEST_F(DsMapTest, AddReplaceSetAndDelete)
 {
     CDS_Map map;
