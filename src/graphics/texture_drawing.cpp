@@ -391,8 +391,9 @@ bool TexturePage_DrawTiled(TexturePageEntry* entry, float xOrigin, float yOrigin
     if (cameraNot2D || (!tileHorizontally && !tileVertically))
         return TexturePage_DrawExt(entry, xOrigin, yOrigin, x, y, xScale, yScale, 0, colour, alpha);
     const float periodX = float(entry->frameWidth) * xScale, periodY = float(entry->frameHeight) * yScale;
-    // Tiles under a pixel apart would ask for more quads than there are pixels.
-    if (periodX < 1.0f || periodY < 1.0f) return false;
+    // Tiles under a pixel apart would ask for more quads than there are pixels; an axis that is not
+    // tiled has one tile whatever its period.
+    if ((tileHorizontally && periodX < 1.0f) || (tileVertically && periodY < 1.0f)) return false;
     const IntRect region = DeviceLayer_State().viewRegion;
     float startX = x, startY = y;
     int64_t columns = 1, rows = 1;

@@ -310,6 +310,29 @@ TEST_F(TextureDrawingTest, TiledPagesCoverTheViewRegionThroughTheirPosition)
     EXPECT_FALSE(TexturePage_DrawTiled(nullptr, 0, 0, 0, 0, 1, 1, true, true, 0xFFFFFF, 1.0f));
 }
 
+// Tiling along one axis draws one row (or column) whatever the period across it: a strip squeezed
+// below a pixel there is still drawn.
+TEST_F(TextureDrawingTest, TiledPagesAlongOneAxisIgnoreThePeriodAcrossIt)
+{
+    struct Case {
+        bool horizontally;
+        float xScale, yScale;
+    } cases[] = {{true, 1.0f, 0.25f}, {false, 0.25f, 1.0f}};
+    for (const Case& c : cases) {
+        EXPECT_TRUE(TexturePage_DrawTiled(&checker, 0, 0, 1, 1, c.xScale, c.yScale, c.horizontally, !c.horizontally,
+                                          0xFFFFFF, 1.0f))
+            << c.horizontally;
+        const int32_t vertices = Batch_OpenVertexCount();
+        ASSERT_GT(vertices, 6) << "tiles along the axis";
+        const BatchVertex24* v = Vertices();
+        for (int32_t i = 0; i < vertices; ++i) {
+            const float across = c.horizontally ? v[i].y : v[i].x;
+            EXPECT_TRUE(across == 1.0f || across == 1.5f) << "one strip half a pixel across, vertex " << i;
+        }
+        Batch_Unalloc(vertices);
+    }
+}
+
 TEST_F(TextureDrawingTest, TiledPagesAreDrawnOnceThroughACameraThatIsNotTwoDimensional)
 {
     CViewCamera* camera = Cameras().CreateCamera();
