@@ -70,6 +70,12 @@ void ApplySpring(CPhysicsJoint& joint)
     }
 }
 
+// The library's length setter keeps a rest length of at least its linear slop; a script's rest
+// length is kept as written, also at 0 or below.
+struct DistanceJointFields : b2DistanceJoint {
+    static float& Length(b2DistanceJoint& joint) { return joint.*(&DistanceJointFields::m_length); }
+};
+
 bool HasSpring(int32_t kind)
 {
     return kind == PhysicsJointKind::Distance || kind == PhysicsJointKind::Wheel || kind == PhysicsJointKind::Weld;
@@ -178,7 +184,8 @@ void PhysicsJoint_SetValue(CPhysicsJoint& joint, uint32_t code, float value)
         return;
     case Code::Length1:
         if (kind == PhysicsJointKind::Distance) {
-            As<b2DistanceJoint>(joint)->SetLength(value * Scale(joint));
+            DistanceJointFields::Length(*As<b2DistanceJoint>(joint)) =
+                PhysicsF(static_cast<double>(value) * Scale(joint));
             PhysicsJoint_ApplyDistanceSpring(joint);
         }
         return;

@@ -125,6 +125,26 @@ TEST_F(PhysicsJointsTest, ARopeLimitsOnlyTheLongestDistance)
     EXPECT_NEAR(BodyOf(b).GetPosition().x, 11.0f, 1e-3);
 }
 
+// A written rest length is kept as given, also at 0 or below, and the joint pulls the bodies to
+// it.
+TEST_F(PhysicsJointsTest, AWrittenRestLengthIsKeptAsGivenAndHeldTo)
+{
+    const float lengths[] = {0.0f, -50.0f};
+    float y = 100.0f;
+    for (const float written : lengths) {
+        // Each case joins a pair of its own, far below the last one.
+        y += 1000.0f;
+        CInstance* first = room.MakeBound(0, 100.0f, y, PhysicsRoom::Circle(0.5f, 1.0f));
+        CInstance* second = room.MakeBound(0, 200.0f, y, PhysicsRoom::Circle(0.5f, 1.0f));
+        CPhysicsJoint& joint = *PhysicsJoint_Find(PhysicsJoint_CreateDistance(
+            room.World(), *first->physicsBody, *second->physicsBody, 100, y, 200, y, false));
+        PhysicsJoint_SetValue(joint, 15, written);
+        EXPECT_NEAR(PhysicsJoint_GetValue(joint, 15), written, 1e-3);
+        for (int i = 0; i < 60; ++i) room.Frame();
+        EXPECT_LT(b2Distance(BodyOf(first).GetPosition(), BodyOf(second).GetPosition()), 1.0f) << written;
+    }
+}
+
 TEST_F(PhysicsJointsTest, MotorsAreSwitchedOnlyOnJointsThatHaveThem)
 {
     CPhysicsJoint& revolute = *PhysicsJoint_Find(
