@@ -15,6 +15,7 @@
 #include "io/ext/extension_image.h"
 #include "io/io_pass.h"
 #include "platform/main_window.h"
+#include "platform/mapped_pages.h"
 #include "room_test_support.h"
 #include "runner/load/game_options.h"
 #include "runner/instances/instance_geometry.h"
@@ -356,6 +357,32 @@ TEST_F(RoomSwitchTest, EachRoomsStartBeginsARoundOfTextureUse)
     EXPECT_EQ(TextureObjects_State().useRound, before + 1);
     for (int32_t room : {1, 0, 0}) SwitchRoom(room);   // entered anew, kept, restarted
     EXPECT_EQ(TextureObjects_State().useRound, before + 4);
+}
+
+// Each room's start gives back the code and constant pages the rooms before touched (a screen's
+// first frames would otherwise hold them beside what they touch themselves); they read the same.
+TEST_F(RoomSwitchTest, EachRoomsStartGivesBackTheFilePagesTouchedBefore)
+{
+    ASSERT_TRUE(world.Load({Object("obj_a")}));
+    RoomRecord roomA;
+    roomA.name = "room_a";
+    RoomRecord roomB;
+    roomB.name = "room_b";
+    ASSERT_TRUE(world.LoadRooms({roomA, roomB}, {0, 1}));
+    mapped_pages::PageFile file;
+    ASSERT_GE(file.descriptor, 0);
+    uint8_t* bytes = file.MapAndTouch(PROT_READ);
+    ASSERT_NE(bytes, nullptr);
+    ASSERT_EQ(mapped_pages::MappedPages(bytes, mapped_pages::kFilePages), mapped_pages::kFilePages);
+    Run_StartGame();
+    EXPECT_EQ(mapped_pages::MappedPages(bytes, mapped_pages::kFilePages), 0u) << "the first room's start";
+    unsigned sum = 0;
+    for (size_t i = 0; i < mapped_pages::kFilePages; ++i) sum += bytes[i * mapped_pages::PageBytes()];
+    ASSERT_EQ(mapped_pages::MappedPages(bytes, mapped_pages::kFilePages), mapped_pages::kFilePages) << sum;
+    SwitchRoom(1);
+    EXPECT_EQ(mapped_pages::MappedPages(bytes, mapped_pages::kFilePages), 0u) << "a room switched to";
+    EXPECT_EQ(bytes[5], mapped_pages::FileByte(5));
+    munmap(bytes, mapped_pages::kFilePages * mapped_pages::PageBytes());
 }
 
 // An extension file whose initialisation function exists nowhere ends the game before its first

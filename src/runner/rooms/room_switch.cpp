@@ -33,6 +33,7 @@
 #include "runner/instances/motion_grid.h"
 #include "runner/objects/object_table.h"
 #include "core/pending_room_change.h"
+#include "runner/rooms/idle_memory.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_page_decodes.h"
 #include "runner/rooms/view_cameras.h"
@@ -191,8 +192,13 @@ void Run_StartRoom(int32_t index, bool first)
     Room_StartPageDecodes(*room);
     // The pages the rooms before drew with and this room's instances do not go before its first
     // frame, so that they are never held beside the pages that frame makes (a page it draws after
-    // all is made again when bound). A room that is left at once leaves them to the next.
-    if (GameState_Get().pendingRoomChange == kRoomChangeNone) GRTexture_ReleaseUnusedInRound();
+    // all is made again when bound), and so does the memory the rooms before left idle, so that a
+    // screen's first frames do not add what they touch to it. A room that is left at once leaves
+    // both to the next.
+    if (GameState_Get().pendingRoomChange == kRoomChangeNone) {
+        GRTexture_ReleaseUnusedInRound();
+        Runner_GiveBackIdlePages();
+    }
 }
 
 void Run_EndRoom(bool ending)
