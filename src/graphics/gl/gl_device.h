@@ -53,6 +53,8 @@ bool ProgramMayDiscard(const char* fragmentText);
 // The element of a layout that feeds the position, when it is one whose place can be followed (2
 // to 4 floats), or null.
 const VertexElement* GlPositionElement(const DeviceVertexLayout& layout);
+// The element of a layout that feeds the colour (4 bytes, alpha last), or null.
+const VertexElement* GlColourElement(const DeviceVertexLayout& layout);
 // A program text's words and marks, comments left out; false for "#" lines other than the version.
 bool GlProgramTokens(const char* text, std::vector<std::string>& out);
 

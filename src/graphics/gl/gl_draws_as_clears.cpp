@@ -63,9 +63,10 @@ bool GlGraphicsDevice::StateLetsDrawClear(GLenum mode, int32_t count) const
     constexpr int32_t kQuadVertices = 6;
     if (m_keepDrawingClearingDraws || !m_initialised || m_userRecord || mode != GL_TRIANGLES || count != kQuadVertices)
         return false;
-    // Into a surface of 8-bit channels alone, every channel written, nothing that drops fragments.
+    // Into a surface of 8-bit channels alone, every channel written, nothing that drops fragments,
+    // and no depth or stencil a draw would test or write and a colour clear leaves as it is.
     if (m_targets[0] == 0 || !OnlyAnEightBitTargetTakesColour() || m_clipped ||
-        m_states[kRsColourWriteMask] != kAllChannelsWritten)
+        m_states[kRsColourWriteMask] != kAllChannelsWritten || m_states[kRsStencilTest] || m_states[kRsDepthTest])
         return false;
     return !m_fixed.alphaTest && !m_fixed.fog && !m_fixed.lighting && !m_fixed.untexturedRuns;
 }
@@ -74,11 +75,7 @@ bool GlGraphicsDevice::DrawClearsViewport(GLenum mode, const void* vertices, con
                                           int32_t count, uint32_t& colour) const
 {
     if (!StateLetsDrawClear(mode, count)) return false;
-    const int32_t colourLocation = VertexAttribute_Location(VertexUsage::Colour, 0);
-    const VertexElement* colourElement = nullptr;
-    for (int32_t i = 0; i < layout.count; ++i)
-        if (layout.elements[i].location == colourLocation && layout.elements[i].type == kVertexColour)
-            colourElement = &layout.elements[i];
+    const VertexElement* colourElement = GlColourElement(layout);
     const VertexElement* position = GlPositionElement(layout);
     if (!colourElement || !position) return false;
     const size_t stride = size_t(layout.stride);

@@ -44,15 +44,6 @@ uint32_t SampledTexel(TextureFormat format, const uint8_t* texel)
     return format == TextureFormat::Xrgb8888 ? value | kOpaqueAlphaBits : value;
 }
 
-// The colour element of a layout (4 bytes, alpha last), or null.
-const VertexElement* ColourElement(const DeviceVertexLayout& layout)
-{
-    const int32_t location = VertexAttribute_Location(VertexUsage::Colour, 0);
-    for (int32_t i = 0; i < layout.count; ++i)
-        if (layout.elements[i].location == location) return layout.elements[i].type == kVertexColour ? &layout.elements[i] : nullptr;
-    return nullptr;
-}
-
 // The output's name is this word, or the word with a swizzle or member after a dot.
 bool NamesOutput(const std::string& word, const std::string& output)
 {
@@ -61,6 +52,14 @@ bool NamesOutput(const std::string& word, const std::string& output)
 }
 
 }  // namespace
+
+const VertexElement* GlColourElement(const DeviceVertexLayout& layout)
+{
+    const int32_t location = VertexAttribute_Location(VertexUsage::Colour, 0);
+    for (int32_t i = 0; i < layout.count; ++i)
+        if (layout.elements[i].location == location) return layout.elements[i].type == kVertexColour ? &layout.elements[i] : nullptr;
+    return nullptr;
+}
 
 bool ProgramWritesOpaque(const char* fragmentText)
 {
@@ -120,9 +119,9 @@ void GlGraphicsDevice::NoteTextureWrite(GlTexture& t, int32_t level, int32_t x, 
     bool white = readable && (whole || t.white);
     bool uniform = colourReadable && (whole || t.uniform);
     uint32_t uniformTexel = whole && colourReadable ? SampledTexel(t.format, pixels) : t.uniformTexel;
+    const size_t texelBytes = size_t(TextureFormat_PixelBytes(t.format));
     for (int32_t row = 0; row < height && (opaque || white || uniform); ++row) {
         const uint8_t* texel = pixels + size_t(row) * pitch;
-        const size_t texelBytes = size_t(TextureFormat_PixelBytes(t.format));
         for (int32_t column = 0; column < width; ++column, texel += texelBytes) {
             if (uniform) uniform = SampledTexel(t.format, texel) == uniformTexel;
             if (!readable) continue;
@@ -186,7 +185,7 @@ bool GlGraphicsDevice::ClearVerticesLeaveTargetAsIs() const
 
 bool GlGraphicsDevice::VerticesOpaque(const void* vertices, const DeviceVertexLayout& layout, int32_t count) const
 {
-    const VertexElement* colour = ColourElement(layout);
+    const VertexElement* colour = GlColourElement(layout);
     if (!colour || count < 1) return false;
     const uint8_t* alpha = static_cast<const uint8_t*>(vertices) + colour->offset + 3;
     for (int32_t i = 0; i < count; ++i, alpha += layout.stride)
@@ -209,7 +208,7 @@ bool GlGraphicsDevice::OpaqueDrawWithoutBlending(const void* vertices, const Dev
 
 bool GlGraphicsDevice::VerticesMarkedOpaque(const DeviceVertexLayout& layout) const
 {
-    return m_verticesMarkedOpaque && ColourElement(layout);
+    return m_verticesMarkedOpaque && GlColourElement(layout);
 }
 
 bool GlGraphicsDevice::MarkedOpaqueDrawWithoutBlending(const DeviceVertexLayout& layout)
