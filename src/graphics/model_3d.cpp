@@ -364,9 +364,12 @@ bool Model3D_Load(int32_t index, const std::string& path)
     double count = 0;
     const char* start = SkipBlanks(lines[1].c_str());
     if (Number_ScanDecimal(start, count) == start) return false;
-    // A count that promises more records than the file holds is refused before anything is made.
-    if (count < 0 || count > double(lines.size() - 2)) return false;
+    // Records the file promises but does not hold are read as zeroed ones; a count promising more of
+    // them than kMaxRecordsPastTheFile is refused, so that a damaged count cannot exhaust memory.
+    const double held = double(lines.size() - 2);
+    if (count < 0 || count - held > double(kMaxRecordsPastTheFile)) return false;
     model->records.reserve(size_t(count));
-    for (size_t i = 0; i < size_t(count); ++i) model->records.push_back(ParseRecord(lines[2 + i]));
+    for (size_t i = 0; i < size_t(count); ++i)
+        model->records.push_back(2 + i < lines.size() ? ParseRecord(lines[2 + i]) : ModelRecord{});
     return true;
 }

@@ -21,6 +21,9 @@ enum ModelRecordType : int32_t {
 };
 
 constexpr int32_t kModelSlots = 10;
+// The most records a model file's count may promise beyond the record lines it holds (each read as a
+// zeroed record).
+constexpr size_t kMaxRecordsPastTheFile = 65536;
 
 // A record: its type and ten 32-bit slots, floats except the integer slots of its type.
 struct ModelRecord {

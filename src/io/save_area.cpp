@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "core/console.h"
 #include "core/file_name_resolver.h"
@@ -72,6 +74,28 @@ std::string InAllowedFolder(const char* name)
     for (const std::string& folder : Area().allowedFolders)
         if (Path_IsInside(folder, normal) && Path_RealLocationInside(folder, normal)) return normal;
     return {};
+}
+
+// The whole path a name stands for, as a refusal reports it: an absolute name normalised, a
+// relative one taken from the save area (from the current directory where there is none); the name
+// as given when it climbs above the file system's top.
+std::string FullPathOf(const char* name)
+{
+    std::string joined = name;
+    if (!IsAbsolute(name)) {
+        std::error_code error;
+        const std::string base = !Area().saveRoot.empty() ? Area().saveRoot : std::filesystem::current_path(error).string();
+        if (!base.empty()) joined = base + "/" + name;
+    }
+    std::string full;
+    return Path_Normalise(joined, full) ? full : std::string(name);
+}
+
+// A path the game was allowed to save to outside the roots: picked in a save chooser, or inside a
+// folder it was given (a workshop item's, an asynchronous group's own location).
+bool AllowedForSaving(const std::string& picked, const char* name)
+{
+    return !picked.empty() || SaveArea_FolderAllowed(FullPathOf(name));
 }
 
 class SaveAreaResolver final : public FileNameResolver {
@@ -168,12 +192,12 @@ std::string LoadSave_MapSavePath(const char* name)
     if (!result.empty() && Path_IsInside(root, result) && File_IsDirectory(root) && !Path_RealLocationInside(root, result))
         result.clear();
     if (!result.empty() && result != root) {
-        // A picked file inside the roots is still saved where the roots say, and the player is told.
-        if (!picked.empty()) DebugConsole.Output("Warning! Save location - redirected to: '%s'\n", result.c_str());
+        // An allowed path inside the roots is still saved where the roots say, and the player is told.
+        if (AllowedForSaving(picked, name)) DebugConsole.Output("Warning! Save location - redirected to: '%s'\n", result.c_str());
         return result;
     }
     if (!picked.empty()) return picked;
-    DebugConsole.Output("Error! not allowing save with filename '%s'\n", name);
+    DebugConsole.Output("Error! not allowing save with filename '%s'\n", FullPathOf(name).c_str());
     return {};
 }
 

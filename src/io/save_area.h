@@ -59,7 +59,7 @@ extern constinit PassSlot<SaveAreaState> SaveAreaPass;
 void SaveArea_AllowPath(const std::string& path, bool forWriting);
 
 // The save-area path of a name; "" when the name is null or refused (a refusal prints
-// "Error! not allowing save with filename '%s'\n" on DebugConsole).
+// "Error! not allowing save with filename '%s'\n" with the whole path the name stands for).
 std::string LoadSave_MapSavePath(const char* name);
 // The path of a name among the game's files; "" when the name is null or refused (silently).
 std::string LoadSave_MapBundlePath(const char* name);

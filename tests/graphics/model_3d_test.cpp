@@ -97,17 +97,18 @@ TEST_F(ModelFileTest, ASavedModelIsWrittenWithFourDecimalsAndReadBackEqual)
         EXPECT_EQ(loaded.records[0].slots[size_t(slot)], Model3D_Get(model)->records[0].slots[size_t(slot)]) << slot;
 }
 
-TEST_F(ModelFileTest, FilesThatAreEmptyOfAnotherVersionOrShortOfRecordsAreRefusedAndLeaveTheModelEmpty)
+TEST_F(ModelFileTest, FilesThatAreEmptyOfAnotherVersionOrPromiseTooManyRecordsAreRefusedAndLeaveTheModelEmpty)
 {
     const int32_t model = Model3D_Create();
-    const char* texts[] = {
+    const std::string tooManyPromised = "100\n" + std::to_string(kMaxRecordsPastTheFile + 2) + "\n2 1 2 3 0 0 0 0 0 0 0\n";
+    const std::string texts[] = {
         "",
         "101\n1\n2 1 2 3 0 0 0 0 0 0 0\n",
-        "100\n3\n2 1 2 3 0 0 0 0 0 0 0\n",        // promises three records, holds one
+        tooManyPromised,
         "100\n-1\n",
         "100\n",
     };
-    for (const char* text : texts) {
+    for (const std::string& text : texts) {
         Model3D_Add(model, kModelVertex, {1, 2, 3});
         std::ofstream(path, std::ios::binary) << text;
         EXPECT_FALSE(Model3D_Load(model, path)) << text;
@@ -118,6 +119,20 @@ TEST_F(ModelFileTest, FilesThatAreEmptyOfAnotherVersionOrShortOfRecordsAreRefuse
     ASSERT_EQ(Model3D_Get(model)->records.size(), 1u);
     EXPECT_EQ(ModelRecord_Value(Model3D_Get(model)->records[0], 1), 2.0);
     EXPECT_EQ(ModelRecord_Value(Model3D_Get(model)->records[0], 2), 0.0) << "values not given are 0";
+    // A count promising more records than the file holds gives zeroed records for the missing lines.
+    std::ofstream(path, std::ios::binary) << "100\n3\n2 1 2 3 0 0 0 0 0 0 0\n";
+    ASSERT_TRUE(Model3D_Load(model, path));
+    ASSERT_EQ(Model3D_Get(model)->records.size(), 3u);
+    EXPECT_EQ(Model3D_Get(model)->records[0].type, 2);
+    EXPECT_EQ(ModelRecord_Value(Model3D_Get(model)->records[0], 0), 1.0);
+    for (size_t missing = 1; missing < 3; ++missing) {
+        EXPECT_EQ(Model3D_Get(model)->records[missing].type, 0) << missing;
+        for (int32_t slot = 0; slot < kModelSlots; ++slot)
+            EXPECT_EQ(ModelRecord_Value(Model3D_Get(model)->records[missing], slot), 0.0) << missing << " " << slot;
+    }
+    std::ofstream(path, std::ios::binary) << "100\n" << kMaxRecordsPastTheFile + 1 << "\n2 1 2 3 0 0 0 0 0 0 0\n";
+    ASSERT_TRUE(Model3D_Load(model, path)) << "the most a count may promise past the file";
+    EXPECT_EQ(Model3D_Get(model)->records.size(), kMaxRecordsPastTheFile + 1);
     EXPECT_FALSE(Model3D_Load(model, ScratchFile("missing.txt")));
     EXPECT_FALSE(Model3D_Load(99, path));
 }

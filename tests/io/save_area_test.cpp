@@ -105,7 +105,7 @@ TEST_F(SaveAreaTest, AUserWithoutAHomeHasNoSaveAreaAndIsTold)
         if (!SaveArea_Root().empty()) _exit(11);
         if (Printed("No save area for \"Game\": neither XDG_DATA_HOME nor a home folder") != 1) _exit(12);
         if (LoadSave_WriteSaveFile("slot.sav", "x", 1)) _exit(13);
-        if (Printed("Error! not allowing save with filename 'slot.sav'") != 1) _exit(14);
+        if (Printed("Error! not allowing save with filename '" + (fs::current_path() / "slot.sav").string() + "'") != 1) _exit(14);
         _exit(0);
     }
     int status = 0;
@@ -282,37 +282,40 @@ TEST_F(SaveAreaTest, NamesMapIntoTheirRootOrAreRefused)
     fs::create_directory_symlink(root / "outside", game / "out");
     fs::create_directory_symlink(root / "outside", save / "link");
     fs::create_directory_symlink(data / "GameX", root / "GameAlias");
-    const std::string S = save.string(), G = game.string(), R = root.string();
+    const std::string S = save.string(), G = game.string(), R = root.string(), D = data.string();
+    // A refused save names the whole path the name stands for: relative names from the save area.
     struct Case {
-        std::string name, saved, bundled;
+        std::string name, saved, bundled, refusedAs;
     };
     const Case cases[] = {
-        {"a.txt", S + "/a.txt", G + "/a.txt"},
-        {"levels\\level1.ini", S + "/levels/level1.ini", G + "/levels/level1.ini"},
-        {"./x/../y.txt", S + "/y.txt", G + "/y.txt"},
-        {"sub//deep\\.\\f.ini", S + "/sub/deep/f.ini", G + "/sub/deep/f.ini"},
-        {"../escape.txt", "", ""},
-        {"x/../../escape.txt", "", ""},
-        {"..\\..\\escape.txt", "", ""},
-        {S + "/inside.txt", S + "/inside.txt", ""},
-        {G + "/sub/f.txt", S + "/sub/f.txt", G + "/sub/f.txt"},
-        {G + "\\sub\\f.txt", S + "/sub/f.txt", G + "/sub/f.txt"},
-        {"/etc/passwd", "", ""},
-        {S + "/../GameX/f.txt", "", ""},
-        {R + "/data/GameX/f.txt", "", ""},     // shares the save area's name as a prefix
-        {G + "X/f.txt", "", ""},               // shares the game folder's name as a prefix
-        {"out/secret.txt", S + "/out/secret.txt", ""},
-        {"link/secret.txt", "", G + "/link/secret.txt"},
-        {"", "", ""},
-        {".", "", ""},
-        {S, "", ""},
+        {"a.txt", S + "/a.txt", G + "/a.txt", ""},
+        {"levels\\level1.ini", S + "/levels/level1.ini", G + "/levels/level1.ini", ""},
+        {"./x/../y.txt", S + "/y.txt", G + "/y.txt", ""},
+        {"sub//deep\\.\\f.ini", S + "/sub/deep/f.ini", G + "/sub/deep/f.ini", ""},
+        {"../escape.txt", "", "", D + "/escape.txt"},
+        {"x/../../escape.txt", "", "", D + "/escape.txt"},
+        {"..\\..\\escape.txt", "", "", R + "/escape.txt"},
+        {S + "/inside.txt", S + "/inside.txt", "", ""},
+        {G + "/sub/f.txt", S + "/sub/f.txt", G + "/sub/f.txt", ""},
+        {G + "\\sub\\f.txt", S + "/sub/f.txt", G + "/sub/f.txt", ""},
+        {"/etc/passwd", "", "", "/etc/passwd"},
+        {S + "/../GameX/f.txt", "", "", D + "/GameX/f.txt"},
+        {R + "/data/GameX/f.txt", "", "", D + "/GameX/f.txt"},  // shares the save area's name as a prefix
+        {G + "X/f.txt", "", "", G + "X/f.txt"},                // shares the game folder's name as a prefix
+        {"out/secret.txt", S + "/out/secret.txt", "", ""},
+        {"link/secret.txt", "", G + "/link/secret.txt", S + "/link/secret.txt"},
+        {"", "", "", ""},
+        {".", "", "", S},
+        {S, "", "", S},
     };
     for (const Case& c : cases) {
         ConsoleLines().clear();
         EXPECT_EQ(LoadSave_MapSavePath(c.name.c_str()), c.saved) << c.name;
         EXPECT_EQ(LoadSave_MapBundlePath(c.name.c_str()), c.bundled) << c.name;
-        const bool refusedWithText = Printed("Error! not allowing save with filename '" + c.name + "'") == 1;
-        EXPECT_EQ(refusedWithText, c.saved.empty() && !c.name.empty()) << c.name;
+        EXPECT_EQ(Printed("Error! not allowing save with filename"), c.refusedAs.empty() ? 0 : 1) << c.name;
+        if (!c.refusedAs.empty()) {
+            EXPECT_EQ(Printed("Error! not allowing save with filename '" + c.refusedAs + "'"), 1) << c.name;
+        }
     }
     EXPECT_EQ(LoadSave_MapSavePath(nullptr), "");
     EXPECT_EQ(LoadSave_MapBundlePath(nullptr), "");
@@ -338,6 +341,31 @@ TEST_F(SaveAreaTest, APickedSaveInsideTheRootsIsRedirectedWithAWarning)
         EXPECT_EQ(LoadSave_MapSavePath(c.picked.c_str()), c.saved) << c.picked;
         EXPECT_EQ(Printed("Warning! Save location - redirected to: '" + c.saved + "'"), c.warned ? 1 : 0) << c.picked;
         EXPECT_EQ(Printed("Error! not allowing save"), 0) << c.picked;
+    }
+}
+
+// A folder the game was given (a workshop item's, an asynchronous group's location) that lies inside
+// the roots is saved into where the roots say too, and the player is told; paths beside it are not.
+TEST_F(SaveAreaTest, AGivenFolderInsideTheRootsIsRedirectedWithAWarning)
+{
+    const std::string S = save.string(), G = game.string();
+    ASSERT_TRUE(SaveArea_AllowFolder(G + "/given"));
+    ASSERT_TRUE(SaveArea_AllowFolder(S + "/own"));
+    struct Case {
+        std::string name, saved;
+        bool warned;
+    };
+    const Case cases[] = {
+        {G + "/given/f.sav", S + "/given/f.sav", true},
+        {S + "/own/f.sav", S + "/own/f.sav", true},
+        {"own/g.sav", S + "/own/g.sav", true},
+        {G + "/givenx/f.sav", S + "/givenx/f.sav", false},
+        {"beside.sav", S + "/beside.sav", false},
+    };
+    for (const Case& c : cases) {
+        ConsoleLines().clear();
+        EXPECT_EQ(LoadSave_MapSavePath(c.name.c_str()), c.saved) << c.name;
+        EXPECT_EQ(Printed("Warning! Save location - redirected to: '" + c.saved + "'"), c.warned ? 1 : 0) << c.name;
     }
 }
 

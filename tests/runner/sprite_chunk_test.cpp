@@ -171,7 +171,8 @@ TEST_F(SpriteChunkTest, DamagedRecordsFailTheLoad)
     const Case cases[] = {
         {"record", [](SpriteWords& w) { w.recordOffset = 0x7FFFFFF0u; }, "a sprite record lies outside the game data"},
         {"name", [](SpriteWords& w) { w.nameOffset = 0x7FFFFFF0u; }, "a sprite's name lies outside the game data"},
-        {"width", [](SpriteWords& w) { w.width = 0; }, "a sprite's frame size is not a picture's"},
+        {"width", [](SpriteWords& w) { w.width = -1; }, "a sprite's frame size is not a picture's"},
+        {"height", [](SpriteWords& w) { w.height = -3; }, "a sprite's frame size is not a picture's"},
         {"area", [](SpriteWords& w) { w.width = w.height = 1 << 16; }, "a sprite's frame size is not a picture's"},
         {"frames", [](SpriteWords& w) { w.frames = 1 << 28; }, "a sprite's frame list lies outside the game data"},
         {"negative frames", [](SpriteWords& w) { w.frames = -5; }, "a sprite's frame list lies outside the game data"},
@@ -186,6 +187,27 @@ TEST_F(SpriteChunkTest, DamagedRecordsFailTheLoad)
         console.Clear();
         EXPECT_FALSE(Process(SpriteGame(w))) << c.what;
         EXPECT_TRUE(console.Contains(std::string("Damaged chunk SPRT: ") + c.message)) << c.what << ": " << console.Text();
+    }
+}
+
+// A sprite with no width or no height loads; its masks hold nothing, so it has none.
+TEST_F(SpriteChunkTest, ASpriteOfNoWidthOrHeightLoadsWithoutMasks)
+{
+    const std::pair<int32_t, int32_t> sizes[] = {{0, 2}, {10, 0}, {0, 0}};
+    for (const auto& [width, height] : sizes) {
+        SpriteWords w;
+        w.width = width;
+        w.height = height;
+        w.masks.clear();
+        ASSERT_TRUE(Process(SpriteGame(w))) << width << " x " << height << ": " << console.Text();
+        ASSERT_NE(Sprite_Get(1), nullptr);
+        EXPECT_EQ(Sprite_Get(1)->width, width);
+        EXPECT_EQ(Sprite_Get(1)->height, height);
+        EXPECT_EQ(Sprite_Get(1)->frameCount, 2);
+        InstanceSpriteInfo info;
+        ASSERT_TRUE(Sprites().FindMasked(1, info)) << width << " x " << height;
+        EXPECT_EQ(info.maskCount, 0) << "an empty mask is none";
+        SpriteTable_Reset();
     }
 }
 

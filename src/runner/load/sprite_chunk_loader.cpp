@@ -45,7 +45,7 @@ const char* ReadRecord(const ByteSpan& data, size_t offset, CSprite& sprite, std
     if (!text)
         return "a sprite's name lies outside the game data";
     name = text;
-    if (sprite.width <= 0 || sprite.height <= 0 ||
+    if (sprite.width < 0 || sprite.height < 0 ||
         uint64_t(uint32_t(sprite.width)) * uint32_t(sprite.height) > kMaxDecodedPixels)
         return "a sprite's frame size is not a picture's";
 
