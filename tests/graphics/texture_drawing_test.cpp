@@ -310,6 +310,21 @@ TEST_F(TextureDrawingTest, TiledPagesCoverTheViewRegionThroughTheirPosition)
     EXPECT_FALSE(TexturePage_DrawTiled(nullptr, 0, 0, 0, 0, 1, 1, true, true, 0xFFFFFF, 1.0f));
 }
 
+// A tiled axis whose period is under a pixel is refused: its tiles would outnumber the pixels.
+TEST_F(TextureDrawingTest, TiledPagesWithAPeriodUnderAPixelDrawNothing)
+{
+    struct Case {
+        bool horizontally, vertically;
+        float xScale, yScale;
+    } cases[] = {{true, false, 0.25f, 1.0f}, {false, true, 1.0f, 0.25f}, {true, true, 0.25f, 0.25f}};
+    for (const Case& c : cases) {
+        EXPECT_FALSE(TexturePage_DrawTiled(&checker, 0, 0, 1, 1, c.xScale, c.yScale, c.horizontally, c.vertically,
+                                           0xFFFFFF, 1.0f))
+            << c.horizontally << c.vertically;
+        EXPECT_EQ(Batch_OpenVertexCount(), 0) << c.horizontally << c.vertically;
+    }
+}
+
 // Tiling along one axis draws one row (or column) whatever the period across it: a strip squeezed
 // below a pixel there is still drawn.
 TEST_F(TextureDrawingTest, TiledPagesAlongOneAxisIgnoreThePeriodAcrossIt)

@@ -358,6 +358,7 @@ void Unshift(ScriptValue& result, CInstance* self, CInstance*, int32_t count, Sc
     }
     const uint32_t len = store->SlotCount();
     const uint64_t total = uint64_t(len) + static_cast<uint64_t>(std::max(count, 0));
+    // Refused before anything is allocated: the bytes of that many cells would pass 32 bits.
     if (total > kArrayCellLimit) {
         JS_ThrowRangeError("Unable to resize array");
         return;

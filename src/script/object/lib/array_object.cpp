@@ -239,6 +239,7 @@ bool JS_Array_SetLength(QMObjectBase* array, uint32_t n)
     QMObjectBase* store = JS_Array_Store(array);
     if (!store)
         return true;
+    // Refused before anything is allocated: the bytes of that many cells would pass 32 bits.
     if (!WithinCellLimit(n)) {
         JS_ThrowRangeError(kResizeFailure);
         return false;
