@@ -38,7 +38,8 @@ CPhysicsJoint* PhysicsJoint_FindByEngineJoint(const b2Joint* joint)
 
 namespace {
 
-// Gear joints hold the joints they couple: they go first, so none outlives its joints.
+// Gear joints hold the joints they couple: they go first, so none outlives its joints (a gear left
+// over a destroyed joint reads freed memory at the world's next step).
 void DeleteGearsOf(CPhysicsWorld& world, const b2Joint* coupled)
 {
     b2Joint* joint = world.Engine().GetJointList();

@@ -32,6 +32,8 @@ struct CPhysicsJoint {
     // stiffness and damping, which follow from these and the bodies' masses.
     float frequency = 0.0f;
     float dampingRatio = 0.0f;
+    // A rope's longest length (metres) as scripts give it, also 0 or below.
+    float ropeLength = 0.0f;
 };
 
 struct JointTable {
@@ -82,6 +84,9 @@ int32_t PhysicsJoint_CreateGear(CPhysicsWorld& world, CPhysicsObject& a, CPhysic
 // A distance joint without a spring frequency holds its length rigidly; with one it springs towards
 // it with the stiffness and damping the frequency and ratio give for its bodies.
 void PhysicsJoint_ApplyDistanceSpring(CPhysicsJoint& record);
+
+// A rope's longest length (metres), kept as given, also at the library's linear slop or below.
+void PhysicsJoint_SetRopeLength(CPhysicsJoint& record, float metres);
 
 // Motor switch of revolute, prismatic and wheel joints (waking both bodies); others are left alone.
 void PhysicsJoint_EnableMotor(CPhysicsJoint& joint, bool on);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cfloat>
 
 #include "physics/physics_assert.h"
@@ -50,7 +51,28 @@ int32_t Register(CPhysicsWorld& world, b2JointDef& def, int32_t kind, float freq
     return record->id;
 }
 
+// The library keeps a distance joint's lengths at its linear slop or above and, once the shortest
+// length reaches the longest, holds the joint rigid; a rope only limits the longest distance, to
+// what it is given.
+struct RopeFields : b2DistanceJoint {
+    static float& MinLength(b2DistanceJoint& joint) { return joint.*(&RopeFields::m_minLength); }
+    static float& MaxLength(b2DistanceJoint& joint) { return joint.*(&RopeFields::m_maxLength); }
+};
+
+// Below any length, so that the rope never pushes its bodies apart.
+constexpr float kRopeNoShortestLength = -1.0e30f;
+
 }  // namespace
+
+void PhysicsJoint_SetRopeLength(CPhysicsJoint& record, float metres)
+{
+    auto* joint = static_cast<b2DistanceJoint*>(record.joint);
+    record.ropeLength = metres;
+    RopeFields::MinLength(*joint) = kRopeNoShortestLength;
+    // The library's position step moves the bodies by the whole excess at once: past a longest
+    // length below 0 it would throw them through each other. They are pulled together instead.
+    RopeFields::MaxLength(*joint) = std::max(metres, 0.0f);
+}
 
 void PhysicsJoint_ApplyDistanceSpring(CPhysicsJoint& record)
 {
@@ -104,7 +126,9 @@ int32_t PhysicsJoint_CreateRope(CPhysicsWorld& world, CPhysicsObject& a, CPhysic
     def.stiffness = 0.0f;
     def.damping = 0.0f;
     def.collideConnected = collide;
-    return Register(world, def, PhysicsJointKind::Rope);
+    const int32_t id = Register(world, def, PhysicsJointKind::Rope);
+    if (CPhysicsJoint* record = PhysicsJoint_Find(id)) PhysicsJoint_SetRopeLength(*record, def.maxLength);
+    return id;
 }
 
 int32_t PhysicsJoint_CreateRevolute(CPhysicsWorld& world, CPhysicsObject& a, CPhysicsObject& b, float x, float y,

@@ -152,7 +152,7 @@ double PhysicsJoint_GetValue(const CPhysicsJoint& joint, uint32_t code)
     case Code::LimitEnabled:
         return kind == PhysicsJointKind::Revolute && As<b2RevoluteJoint>(joint)->IsLimitEnabled() ? 1.0 : 0.0;
     case Code::RopeMaxLength:
-        return kind == PhysicsJointKind::Rope ? Pixels(As<b2DistanceJoint>(joint)->GetMaxLength(), joint) : 0.0;
+        return kind == PhysicsJointKind::Rope ? Pixels(joint.ropeLength, joint) : 0.0;
     case Code::FrictionMaxTorque:
         return kind == PhysicsJointKind::Friction ? As<b2FrictionJoint>(joint)->GetMaxTorque() : 0.0;
     case Code::FrictionMaxForce:
@@ -214,7 +214,7 @@ void PhysicsJoint_SetValue(CPhysicsJoint& joint, uint32_t code, float value)
         if (kind == PhysicsJointKind::Revolute) As<b2RevoluteJoint>(joint)->EnableLimit(value > 0.5f);
         return;
     case Code::RopeMaxLength:
-        if (kind == PhysicsJointKind::Rope) As<b2DistanceJoint>(joint)->SetMaxLength(value * Scale(joint));
+        if (kind == PhysicsJointKind::Rope) PhysicsJoint_SetRopeLength(joint, value * Scale(joint));
         return;
     case Code::FrictionMaxTorque:
         if (kind != PhysicsJointKind::Friction) return;

@@ -1,6 +1,7 @@
 #include "services/achievement_builtins.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "core/argument_getters.h"
@@ -141,13 +142,19 @@ void CloudFileSave(ScriptValue& result, CInstance*, CInstance*, int32_t argument
     const char* name = Arg_GetString(arguments, 0);
     if (name == nullptr) name = "";
     std::vector<uint8_t> bytes;
+    // A file that is not found is named as the script gave it; one found that does not read, by
+    // its full path.
+    std::string named = name;
     bool read = false;
-    if (LoadSave_SaveFileExists(name))
+    if (LoadSave_SaveFileExists(name)) {
+        named = LoadSave_MapSavePath(name);
         read = LoadSave_ReadSaveFile(name, bytes);
-    else if (LoadSave_BundleFileExists(name))
+    } else if (LoadSave_BundleFileExists(name)) {
+        named = LoadSave_MapBundlePath(name);
         read = LoadSave_ReadBundleFile(name, bytes);
+    }
     if (!read) {
-        DebugConsole.Output("ERROR!!! :: Failed to open file: %s\n", name);
+        DebugConsole.Output("ERROR!!! :: Failed to open file: %s\n", named.c_str());
         return;
     }
     result.SetReal(AsyncRequest_NextId());

@@ -125,6 +125,42 @@ TEST_F(PhysicsJointsTest, ARopeLimitsOnlyTheLongestDistance)
     EXPECT_NEAR(BodyOf(b).GetPosition().x, 11.0f, 1e-3);
 }
 
+// A rope's longest length, given at its making or written later, is kept as given, also under the
+// library's linear slop, at 0 or below; the rope holds its bodies to it (together, for 0 or below)
+// and never apart.
+TEST_F(PhysicsJointsTest, ARopesLongestLengthIsKeptAsGivenAndHeldTo)
+{
+    struct Case {
+        float made;
+        float written;
+    } cases[] = {{0.02f, 0.02f}, {150.0f, 0.0f}, {150.0f, -50.0f}, {0.0f, 0.0f}, {-20.0f, 80.0f}};
+    float y = 100.0f;
+    for (const Case& c : cases) {
+        y += 1000.0f;
+        CInstance* first = room.MakeBound(0, 100.0f, y, PhysicsRoom::Circle(0.5f, 1.0f));
+        CInstance* second = room.MakeBound(0, 200.0f, y, PhysicsRoom::Circle(0.5f, 1.0f));
+        CPhysicsJoint& joint = *PhysicsJoint_Find(PhysicsJoint_CreateRope(
+            room.World(), *first->physicsBody, *second->physicsBody, 100, y, 200, y, c.made, false));
+        EXPECT_NEAR(PhysicsJoint_GetValue(joint, 22), c.made, 1e-4) << c.made;
+        PhysicsJoint_SetValue(joint, 22, c.written);
+        EXPECT_NEAR(PhysicsJoint_GetValue(joint, 22), c.written, 1e-4) << c.written;
+        // Pulled apart for a while, the bodies end at the longest length (metres), or together.
+        second->physicsBody->SetLinearVelocity(5.0f, 0.0f);
+        for (int i = 0; i < 60; ++i) room.Frame();
+        const float held = std::max(c.written * 0.1f, 0.0f);
+        EXPECT_NEAR(b2Distance(BodyOf(first).GetPosition(), BodyOf(second).GetPosition()), held, 0.1f) << c.written;
+    }
+    // With slack, nothing holds the bodies apart: pushed together, they close in.
+    CInstance* first = room.MakeBound(0, 100.0f, 5000.0f, PhysicsRoom::Circle(0.5f, 1.0f));
+    CInstance* second = room.MakeBound(0, 200.0f, 5000.0f, PhysicsRoom::Circle(0.5f, 1.0f));
+    CPhysicsJoint& joint = *PhysicsJoint_Find(PhysicsJoint_CreateRope(
+        room.World(), *first->physicsBody, *second->physicsBody, 100, 5000, 200, 5000, 0.0f, false));
+    PhysicsJoint_SetValue(joint, 22, 150.0f);
+    second->physicsBody->SetLinearVelocity(-15.0f, 0.0f);
+    room.Frame();
+    EXPECT_NEAR(BodyOf(second).GetPosition().x, 19.5f, 1e-3);
+}
+
 // A written rest length is kept as given, also at 0 or below, and the joint pulls the bodies to
 // it.
 TEST_F(PhysicsJointsTest, AWrittenRestLengthIsKeptAsGivenAndHeldTo)

@@ -24,6 +24,7 @@
 #include "graphics/gui_pass.h"
 #include "io/async_request.h"
 #include "io/save_area.h"
+#include "platform/file_system.h"
 #include "runner/app/builtin_registrars.h"
 #include "runner/input/input_state.h"
 #include "runner/input/virtual_buttons.h"
@@ -262,6 +263,17 @@ TEST_F(ServiceBuiltinsTest, CloudBuiltinsAnswerTheNextRequestIdWithoutTakingIt)
     console.Clear();
     EXPECT_EQ(RealOf("cloud_file_save", {&missing, &description}), 0.0);
     EXPECT_TRUE(console.Contains("ERROR!!! :: Failed to open file: nowhere.txt\n")) << console.Text();
+    // A file that is there but does not read (too large to read whole; sparse, it takes no disk)
+    // is named by its full path.
+    const fs::path huge = root / "save" / "huge.txt";
+    WriteFile(huge, "x");
+    fs::resize_file(huge, 2 * kFileReadLimit);
+    Value hugeName("huge.txt");
+    console.Clear();
+    EXPECT_EQ(RealOf("cloud_file_save", {&hugeName, &description}), 0.0);
+    EXPECT_TRUE(console.Contains("ERROR!!! :: Failed to open file: " + LoadSave_MapSavePath("huge.txt") + "\n"))
+        << console.Text();
+    fs::remove(huge);
     Value number(3.0);
     EXPECT_EQ(RealOf("cloud_string_save", {&number, &number}), 0.0);
     EXPECT_EQ(Error_LastText().find("Illegal argument type") != std::string::npos, true) << Error_LastText();

@@ -24,7 +24,8 @@ constexpr uint32_t kStateInstalled = 4;
 constexpr uint32_t kStateNeedsUpdate = 8;
 constexpr uint32_t kStateDownloading = 16;
 constexpr uint32_t kStateDownloadPending = 32;
-// Steam hands out at most this many results per query page; a larger count is not believed.
+// Steam hands out at most this many results per query page; a larger count in a damaged record is
+// not believed, where walking it would ask for up to four billion results and hang the frame.
 constexpr uint32_t kResultsPerPage = 50;
 constexpr size_t kDestinationLength = 1023;
 
