@@ -466,8 +466,8 @@ void ScriptSocket::PumpUDP()
             return;
         peerAddress = Socket_DottedText(sender);
         port = senderPort;
-        if (n == 0)
-            continue;
+        if (n == 0)   // a datagram of no bytes ends this frame's reading
+            return;
         const auto length = static_cast<size_t>(n);
         if (!reliable) {
             Deliver(m_datagram.data(), length);
