@@ -126,13 +126,31 @@ TEST_F(HighScoreTest, TheFileLayoutPadsNamesAndCountsItsOwnSize)
     EXPECT_EQ(one[4], one.size());
 }
 
+// A score entered without a name (a name argument that is no string) keeps its place while the
+// game runs, but its record carries neither a name nor the score.
+TEST_F(HighScoreTest, AnEntryWithoutANameIsWrittenAsTwoZeroWords)
+{
+    std::vector<ScriptValue> args(2);
+    args[0].SetReal(7);
+    args[1].SetReal(70);
+    Call("highscore_add", args);
+    Add("Bo", 60);
+    EXPECT_EQ(HighScore_GetValue(1), 70);
+    EXPECT_EQ(HighScore_GetName(1), "");
+    const Bytes bytes = HighScore_Encode();
+    ASSERT_GE(bytes.size(), 28u);
+    EXPECT_EQ(Bytes(bytes.begin() + 8, bytes.begin() + 16), Bytes(8, 0));
+    const Bytes named = {2, 0, 0, 0, 'B', 'o', 0xF0, 0xF0, 60, 0, 0, 0};
+    EXPECT_EQ(Bytes(bytes.begin() + 16, bytes.begin() + 28), named);
+}
+
 TEST_F(HighScoreTest, TheTableIsWrittenWhenChangedAndReadBack)
 {
     HighScore_SaveIfChanged();   // unchanged: no file
     EXPECT_FALSE(fs::exists(save / "hiscore.dat"));
     Add("Zoë", 300);
     Add("Bob", 200);
-    Add("", 100);   // a name of no bytes is written as none
+    Add("", 100);   // a name of no bytes reads back as none
     HighScore_SaveIfChanged();
     ASSERT_TRUE(fs::exists(save / "hiscore.dat"));
     EXPECT_FALSE(HighScore_State().changed);

@@ -140,7 +140,9 @@ TEST_F(RoomGameBuiltins, SleepBlocksAtMostThreeSecondsAndNotAtAllForNothing)
     };
     const std::vector<Case> cases = {
         {5000, 3000000}, {20, 20000}, {0, 0}, {-1, 0},
-        {3000000, 3000000},   // a product beyond 32 bits still sleeps the longest time
+        // The microseconds are a 32-bit product: past 2^31 it turns negative (no sleep), and
+        // 4294968 ms wraps round to 704 microseconds.
+        {2147484, 0}, {3000000, 0}, {4294968, 704},
     };
     for (const Case& c : cases) {
         TestSleep_Install(FakeClock::Now, FakeClock::Wait, FakeClock::Pump);

@@ -268,7 +268,9 @@ void ScriptSocket::PollConnect()
 {
     if (connecting) {
         if (handle != kNoSocket && Socket_WaitWritable(handle, 0)) {
-            // A connection that signals with an error (refused) has failed.
+            // A connection that signals with an error (refused) has failed at once: its socket
+            // stays writable, and the time-out is only looked at while it is not, so waiting on
+            // would leave the connect without its one result event.
             if (Socket_PendingError(handle) == 0) {
                 connecting = false;
                 if (handshakeWanted) {
@@ -346,7 +348,9 @@ int ScriptSocket::HandshakeStep()
     case 3: {
         const int32_t n = Socket_Available(handle);
         DebugConsole.Output("handshake wait2 peek %d\n", n);
-        // A reply that has not come whole when the time is up fails, whatever part of it came.
+        // A reply that has not come whole when the time is up fails, whatever part of it came:
+        // a part, or a reply with more behind it, never reads as its 12 bytes alone, and waiting
+        // on would leave the connect without its one result event.
         if (n != static_cast<int32_t>(kReplySize)) {
             if (!Expired(handshakeStart))
                 return HandshakeResult::GoOn;
@@ -466,8 +470,8 @@ void ScriptSocket::PumpUDP()
             return;
         peerAddress = Socket_DottedText(sender);
         port = senderPort;
-        if (n == 0)
-            continue;
+        if (n == 0)   // a datagram of no bytes ends this frame's reading
+            return;
         const auto length = static_cast<size_t>(n);
         if (!reliable) {
             Deliver(m_datagram.data(), length);

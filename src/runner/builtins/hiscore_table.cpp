@@ -23,7 +23,7 @@ bool ValidPlace(int32_t place) { return place >= 1 && place <= kHighScoreEntries
 
 void HighScore_Reset()
 {
-    for (HighScoreEntry& entry : HighScore_State().entries) entry = HighScoreEntry{HighScore_State().emptyName, 0};
+    for (HighScoreEntry& entry : HighScore_State().entries) entry = HighScoreEntry{HighScore_State().emptyName, 0, true};
 }
 
 void HighScore_Add(const char* name, int32_t score)
@@ -33,7 +33,7 @@ void HighScore_Add(const char* name, int32_t score)
     while (k < kHighScoreEntries && entries[k].score >= score) ++k;
     if (k == kHighScoreEntries) return;
     for (int32_t i = kHighScoreEntries - 1; i > k; --i) entries[i] = std::move(entries[i - 1]);
-    entries[k] = HighScoreEntry{name != nullptr ? name : "", score};
+    entries[k] = HighScoreEntry{name != nullptr ? name : "", score, name != nullptr};
     HighScore_State().changed = true;
 }
 
@@ -47,6 +47,11 @@ std::vector<uint8_t> HighScore_Encode()
     PutWord(bytes, kMagic);
     PutWord(bytes, 0);   // the total size, once known
     for (const HighScoreEntry& entry : HighScore_State().entries) {
+        if (!entry.named) {   // no name, and no score either
+            PutWord(bytes, 0);
+            PutWord(bytes, 0);
+            continue;
+        }
         const auto length = static_cast<uint32_t>(entry.name.size());
         PutWord(bytes, length);
         bytes.insert(bytes.end(), entry.name.begin(), entry.name.end());
@@ -74,6 +79,7 @@ bool HighScore_Decode(const std::vector<uint8_t>& bytes)
         if (!stored.ReadI32(scoreAt, score)) break;
         entry.name.assign(reinterpret_cast<const char*>(bytes.data() + nameAt), static_cast<size_t>(length));
         entry.score = score;
+        entry.named = length > 0;
         at = scoreAt + 4;
     }
     HighScore_State().changed = false;

@@ -17,8 +17,11 @@ constexpr int32_t kHighScoreEntries = 10;
 constexpr const char* kHighScoreFileName = "hiscore.dat";
 
 struct HighScoreEntry {
-    std::string name;   // empty: no name
+    std::string name;
     int32_t score = 0;
+    // False for an entry without a name (entered with a name that is no string, or read with a
+    // name of no bytes): its name reads as empty and its record is two zero words.
+    bool named = false;
 };
 
 struct HighScoreState {

@@ -96,7 +96,8 @@ GS_BUILTIN_HANDLER(transition_exists)
 
 GS_BUILTIN_HANDLER(sleep)
 {
-    // A 64-bit product: in 32 bits a long sleep (from about 36 minutes) wraps and returns at once.
-    const int64_t microseconds = int64_t{Arg_GetInt32(args, 0)} * kMicrosecondsPerMillisecond;
-    Timing_Sleep(microseconds);
+    // The microseconds are a 32-bit product, wrapping as it does (a sleep from about 36 minutes
+    // turns negative and returns at once), widened afterwards.
+    const auto product = static_cast<uint32_t>(Arg_GetInt32(args, 0)) * static_cast<uint32_t>(kMicrosecondsPerMillisecond);
+    Timing_Sleep(int64_t{static_cast<int32_t>(product)});
 }
