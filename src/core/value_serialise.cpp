@@ -31,6 +31,8 @@ void WriteValue(const ScriptValue& value, CByteStream& stream, WritePath& path)
         stream.WriteReal(value.real);
         break;
     case ValueKind::String: {
+        // A string without text is written as the empty text: writing nothing after its kind word
+        // would have the reader take the next value's bytes as this text.
         const char* text = ScriptValue_GetText(value);
         if (text == nullptr)
             text = "";
@@ -38,6 +40,9 @@ void WriteValue(const ScriptValue& value, CByteStream& stream, WritePath& path)
         break;
     }
     case ValueKind::Array: {
+        // An array without record, one nested past the bound and one that holds itself are each
+        // written as an array of no rows: the reader always reads a row count, and a cycle or a
+        // nesting without bound would never end writing.
         const CountedArray* record = value.arr;
         if (record == nullptr || path.depth >= kMaxSerialisedNesting || path.Contains(record)) {
             stream.WriteInt32(0);

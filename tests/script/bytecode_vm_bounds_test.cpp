@@ -1,5 +1,6 @@
-// The bounds of a run: runaway recursion, a stack that would grow without end and runs nested
-// through native calls each end the run with a runtime error naming the code, and nothing leaks.
+// The bounds of a run: runaway recursion and a stack that would grow without end each end the run
+// with a runtime error naming the code; a run nested too deep through native calls is not started;
+// nothing leaks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,27 +66,40 @@ TEST_F(VMBoundsTest, AStackThatWouldGrowWithoutEndStopsAtItsBound)
     result.Release();
 }
 
-TEST_F(VMBoundsTest, RunsNestedThroughABuiltInAreBounded)
+// A run that would nest past the bound does not start: a box captioned "Stack overflow..." names
+// its code (printed on standard error without a display), no runtime error is raised, and every
+// run outside it goes on to its end.
+TEST_F(VMBoundsTest, RunsNestedThroughABuiltInStopAtTheBoundAndTheRunsOutsideGoOn)
 {
     static VMBoundsTest* s_test;
     static int32_t s_entry;
     static int32_t s_deepest;
+    static int32_t s_finished;
     s_test = this;
     s_deepest = 0;
+    s_finished = 0;
     const int32_t again = Code_Function_Register("vm_test_run_again", [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
         s_deepest = std::max(s_deepest, Interpreter_Get().nestedRuns);
         s_test->Run(s_entry).Release();
+        ++s_finished;
         result.SetReal(1);
     }, 0);
     Asm a;
     a.Call(again, 0).Ret();
     s_entry = Add(a);
-    Run(s_entry).Release();
+    ::testing::internal::CaptureStderr();
+    ScriptValue result = Run(s_entry);
+    const std::string printed = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(s_deepest, kVMMaxNestedRuns);
-    ASSERT_EQ(errors.Texts().size(), 1u);
-    EXPECT_NE(errors.Texts()[0].find("Stack overflow in entry0: runs nested too deep"), std::string::npos)
-        << errors.Texts()[0];
+    EXPECT_TRUE(errors.Texts().empty()) << errors.Texts()[0];
+    const std::string box = "Stack overflow...: entry0\n";
+    const size_t at = printed.find(box);
+    EXPECT_NE(at, std::string::npos) << printed;
+    EXPECT_EQ(printed.find(box, at + 1), std::string::npos) << "one box: " << printed;
+    EXPECT_EQ(s_finished, kVMMaxNestedRuns) << "each run outside the refused one went on";
+    EXPECT_TRUE(result.Is(ValueKind::Real) && result.real == 1.0) << "the outermost run reached its ret";
     EXPECT_EQ(Interpreter_Get().nestedRuns, 0);
+    result.Release();
 }
 
 // A program that runs code it cannot trust to end sets a budget of branches and calls: past it,

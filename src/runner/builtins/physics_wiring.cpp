@@ -130,6 +130,8 @@ private:
         const std::vector<PhysicsShapePoint>& points = object.physicsPoints;
         char message[1024];
         if (object.physicsShape == 0) {
+            // The first point is the centre and the second gives the radius: without both there
+            // is nothing to make a body from, and reading them would read past the points.
             if (points.size() < 2) {
                 std::snprintf(message, sizeof message, "Corrupt shape data for %s\n", object.Name() ? object.Name() : "");
                 Error_Show(message, false);

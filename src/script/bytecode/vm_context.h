@@ -152,9 +152,12 @@ struct VMContext : VMFrameState {
 // which the block grows.
 constexpr int32_t kVMStackBlockSize = 16384;
 // The bound of runs nested through native calls (a built-in that runs code), far beyond what any
-// game reaches; past it the run ends with a runtime error naming the code. Script calls nested in
-// one run are bounded only by the bytes of its stack (InterpreterBudget::stackBytes).
+// game reaches and well within the native stack, which would overflow and crash the process.
+// Past it the run does not start: a box captioned kVMStackOverflowCaption names its code, and the
+// code that asked for it goes on. Script calls nested in one run are bounded only by the bytes of
+// its stack (InterpreterBudget::stackBytes).
 constexpr int32_t kVMMaxNestedRuns = 256;
+constexpr const char* kVMStackOverflowCaption = "Stack overflow...";
 constexpr int32_t kVMStackHeadroom = 1024;
 constexpr int32_t kVMFrameSize = static_cast<int32_t>(sizeof(VMFrame));
 static_assert(kVMFrameSize % 8 == 0 && alignof(VMFrame) <= 8, "records below 8-byte aligned arguments stay aligned");

@@ -14,6 +14,7 @@
 #include "core/script_object.h"
 #include "core/value.h"
 #include "platform/gs_assert.h"
+#include "platform/message_box.h"
 #include "script/bytecode/interpreter_host.h"
 #include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/bytecode_listing.h"
@@ -535,8 +536,9 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
     if (argumentCount < 0 || !arguments)
         argumentCount = 0;
     if (Interpreter_Get().nestedRuns >= kVMMaxNestedRuns) {
-        VM_ErrorInContext(Interpreter_Get().currentContext, "Stack overflow in %s: runs nested too deep",
-                          code.name ? code.name : "");
+        // The bound stands where the native stack would overflow: as a loop that catches that
+        // overflow does, the box names the code and this run ends, and the game goes on.
+        Platform_ShowMessageBox(kVMStackOverflowCaption, code.name ? code.name : "", MessageBoxKind::Information);
         return;
     }
     RunningCall_BeginNestedRun();
