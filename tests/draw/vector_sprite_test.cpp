@@ -182,6 +182,33 @@ TEST(VectorReadTest, AMeshKeepsTheVerticesItsIndicesReach)
     EXPECT_EQ(data.frames[0].placed.size(), 1u);
 }
 
+TEST(VectorReadTest, APictureThatDoesNotDecodeLeavesItsBitmapWithoutPixels)
+{
+    // A PNG bitmap of bytes that are no PNG, a JPEG that is none, and the shape after them: the data
+    // reads, the two bitmaps hold no pixels, and the shape is there.
+    VectorSpriteWords w;
+    w.Header(6);
+    w.U32(3);
+    const std::vector<uint8_t> notAPicture = {1, 2, 3, 4, 5, 6, 7, 8};
+    w.I32(2), w.I32(4), w.I32(3), w.I32(2), w.I32(2), w.U32(8), w.U32(0), w.U32(0);
+    w.Bytes(notAPicture);
+    w.I32(2), w.I32(5), w.I32(1), w.I32(2), w.I32(2), w.U32(8), w.U32(0), w.U32(0);
+    w.Bytes(notAPicture);
+    SolidRectangle(w, 7, kRed, 1, 1, 3, 3);
+    w.Timeline(1, 0, 80, 0, 80);
+    w.Frame(1, 0, 80, 0, 80);
+    w.Placed(2, 1, 0);
+    const std::vector<uint8_t> bytes = w.Data();
+    VectorSpriteData data;
+    ASSERT_EQ(VectorSprite_Read(ByteSpan{bytes.data(), bytes.size()}, 0, data), nullptr);
+    ASSERT_EQ(data.items.size(), 3u);
+    EXPECT_EQ(data.items[0].kind, kVectorItemBitmap);
+    EXPECT_TRUE(data.items[0].pixels.empty());
+    EXPECT_TRUE(data.items[1].pixels.empty());
+    EXPECT_EQ(data.items[2].kind, kVectorItemShape);
+    EXPECT_EQ(data.frames.at(0).placed.size(), 1u);
+}
+
 TEST(VectorReadTest, OlderVersionsHaveNoFringeCounts)
 {
     const std::vector<uint8_t> bytes = RedSquare(4);
