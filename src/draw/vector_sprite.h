@@ -142,8 +142,8 @@ void VectorGradient_BuildTexels(VectorFillStyle& style);
 // filling width x height bytes row by row; runs past the end are cut there.
 std::vector<uint8_t> VectorMask_Decode(const uint8_t* runs, size_t length, int32_t width, int32_t height);
 
-// Decodes a bitmap item of that kind (0..9; others give no pixels). Null when decoded or ignored,
-// else what is wrong with its data.
+// Decodes a bitmap item of that kind (0..9; others give no pixels). Null when decoded, ignored or a
+// picture that does not decode (the item then has no pixels); else what is wrong with its data.
 const char* VectorBitmap_Decode(VectorItem& item, int32_t bitmapKind, int32_t width, int32_t height,
                                 const uint8_t* data, size_t dataLength, const uint8_t* alpha, size_t alphaLength,
                                 const uint8_t* colourTable, size_t tableLength, const std::vector<uint8_t>& jpegTables);

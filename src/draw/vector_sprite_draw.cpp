@@ -427,7 +427,8 @@ void CSprite::DrawVectorTiled(int32_t image, float x, float y, float xScale, flo
         ox += w;
     if (yScale < 0)
         oy += h;
-    // Copies under a pixel apart would ask for more shapes than there are pixels.
+    // Copies under a pixel apart would ask for more shapes than there are pixels: the frame would
+    // not end.
     if ((tileHorizontally && w < 1.0f) || (tileVertically && h < 1.0f))
         return;
     const float x0 = tileHorizontally ? areaLeft : 0.0f, y0 = tileVertically ? areaTop : 0.0f;
@@ -438,11 +439,11 @@ void CSprite::DrawVectorTiled(int32_t image, float x, float y, float xScale, flo
         fy -= h;
     const int64_t columns = tileHorizontally && w > 0 ? int64_t(std::ceil(areaWidth / w)) + 1 : 1;
     const int64_t rows = tileVertically && h > 0 ? int64_t(std::ceil(areaHeight / h)) + 1 : 1;
-    // A direction that is not tiled keeps the given position.
+    // A direction that is not tiled draws one copy, wrapped by the copy's size as the tiled ones are.
     for (int64_t i = 0; i < rows; ++i) {
-        const float copyY = tileVertically ? oy + y0 + fy + float(i) * h : y;
+        const float copyY = oy + y0 + fy + float(i) * h;
         for (int64_t j = 0; j < columns; ++j) {
-            const float copyX = tileHorizontally ? ox + x0 + fx + float(j) * w : x;
+            const float copyX = ox + x0 + fx + float(j) * w;
             DrawVector(image, float(originX), float(originY), copyX, copyY, xScale, yScale, 0.0f, colour, alpha);
         }
     }

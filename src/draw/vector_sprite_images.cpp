@@ -25,10 +25,15 @@ int32_t MakeTexture(const std::vector<uint32_t>& pixels, int32_t width, int32_t 
                                     pixels.size() * 4);
 }
 
+// A picture that does not decode leaves the item without pixels (and so without texture): the
+// rest of the sprite loads, and fills of that bitmap draw nothing.
 bool Keep(VectorItem& item, DecodedImage image)
 {
-    if (!image.Ok())
+    if (!image.Ok()) {
+        item.bitmapWidth = item.bitmapHeight = 0;
+        item.pixels.clear();
         return false;
+    }
     item.bitmapWidth = image.width;
     item.bitmapHeight = image.height;
     item.pixels = std::move(image.pixels);
@@ -88,29 +93,37 @@ const char* VectorBitmap_Decode(VectorItem& item, int32_t bitmapKind, int32_t wi
 {
     switch (bitmapKind) {
     case 0: {
-        if (jpegTables.empty())
-            return Keep(item, Jpeg_Decode(data, dataLength)) ? nullptr : "a vector bitmap's JPEG does not decode";
+        if (jpegTables.empty()) {
+            Keep(item, Jpeg_Decode(data, dataLength));
+            return nullptr;
+        }
         std::vector<uint8_t> joined(jpegTables);
         joined.insert(joined.end(), data, data + dataLength);
-        return Keep(item, Jpeg_Decode(joined.data(), joined.size())) ? nullptr : "a vector bitmap's JPEG does not decode";
+        Keep(item, Jpeg_Decode(joined.data(), joined.size()));
+        return nullptr;
     }
     case 1:
-        return Keep(item, Jpeg_Decode(data, dataLength)) ? nullptr : "a vector bitmap's JPEG does not decode";
+        Keep(item, Jpeg_Decode(data, dataLength));
+        return nullptr;
     case 2: {
         if (!Keep(item, Jpeg_Decode(data, dataLength)))
-            return "a vector bitmap's JPEG does not decode";
+            return nullptr;
         std::vector<uint8_t> alphas(item.pixels.size());
         uLongf produced = uLongf(alphas.size());
-        if (uncompress(alphas.data(), &produced, alpha, uLong(alphaLength)) != Z_OK || produced != alphas.size())
-            return "a vector bitmap's alpha does not inflate to its size";
+        if (uncompress(alphas.data(), &produced, alpha, uLong(alphaLength)) != Z_OK || produced != alphas.size()) {
+            Keep(item, DecodedImage{});
+            return nullptr;
+        }
         for (size_t k = 0; k < alphas.size(); ++k)
             item.pixels[k] = (item.pixels[k] & 0x00FFFFFFu) | uint32_t(alphas[k]) << 24;
         return nullptr;
     }
     case 3:
-        return Keep(item, Png_Decode(data, dataLength)) ? nullptr : "a vector bitmap's PNG does not decode";
+        Keep(item, Png_Decode(data, dataLength));
+        return nullptr;
     case 4:
-        return Keep(item, Gif_Decode(data, dataLength)) ? nullptr : "a vector bitmap's GIF does not decode";
+        Keep(item, Gif_Decode(data, dataLength));
+        return nullptr;
     case 5:
     case 8: {
         if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > kMaxDecodedPixels)

@@ -84,6 +84,16 @@ void ReadFloats(Cursor& cursor, uint32_t pairs, std::vector<float>& out)
         value = cursor.Float();
 }
 
+// Vertex pairs of a mesh: the 16-bit indices reach only the first kMaxMeshVertices, so the rest are
+// read past.
+void ReadVertices(Cursor& cursor, uint32_t pairs, std::vector<float>& out)
+{
+    const size_t kept = std::min<size_t>(pairs, kMaxMeshVertices);
+    ReadFloats(cursor, uint32_t(kept), out);
+    if (cursor.Ok())
+        cursor.offset += (size_t(pairs) - kept) * 8;
+}
+
 // Indices stored one per word; each must name one of `limit` vertices.
 void ReadIndices(Cursor& cursor, size_t count, size_t limit, std::vector<uint16_t>& out)
 {
@@ -152,19 +162,19 @@ void ReadMesh(Cursor& cursor, int32_t version, VectorMesh& mesh)
                            uint64_t(fringes) * 2 + uint64_t(lineEdges) * 2 + uint64_t(lineFringes) * 2;
     if (words > cursor.WordsLeft())
         return cursor.Fail("a vector mesh is longer than the data");
-    if (vertices > kMaxMeshVertices || lineVertices > kMaxMeshVertices)
-        return cursor.Fail("a vector mesh has more vertices than a mesh may have");
     if ((fringes != 0 && fringes != vertices) || (lineFringes != 0 && lineFringes != lineVertices))
         return cursor.Fail("a vector mesh's fringe vectors do not match its vertices");
-    ReadFloats(cursor, vertices, mesh.vertices);
+    const size_t reached = std::min<size_t>(vertices, kMaxMeshVertices);
+    const size_t lineReached = std::min<size_t>(lineVertices, kMaxMeshVertices);
+    ReadVertices(cursor, vertices, mesh.vertices);
     cursor.offset += size_t(pairs) * 8;
-    ReadIndices(cursor, size_t(triangles) * 3, vertices, mesh.triangles);
-    ReadFloats(cursor, lineVertices, mesh.lineVertices);
-    ReadIndices(cursor, size_t(lineTriangles) * 3, lineVertices, mesh.lineTriangles);
-    ReadIndices(cursor, size_t(edges) * 2, vertices, mesh.edges);
-    ReadFloats(cursor, fringes, mesh.fringes);
-    ReadIndices(cursor, size_t(lineEdges) * 2, lineVertices, mesh.lineEdges);
-    ReadFloats(cursor, lineFringes, mesh.lineFringes);
+    ReadIndices(cursor, size_t(triangles) * 3, reached, mesh.triangles);
+    ReadVertices(cursor, lineVertices, mesh.lineVertices);
+    ReadIndices(cursor, size_t(lineTriangles) * 3, lineReached, mesh.lineTriangles);
+    ReadIndices(cursor, size_t(edges) * 2, reached, mesh.edges);
+    ReadVertices(cursor, fringes, mesh.fringes);
+    ReadIndices(cursor, size_t(lineEdges) * 2, lineReached, mesh.lineEdges);
+    ReadVertices(cursor, lineFringes, mesh.lineFringes);
 }
 
 void ReadShape(Cursor& cursor, int32_t version, const std::vector<VectorItem>& itemsSoFar, VectorItem& item)

@@ -257,6 +257,10 @@ TEST_F(SkeletonTest, TheBoundingPolygonAnswersTheCollisionTests)
     // Unscaled, the box's last two columns (119 and 120) are left out.
     EXPECT_TRUE(instance.CollideEllipse(place, InstanceBox{117, 46, 125, 54}));
     EXPECT_FALSE(instance.CollideEllipse(place, InstanceBox{119, 46, 127, 54}));
+    // The ellipse's centre and half-axis are whole pixels: across 105..110 they are 107 and 2, so
+    // it ends at column 109, short of the box's first column.
+    EXPECT_FALSE(instance.CollideEllipse(place, InstanceBox{105, 46, 110, 54}));
+    EXPECT_TRUE(instance.CollideEllipse(place, InstanceBox{105, 46, 111, 54}));
     // A sprite without masks over the polygon, and one beside it.
     InstanceSpriteInfo info;
     info.frameCount = 1, info.width = 4, info.height = 4;
@@ -271,10 +275,19 @@ TEST_F(SkeletonTest, TheBoundingPolygonAnswersTheCollisionTests)
     near.x = 105, far.x = 300;
     EXPECT_TRUE(instance.CollideSkeleton(place, other, near));
     EXPECT_FALSE(instance.CollideSkeleton(place, other, far));
-    // Twice as wide the box covers x 120..140, its last columns included.
+    // Scaled, a pixel is unscaled about the instance before it is placed in the box's grid, which
+    // begins at the instance less the box's corner: twice as wide, the box covers x 120..140 but
+    // its grid takes only x 140 on, past the polygon, so no ellipse meets it.
     InstancePlacement wide = place;
     wide.xscale = 2;
-    EXPECT_TRUE(instance.CollideEllipse(wide, InstanceBox{139, 46, 147, 54}));
+    EXPECT_TRUE(instance.CollidePoint(wide, 130, 50));
+    EXPECT_FALSE(instance.CollideEllipse(wide, InstanceBox{125, 46, 135, 54}));
+    EXPECT_FALSE(instance.CollideEllipse(wide, InstanceBox{139, 46, 147, 54}));
+    // Twice as tall (y 46..54) the grid takes every row of the box and the columns 110..119.
+    InstancePlacement tall = place;
+    tall.yscale = 2;
+    EXPECT_TRUE(instance.CollideEllipse(tall, InstanceBox{115, 40, 119, 47}));
+    EXPECT_TRUE(instance.CollideEllipse(tall, InstanceBox{119, 46, 127, 54}));
 }
 
 class SkeletonDrawingTest : public skeleton_fixture::DrawingTest {};

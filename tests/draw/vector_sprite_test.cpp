@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -150,6 +151,62 @@ TEST(VectorReadTest, ReadsItemsFramesAndPlacedShapes)
     EXPECT_FLOAT_EQ(placed.matrix[2], 5.0f);
     EXPECT_FLOAT_EQ(placed.matrix[5], 6.0f);
     EXPECT_TRUE(data.frames[1].placed.empty());
+}
+
+TEST(VectorReadTest, AMeshKeepsTheVerticesItsIndicesReach)
+{
+    // A rectangle whose mesh carries vertices past the 65,536 a 16-bit index names: the data reads,
+    // the mesh keeps the first 65,536 vertices and fringe vectors, and what follows is still read.
+    constexpr size_t kReached = 65536;
+    std::vector<float> vertices(2 * (kReached + 3), 0.0f);
+    const float corners[8] = {40, 40, 200, 40, 200, 200, 40, 200};
+    std::copy(corners, corners + 8, vertices.begin());
+    const std::vector<float> fringes(vertices.size(), 1.0f);
+    VectorSpriteWords w;
+    w.Header(6);
+    w.U32(1);
+    w.Shape(1, 6, [](VectorSpriteWords& s) { Solid(s, kRed); }, vertices, {0, 1, 2, 0, 2, 3}, {0, 1, 1, 2}, fringes);
+    w.Timeline(1, 0, 240, 0, 240);
+    w.Frame(1, 0, 240, 0, 240);
+    w.Placed(0, 1, 0);
+    const std::vector<uint8_t> bytes = w.Data();
+    VectorSpriteData data;
+    ASSERT_EQ(VectorSprite_Read(ByteSpan{bytes.data(), bytes.size()}, 0, data), nullptr);
+    const VectorMesh& mesh = data.items.at(0).subShapes.at(0).meshes.at(0);
+    EXPECT_EQ(mesh.vertices.size(), 2 * kReached);
+    EXPECT_EQ(mesh.fringes.size(), 2 * kReached);
+    EXPECT_FLOAT_EQ(mesh.vertices[2], 200.0f);
+    EXPECT_EQ(mesh.triangles, (std::vector<uint16_t>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(mesh.edges, (std::vector<uint16_t>{0, 1, 1, 2}));
+    ASSERT_EQ(data.frames.size(), 1u);
+    EXPECT_EQ(data.frames[0].placed.size(), 1u);
+}
+
+TEST(VectorReadTest, APictureThatDoesNotDecodeLeavesItsBitmapWithoutPixels)
+{
+    // A PNG bitmap of bytes that are no PNG, a JPEG that is none, and the shape after them: the data
+    // reads, the two bitmaps hold no pixels, and the shape is there.
+    VectorSpriteWords w;
+    w.Header(6);
+    w.U32(3);
+    const std::vector<uint8_t> notAPicture = {1, 2, 3, 4, 5, 6, 7, 8};
+    w.I32(2), w.I32(4), w.I32(3), w.I32(2), w.I32(2), w.U32(8), w.U32(0), w.U32(0);
+    w.Bytes(notAPicture);
+    w.I32(2), w.I32(5), w.I32(1), w.I32(2), w.I32(2), w.U32(8), w.U32(0), w.U32(0);
+    w.Bytes(notAPicture);
+    SolidRectangle(w, 7, kRed, 1, 1, 3, 3);
+    w.Timeline(1, 0, 80, 0, 80);
+    w.Frame(1, 0, 80, 0, 80);
+    w.Placed(2, 1, 0);
+    const std::vector<uint8_t> bytes = w.Data();
+    VectorSpriteData data;
+    ASSERT_EQ(VectorSprite_Read(ByteSpan{bytes.data(), bytes.size()}, 0, data), nullptr);
+    ASSERT_EQ(data.items.size(), 3u);
+    EXPECT_EQ(data.items[0].kind, kVectorItemBitmap);
+    EXPECT_TRUE(data.items[0].pixels.empty());
+    EXPECT_TRUE(data.items[1].pixels.empty());
+    EXPECT_EQ(data.items[2].kind, kVectorItemShape);
+    EXPECT_EQ(data.frames.at(0).placed.size(), 1u);
 }
 
 TEST(VectorReadTest, OlderVersionsHaveNoFringeCounts)
@@ -483,22 +540,24 @@ TEST_F(VectorDrawingTest, NestedClipsShowOnlyWhereBothCover)
 
 TEST_F(VectorDrawingTest, TiledCopiesRepeatAcrossTheView)
 {
-    // A 4 x 4 red square in an 8 x 8 sprite, tiled across the view from x = 2.
+    // A 4 x 4 red square in an 8 x 8 sprite, tiled across the view from x = 2. Down, where it is not
+    // tiled, its one row of copies is wrapped by the sprite's height too: y = 16 puts it at y = 0.
     const auto sprite = Load(OneFrame([](VectorSpriteWords& w) { SolidRectangle(w, 1, kRed, 0, 0, 4, 4); }, 1, {0}, 8));
     ASSERT_EQ(sprite->width, 8);
-    sprite->DrawTiled(0, 2, 2, 1, 1, true, false, 0, 0, float(kWidth), float(kHeight), kScriptWhite, 1);
+    sprite->DrawTiled(0, 2, 16, 1, 1, true, false, 0, 0, float(kWidth), float(kHeight), kScriptWhite, 1);
     const pixel_test::Frame frame = Drawn();
     for (int32_t x = 2 - 8; x < kWidth; x += 8) {
         for (int32_t dx : {0, 3}) {
             if (x + dx >= 0) {
-                EXPECT_TRUE(PixelIs(frame, x + dx, 3, kShownRed)) << "copy at " << x;
+                EXPECT_TRUE(PixelIs(frame, x + dx, 1, kShownRed)) << "copy at " << x;
             }
         }
         if (x + 5 >= 0) {
-            EXPECT_TRUE(PixelIs(frame, x + 5, 3, kClear)) << "gap after " << x;
+            EXPECT_TRUE(PixelIs(frame, x + 5, 1, kClear)) << "gap after " << x;
         }
     }
-    EXPECT_TRUE(PixelIs(frame, 3, 8, kClear));   // not tiled down
+    EXPECT_TRUE(PixelIs(frame, 3, 9, kClear));    // not tiled down
+    EXPECT_TRUE(PixelIs(frame, 3, 17, kClear));   // nor drawn at the given y
 }
 
 TEST_F(VectorDrawingTest, FramesWrapAndHiddenShapesDrawNothing)

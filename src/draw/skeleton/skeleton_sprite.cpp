@@ -20,6 +20,9 @@
 
 namespace {
 
+// Degrees turn into radians through the single-precision pi, as the mask tests do.
+constexpr float kPiSingle = 3.1415927f;
+
 std::string Or(const char* text) { return text ? text : ""; }
 
 bool ReadWhole(const std::string& path, std::string& text)
@@ -553,25 +556,36 @@ bool SkeletonInstance::CollideRectangle(const InstancePlacement& self, const Ins
 bool SkeletonInstance::CollideEllipse(const InstancePlacement& self, const InstanceBox& r)
 {
     PoseFor(self);
-    const float cx = float(r.left + r.right) / 2, cy = float(r.top + r.bottom) / 2;
-    const float rx = std::max(float(r.right - r.left) / 2, 0.5f), ry = std::max(float(r.bottom - r.top) / 2, 0.5f);
+    // The ellipse's centre and half-axes are whole pixels, as a sprite mask's ellipse test has them.
+    // A half-axis of 0 divides by zero: the centre line's pixels give NaN and count, the others
+    // give infinity and are left out.
+    const int64_t ex = (int64_t{r.left} + r.right) / 2, ey = (int64_t{r.top} + r.bottom) / 2;
+    const double rx = double((int64_t{r.right} - r.left) / 2), ry = double((int64_t{r.bottom} - r.top) / 2);
     const int32_t left = Whole(std::max(bounds.minX, float(r.left))), right = Whole(std::min(bounds.maxX, float(r.right)));
     const int32_t top = Whole(std::max(bounds.minY, float(r.top))), bottom = Whole(std::min(bounds.maxY, float(r.bottom)));
-    // Unscaled and unturned, a pixel must also lie in the box's own pixel grid, which leaves out its
-    // last column and row. Scaled or turned skeletons have their box in screen space already, so
-    // no such test applies to them.
+    // A pixel must also lie in the box's own grid. Unscaled and unturned that grid starts half a
+    // pixel before the box (leaving out its last column and row); otherwise the pixel is turned back
+    // about the instance and unscaled, and the grid starts at the instance less the box's corner.
     constexpr float kUnturned = 0.0001f;
     const bool plain = self.xscale == 1.0f && self.yscale == 1.0f && std::fabs(self.angle) < kUnturned;
     const int32_t gridLeft = Whole(bounds.minX - 0.5f), gridTop = Whole(bounds.minY - 0.5f);
     const float boxWidth = bounds.maxX - bounds.minX, boxHeight = bounds.maxY - bounds.minY;
+    const float theta = -self.angle * kPiSingle / 180.0f;
+    const float sine = std::sin(theta), cosine = std::cos(theta);
+    const float x = float(self.x), y = float(self.y);
     const auto inGrid = [&](int32_t i, int32_t j) {
-        const float gi = float(i - gridLeft), gj = float(j - gridTop);
+        float gi = float(i - gridLeft), gj = float(j - gridTop);
+        if (!plain) {
+            const float dx = float(i) - x, dy = float(j) - y;
+            gi = std::floor((dy * sine + dx * cosine) / self.xscale + (x - bounds.minX));
+            gj = std::floor((dy * cosine - dx * sine) / self.yscale + (y - bounds.minY));
+        }
         return gi >= 0 && gi < boxWidth && gj >= 0 && gj < boxHeight;
     };
     for (int32_t j = top; j <= bottom; ++j) {
         for (int32_t i = left; i <= right; ++i) {
-            const float u = (float(i) - cx) / rx, v = (float(j) - cy) / ry;
-            if (u * u + v * v <= 1.0f && (!plain || inGrid(i, j)) && bounds.ContainsPoint(float(i), float(j)))
+            const double u = double(i - ex) / rx, v = double(j - ey) / ry;
+            if (!(u * u + v * v > 1.0) && inGrid(i, j) && bounds.ContainsPoint(float(i), float(j)))
                 return true;
         }
     }
