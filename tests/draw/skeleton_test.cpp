@@ -275,15 +275,14 @@ TEST_F(SkeletonTest, TheBoundingPolygonAnswersTheCollisionTests)
     near.x = 105, far.x = 300;
     EXPECT_TRUE(instance.CollideSkeleton(place, other, near));
     EXPECT_FALSE(instance.CollideSkeleton(place, other, far));
-    // Scaled, a pixel is unscaled about the instance before it is placed in the box's grid, which
-    // begins at the instance less the box's corner: twice as wide, the box covers x 120..140 but
-    // its grid takes only x 140 on, past the polygon, so no ellipse meets it.
+    // Twice as wide the box covers x 120..140, its last columns included: an ellipse over a point
+    // that collides collides too.
     InstancePlacement wide = place;
     wide.xscale = 2;
     EXPECT_TRUE(instance.CollidePoint(wide, 130, 50));
-    EXPECT_FALSE(instance.CollideEllipse(wide, InstanceBox{125, 46, 135, 54}));
-    EXPECT_FALSE(instance.CollideEllipse(wide, InstanceBox{139, 46, 147, 54}));
-    // Twice as tall (y 46..54) the grid takes every row of the box and the columns 110..119.
+    EXPECT_TRUE(instance.CollideEllipse(wide, InstanceBox{125, 46, 135, 54}));
+    EXPECT_TRUE(instance.CollideEllipse(wide, InstanceBox{139, 46, 147, 54}));
+    // Twice as tall (y 46..54) the box's every row.
     InstancePlacement tall = place;
     tall.yscale = 2;
     EXPECT_TRUE(instance.CollideEllipse(tall, InstanceBox{115, 40, 119, 47}));

@@ -20,9 +20,6 @@
 
 namespace {
 
-// Degrees turn into radians through the single-precision pi, as the mask tests do.
-constexpr float kPiSingle = 3.1415927f;
-
 std::string Or(const char* text) { return text ? text : ""; }
 
 bool ReadWhole(const std::string& path, std::string& text)
@@ -563,29 +560,23 @@ bool SkeletonInstance::CollideEllipse(const InstancePlacement& self, const Insta
     const double rx = double((int64_t{r.right} - r.left) / 2), ry = double((int64_t{r.bottom} - r.top) / 2);
     const int32_t left = Whole(std::max(bounds.minX, float(r.left))), right = Whole(std::min(bounds.maxX, float(r.right)));
     const int32_t top = Whole(std::max(bounds.minY, float(r.top))), bottom = Whole(std::min(bounds.maxY, float(r.bottom)));
-    // A pixel must also lie in the box's own grid. Unscaled and unturned that grid starts half a
-    // pixel before the box (leaving out its last column and row); otherwise the pixel is turned back
-    // about the instance and unscaled, and the grid starts at the instance less the box's corner.
+    // Unscaled and unturned, a pixel must also lie in the box's own pixel grid, which leaves out its
+    // last column and row. A scaled or turned skeleton's box is in room space already: turning its
+    // pixels back about the instance and unscaling them against that box would place the grid past
+    // the polygon (at twice the width no ellipse would ever meet it, while a point inside does), so
+    // no such test applies to them.
     constexpr float kUnturned = 0.0001f;
     const bool plain = self.xscale == 1.0f && self.yscale == 1.0f && std::fabs(self.angle) < kUnturned;
     const int32_t gridLeft = Whole(bounds.minX - 0.5f), gridTop = Whole(bounds.minY - 0.5f);
     const float boxWidth = bounds.maxX - bounds.minX, boxHeight = bounds.maxY - bounds.minY;
-    const float theta = -self.angle * kPiSingle / 180.0f;
-    const float sine = std::sin(theta), cosine = std::cos(theta);
-    const float x = float(self.x), y = float(self.y);
     const auto inGrid = [&](int32_t i, int32_t j) {
-        float gi = float(i - gridLeft), gj = float(j - gridTop);
-        if (!plain) {
-            const float dx = float(i) - x, dy = float(j) - y;
-            gi = std::floor((dy * sine + dx * cosine) / self.xscale + (x - bounds.minX));
-            gj = std::floor((dy * cosine - dx * sine) / self.yscale + (y - bounds.minY));
-        }
+        const float gi = float(i - gridLeft), gj = float(j - gridTop);
         return gi >= 0 && gi < boxWidth && gj >= 0 && gj < boxHeight;
     };
     for (int32_t j = top; j <= bottom; ++j) {
         for (int32_t i = left; i <= right; ++i) {
             const double u = double(i - ex) / rx, v = double(j - ey) / ry;
-            if (!(u * u + v * v > 1.0) && inGrid(i, j) && bounds.ContainsPoint(float(i), float(j)))
+            if (!(u * u + v * v > 1.0) && (!plain || inGrid(i, j)) && bounds.ContainsPoint(float(i), float(j)))
                 return true;
         }
     }
