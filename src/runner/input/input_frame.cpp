@@ -28,6 +28,8 @@ void IO_Init()
         InputLayer_Get().recordFile.Open(o.inputFileName, InputRecordMode::Playback);
     else if (o.record && !o.inputFileName.empty())
         InputLayer_Get().recordFile.Open(o.inputFileName, InputRecordMode::Record);
+    // The buttons of "options.ini" were read into the table while the game loaded, before input
+    // starts: a table made afresh here would lose them before the first frame.
     IO_EnsureVirtualButtons();
     Joystick_Reset();
 }
