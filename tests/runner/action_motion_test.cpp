@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "action_test_support.h"
 #include "core/error_report.h"
@@ -41,9 +42,21 @@ TEST_F(ActionBuiltinsTest, MoveChoosesOnlyAmongTheCellsMarkedOne)
 
     Call("action_move", {Text("0100"), R(2)});
     EXPECT_NE(Error_LastText().find("Wrong argument to action_move()."), std::string::npos);
-    ErrorVariables_Clear();
+}
+
+// Directions that are no text are the string getter's error, which ends the game; the instance
+// does not move.
+TEST_F(ActionBuiltinsTest, MoveDirectionsOfAnotherKindAreTheStringGettersFatalError)
+{
+    static std::vector<int> exits;
+    exits.clear();
+    TestProcessExit_Install([](int code) { exits.push_back(code); });
+    self->speed = 3.0f;
     Call("action_move", {R(5), R(2)});
-    EXPECT_NE(Error_LastText().find("Wrong argument to action_move()."), std::string::npos);
+    TestProcessExit_Install(nullptr);
+    EXPECT_EQ(exits, std::vector<int>{1});
+    EXPECT_NE(Error_LastText().find("action_move argument 1 incorrect type"), std::string::npos) << Error_LastText();
+    EXPECT_EQ(self->speed, 3.0f);
 }
 
 TEST_F(ActionBuiltinsTest, PositionsAndSpeedsAreOffsetsWhileTheFlagIsSet)

@@ -7,7 +7,6 @@
 #include "core/float_to_int.h"
 #include "core/instance.h"
 #include "core/random.h"
-#include "core/value_string.h"
 #include "runner/builtins/action_builtins.h"
 #include "runner/builtins/action_support.h"
 #include "runner/instances/instance_bbox.h"
@@ -44,7 +43,7 @@ GS_ACTION_HANDLER(set_relative)
 GS_ACTION_HANDLER(move)
 {
     if (self == nullptr || argc < 2) return;
-    const char* cells = args[0].Is(ValueKind::String) ? ScriptValue_GetText(args[0]) : nullptr;
+    const char* cells = Arg_GetString(args, 0);
     const double speed = Arg_GetReal(args, 1);
     if (cells == nullptr || std::strlen(cells) != kMoveGridCells) {
         Error_ReportRuntime("Wrong argument to action_move().", false);
