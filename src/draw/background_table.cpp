@@ -45,8 +45,11 @@ int32_t BackgroundArrived(const HttpReply& reply, void* userData, int32_t* mapIn
     CBackgroundImage* background = Background_Get(request.index);
     if (reply.httpStatus == 200 && !reply.body.empty() && background &&
         !background->LoadFromMemory(reply.body.data(), reply.body.size(), request.removeBackground, request.smooth,
-                                    request.preload, !request.removeBackground))
+                                    request.preload, !request.removeBackground)) {
         DebugConsole.Output("Failed to decode data in Sprite_Add %s\n", reply.url.c_str());
+        // The load let go of the old picture: the background is emptied, as one from a file is.
+        background->Clear();
+    }
     return AsyncEvent::ImageLoaded;
 }
 

@@ -172,6 +172,21 @@ TEST_F(ImageDownloadTest, BackgroundsFromAnAddressArriveTheSameWay)
     EXPECT_EQ(event.Real("status"), -1);
     EXPECT_EQ(Background_Get(index)->width, 16);
 
+    // Data that is not an image empties it, as a file that does not decode does: no picture is left
+    // behind a size.
+    {
+        const draw_test::ConsoleLines console;
+        const std::string text = server.Url("/text");
+        EXPECT_FALSE(Background_Replace(index, text.c_str(), false, false, false));
+        event = Delivered();
+        EXPECT_EQ(event.Real("http_status"), 200);
+        EXPECT_EQ(console.Text(), "Failed to decode data in Sprite_Add " + text + "\n");
+        EXPECT_TRUE(Background_Exists(index));
+        EXPECT_EQ(Background_Get(index)->width, 0);
+        EXPECT_EQ(Background_Get(index)->height, 0);
+        EXPECT_EQ(Background_Get(index)->Texture(), -1);
+    }
+
     // Into an empty slot: a background is made there at once.
     Background_MakeSlots(1);
     EXPECT_FALSE(Background_Replace(0, url.c_str(), true, false, false));
