@@ -13,7 +13,7 @@ namespace {
 using resource_test::Real;
 
 // Object 0 and sprite 0 are both "shared"; path 0 "pth_loop"; room 0 "rm_start"; script 0
-// "scr_go"; time line 0 "tl_go".
+// "scr_go"; time line 0 "tl_go"; shader 0 "sh_tint".
 class AssetBuiltins : public resource_test::ResourceGame {
 protected:
     void SetUp() override
@@ -24,6 +24,7 @@ protected:
         w.Timelines({{.name = "tl_go"}});
         w.Scripts({{.name = "scr_go", .codeIndex = 0}});
         w.Paths({{.name = "pth_unused"}, {.name = "pth_loop", .points = {{0, 0, 100}, {10, 0, 100}}}});
+        w.Shaders({{.name = "sh_tint"}});
         Load({{"scr_go", nullptr, nullptr}});
         Sprite_MakeSlots(3);
         Sprite_Fill(2, std::make_unique<CSprite>(), "shared");
@@ -55,7 +56,7 @@ TEST_F(AssetBuiltins, NamesFindTheirTablesInEachBuiltinsOrder)
     const Case cases[] = {
         {"shared", 2, 0},   // the sprite is found first by index, the object first by type
         {"obj_zero", 0, 0}, {"pth_loop", 1, 5}, {"rm_start", 0, 3}, {"scr_go", 0, 6},
-        {"tl_go", 0, 8},    {"SHARED", -1, -1}, {"nothing", -1, -1},
+        {"tl_go", 0, 8},    {"sh_tint", 0, 10}, {"SHARED", -1, -1}, {"nothing", -1, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Index(c.name), c.index) << c.name;

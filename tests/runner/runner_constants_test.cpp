@@ -14,7 +14,7 @@ namespace {
 using container_writer::ContainerWriter;
 
 // asset_get_index's road: the name resolves through the asset tables of the loaded game, in the
-// table order objects, timelines, scripts, rooms, before any constant of that name.
+// table order objects, timelines, scripts, rooms, shaders, before any constant of that name.
 class RunnerConstantsTest : public runner_test::ContainerLoadTest {
 protected:
     void SetUp() override
@@ -25,6 +25,7 @@ protected:
         w.Objects({{.name = "obj_wall"}, {.name = "obj_player"}, {.name = "scr_shared"}});
         w.Timelines({{.name = "tl_intro"}, {.name = "rm_shared"}});
         w.Rooms({{.name = "rm_start"}, {.name = "rm_shared"}});
+        w.Shaders({{.name = "sh_glow"}, {.name = "sh_blur"}, {.name = "rm_shared"}});
         w.Bytecode({.entries = {{.name = "ksl_Script_scr_spawn", .source = "exit"},
                                 {.name = "ksl_Script_scr_shared", .source = "exit"}}});
         const std::vector<uint8_t> bytes = w.Finish();
@@ -52,6 +53,7 @@ TEST_F(RunnerConstantsTest, AssetNamesResolveToTheirIndexInTheLoadedTables)
         {"obj_wall", 0},   {"obj_player", 1}, {"tl_intro", 0},     {"scr_spawn", 0},
         {"rm_start", 0},   {"rm_shared", 1},  // the timeline of that name comes before the room
         {"scr_shared", 2},                    // the object of that name comes before the script
+        {"sh_glow", 0},    {"sh_blur", 1},    // shaders come last
         {"OBJ_WALL", -1},                     // names are compared exactly
         {"obj_missing", -1},
     };
@@ -63,7 +65,7 @@ TEST_F(RunnerConstantsTest, NoNameResolvesOnceTheGameIsFreed)
 {
     ASSERT_EQ(Resolve("rm_start"), 0.0);
     GamePass_Begin();
-    for (const char* name : {"obj_player", "tl_intro", "rm_start"})
+    for (const char* name : {"obj_player", "tl_intro", "rm_start", "sh_blur"})
         EXPECT_EQ(Resolve(name), -1.0) << name;
 }
 

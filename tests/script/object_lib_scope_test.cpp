@@ -135,6 +135,11 @@ TEST_F(ScopeChainLib, MissingNamesReadUnsetOrAsTheBuiltInFunction)
     const ScriptValue* call = JSLib_OwnNamed(function.object, "[[Call_Cpp]]");
     ASSERT_NE(call, nullptr);
     EXPECT_EQ(call->pointer, reinterpret_cast<void*>(Code_Function_Row(row)->handler));
+    EXPECT_EQ(call->flags, 0u);
+    // A plain object with the handler alone: no prototype, so no methods of functions reach it.
+    EXPECT_EQ(JSLib_OwnNamed(function.object, "[[Prototype]]"), nullptr);
+    EXPECT_EQ(JSLib_OwnNamed(function.object, "[[Class]]"), nullptr);
+    EXPECT_TRUE(Get(function, "call").Is(ValueKind::Unset));
 
     // A chain without any slot array has no slot read to answer with.
     ScopeChain_SetHead(SlotlessScope());

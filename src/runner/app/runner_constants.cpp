@@ -7,6 +7,7 @@
 #include "draw/font_table.h"
 #include "draw/path_table.h"
 #include "draw/sprite_table.h"
+#include "graphics/shaders.h"
 #include "runner/load/game_options.h"
 #include "runner/objects/object_table.h"
 #include "runner/objects/timeline_table.h"
@@ -49,6 +50,8 @@ public:
             return Script_Find(name);
         case ConstantAssetKind::Room:
             return Room_Find(name);
+        case ConstantAssetKind::Shader:
+            return Shader_Find(name);
         default:
             return -1;
         }

@@ -48,8 +48,10 @@ public:
 
     bool MakeFunctionObject(BuiltinHandler handler, ScriptValue* out) override
     {
+        QMObjectBase* function = JS_NewBareObject();
+        function->SetPropertyPointer("[[Call_Cpp]]", reinterpret_cast<void*>(handler), 0);
         out->Release();
-        out->SetObject(JS_NewCppFunction(handler, 0, false));
+        out->SetObject(function);
         return true;
     }
 
