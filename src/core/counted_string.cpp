@@ -53,6 +53,7 @@ CountedString* CountedString::Adopt(char* ownedText, int32_t textLength)
     record->seekOffset = 0;
     record->keyOfMap = nullptr;
     record->keyEntry = nullptr;
+    record->textOwner = nullptr;
     return record;
 }
 
@@ -60,7 +61,10 @@ void CountedString::Release()
 {
     if (--refCount > 0)
         return;
-    Code_Main_Free(text);
+    if (textOwner != nullptr)
+        textOwner->Release();
+    else
+        Code_Main_Free(text);
     text = nullptr;
     length = 0;
     capacity = 0;
@@ -76,7 +80,8 @@ CountedString* CountedString_SafeRelease(CountedString* record)
 
 bool CountedString_AppendInPlace(CountedString* record, const char* suffix, int32_t bytes)
 {
-    if (record == nullptr || record->refCount != 1 || record->text == nullptr || bytes < 0 || record->length < 0)
+    if (record == nullptr || record->refCount != 1 || record->text == nullptr || record->textOwner != nullptr ||
+        bytes < 0 || record->length < 0)
         return false;
     const int64_t newLength = int64_t(record->length) + bytes;
     if (newLength > kCountedStringLongest)
@@ -97,4 +102,33 @@ bool CountedString_AppendInPlace(CountedString* record, const char* suffix, int3
     record->seekIndex = 0;
     record->seekOffset = 0;
     return true;
+}
+
+CountedString* CountedString_ShareEnd(CountedString* source, int32_t offset)
+{
+    if (source == nullptr || source->text == nullptr || offset < 0 || offset > source->length)
+        return nullptr;
+    CountedString* owner = source->textOwner != nullptr ? source->textOwner : source;
+    const int32_t bytes = source->length - offset;
+    // The block holds capacity + 1 bytes; an end of at least half of it wastes at most as much as it
+    // holds, and ends taken of ends shrink the text they keep alive by half at every copy.
+    if (2 * int64_t(bytes) < int64_t(owner->capacity) + 1)
+        return nullptr;
+    CountedString* record = new CountedString();
+    record->text = source->text + offset;
+    record->refCount = 1;
+    record->length = bytes;
+    record->capacity = bytes;
+    record->characters = -1;
+    record->textHash = 0;
+    record->textHashKnown = false;
+    record->selfEncoded = false;
+    record->encodingMeasured = false;
+    record->seekIndex = 0;
+    record->seekOffset = 0;
+    record->keyOfMap = nullptr;
+    record->keyEntry = nullptr;
+    record->textOwner = owner;
+    owner->AddRef();
+    return record;
 }

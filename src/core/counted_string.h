@@ -2,12 +2,13 @@
 // The record behind a string value: a zero-terminated text that values share by reference count.
 // The text never changes once a value holds it, with one exception: a text held by one value alone
 // may grow at its end in place (CountedString_AppendInPlace). Other string operations make new
-// records.
+// records. A record may also hold the end of another record's text instead of a block of its own
+// (CountedString_ShareEnd): the end of a zero-terminated text is one itself.
 #include <cstddef>
 #include <cstdint>
 
 struct CountedString {
-    char* text;          // memory-manager block, or null for a string without text
+    char* text;          // memory-manager block, or null for a string without text, or within textOwner's
     int32_t refCount;
     int32_t length;      // byte length of text at creation (0 for null text)
     int32_t capacity;    // bytes the text block holds before its terminating zero (at least length)
@@ -35,6 +36,9 @@ struct CountedString {
     // entry is remembered; an entry forgets itself here when it leaves its map or takes another key.
     const void* keyOfMap;
     void* keyEntry;
+    // The record whose block holds text, which then is the end of that record's text (this record
+    // holds one of its counts); null when text is this record's own block.
+    CountedString* textOwner = nullptr;
 
     // Copy of text (null stays null), count 1.
     explicit CountedString(const char* source);
@@ -55,6 +59,7 @@ struct CountedString {
 
 private:
     CountedString() = default;
+    friend CountedString* CountedString_ShareEnd(CountedString* source, int32_t offset);
 };
 
 // Release of a record pointer that may be null; answers null so the caller can clear its pointer.
@@ -67,3 +72,9 @@ constexpr int64_t kCountedStringLongest = 0x7FFFFFF0;
 // growing the block geometrically; the character measure is dropped. False, with the record
 // untouched, for a shared record, a null text, or a result longer than kCountedStringLongest.
 bool CountedString_AppendInPlace(CountedString* record, const char* suffix, int32_t bytes);
+
+// A new record (count 1) whose text is source's from byte `offset` (0 to its length) to its end,
+// held in source's block rather than copied; the character measure and the rest are the caller's
+// to set. Null, with nothing made, when the end is shorter than half the block that would hold it
+// (a short end keeps no long text alive: it is copied instead) or source has no text.
+CountedString* CountedString_ShareEnd(CountedString* source, int32_t offset);
