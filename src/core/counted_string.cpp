@@ -78,6 +78,20 @@ CountedString* CountedString_SafeRelease(CountedString* record)
     return nullptr;
 }
 
+namespace {
+
+constexpr unsigned char kFirstNonAscii = 0x80;
+
+bool IsAscii(const char* bytes, int32_t count)
+{
+    unsigned char any = 0;
+    for (int32_t i = 0; i < count; ++i)
+        any |= static_cast<unsigned char>(bytes[i]);
+    return any < kFirstNonAscii;
+}
+
+}  // namespace
+
 bool CountedString_AppendInPlace(CountedString* record, const char* suffix, int32_t bytes)
 {
     if (record == nullptr || record->refCount != 1 || record->text == nullptr || record->textOwner != nullptr ||
@@ -95,10 +109,18 @@ bool CountedString_AppendInPlace(CountedString* record, const char* suffix, int3
         memcpy(record->text + record->length, suffix, static_cast<size_t>(bytes));
     record->length = static_cast<int32_t>(newLength);
     record->text[newLength] = '\0';
-    record->characters = -1;
     record->textHashKnown = false;
-    record->selfEncoded = false;
-    record->encodingMeasured = false;
+    // A text of whole characters each in its own form ends where its last character does, so ASCII
+    // bytes after it are characters of their own: the measure holds with them.
+    const bool measureHolds = record->encodingMeasured && record->selfEncoded && record->characters >= 0 &&
+                              IsAscii(record->text + (newLength - bytes), bytes);
+    if (measureHolds) {
+        record->characters += bytes;
+    } else {
+        record->characters = -1;
+        record->selfEncoded = false;
+        record->encodingMeasured = false;
+    }
     record->seekIndex = 0;
     record->seekOffset = 0;
     return true;

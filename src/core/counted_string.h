@@ -69,7 +69,8 @@ CountedString* CountedString_SafeRelease(CountedString* record);
 constexpr int64_t kCountedStringLongest = 0x7FFFFFF0;
 
 // Appends `bytes` bytes of `suffix` to a record only its caller holds (count 1, with a text),
-// growing the block geometrically; the character measure is dropped. False, with the record
+// growing the block geometrically; the character measure is dropped, unless it says the text is
+// self-encoded and the suffix is ASCII (each byte a character of its own). False, with the record
 // untouched, for a shared record, a null text, or a result longer than kCountedStringLongest.
 bool CountedString_AppendInPlace(CountedString* record, const char* suffix, int32_t bytes);
 

@@ -18,19 +18,16 @@ constexpr const char* kSetByteBeyondEnd = "string_set_byte_at : index beyond end
 
 size_t ByteLength(const char* text) { return text != nullptr ? strlen(text) : 0; }
 
-// A text's record keeps its character count once measured (texts do not change while shared).
+// A text's record keeps its character count once measured (texts do not change while shared), and
+// whether it is self-encoded, with which the count holds as the text grows by ASCII in place.
 MATH_LIBRARY_HANDLER(string_length)
 {
-    const UTF8_Span text = StringArgument_Span(arguments, 0);
+    const UTF8_Span text = StringArgument_MeasuredSpan(arguments, 0);
     if (text.characters >= 0) {
         result.SetReal(text.characters);
         return;
     }
-    const int32_t characters = UTF8_LengthWithin(text.text, text.end);
-    const ScriptValue& argument = arguments[0];
-    if (argument.Is(ValueKind::String) && argument.str != nullptr && argument.str->text != nullptr)
-        argument.str->characters = characters;
-    result.SetReal(characters);
+    result.SetReal(UTF8_LengthWithin(text.text, text.end));
 }
 
 MATH_LIBRARY_HANDLER(string_byte_length)

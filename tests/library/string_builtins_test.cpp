@@ -327,6 +327,27 @@ TEST_F(StringBuiltins, ASplitsRestsShareTheTextButKeepNoLongTextAlive)
     }
 }
 
+// A measured text that grows in place by ASCII keeps its count only where it ended with a whole
+// character in its own form: after a lead cut short, an over-long form or a stray continuation byte
+// the first appended byte may belong to the character before, so the text is counted again.
+TEST_F(StringBuiltins, ACountKeptThroughAnAsciiAppendMatchesAFreshCount)
+{
+    const std::string heads[] = {"", "abc", "a\xE2\x82\xAC\xC3\xA9", "x\xC3", "x\xE2\x82", "\xC1\x81", "q\xAC"};
+    const std::string tails[] = {"", "A", "zz,12", "\xA9", "\xC3\xA9" "b"};
+    for (const std::string& head : heads) {
+        for (const std::string& tail : tails) {
+            Arg text(head);
+            // string_pos looks the text through; string_length then reads the count it kept.
+            CallReal("string_pos", {"?", text});
+            ASSERT_EQ(CallReal("string_length", {text}), CallReal("string_length", {head}));
+            ASSERT_TRUE(CountedString_AppendInPlace(text.v.str, tail.data(), static_cast<int32_t>(tail.size())));
+            for (int again = 0; again < 2; ++again)
+                EXPECT_EQ(CallReal("string_length", {text}), CallReal("string_length", {head + tail}))
+                    << "'" << head << "' + '" << tail << "' " << again;
+        }
+    }
+}
+
 TEST_F(StringBuiltins, FewerArgumentsThanReadLeaveTheResultUndefined)
 {
     Held result(Call("string_copy", {"abc", 1}));
