@@ -64,7 +64,7 @@ MATH_LIBRARY_HANDLER(string_copy)
         index = 1;
     const char* first = StringArgument_Seek(arguments, 0, text, index - 1);
     const char* last = first;
-    const int32_t taken = UTF8_Skip(text, last, count > 0 ? count : 0);
+    const int32_t taken = UTF8_SkipFrom(text, last, index - 1, count > 0 ? count : 0);
     // A copy to the end of the text is the end of its record's text, shared where it is long enough.
     if (last == text.end && StringResult_ShareEnd(result, arguments[0], first, taken, text.selfEncoded))
         return;
@@ -150,7 +150,7 @@ MATH_LIBRARY_HANDLER(string_delete)
     // the end of its record's text, shared where it is long enough, else copied.
     if (position == 0 && count > 0 && text.selfEncoded && text.characters >= 0) {
         const char* rest = text.text;
-        const int32_t left = text.characters - UTF8_Skip(text, rest, count);
+        const int32_t left = text.characters - UTF8_SkipFrom(text, rest, 0, count);
         if (!StringResult_ShareEnd(result, arguments[0], rest, left, true))
             SetCharacters(result, rest, text.end, left, true);
         return;
