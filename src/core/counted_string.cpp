@@ -2,8 +2,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
+#include "core/memory_pool.h"
 #include "core/value_memory.h"
+
+namespace {
+
+// The longest text held in its record's block: the two together fit the largest pooled block.
+constexpr size_t kInlineTextLongest = MemoryPoolSet::kLargestBlock - sizeof(CountedString) - 1;
+static_assert(MemoryPoolSet::kLargestBlock > sizeof(CountedString) + 1);
+
+}  // namespace
 
 void* CountedString::operator new(size_t size)
 {
@@ -37,6 +47,30 @@ CountedString::CountedString(int32_t textLength)
     text[0] = '\0';
 }
 
+CountedString* CountedString::Make(int32_t textLength)
+{
+    const size_t bytes = textLength < 0 ? 0 : static_cast<size_t>(textLength);
+    if (bytes > kInlineTextLongest)
+        return new CountedString(textLength);
+    CountedString* record = ::new (Code_Main_Alloc(sizeof(CountedString) + bytes + 1)) CountedString();
+    record->text = reinterpret_cast<char*>(record + 1);
+    record->text[0] = '\0';
+    record->refCount = 1;
+    record->length = textLength;
+    record->capacity = static_cast<int32_t>(bytes);
+    record->characters = -1;
+    record->textHash = 0;
+    record->textHashKnown = false;
+    record->selfEncoded = false;
+    record->encodingMeasured = false;
+    record->seekIndex = 0;
+    record->seekOffset = 0;
+    record->keyOfMap = nullptr;
+    record->keyEntry = nullptr;
+    record->textInline = true;
+    return record;
+}
+
 CountedString* CountedString::Adopt(char* ownedText, int32_t textLength)
 {
     CountedString* record = new CountedString();
@@ -63,7 +97,7 @@ void CountedString::Release()
         return;
     if (textOwner != nullptr)
         textOwner->Release();
-    else
+    else if (!textInline)
         Code_Main_Free(text);
     text = nullptr;
     length = 0;
@@ -102,7 +136,14 @@ bool CountedString_AppendInPlace(CountedString* record, const char* suffix, int3
         return false;
     if (newLength > record->capacity) {
         const int64_t grown = std::min<int64_t>(kCountedStringLongest, std::max<int64_t>({newLength, 2 * int64_t(record->capacity), 16}));
-        record->text = static_cast<char*>(Code_Main_ReAlloc(record->text, static_cast<size_t>(grown) + 1));
+        if (record->textInline) {
+            char* block = static_cast<char*>(Code_Main_Alloc(static_cast<size_t>(grown) + 1));
+            memcpy(block, record->text, static_cast<size_t>(record->length) + 1);
+            record->text = block;
+            record->textInline = false;
+        } else {
+            record->text = static_cast<char*>(Code_Main_ReAlloc(record->text, static_cast<size_t>(grown) + 1));
+        }
         record->capacity = static_cast<int32_t>(grown);
     }
     if (bytes > 0)

@@ -26,6 +26,9 @@ struct CountedString {
     // through, and selfEncoded says what was found (kept as the character count is).
     bool selfEncoded;
     bool encodingMeasured;
+    // text lies in this record's own block, after the record (CountedString::Make): it is freed with
+    // the record, and moves to a block of its own when it grows.
+    bool textInline = false;
     // Character seekIndex (counted from 0) starts seekOffset bytes into text: the place the last
     // walk by character index reached (the library's text built-ins keep it), from which the next
     // one goes on. 0 and 0 until then; kept as the character count is.
@@ -44,6 +47,8 @@ struct CountedString {
     explicit CountedString(const char* source);
     // A new, uninitialised text block of length + 1 bytes, count 1; the caller fills it.
     explicit CountedString(int32_t textLength);
+    // The same, with a short text in the record's own block: one block to take and to free.
+    static CountedString* Make(int32_t textLength);
     // Takes over a text block that the caller made with Code_Main_Alloc; count 1.
     static CountedString* Adopt(char* ownedText, int32_t textLength);
     // Used only once the last count has been dropped and the text freed.

@@ -7,7 +7,7 @@
 
 CountedString* StringResult_New(size_t bytes)
 {
-    CountedString* record = new CountedString(static_cast<int32_t>(bytes));
+    CountedString* record = CountedString::Make(static_cast<int32_t>(bytes));
     record->text[bytes] = '\0';
     return record;
 }

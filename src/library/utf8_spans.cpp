@@ -278,6 +278,18 @@ int32_t UTF8_SkipFrom(const UTF8_Span& span, const char*& p, int32_t index, int3
     return UTF8_Skip(span, p, count);
 }
 
+int32_t UTF8_SkipBackSelfEncoded(const UTF8_Span& span, const char*& p, int32_t count)
+{
+    // Each character is its first byte and the continuation bytes after it.
+    int32_t passed = 0;
+    for (; passed < count && p > span.text; ++passed) {
+        --p;
+        while (p > span.text && IsContinuation(*p))
+            --p;
+    }
+    return passed;
+}
+
 bool UTF8_IsSelfEncoded(const char* text, const char* end)
 {
     int32_t characters = 0;

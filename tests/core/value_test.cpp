@@ -6,6 +6,7 @@
 
 #include "core/counted_array.h"
 #include "core/counted_string.h"
+#include "core/memory_pool.h"
 #include "core/value.h"
 #include "core/value_elements.h"
 #include "core/value_string.h"
@@ -321,6 +322,45 @@ TEST(CountedStringRecord, ASharedEndHoldsTheBlockItLiesInUntilItGoes)
     EXPECT_EQ(std::string(endOfEnd->text), whole.substr(9));
     EXPECT_GT(value_test::BlocksInUse(), blocksBefore);
     endOfEnd->Release();
+    EXPECT_EQ(value_test::BlocksInUse(), blocksBefore);
+}
+
+// A made record holds a short text in its own block (one block taken, one freed) and a long one in
+// a block of its own; either grows in place to the same text, the short one moving to a block of
+// its own, and goes with every block it took.
+TEST(CountedStringRecord, AMadeRecordHoldsAShortTextInItsOwnBlock)
+{
+    const uint64_t blocksBefore = value_test::BlocksInUse();
+    // The longest short text: the record and it fit the largest pooled block.
+    const int32_t longestInline = static_cast<int32_t>(MemoryPoolSet::kLargestBlock - sizeof(CountedString) - 1);
+    for (const int32_t length : {0, 1, longestInline / 2, longestInline, longestInline + 1, 300}) {
+        const std::string text(static_cast<size_t>(length), 'k');
+        CountedString* record = CountedString::Make(length);
+        memcpy(record->text, text.c_str(), text.size() + 1);
+        EXPECT_EQ(record->length, length);
+        EXPECT_GE(record->capacity, length);
+        EXPECT_EQ(value_test::BlocksInUse() - blocksBefore, length <= longestInline ? 1u : 2u) << length;
+        EXPECT_EQ(record->textInline, length <= longestInline) << length;
+        std::string expected = text;
+        for (int i = 0; i < 20; ++i) {
+            ASSERT_TRUE(CountedString_AppendInPlace(record, "xyz", 3));
+            expected += "xyz";
+        }
+        EXPECT_EQ(std::string(record->text), expected) << length;
+        EXPECT_EQ(record->length, static_cast<int32_t>(expected.size()));
+        EXPECT_FALSE(record->textInline);
+        EXPECT_EQ(value_test::BlocksInUse() - blocksBefore, 2u) << length;
+        record->Release();
+        EXPECT_EQ(value_test::BlocksInUse(), blocksBefore) << length;
+    }
+    // Shared, a short text stays in its block; an end of it holds the record that holds it.
+    CountedString* record = CountedString::Make(10);
+    memcpy(record->text, "0123456789", 11);
+    CountedString* end = CountedString_ShareEnd(record, 2);
+    ASSERT_NE(end, nullptr);
+    record->Release();
+    EXPECT_EQ(std::string(end->text), "23456789");
+    end->Release();
     EXPECT_EQ(value_test::BlocksInUse(), blocksBefore);
 }
 
