@@ -59,7 +59,7 @@ const char* StringArgument_Seek(const ScriptValue* arguments, int index, const U
         if (back <= 0) {
             from = record->seekIndex;
             p += record->seekOffset;
-        } else if (span.selfEncoded && back * kBackStepCost <= character) {
+        } else if (span.selfEncoded && int64_t(back) * kBackStepCost <= character) {
             // Close behind the kept place: walked back to, where the walk from the start is longer.
             p += record->seekOffset;
             from = record->seekIndex - UTF8_SkipBackSelfEncoded(span, p, back);
