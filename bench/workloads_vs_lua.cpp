@@ -49,6 +49,8 @@ const Workload kWorkloads[] = {
     {"strsplit", kGiven}, {"calls", kGiven},      {"textmap", kGiven},  {"split1", kText},    {"split2", kText},
     {"split3", kText},    {"search1", kText},     {"search2", kText},   {"search3", kText},   {"replace1", kText},
     {"replace2", kText},  {"replace3", kText},    {"build1", kText},    {"build2", kText},    {"build3", kText},
+    {"rest1", kText},     {"rest2", kText},       {"rest3", kText},     {"scan1", kText},     {"scan2", kText},
+    {"scan3", kText},
 };
 constexpr int kWorkloadCount = int(std::size(kWorkloads));
 

@@ -33,6 +33,14 @@ UTF8_Span StringArgument_MeasuredSpan(const ScriptValue* arguments, int index)
     return span;
 }
 
+namespace {
+
+// A step back over a character costs about as much as this many steps forward (which go a vector
+// register at a time).
+constexpr int32_t kBackStepCost = 4;
+
+}  // namespace
+
 const char* StringArgument_Seek(const ScriptValue* arguments, int index, const UTF8_Span& span, int32_t character)
 {
     const char* p = span.text;
@@ -46,9 +54,16 @@ const char* StringArgument_Seek(const ScriptValue* arguments, int index, const U
         return p;
     }
     int32_t from = 0;
-    if (record->seekIndex <= character && record->seekOffset < span.end - span.text) {
-        from = record->seekIndex;
-        p += record->seekOffset;
+    if (record->seekOffset < span.end - span.text) {
+        const int32_t back = record->seekIndex - character;
+        if (back <= 0) {
+            from = record->seekIndex;
+            p += record->seekOffset;
+        } else if (span.selfEncoded && int64_t(back) * kBackStepCost <= character) {
+            // Close behind the kept place: walked back to, where the walk from the start is longer.
+            p += record->seekOffset;
+            from = record->seekIndex - UTF8_SkipBackSelfEncoded(span, p, back);
+        }
     }
     UTF8_Skip(span, p, character - from);
     if (p < span.end) {

@@ -13,6 +13,6 @@ UTF8_Span StringArgument_MeasuredSpan(const ScriptValue* arguments, int index);
 // Where character `character` (counted from 0; 0 below it) of argument `index`'s text starts, as
 // UTF8_Skip from the start of `span`, that argument's span, finds it: the end when the text has
 // fewer characters. The walk goes on from the place the text's record kept from the last one when
-// that lies before it, and keeps the place it reached: a text read character by character is walked
-// once.
+// that lies before it (or back from it, in a self-encoded text, where that is the shorter way), and
+// keeps the place it reached: a text read character by character is walked once.
 const char* StringArgument_Seek(const ScriptValue* arguments, int index, const UTF8_Span& span, int32_t character);

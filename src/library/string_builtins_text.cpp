@@ -18,19 +18,16 @@ constexpr const char* kSetByteBeyondEnd = "string_set_byte_at : index beyond end
 
 size_t ByteLength(const char* text) { return text != nullptr ? strlen(text) : 0; }
 
-// A text's record keeps its character count once measured (texts do not change while shared).
+// A text's record keeps its character count once measured (texts do not change while shared), and
+// whether it is self-encoded, with which the count holds as the text grows by ASCII in place.
 MATH_LIBRARY_HANDLER(string_length)
 {
-    const UTF8_Span text = StringArgument_Span(arguments, 0);
+    const UTF8_Span text = StringArgument_MeasuredSpan(arguments, 0);
     if (text.characters >= 0) {
         result.SetReal(text.characters);
         return;
     }
-    const int32_t characters = UTF8_LengthWithin(text.text, text.end);
-    const ScriptValue& argument = arguments[0];
-    if (argument.Is(ValueKind::String) && argument.str != nullptr && argument.str->text != nullptr)
-        argument.str->characters = characters;
-    result.SetReal(characters);
+    result.SetReal(UTF8_LengthWithin(text.text, text.end));
 }
 
 MATH_LIBRARY_HANDLER(string_byte_length)
@@ -67,7 +64,10 @@ MATH_LIBRARY_HANDLER(string_copy)
         index = 1;
     const char* first = StringArgument_Seek(arguments, 0, text, index - 1);
     const char* last = first;
-    const int32_t taken = UTF8_Skip(text, last, count > 0 ? count : 0);
+    const int32_t taken = UTF8_SkipFrom(text, last, index - 1, count > 0 ? count : 0);
+    // A copy to the end of the text is the end of its record's text, shared where it is long enough.
+    if (last == text.end && StringResult_ShareEnd(result, arguments[0], first, taken, text.selfEncoded))
+        return;
     SetCharacters(result, first, last, taken, text.selfEncoded);
 }
 
@@ -146,6 +146,15 @@ MATH_LIBRARY_HANDLER(string_delete)
     const int32_t count = Arg_GetInt32(arguments, 2);
     // A position outside the text leaves it as it is.
     const int32_t position = index >= 1 ? index - 1 : -1;
+    // Characters removed from the start of a self-encoded text leave the rest's bytes as they are:
+    // the end of its record's text, shared where it is long enough, else copied.
+    if (position == 0 && count > 0 && text.selfEncoded && text.characters >= 0) {
+        const char* rest = text.text;
+        const int32_t left = text.characters - UTF8_SkipFrom(text, rest, 0, count);
+        if (!StringResult_ShareEnd(result, arguments[0], rest, left, true))
+            SetCharacters(result, rest, text.end, left, true);
+        return;
+    }
     CountedString* copy = StringResult_New(static_cast<size_t>(text.end - text.text) + kUTF8ReencodeGrowth);
     UTF8_Written written;
     const size_t bytes = UTF8_WriteDeletedSpan(copy->text, text, position, count, &written);

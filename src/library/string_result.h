@@ -22,3 +22,9 @@ void StringResult_SetBytes(ScriptValue& result, const char* text, size_t bytes);
 void StringResult_SetEmpty(ScriptValue& result);
 // result := the same string as source (shared record); a string without record gives "".
 void StringResult_Share(ScriptValue& result, const ScriptValue& source);
+// result := the end of source's text from `from`, a place within it, held in the block that holds
+// source's text (CountedString_ShareEnd) and said to have `characters` characters (-1: not known)
+// that are self-encoded or not; false, with result untouched, where source has no string record
+// whose text ends at its terminator or the end is too short to share (the caller copies it then).
+bool StringResult_ShareEnd(ScriptValue& result, const ScriptValue& source, const char* from, int32_t characters,
+                           bool selfEncoded);

@@ -269,6 +269,27 @@ int32_t UTF8_Skip(const UTF8_Span& span, const char*& p, int32_t count)
     return skipped;
 }
 
+int32_t UTF8_SkipFrom(const UTF8_Span& span, const char*& p, int32_t index, int32_t count)
+{
+    if (span.characters >= 0 && index >= 0 && index <= span.characters && count >= span.characters - index) {
+        p = span.end;
+        return span.characters - index;
+    }
+    return UTF8_Skip(span, p, count);
+}
+
+int32_t UTF8_SkipBackSelfEncoded(const UTF8_Span& span, const char*& p, int32_t count)
+{
+    // Each character is its first byte and the continuation bytes after it.
+    int32_t passed = 0;
+    for (; passed < count && p > span.text; ++passed) {
+        --p;
+        while (p > span.text && IsContinuation(*p))
+            --p;
+    }
+    return passed;
+}
+
 bool UTF8_IsSelfEncoded(const char* text, const char* end)
 {
     int32_t characters = 0;
@@ -300,7 +321,7 @@ size_t UTF8_WriteDeletedSpan(char* out, const UTF8_Span& span, int32_t position,
         return bytes;
     }
     const char* resume = cut;
-    const int32_t removed = UTF8_Skip(span, resume, count);
+    const int32_t removed = UTF8_SkipFrom(span, resume, position, count);
     const size_t head = static_cast<size_t>(cut - span.text);
     if (span.selfEncoded) {
         // Re-encoding the rest would write its bytes as they are.

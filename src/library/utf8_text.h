@@ -90,6 +90,12 @@ int32_t UTF8_SkipWithin(const char*& p, const char* end, int32_t count);
 // The same within span, in one step for a text of one-byte characters, by counting first bytes
 // for a self-encoded one.
 int32_t UTF8_Skip(const UTF8_Span& span, const char*& p, int32_t count);
+// UTF8_Skip from p, the start of character `index` of span (or its end): a count that reaches the
+// end of a span whose character count is known moves p there in one step.
+int32_t UTF8_SkipFrom(const UTF8_Span& span, const char*& p, int32_t index, int32_t count);
+// Moves p, a character start within a self-encoded span, back over count characters (at most to
+// the span's start); answers the characters passed.
+int32_t UTF8_SkipBackSelfEncoded(const UTF8_Span& span, const char*& p, int32_t count);
 // The characters of [text, end).
 int32_t UTF8_LengthWithin(const char* text, const char* end);
 // UTF8_FindFrom within [text, end); *index (when given) is the character index of the match from

@@ -6,6 +6,7 @@
 
 #include "core/counted_array.h"
 #include "core/counted_string.h"
+#include "core/memory_pool.h"
 #include "core/value.h"
 #include "core/value_elements.h"
 #include "core/value_string.h"
@@ -271,6 +272,96 @@ TEST(CountedStringRecord, AnAppendInPlaceGrowsOnlyARecordItsHolderAloneHas)
     record->length = static_cast<int32_t>(expected.size());
     record->Release();
     empty->Release();
+}
+
+// An end shared with the record it comes from lives on that record's block: the block stays until
+// the last record that holds any of it goes, an end of an end holds the block's own record, an end
+// shorter than half the block is refused (a short text keeps no long one alive), and the shared
+// text never grows in place over the text it lies in.
+TEST(CountedStringRecord, ASharedEndHoldsTheBlockItLiesInUntilItGoes)
+{
+    const uint64_t blocksBefore = value_test::BlocksInUse();
+    const std::string whole = "0123456789abcdefghij";   // 20 bytes in a block of 21
+    CountedString* source = new CountedString(whole.c_str());
+    CountedString* end = CountedString_ShareEnd(source, 6);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->text, source->text + 6);
+    EXPECT_EQ(std::string(end->text), whole.substr(6));
+    EXPECT_EQ(end->length, 14);
+    EXPECT_EQ(end->refCount, 1);
+    EXPECT_EQ(source->refCount, 2);
+
+    // An end of the end lies in the same block and holds the block's record, not the end.
+    CountedString* endOfEnd = CountedString_ShareEnd(end, 3);
+    ASSERT_NE(endOfEnd, nullptr);
+    EXPECT_EQ(endOfEnd->text, source->text + 9);
+    EXPECT_EQ(endOfEnd->length, 11);
+    EXPECT_EQ(endOfEnd->textOwner, source);
+    EXPECT_EQ(end->refCount, 1);
+    EXPECT_EQ(source->refCount, 3);
+
+    // Shorter than half the block (10 of 21 bytes, or an empty end), or outside the text: refused.
+    EXPECT_EQ(CountedString_ShareEnd(source, 10), nullptr);
+    EXPECT_EQ(CountedString_ShareEnd(endOfEnd, 11), nullptr);
+    EXPECT_EQ(CountedString_ShareEnd(source, 21), nullptr);
+    EXPECT_EQ(CountedString_ShareEnd(source, -1), nullptr);
+    CountedString* none = new CountedString(static_cast<const char*>(nullptr));
+    EXPECT_EQ(CountedString_ShareEnd(none, 0), nullptr);
+    none->Release();
+    EXPECT_EQ(source->refCount, 3);
+
+    // The shared text is the end of another: it never grows in place, alone or not.
+    EXPECT_FALSE(CountedString_AppendInPlace(end, "zz", 2));
+    EXPECT_EQ(std::string(source->text), whole);
+
+    // The source goes first: its text stays for the ends, and goes with the last of them.
+    source->Release();
+    EXPECT_EQ(std::string(end->text), whole.substr(6));
+    EXPECT_EQ(std::string(endOfEnd->text), whole.substr(9));
+    end->Release();
+    EXPECT_EQ(std::string(endOfEnd->text), whole.substr(9));
+    EXPECT_GT(value_test::BlocksInUse(), blocksBefore);
+    endOfEnd->Release();
+    EXPECT_EQ(value_test::BlocksInUse(), blocksBefore);
+}
+
+// A made record holds a short text in its own block (one block taken, one freed) and a long one in
+// a block of its own; either grows in place to the same text, the short one moving to a block of
+// its own, and goes with every block it took.
+TEST(CountedStringRecord, AMadeRecordHoldsAShortTextInItsOwnBlock)
+{
+    const uint64_t blocksBefore = value_test::BlocksInUse();
+    // The longest short text: the record and it fit the largest pooled block.
+    const int32_t longestInline = static_cast<int32_t>(MemoryPoolSet::kLargestBlock - sizeof(CountedString) - 1);
+    for (const int32_t length : {0, 1, longestInline / 2, longestInline, longestInline + 1, 300}) {
+        const std::string text(static_cast<size_t>(length), 'k');
+        CountedString* record = CountedString::Make(length);
+        memcpy(record->text, text.c_str(), text.size() + 1);
+        EXPECT_EQ(record->length, length);
+        EXPECT_GE(record->capacity, length);
+        EXPECT_EQ(value_test::BlocksInUse() - blocksBefore, length <= longestInline ? 1u : 2u) << length;
+        EXPECT_EQ(record->textInline, length <= longestInline) << length;
+        std::string expected = text;
+        for (int i = 0; i < 20; ++i) {
+            ASSERT_TRUE(CountedString_AppendInPlace(record, "xyz", 3));
+            expected += "xyz";
+        }
+        EXPECT_EQ(std::string(record->text), expected) << length;
+        EXPECT_EQ(record->length, static_cast<int32_t>(expected.size()));
+        EXPECT_FALSE(record->textInline);
+        EXPECT_EQ(value_test::BlocksInUse() - blocksBefore, 2u) << length;
+        record->Release();
+        EXPECT_EQ(value_test::BlocksInUse(), blocksBefore) << length;
+    }
+    // Shared, a short text stays in its block; an end of it holds the record that holds it.
+    CountedString* record = CountedString::Make(10);
+    memcpy(record->text, "0123456789", 11);
+    CountedString* end = CountedString_ShareEnd(record, 2);
+    ASSERT_NE(end, nullptr);
+    record->Release();
+    EXPECT_EQ(std::string(end->text), "23456789");
+    end->Release();
+    EXPECT_EQ(value_test::BlocksInUse(), blocksBefore);
 }
 
 TEST(CountedStringRecord, GetTextIsNullForEveryOtherKind)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "core/counted_string.h"
 #include "library/string_builtins.h"
@@ -281,6 +282,70 @@ TEST_F(StringBuiltins, AKeptLengthFollowsATextThatGrowsInPlace)
     ASSERT_TRUE(CountedString_AppendInPlace(broken.v.str, "\xAC", 1));
     EXPECT_EQ(CallReal("string_length", {broken}), 2);
     EXPECT_EQ(CallReal("string_length", {"y"}), 1);
+}
+
+// A text taken apart from its start (string_delete from the first character, string_copy to the
+// end) gives rests that share the text's block instead of copying it at every step, while no rest
+// keeps alive a block more than twice its own bytes: a short rest of a long text is copied.
+TEST_F(StringBuiltins, ASplitsRestsShareTheTextButKeepNoLongTextAlive)
+{
+    constexpr int kFields = 500;
+    const std::string fields[] = {"abcd", "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"};
+    for (const std::string& field : fields) {
+        const int32_t fieldCharacters = static_cast<int32_t>(CallReal("string_length", {field}));
+        std::string expected;
+        for (int i = 0; i < kFields; ++i)
+            expected += field + ",";
+        Held current(Call("string_copy", {expected, 1, 0x7FFFFFFF}));
+        int steps = 0;
+        int shared = 0;
+        for (;;) {
+            const int32_t pos = static_cast<int32_t>(CallReal("string_pos", {",", Arg::Of(*current)}));
+            if (pos <= 0)
+                break;
+            ASSERT_EQ(pos, fieldCharacters + 1) << field << " step " << steps;
+            EXPECT_EQ(CallText("string_copy", {Arg::Of(*current), 1, pos - 1}), field) << "step " << steps;
+            Held next(steps % 2 == 0 ? Call("string_delete", {Arg::Of(*current), 1, pos})
+                                     : Call("string_copy", {Arg::Of(*current), pos + 1, 0x7FFFFFFF}));
+            expected.erase(0, field.size() + 1);
+            ++steps;
+            ASSERT_EQ(TextOf(*next), expected) << field << " step " << steps;
+            EXPECT_EQ(CallReal("string_length", {Arg::Of(*next)}), (kFields - steps) * (fieldCharacters + 1));
+            const CountedString* rest = next->str;
+            EXPECT_EQ(rest->length, static_cast<int32_t>(expected.size()));
+            if (const CountedString* owner = rest->textOwner) {
+                ++shared;
+                EXPECT_EQ(owner->textOwner, nullptr);
+                EXPECT_EQ(rest->text + rest->length, owner->text + owner->length) << "step " << steps;
+                EXPECT_GE(2 * int64_t(rest->length), int64_t(owner->capacity) + 1) << field << " step " << steps;
+            }
+            std::swap(current.v, next.v);   // the old rest goes with next
+        }
+        EXPECT_EQ(steps, kFields) << field;
+        // Copies come as the rests halve (some twenty of the 500 steps), not at every step.
+        EXPECT_GE(shared, kFields * 9 / 10) << field;
+    }
+}
+
+// A measured text that grows in place by ASCII keeps its count only where it ended with a whole
+// character in its own form: after a lead cut short, an over-long form or a stray continuation byte
+// the first appended byte may belong to the character before, so the text is counted again.
+TEST_F(StringBuiltins, ACountKeptThroughAnAsciiAppendMatchesAFreshCount)
+{
+    const std::string heads[] = {"", "abc", "a\xE2\x82\xAC\xC3\xA9", "x\xC3", "x\xE2\x82", "\xC1\x81", "q\xAC"};
+    const std::string tails[] = {"", "A", "zz,12", "\xA9", "\xC3\xA9" "b"};
+    for (const std::string& head : heads) {
+        for (const std::string& tail : tails) {
+            Arg text(head);
+            // string_pos looks the text through; string_length then reads the count it kept.
+            CallReal("string_pos", {"?", text});
+            ASSERT_EQ(CallReal("string_length", {text}), CallReal("string_length", {head}));
+            ASSERT_TRUE(CountedString_AppendInPlace(text.v.str, tail.data(), static_cast<int32_t>(tail.size())));
+            for (int again = 0; again < 2; ++again)
+                EXPECT_EQ(CallReal("string_length", {text}), CallReal("string_length", {head + tail}))
+                    << "'" << head << "' + '" << tail << "' " << again;
+        }
+    }
 }
 
 TEST_F(StringBuiltins, FewerArgumentsThanReadLeaveTheResultUndefined)

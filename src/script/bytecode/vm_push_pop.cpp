@@ -348,10 +348,9 @@ bool VM_AppendConstantInPlace(ScriptValue& variable, int32_t index)
 {
     if (!variable.Is(ValueKind::String) || variable.str == nullptr || variable.str->refCount != 1)
         return false;
-    const char* text = index >= 0 ? VM_Host().ConstantString(uint32_t(index)) : nullptr;
-    if (!text)   // the null string adds nothing
-        return variable.str->text != nullptr;
     CountedString* constant = ConstantString(index);
+    if (!constant)   // the null string adds nothing
+        return variable.str->text != nullptr;
     const bool appended = CountedString_AppendInPlace(variable.str, constant->text, constant->length);
     constant->Release();
     return appended;
