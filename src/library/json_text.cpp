@@ -153,7 +153,7 @@ void AppendString(std::string& out, const char* text)
 
 // JSON cannot spell infinities or NaN. They are written so that the reader gives the same value
 // back (a number too large for a double, and the tokener's NaN), never as null, which a map read
-// back would drop.
+// back would drop, nor as printf's "inf" and "nan", which json_decode refuses whole.
 void AppendDouble(std::string& out, double value)
 {
     if (std::isnan(value)) {
