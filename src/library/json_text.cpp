@@ -31,6 +31,7 @@ using Path = std::vector<const void*>;
 json_object* FromValue(const ScriptValue& value, Path& path);
 
 // A structure already on the path, or one nested past the bound, is not entered: it gives null.
+// Entering it would recurse for ever, or until the native stack overflows.
 bool OnPath(const Path& path, const void* structure)
 {
     return path.size() >= size_t(kMaxValueNesting) || std::find(path.begin(), path.end(), structure) != path.end();
