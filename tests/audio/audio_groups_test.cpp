@@ -91,6 +91,12 @@ TEST_F(GroupsTest, ALoadedGroupPlaysAfterTheTickThatPostsItsOneEvent)
 TEST_F(GroupsTest, WithoutADeviceAGroupStillLoadsAndSendsItsEvent)
 {
     ASSERT_TRUE(AudioGroup_LoadFile(1));
+    // The device goes once the loader has made its sounds ready, before a tick ends the load.
+    const auto start = std::chrono::steady_clock::now();
+    while (AudioGroup_GetProgress(1) < 100 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(AudioGroup_GetProgress(1), 100);
+    ASSERT_FALSE(AudioGroup_IsLoaded(1));
     Audio_DeviceFailed();
     ASSERT_GT(WaitLoaded(1), 0);
     EXPECT_EQ(EventsOfGroup(1), 1u);
