@@ -200,8 +200,11 @@ void Audio_Tick()
     // A device that was still opening may have opened since the last frame.
     Audio_Device().Poll();
     AudioState& state = AudioState_Get();
-    if (!Audio_Active()) return;
+    if (!state.systemOn) return;
+    // Without a device the game runs silent, but the groups' loads and unloads still end (they
+    // touch no device): a game waiting for a group's event would otherwise wait for ever.
     AudioGroups_Tick();
+    if (!Audio_Active()) return;
     Audio_ListenerApply();
     Audio_CheckError("Audio_Tick Start");
     AudioStreams().Tick();

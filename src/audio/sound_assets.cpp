@@ -99,8 +99,10 @@ void AudioSound_MakeReady(AudioSound& sound, tagIConsole& console)
 void Audio_PrepareSounds()
 {
     AudioState& state = AudioState_Get();
-    if (!Audio_Active()) return;
+    if (!state.systemOn) return;
+    // The groups are sorted without a device too, so that their loads end (silently) as with one.
     AudioGroups_AssignSounds();
+    if (!Audio_Active()) return;
     for (auto& sound : state.assets) {
         if (sound) AudioSound_Prepare(*sound, 0);
     }

@@ -31,6 +31,7 @@ using Path = std::vector<const void*>;
 json_object* FromValue(const ScriptValue& value, Path& path);
 
 // A structure already on the path, or one nested past the bound, is not entered: it gives null.
+// Entering it would recurse for ever, or until the native stack overflows.
 bool OnPath(const Path& path, const void* structure)
 {
     return path.size() >= size_t(kMaxValueNesting) || std::find(path.begin(), path.end(), structure) != path.end();
@@ -153,7 +154,7 @@ void AppendString(std::string& out, const char* text)
 
 // JSON cannot spell infinities or NaN. They are written so that the reader gives the same value
 // back (a number too large for a double, and the tokener's NaN), never as null, which a map read
-// back would drop.
+// back would drop, nor as printf's "inf" and "nan", which json_decode refuses whole.
 void AppendDouble(std::string& out, double value)
 {
     if (std::isnan(value)) {

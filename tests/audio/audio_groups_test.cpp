@@ -85,6 +85,36 @@ TEST_F(GroupsTest, ALoadedGroupPlaysAfterTheTickThatPostsItsOneEvent)
     EXPECT_EQ(Audio_SoundLength(1), 0.5f);
 }
 
+// A device that fails to open (or is lost) leaves the game silent, but a group still loads and
+// sends its event, and unloads: a game that waits for the event goes on. So it does when the
+// device failed before the sounds were prepared.
+TEST_F(GroupsTest, WithoutADeviceAGroupStillLoadsAndSendsItsEvent)
+{
+    ASSERT_TRUE(AudioGroup_LoadFile(1));
+    // The device goes once the loader has made its sounds ready, before a tick ends the load.
+    const auto start = std::chrono::steady_clock::now();
+    while (AudioGroup_GetProgress(1) < 100 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(AudioGroup_GetProgress(1), 100);
+    ASSERT_FALSE(AudioGroup_IsLoaded(1));
+    Audio_DeviceFailed();
+    ASSERT_GT(WaitLoaded(1), 0);
+    EXPECT_EQ(EventsOfGroup(1), 1u);
+    EXPECT_EQ(Audio_PlaySound(1, 1.0f, false), -1) << "nothing sounds without a device";
+    ASSERT_TRUE(AudioGroup_Unload(1));
+    Audio_Tick();
+    EXPECT_FALSE(AudioGroup_IsLoaded(1)) << "unloaded";
+
+    LoadSounds({{.name = "sfx", .bytes = m_wav},
+                {.name = "music_a", .bytes = m_music, .group = 1},
+                {.name = "music_b", .bytes = m_music, .group = 1},
+                {.name = "sfx_b", .bytes = m_wav}},
+               {"audiogroup_default", "audiogroup_music", "audiogroup_empty"});
+    ASSERT_TRUE(AudioGroup_LoadFile(1)) << "the sounds were sorted into their groups";
+    ASSERT_GT(WaitLoaded(1), 0);
+    EXPECT_EQ(EventsOfGroup(1), 2u);
+}
+
 TEST_F(GroupsTest, LoadsThatCannotStartLeaveTheGroupUnloaded)
 {
     std::vector<uint8_t> good = BuildGroupFile({{}, m_music, m_music, {}});

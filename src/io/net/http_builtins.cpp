@@ -157,6 +157,7 @@ void http_request(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Arg
     const char* bodyText = args[3].Is(ValueKind::String) ? Arg_GetString(args, 3) : nullptr;
     std::vector<std::string> lines;
     int64_t contentLength = -1;
+    // A method with a blank or a line break would let a script write its own request line.
     if (!IsHttpAddress(url) || method == nullptr || HoldsLineBreak(method) || std::strchr(method, ' ') != nullptr)
         return;
     if (!HeaderLines(Arg_GetInt32(args, 2), lines, &contentLength))

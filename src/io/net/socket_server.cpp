@@ -244,8 +244,9 @@ void SocketServer::ProcessUDP()
             return;
         m_main->peerAddress = Socket_DottedText(sender);
         m_main->port = senderPort;
-        if (n > 0)
-            OnData(m_main.get(), m_datagram.data(), static_cast<size_t>(n));
+        if (n == 0)   // a datagram of no bytes ends this frame's reading
+            return;
+        OnData(m_main.get(), m_datagram.data(), static_cast<size_t>(n));
     }
 }
 

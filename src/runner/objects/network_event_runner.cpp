@@ -12,6 +12,8 @@ namespace {
 
 // async_load names the map while the event runs; a network event that runs inside another
 // asynchronous event (a blocking connect made from it) gives that event's map back afterwards.
+// Left at -1, the rest of that event would lose its results, and its map, which the asynchronous
+// stage frees through async_load, would never be freed.
 class RunnerNetworkEvents final : public NetworkEventService {
 public:
     void Perform(int32_t map) override

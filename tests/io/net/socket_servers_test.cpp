@@ -291,6 +291,29 @@ TEST_F(SocketServers, AUdpServerReportsEachDatagramWithItsOwnIdAndTheSender)
     EXPECT_NE(data[0].Real("port"), port) << "the sender's port";
 }
 
+// As on a script socket, a datagram of no bytes ends the frame's reading of a UDP server: the
+// datagram behind it waits for the next frame.
+TEST_F(SocketServers, AnEmptyDatagramEndsTheFramesReadingOfAUdpServer)
+{
+    const int32_t server = Server(true, 10, 1);
+    const int peer = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    const auto to = reinterpret_cast<const sockaddr*>(&address);
+    ASSERT_EQ(::sendto(peer, "", 0, 0, to, sizeof address), 0);
+    ASSERT_EQ(::sendto(peer, "ab", 2, 0, to, sizeof address), 2);
+    ::close(peer);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));   // loopback delivery
+    PollFrames(1);
+    EXPECT_TRUE(events.OfType(3).empty()) << "read in the frame of the empty datagram";
+    PollFrames(1);
+    ASSERT_EQ(events.OfType(3).size(), 1u);
+    EXPECT_EQ(events.OfType(3)[0].bytes, "ab");
+    EXPECT_EQ(events.OfType(3)[0].Real("id"), server);
+}
+
 TEST_F(SocketServers, DescriptorsNumberedAbove1024StillWork)
 {
     rlimit limit{};
