@@ -137,7 +137,7 @@ void network_connect(ScriptValue& result, CInstance*, CInstance*, int32_t argc, 
         Report("Illegal argument count");
         return;
     }
-    if (!args[0].Is(ValueKind::Real) || !args[1].Is(ValueKind::String) || !args[2].Is(ValueKind::Real)) {
+    if (!Arg_IsNumber(args[0]) || !args[1].Is(ValueKind::String) || !Arg_IsNumber(args[2])) {
         Report("Illegal argument type");
         return;
     }

@@ -62,16 +62,6 @@ TEST_F(NetworkBuiltins, ServerClientLimitsAndArgumentChecksAreReported)
     Text portText("80");
     EXPECT_EQ(CallReal("network_connect", {Real(socket), host, portText}), 0);
     EXPECT_EQ(Reported(), "Illegal argument type");
-    // The socket and the port are reals: integer and boolean values are refused too.
-    const ScriptValue notReals[] = {ScriptValue::MakeInt32(80), ScriptValue::MakeInt64(80), ScriptValue::MakeBool(true)};
-    for (const ScriptValue& notReal : notReals) {
-        ErrorVariables_Clear();
-        EXPECT_EQ(CallReal("network_connect", {Real(socket), host, notReal}), 0) << notReal.Kind();
-        EXPECT_EQ(Reported(), "Illegal argument type") << notReal.Kind();
-        ErrorVariables_Clear();
-        EXPECT_EQ(CallReal("network_connect", {notReal, host, Real(80)}), 0) << notReal.Kind();
-        EXPECT_EQ(Reported(), "Illegal argument type") << notReal.Kind();
-    }
     ErrorVariables_Clear();
     EXPECT_EQ(CallReal("network_connect", {Real(700), host, Real(80)}), -1);
     EXPECT_EQ(Reported(), "Illegal socket index");
