@@ -6,6 +6,7 @@
 #include "runner/instances/instance_motion.h"
 #include "runner/instances/motion_commands.h"
 #include "runner/instances/instance_geometry.h"
+#include "runner/instances/instance_queries.h"
 
 using event_test::Object;
 using room_test::RoomWorld;
@@ -189,6 +190,19 @@ TEST_F(MotionCommands, APreciseBounceTurnsAroundHeadOnAndKeepsAFreeCourse)
     Instance_SetDirection(*clear, 33);
     Command_MoveBounce(*clear, true, false);
     EXPECT_FLOAT_EQ(clear->direction, 33.0f);
+}
+
+// Clockwise the first turn (-10) is free; anticlockwise +10 meets the wall and +20 is free. The
+// blocked turn on that side counts as a collision, so the course changes: -10 + 20 + 180 - 0.
+TEST_F(MotionCommands, APreciseBounceCountsABlockedTurnOnEitherSide)
+{
+    Make(0, 300, 190);
+    CInstance* ball = Make(1, 200, 200);
+    Instance_SetSpeed(*ball, 100);
+    Instance_SetDirection(*ball, 0);
+    ASSERT_TRUE(Command_PlaceFree(ball, 200, 200));
+    Command_MoveBounce(*ball, true, false);
+    EXPECT_FLOAT_EQ(ball->direction, 190.0f);
 }
 
 TEST_F(MotionCommands, ABounceFromInsideAWallGoesBackToThePreviousPosition)

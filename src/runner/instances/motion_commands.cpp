@@ -42,6 +42,7 @@ UnitStep StepToward(float direction)
 float Moved(float coordinate, double delta) { return static_cast<float>(coordinate + delta); }
 
 // The precise bounce: looks for free directions either side of the current one, 10 degrees apart.
+// The course is kept only when the start and every direction tried before the free one were free.
 void BouncePrecisely(CInstance& instance, bool all, bool collided)
 {
     const float x = instance.x;
@@ -67,6 +68,7 @@ void BouncePrecisely(CInstance& instance, bool all, bool collided)
                 return;
             break;
         }
+        collided = true;
     }
     Instance_SetDirection(instance, static_cast<float>(anticlockwise + clockwise + 180.0 - base));
 }
