@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "container_writer/container_writer.h"
+#include "container_writer/manifest.h"
 #include "core/builtin_registry.h"
 #include "platform/environment.h"
 #include "runner/load/code_chunk_loaders.h"
@@ -563,6 +564,99 @@ TEST_F(BytecodeEndToEndTest, AReadFromNoInstanceNamesTheTargetAsAnObjectIndex)
         EXPECT_EQ(result.exitCode, 255);
         EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
     }
+}
+
+// The motion pass moves every instance of the active list, also one that an end-of-path event
+// before it in the list has just deactivated: it leaves the list only after the stage. Instance
+// 100001 ends its path in the first step and deactivates object b; 100002 (b, hspeed 2) still
+// moves in that step, and again in the next once activated: x 100 becomes 104.
+TEST_F(BytecodeEndToEndTest, AnInstanceDeactivatedDuringTheMotionPassStillMovesInIt)
+{
+    const char* const manifest = R"(
+gen8
+  version 15
+  name motion
+  game_name motion
+  room_order 0
+builtin_variables x hspeed
+code a_create
+| push.i.e 1
+| conv.i.v
+| push.i.e 0
+| conv.i.v
+| push.i 1000
+| conv.i.v
+| push.i.e 0
+| conv.i.v
+| call.i path_start 4
+| popz.v
+| exit.i
+code a_path_end
+| push.s "path end"
+| conv.s.v
+| call.i show_debug_message 1
+| popz.v
+| push.i.e 1
+| conv.i.v
+| call.i instance_deactivate_object 1
+| popz.v
+| exit.i
+code b_create
+| push.i.e 2
+| conv.i.v
+| pop.v.v self.hspeed
+| exit.i
+code z_create
+| push.i.e 0
+| conv.i.v
+| pop.v.v global.steps
+| exit.i
+code z_end_step
+| push.g.v steps
+| push.i.e 1
+| add.i.v
+| pop.v.v global.steps
+| push.g.v steps
+| push.i.e 1
+| set.i.v eq
+| bf second
+| call.i instance_activate_all 0
+| popz.v
+| exit.i
+| second:
+| push.i 100002
+| push.v stack.x
+| call.i show_debug_message 1
+| popz.v
+| call.i game_end 0
+| popz.v
+| exit.i
+path short
+  kind 0
+  point 0 0
+  point 1 0
+object a
+  event create 0 @a_create
+  event other 8 @a_path_end
+object b
+  event create 0 @b_create
+object z
+  depth 100
+  event create 0 @z_create
+  event step 2 @z_end_step
+room r0
+  instance 50 50 0 100001
+  instance 100 10 1 100002
+  instance 1 1 2 100003
+)";
+    ContainerWriter w;
+    std::string error;
+    ASSERT_TRUE(BuildFromManifest(manifest, w, error)) << error;
+    const Bytes game = w.Finish();
+    ASSERT_FALSE(game.empty()) << w.Error();
+    const RunResult result = Run(game);
+    EXPECT_EQ(result.exitCode, 0) << result.output << result.debugLog;
+    EXPECT_EQ(result.output, "path end\n104\n") << result.debugLog;
 }
 
 } // namespace

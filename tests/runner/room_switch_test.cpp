@@ -418,4 +418,37 @@ TEST_F(RoomSwitchTest, AGameWhoseExtensionCannotStartEntersNoRoom)
     IoPass_Begin();
 }
 
+// An extension file whose finalisation function exists nowhere stops the game's end at that call:
+// the rooms are gone, but the cursor is not set back to the default arrow.
+TEST_F(RoomSwitchTest, AGameWhoseExtensionCannotFinishStopsItsEndThere)
+{
+    ASSERT_TRUE(world.Load({Object("obj_a")}));
+    RoomRecord first;
+    first.name = "room_a";
+    first.instances = {Placed(0, 100001)};
+    ASSERT_TRUE(world.LoadRooms({first}, {0}));
+
+    ext_test::ContainerImage image;
+    const char* damage = nullptr;
+    const uint32_t file = image.File("probe.js", kExtensionFileUnbound, {}, "", "gone");
+    ASSERT_TRUE(image.Load({image.Package("pkg", {file})}, damage));
+    ASSERT_TRUE(Extension_Prepare());
+
+    GameOptions_Get().flags &= ~kOptionShowCursor;
+    Run_StartGame();
+    ASSERT_NE(Instance_FindById(100001), nullptr);
+    ASSERT_EQ(Window_GetCursor(), -1);
+    Run_EndGame();
+    EXPECT_EQ(Error_LastText(), "Could not locate finalization function gone");
+    EXPECT_EQ(Room_Current(), nullptr);
+    EXPECT_EQ(Instance_FindById(100001), nullptr);
+    EXPECT_EQ(Window_GetCursor(), -1) << "the end stops before the cursor is set back";
+
+    ErrorState_Get().endedByError = false;
+    ErrorVariables_Clear();
+    IoPass_Begin();
+    GraphicsPass_Begin();
+    MainWindow_SetCursor(-1);
+}
+
 }  // namespace

@@ -131,8 +131,9 @@ bool HandleInstanceMovement(CGameRoom& room, bool anyPathInstance)
     ProfileScope profile(ProfileRoutine::HandleInstanceMovement);
     if (PhysicsWorlds().Update(room, anyPathInstance)) return true;
     const int64_t stamp = Tick().motionStamp++;
+    // Every instance of the active list moves, also one that an end-of-path event before it has
+    // destroyed or deactivated: the list changes only after the stage.
     room.activeInstances.WalkNextBefore([stamp](CInstance* instance) {
-        if (!instance->IsLive()) return;
         // Each call is left out where it would find nothing to do (no friction or gravity, no
         // path, the same place): most instances of a room stand still.
         if (instance->friction != 0.0f || instance->gravity != 0.0f) Instance_ApplyFrictionAndGravity(*instance);

@@ -289,10 +289,12 @@ void Run_EndGame()
     delete current;
     KeptRooms().clear();
     SetCurrent(-1, nullptr);
+    Motion_Grid_FreeAll();
+    // An extension that cannot finish has ended the game with its error: the rest of the end
+    // (cursor, sounds, drawing state, collection) is left as it stands.
+    if (!Extension_CallFinalFunctions()) return;
     // With the room gone only what the global object reaches survives.
     ObjectModel().CollectGarbage();
-    Motion_Grid_FreeAll();
-    Extension_CallFinalFunctions();
     Audio_StopAll(true);
     GameSession().GameEnd();
 }
