@@ -25,7 +25,8 @@
 // the engine's frame with blending kept for the draws the device makes without it (they only give
 // opaque fragments) against the frame as the device draws them, in turn; and the same with the
 // application surface's copy onto the window always made against left out under a draw that
-// writes every pixel of the window, and with the texture sampled for the draws the device makes
+// writes every pixel of the window, and with the draw over that copy made again where the window's
+// picture already holds what the copy and the draw make, and with the texture sampled for the draws the device makes
 // untextured (their texture is white), and with the full-viewport draws of one colour that the blend
 // makes independent of what is under them drawn rather than made clears.
 // The rasteriser's threads are the environment's (LP_NUM_THREADS): bench/run runs this program
@@ -388,11 +389,14 @@ void BM_ScreenAgainstRawGl(benchmark::State& state)
         }
     }
     // Blending kept for the draws that only give opaque fragments; the application surface's copy
-    // onto the window made under a draw that writes every pixel of it; the white textures sampled.
+    // onto the window made under a draw that writes every pixel of it; the draw over the waiting copy
+    // made again where the window's picture already holds what it makes; the white textures sampled.
     TimeDeviceChoice(state, kTimedPairs, &GlGraphicsDevice::KeepBlendingForOpaqueDraws,
                      &GlGraphicsDevice::UnblendedOpaqueDraws, "blending_kept_ns", "opaque_unblended_ns", "unblended_draws");
     TimeDeviceChoice(state, kTimedPairs, &GlGraphicsDevice::KeepPendingCopyUnderWholeDraws,
                      &GlGraphicsDevice::PendingCopiesLeftOut, "copy_made_ns", "copy_left_out_ns", "copies_left_out");
+    TimeDeviceChoice(state, kTimedPairs, &GlGraphicsDevice::KeepDrawingRepeatedPictures,
+                     &GlGraphicsDevice::RepeatedPicturesKept, "repeats_drawn_ns", "repeats_kept_ns", "repeats_kept");
     TimeDeviceChoice(state, kTimedPairs, &GlGraphicsDevice::KeepSamplingWhiteTextures,
                      &GlGraphicsDevice::UntexturedWhiteDraws, "white_sampled_ns", "white_untextured_ns",
                      "white_untextured_draws");
@@ -475,6 +479,13 @@ void PrintRatios(const bench::RunTimes& times)
                         "frame) %.3f ms, %.3f of it (same run, frames in turn)\n",
                         what.c_str(), drawn * 1e-6, times.FindCounter(benchmark, "draws_made_clears"), cleared * 1e-6,
                         cleared / drawn);
+        }
+        if (const double drawn = times.FindCounter(benchmark, "repeats_drawn_ns"); drawn > 0) {
+            const double kept = times.FindCounter(benchmark, "repeats_kept_ns");
+            std::printf("%s: the game's frame with the draw over the waiting copy made again from the same %.3f ms, "
+                        "left out with the copy (%.2f a frame) %.3f ms, %.3f of it (same run, frames in turn)\n",
+                        what.c_str(), drawn * 1e-6, times.FindCounter(benchmark, "repeats_kept"), kept * 1e-6,
+                        kept / drawn);
         }
         if (const double without = times.FindCounter(benchmark, "without_shader_ns"); without > 0) {
             const double with = times.FindCounter(benchmark, "with_shader_ns");
