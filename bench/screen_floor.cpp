@@ -16,7 +16,8 @@
 // frame. The raw frame draws a game shader's draws (the blur) and the samples' fill through the
 // same programs the device drew them with, so the floor carries their fragment work too. Where a
 // frame draws through a game's shader, that shader's draws alone (single-sampled, copied onto the
-// window and presented) are timed after the pairs too: the least such a frame can cost; and where a
+// window and presented) are timed after the pairs too: the least such a frame can cost, and the raw
+// frame without them, in turn with the whole raw frame: what they cost where they are drawn; and where a
 // frame draws into the window's samples, the raw frame without them (what it drew there drawn into
 // the picture, the fill and the resolve left out), timed, and its picture set against the game's:
 // what the samples cost, and whether the pixels would stay without them; and for every screen the
@@ -24,7 +25,8 @@
 // the engine's frame with blending kept for the draws the device makes without it (they only give
 // opaque fragments) against the frame as the device draws them, in turn; and the same with the
 // application surface's copy onto the window always made against left out under a draw that
-// writes every pixel of the window, and with the texture sampled for the draws the device makes
+// writes every pixel of the window, and with the draw over that copy made again where the window's
+// picture already holds what the copy and the draw make, and with the texture sampled for the draws the device makes
 // untextured (their texture is white), and with the full-viewport draws of one colour that the blend
 // makes independent of what is under them drawn rather than made clears.
 // The rasteriser's threads are the environment's (LP_NUM_THREADS): bench/run runs this program
@@ -188,6 +190,17 @@ bench::CapturedFrame WithoutSamples(const bench::CapturedFrame& frame)
         if (call.state.target == samples) single.calls.back().state.target = resolved;
     }
     return single;
+}
+
+// The captured frame without its draws through a game's shader: set against the whole raw frame, what
+// those draws cost where they are drawn (over what is under them, blended as they were).
+bench::CapturedFrame WithoutShaderDraws(const bench::CapturedFrame& frame)
+{
+    bench::CapturedFrame rest = frame;
+    rest.calls.clear();
+    for (const bench::CapturedCall& call : frame.calls)
+        if (call.kind != bench::CapturedCall::Draw || call.program == 0) rest.calls.push_back(call);
+    return rest;
 }
 
 // The frame's clears and blits alone (the copy onto the window among them), then the swap: what
@@ -360,12 +373,30 @@ void BM_ScreenAgainstRawGl(benchmark::State& state)
             state.counters["shader_alone_ns"] = benchmark::Counter(MedianFrameNs(shader, kTimedPairs / 2));
         }
     }
+    if (frame.shaderDraws > 0) {
+        const bench::CapturedFrame rest = WithoutShaderDraws(frame);
+        const bench::RawFrameReplay without(rest);
+        if (without.Ready()) {
+            without();
+            // In turn with the whole raw frame, so that a change of the machine's speed meets both.
+            std::vector<double> whole, less;
+            for (int i = 0; i < kTimedPairs / 2; ++i) {
+                whole.push_back(MedianFrameNs(raw, 1));
+                less.push_back(MedianFrameNs(without, 1));
+            }
+            state.counters["with_shader_ns"] = benchmark::Counter(bench::MedianOf(whole));
+            state.counters["without_shader_ns"] = benchmark::Counter(bench::MedianOf(less));
+        }
+    }
     // Blending kept for the draws that only give opaque fragments; the application surface's copy
-    // onto the window made under a draw that writes every pixel of it; the white textures sampled.
+    // onto the window made under a draw that writes every pixel of it; the draw over the waiting copy
+    // made again where the window's picture already holds what it makes; the white textures sampled.
     TimeDeviceChoice(state, kTimedPairs, &GlGraphicsDevice::KeepBlendingForOpaqueDraws,
                      &GlGraphicsDevice::UnblendedOpaqueDraws, "blending_kept_ns", "opaque_unblended_ns", "unblended_draws");
     TimeDeviceChoice(state, kTimedPairs, &GlGraphicsDevice::KeepPendingCopyUnderWholeDraws,
                      &GlGraphicsDevice::PendingCopiesLeftOut, "copy_made_ns", "copy_left_out_ns", "copies_left_out");
+    TimeDeviceChoice(state, kTimedPairs, &GlGraphicsDevice::KeepDrawingRepeatedPictures,
+                     &GlGraphicsDevice::RepeatedPicturesKept, "repeats_drawn_ns", "repeats_kept_ns", "repeats_kept");
     TimeDeviceChoice(state, kTimedPairs, &GlGraphicsDevice::KeepSamplingWhiteTextures,
                      &GlGraphicsDevice::UntexturedWhiteDraws, "white_sampled_ns", "white_untextured_ns",
                      "white_untextured_draws");
@@ -448,6 +479,19 @@ void PrintRatios(const bench::RunTimes& times)
                         "frame) %.3f ms, %.3f of it (same run, frames in turn)\n",
                         what.c_str(), drawn * 1e-6, times.FindCounter(benchmark, "draws_made_clears"), cleared * 1e-6,
                         cleared / drawn);
+        }
+        if (const double drawn = times.FindCounter(benchmark, "repeats_drawn_ns"); drawn > 0) {
+            const double kept = times.FindCounter(benchmark, "repeats_kept_ns");
+            std::printf("%s: the game's frame with the draw over the waiting copy made again from the same %.3f ms, "
+                        "left out with the copy (%.2f a frame) %.3f ms, %.3f of it (same run, frames in turn)\n",
+                        what.c_str(), drawn * 1e-6, times.FindCounter(benchmark, "repeats_kept"), kept * 1e-6,
+                        kept / drawn);
+        }
+        if (const double without = times.FindCounter(benchmark, "without_shader_ns"); without > 0) {
+            const double with = times.FindCounter(benchmark, "with_shader_ns");
+            std::printf("%s: the raw frame %.3f ms, without its draws through a game's shader %.3f ms: those draws "
+                        "%.3f ms where they are drawn (same run, frames in turn)\n",
+                        what.c_str(), with * 1e-6, without * 1e-6, (with - without) * 1e-6);
         }
         if (const double alone = times.FindCounter(benchmark, "shader_alone_ns"); alone > 0)
             std::printf("%s: the game shader's draws alone, single-sampled, copied onto the window and presented: %.3f ms, "

@@ -86,6 +86,9 @@ bool GlGraphicsDevice::TradeStorageWithPendingCopy()
     if (!t.framebuffer || !t.allocated || t.levels != 1 || t.format != TextureFormat::Argb8888 || t.width != m_width ||
         t.height != m_height)
         return false;
+    // The picture now holds the copy, and the texture what the picture held.
+    m_pictureKey = 0;
+    t.contentKey = 0;
     std::swap(t.name, m_colourTexture);
     GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer));
     GS_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.name, 0));
@@ -107,6 +110,7 @@ bool GlGraphicsDevice::TradeStorageWithPendingCopy()
 
 void GlGraphicsDevice::MakePendingCopy()
 {
+    m_pictureKey = 0;
     const auto found = m_textures.find(m_pendingCopy);
     m_pendingCopy = 0;
     if (found == m_textures.end()) return;

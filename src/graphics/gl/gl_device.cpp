@@ -252,6 +252,7 @@ bool GlGraphicsDevice::MakeBackBuffer(int32_t width, int32_t height)
 
 void GlGraphicsDevice::FreeBackBuffer()
 {
+    m_pictureKey = 0;
     m_pendingCopy = 0;
     FreeDepthStencil(m_backDepthStencil);
     FreeMultisampleBuffer();
@@ -416,6 +417,7 @@ void GlGraphicsDevice::SendSamplerState(int32_t stage, int32_t kind, uint32_t va
 {
     if (!m_initialised || stage < 0 || stage >= kSamplerStageCount) return;
     const GLuint sampler = m_samplers[stage];
+    if (kind >= kSamplerMagFilter && kind <= kSamplerAddressV) m_samplerValues[stage][kind] = value;
     switch (kind) {
     case kSamplerMagFilter: GS_GL(glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, value == 2 ? GL_LINEAR : GL_NEAREST)); break;
     case kSamplerMinFilter: GS_GL(glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, value == 2 ? GL_LINEAR : GL_NEAREST)); break;
@@ -537,6 +539,7 @@ void GlGraphicsDevice::Clear(uint32_t colour, float depth, uint32_t stencil, uin
     } else {
         GS_GL(glClear(bits));
     }
+    if (bits & GL_COLOR_BUFFER_BIT) KeyClear(colour);
     const uint32_t mask = m_states[kRsColourWriteMask];
     GS_GL(glColorMask(mask & 1, (mask >> 1) & 1, (mask >> 2) & 1, (mask >> 3) & 1));
     GS_GL(glDepthMask(m_states[kRsDepthWrite] ? GL_TRUE : GL_FALSE));
@@ -692,8 +695,17 @@ void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const
     if (!m_initialised || !vertices || count < 1 || !layout || primitive < 1 || primitive > 6) return;
     const GLenum mode = PrimitiveMode(GlPrimitive(primitive));
     if (ClearInsteadOfDraw(mode, vertices, *GlBatchLayout(vertexSize), count)) return;
+    uint64_t pictureKey = 0;
+    if (m_targets[0] == 0) {
+        if (PictureKeyWanted()) pictureKey = PictureKeyAfter(DrawKey(mode, vertices, vertexSize, count, nullptr, 0));
+        if (KeepRepeatedPicture(pictureKey)) return;
+    } else if (TargetKeyed()) {
+        KeyTargetDraw(DrawKey(mode, vertices, vertexSize, count, nullptr, 0), count);
+    } else {
+        ForgetTargetKeys();
+    }
     const int64_t place = Stream(vertices, int64_t(count) * vertexSize, vertexSize);
-    if (place < 0) return;
+    if (place < 0) return ForgetTargetKeys();
     const bool multisampled = BackBufferDrawsMultisampled();
     const bool mayCoverCopy =
         m_pendingCopy != 0 && PendingCopyMayGoUnderDraw(VerticesOpaque(vertices, *GlBatchLayout(vertexSize), count));
@@ -713,8 +725,11 @@ void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const
         ++GlCalls().draws;
     } else {
         MakeCopyLeftOut(leftOut);
+        ForgetTargetKeys();
+        pictureKey = 0;
     }
     if (intoPicture) AfterPictureDraw();
+    if (m_targets[0] == 0) m_pictureKey = m_multisample.heldCount == 0 ? pictureKey : 0;
 }
 
 bool GlGraphicsDevice::UseProgramForDraw()

@@ -180,6 +180,12 @@ public:
     // plain path, such draws drawn.
     uint64_t DrawsMadeClears() const { return m_drawsMadeClears; }
     void KeepDrawingClearingDraws(bool keep) { m_keepDrawingClearingDraws = keep; }
+    // Draws over the application surface's waiting copy onto the window left out because the
+    // window's picture already holds what the copy and the draw would make: the frame before made
+    // the same from the same (gl_repeated_pictures.cpp); for tests and benchmarks that set them
+    // against the plain path, such draws made every time.
+    uint64_t RepeatedPicturesKept() const { return m_repeatedPicturesKept; }
+    void KeepDrawingRepeatedPictures(bool keep) { m_keepDrawingRepeatedPictures = keep; }
     size_t TextureCount() const { return m_textures.size(); }
 
     // Each draw's vertices are streamed into one vertex buffer used as a ring: appended behind the
@@ -366,6 +372,7 @@ private:
     // in any case.
     void BeforeBackBufferDraw()
     {
+        if (m_targets[0] == 0) m_pictureKey = 0;
         MakeWaitingWholeCopy();
         if (m_pendingCopy && (m_targets[0] == 0 || IsTarget(m_pendingCopy))) MakePendingCopy();
     }
@@ -447,6 +454,10 @@ private:
         // same way.
         bool uniform = false;
         uint32_t uniformTexel = 0;
+        // What it holds, as a key (gl_repeated_pictures.cpp): the same key, the same pixels; 0 unknown.
+        uint64_t contentKey = 0;
+        int64_t keyedVertices = 0;   // drawn into it since the clear its key starts from
+        int64_t keyedDraws = 0;
     };
     // A texture's opacity after `pixels` were written to level `level` at (x, y, width, height).
     static void NoteTextureWrite(GlTexture& t, int32_t level, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -524,6 +535,34 @@ private:
     uint64_t m_untexturedWhiteDraws = 0;
     bool m_keepSamplingWhiteTextures = false;
     uint64_t m_drawsMadeClears = 0;
+    // Keys of what the targets hold (gl_repeated_pictures.cpp). A key of a draw: the state it is
+    // drawn under, the keys of the textures it samples and its vertices; 0 where a draw depends on
+    // more than that (depth, stencil, several targets) or its vertices cannot be read.
+    uint64_t DrawKey(GLenum mode, const void* vertices, int32_t stride, int32_t count, const DeviceDrawRun* runs,
+                     int32_t runCount) const;
+    uint64_t BufferDrawKey(GLenum mode, GLuint buffer, size_t offset, const DeviceVertexLayout& layout, int32_t count,
+                           const DeviceDrawRun* runs, int32_t runCount);
+    // Whether a draw into the bound target keeps a key (the target's is known), and the key kept.
+    bool TargetKeyed() const;
+    void KeyTargetDraw(uint64_t drawKey, int32_t count);
+    // The bound targets' content changed in a way no key follows.
+    void ForgetTargetKeys();
+    // A texture's pixels were written from outside a draw: it gets a key of its own.
+    void NewContentKey(uint32_t texture);
+    void KeyClear(uint32_t colour);
+    // The key the window's picture has after the waiting copy and a draw of `drawKey` over it, or 0
+    // when that draw may not be left out.
+    uint64_t PictureKeyAfter(uint64_t drawKey) const;
+    bool PictureKeyWanted() const;
+    // Leaves the waiting copy and the draw out when the picture already holds what they make.
+    bool KeepRepeatedPicture(uint64_t pictureKey);
+    void NoteUniform(GLint location, const void* values, size_t bytes);
+    uint64_t m_pictureKey = 0;     // what the window's picture holds, 0 unknown
+    uint64_t m_keySerial = 0;      // keys of written textures
+    uint32_t m_samplerValues[kSamplerStageCount][4] = {};
+    bool m_keepDrawingRepeatedPictures = false;
+    uint64_t m_repeatedPicturesKept = 0;
+    mutable std::vector<uint8_t> m_keyReadBack;
     std::vector<uint8_t> m_clearReadBack;   // a buffer draw's vertices, for ClearInsteadOfBufferDraw
     bool m_keepDrawingClearingDraws = false;
     uint32_t m_pendingCopy = 0;   // see CopyOverBackBuffer
@@ -591,6 +630,9 @@ private:
         bool wholePixels = false;
         bool writesOpaque = false;   // ProgramWritesOpaque
         bool mayDiscard = false;     // ProgramMayDiscard
+        // The values the game gave its uniforms, as one key (each uniform's key folded in by xor).
+        std::unordered_map<GLint, uint64_t> uniformKeys;
+        uint64_t uniformKey = 0;
     };
     // Swaps a linked program for its binary.
     void KeepAsBinary(GlUserProgram& record);

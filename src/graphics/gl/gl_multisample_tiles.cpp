@@ -316,6 +316,7 @@ void GlGraphicsDevice::ResolveMultisampleTiles()
 {
     MultisampleTiles& ms = m_multisample;
     if (!ms.ahead || !ms.frameBuffer) return;
+    m_pictureKey = 0;
     auto held = [&ms](int32_t column, int32_t row) { return ms.held[size_t(row * ms.columns + column)] != 0; };
     TileRectangles(0, ms.columns, 0, ms.rows, held, ms.rectangles);
     GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, ms.frameBuffer));

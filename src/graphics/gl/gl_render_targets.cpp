@@ -170,6 +170,7 @@ bool GlGraphicsDevice::CopyTexture(uint32_t destination, int32_t dx, int32_t dy,
     d.opaque = false;
     d.white = false;
     d.uniform = false;
+    NewContentKey(destination);
     if (greySource) {
         // A blit would copy grey and alpha into red and green: the pixels go through memory instead.
         std::vector<uint32_t> pixels(size_t(width) * size_t(height));

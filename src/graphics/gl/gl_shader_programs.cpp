@@ -203,6 +203,8 @@ bool GlGraphicsDevice::LinkFromBinary(GlUserProgram& record)
         for (int32_t element = 0; element < sampler.count && sampler.firstStage + element < kSamplerStageCount; ++element)
             GS_GL(glUniform1i(sampler.location + element, sampler.firstStage + element));
     record.name = program;
+    record.uniformKeys.clear();
+    record.uniformKey = 0;
     record.matrixVersion = 0;
     record.lightVersion = 0;
     record.lighting = -1;
@@ -315,6 +317,7 @@ void GlGraphicsDevice::SetShaderUniformFloats(const ShaderUniformInfo& uniform, 
     }
     GS_GL(glUseProgram(m_userRecord->name));
     const GLint at = uniform.location;
+    NoteUniform(at, values, sizeof(float) * size_t(elements) * size_t(uniform.columns * uniform.rows));
     switch (uniform.deviceType) {
     case GL_FLOAT: GS_GL(glUniform1fv(at, elements, values)); break;
     case GL_FLOAT_VEC2: GS_GL(glUniform2fv(at, elements, values)); break;
@@ -349,9 +352,11 @@ void GlGraphicsDevice::SetShaderUniformInts(const ShaderUniformInfo& uniform, co
         // A sampler reads one of the device's stages.
         m_uniformInts.assign(values, values + count);
         for (GLint& stage : m_uniformInts) stage = stage < 0 ? 0 : stage >= kSamplerStageCount ? kSamplerStageCount - 1 : stage;
+        NoteUniform(at, m_uniformInts.data(), sizeof(GLint) * m_uniformInts.size());
         GS_GL(glUniform1iv(at, elements, m_uniformInts.data()));
         return;
     }
+    NoteUniform(at, values, sizeof(int32_t) * count);
     if (IsUnsigned(uniform.deviceType)) {
         const GLuint* words = reinterpret_cast<const GLuint*>(values);
         switch (uniform.columns) {

@@ -103,6 +103,7 @@ uint32_t GlGraphicsDevice::CreateTexture(int32_t width, int32_t height, int32_t 
     GS_GL(glBindTexture(GL_TEXTURE_2D, GlName(m_boundTextures[0])));
     m_textures[texture] = GlTexture{width, height, levels, format, false, 0, {}};
     m_textures[texture].name = texture;
+    NewContentKey(texture);
     if (renderTarget && !MakeRenderTarget(texture, m_textures[texture])) {
         ReleaseTexture(texture);
         return 0;
@@ -131,6 +132,7 @@ bool GlGraphicsDevice::WriteTexture(uint32_t texture, int32_t level, int32_t x, 
     if (!m_initialised || found == m_textures.end() || !pixels) return false;
     GlTexture& t = found->second;
     if (level < 0 || level >= t.levels || TextureFormat_IsDepth(t.format)) return false;
+    NewContentKey(texture);
     MakeWaitingWholeCopy();
     if (texture == m_pendingCopy) MakePendingCopy();
     // A drawing still under way would land over what is written here.

@@ -122,6 +122,7 @@ void GlGraphicsDevice::DrawLayoutVertices(int32_t primitive, const DeviceVertexL
                                           int32_t count)
 {
     if (!m_initialised || !vertices || !Drawable(primitive, layout, count)) return;
+    ForgetTargetKeys();
     const int64_t place = Stream(vertices, int64_t(count) * layout.stride, layout.stride);
     if (place < 0) return;
     BeforeBackBufferDraw();
@@ -191,6 +192,16 @@ void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLay
 {
     if (!m_initialised || !Drawable(primitive, layout, count) || !OwnsVertexBuffer(buffer)) return;
     if (ClearInsteadOfBufferDraw(PrimitiveMode(primitive), buffer, offset, layout, count)) return;
+    uint64_t pictureKey = 0;
+    if (m_targets[0] == 0) {
+        if (PictureKeyWanted())
+            pictureKey = PictureKeyAfter(BufferDrawKey(PrimitiveMode(primitive), buffer, offset, layout, count, nullptr, 0));
+        if (KeepRepeatedPicture(pictureKey)) return;
+    } else if (TargetKeyed()) {
+        KeyTargetDraw(BufferDrawKey(PrimitiveMode(primitive), buffer, offset, layout, count, nullptr, 0), count);
+    } else {
+        ForgetTargetKeys();
+    }
     // The vertices are read back for their bounds when the samples need them, or when the draw may
     // leave the waiting copy out.
     const bool multisampled = BackBufferDrawsMultisampled();
@@ -222,8 +233,11 @@ void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLay
         ++GlCalls().draws;
     } else {
         MakeCopyLeftOut(leftOut);
+        ForgetTargetKeys();
+        pictureKey = 0;
     }
     if (intoPicture) AfterPictureDraw();
+    if (m_targets[0] == 0) m_pictureKey = m_multisample.heldCount == 0 ? pictureKey : 0;
 }
 
 void GlGraphicsDevice::DrawBatchBuffer(int32_t primitive, int32_t vertexSize, uint32_t buffer, size_t offset,
@@ -246,8 +260,15 @@ void GlGraphicsDevice::DrawBatchBufferRuns(int32_t primitive, int32_t vertexSize
     });
     if (count == 1 || !allDrawable || BackBufferDrawsMultisampled() || offset % stride != 0)
         return GraphicsDevice::DrawBatchBufferRuns(primitive, vertexSize, buffer, offset, runs, count);
+    if (m_targets[0] != 0 && TargetKeyed()) {
+        int32_t vertices = 0;
+        for (int32_t i = 0; i < count; ++i) vertices += runs[i].count;
+        KeyTargetDraw(BufferDrawKey(PrimitiveMode(primitive), buffer, offset, *layout, 0, runs, count), vertices);
+    } else {
+        ForgetTargetKeys();
+    }
     BeforeBackBufferDraw();
-    if (!UseProgramForDraw()) return;
+    if (!UseProgramForDraw()) return ForgetTargetKeys();
     const bool unblended = MarkedOpaqueDrawWithoutBlending(*layout);
     BindLayout(buffer, *layout, 0);
     GlMultiDrawRuns(PrimitiveMode(primitive), GLint(offset / stride), runs, count, m_runFirsts, m_runCounts);
