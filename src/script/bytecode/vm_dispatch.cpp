@@ -780,6 +780,12 @@ struct LoopCache {
     // the lending shows them (ShowLent) before anything else looks. Both set with objectModel.
     LentRun lentRun;
     VMContext* context;
+    // What the loop's own frames changed of the count of frames keeping their locals on the stack
+    // (CoreProcess::stackFrameLocals) since it last showed its frames: a direct call and its
+    // return count here, in the loop's own memory, and the count is made whole before anything
+    // but the loop's inline instructions runs (ShowFrames), which is all that reads it. Set with
+    // objectModel, and kept across loads: a load need not follow a showing.
+    int64_t stackFramesCounted;
 
     // The frames and the current arguments as a handler's call shows them, for a lending of this
     // loop's run.
@@ -848,7 +854,11 @@ struct LoopCache {
     // registered with the collector, and the cells the loop reads are theirs.
     void ShowFrames(VMContext* context)
     {
-        const CoreProcess& process = CoreProcess_Get();
+        CoreProcess& process = CoreProcess_Get();
+        if (stackFramesCounted != 0) {
+            process.stackFrameLocals += stackFramesCounted;
+            stackFramesCounted = 0;
+        }
         if ((reinterpret_cast<uintptr_t>(process.waitingFrameLocals) | static_cast<uint64_t>(process.stackFrameLocals)) != 0)
             [[unlikely]]
             ShowWaitingFrames(context);
@@ -892,7 +902,7 @@ struct LoopCache {
         if (context->stackLocals != 0) {
             if (context->stackLocalsState != 0)
                 return nullptr;
-            locals = VM_StartStackLocals(context);
+            locals = VM_StartStackLocals(context, stackFramesCounted);
             localCount = context->stackLocals;
             fresh = true;
             return Local(slot);
@@ -1144,7 +1154,7 @@ template <int32_t kCount>
     sp = VM_EnterFrameDirectly(context, code, sp, argumentCount, returnInstruction, cache.stackEnd, shift, stackLocals,
                                cellsNow ? kVMStackLocals::Live : 0);
     if (cellsNow) {
-        cache.locals = VM_TakeStackCells(record, stackLocals);
+        cache.locals = VM_TakeStackCells(record, stackLocals, cache.stackFramesCounted);
         cache.localCount = stackLocals;
     } else {
         // No cells yet: the pointer is never read at a count of 0.
@@ -1502,6 +1512,7 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
     cache.objectModel = CoreSettings_Get().objectModelMode;
     cache.lentRun.show = &LoopCache::ShowLent;
     cache.context = context;
+    cache.stackFramesCounted = 0;
     cache.Load(context, budget);
     // The value a direct return hands to the caller, in two halves (VM_RETURN_DIRECTLY).
     uint64_t returnPayload = 0;
@@ -2511,7 +2522,7 @@ returnDirectly: {
     // instruction does with its locals then waits on no copy of them.
     cache.LoadLocals(const_cast<uint8_t*>(cache.stackEnd) - frame.callerFrameDistance, frame.caller);
     --context->depth;
-    sp = VM_LeaveFrame(context, record, cache.stackEnd);
+    sp = VM_LeaveFrame(context, record, cache.stackEnd, cache.stackFramesCounted);
     // The caller's arguments lie just above its record, which counts them.
     cache.frameArguments.values = reinterpret_cast<ScriptValue*>(cache.frame + kVMFrameSize);
     cache.frameArguments.count = std::launder(reinterpret_cast<const VMFrame*>(cache.frame))->argumentCount;

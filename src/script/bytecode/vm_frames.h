@@ -207,25 +207,31 @@ inline uint8_t* VM_EnterFrameDirectly(VMContext* context, const CCode& code, uin
     return record - 16 * static_cast<ptrdiff_t>(stackLocals) - kVMStackGap;
 }
 
+// The count of frames that keep their locals on the stack (CoreProcess::stackFrameLocals) is
+// changed through a counter the caller names: the process's own, or the dispatch loop's change to
+// it since the loop last showed its frames (which adds it to the process's before anything but
+// its inline instructions runs), so that a direct call and its return touch no memory of the
+// process's.
+
 // Makes the `count` cells (not 0) a frame whose record is at `record` keeps on the stack its
-// locals, each unset, counted among the frames that keep theirs there; the frame's state (Live)
-// is the caller's of this to write: at a direct entry (VM_EnterFrameDirectly) or at the first
-// store (VM_StartStackLocals). Answers the first cell.
-inline ScriptValue* VM_TakeStackCells(uint8_t* record, uint32_t count)
+// locals, each unset, counted among the frames that keep theirs there (in `framesCounted`); the
+// frame's state (Live) is the caller's of this to write: at a direct entry (VM_EnterFrameDirectly)
+// or at the first store (VM_StartStackLocals). Answers the first cell.
+inline ScriptValue* VM_TakeStackCells(uint8_t* record, uint32_t count, int64_t& framesCounted)
 {
     ScriptValue* const cells = VM_StackLocals(record, count);
     VM_UnsetStackLocals(record, cells, count);
-    ++CoreProcess_Get().stackFrameLocals;
+    ++framesCounted;
     return cells;
 }
 
 // Makes the cells the current frame keeps on the stack its locals, each unset, at its first store
 // to a local: its stackLocals are not 0, and it has no object, none pending in its place and no
 // function scope (pendingLocals counts the cells). Answers the first cell.
-inline ScriptValue* VM_StartStackLocals(VMContext* context)
+inline ScriptValue* VM_StartStackLocals(VMContext* context, int64_t& framesCounted)
 {
     const uint32_t count = context->stackLocals;
-    ScriptValue* const cells = VM_TakeStackCells(context->frame, count);
+    ScriptValue* const cells = VM_TakeStackCells(context->frame, count, framesCounted);
     // The word whole, as a call copies it.
     VM_StoreStateWord(context, offsetof(VMFrameState, pendingFunction), 0,
                       VM_PendingLocalsHalf(static_cast<int32_t>(count), false, static_cast<uint16_t>(count),
@@ -261,9 +267,10 @@ inline bool VM_ReturnLeavesDirectly(const VMContext* context, const uint8_t* rec
 // and locals, freeing the callee's own locals and releasing its arguments (the caller's become
 // the current ones only where the caller of this makes them so); the caller's
 // place in its code is left to the caller of this (the record's returnInstruction). stackEnd: the
-// end of the context's stack block. Answers the caller's stack as it was before it pushed the
-// arguments.
-inline uint8_t* VM_LeaveFrame(VMContext* context, uint8_t* record, const uint8_t* stackEnd)
+// end of the context's stack block. A frame that kept its locals on the stack leaves the count of
+// such frames in `framesCounted` (see VM_TakeStackCells). Answers the caller's stack as it was
+// before it pushed the arguments.
+inline uint8_t* VM_LeaveFrame(VMContext* context, uint8_t* record, const uint8_t* stackEnd, int64_t& framesCounted)
 {
     const VMFrame& frame = *std::launder(reinterpret_cast<const VMFrame*>(record));
     if (QMObjectBase* const locals = context->locals) {
@@ -276,7 +283,7 @@ inline uint8_t* VM_LeaveFrame(VMContext* context, uint8_t* record, const uint8_t
             ScriptValue* const cells = VM_StackLocals(record, count);
             for (uint32_t i = 0; i < count; ++i) cells[i].Release();
         }
-        --CoreProcess_Get().stackFrameLocals;
+        --framesCounted;
     }
     // The caller's code, its tables, locals and instance pair, as they were at the call.
     VM_MoveFrameState(*context, frame.caller);
@@ -323,7 +330,8 @@ inline uint8_t* VM_LeaveFrame(VMContext* context, uint8_t* record, const uint8_t
 inline uint8_t* VM_RestoreCaller(VMContext* context, uint8_t* record)
 {
     const VMDecodedInstruction* const next = std::launder(reinterpret_cast<const VMFrame*>(record))->returnInstruction;
-    uint8_t* const sp = VM_LeaveFrame(context, record, context->stackBlock + context->stackSize);
+    uint8_t* const sp =
+        VM_LeaveFrame(context, record, context->stackBlock + context->stackSize, CoreProcess_Get().stackFrameLocals);
     VM_PublishFrameArguments(context->frame);
     context->handlerIndex = static_cast<int32_t>(next - context->instructions);
     context->mark = next[-1].pc;
