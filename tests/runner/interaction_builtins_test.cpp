@@ -11,6 +11,7 @@
 #include "core/builtin_registry.h"
 #include "core/error_report.h"
 #include "core/value_string.h"
+#include "event_test_support.h"
 #include "platform/file_dialogs.h"
 #include "runner/app/game_pass.h"
 #include "runner/builtins/interaction_builtins.h"
@@ -250,6 +251,39 @@ TEST_F(InteractionBuiltinsTest, SplashRowsStoreTheirSettingsAndShowingClearsInpu
     Call("splash_show_image", std::move(args));
     EXPECT_FALSE(IO_IsKeyDown('K'));
     EXPECT_TRUE(result.Is(ValueKind::Undefined));
+}
+
+// Nothing is shown, yet each argument is read as its row reads it: one of the wrong kind is
+// reported by its getter, as any other built-in's is.
+TEST_F(InteractionBuiltinsTest, ShowingRowsReadEveryArgumentAsTheirRowReadsIt)
+{
+    struct Case {
+        const char* name;
+        int wrongAt;  // the argument given undefined, from 1
+        int args;
+    };
+    const Case cases[] = {
+        {"splash_show_video", 2, 2}, {"splash_show_image", 2, 2}, {"splash_show_text", 2, 2},
+        {"show_image", 3, 3},        {"show_video", 3, 3},        {"show_text", 4, 4},
+    };
+    event_test::ErrorsReturn errorsReturn;   // the getters' messages are fatal
+    for (const Case& c : cases) {
+        ErrorState_Get() = ErrorState{};   // a fatal report silences the ones after it
+        std::vector<ScriptValue> args = Texts({"intro.file"});
+        for (int i = 2; i <= c.args; ++i)
+            args.push_back(i == c.wrongAt ? ScriptValue::MakeUndefined() : ScriptValue::MakeReal(1));
+        Call(c.name, std::move(args));
+        const std::string expected = std::string(c.name) + " argument " + std::to_string(c.wrongAt) + " incorrect type";
+        EXPECT_NE(Error_LastText().find(expected), std::string::npos) << c.name << ": " << Error_LastText();
+    }
+
+    // Given their kinds, the rows keep the settings they store.
+    ErrorState_Get() = ErrorState{};
+    std::vector<ScriptValue> args = Texts({"story.txt"});
+    for (const double value : {1.0, 255.0, 500.0}) args.push_back(ScriptValue::MakeReal(value));
+    Call("show_text", std::move(args));
+    EXPECT_TRUE(Splash_Settings().fullScreen);
+    EXPECT_EQ(Splash_Settings().colour, 255);
 }
 
 }  // namespace

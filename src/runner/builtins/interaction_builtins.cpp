@@ -1,5 +1,7 @@
 #include "runner/builtins/interaction_builtins.h"
 
+#include <initializer_list>
+
 #include "core/argument_getters.h"
 #include "core/builtin_registry.h"
 #include "core/console.h"
@@ -43,25 +45,72 @@ void splash_set_scale(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args a
     if (argc >= 1) Splash_Settings().scale = Arg_GetReal(args, 0);
 }
 
-// Nothing is shown; the file is only read as an argument, and the input the show would have eaten
-// is cleared.
-void splash_show(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+// How a showing row reads each of its arguments. Nothing is shown, but every argument is read as
+// its row reads it, so that one of the wrong kind is reported as the getter reports it.
+enum class Reading { Text, Flag, Number };
+
+// The flag and the number a showing row keeps of its arguments (false and 0 when not given).
+struct ShowArguments {
+    bool flag = false;
+    int32_t number = 0;
+};
+
+// Reads the arguments given, in order, keeping the flag at `flagAt` and the number at `numberAt`.
+ShowArguments ReadShowArguments(int32_t argc, const Args args, std::initializer_list<Reading> readings,
+                                int flagAt = -1, int numberAt = -1)
 {
-    if (argc >= 1) Arg_GetString(args, 0);
+    ShowArguments read;
+    int index = 0;
+    for (const Reading reading : readings) {
+        if (index >= argc) break;
+        if (reading == Reading::Text) {
+            Arg_GetString(args, index);
+        } else if (reading == Reading::Flag) {
+            const bool flag = Arg_GetBool(args, index);
+            if (index == flagAt) read.flag = flag;
+        } else {
+            const int32_t number = Arg_GetInt32(args, index);
+            if (index == numberAt) read.number = number;
+        }
+        ++index;
+    }
+    return read;
+}
+
+// The input the show would have eaten is cleared.
+void splash_show_video(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    ReadShowArguments(argc, args, {Reading::Text, Reading::Flag});
     IO_ClearAll();
 }
 
-void show_image(ScriptValue& result, CInstance* self, CInstance* other, int32_t argc, Args args)
+void splash_show(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
 {
-    if (argc >= 2) Splash_Settings().fullScreen = Arg_GetBool(args, 1);
-    splash_show(result, self, other, argc, args);
+    ReadShowArguments(argc, args, {Reading::Text, Reading::Number});
+    IO_ClearAll();
 }
 
-void show_text(ScriptValue& result, CInstance* self, CInstance* other, int32_t argc, Args args)
+void show_image(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
 {
-    if (argc >= 2) Splash_Settings().fullScreen = Arg_GetBool(args, 1);
-    if (argc >= 3) Splash_Settings().colour = Arg_GetInt32(args, 2);
-    splash_show(result, self, other, argc, args);
+    const ShowArguments read = ReadShowArguments(argc, args, {Reading::Text, Reading::Flag, Reading::Number}, 1);
+    if (argc >= 2) Splash_Settings().fullScreen = read.flag;
+    IO_ClearAll();
+}
+
+void show_video(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    const ShowArguments read = ReadShowArguments(argc, args, {Reading::Text, Reading::Flag, Reading::Flag}, 1);
+    if (argc >= 2) Splash_Settings().fullScreen = read.flag;
+    IO_ClearAll();
+}
+
+void show_text(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    const ShowArguments read =
+        ReadShowArguments(argc, args, {Reading::Text, Reading::Flag, Reading::Number, Reading::Number}, 1, 2);
+    if (argc >= 2) Splash_Settings().fullScreen = read.flag;
+    if (argc >= 3) Splash_Settings().colour = read.number;
+    IO_ClearAll();
 }
 
 void show_error(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
@@ -161,11 +210,11 @@ constexpr BuiltinRow kSplashRows[] = {
     {"splash_set_interrupt", SetFlag<&SplashSettings::interrupt>, 1},
     {"splash_set_stop_key", SetFlag<&SplashSettings::stopKey>, 1},
     {"splash_set_stop_mouse", SetFlag<&SplashSettings::stopMouse>, 1},
-    {"splash_show_video", splash_show, 2},
+    {"splash_show_video", splash_show_video, 2},
     {"splash_show_image", splash_show, 2},
     {"splash_show_text", splash_show, 2},
     {"show_image", show_image, 3},
-    {"show_video", show_image, 3},
+    {"show_video", show_video, 3},
     {"show_text", show_text, 4},
 };
 
