@@ -164,6 +164,21 @@ TEST_F(LayerBuiltinsTest, LayersAreFoundByNameWhenGivenTextAndByIdOtherwise)
     EXPECT_EQ(Row(Call("layer_get_all_elements", {R(id)})), std::vector<double>{});
 }
 
+// The empty text is a name like any other: the layer given it is found by it, one without a name
+// is not, and a copy of the room keeps it.
+TEST_F(LayerBuiltinsTest, ALayerNamedWithTheEmptyTextIsFoundByItAndKeepsItInACopy)
+{
+    Real("layer_create", {R(100)});
+    const double named = Real("layer_create", {R(100), *Held("")});
+    EXPECT_EQ(Real("layer_get_id", {*Held("")}), named);
+    CGameRoom copy;
+    Layer_CopyRoomLayers(&copy, &room);
+    const CRoomLayer* copied = Layer_FindByName(&copy, "");
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->id, int32_t(named));
+    Layer_DestroyAll(&copy);
+}
+
 TEST_F(LayerBuiltinsTest, LayerDepthMovesItsInstancesAndVisibilityFollowsTheHalfRule)
 {
     const double id = Real("layer_create", {R(10), *Held("Things")});

@@ -234,6 +234,28 @@ TEST_F(LayerLoadingTest, ALayerTypeBeyondFourMakesALayerWithoutElements)
     EXPECT_EQ(Layer_FindById(&room, 3)->elementCount, 0);
 }
 
+// A name offset of 0 is no name; one leading to the empty text names the layer "", and its
+// background element takes that name too.
+TEST_F(LayerLoadingTest, ANameOfTheEmptyTextIsANameAndNoOffsetIsNone)
+{
+    Words w;
+    const uint32_t empty = w.Text("");
+    const uint32_t unnamed = LayerHead(w, 0, 3, 9, 0);
+    const uint32_t named = LayerHead(w, empty, 4, 1, 0);
+    for (uint32_t word : {1u, 0u, 99u, 0u, 0u, 0u, 0xFFFFFFFFu}) w.U32(word);
+    w.F32(0.0f);
+    w.F32(1.0f);
+    const uint32_t list = w.U32(2);
+    w.U32(unnamed);
+    w.U32(named);
+    ASSERT_TRUE(Layer_LoadRoomLayers(&room, w.Span(), list));
+    EXPECT_TRUE(Layer_FindById(&room, 3)->name.empty());
+    const CRoomLayer* found = Layer_FindByName(&room, "");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->id, 4);
+    EXPECT_NE(LayerElement_FindByName(Layer_FindById(&room, 4), ""), nullptr);
+}
+
 TEST_F(LayerLoadingTest, DamagedLayerDataIsRefusedNamingTheFaultAndWhereItLies)
 {
     struct Case {

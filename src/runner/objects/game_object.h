@@ -25,8 +25,8 @@ constexpr uint32_t CollisionsEnabled = 0x10;
 constexpr uint32_t Defaults = Visible | CollisionsEnabled;
 }  // namespace ObjectFlag
 
-// Event numbers above this are refused when loading: no event type numbers its events past the
-// highest object index (collision events are numbered by the other object's index).
+// Event numbers above this are refused when loading (no type numbers its events past the highest
+// object index), since a type's handler table grows to its highest number: gigabytes for a damaged one.
 constexpr int32_t kMaxEventNumber = 99999;
 
 class CEvent {

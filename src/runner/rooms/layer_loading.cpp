@@ -176,11 +176,12 @@ void LoadAssets(LayerDataReader& in, uint32_t at, CGameRoom* room, CRoomLayer* l
     });
     ForEachListed(in, sprites, kSpriteRecordBytes, "a sprite record offset is zero or leaves the container",
                   [&](uint32_t r) {
-                      std::string name = in.Name(in.U32(r));
+                      const uint32_t nameOffset = in.U32(r);
+                      std::string name = in.Name(nameOffset);
                       if (!in.Ok()) return;
                       auto* element = LayerPool_Take<CLayerSpriteElement>();
                       SpriteElement& sprite = element->drawn;
-                      element->name.Set(name, LayerAllocationLine::Name);
+                      if (nameOffset != 0) element->name.Set(name, LayerAllocationLine::Name);
                       sprite.spriteIndex = in.I32(r + 0x04);
                       sprite.x = float(in.I32(r + 0x08));
                       sprite.y = float(in.I32(r + 0x0C));
@@ -322,10 +323,11 @@ bool Layer_LoadRoomLayers(CGameRoom* room, const ByteSpan& container, uint32_t l
     for (int32_t i = 0; i < count && in.Ok(); ++i) {
         const uint32_t at = in.U32(uint64_t(listOffset) + 4 + uint64_t(i) * 4);
         if (!in.Record(at, kLayerHeaderBytes, "a layer record offset is zero or leaves the container")) break;
-        std::string name = in.Name(in.U32(at));
+        const uint32_t nameOffset = in.U32(at);
+        std::string name = in.Name(nameOffset);
         if (!in.Ok()) break;
         CRoomLayer* layer = LayerPool_Take<CRoomLayer>();
-        layer->name.Set(name, LayerAllocationLine::Name);
+        if (nameOffset != 0) layer->name.Set(name, LayerAllocationLine::Name);
         layer->id = in.I32(at + 0x04);
         const int32_t type = in.I32(at + 0x08);
         layer->depth = in.I32(at + 0x0C);

@@ -18,11 +18,16 @@ LayerName& LayerName::operator=(LayerName&& other) noexcept
 void LayerName::Set(std::string_view text, int line)
 {
     Clear();
-    if (text.empty()) return;
     auto* copy = static_cast<char*>(MemoryManager::AllocBlock(text.size() + 1, kLayerAllocationSource, line));
     std::memcpy(copy, text.data(), text.size());
     copy[text.size()] = '\0';
     m_text = copy;
+}
+
+void LayerName::CopyFrom(const LayerName& other, int line)
+{
+    if (other.m_text == nullptr) Clear();
+    else Set(other.View(), line);
 }
 
 void LayerName::Clear()

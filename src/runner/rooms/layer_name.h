@@ -14,9 +14,10 @@ public:
     LayerName(const LayerName&) = delete;
     LayerName& operator=(const LayerName&) = delete;
 
-    // An empty text gives no name. `line` tags the allocation.
+    // A name of this text, the empty text too (a layer may be named ""). `line` tags the allocation.
     void Set(std::string_view text, int line);
-    void CopyFrom(const LayerName& other, int line) { Set(other.View(), line); }
+    // The other's name, or none when it has none.
+    void CopyFrom(const LayerName& other, int line);
     void Clear();
 
     bool empty() const { return m_text == nullptr; }

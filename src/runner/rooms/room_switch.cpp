@@ -94,8 +94,11 @@ void CarryOut(CGameRoom& room, CInstance* instance)
 void PlaceCarriedInstances(CGameRoom& room)
 {
     for (CInstance* carried : Carried()) {
-        // A kept room that already holds an instance of this id (it was entered before) gives it up
-        // for the carried one, which comes with the state it has now.
+        // A room that already holds an instance of this id (kept from an earlier entry, or placed
+        // again by its template) gives it up for the carried one, which comes with the state it has
+        // now and goes onto a layer of its depth. Copying the carried state into the one held
+        // would leave its layer element bound to an instance whose layer id is -1: no removal
+        // finds that element, which would go on drawing the instance after it is destroyed.
         if (CInstance* kept = InstanceIdMap.Find(carried->id)) room.DeleteInstance(kept);
         Instance_Resume(*carried, &room);
         room.activeInstances.InsertByDepth(carried);
