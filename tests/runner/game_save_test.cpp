@@ -804,3 +804,24 @@ TEST_F(GameSaveTest, AlignmentOneIsTheFileLayoutAndEarlierSaveFilesStillLoad)
     EXPECT_EQ(GameSnapshot::Take(), saved);
     EXPECT_EQ(Buffer_Get(index)->Position(), int32_t(earlier.size()));
 }
+
+// A padded record cut short anywhere is refused as a packed one is, the game and the buffer's
+// position left as they were.
+TEST_F(GameSaveTest, APaddedRecordCutShortIsRefused)
+{
+    const int32_t whole = Buffer_Create(64, BufferType::Grow, 8);
+    ASSERT_TRUE(GameSave().SaveToBuffer(whole));
+    const IBuffer& saved = *Buffer_Get(whole);
+    const std::vector<uint8_t> good(saved.Data(), saved.Data() + saved.Position());
+    ChangeTheGame();
+    const GameSnapshot before = GameSnapshot::Take();
+    for (size_t cut = 1; cut < good.size(); cut += 3) {
+        const int32_t index = Buffer_Create(int32_t(cut), BufferType::Grow, 8);
+        Buffer_Get(index)->CopyIn(good.data(), int64_t(cut), 0, int64_t(cut), 0);
+        EXPECT_FALSE(GameSave_LoadFromBuffer(index)) << "cut at " << cut;
+        EXPECT_EQ(Buffer_Get(index)->Position(), 0) << "cut at " << cut;
+        ASSERT_EQ(GameSnapshot::Take(), before) << "cut at " << cut;
+        Buffer_Free(index);
+    }
+    Buffer_Free(whole);
+}
