@@ -1,8 +1,7 @@
 #pragma once
 // The instance record of a saved game: 63 fixed record items (core/save_record.h: s32, u32 or f32;
-// flags as s32 0 or 1), the
-// named variables when the instance has a list of them, then the instance-variable count and that
-// many values in the value layout of value_serialise.h.
+// flags as s32 0 or 1), the named variables when the instance has a list of them, then the
+// instance-variable count and that many values in the value layout of value_serialise.h.
 #include <cstdint>
 
 class SaveRecordReader;
