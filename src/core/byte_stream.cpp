@@ -109,6 +109,37 @@ int64_t CByteStream::Write(const void* source, int64_t n)
     return n;
 }
 
+bool CByteStream::ReadWhole(void* out, int64_t n)
+{
+    if (!CanRead(n)) return false;
+    std::memcpy(out, m_data + m_position, size_t(n));
+    m_position += n;
+    return true;
+}
+
+void CByteStream::PutText(const char* text)
+{
+    const char* t = text != nullptr ? text : "";
+    Write(t, int64_t(std::strlen(t)) + 1);
+}
+
+bool CByteStream::GetText(std::string& text)
+{
+    const int64_t remaining = RemainingBytes();
+    if (remaining == 0 || m_position < 0) return false;
+    const auto* bytes = reinterpret_cast<const char*>(m_data) + m_position;
+    const void* end = std::memchr(bytes, 0, size_t(remaining));
+    if (end == nullptr) return false;
+    text.assign(bytes, static_cast<const char*>(end));
+    m_position += int64_t(text.size()) + 1;
+    return true;
+}
+
+int64_t CByteStream::RemainingBytes() const
+{
+    return (m_data && m_position >= 0 && m_position < m_size) ? m_size - m_position : 0;
+}
+
 int32_t CByteStream::ReadInt32()
 {
     int32_t value = 0;

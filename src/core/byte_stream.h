@@ -8,10 +8,14 @@
 // Reads never touch memory outside the data: a read at or past the end, at a negative position,
 // or a 4/8-byte value read that would run past the end answers 0 and leaves the position where it
 // was. A view cannot grow, so writes that do not fit into its bytes write nothing.
+//
+// As a saved-game record (core/save_record.h) its items lie back to back, unaligned.
 #include <cstdint>
 #include <string>
 
-class CByteStream {
+#include "core/save_record.h"
+
+class CByteStream final : public SaveRecordWriter, public SaveRecordReader {
 public:
     explicit CByteStream(int64_t size = 0);
     ~CByteStream();
@@ -47,6 +51,23 @@ public:
     // Writes the byte length (0 for null) and the bytes; answers the number of text bytes written.
     int64_t WriteString(const char* text);
 
+    // Saved-game record items, unaligned.
+    void PutS32(int32_t value) override { WriteInt32(value); }
+    void PutU32(uint32_t value) override { Write(&value, 4); }
+    void PutS16(int16_t value) override { Write(&value, 2); }
+    void PutF32(float value) override { Write(&value, 4); }
+    void PutF64(double value) override { WriteReal(value); }
+    void PutText(const char* text) override;
+    bool GetS32(int32_t& value) override { return ReadWhole(&value, 4); }
+    bool GetU32(uint32_t& value) override { return ReadWhole(&value, 4); }
+    bool GetS16(int16_t& value) override { return ReadWhole(&value, 2); }
+    bool GetF32(float& value) override { return ReadWhole(&value, 4); }
+    bool GetF64(double& value) override { return ReadWhole(&value, 8); }
+    bool GetText(std::string& text) override;
+    int64_t RemainingBytes() const override;
+    int64_t ReadPlace() const override { return m_position; }
+    void ReturnTo(int64_t place) override { m_position = place; }
+
     // The bytes before the position as upper-case hex text (new memory-manager text); null when
     // the position is 0.
     char* ToHexString() const;
@@ -71,6 +92,8 @@ private:
     void ReleaseData();
     bool MakeRoom(int64_t n);
     bool CanRead(int64_t n) const;
+    // n bytes at the position into out when they are all there.
+    bool ReadWhole(void* out, int64_t n);
 
     bool m_view = false;
     int64_t m_size = 0;

@@ -2,8 +2,9 @@
 #include "core/global_variables_state.h"
 
 #include <cstring>
+#include <vector>
 
-#include "core/byte_stream.h"
+#include "core/save_record.h"
 #include "core/counted_array.h"
 #include "core/builtin_registry.h"
 #include "core/memory_manager.h"
@@ -25,7 +26,6 @@ GlobalVariablesState& Globals() { return GlobalVariablesPass.Get(); }
 
 bool UsesNamedList(const QMObjectBase& global) { return global.SlotCount() == 0 && global.m_variables != nullptr; }
 
-int64_t Remaining(const CByteStream& stream) { return stream.GetSize() - stream.GetPosition(); }
 
 // A global read in the object model whose variable is unset: the named list, then a function
 // object for the name of a built-in function.
@@ -148,34 +148,36 @@ void GlobalVar_ResetState()
     GlobalVar_FreeDeclared();
 }
 
-void GlobalVar_SaveToBuffer(CByteStream& stream)
+void GlobalVar_SaveToBuffer(SaveRecordWriter& out)
 {
     const GlobalVariablesState& globals = Globals();
     const int32_t count = globals.globalObject != nullptr ? static_cast<int32_t>(globals.globalObject->SlotCount()) : 0;
-    stream.WriteInt32(count);
+    out.PutS32(count);
     for (int32_t i = 0; i < count; ++i) {
         const ScriptValue* cell = globals.globalObject->PeekSlot(i);
-        ScriptValue_WriteToBuffer(cell != nullptr ? *cell : ScriptValue::MakeUnset(), stream);
+        ScriptValue_WriteToBuffer(cell != nullptr ? *cell : ScriptValue::MakeUnset(), out);
     }
-    stream.WriteInt32(globals.declaredCount);
+    out.PutS32(globals.declaredCount);
     for (int32_t i = 0; i < globals.declaredCount; ++i)
-        stream.WriteInt32(globals.declared[i] != 0 ? 1 : 0);
+        out.PutS32(globals.declared[i] != 0 ? 1 : 0);
 }
 
-bool GlobalVar_LoadFromBuffer(CByteStream& stream)
+bool GlobalVar_LoadFromBuffer(SaveRecordReader& in)
 {
-    const int64_t start = stream.GetPosition();
+    const int64_t start = in.ReadPlace();
     const int32_t gameCount = Globals().globalObject != nullptr ? static_cast<int32_t>(Globals().globalObject->SlotCount()) : 0;
-    if (start < 0 || Remaining(stream) < 4)
+    int32_t savedCount = 0;
+    if (!in.GetS32(savedCount)) {
+        in.ReturnTo(start);
         return false;
-    const int32_t savedCount = stream.ReadInt32();
+    }
     if (savedCount != gameCount) {
-        stream.SetPosition(start);
+        in.ReturnTo(start);
         VM_Error("Save game format has changed");
         return false;
     }
 
-    // Everything is read into a staging array first, so that a damaged stretch changes nothing.
+    // Everything is read into staging first, so that a damaged stretch changes nothing.
     ScriptValue* staged = static_cast<ScriptValue*>(MemAllocClear(sizeof(ScriptValue) * static_cast<size_t>(gameCount)));
     int32_t read = 0;
     auto dropStaged = [&] {
@@ -183,22 +185,23 @@ bool GlobalVar_LoadFromBuffer(CByteStream& stream)
             staged[i].Release();
         MemFree(staged);
     };
-    bool ok = gameCount <= Remaining(stream) / 4;  // every value takes at least its kind word
+    bool ok = gameCount <= in.RemainingBytes() / 4;  // every value takes at least its kind word
     for (; ok && read < gameCount; ++read) {
         staged[read] = ScriptValue::MakeReal(0.0);
-        if (!ScriptValue_ReadFromBuffer(staged[read], stream))
+        if (!ScriptValue_ReadFromBuffer(staged[read], in))
             ok = false;
     }
     int32_t flagCount = 0;
-    if (ok && Remaining(stream) >= 4) {
-        flagCount = stream.ReadInt32();
-        ok = flagCount >= 0 && flagCount <= Remaining(stream) / 4;
-    } else {
-        ok = false;
+    ok = ok && in.GetS32(flagCount) && flagCount >= 0 && flagCount <= in.RemainingBytes() / 4;
+    std::vector<uint8_t> flags;
+    for (int32_t i = 0; ok && i < flagCount; ++i) {
+        int32_t flag = 0;
+        ok = in.GetS32(flag);
+        flags.push_back(flag != 0 ? 1 : 0);
     }
     if (!ok) {
         dropStaged();
-        stream.SetPosition(start);
+        in.ReturnTo(start);
         return false;
     }
 
@@ -212,6 +215,6 @@ bool GlobalVar_LoadFromBuffer(CByteStream& stream)
     MemFree(staged);
     ResizeDeclared(flagCount);
     for (int32_t i = 0; i < flagCount; ++i)
-        Globals().declared[i] = stream.ReadInt32() != 0 ? 1 : 0;
+        Globals().declared[i] = flags[size_t(i)];
     return true;
 }

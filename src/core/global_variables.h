@@ -7,7 +7,8 @@
 #include "core/access_result.h"
 #include "core/value.h"
 
-class CByteStream;
+class SaveRecordReader;
+class SaveRecordWriter;
 class QMObjectBase;
 
 // The global object, or null before the game data made it.
@@ -45,11 +46,11 @@ void GlobalVar_FreeDeclared();
 // No global object and no flags: the state at process start.
 void GlobalVar_ResetState();
 
-// The globals' stretch of a saved game, every number a little-endian i32: the global slot count N,
+// The globals' stretch of a saved game (record items, core/save_record.h), every number an s32: the global slot count N,
 // N values in the value layout (value_serialise.h), the flag count M, M flags as 0 or 1.
-void GlobalVar_SaveToBuffer(CByteStream& stream);
+void GlobalVar_SaveToBuffer(SaveRecordWriter& out);
 // Reads that stretch back. A global count other than the running game's is the runtime error
 // "Save game format has changed" and nothing is read. A stretch cut short, or with counts that the
 // remaining bytes cannot hold, is refused before anything changes: false, with the stream back
 // where the stretch began.
-bool GlobalVar_LoadFromBuffer(CByteStream& stream);
+bool GlobalVar_LoadFromBuffer(SaveRecordReader& in);

@@ -1,9 +1,10 @@
 #include "core/value_serialise.h"
 
 #include <cstring>
+#include <string>
 
-#include "core/byte_stream.h"
 #include "core/counted_array.h"
+#include "core/save_record.h"
 #include "core/value_string.h"
 
 namespace {
@@ -23,38 +24,34 @@ struct WritePath {
     }
 };
 
-void WriteValue(const ScriptValue& value, CByteStream& stream, WritePath& path)
+void WriteValue(const ScriptValue& value, SaveRecordWriter& out, WritePath& path)
 {
-    stream.WriteInt32(static_cast<int32_t>(value.kindWord));
+    out.PutS32(static_cast<int32_t>(value.kindWord));
     switch (value.Kind()) {
     case ValueKind::Real:
-        stream.WriteReal(value.real);
+        out.PutF64(value.real);
         break;
-    case ValueKind::String: {
+    case ValueKind::String:
         // A string without text is written as the empty text: writing nothing after its kind word
         // would have the reader take the next value's bytes as this text.
-        const char* text = ScriptValue_GetText(value);
-        if (text == nullptr)
-            text = "";
-        stream.Write(text, static_cast<int64_t>(strlen(text)) + 1);
+        out.PutText(ScriptValue_GetText(value));
         break;
-    }
     case ValueKind::Array: {
         // An array without record, one nested past the bound and one that holds itself are each
         // written as an array of no rows: the reader always reads a row count, and a cycle or a
         // nesting without bound would never end writing.
         const CountedArray* record = value.arr;
         if (record == nullptr || path.depth >= kMaxSerialisedNesting || path.Contains(record)) {
-            stream.WriteInt32(0);
+            out.PutS32(0);
             break;
         }
         path.records[path.depth++] = record;
-        stream.WriteInt32(record->rowCount);
+        out.PutS32(record->rowCount);
         for (int32_t r = 0; r < record->rowCount; ++r) {
             const CountedArrayRow& row = record->rows[r];
-            stream.WriteInt32(row.length);
+            out.PutS32(row.length);
             for (int32_t c = 0; c < row.length; ++c)
-                WriteValue(row.values[c], stream, path);
+                WriteValue(row.values[c], out, path);
         }
         --path.depth;
         break;
@@ -64,25 +61,20 @@ void WriteValue(const ScriptValue& value, CByteStream& stream, WritePath& path)
     }
 }
 
-// Little-endian reads that never pass the end of the bytes.
-class BoundedReader {
+// Little-endian reads over a block that never pass its end.
+class BoundedReader final : public SaveRecordReader {
 public:
     BoundedReader(const uint8_t* data, size_t size, size_t position) : m_data(data), m_size(size), m_position(position) {}
 
     size_t Position() const { return m_position; }
-    size_t Remaining() const { return m_position < m_size ? m_size - m_position : 0; }
 
-    bool ReadInt32(int32_t& out)
-    {
-        uint32_t bits = 0;
-        if (!ReadBytes(&bits, sizeof bits))
-            return false;
-        out = static_cast<int32_t>(bits);
-        return true;
-    }
-    bool ReadReal(double& out) { return ReadBytes(&out, sizeof out); }
+    bool GetS32(int32_t& out) override { return ReadBytes(&out, sizeof out); }
+    bool GetU32(uint32_t& out) override { return ReadBytes(&out, sizeof out); }
+    bool GetS16(int16_t& out) override { return ReadBytes(&out, sizeof out); }
+    bool GetF32(float& out) override { return ReadBytes(&out, sizeof out); }
+    bool GetF64(double& out) override { return ReadBytes(&out, sizeof out); }
     // A zero-terminated text; false when no terminator comes before the end.
-    bool ReadText(const char*& text)
+    bool GetText(std::string& text) override
     {
         const size_t remaining = Remaining();
         if (remaining == 0)
@@ -90,12 +82,17 @@ public:
         const void* end = memchr(m_data + m_position, 0, remaining);
         if (end == nullptr)
             return false;
-        text = reinterpret_cast<const char*>(m_data + m_position);
-        m_position = static_cast<size_t>(static_cast<const uint8_t*>(end) - m_data) + 1;
+        const auto* start = reinterpret_cast<const char*>(m_data + m_position);
+        text.assign(start, static_cast<const char*>(end));
+        m_position += text.size() + 1;
         return true;
     }
+    int64_t RemainingBytes() const override { return static_cast<int64_t>(Remaining()); }
+    int64_t ReadPlace() const override { return static_cast<int64_t>(m_position); }
+    void ReturnTo(int64_t place) override { m_position = static_cast<size_t>(place); }
 
 private:
+    size_t Remaining() const { return m_position < m_size ? m_size - m_position : 0; }
     bool ReadBytes(void* out, size_t n)
     {
         if (Remaining() < n)
@@ -112,36 +109,36 @@ private:
 
 // Every row needs at least its 4-byte length and every element its 4-byte kind word: a count that
 // the remaining bytes cannot hold is refused before anything is allocated for it.
-bool CountFits(const BoundedReader& reader, int32_t count)
+bool CountFits(const SaveRecordReader& reader, int32_t count)
 {
-    return static_cast<uint64_t>(count) * 4u <= reader.Remaining();
+    return static_cast<int64_t>(count) * 4 <= reader.RemainingBytes();
 }
 
 // Reads into a value that holds nothing that needs release.
-bool ReadValue(ScriptValue& value, BoundedReader& reader, int depth)
+bool ReadValue(ScriptValue& value, SaveRecordReader& reader, int depth)
 {
     int32_t kindWord = 0;
-    if (!reader.ReadInt32(kindWord))
+    if (!reader.GetS32(kindWord))
         return false;
     value.i64 = 0;
     value.flags = 0;
     value.kindWord = static_cast<uint32_t>(kindWord);
     switch (value.Kind()) {
     case ValueKind::Real:
-        return reader.ReadReal(value.real);
+        return reader.GetF64(value.real);
     case ValueKind::String: {
-        const char* text = nullptr;
+        std::string text;
         value.kindWord = ValueKind::Real;  // nothing to release until the string exists
-        if (!reader.ReadText(text))
+        if (!reader.GetText(text))
             return false;
-        ScriptValue_InitString(value, text);
+        ScriptValue_InitString(value, text.c_str());
         value.kindWord = static_cast<uint32_t>(kindWord);
         return true;
     }
     case ValueKind::Array: {
         value.arr = CountedArray_Create(&value);
         int32_t rowCount = 0;
-        if (!reader.ReadInt32(rowCount))
+        if (!reader.GetS32(rowCount))
             return false;
         // The writer puts an array nested past the bound as one of no rows: that one reads back.
         if (rowCount <= 0)
@@ -151,7 +148,7 @@ bool ReadValue(ScriptValue& value, BoundedReader& reader, int depth)
         CountedArray_EnsureRows(value.arr, rowCount);
         for (int32_t r = 0; r < rowCount; ++r) {
             int32_t length = 0;
-            if (!reader.ReadInt32(length))
+            if (!reader.GetS32(length))
                 return false;
             if (length <= 0)
                 continue;
@@ -172,39 +169,35 @@ bool ReadValue(ScriptValue& value, BoundedReader& reader, int depth)
     }
 }
 
+// Reads one value; on failure the value is real 0 and the reader back where the value began.
+bool ReadWholeValue(ScriptValue& value, SaveRecordReader& reader)
+{
+    value.Release();
+    const int64_t start = reader.ReadPlace();
+    if (!ReadValue(value, reader, 0)) {
+        value.Release();
+        value = ScriptValue::MakeReal(0.0);
+        reader.ReturnTo(start);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-void ScriptValue_WriteToBuffer(const ScriptValue& value, CByteStream& stream)
+void ScriptValue_WriteToBuffer(const ScriptValue& value, SaveRecordWriter& out)
 {
     WritePath path;
-    WriteValue(value, stream, path);
+    WriteValue(value, out, path);
 }
 
 bool ScriptValue_ReadFromBytes(ScriptValue& value, const uint8_t* data, size_t size, size_t& position)
 {
-    value.Release();
     BoundedReader reader(data, size, position);
-    if (!ReadValue(value, reader, 0)) {
-        value.Release();
-        value = ScriptValue::MakeReal(0.0);
+    if (!ReadWholeValue(value, reader))
         return false;
-    }
     position = reader.Position();
     return true;
 }
 
-bool ScriptValue_ReadFromBuffer(ScriptValue& value, CByteStream& stream)
-{
-    const int64_t size = stream.GetSize();
-    const int64_t position = stream.GetPosition();
-    if (position < 0 || position > size) {
-        value.Release();
-        value = ScriptValue::MakeReal(0.0);
-        return false;
-    }
-    size_t at = static_cast<size_t>(position);
-    const bool ok = ScriptValue_ReadFromBytes(value, stream.GetBuffer(), static_cast<size_t>(size), at);
-    if (ok)
-        stream.SetPosition(static_cast<int64_t>(at));
-    return ok;
-}
+bool ScriptValue_ReadFromBuffer(ScriptValue& value, SaveRecordReader& in) { return ReadWholeValue(value, in); }

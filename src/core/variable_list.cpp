@@ -3,8 +3,8 @@
 #include "core/core_process.h"
 
 #include <cstring>
+#include <string>
 
-#include "core/byte_stream.h"
 #include "core/console.h"
 #include "core/counted_array.h"
 #include "core/counted_string.h"
@@ -13,6 +13,7 @@
 #include "core/value_compare.h"
 #include "core/value_elements.h"
 #include "core/value_hash.h"
+#include "core/save_record.h"
 #include "core/value_serialise.h"
 #include "core/value_string.h"
 #include "core/core_settings.h"
@@ -68,22 +69,6 @@ const char* SavedNameOf(const VariableListNode& node)
     default:
         return "<unknown variable>";
     }
-}
-
-// A zero-terminated text at the stream's position, borrowed from the stream's bytes; null when no
-// terminator comes before the end.
-const char* ReadSavedName(CByteStream& stream)
-{
-    const int64_t position = stream.GetPosition();
-    const int64_t size = stream.GetSize();
-    if (position < 0 || position >= size)
-        return nullptr;
-    const char* text = reinterpret_cast<const char*>(stream.GetBuffer() + position);
-    const void* end = std::memchr(text, 0, static_cast<size_t>(size - position));
-    if (end == nullptr)
-        return nullptr;
-    stream.SetPosition(position + (static_cast<const char*>(end) - text) + 1);
-    return text;
 }
 
 }  // namespace
@@ -265,46 +250,44 @@ AccessResult CVariableList::SetValueById(int32_t id, int32_t packedIndex, const 
     return ScriptValue_WriteIndexed(node->value, source, packedIndex);
 }
 
-void CVariableList::Save(CByteStream& stream) const
+void CVariableList::Save(SaveRecordWriter& out) const
 {
-    stream.WriteInt32(m_count);
+    out.PutS32(m_count);
     for (const VariableListNode* head : m_buckets) {
         for (const VariableListNode* node = head; node != nullptr; node = node->bucketNext) {
-            const char* name = SavedNameOf(*node);
-            stream.Write(name, static_cast<int64_t>(std::strlen(name)) + 1);
-            ScriptValue_WriteToBuffer(node->value, stream);
+            out.PutText(SavedNameOf(*node));
+            ScriptValue_WriteToBuffer(node->value, out);
         }
     }
 }
 
-bool CVariableList::Load(CByteStream& stream)
+bool CVariableList::Load(SaveRecordReader& in)
 {
     Clear();
-    const int64_t start = stream.GetPosition();
-    const int64_t size = stream.GetSize();
+    const int64_t start = in.ReadPlace();
     auto fail = [&]() {
         Clear();
-        stream.SetPosition(start);
+        in.ReturnTo(start);
         return false;
     };
-    if (start < 0 || size - start < 4)
+    int32_t count = 0;
+    if (!in.GetS32(count))
         return fail();
-    const int32_t count = stream.ReadInt32();
     if (count <= 0)
         return true;
     // Refused before anything is made for it: a count the remaining bytes cannot hold.
-    if (static_cast<int64_t>(count) > (size - stream.GetPosition()) / kSmallestSavedNode)
+    if (static_cast<int64_t>(count) > in.RemainingBytes() / kSmallestSavedNode)
         return fail();
 
+    std::string name;
     for (int32_t i = 0; i < count; ++i) {
-        const char* name = ReadSavedName(stream);
-        if (name == nullptr)
+        if (!in.GetText(name))
             return fail();
-        const int32_t id = Code_Variable_FindName(name);
+        const int32_t id = Code_Variable_FindName(name.c_str());
         if (id == -1) {
-            DebugConsole.Output("WARNING: Load game failed to find variable \"%s\"\n", name);
+            DebugConsole.Output("WARNING: Load game failed to find variable \"%s\"\n", name.c_str());
             ScriptValue skipped = ScriptValue::MakeReal(0.0);
-            const bool read = ScriptValue_ReadFromBuffer(skipped, stream);
+            const bool read = ScriptValue_ReadFromBuffer(skipped, in);
             skipped.Release();
             if (!read)
                 return fail();
@@ -314,7 +297,7 @@ bool CVariableList::Load(CByteStream& stream)
         node->key = ScriptValue::MakeInt32(id);
         node->hash = id;
         node->value = ScriptValue::MakeReal(0.0);
-        if (!ScriptValue_ReadFromBuffer(node->value, stream)) {
+        if (!ScriptValue_ReadFromBuffer(node->value, in)) {
             VariableListNode_Free(node);
             return fail();
         }

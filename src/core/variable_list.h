@@ -14,7 +14,8 @@
 #include "core/crc_hash.h"
 #include "core/value.h"
 
-class CByteStream;
+class SaveRecordReader;
+class SaveRecordWriter;
 
 constexpr int32_t kVariableListBuckets = 64;
 
@@ -98,11 +99,11 @@ public:
 
     // The saved-game record: the node count (i32), then per node its variable name (bytes and a
     // zero byte) and its value (value_serialise.h), bucket by bucket.
-    void Save(CByteStream& stream) const;
+    void Save(SaveRecordWriter& out) const;
     // Replaces the contents with a saved record. Names the game does not know print a warning and
     // their values are skipped. False for a record that is cut short or claims more nodes than the
     // bytes can hold: the list is then empty and the position back where the record began.
-    bool Load(CByteStream& stream);
+    bool Load(SaveRecordReader& in);
 
     int32_t Count() const { return m_count; }
     VariableListNode* Bucket(int32_t index) const { return m_buckets[index]; }

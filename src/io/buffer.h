@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/save_record.h"
 #include "core/value.h"
 
 namespace BufferType {
@@ -54,7 +55,9 @@ int32_t Buffer_SizeOfType(int32_t code);
 // 1000 gives 512).
 int32_t Buffer_Alignment(int32_t requested);
 
-class IBuffer {
+// As a saved-game record (core/save_record.h) each item is one typed Write or Read at the
+// position (buffer_record_items.cpp), aligned as any other.
+class IBuffer : public SaveRecordWriter, public SaveRecordReader {
 public:
     // No block, size 0, alignment 1, a grow buffer (what buffer_load and base64 decoding fill).
     IBuffer();
@@ -119,6 +122,25 @@ public:
     // alignment, or every stride bytes when stride > 0; the gaps are zeroed when zeroFill is set.
     // The position does not move.
     void Fill(int32_t offset, int32_t size, int32_t code, const ScriptValue& value, int32_t stride, bool zeroFill);
+
+    // Saved-game record items through Write and Read.
+    void PutS32(int32_t value) override;
+    void PutU32(uint32_t value) override;
+    void PutS16(int16_t value) override;
+    void PutF32(float value) override;
+    void PutF64(double value) override;
+    void PutText(const char* text) override;
+    bool GetS32(int32_t& value) override;
+    bool GetU32(uint32_t& value) override;
+    bool GetS16(int16_t& value) override;
+    bool GetF32(float& value) override;
+    bool GetF64(double& value) override;
+    bool GetText(std::string& text) override;
+    // What lies between the position and the end (a wrap buffer's reads never end: its size).
+    int64_t RemainingBytes() const override;
+    // The position with the wrap phase, so that a return keeps the alignment of the stream.
+    int64_t ReadPlace() const override;
+    void ReturnTo(int64_t place) override;
 
     uint8_t* Data() const { return m_data; }
     int32_t Size() const { return m_size; }

@@ -15,7 +15,9 @@
 #include "core/game_state.h"
 #include "core/global_variables.h"
 #include "core/instance_queue.h"
+#include "core/save_record.h"
 #include "core/script_object.h"
+#include "core/value_string.h"
 #include "graphics/device_setup.h"
 #include "io/buffer_table.h"
 #include "io/file_test_support.h"
@@ -34,6 +36,7 @@
 #include "runner/rooms/room_render.h"
 #include "runner/rooms/room_switch.h"
 #include "runner/rooms/view_update.h"
+#include "source_dir.h"
 
 namespace {
 
@@ -615,3 +618,210 @@ TEST_F(GameSaveTest, ARoomWithPhysicsEndsTheGameWithItsErrorAndIsWrittenAllTheSa
 }
 
 }  // namespace
+
+namespace {
+
+// A field of the record's opening section, and where a buffer of alignment 4 or 8 puts it.
+struct PaddedField {
+    const char* name;
+    size_t at4, at8;
+    enum { S32, F64, Text } kind;
+    double number;
+    const char* text;
+};
+
+int32_t WordAt(const IBuffer& b, size_t at)
+{
+    int32_t value = 0;
+    std::memcpy(&value, b.Data() + at, 4);
+    return value;
+}
+
+// Captions and numbers that make the texts of the opening section end off the alignment.
+void SetOpeningFields()
+{
+    GameState& g = GameState_Get();
+    g.score = 5;
+    g.showScore = true;
+    g.lives = 3;
+    g.health = 2.5;
+    g.cursorSprite = 2;
+    for (auto [caption, text] : {std::pair{&g.captionScore, "ab"}, {&g.captionLives, "xyz"}, {&g.captionHealth, "h"}}) {
+        CountedString_SafeRelease(*caption);
+        *caption = new CountedString(text);
+    }
+}
+
+}  // namespace
+
+// Into a buffer of alignment 4 or 8 every item of the record starts at a multiple of the
+// alignment, texts included, and the record reads back from there.
+TEST_F(GameSaveTest, ABufferOfAlignmentFourOrEightPadsEveryItemAndLoadsBack)
+{
+    SetOpeningFields();
+    const GameState& g = GameState_Get();
+    const std::vector<PaddedField> fields = {
+        {"format mark", 0, 0, PaddedField::S32, 851, nullptr},
+        {"game id", 4, 8, PaddedField::S32, double(g.gameId), nullptr},
+        {"room", 8, 16, PaddedField::S32, 0, nullptr},
+        {"pending room", 12, 24, PaddedField::S32, double(g.pendingRoomChange), nullptr},
+        {"score", 20, 40, PaddedField::S32, 5, nullptr},
+        {"show score", 24, 48, PaddedField::S32, 1, nullptr},
+        {"score caption", 32, 64, PaddedField::Text, 0, "ab"},
+        {"lives", 36, 72, PaddedField::S32, 3, nullptr},
+        {"lives caption", 44, 88, PaddedField::Text, 0, "xyz"},
+        {"health", 48, 96, PaddedField::F64, 2.5, nullptr},
+        {"health caption", 60, 112, PaddedField::Text, 0, "h"},
+        {"cursor sprite", 64, 120, PaddedField::S32, 2, nullptr},
+        {"step counter", 68, 128, PaddedField::S32, double(g.stepCounter), nullptr},
+        {"global count", 76, 144, PaddedField::S32, 3, nullptr},
+    };
+    const GameSnapshot saved = GameSnapshot::Take();
+    const int32_t packed = Buffer_Create(64, BufferType::Grow, 1);
+    ASSERT_TRUE(GameSave().SaveToBuffer(packed));
+
+    for (int32_t alignment : {4, 8}) {
+        SCOPED_TRACE("alignment " + std::to_string(alignment));
+        const int32_t index = Buffer_Create(64, BufferType::Grow, alignment);
+        ASSERT_TRUE(GameSave().SaveToBuffer(index));
+        const IBuffer& b = *Buffer_Get(index);
+        const int32_t end = b.Position();
+        EXPECT_GT(end, Buffer_Get(packed)->Position()) << "padding makes the record longer";
+        for (const PaddedField& f : fields) {
+            const size_t at = alignment == 4 ? f.at4 : f.at8;
+            ASSERT_LT(at + 8, size_t(b.Size())) << f.name;
+            switch (f.kind) {
+            case PaddedField::S32: EXPECT_EQ(WordAt(b, at), int32_t(f.number)) << f.name; break;
+            case PaddedField::F64: {
+                double value = 0;
+                std::memcpy(&value, b.Data() + at, 8);
+                EXPECT_EQ(value, f.number) << f.name;
+                break;
+            }
+            case PaddedField::Text:
+                EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.Data() + at)), f.text) << f.name;
+                break;
+            }
+        }
+        if (alignment == 8) {
+            EXPECT_EQ(WordAt(b, 4), 0) << "the mark's padding";
+        } else {
+            EXPECT_EQ(b.Data()[35], 0) << "the score caption's padding";
+        }
+
+        ChangeTheGame();
+        Buffer_Get(index)->Seek(0, 0);
+        ASSERT_TRUE(GameSave_LoadFromBuffer(index));
+        EXPECT_EQ(GameSnapshot::Take(), saved);
+        EXPECT_EQ(GameState_Get().score, 5);
+        EXPECT_STREQ(GameState_Get().captionLives->text, "xyz");
+        EXPECT_EQ(GameState_Get().health, 2.5);
+        EXPECT_EQ(Buffer_Get(index)->Position(), end) << "the reads end where the writes did";
+        Buffer_Free(index);
+    }
+    Buffer_Free(packed);
+}
+
+namespace {
+
+// The record's items in the order written, each as its bytes.
+class ItemLog final : public SaveRecordWriter {
+public:
+    std::vector<std::vector<uint8_t>> items;
+
+    void PutS32(int32_t value) override { Add(&value, 4); }
+    void PutU32(uint32_t value) override { Add(&value, 4); }
+    void PutS16(int16_t value) override { Add(&value, 2); }
+    void PutF32(float value) override { Add(&value, 4); }
+    void PutF64(double value) override { Add(&value, 8); }
+    void PutText(const char* text) override { Add(text, std::strlen(text) + 1); }
+
+    // The bytes a buffer of this alignment holds after writing the items from `start` on: each
+    // item at the next multiple of the alignment, zeros between.
+    std::vector<uint8_t> LaidOut(size_t start, size_t alignment) const
+    {
+        std::vector<uint8_t> bytes(start, 0);
+        for (const std::vector<uint8_t>& item : items) {
+            bytes.resize((bytes.size() + alignment - 1) / alignment * alignment, 0);
+            bytes.insert(bytes.end(), item.begin(), item.end());
+        }
+        return bytes;
+    }
+
+private:
+    void Add(const void* bytes, size_t n)
+    {
+        const auto* p = static_cast<const uint8_t*>(bytes);
+        items.emplace_back(p, p + n);
+    }
+};
+
+}  // namespace
+
+// The whole record, item by item, lies where a buffer's aligned writes put it, from wherever the
+// position stood; the position ends past the last item.
+TEST_F(GameSaveTest, TheWholeRecordFollowsTheBufferAlignmentFromItsPosition)
+{
+    SetOpeningFields();
+    ScriptValue_SetString(*GlobalVar_Object()->GetSlot(1), "odd");   // a text inside the values
+    ItemLog log;
+    GameSave_WriteRecord(log);
+    ASSERT_GT(log.items.size(), 100u);
+
+    for (int32_t alignment : {1, 4, 8}) {
+        for (int32_t start : {0, 3}) {
+            SCOPED_TRACE("alignment " + std::to_string(alignment) + " from " + std::to_string(start));
+            const int32_t index = Buffer_Create(16, BufferType::Grow, alignment);
+            Buffer_Get(index)->Seek(0, start);
+            ASSERT_TRUE(GameSave().SaveToBuffer(index));
+            const IBuffer& b = *Buffer_Get(index);
+            const std::vector<uint8_t> expected = log.LaidOut(size_t(start), size_t(alignment));
+            ASSERT_EQ(b.Position(), int32_t(expected.size()));
+            EXPECT_EQ(std::vector<uint8_t>(b.Data(), b.Data() + b.Position()), expected);
+            Buffer_Free(index);
+        }
+    }
+}
+
+// Alignment 1 packs the record as the file save writes it, byte for byte, and as the saved games
+// written before the record went through the buffer's own writes; such a file still loads.
+TEST_F(GameSaveTest, AlignmentOneIsTheFileLayoutAndEarlierSaveFilesStillLoad)
+{
+    const std::vector<uint8_t> buffered = Bytes(SaveNow());
+    GameSave().SaveToFile("packed.sav");
+    const std::string file = file_test::ReadFile(save / "packed.sav");
+    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.end()), buffered);
+
+    const std::string earlier =
+        file_test::ReadFile(file_test::fs::path(test_support::SourceDir()) / "tests/runner/data/earlier_game_save.sav");
+    ASSERT_FALSE(earlier.empty());
+    EXPECT_EQ(std::vector<uint8_t>(earlier.begin(), earlier.end()), buffered);
+
+    const GameSnapshot saved = GameSnapshot::Take();
+    ChangeTheGame();
+    const int32_t index = BufferOf(std::vector<uint8_t>(earlier.begin(), earlier.end()));
+    ASSERT_TRUE(GameSave_LoadFromBuffer(index));
+    EXPECT_EQ(GameSnapshot::Take(), saved);
+    EXPECT_EQ(Buffer_Get(index)->Position(), int32_t(earlier.size()));
+}
+
+// A padded record cut short anywhere is refused as a packed one is, the game and the buffer's
+// position left as they were.
+TEST_F(GameSaveTest, APaddedRecordCutShortIsRefused)
+{
+    const int32_t whole = Buffer_Create(64, BufferType::Grow, 8);
+    ASSERT_TRUE(GameSave().SaveToBuffer(whole));
+    const IBuffer& saved = *Buffer_Get(whole);
+    const std::vector<uint8_t> good(saved.Data(), saved.Data() + saved.Position());
+    ChangeTheGame();
+    const GameSnapshot before = GameSnapshot::Take();
+    for (size_t cut = 1; cut < good.size(); cut += 3) {
+        const int32_t index = Buffer_Create(int32_t(cut), BufferType::Grow, 8);
+        Buffer_Get(index)->CopyIn(good.data(), int64_t(cut), 0, int64_t(cut), 0);
+        EXPECT_FALSE(GameSave_LoadFromBuffer(index)) << "cut at " << cut;
+        EXPECT_EQ(Buffer_Get(index)->Position(), 0) << "cut at " << cut;
+        ASSERT_EQ(GameSnapshot::Take(), before) << "cut at " << cut;
+        Buffer_Free(index);
+    }
+    Buffer_Free(whole);
+}

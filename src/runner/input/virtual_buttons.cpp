@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
-#include "core/byte_stream.h"
+#include "core/save_record.h"
 #include "core/constants.h"
 #include "core/memory_manager.h"
 #include "core/value_convert.h"
@@ -158,57 +159,43 @@ void IO_UpdateVirtualButtons()
 namespace {
 
 constexpr int32_t kSaveMark = 851;
+// Bytes of one saved button, unaligned (at least what it takes in any buffer).
 constexpr int64_t kSavedButtonSize = 2 * 2 + 10 * 4;
-
-bool HasBytes(const CByteStream& stream, int64_t n)
-{
-    return stream.GetPosition() >= 0 && stream.GetSize() - stream.GetPosition() >= n;
-}
-
-void WriteInt16(CByteStream& stream, uint16_t value)
-{
-    const uint8_t bytes[2] = {uint8_t(value), uint8_t(value >> 8)};
-    stream.Write(bytes, 2);
-}
-
-uint16_t ReadInt16(CByteStream& stream)
-{
-    uint8_t bytes[2] = {};
-    stream.Read(bytes, 2);
-    return uint16_t(bytes[0] | (bytes[1] << 8));
-}
 
 }  // namespace
 
-void IO_WriteVirtualButtons(CByteStream& stream)
+void IO_WriteVirtualButtons(SaveRecordWriter& out)
 {
-    stream.WriteInt32(kSaveMark);
+    out.PutS32(kSaveMark);
     const int32_t count = InputLayer_Get().virtualButtons ? kVirtualButtonCount : 0;
-    stream.WriteInt32(count);
+    out.PutS32(count);
     for (int32_t i = 0; i < count; ++i) {
         const VirtualButton& b = InputLayer_Get().virtualButtons[i];
-        WriteInt16(stream, b.flags);
-        WriteInt16(stream, b.index);
+        out.PutS16(int16_t(b.flags));
+        out.PutS16(int16_t(b.index));
         for (int32_t v : {b.x, b.y, b.right, b.bottom, b.w, b.h, b.u, b.v, b.key, b.mouseButton})
-            stream.WriteInt32(v);
+            out.PutS32(v);
     }
 }
 
-bool IO_ReadVirtualButtons(CByteStream& stream)
+bool IO_ReadVirtualButtons(SaveRecordReader& reader)
 {
-    if (!HasBytes(stream, 8) || stream.ReadInt32() != kSaveMark) return false;
-    const int32_t count = stream.ReadInt32();
+    SaveRecordIn in(reader);
+    if (in.S32() != kSaveMark || !in.ok) return false;
+    const int32_t count = in.Count(kSavedButtonSize);
     // The count comes from the file: more records than the table holds, or more than the stream
     // has bytes for, would write past the table or read past the save.
-    if (count < 0 || count > kVirtualButtonCount || !HasBytes(stream, int64_t(count) * kSavedButtonSize))
-        return false;
-    IO_EnsureVirtualButtons();
-    for (int32_t i = 0; i < count; ++i) {
-        VirtualButton& b = InputLayer_Get().virtualButtons[i];
-        b.flags = ReadInt16(stream);
-        b.index = ReadInt16(stream);
+    if (!in.ok || count > kVirtualButtonCount) return false;
+    // Read whole before the table changes: a record cut short leaves it as it was.
+    std::vector<VirtualButton> read(size_t(count), VirtualButton{});
+    for (VirtualButton& b : read) {
+        b.flags = uint16_t(in.S16());
+        b.index = uint16_t(in.S16());
         for (int32_t* field : {&b.x, &b.y, &b.right, &b.bottom, &b.w, &b.h, &b.u, &b.v, &b.key, &b.mouseButton})
-            *field = stream.ReadInt32();
+            *field = in.S32();
     }
+    if (!in.ok) return false;
+    IO_EnsureVirtualButtons();
+    for (int32_t i = 0; i < count; ++i) InputLayer_Get().virtualButtons[i] = read[size_t(i)];
     return true;
 }

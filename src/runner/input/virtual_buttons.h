@@ -3,7 +3,8 @@
 // pointer touches them. Only the first 32 take part (one bit each in the touched mask).
 #include <cstdint>
 
-class CByteStream;
+class SaveRecordReader;
+class SaveRecordWriter;
 class IniFile;
 
 constexpr int32_t kVirtualButtonCount = 128;
@@ -60,8 +61,8 @@ const char* IO_VirtualButtonTexture();
 // Consumes the pending pointer events and sets the key and mouse entries of touched buttons.
 void IO_UpdateVirtualButtons();
 
-// The table in a saved game: 851, the count, then per record the flags and index (16-bit) and the
-// ten 32-bit fields. Reading refuses (false, table unchanged) a stream without the 851 mark, with a
+// The table in a saved game, as record items (core/save_record.h): s32 851, the s32 count, then per
+// record the flags and index (s16) and the ten s32 fields. Reading refuses (false, table unchanged) a stream without the 851 mark, with a
 // count outside 0..128 or with fewer bytes than the count needs.
-void IO_WriteVirtualButtons(CByteStream& stream);
-bool IO_ReadVirtualButtons(CByteStream& stream);
+void IO_WriteVirtualButtons(SaveRecordWriter& out);
+bool IO_ReadVirtualButtons(SaveRecordReader& in);

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "core/byte_stream.h"
 #include "core/console.h"
 #include "io/buffer_table.h"
 #include "io/save_area.h"
@@ -13,8 +12,6 @@ namespace {
 
 // The size of the buffer a saved game is built in before it goes to its file.
 constexpr int32_t kSaveFileBufferSize = 128 * 1024;
-// IBuffer::Seek's base for a position counted from the buffer's start.
-constexpr int32_t kSeekFromStart = 0;
 
 class RunnerGameSave final : public GameSaveService {
 public:
@@ -32,9 +29,7 @@ public:
         IBuffer* buffer = Buffer_Get(index);
         if (buffer == nullptr)
             return false;
-        CByteStream record;
-        GameSave_WriteRecord(record);
-        buffer->WriteBytes(record.GetBuffer(), 1, record.GetPosition());
+        GameSave_WriteRecord(*buffer);
         return true;
     }
 
@@ -99,19 +94,12 @@ bool GameSave_LoadFromBuffer(int32_t index)
     IBuffer* buffer = Buffer_Get(index);
     if (buffer == nullptr)
         return false;
-    // The record is read from a copy of the bytes from the buffer's position to its end, and
-    // staged whole before anything is replaced: a damaged record loads nothing, where reading it
-    // in place would leave the game half loaded. A record that loads moves the buffer's position
-    // past it, as reading it in place does; one that does not leaves the position where it was.
-    CByteStream bytes;
-    const int32_t position = buffer->Position();
-    if (position < buffer->Size())
-        bytes.Write(buffer->Data() + position, buffer->Size() - position);
-    bytes.SetPosition(0);
-    StagedGamePtr staged = GameSave_Stage(bytes);
+    // The record is read in place and staged whole before anything is replaced: a damaged record
+    // loads nothing, where applying it as it reads would leave the game half loaded. A record that
+    // loads leaves the position past it; one that does not leaves it where it was.
+    StagedGamePtr staged = GameSave_Stage(*buffer);
     if (staged == nullptr)
         return false;
-    buffer->Seek(kSeekFromStart, position + int32_t(bytes.GetPosition()));
     GameSave_Apply(std::move(staged));
     return true;
 }

@@ -1,9 +1,9 @@
 #include "runner/rooms/game_save_record.h"
 
-#include <bit>
-#include <cstring>
+#include <string>
 
 #include "core/byte_stream.h"
+#include "core/save_record.h"
 #include "core/counted_string.h"
 #include "core/error_report.h"
 #include "core/game_state.h"
@@ -27,80 +27,72 @@ namespace {
 
 // ---- writing ----
 
-void PutI32(CByteStream& s, int32_t v) { s.WriteInt32(v); }
-void PutFlag(CByteStream& s, bool v) { s.WriteInt32(v ? 1 : 0); }
-void PutF32(CByteStream& s, float v) { s.WriteInt32(std::bit_cast<int32_t>(v)); }
-void PutF64(CByteStream& s, double v) { s.WriteInt64(std::bit_cast<int64_t>(v)); }
-void PutText(CByteStream& s, const char* text)
-{
-    const char* t = text != nullptr ? text : "";
-    s.Write(t, int64_t(std::strlen(t)) + 1);
-}
+void PutFlag(SaveRecordWriter& s, bool v) { s.PutS32(v ? 1 : 0); }
 const char* TextOf(const CountedString* record) { return record != nullptr ? record->text : nullptr; }
 
-void WriteBackground(CByteStream& s, const RoomBackground& b)
+void WriteBackground(SaveRecordWriter& s, const RoomBackground& b)
 {
     PutFlag(s, b.visible);
     PutFlag(s, b.foreground);
-    PutI32(s, b.backgroundIndex);
-    PutF32(s, b.x);
-    PutF32(s, b.y);
+    s.PutS32(b.backgroundIndex);
+    s.PutF32(b.x);
+    s.PutF32(b.y);
     PutFlag(s, b.tileHorizontal);
     PutFlag(s, b.tileVertical);
-    PutF32(s, b.hspeed);
-    PutF32(s, b.vspeed);
-    PutF32(s, b.xscale);
-    PutF32(s, b.yscale);
-    PutI32(s, b.blend);
-    PutF32(s, b.alpha);
+    s.PutF32(b.hspeed);
+    s.PutF32(b.vspeed);
+    s.PutF32(b.xscale);
+    s.PutF32(b.yscale);
+    s.PutS32(b.blend);
+    s.PutF32(b.alpha);
 }
 
-void WriteView(CByteStream& s, const RoomView& v)
+void WriteView(SaveRecordWriter& s, const RoomView& v)
 {
     PutFlag(s, v.visible);
     // The view's rectangle is stored truncated towards zero.
-    for (float value : {v.viewX, v.viewY, v.viewWidth, v.viewHeight}) PutI32(s, Float_TruncateToInt32(value));
-    for (int32_t value : {v.portX, v.portY, v.portWidth, v.portHeight}) PutI32(s, value);
-    PutF32(s, v.angle);
-    for (int32_t value : {v.hborder, v.vborder, v.hspeed, v.vspeed, v.followObject, v.surfaceId}) PutI32(s, value);
+    for (float value : {v.viewX, v.viewY, v.viewWidth, v.viewHeight}) s.PutS32(Float_TruncateToInt32(value));
+    for (int32_t value : {v.portX, v.portY, v.portWidth, v.portHeight}) s.PutS32(value);
+    s.PutF32(v.angle);
+    for (int32_t value : {v.hborder, v.vborder, v.hspeed, v.vspeed, v.followObject, v.surfaceId}) s.PutS32(value);
 }
 
-void WriteTile(CByteStream& s, const RoomTile& t)
+void WriteTile(SaveRecordWriter& s, const RoomTile& t)
 {
-    PutF32(s, t.x);
-    PutF32(s, t.y);
-    for (int32_t value : {t.backgroundIndex, t.left, t.top, t.width, t.height}) PutI32(s, value);
-    PutF32(s, t.depth);
-    PutI32(s, t.id);
-    PutF32(s, t.xscale);
-    PutF32(s, t.yscale);
-    PutI32(s, t.blend);
-    PutF32(s, t.alpha);
+    s.PutF32(t.x);
+    s.PutF32(t.y);
+    for (int32_t value : {t.backgroundIndex, t.left, t.top, t.width, t.height}) s.PutS32(value);
+    s.PutF32(t.depth);
+    s.PutS32(t.id);
+    s.PutF32(t.xscale);
+    s.PutF32(t.yscale);
+    s.PutS32(t.blend);
+    s.PutF32(t.alpha);
     PutFlag(s, t.visible);
 }
 
-void WriteInstances(CByteStream& s, const InstanceList& list)
+void WriteInstances(SaveRecordWriter& s, const InstanceList& list)
 {
-    PutI32(s, list.count);
+    s.PutS32(list.count);
     for (CInstance* instance = list.first; instance != nullptr; instance = instance->next) Instance_Save(*instance, s);
 }
 
-void WriteRoom(CByteStream& s, CGameRoom& room)
+void WriteRoom(SaveRecordWriter& s, CGameRoom& room)
 {
     if (room.physicsEnabled)
         Error_ReportRuntime("ERROR: game_save unavailable for rooms using physics", true);
-    PutText(s, room.caption);
-    PutI32(s, room.width);
-    PutI32(s, room.height);
-    PutI32(s, room.speed);
+    s.PutText(room.caption);
+    s.PutS32(room.width);
+    s.PutS32(room.height);
+    s.PutS32(room.speed);
     PutFlag(s, room.persistent);
-    PutI32(s, room.colour);
+    s.PutU32(uint32_t(room.colour));
     PutFlag(s, room.showColour);
-    PutText(s, room.creationCodeText);
+    s.PutText(room.creationCodeText);
     for (const RoomBackground& background : room.backgrounds) WriteBackground(s, background);
     PutFlag(s, room.viewsEnabled);
     for (const RoomView& view : room.views) WriteView(s, view);
-    PutI32(s, int32_t(room.tiles.size()));
+    s.PutS32(int32_t(room.tiles.size()));
     for (const RoomTile& tile : room.tiles) WriteTile(s, tile);
     WriteInstances(s, room.activeInstances);
     WriteInstances(s, room.deactivatedInstances);
@@ -108,62 +100,14 @@ void WriteRoom(CByteStream& s, CGameRoom& room)
 
 // ---- reading ----
 
-// Reads that fail once the stream runs out: every later read answers 0 and `ok` stays false.
-class Reader {
-public:
-    explicit Reader(CByteStream& stream) : m_stream(stream) {}
-
-    bool ok = true;
-
-    int64_t Remaining() const { return m_stream.GetSize() - m_stream.GetPosition(); }
-    CByteStream& Stream() { return m_stream; }
-
-    int32_t I32()
-    {
-        if (!ok || Remaining() < 4) return Fail(), 0;
-        return m_stream.ReadInt32();
-    }
-    bool Flag() { return I32() != 0; }
-    float F32() { return std::bit_cast<float>(I32()); }
-    double F64()
-    {
-        if (!ok || Remaining() < 8) return Fail(), 0.0;
-        return std::bit_cast<double>(m_stream.ReadInt64());
-    }
-    // The text up to its zero byte; fails when no zero byte follows.
-    std::string Text()
-    {
-        if (!ok) return {};
-        const int64_t at = m_stream.GetPosition();
-        if (at < 0) return Fail(), std::string();
-        const auto* bytes = reinterpret_cast<const char*>(m_stream.GetBuffer()) + at;
-        const void* end = std::memchr(bytes, 0, size_t(Remaining()));
-        if (end == nullptr) return Fail(), std::string();
-        std::string text(bytes, static_cast<const char*>(end));
-        m_stream.SetPosition(at + int64_t(text.size()) + 1);
-        return text;
-    }
-    // A count that at least `bytesEach` bytes per item of what remains can hold.
-    int32_t Count(int64_t bytesEach)
-    {
-        const int32_t count = I32();
-        if (count < 0 || count > Remaining() / bytesEach) Fail();
-        return ok ? count : 0;
-    }
-    void Fail() { ok = false; }
-
-private:
-    CByteStream& m_stream;
-};
-
 // Fixed bytes of the records, for counts read ahead of them.
 constexpr int64_t kTileRecordBytes = 14 * 4;
 
-void ReadBackground(Reader& r, RoomBackground& b)
+void ReadBackground(SaveRecordIn& r, RoomBackground& b)
 {
     b.visible = r.Flag();
     b.foreground = r.Flag();
-    b.backgroundIndex = r.I32();
+    b.backgroundIndex = r.S32();
     b.x = r.F32();
     b.y = r.F32();
     b.tileHorizontal = r.Flag();
@@ -172,30 +116,30 @@ void ReadBackground(Reader& r, RoomBackground& b)
     b.vspeed = r.F32();
     b.xscale = r.F32();
     b.yscale = r.F32();
-    b.blend = r.I32();
+    b.blend = r.S32();
     b.alpha = r.F32();
 }
 
-void ReadView(Reader& r, RoomView& v)
+void ReadView(SaveRecordIn& r, RoomView& v)
 {
     v.visible = r.Flag();
-    for (float* field : {&v.viewX, &v.viewY, &v.viewWidth, &v.viewHeight}) *field = float(r.I32());
-    for (int32_t* field : {&v.portX, &v.portY, &v.portWidth, &v.portHeight}) *field = r.I32();
+    for (float* field : {&v.viewX, &v.viewY, &v.viewWidth, &v.viewHeight}) *field = float(r.S32());
+    for (int32_t* field : {&v.portX, &v.portY, &v.portWidth, &v.portHeight}) *field = r.S32();
     v.angle = r.F32();
     for (int32_t* field : {&v.hborder, &v.vborder, &v.hspeed, &v.vspeed, &v.followObject, &v.surfaceId})
-        *field = r.I32();
+        *field = r.S32();
 }
 
-void ReadTile(Reader& r, RoomTile& t)
+void ReadTile(SaveRecordIn& r, RoomTile& t)
 {
     t.x = r.F32();
     t.y = r.F32();
-    for (int32_t* field : {&t.backgroundIndex, &t.left, &t.top, &t.width, &t.height}) *field = r.I32();
+    for (int32_t* field : {&t.backgroundIndex, &t.left, &t.top, &t.width, &t.height}) *field = r.S32();
     t.depth = r.F32();
-    t.id = r.I32();
+    t.id = r.S32();
     t.xscale = r.F32();
     t.yscale = r.F32();
-    t.blend = r.I32();
+    t.blend = r.S32();
     t.alpha = r.F32();
     t.visible = r.Flag();
 }
@@ -203,12 +147,12 @@ void ReadTile(Reader& r, RoomTile& t)
 // Reads `count` instance records into new instances filed nowhere but the list. An instance
 // deactivated or activated in the step of the save is still in the list it was in, with its new
 // flag: it goes back there, and the next activation pass moves it.
-void ReadInstances(Reader& r, InstanceList& list, bool active)
+void ReadInstances(SaveRecordIn& r, InstanceList& list, bool active)
 {
     const int32_t count = r.Count(kInstanceRecordFixedBytes);
     for (int32_t i = 0; i < count && r.ok; ++i) {
         CInstance* instance = Instance_Create(0.0f, 0.0f, 0, 0, false);
-        if (!Instance_Load(*instance, r.Stream(), false) || Object_Get(instance->objectIndex) == nullptr) {
+        if (!Instance_Load(*instance, r.Reader(), false) || Object_Get(instance->objectIndex) == nullptr) {
             Instance_Delete(instance);
             r.Fail();
             return;
@@ -224,7 +168,7 @@ void ReadInstances(Reader& r, InstanceList& list, bool active)
 
 // The room record into a copy of the room's template (its layers, physics settings and shared
 // creation code come from there).
-bool ReadRoom(Reader& r, CGameRoom& room, int32_t index)
+bool ReadRoom(SaveRecordIn& r, CGameRoom& room, int32_t index)
 {
     const CGameRoom* source = Room_Get(index);
     if (source == nullptr) return false;
@@ -232,11 +176,11 @@ bool ReadRoom(Reader& r, CGameRoom& room, int32_t index)
     room.tiles.clear();
     const std::string caption = r.Text();
     room.SetCaption(caption.c_str());
-    room.width = r.I32();
-    room.height = r.I32();
-    room.speed = r.I32();
+    room.width = r.S32();
+    room.height = r.S32();
+    room.speed = r.S32();
     room.persistent = r.Flag();
-    room.colour = r.I32();
+    room.colour = int32_t(r.U32());
     room.showColour = r.Flag();
     r.Text();  // the creation code is the template's
     for (RoomBackground& background : room.backgrounds) ReadBackground(r, background);
@@ -282,34 +226,34 @@ struct StagedGame {
 
 void StagedGameDeleter::operator()(StagedGame* staged) const { delete staged; }
 
-void GameSave_WriteRecord(CByteStream& s)
+void GameSave_WriteRecord(SaveRecordWriter& s)
 {
     const GameState& g = GameState_Get();
     const RoomsState& rooms = RoomsState_Get();
-    PutI32(s, kGameSaveMark);
-    PutI32(s, g.gameId);
-    PutI32(s, rooms.currentRoomIndex);
-    PutI32(s, g.pendingRoomChange);
-    PutI32(s, g.transitionKind);
-    PutI32(s, g.score);
+    s.PutS32(kGameSaveMark);
+    s.PutS32(g.gameId);
+    s.PutS32(rooms.currentRoomIndex);
+    s.PutS32(g.pendingRoomChange);
+    s.PutS32(g.transitionKind);
+    s.PutS32(g.score);
     PutFlag(s, g.showScore);
     PutFlag(s, g.captionChanged);
-    PutText(s, TextOf(g.captionScore));
-    PutI32(s, g.lives);
+    s.PutText(TextOf(g.captionScore));
+    s.PutS32(g.lives);
     PutFlag(s, g.showLives);
-    PutText(s, TextOf(g.captionLives));
-    PutF64(s, g.health);
+    s.PutText(TextOf(g.captionLives));
+    s.PutF64(g.health);
     PutFlag(s, g.showHealth);
-    PutText(s, TextOf(g.captionHealth));
-    PutI32(s, g.cursorSprite);
-    PutI32(s, g.stepCounter);
+    s.PutText(TextOf(g.captionHealth));
+    s.PutS32(g.cursorSprite);
+    s.PutS32(g.stepCounter);
     PutFlag(s, g.drawEnabled);
 
     GlobalVar_SaveToBuffer(s);
 
-    PutI32(s, int32_t(rooms.keptRooms.size()));
-    PutI32(s, LoadState_Get().header.lastInstanceId);
-    PutI32(s, LoadState_Get().header.lastTileId);
+    s.PutS32(int32_t(rooms.keptRooms.size()));
+    s.PutS32(LoadState_Get().header.lastInstanceId);
+    s.PutS32(LoadState_Get().header.lastTileId);
     for (CGameRoom* room : rooms.keptRooms) {
         PutFlag(s, room != nullptr);
         if (room != nullptr) WriteRoom(s, *room);
@@ -318,38 +262,42 @@ void GameSave_WriteRecord(CByteStream& s)
     IO_WriteVirtualButtons(s);
 }
 
-StagedGamePtr GameSave_Stage(CByteStream& stream)
+StagedGamePtr GameSave_Stage(SaveRecordReader& reader)
 {
-    const int64_t start = stream.GetPosition();
-    Reader r(stream);
+    const int64_t start = reader.ReadPlace();
+    auto refuse = [&] {
+        reader.ReturnTo(start);
+        return StagedGamePtr();
+    };
+    SaveRecordIn r(reader);
     StagedGamePtr staged(new StagedGame);
     StagedGame& g = *staged;
-    if (r.I32() != kGameSaveMark) return nullptr;
-    g.gameId = r.I32();
-    if (!r.ok) return nullptr;
-    g.roomIndex = r.I32();
-    g.pendingRoom = r.I32();
-    g.transitionKind = r.I32();
-    g.score = r.I32();
+    if (r.S32() != kGameSaveMark) return refuse();
+    g.gameId = r.S32();
+    if (!r.ok) return refuse();
+    g.roomIndex = r.S32();
+    g.pendingRoom = r.S32();
+    g.transitionKind = r.S32();
+    g.score = r.S32();
     g.showScore = r.Flag();
     g.captionChanged = r.Flag();
     g.captionScore = r.Text();
-    g.lives = r.I32();
+    g.lives = r.S32();
     g.showLives = r.Flag();
     g.captionLives = r.Text();
     g.health = r.F64();
     g.showHealth = r.Flag();
     g.captionHealth = r.Text();
-    g.cursorSprite = r.I32();
-    g.stepCounter = r.I32();
+    g.cursorSprite = r.S32();
+    g.stepCounter = r.S32();
     g.drawEnabled = r.Flag();
-    if (!r.ok) return nullptr;
+    if (!r.ok) return refuse();
 
     // The globals are read in place; the values they had are kept to be put back should any later
     // part of the record fail.
     CByteStream previousGlobals;
     GlobalVar_SaveToBuffer(previousGlobals);
-    if (!GlobalVar_LoadFromBuffer(stream)) return nullptr;
+    if (!GlobalVar_LoadFromBuffer(reader)) return refuse();
     auto restoreGlobals = [&previousGlobals] {
         previousGlobals.SetPosition(0);
         GlobalVar_LoadFromBuffer(previousGlobals);
@@ -357,8 +305,8 @@ StagedGamePtr GameSave_Stage(CByteStream& stream)
 
     // Each slot takes at least its present flag.
     const int32_t slotCount = r.Count(4);
-    g.lastInstanceId = r.I32();
-    g.lastTileId = r.I32();
+    g.lastInstanceId = r.S32();
+    g.lastTileId = r.S32();
     if (r.ok && slotCount > Room_Count()) r.Fail();
     for (int32_t i = 0; i < slotCount && r.ok; ++i) {
         g.rooms.push_back(nullptr);
@@ -367,10 +315,9 @@ StagedGamePtr GameSave_Stage(CByteStream& stream)
         if (!ReadRoom(r, *g.rooms.back(), i)) r.Fail();
     }
     const bool currentSaved = g.roomIndex >= 0 && g.roomIndex < int32_t(g.rooms.size()) && g.rooms[size_t(g.roomIndex)];
-    if (!r.ok || !currentSaved || !IO_ReadVirtualButtons(stream)) {
+    if (!r.ok || !currentSaved || !IO_ReadVirtualButtons(reader)) {
         restoreGlobals();
-        stream.SetPosition(start);
-        return nullptr;
+        return refuse();
     }
     return staged;
 }
