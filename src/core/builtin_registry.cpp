@@ -103,9 +103,18 @@ const ServiceListing g_namesListed{FunctionNames};
 
 void Code_Function_RegisterRows(std::span<const BuiltinRow> rows)
 {
-    for (const BuiltinRow& row : rows)
-        Code_Function_Register(row.name, row.handler, row.argumentCount, row.flags, row.reach);
+    for (const BuiltinRow& row : rows) {
+        const int32_t id = Code_Function_Register(row.name, row.handler, row.argumentCount, row.flags, row.reach);
+        if (id != kFunctionIdNone && row.takesAnyObject) BuiltinTable_Get().rows[id].needsInstance = false;
+    }
 }
+
+BuiltinInstanceRowsScope::BuiltinInstanceRowsScope() : m_saved(BuiltinTable_Get().registeringInstanceRows)
+{
+    BuiltinTable_Get().registeringInstanceRows = true;
+}
+
+BuiltinInstanceRowsScope::~BuiltinInstanceRowsScope() { BuiltinTable_Get().registeringInstanceRows = m_saved; }
 
 int32_t Code_Function_Register(const char* name, BuiltinHandler handler, int32_t argumentCount, uint8_t flags,
                                BuiltinReach reach)
@@ -130,6 +139,7 @@ int32_t Code_Function_Register(const char* name, BuiltinHandler handler, int32_t
     row.argumentCount = argumentCount;
     row.flags = flags;
     row.runsNoScript = reach == BuiltinReach::RunsNoScript;
+    row.needsInstance = table.registeringInstanceRows;
     row.inPlace = nullptr;
     row.quick = nullptr;
     return table.count++;
