@@ -638,3 +638,29 @@ body:
     EXPECT_EQ(result.exitCode, 0) << result.output << result.debugLog;
     EXPECT_EQ(result.output, "-1\n0\n1\n") << result.debugLog;
 }
+
+// In an object-model game the room's creation code runs on the global object: what it sets on
+// self is read back as a global, and instance_destroy() there acts on no instance.
+// self.zz = 5; show_debug_message(global.zz); instance_destroy(); show_debug_message(instance_number(obj_a))
+TEST_F(BytecodeEndToEndTest, AnObjectModelRoomCreationCodeRunsOnTheGlobalObject)
+{
+    const char* const code = R"(
+    push.i.e 5
+    conv.i.v
+    pop.v.v self.zz
+    push.g.v zz
+    call.i show_debug_message 1
+    popz.v
+    call.i instance_destroy 0
+    popz.v
+    push.i.e 0
+    conv.i.v
+    call.i instance_number 1
+    call.i show_debug_message 1
+    popz.v
+    exit.i
+)";
+    const RunResult result = Run(ObjectModelGame(code));
+    EXPECT_EQ(result.exitCode, 0) << result.output << result.debugLog;
+    EXPECT_EQ(result.output, "5\n1\n") << result.debugLog;
+}
