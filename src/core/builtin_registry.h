@@ -5,6 +5,7 @@
 // kind of callable.
 #include <cstdint>
 #include <span>
+#include <unordered_set>
 #include <vector>
 
 #include "core/current_builtin.h"
@@ -97,6 +98,9 @@ bool Code_Function_IdFromName(const char* name, int32_t& id);
 // restart loop, at start-up, and the end of the pass frees it.
 void Code_Function_FreeAll();
 
+// Whether the handler is that of a row marked BuiltinFunction::needsInstance.
+bool Code_Function_IsInstanceHandler(BuiltinHandler handler);
+
 int32_t Code_Function_Count();
 int32_t Code_Function_Capacity();
 
@@ -149,6 +153,9 @@ struct BuiltinTable {
     BuiltinNameIndex names;
     // While set, the rows registered are marked BuiltinFunction::needsInstance.
     bool registeringInstanceRows = false;
+    // The handlers of the marked rows, for calls that reach a handler without its row (a built-in
+    // taken as a function value).
+    std::unordered_set<BuiltinHandler> instanceHandlers;
 
     BuiltinTable();
     ~BuiltinTable();

@@ -1,5 +1,6 @@
 #pragma once
 // What a built-in that acts on its self as an instance is handed for self or other.
+#include "core/builtin_registry.h"
 #include "core/current_builtin.h"
 #include "core/script_object.h"
 
@@ -21,4 +22,14 @@ inline CInstance* Builtin_InstanceOrNull(CInstance* object)
 inline CInstance* Builtin_SelfFor(const BuiltinFunction& row, CInstance* object)
 {
     return row.needsInstance ? Builtin_InstanceOrNull(object) : object;
+}
+
+// The same for a call that reaches a handler without its row (a built-in taken as a function
+// value): the handler tells whether it is one of a row that needs an instance, asked only for an
+// object that is no instance.
+inline CInstance* Builtin_SelfForHandler(BuiltinHandler handler, CInstance* object)
+{
+    if (Builtin_InstanceOrNull(object) == object || !Code_Function_IsInstanceHandler(handler))
+        return object;
+    return nullptr;
 }
