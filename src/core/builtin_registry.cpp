@@ -103,9 +103,21 @@ const ServiceListing g_namesListed{FunctionNames};
 
 void Code_Function_RegisterRows(std::span<const BuiltinRow> rows)
 {
-    for (const BuiltinRow& row : rows)
+    BuiltinTable& table = BuiltinTable_Get();
+    for (const BuiltinRow& row : rows) {
+        const bool marking = table.registeringInstanceRows;
+        if (row.takesAnyObject) table.registeringInstanceRows = false;
         Code_Function_Register(row.name, row.handler, row.argumentCount, row.flags, row.reach);
+        table.registeringInstanceRows = marking;
+    }
 }
+
+BuiltinInstanceRowsScope::BuiltinInstanceRowsScope() : m_saved(BuiltinTable_Get().registeringInstanceRows)
+{
+    BuiltinTable_Get().registeringInstanceRows = true;
+}
+
+BuiltinInstanceRowsScope::~BuiltinInstanceRowsScope() { BuiltinTable_Get().registeringInstanceRows = m_saved; }
 
 int32_t Code_Function_Register(const char* name, BuiltinHandler handler, int32_t argumentCount, uint8_t flags,
                                BuiltinReach reach)
@@ -130,6 +142,8 @@ int32_t Code_Function_Register(const char* name, BuiltinHandler handler, int32_t
     row.argumentCount = argumentCount;
     row.flags = flags;
     row.runsNoScript = reach == BuiltinReach::RunsNoScript;
+    row.needsInstance = table.registeringInstanceRows;
+    if (row.needsInstance) table.instanceHandlers.insert(handler);
     row.inPlace = nullptr;
     row.quick = nullptr;
     return table.count++;
@@ -156,7 +170,13 @@ void Code_Function_ReplaceHandler(const char* name, BuiltinHandler handler, Buil
         table.rows[row].inPlace = nullptr;
         table.rows[row].quick = nullptr;
         table.rows[row].runsNoScript = reach == BuiltinReach::RunsNoScript;
+        if (table.rows[row].needsInstance) table.instanceHandlers.insert(handler);
     }
+}
+
+bool Code_Function_IsInstanceHandler(BuiltinHandler handler)
+{
+    return BuiltinTable_Get().instanceHandlers.contains(handler);
 }
 
 bool Code_Function_IdFromName(const char* name, int32_t& id)
@@ -199,6 +219,7 @@ void Code_Function_FreeAll()
     table.capacity = 0;
     table.stored = 0;
     table.names = BuiltinNameIndex{};
+    table.instanceHandlers.clear();
     table.generation = ++CoreProcess_Get().builtinGeneration;
 }
 

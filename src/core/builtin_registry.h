@@ -5,6 +5,7 @@
 // kind of callable.
 #include <cstdint>
 #include <span>
+#include <unordered_set>
 #include <vector>
 
 #include "core/current_builtin.h"
@@ -37,6 +38,8 @@ struct BuiltinRow {
     int32_t argumentCount;
     uint8_t flags = 0;
     BuiltinReach reach = BuiltinReach::MayRunScript;
+    // Set on a row that gets its self and other as they are even inside a BuiltinInstanceRowsScope.
+    bool takesAnyObject = false;
 };
 // The row of a built-in whose handler runs no script code (BuiltinFunction::runsNoScript): only
 // for a handler read through, with everything it calls, that can vouch for it.
@@ -45,11 +48,31 @@ constexpr BuiltinRow RunsNoScript(const char* name, BuiltinHandler handler, int3
     return BuiltinRow{name, handler, argumentCount, 0, BuiltinReach::RunsNoScript};
 }
 
+// The row of a built-in of an instance family that hands its self on to script code (which runs
+// for any object) rather than acting on it.
+constexpr BuiltinRow TakesAnyObject(const char* name, BuiltinHandler handler, int32_t argumentCount)
+{
+    return BuiltinRow{name, handler, argumentCount, 0, BuiltinReach::MayRunScript, true};
+}
+
 // Declares or defines the handler Builtin_<name> of a row.
 #define GS_BUILTIN_HANDLER(name)                                                                        \
     void Builtin_##name([[maybe_unused]] ScriptValue& result, [[maybe_unused]] CInstance* self,         \
                         [[maybe_unused]] CInstance* other, [[maybe_unused]] int32_t argc,                \
                         [[maybe_unused]] ScriptValue* args)
+
+// Marks every row registered while it lives as acting on its self as an instance
+// (BuiltinFunction::needsInstance): a registrar of such a family registers inside one.
+class BuiltinInstanceRowsScope {
+public:
+    BuiltinInstanceRowsScope();
+    ~BuiltinInstanceRowsScope();
+    BuiltinInstanceRowsScope(const BuiltinInstanceRowsScope&) = delete;
+    BuiltinInstanceRowsScope& operator=(const BuiltinInstanceRowsScope&) = delete;
+
+private:
+    bool m_saved;
+};
 
 // Registers the rows in table order, each through Code_Function_Register.
 void Code_Function_RegisterRows(std::span<const BuiltinRow> rows);
@@ -74,6 +97,9 @@ bool Code_Function_IdFromName(const char* name, int32_t& id);
 // built-in is cleared when it named a row. The registrars fill the table once per pass of the
 // restart loop, at start-up, and the end of the pass frees it.
 void Code_Function_FreeAll();
+
+// Whether the handler is that of a row marked BuiltinFunction::needsInstance.
+bool Code_Function_IsInstanceHandler(BuiltinHandler handler);
 
 int32_t Code_Function_Count();
 int32_t Code_Function_Capacity();
@@ -125,6 +151,11 @@ struct BuiltinTable {
     int32_t stored = 0;
     uint32_t generation;
     BuiltinNameIndex names;
+    // While set, the rows registered are marked BuiltinFunction::needsInstance.
+    bool registeringInstanceRows = false;
+    // The handlers of the marked rows, for calls that reach a handler without its row (a built-in
+    // taken as a function value).
+    std::unordered_set<BuiltinHandler> instanceHandlers;
 
     BuiltinTable();
     ~BuiltinTable();

@@ -46,6 +46,10 @@ struct BuiltinFunction {
     // dispatch loop lends such a built-in the texts of locals it pushes without taking their
     // counts; a nested run begun while it runs fails an assertion in test builds.
     bool runsNoScript;
+    // Set on the rows of the families that act on their self (and other) as an instance: the call
+    // paths hand such a handler null for a self or other that is a script object but no instance
+    // (Builtin_InstanceOrNull). Every other row gets the object as it is.
+    bool needsInstance;
     // Null but while the handler is the one the form was given for: replacing the handler drops it.
     BuiltinInPlaceForm inPlace;
     // The same for the quick form.

@@ -11,6 +11,7 @@
 #endif
 
 #include "core/builtin_registry.h"
+#include "core/builtin_self.h"
 #include "core/current_builtin.h"
 #include "core/value.h"
 
@@ -116,7 +117,7 @@ inline void RunHandler(const BuiltinFunction& row, CInstance* self, CInstance* o
 {
     result->SetUndefined();
     CurrentBuiltinScope named(&row);
-    row.handler(*result, self, other, argumentCount, values);
+    row.handler(*result, Builtin_SelfFor(row, self), Builtin_SelfFor(row, other), argumentCount, values);
 }
 
 // The rare ends of a call, out of line: an id outside the table, and any argument count but the

@@ -300,7 +300,7 @@ TEST_F(BuiltinRegistryTest, FreeAllEmptiesTheTableUntilTheRegistrarsRunAgain)
 
 TEST_F(BuiltinRegistryTest, FreeAllLeavesACurrentBuiltinOutsideTheTableAlone)
 {
-    static const BuiltinFunction outside{"outside", HandlerA, 0, 0, false, nullptr, nullptr};
+    static const BuiltinFunction outside{"outside", HandlerA, 0, 0, false, false, nullptr, nullptr};
     Code_Function_Register("abs", HandlerA, 1);
     RunningCall_Get().builtin = &outside;
     Code_Function_FreeAll();

@@ -223,7 +223,7 @@ TEST_F(MemoryLogFile, RecordsAllocationsReleasesEventsAndNamesBeforeTheirFirstUs
     EXPECT_EQ(records[9].U32(4), heap);
 }
 
-const BuiltinFunction kRunningBuiltin{"ds_list_add", nullptr, 2, 0, false, nullptr, nullptr};
+const BuiltinFunction kRunningBuiltin{"ds_list_add", nullptr, 2, 0, false, false, nullptr, nullptr};
 
 class TestCallStack final : public MemoryLogFrameService {
 public:

@@ -52,4 +52,29 @@ TEST(BuiltinRegistrarsTest, FamiliesRegisterTheirRowsInTheStartUpOrder)
     Code_Function_FreeAll();
 }
 
+// The families that act on their self as an instance mark their rows, so that the call paths hand
+// them no instance for a self that is a struct or the global object; the rows that hand their
+// self on to script code, or take any object, stay unmarked.
+TEST(BuiltinRegistrarsTest, TheInstanceFamiliesMarkTheirRowsAndTheObjectRowsStayUnmarked)
+{
+    runner_test::RunnerStateScope state;
+    runner_test::ConsoleCapture console;
+    InitKSLFunctions();
+    const std::pair<const char*, bool> rows[] = {
+        {"instance_destroy", true},      {"instance_change", true},       {"instance_copy", true},
+        {"place_meeting", true},         {"motion_set", true},            {"draw_self", true},
+        {"event_perform", true},         {"alarm_get", true},             {"action_kill_object", true},
+        {"physics_apply_force", true},   {"game_set_speed", true},
+        {"script_execute", false},       {"action_execute_script", false}, {"variable_local_get", false},
+        {"@@This@@", false},             {"@@Other@@", false},            {"@@GlobalScope@@", false},
+        {"@@instanceof@@", false},       {"show_debug_message", false},   {"ds_list_create", false},
+    };
+    for (const auto& [name, marked] : rows) {
+        const BuiltinFunction* row = Code_Function_Row(IdOf(name));
+        ASSERT_NE(row, nullptr) << name;
+        EXPECT_EQ(row->needsInstance, marked) << name;
+    }
+    Code_Function_FreeAll();
+}
+
 }  // namespace

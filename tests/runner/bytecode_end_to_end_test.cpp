@@ -660,3 +660,101 @@ room r0
 }
 
 } // namespace
+
+namespace {
+
+// An object-model game: room 0 holds one instance of obj_a (id 100001) at (0, 0); the room's
+// creation code is code entry 0.
+Bytes ObjectModelGame(const std::string& roomCode)
+{
+    constexpr uint32_t kObjectModelFlag = 0x8000;
+    ContainerWriter w;
+    w.Gen8({.formatVersion = 15, .name = "bytecode_test", .gameName = "bytecode_test", .infoFlags = kObjectModelFlag,
+            .roomOrder = {0}});
+    w.Objects({{.name = "obj_a"}});
+    w.Rooms({{.name = "room0", .creationCodeId = 0, .instances = {{.x = 0, .y = 0, .objectIndex = 0, .id = 100001}}}});
+    w.Bytecode(BytecodeProgram{.entries = {{.name = "ksl_RoomCC_room0_Create", .source = roomCode}}});
+    Bytes bytes = w.Finish();
+    EXPECT_FALSE(bytes.empty()) << w.Error();
+    return bytes;
+}
+
+}  // namespace
+
+// with (global) { instance_destroy(); show_debug_message(instance_copy(false));
+//   show_debug_message(place_meeting(0, 0, obj_a)); motion_set(90, 4); instance_change(obj_a, true); }
+// The global object is no instance: the instance built-ins act on none, and the room's instance
+// is left as it was.
+TEST_F(BytecodeEndToEndTest, InstanceBuiltinsInsideAWithOverTheGlobalObjectActOnNoInstance)
+{
+    const char* const code = R"(
+    call.i @@GlobalScope@@ 0
+; pushenv over an object value (bit 23), to the popenv 36 words on
+    .word 0xBA800024
+body:
+    call.i instance_destroy 0
+    popz.v
+    push.i.e 0
+    conv.i.v
+    call.i instance_copy 1
+    call.i show_debug_message 1
+    popz.v
+    push.i.e 0
+    conv.i.v
+    push.i.e 0
+    conv.i.v
+    push.i.e 0
+    conv.i.v
+    call.i place_meeting 3
+    call.i show_debug_message 1
+    popz.v
+    push.i.e 4
+    conv.i.v
+    push.i.e 90
+    conv.i.v
+    call.i motion_set 2
+    popz.v
+    push.i.e 1
+    conv.i.v
+    push.i.e 0
+    conv.i.v
+    call.i instance_change 2
+    popz.v
+    popenv body
+    push.i.e 0
+    conv.i.v
+    call.i instance_number 1
+    call.i show_debug_message 1
+    popz.v
+    exit.i
+)";
+    const RunResult result = Run(ObjectModelGame(code));
+    EXPECT_EQ(result.exitCode, 0) << result.output << result.debugLog;
+    EXPECT_EQ(result.output, "-1\n0\n1\n") << result.debugLog;
+}
+
+// In an object-model game the room's creation code runs on the global object: what it sets on
+// self is read back as a global, and instance_destroy() there acts on no instance.
+// self.zz = 5; show_debug_message(global.zz); instance_destroy(); show_debug_message(instance_number(obj_a))
+TEST_F(BytecodeEndToEndTest, AnObjectModelRoomCreationCodeRunsOnTheGlobalObject)
+{
+    const char* const code = R"(
+    push.i.e 5
+    conv.i.v
+    pop.v.v self.zz
+    push.g.v zz
+    call.i show_debug_message 1
+    popz.v
+    call.i instance_destroy 0
+    popz.v
+    push.i.e 0
+    conv.i.v
+    call.i instance_number 1
+    call.i show_debug_message 1
+    popz.v
+    exit.i
+)";
+    const RunResult result = Run(ObjectModelGame(code));
+    EXPECT_EQ(result.exitCode, 0) << result.output << result.debugLog;
+    EXPECT_EQ(result.output, "5\n1\n") << result.debugLog;
+}

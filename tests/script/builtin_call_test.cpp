@@ -9,6 +9,7 @@
 #include "core/argument_getters.h"
 #include "core/builtin_registry.h"
 #include "core/current_builtin.h"
+#include "core/script_object.h"
 #include "core/value_test_support.h"
 #include "script/builtin_call.h"
 #include "script/script_table.h"
@@ -243,7 +244,7 @@ TEST_F(BuiltinCallTest, ResultIsReleasedAndUndefinedBeforeTheHandlerRuns)
 
 TEST_F(BuiltinCallTest, CurrentBuiltinNamesTheRowDuringTheCallAndIsPutBackAfter)
 {
-    static const BuiltinFunction outer{"outer_row", WritesNothing, 0, 0, false, nullptr, nullptr};
+    static const BuiltinFunction outer{"outer_row", WritesNothing, 0, 0, false, false, nullptr, nullptr};
     RunningCall_Get().builtin = &outer;
     Held result;
     Builtin_CallById(nullptr, nullptr, &*result, 0, recorder, nullptr);
@@ -257,7 +258,7 @@ TEST_F(BuiltinCallTest, CurrentBuiltinNamesTheRowDuringTheCallAndIsPutBackAfter)
 
 TEST_F(BuiltinCallTest, AnIdOutsideTheTableIsARuntimeErrorAndRunsNothing)
 {
-    static const BuiltinFunction outer{"outer_row", WritesNothing, 0, 0, false, nullptr, nullptr};
+    static const BuiltinFunction outer{"outer_row", WritesNothing, 0, 0, false, false, nullptr, nullptr};
     const int32_t ids[] = {kFunctionIdNone, Code_Function_Count(), kFunctionIdScriptBase, kFunctionIdExtensionBase,
                            INT32_MIN};
     for (int32_t id : ids) {
@@ -486,7 +487,7 @@ TEST_F(BuiltinCallTest, AnInPlaceFormAnswersTheCallsItFinishesAndTheHandlerTheRe
     EXPECT_EQ(InPlace::formTaken, 0);
     InPlace::handlerRuns = 0;
     Builtin_SetInPlaceForm(sum, SumHandler, SumInPlace);
-    static const BuiltinFunction outer{"outer_row", WritesNothing, 0, 0, false, nullptr, nullptr};
+    static const BuiltinFunction outer{"outer_row", WritesNothing, 0, 0, false, false, nullptr, nullptr};
     RunningCall_Get().builtin = &outer;
     Builtin_CallById(nullptr, nullptr, &*replaced, 2, sum, reals);
     EXPECT_EQ(replaced->real, 5);
@@ -494,6 +495,59 @@ TEST_F(BuiltinCallTest, AnInPlaceFormAnswersTheCallsItFinishesAndTheHandlerTheRe
     EXPECT_EQ(InPlace::handlerRuns, 0);
     EXPECT_EQ(InPlace::currentInForm, &outer) << "a form names no row: it reports nothing";
     EXPECT_EQ(RunningCall_Get().builtin, &outer);
+}
+
+}  // namespace
+
+namespace {
+
+// A row of an instance family gets null for a self or other that is a script object but no
+// instance, on the ordinary road and on the road of other counts; an instance, and null itself,
+// reach it as they are.
+TEST_F(BuiltinCallTest, AnInstanceRowIsHandedNullForASelfOrOtherThatIsNoInstance)
+{
+    int32_t instanceOnly = -1;
+    {
+        BuiltinInstanceRowsScope instanceRows;
+        instanceOnly = Code_Function_Register("instance_only", Recorder, -1);
+    }
+    QMObjectBase* structObject = QMObjectBase_Alloc(2, ValueKind::Unset, false);
+    QMObjectBase* instanceLike = QMObjectBase_Alloc(2, ValueKind::Unset, false);
+    instanceLike->ObjectKind = ObjectKindCode::Instance;
+    auto* const asStruct = reinterpret_cast<CInstance*>(structObject);
+    auto* const asInstance = reinterpret_cast<CInstance*>(instanceLike);
+    struct Case {
+        const char* what;
+        CInstance* self;
+        CInstance* other;
+        CInstance* expectedSelf;
+        CInstance* expectedOther;
+    };
+    const Case cases[] = {
+        {"a struct as self", asStruct, asInstance, nullptr, asInstance},
+        {"a struct as other", asInstance, asStruct, asInstance, nullptr},
+        {"no instance at all", nullptr, nullptr, nullptr, nullptr},
+    };
+    Held value(ScriptValue::MakeReal(1));
+    ScriptValue* args[9] = {&*value, &*value, &*value, &*value, &*value, &*value, &*value, &*value, &*value};
+    for (const Case& c : cases) {
+        for (const int32_t count : {1, 9}) {
+            SCOPED_TRACE(std::string(c.what) + ", count " + std::to_string(count));
+            Held result;
+            Seen::calls = 0;
+            Seen::self = Seen::other = reinterpret_cast<CInstance*>(0x1);
+            Builtin_CallById(c.self, c.other, &*result, count, instanceOnly, args);
+            ASSERT_EQ(Seen::calls, 1);
+            EXPECT_EQ(Seen::self, c.expectedSelf);
+            EXPECT_EQ(Seen::other, c.expectedOther);
+            Builtin_CallById(c.self, c.other, &*result, count, recorder, args);
+            EXPECT_EQ(Seen::self, c.self) << "a row that takes any object gets it as it is";
+            EXPECT_EQ(Seen::other, c.other);
+        }
+    }
+    instanceLike->ObjectKind = ObjectKindCode::Ordinary;
+    QMObjectBase_Free(instanceLike);
+    QMObjectBase_Free(structObject);
 }
 
 }  // namespace

@@ -367,3 +367,80 @@ TEST_F(VMWithTest, ScriptCallsInsideAWithBlockGetTheirArgumentsAndInstance)
 }
 
 }  // namespace
+
+// A built-in of a family that acts on its self as an instance is handed null for a self or other
+// that is a script object but no instance (the body of a with over a struct, a run whose self is
+// a struct or the global object), as for no instance; every other built-in gets both as they are.
+TEST_F(VMWithTest, AnInstanceBuiltinIsHandedNoInstanceForASelfOrOtherThatIsNone)
+{
+    using Seen = std::pair<const QMObjectBase*, const QMObjectBase*>;
+    static std::vector<Seen> s_seen;
+    static ScriptValue s_target;
+    const BuiltinHandler recordSelves = [](ScriptValue& result, CInstance* s, CInstance* o, int32_t, ScriptValue*) {
+        s_seen.emplace_back(reinterpret_cast<QMObjectBase*>(s), reinterpret_cast<QMObjectBase*>(o));
+        result.SetReal(0);
+    };
+    const int32_t anyObject = RegisterBuiltin("vm_test_any_object", recordSelves, 0);
+    int32_t instanceOnly = -1;
+    {
+        BuiltinInstanceRowsScope instanceRows;
+        instanceOnly = RegisterBuiltin("vm_test_instance_only", recordSelves, 0);
+    }
+    ASSERT_TRUE(Code_Function_Row(instanceOnly)->needsInstance);
+    ASSERT_FALSE(Code_Function_Row(anyObject)->needsInstance);
+    const int32_t target = RegisterBuiltin("vm_test_with_target", [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
+        result.Assign(s_target);
+    }, 0);
+    Asm a;   // anyObject(); instanceOnly(); with (target()) { anyObject(); instanceOnly(); }
+    a.Call(anyObject, 0).PopZ(VMType::Variable);
+    a.Call(instanceOnly, 0).PopZ(VMType::Variable);
+    a.Call(target, 0);
+    const int32_t pushenv = a.BranchLater(VMOp::PushEnv);
+    a.words[pushenv] |= 1u << 23;
+    const int32_t body = a.Here();
+    a.Call(anyObject, 0).PopZ(VMType::Variable);
+    a.Call(instanceOnly, 0).PopZ(VMType::Variable);
+    a.Patch(pushenv, a.Here());
+    a.Branch(VMOp::PopEnv, body);
+    const int32_t entry = Add(a);
+
+    QMObjectBase* structObject = QMObjectBase_Alloc(4, ValueKind::Unset, false);
+    QMObjectBase* globalLike = QMObjectBase_Alloc(4, ValueKind::Unset, true);
+    CInstance* instance = InRoom(200011);
+    CInstance* const runSelf = self;
+    CInstance* const runOther = other;
+    auto* const asStruct = reinterpret_cast<CInstance*>(structObject);
+    auto* const asGlobal = reinterpret_cast<CInstance*>(globalLike);
+    struct Case {
+        const char* what;
+        CInstance* self;
+        CInstance* other;
+        QMObjectBase* withTarget;
+        std::vector<Seen> expected;   // anyObject, instanceOnly, then the same inside the with
+    };
+    const Case cases[] = {
+        {"an instance's run, with over an instance", runSelf, runOther, instance,
+         {{runSelf, runOther}, {runSelf, runOther}, {instance, runSelf}, {instance, runSelf}}},
+        {"an instance's run, with over a struct", runSelf, runOther, structObject,
+         {{runSelf, runOther}, {runSelf, runOther}, {structObject, runSelf}, {nullptr, runSelf}}},
+        {"the global object's run, with over an instance", asGlobal, asGlobal, instance,
+         {{globalLike, globalLike}, {nullptr, nullptr}, {instance, globalLike}, {instance, nullptr}}},
+        {"a struct's run, with over a struct", asStruct, runSelf, structObject,
+         {{structObject, runSelf}, {nullptr, runSelf}, {structObject, structObject}, {nullptr, nullptr}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s_seen.clear();
+        s_target.SetObject(c.withTarget);
+        self = c.self;
+        other = c.other;
+        Run(entry).Release();
+        EXPECT_EQ(s_seen, c.expected);
+        EXPECT_TRUE(errors.Texts().empty());
+    }
+    self = runSelf;
+    other = runOther;
+    s_target = ScriptValue::MakeUndefined();
+    QMObjectBase_Free(structObject);
+    QMObjectBase_Free(globalLike);
+}

@@ -1443,3 +1443,39 @@ TEST_F(ArgumentsObjectUse, EveryCallMakesItWhileADebuggerIsConnected)
 }
 
 }  // namespace
+
+namespace {
+
+// o.f() where o is a struct and f an instance built-in taken as a function value: the built-in
+// is handed no instance for its self; the caller's instance stays its other.
+TEST_F(ObjectInterpreter, AnInstanceBuiltinCalledAsAStructsMethodIsHandedNoInstance)
+{
+    static QMObjectBase* s_struct = nullptr;
+    static std::vector<std::pair<CInstance*, CInstance*>> s_seen;
+    s_seen.clear();
+    BuiltinHandler recordSelves = [](ScriptValue& result, CInstance* self, CInstance* other, int32_t, ScriptValue*) {
+        s_seen.emplace_back(self, other);
+        result.SetReal(0);
+    };
+    {
+        BuiltinInstanceRowsScope instanceRows;
+        ASSERT_NE(Code_Function_Register("object_test_instance_only", recordSelves, 0), kFunctionIdNone);
+    }
+    const int32_t theStruct = Code_Function_Register(
+        "object_test_the_struct", [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
+            result.SetObject(s_struct);
+        }, 0);
+    s_struct = JS_NewOrdinaryObject();
+    s_struct->SetPropertyObject("f", JS_NewCppFunction(recordSelves, 0, false), 0);
+    Asm a;
+    a.Call(theStruct, 0).Call(theStruct, 0);
+    GetProperty(a, "f");
+    a.Word(VM_Word(VMOp::Call, VMType::Variable, 0, 0, kVMOneTypeBit));
+    a.PopZ(VMType::Variable);
+    Run(a).Release();
+    EXPECT_TRUE(errors.Texts().empty());
+    EXPECT_EQ(s_seen, (std::vector<std::pair<CInstance*, CInstance*>>{{nullptr, other}}));
+    s_struct = nullptr;
+}
+
+}  // namespace

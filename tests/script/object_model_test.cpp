@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/builtin_registry.h"
 #include "core/builtin_variables.h"
 #include "object_runtime_test_support.h"
 #include "script/object/conversions.h"
@@ -278,6 +279,54 @@ TEST_F(ObjectModel, ResourceObjectListsExistingAssets)
     EXPECT_EQ(Get(resource, "rm_start").real, 0.0);
     EXPECT_EQ(Get(resource, "spr_a").flags, 1u);
     GlobalVar_FreeObject();
+}
+
+}  // namespace
+
+namespace {
+
+// A built-in taken as a function value and called with a `this` that is no instance (a struct)
+// gets null for its self when it is one of a family that acts on an instance, and the struct
+// otherwise; an instance reaches either as it is.
+TEST_F(ObjectModel, ABuiltinCalledAsAFunctionValueGetsNoInstanceForAStructThis)
+{
+    static CInstance* s_self = nullptr;
+    const BuiltinHandler recordSelf = [](ScriptValue& result, CInstance* self, CInstance*, int32_t, ScriptValue*) {
+        s_self = self;
+        result.SetReal(0);
+    };
+    const BuiltinHandler recordSelfToo = [](ScriptValue& result, CInstance* self, CInstance*, int32_t, ScriptValue*) {
+        s_self = self;
+        result.SetReal(1);
+    };
+    {
+        BuiltinInstanceRowsScope instanceRows;
+        ASSERT_NE(Code_Function_Register("object_test_instance_only", recordSelf, 0), kFunctionIdNone);
+    }
+    ASSERT_NE(Code_Function_Register("object_test_any_object", recordSelfToo, 0), kFunctionIdNone);
+    QMObjectBase* structObject = JS_NewOrdinaryObject();
+    QMObjectBase* instanceLike = JS_NewOrdinaryObject();
+    instanceLike->ObjectKind = ObjectKindCode::Instance;
+    struct Case {
+        const char* what;
+        BuiltinHandler handler;
+        QMObjectBase* thisObject;
+        QMObjectBase* expectedSelf;
+    };
+    const Case cases[] = {
+        {"an instance built-in on a struct", recordSelf, structObject, nullptr},
+        {"an instance built-in on an instance", recordSelf, instanceLike, instanceLike},
+        {"another built-in on a struct", recordSelfToo, structObject, structObject},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s_self = reinterpret_cast<CInstance*>(0x1);
+        ScriptValue result = ScriptValue::MakeUndefined();
+        JS_Call(c.thisObject, result, JS_NewCppFunction(c.handler, 0, false), 0, nullptr);
+        EXPECT_EQ(reinterpret_cast<QMObjectBase*>(s_self), c.expectedSelf);
+        result.Release();
+    }
+    instanceLike->ObjectKind = ObjectKindCode::Ordinary;
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "runner/app/builtin_registrars.h"
 
+#include <optional>
+
 #include "audio/audio_builtins.h"
 #include "audio/legacy/legacy_sound_builtins.h"
+#include "core/builtin_registry.h"
 #include "core/console.h"
 #include "runner/load/builtin_families_service.h"
 #include "io/buffer_builtins.h"
@@ -60,14 +63,16 @@ void Services_RegisterBuiltins()
 struct RegistrarGroup {
     const char* printed;
     void (*registrars[4])();
+    // The group's rows act on their self as an instance (BuiltinInstanceRowsScope).
+    bool instanceRows = false;
 };
 
 constexpr RegistrarGroup kGroups[] = {
     {"HighScore..", {}},   // the table is read once the save area is known (start-up)
-    {"Game..", {Game_RegisterBuiltins}},
+    {"Game..", {Game_RegisterBuiltins}, true},
     {"Math..", {Math_RegisterBuiltins}},
-    {"Graphic..", {Graphics_RegisterBuiltins, Camera_RegisterBuiltins}},
-    {"Action..", {Action_RegisterBuiltins}},
+    {"Graphic..", {Graphics_RegisterBuiltins, Camera_RegisterBuiltins}, true},
+    {"Action..", {Action_RegisterBuiltins}, true},
     {"File..", {File_RegisterBuiltins, Json_RegisterBuiltins, Csv_RegisterBuiltins}},
     {"Resource..", {Resource_RegisterBuiltins}},
     {"Interaction..", {Interaction_RegisterBuiltins}},
@@ -76,7 +81,7 @@ constexpr RegistrarGroup kGroups[] = {
     {"Misc..", {Misc_RegisterBuiltins}},
     {"DS..", {DataStructures_RegisterBuiltins}},
     {"Sound..", {LegacySound_RegisterBuiltins, CDAudio_RegisterBuiltins, Audio_RegisterBuiltins}},
-    {"Physics..", {Physics_RegisterBuiltins}},
+    {"Physics..", {Physics_RegisterBuiltins}, true},
     {"Gamepad..", {Gamepad_RegisterBuiltins}},
     {"Buffers..", {Buffer_RegisterBuiltins, Vertex_RegisterBuiltins}},
     {"Networking..", {Network_RegisterBuiltins}},
@@ -90,6 +95,8 @@ void InitKSLFunctions()
 {
     for (const RegistrarGroup& group : kGroups) {
         DebugConsole.Output("%s", group.printed);
+        std::optional<BuiltinInstanceRowsScope> instanceRows;
+        if (group.instanceRows) instanceRows.emplace();
         for (auto registrar : group.registrars) {
             if (registrar) registrar();
         }

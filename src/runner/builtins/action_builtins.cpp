@@ -92,7 +92,7 @@ constexpr BuiltinRow kRows[] = {
     {"action_if_dice", if_dice, 1},
     {"action_if_mouse", if_mouse, 1},
     {"action_if_aligned", if_aligned, 2},
-    {"action_execute_script", execute_script, 6},
+    TakesAnyObject("action_execute_script", execute_script, 6),
     {"action_inherited", inherited, 0},
     {"action_if_variable", if_variable, 3},
     {"action_draw_variable", draw_variable, 3},

@@ -1,5 +1,6 @@
 #include "runner/builtins/misc_registrar.h"
 
+#include "core/builtin_registry.h"
 #include "core/runner_options.h"
 #include "io/ext/external_builtins.h"
 #include "library/date_builtins.h"
@@ -11,14 +12,21 @@
 // game flagged for it).
 void Misc_RegisterBuiltins()
 {
-    Misc_RegisterEventBuiltins();
+    {
+        BuiltinInstanceRowsScope instanceRows;
+        Misc_RegisterEventBuiltins();
+    }
     if (!g_RunnerOptions.steam) External_RegisterBuiltins();
     System_RegisterHandleRows();
     Misc_RegisterDebugBuiltins();
     System_RegisterPriorityRows();
-    Misc_RegisterAlarmBuiltins();
+    {
+        BuiltinInstanceRowsScope instanceRows;
+        Misc_RegisterAlarmBuiltins();
+    }
     Misc_RegisterVariableBuiltins();
     System_RegisterClipboardRows();
     Date_RegisterBuiltins();
+    BuiltinInstanceRowsScope instanceRows;
     Misc_RegisterSpeedBuiltins();
 }

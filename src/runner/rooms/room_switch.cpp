@@ -8,7 +8,9 @@
 #include "core/console.h"
 #include "core/error_report.h"
 #include "core/event_numbers.h"
+#include "core/core_settings.h"
 #include "core/game_state.h"
+#include "core/global_variables.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "core/memory_manager.h"
@@ -134,11 +136,17 @@ void RunCreationEvents(CGameRoom& room)
 void RunRoomCreationCode(CGameRoom& room)
 {
     if (!room.creationCode) return;
-    // The code runs on a stand-in instance that no list knows.
-    CInstance* standIn = Instance_Create(0.0f, 0.0f, 0, 0, false);
     ScriptValue result;
-    Code_RunChecked(standIn, standIn, room.creationCode, &result, 0);
-    Instance_Delete(standIn);
+    if (CoreSettings_Get().objectModelMode) {
+        // The code runs on the global object: what it sets on self, the game reads as globals.
+        auto* global = reinterpret_cast<CInstance*>(GlobalVar_Object());
+        Code_RunChecked(global, global, room.creationCode, &result, 0);
+    } else {
+        // The code runs on a stand-in instance that no list knows.
+        CInstance* standIn = Instance_Create(0.0f, 0.0f, 0, 0, false);
+        Code_RunChecked(standIn, standIn, room.creationCode, &result, 0);
+        Instance_Delete(standIn);
+    }
     if (g_RunnerOptions.headless) HeadlessExits().Exit(0);
 }
 

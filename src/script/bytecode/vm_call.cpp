@@ -6,6 +6,7 @@
 
 #include "core/argument_getters.h"
 #include "core/builtin_registry.h"
+#include "core/builtin_self.h"
 #include "core/current_builtin.h"
 #include "core/script_trace.h"
 #include "core/value.h"
@@ -92,7 +93,8 @@ uint8_t* CallBuiltinById(int32_t id, int32_t argumentCount, uint8_t* sp, VMConte
                 new (&padded[i]) ScriptValue(ScriptValue::MakeUndefined());
             values = padded;
         }
-        row->handler(result, context->self, context->other, argumentCount, values);
+        row->handler(result, Builtin_SelfFor(*row, context->self), Builtin_SelfFor(*row, context->other), argumentCount,
+                     values);
         if (padded)
             std::memcpy(arguments, static_cast<void*>(padded), sizeof(ScriptValue) * static_cast<size_t>(argumentCount));
         RunningCall_Get().builtin = previous;

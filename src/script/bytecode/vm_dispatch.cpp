@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/builtin_registry.h"
+#include "core/builtin_self.h"
 #include "core/core_process.h"
 #include "core/current_builtin.h"
 #include "core/script_trace.h"
@@ -1221,7 +1222,13 @@ template <int32_t kCount, bool kDropsResult = false, bool kLent = false>
         cache.ShowFrames(context);
         cache.PublishArguments();
     }
-    function(result, context->self, context->other, argumentCount, reinterpret_cast<ScriptValue*>(sp));
+    CInstance* self = context->self;
+    CInstance* other = context->other;
+    if (row.needsInstance) {
+        self = Builtin_InstanceOrNull(self);
+        other = Builtin_InstanceOrNull(other);
+    }
+    function(result, self, other, argumentCount, reinterpret_cast<ScriptValue*>(sp));
     RunningCall_Get().traceHead = cache.builtinTrace.previous;
     RunningCall_Get().builtin = cache.outerBuiltin;
     const int32_t count = countOf();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/builtin_self.h"
 #include "core/runtime_error.h"
 #include "core/script_object.h"
 #include "core/value_elements.h"
@@ -327,9 +328,10 @@ uint8_t* VM_CallFunctionValue(int32_t argumentCount, uint8_t* sp, VMContext* con
             sp = VM_EnsureRoom(sp, context, 20);
             uint8_t* arguments = VM_AlignCallArguments(sp, argumentCount);
             ScriptValue result = ScriptValue::MakeUndefined();
-            auto* self = reinterpret_cast<CInstance*>(thisObject);
-            reinterpret_cast<BuiltinHandler>(node->value.pointer)(result, self, context->other, argumentCount,
-                                                                  reinterpret_cast<ScriptValue*>(arguments));
+            const auto handler = reinterpret_cast<BuiltinHandler>(node->value.pointer);
+            CInstance* self = Builtin_SelfForHandler(handler, reinterpret_cast<CInstance*>(thisObject));
+            handler(result, self, Builtin_SelfForHandler(handler, context->other), argumentCount,
+                    reinterpret_cast<ScriptValue*>(arguments));
             if (JS_Unwinding()) {
                 result.Release();
                 VM_ReleaseCallArguments(arguments, argumentCount);

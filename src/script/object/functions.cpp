@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/builtin_self.h"
 #include "core/core_settings.h"
 #include "core/script_object.h"
 #include "core/value.h"
@@ -177,8 +178,9 @@ int32_t JS_Call(QMObjectBase* thisObject, ScriptValue& result, QMObjectBase* fun
     if (present && target) {
         RunScript(static_cast<CScript*>(target), function, thisObject, result, argumentCount, arguments);
     } else if ((target = OwnPointer(function, InternalName::CallCpp)) != nullptr) {
-        auto* self = reinterpret_cast<CInstance*>(thisObject);
-        reinterpret_cast<BuiltinHandler>(target)(result, self, self, argumentCount, arguments);
+        const auto handler = reinterpret_cast<BuiltinHandler>(target);
+        CInstance* self = Builtin_SelfForHandler(handler, reinterpret_cast<CInstance*>(thisObject));
+        handler(result, self, self, argumentCount, arguments);
     }
     return JS_Unwinding() ? JSResult::Pending : JSResult::Done;
 }
@@ -206,8 +208,9 @@ void JS_CallGetter(QMObjectBase* thisObject, ScriptValue& result, const ScriptVa
     if ((target = OwnPointer(getter, InternalName::CallScript, &present)) != nullptr) {
         RunScript(static_cast<CScript*>(target), getter, thisObject, result, 0, nullptr);
     } else if ((target = OwnPointer(getter, InternalName::CallCpp)) != nullptr) {
-        auto* self = reinterpret_cast<CInstance*>(thisObject);
-        reinterpret_cast<BuiltinHandler>(target)(result, self, self, 0, nullptr);
+        const auto handler = reinterpret_cast<BuiltinHandler>(target);
+        CInstance* self = Builtin_SelfForHandler(handler, reinterpret_cast<CInstance*>(thisObject));
+        handler(result, self, self, 0, nullptr);
     } else if ((target = OwnPointer(getter, InternalName::CallCppBuiltin)) != nullptr) {
         result.Release();
         result = ScriptValue::MakeUndefined();
@@ -233,7 +236,9 @@ void JS_CallSetter(QMObjectBase* thisObject, ScriptValue& value, ScriptValue& ac
         scratch.Release();
     } else if ((target = OwnPointer(setter, InternalName::CallCpp)) != nullptr) {
         ScriptValue scratch = ScriptValue::MakeUndefined();
-        reinterpret_cast<BuiltinHandler>(target)(scratch, self, self, 1, &value);
+        const auto handler = reinterpret_cast<BuiltinHandler>(target);
+        CInstance* handed = Builtin_SelfForHandler(handler, self);
+        handler(scratch, handed, handed, 1, &value);
         scratch.Release();
     } else if ((target = OwnPointer(setter, InternalName::CallCppBuiltin)) != nullptr) {
         reinterpret_cast<BuiltinVariableSetter>(target)(self, 0, &value);
