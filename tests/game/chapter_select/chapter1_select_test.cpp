@@ -231,7 +231,8 @@ TEST(ChapterOneSelect, ItsMarkerMovesOverTheReachedLevelsAndStartsTheLevel)
         if (!select) return game.Check(false, "the hub and its chapter 1 select");
         const double surface = Var(hub, slot::surf);
         Navigation(game, select, hub, pad);
-        game.Check(!CallNamed(title, "surface_exists", surface).True(), "the hub's surface is freed when the title room ends");
+        // The title is gone with its room: surface_exists needs no instance.
+        game.Check(!CallNamed(nullptr, "surface_exists", surface).True(), "the hub's surface is freed when the title room ends");
         game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
     });
 }

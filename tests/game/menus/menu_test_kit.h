@@ -181,7 +181,9 @@ public:
         : m_any(any), m_width(width), m_height(height), m_surface(game_test::CallNamed(any, "surface_create", width, height))
     {
     }
-    ~Picture() { game_test::CallNamed(m_any, "surface_free", m_surface); }
+    // The instance the picture was made through may be gone by now (a room change): surface_free
+    // needs none.
+    ~Picture() { game_test::CallNamed(nullptr, "surface_free", m_surface); }
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
 
