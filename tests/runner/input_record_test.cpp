@@ -76,7 +76,8 @@ TEST(InputRecordTest, FieldsLandAtTheirOffsets)
     EXPECT_EQ(back.keyboardStringLength, 1);
 }
 
-TEST(InputRecordTest, ForeignRecordsAreRefusedAndLeaveTheStateAlone)
+// Every field reads back as the file holds it, values no window would give included.
+TEST(InputRecordTest, FieldsReadAsTheFileHoldsThem)
 {
     InputState s;
     s.currentKey = 5;
@@ -87,19 +88,30 @@ TEST(InputRecordTest, ForeignRecordsAreRefusedAndLeaveTheStateAlone)
         {"mouse flag 255", 2968, 255},
         {"wheel flag 7", 3008, 7},
         {"current key 256", 2057, 1},
-        {"string without its terminator", 2 + 2 * 1024, 'x'},
     };
     for (const Case& c : cases) {
-        auto bad = good;
-        if (c.at == 2 + 2 * 1024)
-            for (size_t i = 2; i < 2052; i += 2) bad[i] = 'x';
-        else
-            bad[c.at] = c.value;
-        InputState target;
-        target.lastKey = 99;
-        EXPECT_FALSE(InputRecord_Read(bad.data(), target)) << c.what;
-        EXPECT_EQ(target.lastKey, 99) << c.what;
+        auto bytes = good;
+        bytes[c.at] = c.value;
+        InputState back;
+        ASSERT_TRUE(InputRecord_Read(bytes.data(), back)) << c.what;
+        EXPECT_EQ(Record(back), bytes) << c.what;
     }
+    auto held = good;
+    held[2060 + 65] = 2;
+    InputState back;
+    ASSERT_TRUE(InputRecord_Read(held.data(), back));
+    EXPECT_EQ(back.keyHeld[65], 2);
+    EXPECT_EQ(back.currentKey, 5);
+}
+
+TEST(InputRecordTest, StringWithoutItsTerminatorIsRefusedAndLeavesTheStateAlone)
+{
+    auto bad = Record(InputState{});
+    for (size_t i = 2; i < 2052; i += 2) bad[i] = 'x';
+    InputState target;
+    target.lastKey = 99;
+    EXPECT_FALSE(InputRecord_Read(bad.data(), target));
+    EXPECT_EQ(target.lastKey, 99);
 }
 
 class InputRecordFileTest : public ::testing::Test {
@@ -191,7 +203,7 @@ TEST_F(InputRecordFileTest, TruncatedOrDamagedPlaybackFilesEndAtTheirFirstBadRec
 
     auto damaged = Record(s);
     auto second = Record(s);
-    second[2060] = 9;
+    for (size_t i = 2; i < 2052; i += 2) second[i] = 'x';   // a string without its terminator
     damaged.insert(damaged.end(), second.begin(), second.end());
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(damaged.data()), damaged.size());

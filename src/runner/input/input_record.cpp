@@ -46,16 +46,10 @@ public:
         for (int shift = 0; shift < 32; shift += 8) u |= uint32_t(m_in[m_at++]) << shift;
         return int32_t(u);
     }
-    // Flags must be 0 or 1: anything else marks a file this runner did not write.
-    bool Flags(uint8_t* out, size_t count)
+    void Bytes(uint8_t* out, size_t count)
     {
-        bool ok = true;
-        for (size_t i = 0; i < count; ++i) {
-            out[i] = m_in[m_at + i];
-            ok = ok && out[i] <= 1;
-        }
+        std::memcpy(out, m_in + m_at, count);
         m_at += count;
-        return ok;
     }
     size_t At() const { return m_at; }
 
@@ -97,21 +91,21 @@ bool InputRecord_Read(const uint8_t in[kInputRecordSize], InputState& state)
     for (uint16_t& c : s.keyboardString) c = r.U16();
     s.lastKey = r.I32();
     s.currentKey = r.I32();
-    bool ok = r.Flags(s.keyHeld, sizeof s.keyHeld);
-    ok = r.Flags(s.keyReleased, sizeof s.keyReleased) && ok;
-    ok = r.Flags(s.keyPressed, sizeof s.keyPressed) && ok;
+    r.Bytes(s.keyHeld, sizeof s.keyHeld);
+    r.Bytes(s.keyReleased, sizeof s.keyReleased);
+    r.Bytes(s.keyPressed, sizeof s.keyPressed);
     for (int32_t& v : s.lastMouseButton) v = r.I32();
     for (int32_t& v : s.mouseButton) v = r.I32();
-    ok = r.Flags(s.mouseHeld, sizeof s.mouseHeld) && ok;
-    ok = r.Flags(s.mouseReleased, sizeof s.mouseReleased) && ok;
-    ok = r.Flags(s.mousePressed, sizeof s.mousePressed) && ok;
-    ok = r.Flags(s.wheelUp, sizeof s.wheelUp) && ok;
-    ok = r.Flags(s.wheelDown, sizeof s.wheelDown) && ok;
+    r.Bytes(s.mouseHeld, sizeof s.mouseHeld);
+    r.Bytes(s.mouseReleased, sizeof s.mouseReleased);
+    r.Bytes(s.mousePressed, sizeof s.mousePressed);
+    r.Bytes(s.wheelUp, sizeof s.wheelUp);
+    r.Bytes(s.wheelDown, sizeof s.wheelDown);
     s.cursorX = r.I32();
     s.cursorY = r.I32();
     s.mouseX = r.I32();
     s.mouseY = r.I32();
-    if (!ok || s.currentKey < 0 || s.currentKey >= kInputKeyCount) return false;
+    // The string is read up to its terminator: one without it would be read past its end.
     int32_t length = 0;
     while (length <= kKeyboardStringMax && s.keyboardString[length]) ++length;
     if (length > kKeyboardStringMax) return false;

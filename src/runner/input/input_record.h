@@ -12,9 +12,8 @@ constexpr size_t kInputRecordSize = 3034;
 
 // Lays the state out as one record.
 void InputRecord_Write(const InputState& state, uint8_t out[kInputRecordSize]);
-// Reads one record into the state. False, with the state untouched, when the record is not one
-// this runner writes (a key or button flag other than 0 or 1, a current key outside 0..255, or a
-// keyboard string without its terminator).
+// Reads one record into the state, every field as it stands. False, with the state untouched, when
+// its keyboard string has no terminator.
 bool InputRecord_Read(const uint8_t in[kInputRecordSize], InputState& state);
 
 enum class InputRecordMode { Off, Record, Playback };
