@@ -305,7 +305,7 @@ void ParticleSystem_SetDepth(int32_t s, float depth)
     ParticleSystem* system = ParticleSystem_Get(s);
     if (system == nullptr) return;
     system->depth = depth;
-    if (system->layerElement == -1) return;
+    // With cameras on, a system cleared off the layers comes back at its new depth.
     TakeOffLayer(*system);
     PlaceOnLayer(s, *system);
 }

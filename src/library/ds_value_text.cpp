@@ -10,7 +10,8 @@
 namespace {
 
 // Records on the path from the outermost array to the one being written: an array met again
-// inside itself, or nested too deep, is written as an array of no rows.
+// inside itself, or nested too deep, is written as an array of no rows, since following it would
+// never end or would overflow the native stack.
 struct ArrayPath {
     const CountedArray* records[kMaxSerialisedNesting];
     int depth = 0;

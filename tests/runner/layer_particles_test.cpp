@@ -126,6 +126,18 @@ TEST_F(LayerParticlesTest, ClearingTakesTheElementOffAndRoomEndAndStartTakeThemO
     EXPECT_TRUE(Layers().empty());
 }
 
+// A cleared system is off the layers; giving it a depth (as a script does to set it up again after
+// clearing it) puts it back on the dynamic layer of that depth.
+TEST_F(LayerParticlesTest, ADepthGivenAfterClearingPutsTheSystemBackOnTheLayers)
+{
+    const int32_t a = ParticleSystem_Create();
+    ParticleSystem_Clear(a);
+    ASSERT_EQ(ElementOf(a), -1);
+    ParticleSystem_SetDepth(a, 25.0f);
+    EXPECT_NE(ElementOf(a), -1);
+    EXPECT_EQ(Layers(), (std::vector<LayerSystems>{{25, true, {a}}}));
+}
+
 TEST_F(LayerParticlesTest, WithoutCamerasNoElementIsMade)
 {
     CameraState_Get().cameraMode = false;
