@@ -68,6 +68,8 @@ int32_t Process_Execute(const char* program, const char* arguments, bool wait)
 
 int32_t Shell_ExecuteWith(const std::string& opener, const char* file, const char* arguments)
 {
+    // A name beginning with '-' is refused: the opener (and a program found for it) would take it
+    // as one of its options, letting a script's text choose what the opener does.
     if (file && file[0] != '-') {
         std::string program;
         int pid = -1;

@@ -12,6 +12,7 @@ namespace {
 constexpr int32_t kBacklog = 5;
 constexpr size_t kServerBlock = 65536;
 constexpr size_t kUdpGrowth = 32768;
+// The rest wait for the next frames: a flood of datagrams would otherwise hold the frame.
 constexpr int32_t kMaxDatagramsPerProcess = 1024;
 
 }  // namespace

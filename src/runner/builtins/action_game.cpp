@@ -43,7 +43,8 @@ bool NewAudio() { return Audio_SystemIsNew() != 0; }
 
 int32_t CurrentRoom() { return RoomsState_Get().currentRoomIndex; }
 
-// A file the game may read: in the save area or among the game's own files.
+// A file the game may read: in the save area or among the game's own files (the one resolver's
+// roots), never a name taken as it stands, which could reach any file on the machine.
 bool FileFound(const char* name)
 {
     if (name == nullptr) return false;

@@ -38,7 +38,9 @@ void set_program_priority(ScriptValue&, CInstance*, CInstance*, int32_t argc, Ar
     Platform_SetThreadNice(System_PriorityNice(argc >= 1 ? Arg_GetInt32(args, 0) : 0));
 }
 
-// The bytes go to the title bar as they are; the stored window caption is not changed.
+// The bytes go to the title bar as they are, which takes UTF-8: read as single bytes in a code
+// page, a script's UTF-8 text would show garbled beyond ASCII. The stored window caption is not
+// changed.
 void set_application_title(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
 {
     if (argc < 1) return;
