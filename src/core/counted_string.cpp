@@ -13,6 +13,26 @@ namespace {
 constexpr size_t kInlineTextLongest = MemoryPoolSet::kLargestBlock - sizeof(CountedString) - 1;
 static_assert(MemoryPoolSet::kLargestBlock > sizeof(CountedString) + 1);
 
+// A record fresh from the private constructor: count 1, nothing measured or cached yet.
+void StartRecord(CountedString& record, char* text, int32_t length, int32_t capacity)
+{
+    record.text = text;
+    record.refCount = 1;
+    record.length = length;
+    record.capacity = capacity;
+    record.characters = -1;
+    record.textHash = 0;
+    record.textHashKnown = false;
+    record.selfEncoded = false;
+    record.encodingMeasured = false;
+    record.seekIndex = 0;
+    record.seekOffset = 0;
+    record.keyOfMap = nullptr;
+    record.keyEntry = nullptr;
+    record.textOwner = nullptr;
+    record.textInline = false;
+}
+
 }  // namespace
 
 void* CountedString::operator new(size_t size)
@@ -53,20 +73,8 @@ CountedString* CountedString::Make(int32_t textLength)
     if (bytes > kInlineTextLongest)
         return new CountedString(textLength);
     CountedString* record = ::new (Code_Main_Alloc(sizeof(CountedString) + bytes + 1)) CountedString();
-    record->text = reinterpret_cast<char*>(record + 1);
+    StartRecord(*record, reinterpret_cast<char*>(record + 1), textLength, static_cast<int32_t>(bytes));
     record->text[0] = '\0';
-    record->refCount = 1;
-    record->length = textLength;
-    record->capacity = static_cast<int32_t>(bytes);
-    record->characters = -1;
-    record->textHash = 0;
-    record->textHashKnown = false;
-    record->selfEncoded = false;
-    record->encodingMeasured = false;
-    record->seekIndex = 0;
-    record->seekOffset = 0;
-    record->keyOfMap = nullptr;
-    record->keyEntry = nullptr;
     record->textInline = true;
     return record;
 }
@@ -74,20 +82,8 @@ CountedString* CountedString::Make(int32_t textLength)
 CountedString* CountedString::Adopt(char* ownedText, int32_t textLength)
 {
     CountedString* record = new CountedString();
-    record->text = ownedText;
-    record->refCount = 1;
-    record->length = ownedText != nullptr ? textLength : 0;
-    record->capacity = record->length < 0 ? 0 : record->length;
-    record->characters = -1;
-    record->textHash = 0;
-    record->textHashKnown = false;
-    record->selfEncoded = false;
-    record->encodingMeasured = false;
-    record->seekIndex = 0;
-    record->seekOffset = 0;
-    record->keyOfMap = nullptr;
-    record->keyEntry = nullptr;
-    record->textOwner = nullptr;
+    const int32_t length = ownedText != nullptr ? textLength : 0;
+    StartRecord(*record, ownedText, length, length < 0 ? 0 : length);
     return record;
 }
 
@@ -178,19 +174,7 @@ CountedString* CountedString_ShareEnd(CountedString* source, int32_t offset)
     if (2 * int64_t(bytes) < int64_t(owner->capacity) + 1)
         return nullptr;
     CountedString* record = new CountedString();
-    record->text = source->text + offset;
-    record->refCount = 1;
-    record->length = bytes;
-    record->capacity = bytes;
-    record->characters = -1;
-    record->textHash = 0;
-    record->textHashKnown = false;
-    record->selfEncoded = false;
-    record->encodingMeasured = false;
-    record->seekIndex = 0;
-    record->seekOffset = 0;
-    record->keyOfMap = nullptr;
-    record->keyEntry = nullptr;
+    StartRecord(*record, source->text + offset, bytes, bytes);
     record->textOwner = owner;
     owner->AddRef();
     return record;

@@ -160,6 +160,24 @@ inline std::string Frame(const std::string& payload)
     return Word(0xDEADC0DE) + Word(12) + Word(static_cast<uint32_t>(payload.size())) + payload;
 }
 
+// Sends each datagram, in order, from a fresh socket to the loopback port, then waits for loopback
+// delivery.
+inline void SendLoopbackDatagrams(int port, const std::vector<std::string>& datagrams)
+{
+    const int peer = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(peer, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    const auto to = reinterpret_cast<const sockaddr*>(&address);
+    for (const std::string& datagram : datagrams)
+        EXPECT_EQ(::sendto(peer, datagram.data(), datagram.size(), 0, to, sizeof address), ssize_t(datagram.size()));
+    ::close(peer);
+    constexpr auto kLoopbackDelivery = std::chrono::milliseconds(100);
+    std::this_thread::sleep_for(kLoopbackDelivery);
+}
+
 class NetworkTest : public file_test::FileBuiltinTest {
 protected:
     void SetUp() override

@@ -296,16 +296,7 @@ TEST_F(SocketServers, AUdpServerReportsEachDatagramWithItsOwnIdAndTheSender)
 TEST_F(SocketServers, AnEmptyDatagramEndsTheFramesReadingOfAUdpServer)
 {
     const int32_t server = Server(true, 10, 1);
-    const int peer = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    const auto to = reinterpret_cast<const sockaddr*>(&address);
-    ASSERT_EQ(::sendto(peer, "", 0, 0, to, sizeof address), 0);
-    ASSERT_EQ(::sendto(peer, "ab", 2, 0, to, sizeof address), 2);
-    ::close(peer);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));   // loopback delivery
+    SendLoopbackDatagrams(port, {"", "ab"});
     PollFrames(1);
     EXPECT_TRUE(events.OfType(3).empty()) << "read in the frame of the empty datagram";
     PollFrames(1);
