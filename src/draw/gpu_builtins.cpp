@@ -150,7 +150,7 @@ GS_BUILTIN_HANDLER(gpu_set_colorwriteenable)
                  "gpu_set_colourwriteenable() - invalid array (must be 4 values)"))
         return;
     uint32_t mask = 0;
-    for (int32_t i = 0; i < 4; ++i) mask |= (v[i] != 0.0 ? 1u : 0u) << i;
+    for (int32_t i = 0; i < 4; ++i) mask |= (Real_TruncateToInt32(v[i]) != 0 ? 1u : 0u) << i;
     Set(kRsColourWriteMask, mask);
 }
 

@@ -254,6 +254,15 @@ TEST_F(MatrixBuiltinsTest, GpuStatesGoThroughTheCacheAndAStateMapRestoresExactly
     EXPECT_TRUE(Reported("gpu_set_state() - ds_map index is invalid"));
 }
 
+// The colour write switches are numbers read as whole numbers: a fraction below one is off.
+TEST_F(MatrixBuiltinsTest, ColourWriteSwitchesAreTruncatedToWholeNumbersBeforeTheirTest)
+{
+    Call("gpu_set_colorwriteenable", builtin_test::Reals({0.5, 1.9, -0.5, 2}));
+    EXPECT_EQ(ArrayOf("gpu_get_colorwriteenable", {}), (std::vector<double>{0, 1, 0, 1}));
+    Call("gpu_set_colorwriteenable", {Matrix({1, 0.25, 3, 0.75})});
+    EXPECT_EQ(ArrayOf("gpu_get_colorwriteenable", {}), (std::vector<double>{1, 0, 1, 0})) << "the array form alike";
+}
+
 // A sampler key's stage is the signed decimal number after its prefix: a negative stage names no
 // stage, and a stage the cache does not have is left alone.
 TEST_F(MatrixBuiltinsTest, ASamplerKeyTakesTheSignedNumberAfterItsPrefixAsItsStage)
