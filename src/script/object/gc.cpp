@@ -15,6 +15,9 @@ void MarkObject(QMObjectBase* object, uint8_t* mark, int32_t length)
         object->Mark(mark, length);
 }
 
+// The runtime makes new objects from these prototypes whatever the game has done with the global
+// names that lead to them: freeing one that no script value reaches any more would leave the
+// next array, function or error pointing at freed memory.
 void MarkRuntimeRoots(uint8_t* mark, int32_t length)
 {
     const JSRuntimeState& state = JSRuntime_Get();
