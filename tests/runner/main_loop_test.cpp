@@ -282,6 +282,43 @@ TEST_F(MainLoopTest, AnimationWrapsAndSendsAnimationEndInTheSameFrame)
                          "begin step 100001", "begin step 100002"}));
 }
 
+// An image index far past the 32-bit range is still past the sprite's images: it wraps back by the
+// image count and sends the animation end, as it does below 0.
+TEST_F(MainLoopTest, AnImageIndexBeyondThirtyTwoBitsStillEndsTheAnimation)
+{
+    struct Case {
+        float imageIndex;
+        bool ends;
+    };
+    const Case cases[] = {{1.0e10f, true}, {-1.0e10f, true}, {3.0e9f, true}, {0.5f, false}};
+    event_test::ObjectRecord a = Object("obj_a");
+    a.spriteIndex = 0;   // one image
+    On(a, EventType::Create, 0, world.Bind([&cases](CInstance* self, CInstance*) {
+        self->imageSpeed = 0.0f;
+        self->imageIndex = cases[size_t(self->id - 100001)].imageIndex;
+    }));
+    On(a, EventType::Other, OtherEvent::AnimationEnd, world.Bind([](CInstance* self, CInstance*) {
+        g_log.push_back("animation end " + std::to_string(self->id));
+    }));
+    On(a, EventType::Step, 1, world.Bind([](CInstance*, CInstance*) { Command_EndGame(); }));
+    ASSERT_TRUE(world.Load({a}));
+    RoomRecord room;
+    room.name = "room_main";
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        RoomInstance instance;
+        instance.objectIndex = 0;
+        instance.id = int32_t(100001 + i);
+        room.instances.push_back(instance);
+        if (cases[i].ends) expected.push_back("animation end " + std::to_string(instance.id));
+    }
+    ASSERT_TRUE(world.LoadRooms({room}, {0}));
+
+    Run_Start();
+    Run_MainLoop();
+    EXPECT_EQ(g_log, expected);
+}
+
 // An instance that changes object (queued for re-filing) and is destroyed in the same stage leaves
 // the queue when it is deleted: the re-filing after the stage never touches it.
 TEST_F(MainLoopTest, DestroyedInstanceLeavesTheChangeQueues)

@@ -2,6 +2,7 @@
 #include "runner/app/frame_tick_state.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "core/console.h"
@@ -116,7 +117,9 @@ void Animate(CInstance* instance, bool anyHandler)
     instance->imageIndex = static_cast<float>(double(instance->imageIndex) + AnimationStep(*instance));
     // A negative sprite index names no sprite, which has no images: the sprites are not asked.
     const int32_t count = instance->spriteIndex < 0 ? 0 : Instance_ImageNumber(*instance);
-    if (static_cast<int32_t>(instance->imageIndex) >= count) {
+    // The whole part is compared as a real: an index past the 32-bit range (a game may set one) is
+    // past the images too, where a conversion to a 32-bit integer would have no value for it.
+    if (std::trunc(double(instance->imageIndex)) >= double(count)) {
         instance->imageIndex -= static_cast<float>(count);
         if (anyHandler) Event_Perform(instance, instance, EventType::Other, OtherEvent::AnimationEnd);
     } else if (instance->imageIndex < 0.0f) {

@@ -169,6 +169,8 @@ void Object_ResolveParents()
         CGameObject* parent = FindObject(object->parentIndex);
         if (parent == nullptr)
             return;
+        // A cycle from the game data is not linked: every walk up the parents (inherited events,
+        // ancestry checks) would go round it for ever.
         if (ChainReaches(parent, object)) {
             DebugConsole.Output("Object %d (%s): parent %d closes a cycle in the parent relation; not linked\n",
                                 object->index, Object_GetName(object->index), object->parentIndex);
