@@ -340,13 +340,7 @@ void OggDecodeThread::Start(OggChannel& channel, bool loop, int32_t seekMs, bool
     Sound().SetSourceInt(channel.source, snd::kLooping, snd::kFalse);
     if (const int32_t error = Sound().TakeError(); error != snd::kNoError) Log("AL Error %x set looping to false", unsigned(error));
     if (seekMs > 0) ov_time_seek(&channel.decoder, seekMs);
-    if (!FillAndPlay(channel)) {
-        // Data whose headers open but that decodes to nothing from its start would end its voice
-        // in silence: the log says so (a start past the end is no fault of the data).
-        const AudioSound& sound = *channel.current;
-        if (seekMs <= 0) Log("Ogg sound %s decodes to no samples\n", sound.Label().c_str());
-        return;
-    }
+    if (!FillAndPlay(channel)) return;
     // A pause that came with the play holds the voice at its start until it is resumed.
     if (pause) Sound().Pause(channel.source);
 }

@@ -296,8 +296,8 @@ TEST_F(StreamsTest, TheDecodersOpenErrorLineCarriesOnlyItsCode)
 }
 
 // Data whose headers open but that holds no audio, or only bytes that are no audio, ends its voice
-// with a line rather than in silence.
-TEST_F(StreamsTest, CompressedDataThatDecodesToNothingEndsItsVoiceWithALine)
+// quietly: the decode thread has nothing to log for it.
+TEST_F(StreamsTest, CompressedDataThatDecodesToNothingEndsItsVoiceQuietly)
 {
     std::vector<uint8_t> headers = ReadFixture("tone_1khz_half_s_mono.ogg");
     constexpr size_t kFirstAudioPage = 3381;   // the identification and setup headers come before it
@@ -314,8 +314,7 @@ TEST_F(StreamsTest, CompressedDataThatDecodesToNothingEndsItsVoiceWithALine)
         const int32_t id = Audio_PlaySound(sound, 1.0f, false);
         ASSERT_GE(id, kFirstVoiceId);
         EXPECT_TRUE(TickUntilFinished(id));
-        EXPECT_TRUE(lines.Contains(std::string("Ogg sound ") + (sound == 0 ? "headers" : "noise") + ".ogg decodes to no samples\n"))
-            << lines.Text();
+        EXPECT_FALSE(std::regex_search(lines.Text(), std::regex("\\([0-9]+\\): "))) << lines.Text();
     }
 }
 
