@@ -171,7 +171,8 @@ void OggDecodeThread::RequestSeek(int32_t k, float seconds)
 {
     ScopedLock lock(m_lock);
     OggChannel& channel = Channel(k);
-    // A pending stop stays a stop.
+    // A pending stop stays a stop: with the seek bit added it would no longer read as one, and the
+    // thread would seek the stream and play it on instead of stopping it.
     if (channel.request == kStopRequest) return;
     channel.request |= kSeekBit;
     channel.seekSeconds = seconds;
@@ -308,8 +309,8 @@ bool OggDecodeThread::OpenDecoder(OggChannel& channel)
     const int error = Ogg_OpenSound(*sound, channel.reader, &channel.decoder);
     if (error == 0) return true;
     if (error == kOggFileNotOpened) Log("Could not open Ogg file %s\n", sound->streamPath.c_str());
-    else if (sound->streamed) Log("ov_open error %d (%s)\n", error, sound->Label().c_str());
-    else Log("ov_open_callbacks error %d (%s)\n", error, sound->Label().c_str());
+    else if (sound->streamed) Log("ov_open error %d\n", error);
+    else Log("ov_open_callbacks error %d\n", error);
     return false;
 }
 
@@ -339,13 +340,7 @@ void OggDecodeThread::Start(OggChannel& channel, bool loop, int32_t seekMs, bool
     Sound().SetSourceInt(channel.source, snd::kLooping, snd::kFalse);
     if (const int32_t error = Sound().TakeError(); error != snd::kNoError) Log("AL Error %x set looping to false", unsigned(error));
     if (seekMs > 0) ov_time_seek(&channel.decoder, seekMs);
-    if (!FillAndPlay(channel)) {
-        // Data whose headers open but that decodes to nothing from its start would end its voice
-        // in silence: the log says so (a start past the end is no fault of the data).
-        const AudioSound& sound = *channel.current;
-        if (seekMs <= 0) Log("Ogg sound %s decodes to no samples\n", sound.Label().c_str());
-        return;
-    }
+    if (!FillAndPlay(channel)) return;
     // A pause that came with the play holds the voice at its start until it is resumed.
     if (pause) Sound().Pause(channel.source);
 }
@@ -360,7 +355,7 @@ size_t OggDecodeThread::FillBuffer(OggChannel& channel, uint32_t buffer)
     while (filled < kHalfBytes) {
         const long got = ov_read(&channel.decoder, out + filled, int(kHalfBytes - filled), nullptr);
         if (got < 0) {
-            Log("ov_read error: %ld (%s)\n", got, channel.current->Label().c_str());
+            Log("ov_read error: %ld\n", got);
             channel.half ^= 1;
             return 0;
         }

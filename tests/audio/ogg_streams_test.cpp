@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -267,9 +268,36 @@ TEST_F(StreamsTest, DamagedCompressedDataEndsItsVoiceWithTheDecodersMessage)
     EXPECT_EQ(Rms(Render(4410)), 0.0);
 }
 
+// The decoder's open errors are logged as the decoder's own lines: the code and nothing after it.
+TEST_F(StreamsTest, TheDecodersOpenErrorLineCarriesOnlyItsCode)
+{
+    FakeAudioFiles files;
+    files.gameFolder = FixturePath("");
+    const struct {
+        const char* name;
+        SoundSpec spec;
+        const char* line;
+    } cases[] = {
+        {"in memory", {.name = "damaged", .kind = kKindCompressed, .bytes = std::vector<uint8_t>(64, 7)},
+         "\\(0\\): ov_open_callbacks error -[0-9]+\n"},
+        {"from a file",
+         {.name = "notogg", .kind = kKindStreamed, .bytes = {}, .fileName = "tone_1khz_half_s_mono.mp3"},
+         "\\(0\\): ov_open error -[0-9]+\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadSounds({c.spec});
+        ConsoleLines lines;
+        const int32_t id = Audio_PlaySound(0, 1.0f, false);
+        ASSERT_GE(id, kFirstVoiceId);
+        EXPECT_TRUE(TickUntilFinished(id));
+        EXPECT_TRUE(std::regex_search(lines.Text(), std::regex(c.line))) << lines.Text();
+    }
+}
+
 // Data whose headers open but that holds no audio, or only bytes that are no audio, ends its voice
-// with a line rather than in silence.
-TEST_F(StreamsTest, CompressedDataThatDecodesToNothingEndsItsVoiceWithALine)
+// quietly: the decode thread has nothing to log for it.
+TEST_F(StreamsTest, CompressedDataThatDecodesToNothingEndsItsVoiceQuietly)
 {
     std::vector<uint8_t> headers = ReadFixture("tone_1khz_half_s_mono.ogg");
     constexpr size_t kFirstAudioPage = 3381;   // the identification and setup headers come before it
@@ -286,8 +314,7 @@ TEST_F(StreamsTest, CompressedDataThatDecodesToNothingEndsItsVoiceWithALine)
         const int32_t id = Audio_PlaySound(sound, 1.0f, false);
         ASSERT_GE(id, kFirstVoiceId);
         EXPECT_TRUE(TickUntilFinished(id));
-        EXPECT_TRUE(lines.Contains(std::string("Ogg sound ") + (sound == 0 ? "headers" : "noise") + ".ogg decodes to no samples\n"))
-            << lines.Text();
+        EXPECT_FALSE(std::regex_search(lines.Text(), std::regex("\\([0-9]+\\): "))) << lines.Text();
     }
 }
 
