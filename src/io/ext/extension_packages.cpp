@@ -77,7 +77,8 @@ void ReadFunction(RecordReader& in, size_t at, CExtensionFunction& function)
     function.returnType = in.Int(at + 12);
     function.externalName = in.Text(at + 16);
     function.argumentCount = in.Int(at + 20);
-    const uint32_t types = in.Count(at + 20);
+    // A function taking any number of arguments (count -1) lists no argument types.
+    const uint32_t types = function.argumentCount > 0 ? in.Count(at + 20) : 0;
     for (uint32_t i = 0; i < types && i < uint32_t(kExtensionTypeSlots); ++i)
         function.SetArgumentType(int32_t(i), in.Int(at + 24 + 4 * size_t(i)));
 }

@@ -157,6 +157,21 @@ TEST_F(ExtensionPackageTest, EachPackageDrawsOneRandomNumberForItsPlaceholderNam
     EXPECT_EQ(Extension_Packages()[0]->folder, "folder");
 }
 
+TEST_F(ExtensionPackageTest, AFunctionOfAnyArgumentCountListsNoTypesAndLoads)
+{
+    ContainerImage image;
+    const uint32_t nameAt = image.Text("vary");
+    const uint32_t externalAt = image.Text("vary");
+    constexpr uint32_t kAnyArgumentCount = 0xFFFFFFFFu;  // -1: the function takes any number
+    const uint32_t vary = image.Words({nameAt, 2, 11, 2, externalAt, kAnyArgumentCount});
+    const uint32_t file = image.File("f", kExtensionFileUnbound, {vary});
+    LoadAndPrepare(image, {image.Package("p", {file})});
+    ASSERT_EQ(Extension_FindFunction("vary"), 2);
+    EXPECT_EQ(Extension_Packages()[0]->files[0].functions[0].argumentCount, -1);
+    Held result(ScriptValue::MakeReal(0));
+    EXPECT_TRUE(Extension_Call(2, 0, nullptr, *result));
+}
+
 TEST_F(ExtensionPackageTest, DamagedRecordsAreReportedWithoutReadingOutside)
 {
     struct Case {
