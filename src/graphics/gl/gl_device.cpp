@@ -696,14 +696,8 @@ void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const
     const GLenum mode = PrimitiveMode(GlPrimitive(primitive));
     if (ClearInsteadOfDraw(mode, vertices, *GlBatchLayout(vertexSize), count)) return;
     uint64_t pictureKey = 0;
-    if (m_targets[0] == 0) {
-        if (PictureKeyWanted()) pictureKey = PictureKeyAfter(DrawKey(mode, vertices, vertexSize, count, nullptr, 0));
-        if (KeepRepeatedPicture(pictureKey)) return;
-    } else if (TargetKeyed()) {
-        KeyTargetDraw(DrawKey(mode, vertices, vertexSize, count, nullptr, 0), count);
-    } else {
-        ForgetTargetKeys();
-    }
+    if (KeyDrawOrLeaveOut([&] { return DrawKey(mode, vertices, vertexSize, count, nullptr, 0); }, count, pictureKey))
+        return;
     const int64_t place = Stream(vertices, int64_t(count) * vertexSize, vertexSize);
     if (place < 0) return ForgetTargetKeys();
     const bool multisampled = BackBufferDrawsMultisampled();
@@ -729,7 +723,7 @@ void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const
         pictureKey = 0;
     }
     if (intoPicture) AfterPictureDraw();
-    if (m_targets[0] == 0) m_pictureKey = m_multisample.heldCount == 0 ? pictureKey : 0;
+    KeepPictureKey(pictureKey);
 }
 
 bool GlGraphicsDevice::UseProgramForDraw()

@@ -556,6 +556,26 @@ private:
     bool PictureKeyWanted() const;
     // Leaves the waiting copy and the draw out when the picture already holds what they make.
     bool KeepRepeatedPicture(uint64_t pictureKey);
+    // Before a draw of `count` vertices whose key `drawKey()` gives: into the window's picture, true
+    // when the draw is left out (it would make the picture again), else the key the picture will have
+    // after it in `pictureKey`; into a target, the target's key takes the draw in or is forgotten.
+    template <typename DrawKeyOf>
+    bool KeyDrawOrLeaveOut(const DrawKeyOf& drawKey, int32_t count, uint64_t& pictureKey)
+    {
+        pictureKey = 0;
+        if (m_targets[0] == 0) {
+            if (PictureKeyWanted()) pictureKey = PictureKeyAfter(drawKey());
+            return KeepRepeatedPicture(pictureKey);
+        }
+        if (TargetKeyed()) KeyTargetDraw(drawKey(), count);
+        else ForgetTargetKeys();
+        return false;
+    }
+    // After a draw into the window's picture: what the picture now holds.
+    void KeepPictureKey(uint64_t pictureKey)
+    {
+        if (m_targets[0] == 0) m_pictureKey = m_multisample.heldCount == 0 ? pictureKey : 0;
+    }
     void NoteUniform(GLint location, const void* values, size_t bytes);
     uint64_t m_pictureKey = 0;     // what the window's picture holds, 0 unknown
     uint64_t m_keySerial = 0;      // keys of written textures

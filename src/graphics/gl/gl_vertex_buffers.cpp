@@ -193,15 +193,8 @@ void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLay
     if (!m_initialised || !Drawable(primitive, layout, count) || !OwnsVertexBuffer(buffer)) return;
     if (ClearInsteadOfBufferDraw(PrimitiveMode(primitive), buffer, offset, layout, count)) return;
     uint64_t pictureKey = 0;
-    if (m_targets[0] == 0) {
-        if (PictureKeyWanted())
-            pictureKey = PictureKeyAfter(BufferDrawKey(PrimitiveMode(primitive), buffer, offset, layout, count, nullptr, 0));
-        if (KeepRepeatedPicture(pictureKey)) return;
-    } else if (TargetKeyed()) {
-        KeyTargetDraw(BufferDrawKey(PrimitiveMode(primitive), buffer, offset, layout, count, nullptr, 0), count);
-    } else {
-        ForgetTargetKeys();
-    }
+    const auto drawKey = [&] { return BufferDrawKey(PrimitiveMode(primitive), buffer, offset, layout, count, nullptr, 0); };
+    if (KeyDrawOrLeaveOut(drawKey, count, pictureKey)) return;
     // The vertices are read back for their bounds when the samples need them, or when the draw may
     // leave the waiting copy out.
     const bool multisampled = BackBufferDrawsMultisampled();
@@ -237,7 +230,7 @@ void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLay
         pictureKey = 0;
     }
     if (intoPicture) AfterPictureDraw();
-    if (m_targets[0] == 0) m_pictureKey = m_multisample.heldCount == 0 ? pictureKey : 0;
+    KeepPictureKey(pictureKey);
 }
 
 void GlGraphicsDevice::DrawBatchBuffer(int32_t primitive, int32_t vertexSize, uint32_t buffer, size_t offset,
