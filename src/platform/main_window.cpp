@@ -289,13 +289,11 @@ void MainWindow_SetClientSize(int32_t width, int32_t height, bool centre)
     Window().windowedWidth = Window().placedWidth = width;
     Window().windowedHeight = Window().placedHeight = height;
     if (!Window().window || Window().fullScreen) return;
-    int oldWidth = 0, oldHeight = 0;
-    Sdl().GetWindowSize(Window().window, &oldWidth, &oldHeight);
     Sdl().SetWindowSize(Window().window, width, height);
-    // A window that changes size is centred again, as the first window is: kept at its old origin
-    // a larger window would run past the display's edges. The frame is centred, not only the
-    // client area, so the title bar stays on the display too.
-    if (centre || oldWidth != width || oldHeight != height) {
+    // A size applied while a display change counts down keeps the window's left and top; the reset
+    // that ends the countdown centres it (unless the user sized it). The frame is centred, not only
+    // the client area, so the title bar stays on the display too.
+    if (centre) {
         DesktopArea area;
         if (UsableArea(area)) {
             const DesktopArea placed = MainWindow_PlaceOnArea(area, FrameSizes(), width, height);

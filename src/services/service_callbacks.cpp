@@ -4,8 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "core/counted_string.h"
-#include "core/error_report.h"
 #include "core/runtime_error.h"
 #include "core/value.h"
 #include "library/ds_queue.h"
@@ -61,10 +59,6 @@ void Services_DispatchCallbacks()
         Script_Run(script, nullptr, nullptr, static_cast<int32_t>(arguments.size()), &result,
                    arguments.empty() ? nullptr : arguments.data());
         result.Release();
-        if (VM_ErrorPending()) {
-            CountedString* text = VM_PendingErrorText();
-            Error_ReportRuntime(text != nullptr && text->text != nullptr ? text->text : "", false);
-            VM_SetErrorPending(false);
-        }
+        VM_ReportPendingError();
     }
 }

@@ -176,9 +176,10 @@ TEST_F(MainWindowTest, AWindowedSizeSetAloneIsTheSizeLeavingFullScreenGives)
     EXPECT_EQ(h, 144);
 }
 
-// A window moved aside and then given another size (as the options' resolution does) is centred
-// on the display and lies wholly on it; the same size asked again leaves it where it is.
-TEST_F(MainWindowTest, AWindowThatChangesSizeIsCentredWhollyOnTheDisplay)
+// A window moved aside and then given another size to centre (as the reset that follows the
+// options' resolution does) is centred on the display and lies wholly on it; a size applied without
+// centring (the frames of the countdown before that reset) keeps the window's left and top.
+TEST_F(MainWindowTest, AWindowSizedToCentreIsCentredWhollyOnTheDisplayAndOtherwiseKeepsItsOrigin)
 {
     SDL_Rect display{};
     ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &display), 0) << SDL_GetError();
@@ -187,7 +188,7 @@ TEST_F(MainWindowTest, AWindowThatChangesSizeIsCentredWhollyOnTheDisplay)
     } sizes[] = {{display.w / 2, display.h / 2}, {display.w * 3 / 4, display.h * 3 / 4}, {display.w, display.h}};
     for (const auto& size : sizes) {
         SDL_SetWindowPosition(MainWindow_Sdl(), display.x + display.w - 40, display.y + display.h - 30);
-        MainWindow_SetClientSize(size.width, size.height, false);
+        MainWindow_SetClientSize(size.width, size.height, true);
         int x = 0, y = 0, w = 0, h = 0;
         SDL_GetWindowPosition(MainWindow_Sdl(), &x, &y);
         SDL_GetWindowSize(MainWindow_Sdl(), &w, &h);
@@ -196,12 +197,17 @@ TEST_F(MainWindowTest, AWindowThatChangesSizeIsCentredWhollyOnTheDisplay)
         EXPECT_EQ(y, display.y + (display.h - size.height) / 2) << size.height;
         EXPECT_TRUE(x >= display.x && y >= display.y && x + w <= display.x + display.w && y + h <= display.y + display.h);
     }
-    SDL_SetWindowPosition(MainWindow_Sdl(), display.x + 10, display.y + 20);
-    MainWindow_SetClientSize(display.w, display.h, false);
-    int x = 0, y = 0;
-    SDL_GetWindowPosition(MainWindow_Sdl(), &x, &y);
-    EXPECT_EQ(x, display.x + 10) << "no size change, no move";
-    EXPECT_EQ(y, display.y + 20);
+    const int32_t left = display.x + 10, top = display.y + 20;
+    for (const auto& size : sizes) {
+        SDL_SetWindowPosition(MainWindow_Sdl(), left, top);
+        MainWindow_SetClientSize(size.width / 2, size.height / 2, false);
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(MainWindow_Sdl(), &x, &y);
+        SDL_GetWindowSize(MainWindow_Sdl(), &w, &h);
+        EXPECT_EQ(w, size.width / 2);
+        EXPECT_EQ(x, left) << "a size applied without centring keeps the left";
+        EXPECT_EQ(y, top);
+    }
 }
 
 // The window's frame (a window manager's border and title bar) counts in the fit and the centring:

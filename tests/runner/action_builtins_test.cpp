@@ -20,6 +20,9 @@
 #include "runner/input/input_state.h"
 #include "runner/objects/objects_state.h"
 #include "runner_test_support.h"
+#include "script/bytecode/vm_error.h"
+#include "script/script_table.h"
+#include "script/script_test_support.h"
 
 using action_test::ActionBuiltinsTest;
 
@@ -95,6 +98,33 @@ TEST_F(ActionBuiltinsTest, IfVariableComparesSameKindsOnly)
     runner_test::ConsoleCapture console;
     EXPECT_EQ(Real("action_if_variable", {R(1), Text("1"), R(0)}), 0.0);
     EXPECT_NE(Error_LastText().find("Cannot compare arguments."), std::string::npos) << Error_LastText();
+}
+
+// A script run by the action with errors caught (as a watch evaluation runs) that leaves an error
+// pending has it reported as a non-fatal runtime error with its own text, and the flag cleared.
+TEST_F(ActionBuiltinsTest, ExecuteScriptReportsTheErrorItsScriptLeftPending)
+{
+    int32_t runs = 0;
+    const int32_t code = world.Bind([&runs](CInstance*, CInstance*) {
+        ++runs;
+        VM_SetPendingErrorText("the script's own failure");
+        VM_SetErrorPending(true);
+    });
+    const script_test::GameDataImage image = script_test::MakeScriptChunk({{true, "scr_fails", code, ""}});
+    ASSERT_TRUE(Script_Load(image.Span(), image.payloadOffset, image.payloadSize));
+    ASSERT_TRUE(Script_Get(0)->Compile());
+    runner_test::ConsoleCapture console;
+    VM_SetErrorsCaught(true);
+    Call("action_execute_script", {R(0), R(1), R(2), R(3), R(4), R(5)});
+    VM_SetErrorsCaught(false);
+    const bool stillPending = VM_ErrorPending();
+    VM_SetErrorPending(false);
+    VM_SetPendingErrorText(nullptr);
+    Script_DeleteAll();
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(stillPending);
+    EXPECT_NE(Error_LastText().find("the script's own failure"), std::string::npos) << Error_LastText();
+    EXPECT_EQ(ErrorState_Get().endedByError, false) << "reported as not fatal";
 }
 
 TEST_F(ActionBuiltinsTest, DiceOfTwoPassFor1001Of2000Draws)

@@ -15,6 +15,7 @@
 #include "runner/dialogs/dialog_queue.h"
 #include "runner/input/input_state.h"
 #include "runner/instances/instance_queries.h"
+#include "script/bytecode/vm_error.h"
 #include "script/script_table.h"
 
 namespace {
@@ -151,7 +152,8 @@ GS_ACTION_HANDLER(if_aligned)
     Action_SetTruth(result, Aligned(self->x, Arg_GetReal(args, 0)) && Aligned(self->y, Arg_GetReal(args, 1)));
 }
 
-// The script gets copies of the five values as its arguments and the action's result as its own.
+// The script gets copies of the five values as its arguments and the action's result as its own;
+// an error its run left pending (errors caught, as a watch evaluation runs) is reported, not fatal.
 GS_ACTION_HANDLER(execute_script)
 {
     if (argc < 1 + kScriptArguments) return;
@@ -160,6 +162,7 @@ GS_ACTION_HANDLER(execute_script)
     for (int32_t i = 0; i < kScriptArguments; ++i) copies[i] = args[1 + i].RetainedCopy();
     if (!Script_Run(script, self, other, kScriptArguments, &result, copies))
         for (ScriptValue& copy : copies) copy.Release();
+    VM_ReportPendingError();
 }
 
 GS_ACTION_HANDLER(inherited) { Event_RunInherited(self, other); }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/counted_string.h"
+#include "core/error_report.h"
 #include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_execute.h"
@@ -14,6 +15,14 @@ void VM_SetPendingErrorText(const char* text)
 {
     CountedString_SafeRelease(Interpreter_Get().pendingErrorText);
     Interpreter_Get().pendingErrorText = text ? new CountedString(text) : nullptr;
+}
+
+void VM_ReportPendingError()
+{
+    if (!VM_ErrorPending()) return;
+    const CountedString* text = VM_PendingErrorText();
+    Error_ReportRuntime(text != nullptr && text->text != nullptr ? text->text : "", false);
+    VM_SetErrorPending(false);
 }
 
 void VM_ErrorInContext(VMContext* context, const char* format, ...)

@@ -15,3 +15,7 @@ void VM_ErrorInContext(VMContext* context, const char* format, ...) __attribute_
 // pending flag hand it to the error report.
 CountedString* VM_PendingErrorText();
 void VM_SetPendingErrorText(const char* text);
+
+// A run that left a caught error pending has it reported as a non-fatal runtime error with the
+// pending text, and the flag cleared; nothing happens when none is pending.
+void VM_ReportPendingError();
