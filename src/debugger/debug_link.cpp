@@ -155,7 +155,9 @@ void Accept()
     if (handle == kNoSocket)
         return;
     if (s.clientHandle != kNoSocket) {
-        // One debugger at a time: a second connection is closed at once.
+        // One debugger at a time: a second connection is closed at once. The link holds one
+        // connection's state, so a second debugger's leaving would release the first one's held
+        // game and mark it gone while it is still connected.
         Socket_Close(handle);
         return;
     }

@@ -186,6 +186,8 @@ int32_t IBuffer::Write(int32_t code, const ScriptValue& value)
     if (end > m_size) {
         if (m_type != BufferType::Grow || end > INT32_MAX)
             return BufferStatus::Full;
+        // An empty grow buffer (resized to 0, or loaded from nothing) doubles from one byte: a size
+        // of 0 doubled never reaches the end, and the write would loop for ever.
         int64_t grown = std::max<int64_t>(m_size, 1);
         while (grown < end) grown *= 2;
         if (!Resize(int32_t(std::min<int64_t>(grown, INT32_MAX))))
