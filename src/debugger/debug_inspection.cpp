@@ -154,13 +154,17 @@ uint32_t Debug_MeasureHeap(const DebugReply& reply)
         return figure.value;
     const struct mallinfo2 info = mallinfo2();
     ++figure.walks;
-    int64_t total = static_cast<int64_t>(info.uordblks) + static_cast<int64_t>(info.hblkhd);
-    total -= static_cast<int64_t>(reply.Capacity());
-    if (DebugLink_State().textBufferExists)
-        total -= static_cast<int64_t>(kDebugTextBufferSize);
-    figure.value = total > 0 ? static_cast<uint32_t>(total) : 0u;
+    figure.value = Debug_HeapFigure(uint64_t(info.uordblks) + uint64_t(info.hblkhd),
+                                    DebugLinkBuffersPass.Get().receive.capacity(), reply.Capacity(),
+                                    DebugLink_State().textBufferExists);
     figure.measured = true;
     return figure.value;
+}
+
+uint32_t Debug_HeapFigure(uint64_t heapInUse, uint64_t receiveCapacity, uint64_t replyCapacity, bool textBufferExists)
+{
+    const uint64_t linkBuffers = receiveCapacity + replyCapacity + (textBufferExists ? kDebugTextBufferSize : 0);
+    return heapInUse > linkBuffers ? static_cast<uint32_t>(heapInUse - linkBuffers) : 0u;
 }
 
 void Debug_WriteOutput(DebugReply& reply)

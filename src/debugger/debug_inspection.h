@@ -28,6 +28,9 @@ void Debug_WriteDsCounts(DebugReply& reply);
 // The heap in use less the link's own buffers: walked at the first call of a request, the same
 // figure for the rest of it.
 uint32_t Debug_MeasureHeap(const DebugReply& reply);
+// The figure sent for `heapInUse` bytes in use: less the receive block's and the reply's capacity and
+// the text buffer's size once it exists, 0 when they take all of it.
+uint32_t Debug_HeapFigure(uint64_t heapInUse, uint64_t receiveCapacity, uint64_t replyCapacity, bool textBufferExists);
 // Called as a request begins: its first figure is measured afresh.
 void Debug_ForgetHeapFigure();
 // How many times the heap was walked since the program started.

@@ -73,6 +73,25 @@ TEST_F(DebugBatchTest, ABatchOfStatusReportsWalksTheHeapOnceAndSharesItsFigure)
 // The largest request the link takes (1 MiB), all status reports, is answered whole. Served with
 // a walk per report and the buffer zero-filled past its end after each one, it held the game for
 // longer than any test waits.
+// The figure the debugger shows leaves out the link's own buffers: the receive block, the reply
+// and the text buffer once it exists.
+TEST(DebugHeapFigureTest, TheLinksOwnBuffersAreTakenOffTheHeapInUse)
+{
+    const struct {
+        uint64_t heap, receive, reply;
+        bool text;
+        uint32_t figure;
+    } cases[] = {
+        {1000000, 65536, 4096, false, 1000000 - 65536 - 4096},
+        {1000000, 65536, 4096, true, 1000000 - 65536 - 4096 - 32768},
+        {1000000, 0, 0, false, 1000000},
+        {70000, 65536, 4096, true, 0},
+        {65536 + 4096, 65536, 4096, false, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Debug_HeapFigure(c.heap, c.receive, c.reply, c.text), c.figure) << c.heap << " " << c.text;
+}
+
 TEST_F(DebugBatchTest, TheLargestRequestOfStatusReportsIsAnsweredWhole)
 {
     constexpr uint32_t kCount = (kDebugMaxRequest - kDebugRequestHeader - 4) / kStatusEntry;
