@@ -41,6 +41,16 @@ bool InView(float x, float y, float extentX, float extentY, bool exemptIn3D)
     return CameraLooksPastTheView();
 }
 
+// The frame an image index shows: reduced into 0 .. count - 1, a negative remainder counted back
+// from the end. A skeleton's count is INT32_MAX, so only its negative indexes change.
+int32_t FrameOf(int32_t image, int32_t count)
+{
+    int32_t frame = image % count;
+    if (frame < 0)
+        frame += count;
+    return frame;
+}
+
 }  // namespace
 
 TexturePageEntry* CSprite::FrameFor(int32_t image, bool& hasFrames)
@@ -48,9 +58,7 @@ TexturePageEntry* CSprite::FrameFor(int32_t image, bool& hasFrames)
     hasFrames = frameCount >= 1 && type == kSpriteTypeBitmap;
     if (!hasFrames)
         return nullptr;
-    int32_t frame = image % frameCount;
-    if (frame < 0)
-        frame += frameCount;
+    const int32_t frame = FrameOf(image, frameCount);
     return static_cast<size_t>(frame) < pageEntries.size() ? &pageEntries[static_cast<size_t>(frame)] : nullptr;
 }
 
@@ -64,9 +72,9 @@ void CSprite::Draw(int32_t image, float x, float y, float xScale, float yScale, 
 {
     // Skeleton sprites are never culled; the instance being drawn poses its own skeleton.
     if (type == kSpriteTypeSkeleton) {
-        if (skeleton && skeleton->IsLoaded()) {
+        if (skeleton && skeleton->IsLoaded() && frameCount >= 1) {
             CInstance* drawn = DrawFlags_Get().instanceDrawn;
-            skeleton->Draw(drawn, image, x, y, xScale, yScale, angle, colour, alpha);
+            skeleton->Draw(drawn, FrameOf(image, frameCount), x, y, xScale, yScale, angle, colour, alpha);
         }
         return;
     }
@@ -92,9 +100,9 @@ void CSprite::Draw(int32_t image, float x, float y, float xScale, float yScale, 
 void CSprite::DrawSimple(int32_t image, float x, float y)
 {
     if (type == kSpriteTypeSkeleton) {
-        if (skeleton && skeleton->IsLoaded()) {
+        if (skeleton && skeleton->IsLoaded() && frameCount >= 1) {
             CInstance* drawn = DrawFlags_Get().instanceDrawn;
-            skeleton->Draw(drawn, image, x, y, 1.0f, 1.0f, 0.0f, 0xFFFFFF, 1.0f);
+            skeleton->Draw(drawn, FrameOf(image, frameCount), x, y, 1.0f, 1.0f, 0.0f, 0xFFFFFF, 1.0f);
         }
         return;
     }

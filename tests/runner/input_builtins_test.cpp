@@ -125,6 +125,26 @@ TEST_F(InputBuiltinsTest, NumLockReadsBackWhatWasSet)
     EXPECT_EQ(Real("keyboard_get_numlock", {}), 0.0);
 }
 
+// A change of Num Lock is a press and a release of its key (144), which the next frame shows; a
+// setting it already has sends nothing.
+TEST_F(InputBuiltinsTest, ChangingNumLockPressesAndReleasesItsKey)
+{
+    constexpr int32_t kNumLock = 144;
+    Real("keyboard_set_numlock", {0});
+    IO_Update();
+    IO_Update();
+    Real("keyboard_set_numlock", {1});
+    IO_Update();
+    EXPECT_TRUE(IO_IsKeyPressed(kNumLock));
+    EXPECT_TRUE(IO_IsKeyReleased(kNumLock));
+    EXPECT_FALSE(IO_IsKeyDown(kNumLock));
+    EXPECT_EQ(IO_GetLastKey(), kNumLock);
+    Real("keyboard_set_numlock", {1});
+    IO_Update();
+    EXPECT_FALSE(IO_IsKeyPressed(kNumLock)) << "already on";
+    EXPECT_FALSE(IO_IsKeyReleased(kNumLock));
+}
+
 // The pauses between the rounds of the message pump: each lasts 50 ms; in the pause numbered
 // `arrivesIn`, what the test waits for arrives.
 class WaitClock final : public SystemClock {

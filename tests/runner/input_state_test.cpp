@@ -184,6 +184,50 @@ TEST_F(InputStateTest, KeyboardStringCarriesCharactersBeyondSixteenBitsAsSurroga
     EXPECT_EQ(IO_GetKeyboardString(), grin + "\xEF\xBF\xBD" "A" "\xEF\xBF\xBD");
 }
 
+// The window's messages as the recorders keep them: a repeat presses nothing again, the key held
+// before the latest one becomes current again when the latest goes up, a button pressed and let go
+// between two frames is only released, and the typed text restarts from its last character once
+// it holds 1,023.
+TEST_F(InputStateTest, TheRecordersFollowRepeatsHeldKeysButtonsAndTypedText)
+{
+    IO_Update();
+    IO_OnKeyDown(65, false);
+    IO_Update();
+    EXPECT_TRUE(IO_IsKeyPressed(65));
+    IO_OnKeyDown(65, true);
+    IO_Update();
+    EXPECT_FALSE(IO_IsKeyPressed(65)) << "a repeat";
+    EXPECT_TRUE(IO_IsKeyDown(65));
+
+    IO_OnKeyDown(66, false);
+    IO_OnKeyUp(66);
+    IO_Update();
+    EXPECT_EQ(IO_GetKey(), 65) << "the key held before";
+    EXPECT_TRUE(IO_IsKeyPressed(66));
+    EXPECT_TRUE(IO_IsKeyReleased(66));
+    IO_OnKeyUp(65);
+    IO_Update();
+    EXPECT_EQ(IO_GetKey(), 0);
+
+    IO_OnMouseDown(1, 3, 4);
+    IO_OnMouseUp(1, 3, 4);
+    IO_Update();
+    EXPECT_FALSE(IO_IsMouseButtonPressed(1, 0));
+    EXPECT_TRUE(IO_IsMouseButtonReleased(1, 0));
+    EXPECT_FALSE(IO_IsMouseButtonDown(1, 0));
+
+    for (int i = 0; i < 1022; ++i) IO_OnChar('a');
+    IO_OnChar('b');
+    IO_OnChar('c');
+    IO_Update();
+    EXPECT_EQ(IO_GetKeyboardString(), "bc");
+    for (int i = 0; i < 3; ++i) IO_OnChar(8);
+    IO_OnChar(31);
+    IO_OnChar(0x410);
+    IO_Update();
+    EXPECT_EQ(IO_GetKeyboardString(), "\xD0\x90") << "U+0410 kept, 31 left out, backspaces stop at empty";
+}
+
 TEST_F(InputStateTest, ClearAllEmptiesBothSides)
 {
     IO_SetKeyboardString("abc");

@@ -4,6 +4,7 @@
 // default draw, and the list rows with their messages.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -436,6 +437,25 @@ TEST_F(SkeletonBuiltins, TheRoomsDefaultDrawOfAnInstanceRunsItsAnimationUpdateEv
     Room_DrawInstance(*self, true);
     EXPECT_EQ(events.updated.size(), 2u) << "the scaled draw";
     EXPECT_EQ(DrawFlags_Get().instanceDrawn, nullptr);
+}
+
+// A skeleton's frame count is INT32_MAX: a negative image index is taken into range as any
+// sprite's is (-24 shows image INT32_MAX - 24, 13 images into the 30 of the loop), so the animation
+// runs on from image 0 by 13 images (39 degrees of the arm's 90), not back by 24.
+TEST_F(SkeletonBuiltins, ANegativeImageIndexIsTakenIntoTheFrameCountBeforeThePose)
+{
+    constexpr int32_t kFrame = INT32_MAX - 24;
+    for (const float xscale : {1.0f, 2.0f}) {
+        auto instance = InstanceOf(kHero);
+        CInstance* self = instance.get();
+        self->imageIndex = -24.0f;
+        self->imageXScale = xscale;
+        ASSERT_NE(Instance_Skeleton(*self), nullptr);
+        Room_DrawInstance(*self, true);
+        SkeletonInstance* state = StateOf(*self);
+        EXPECT_EQ(state->frame, kFrame) << "x scale " << xscale;
+        EXPECT_NEAR(state->skeleton.bones[1].rotation, 39.0f, 1e-3) << "x scale " << xscale;
+    }
 }
 
 TEST_F(SkeletonBuiltins, ListRowsAppendTheSkeletonsNamesAndSlotMaps)

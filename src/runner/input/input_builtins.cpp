@@ -23,6 +23,7 @@ using Args = ScriptValue*;
 
 constexpr int32_t kMbAny = -1, kMbNone = 0;
 constexpr int32_t kNumpad5 = 101;
+constexpr int32_t kVkNumLock = 144;
 
 
 // Direction events of a stick at base .. base + 3 (left, right, up, down), buttons 1-8 at
@@ -91,7 +92,11 @@ void keyboard_set_numlock(ScriptValue& result, CInstance*, CInstance*, int32_t a
     result.SetReal(0.0);
     if (argc < 1) return;
     const bool on = Arg_GetBool(args, 0);
-    if (Platform_NumLockOn() != on) Platform_SetNumLock(on);
+    if (Platform_NumLockOn() == on) return;
+    Platform_SetNumLock(on);
+    // Toggling is pressing and letting go of the key, which the game hears as it does any key.
+    IO_OnKeyDown(kVkNumLock, false);
+    IO_OnKeyUp(kVkNumLock);
 }
 
 // A simulated key reaches the game as its own key message.
