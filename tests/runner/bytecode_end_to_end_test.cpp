@@ -659,6 +659,93 @@ room r0
     EXPECT_EQ(result.output, "path end\n104\n") << result.debugLog;
 }
 
+// An instance made later in the game, whose path ends in the motion pass of the frame it was made
+// in, gets its end-of-path event: the motion pass compares the stamp of the instance's creation
+// with a stamp of the same counter. Instance 100001 makes an instance of b in the step of the third
+// frame; b's Create starts a path one pixel long at speed 1000.
+TEST_F(BytecodeEndToEndTest, AnInstanceMadeInALaterFrameGetsItsEndOfPathEvent)
+{
+    const char* const manifest = R"(
+gen8
+  version 15
+  name motion
+  game_name motion
+  room_order 0
+code z_create
+| push.i.e 0
+| conv.i.v
+| pop.v.v global.steps
+| exit.i
+code z_step
+| push.g.v steps
+| push.i.e 1
+| add.i.v
+| pop.v.v global.steps
+| push.g.v steps
+| push.i.e 3
+| set.i.v eq
+| bf later
+| push.i.e 1
+| conv.i.v
+| push.i.e 10
+| conv.i.v
+| push.i.e 10
+| conv.i.v
+| call.i instance_create 3
+| popz.v
+| later:
+| push.g.v steps
+| push.i.e 5
+| set.i.v eq
+| bf out
+| call.i game_end 0
+| popz.v
+| out:
+| exit.i
+code b_create
+| push.i.e 0
+| conv.i.v
+| push.i.e 0
+| conv.i.v
+| push.i 1000
+| conv.i.v
+| push.i.e 0
+| conv.i.v
+| call.i path_start 4
+| popz.v
+| exit.i
+code b_path_end
+| push.s "path end in step "
+| conv.s.v
+| push.g.v steps
+| call.i string 1
+| add.v.v
+| call.i show_debug_message 1
+| popz.v
+| exit.i
+path short
+  kind 0
+  point 0 0
+  point 1 0
+object z
+  event create 0 @z_create
+  event step 0 @z_step
+object b
+  event create 0 @b_create
+  event other 8 @b_path_end
+room r0
+  instance 1 1 0 100001
+)";
+    ContainerWriter w;
+    std::string error;
+    ASSERT_TRUE(BuildFromManifest(manifest, w, error)) << error;
+    const Bytes game = w.Finish();
+    ASSERT_FALSE(game.empty()) << w.Error();
+    const RunResult result = Run(game);
+    EXPECT_EQ(result.exitCode, 0) << result.output << result.debugLog;
+    EXPECT_EQ(result.output, "path end in step 3\n") << result.debugLog;
+}
+
 } // namespace
 
 namespace {

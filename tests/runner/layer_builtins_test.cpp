@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "core/value.h"
 #include "core/value_string.h"
 #include "core/value_test_support.h"
+#include "draw/background.h"
+#include "draw/background_table.h"
 #include "runner/app/game_pass.h"
 #include "runner/builtins/layer_builtins.h"
 #include "runner/instances/instance_lifecycle.h"
@@ -277,6 +280,32 @@ TEST_F(LayerBuiltinsTest, TileMapCellsAreWrittenInRangeAndReadUnsigned)
     ErrorVariables_Clear();
     Call("tilemap_get", {R(empty), R(0), R(0)});
     EXPECT_NE(Error_LastText().find("tilemap_get() - tilemap element corrupted"), std::string::npos);
+}
+
+// A tile map's tile set is missing only when its background does not exist: a background that
+// carries no tile set has tiles of 0 pixels and no tile, so no index fits it and no pixel lies on it.
+TEST_F(LayerBuiltinsTest, ABackgroundWithoutATileSetIsATileSetOfNoTiles)
+{
+    BackgroundTable_Reset();
+    Background_MakeSlots(1);
+    Background_Fill(0, std::make_unique<CBackgroundImage>(), "plain");
+    const double layer = Real("layer_create", {R(0), *Held("Map")});
+    const double map = Real("layer_tilemap_create", {R(layer), R(0), R(0), R(0), R(2), R(1)});
+    const double lost = Real("layer_tilemap_create", {R(layer), R(0), R(0), R(5), R(2), R(1)});
+    runner_test::ConsoleCapture console;
+    ErrorVariables_Clear();
+    EXPECT_EQ(Real("tilemap_get_tile_width", {R(map)}), 0.0);
+    EXPECT_EQ(Real("tilemap_get_at_pixel", {R(map), R(1), R(0)}), -1.0);
+    EXPECT_EQ(Error_LastText(), "");
+    Call("tilemap_set", {R(map), R(1), R(0), R(0)});
+    EXPECT_TRUE(console.Contains("tilemap_set() - tile index outside tile set count\n"));
+    EXPECT_EQ(Real("tilemap_get", {R(map), R(0), R(0)}), 0.0);
+    Call("draw_tile", {R(0), R(1), R(0), R(0), R(0)});
+    EXPECT_TRUE(console.Contains("draw_tile() - tile index outside tile set count\n"));
+
+    Real("tilemap_get_tile_width", {R(lost)});
+    EXPECT_NE(Error_LastText().find("tilemap_get_tile_width() - could not find tileset for this map"), std::string::npos);
+    BackgroundTable_Reset();
 }
 
 // Names and tile map cells are the memory manager's blocks, in the room and in its copies, and go

@@ -133,7 +133,10 @@ bool HandleInstanceMovement(CGameRoom& room, bool anyPathInstance)
 {
     ProfileScope profile(ProfileRoutine::HandleInstanceMovement);
     if (PhysicsWorlds().Update(room, anyPathInstance)) return true;
-    const int64_t stamp = Tick().motionStamp++;
+    // The stamp comes from the counter the event passes take theirs from and whose value an
+    // instance keeps at its creation; a count of motion passes alone falls behind that value, and
+    // an instance made after the first frames would never get its end-of-path event.
+    const auto stamp = static_cast<int64_t>(EventPass_Begin());
     // Every instance of the active list moves, also one that an end-of-path event before it has
     // destroyed or deactivated: the list changes only after the stage.
     room.activeInstances.WalkNextBefore([stamp](CInstance* instance) {

@@ -4,8 +4,8 @@
 #include "core/pass_slot.h"
 #include "runner/app/frame_tick.h"
 
-// The tick's state over a pass: frame and fps-second timing, the frame-rate statistics, the motion
-// pass's stamp and whether the main loop was entered.
+// The tick's state over a pass: frame and fps-second timing, the frame-rate statistics and whether
+// the main loop was entered.
 struct FrameTickState {
     int64_t frameStart = 0;
     int64_t fpsSecondStart = 0;
@@ -14,7 +14,6 @@ struct FrameTickState {
     FrameRateStats stats;
     int64_t secondsCounted = 0;
     int64_t fpsSum = 0;
-    int64_t motionStamp = 0;
     bool mainLoopEntered = false;
     // The start of the last frame body (from the main loop's entry; -1 before it) and the time since
     // the one before.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "core/argument_getters.h"
 #include "core/builtin_registry.h"
@@ -102,6 +103,15 @@ const TileSet* TileSetOf(int32_t backgroundIndex)
 {
     TileSet& tileSet = TileMapsPass.Get().read;
     return TileSet_FromBackground(backgroundIndex, tileSet) ? &tileSet : nullptr;
+}
+
+// The tile size and count of a background's tile set, or none when the background does not exist:
+// these decide the tests on tile indices and pixels, whether or not the tile set can be drawn.
+std::optional<TileSetSizes> SizesOf(int32_t backgroundIndex)
+{
+    TileSetSizes sizes;
+    if (!TileSet_SizesOfBackground(backgroundIndex, sizes)) return std::nullopt;
+    return sizes;
 }
 
 CLayerTilemapElement* TilemapArg(const ScriptValue* args, CRoomLayer** outLayer = nullptr)
@@ -212,16 +222,16 @@ GS_BUILTIN_HANDLER(tilemap_get_y)
 GS_BUILTIN_HANDLER(tilemap_get_tile_width)
 {
     TilemapField(result, argc, args, 1, [&](TilemapElement& map) {
-        const TileSet* tileSet = TileSetOf(map.tileSet);
-        if (tileSet == nullptr) return LayerBuiltin_Error("tilemap_get_tile_width() - could not find tileset for this map");
+        const std::optional<TileSetSizes> tileSet = SizesOf(map.tileSet);
+        if (!tileSet) return LayerBuiltin_Error("tilemap_get_tile_width() - could not find tileset for this map");
         result.SetReal(tileSet->tileWidth);
     });
 }
 GS_BUILTIN_HANDLER(tilemap_get_tile_height)
 {
     TilemapField(result, argc, args, 1, [&](TilemapElement& map) {
-        const TileSet* tileSet = TileSetOf(map.tileSet);
-        if (tileSet == nullptr)
+        const std::optional<TileSetSizes> tileSet = SizesOf(map.tileSet);
+        if (!tileSet)
             return LayerBuiltin_Error("tilemap_get_tile_height() - could not find tileset for this map");
         result.SetReal(tileSet->tileHeight);
     });
@@ -265,8 +275,8 @@ GS_BUILTIN_HANDLER(tilemap_set)
     uint32_t* cell = CheckedCell(args, 2, "tilemap_set", true);
     if (cell == nullptr) return;
     const uint32_t data = uint32_t(Arg_GetInt32(args, 1));
-    const TileSet* tileSet = TileSetOf(TilemapArg(args)->map.tileSet);
-    if (tileSet != nullptr && int64_t(data & kTileIndexMask) >= tileSet->tileCount)
+    const std::optional<TileSetSizes> tileSet = SizesOf(TilemapArg(args)->map.tileSet);
+    if (tileSet && int64_t(data & kTileIndexMask) >= tileSet->tileCount)
         return LayerBuiltin_Console("tilemap_set() - tile index outside tile set count\n");
     *cell = data;
 }
@@ -297,8 +307,10 @@ void AtPixel(ScriptValue& result, int32_t argc, const ScriptValue* args, PixelQu
         std::snprintf(text, sizeof text, "%s() - tilemap element corrupted%s", name, set ? "\n" : "");
         return LayerBuiltin_Error(text);
     }
-    const TileSet* tileSet = TileSetOf(map.tileSet);
-    if (tileSet == nullptr) {
+    // A tile set of tiles 0 pixels wide or high has no cell under any pixel: the range test below
+    // leaves every position out before a cell is computed.
+    const std::optional<TileSetSizes> tileSet = SizesOf(map.tileSet);
+    if (!tileSet) {
         std::snprintf(text, sizeof text, "%s() - could not find tileset for this map%s", name, set ? "\n" : "");
         return LayerBuiltin_Error(text);
     }
@@ -384,12 +396,13 @@ GS_BUILTIN_HANDLER(draw_tile)
 {
     result.SetReal(-1.0);
     if (argc != 5) return LayerBuiltin_Error("draw_tile() - wrong number of arguments");
-    const TileSet* tileSet = TileSetOf(Arg_GetInt32(args, 0));
-    if (tileSet == nullptr) return LayerBuiltin_Console("draw_tile() - couldn't find specified tilemap\n");
+    const std::optional<TileSetSizes> sizes = SizesOf(Arg_GetInt32(args, 0));
+    if (!sizes) return LayerBuiltin_Console("draw_tile() - couldn't find specified tilemap\n");
     const uint32_t data = uint32_t(Arg_GetInt32(args, 1));
-    if (int64_t(data & kTileIndexMask) >= tileSet->tileCount)
+    if (int64_t(data & kTileIndexMask) >= sizes->tileCount)
         return LayerBuiltin_Console("draw_tile() - tile index outside tile set count\n");
-    Tile_Draw(tileSet, data, Arg_GetInt32(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4), DepthOf(self));
+    Tile_Draw(TileSetOf(Arg_GetInt32(args, 0)), data, Arg_GetInt32(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
+              DepthOf(self));
 }
 
 constexpr BuiltinRow kTilemapRows[] = {

@@ -141,6 +141,16 @@ void LayerElement_DrawTilemap(const IntRect& region, const ElementLayer& layer, 
     Tilemap_Draw(region, &tileSet, element, element.x + layer.x, element.y + layer.y, Transform_State().depth);
 }
 
+bool TileSet_SizesOfBackground(int32_t backgroundIndex, TileSetSizes& out)
+{
+    const CBackgroundImage* background = Background_Get(backgroundIndex);
+    if (background == nullptr) return false;
+    // A background without a tile set keeps its tile-set words at 0.
+    const BackgroundTileSet& words = background->tileSet;
+    out = TileSetSizes{int32_t(words.fields[0]), int32_t(words.fields[1]), int32_t(words.fields[6])};
+    return true;
+}
+
 bool TileSet_FromBackground(int32_t backgroundIndex, TileSet& out)
 {
     CBackgroundImage* background = Background_Get(backgroundIndex);

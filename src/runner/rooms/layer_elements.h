@@ -101,3 +101,11 @@ void LayerElement_DrawTilemap(const IntRect& region, const ElementLayer& layer, 
 // The tile set of a background of the game data (its tile-set words and tile table); false when the
 // background does not exist or carries no tile set.
 bool TileSet_FromBackground(int32_t backgroundIndex, TileSet& out);
+// The tile size and tile count of a background's tile set, all 0 when it carries none; false only
+// when the background does not exist. The tile map built-ins test cells and pixels against these.
+struct TileSetSizes {
+    int32_t tileWidth = 0;
+    int32_t tileHeight = 0;
+    int32_t tileCount = 0;
+};
+bool TileSet_SizesOfBackground(int32_t backgroundIndex, TileSetSizes& out);
