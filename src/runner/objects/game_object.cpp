@@ -71,6 +71,7 @@ bool CEvent::Load(const ByteSpan& container, size_t actionListOffset)
     ContainerList actions;
     if (!Container_ListAt(container, actionListOffset, actions))
         return false;
+    // An empty list has no first action: its "offset" would be whatever bytes follow the count.
     if (actions.count == 0)
         return true;
     int32_t codeId;
