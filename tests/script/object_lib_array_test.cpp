@@ -317,8 +317,10 @@ TEST_F(ArrayLib, SortWithComparator)
     Method(numbers, "sort", {ObjectValue(JS_NewCppFunction(Ascending, 0, false))});
     EXPECT_EQ(Elements(numbers), "1|2|3|5|7|9");
     // The answer is truncated toward zero first: 0.5 and -0.9 say "equal" and nothing moves; -1 says
-    // "less" and the second element goes before the pivot.
-    const std::pair<double, const char*> answers[] = {{0.5, "1|2"}, {-0.9, "1|2"}, {-1.0, "2|1"}};
+    // "less" and the second element goes before the pivot. Its sign counts beyond the 32-bit range
+    // too (a - b for times in milliseconds), and NaN says "equal".
+    const std::pair<double, const char*> answers[] = {{0.5, "1|2"}, {-0.9, "1|2"}, {-1.0, "2|1"},
+                                                      {3e9, "1|2"},  {-3e9, "2|1"}, {NAN, "1|2"}};
     for (const auto& [answer, order] : answers) {
         ComparatorAnswer = answer;
         ScriptValue same = Numbers({1, 2});

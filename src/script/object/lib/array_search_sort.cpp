@@ -296,7 +296,10 @@ struct Sorter {
             return kImpossible;
         if (code == JSResult::Pending)
             return kRaised;
-        // Truncated toward zero first, so 0.5 and -0.9 count as equal.
+        // Truncated toward zero first, so 0.5 and -0.9 count as equal. The sign is read from the
+        // real itself, not through a conversion to a 32-bit integer: that conversion reads an answer
+        // past its range, or NaN, as the most negative integer, so a comparator answering a - b for
+        // values more than 2^31 apart (times in milliseconds) would sort them the wrong way round.
         const double whole = std::trunc(r);
         return whole < 0 ? -1 : (whole > 0 ? 1 : 0);
     }
