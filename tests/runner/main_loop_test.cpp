@@ -29,6 +29,8 @@
 #include "runner/app/frame_tick.h"
 #include "runner/app/game_pass.h"
 #include "runner/app/main_loop.h"
+#include "runner/app/services/service_layer.h"
+#include "graphics/device_setup.h"
 #include "runner/instances/collision_events_service.h"
 #include "runner_test_support.h"
 #include "runner/load/prepare_game.h"
@@ -225,6 +227,42 @@ TEST_F(MainLoopTest, TheWaitForTheDebuggerIsAnnouncedAfterTheMainLoopIsEntered)
     EXPECT_TRUE(g_log.empty());
     Profiler_Get().Free();
     GameState_Get().debuggerPaused = 0;
+}
+
+// While the debugger holds the game the display changes wait (the countdown stands) and the
+// debugger has its turn each frame; the frame that ends the run gives it none.
+TEST_F(MainLoopTest, WhileTheDebuggerHoldsTheGameDisplayChangesWaitAndTheEndingFrameGivesNoTurn)
+{
+    struct CountedTurns final : ServiceLayer {
+        int32_t turns = 0;
+        void DebuggerTurn() override { ++turns; }
+    } counted;
+    event_test::ObjectRecord a = Object("obj_a");
+    ASSERT_TRUE(world.Load({a}));
+    LoadRoom({0});
+    Run_Start();
+    Services.Install(&counted);
+    DeviceSetupState& setup = DeviceSetup_State();
+    const int32_t savedCountdown = setup.displayChangeCountdown;
+    setup.displayChangeCountdown = 5;
+    GameState_Get().debuggerPaused = 1;
+    Run_FrameTick();
+    const int32_t whileHeld = setup.displayChangeCountdown;
+    const int32_t turnsWhileHeld = counted.turns;
+    GameState_Get().debuggerPaused = 0;
+    Run_FrameTick();
+    const int32_t afterResume = setup.displayChangeCountdown;
+    const int32_t turnsAfterResume = counted.turns;
+    Command_EndGame();
+    Run_FrameTick();
+    Services.Install(nullptr);
+    setup.displayChangeCountdown = savedCountdown;
+    EXPECT_EQ(whileHeld, 5) << "no display change while held";
+    EXPECT_EQ(afterResume, 4);
+    EXPECT_EQ(turnsWhileHeld, 1);
+    EXPECT_EQ(turnsAfterResume, 2);
+    EXPECT_EQ(GameState_Get().runState, 0);
+    EXPECT_EQ(counted.turns, 2) << "the frame that ended the run";
 }
 
 // A quit request waiting when the main loop is entered ends the run before its first frame.

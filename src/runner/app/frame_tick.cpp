@@ -337,9 +337,11 @@ void Run_Update()
 namespace {
 
 // The frame between the profiler's frame begin and end: the wait for the frame time, the sound
-// tick and the frame's update and drawing, then the pending room change. Answers the frame rate.
-int32_t FrameBody()
+// tick and the frame's update and drawing, then the pending room change. Answers the frame rate;
+// `ended` when the run stopped in it.
+int32_t FrameBody(bool& ended)
 {
+    ended = false;
     int64_t now = Now();
     if (now < Tick().frameStart) Tick().frameStart = now;
     const FramePacing pacing = FrameTick_Pacing(Room_Current());
@@ -353,7 +355,10 @@ int32_t FrameBody()
         OverlayBar bar(kTimingWaitColour, "TimingWait");
         Timed(ProfileRoutine::RoomSpeedSync, [wait] { Clock().Sleep(wait); });
     }
-    if (GameState_Get().runState == 0) return 60;
+    if (GameState_Get().runState == 0) {
+        ended = true;
+        return 60;
+    }
 
     now = Now();
     Tick().frameStart = now;
@@ -368,10 +373,10 @@ int32_t FrameBody()
     }
     ++Tick().framesThisSecond;
 
-    // Sound and the device keep going while the debugger holds the game.
+    // Sound keeps going while the debugger holds the game; the display changes wait for it.
     Timed(ProfileRoutine::SoundTick, [] { AudioTick().Tick(); });
-    DeviceSetup_FrameTick();
     if (GameState_Get().debuggerPaused) return rate;
+    DeviceSetup_FrameTick();
     Timed(ProfileRoutine::StartFrame, [] { Start_Frame(); });
     DebugOverlay_StartFrame(Now());
     const bool stepTimed = Profiler_Active();
@@ -390,6 +395,7 @@ int32_t FrameBody()
     case kRoomChangeEndGame:
     case kRoomChangeAbort:
         GameState_Get().runState = 0;
+        ended = true;
         return 60;
     case kRoomChangeRestart:
         Run_RestartGame();
@@ -411,8 +417,10 @@ int32_t Run_FrameTick()
 {
     CProfiler& profiler = Profiler_Get();
     profiler.FrameBegin();
-    const int32_t rate = FrameBody();
+    bool ended = false;
+    const int32_t rate = FrameBody(ended);
     profiler.FrameEnd();
-    Services().DebuggerTurn();
+    // A frame that ends the run gives the debugger no turn: the game it would serve is over.
+    if (!ended) Services().DebuggerTurn();
     return rate;
 }
