@@ -107,6 +107,7 @@ void Code_Function_RegisterRows(std::span<const BuiltinRow> rows)
     for (const BuiltinRow& row : rows) {
         const bool marking = table.registeringInstanceRows;
         if (row.takesAnyObject) table.registeringInstanceRows = false;
+        if (row.needsInstance) table.registeringInstanceRows = true;
         Code_Function_Register(row.name, row.handler, row.argumentCount, row.flags, row.reach);
         table.registeringInstanceRows = marking;
     }

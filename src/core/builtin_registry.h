@@ -40,6 +40,9 @@ struct BuiltinRow {
     BuiltinReach reach = BuiltinReach::MayRunScript;
     // Set on a row that gets its self and other as they are even inside a BuiltinInstanceRowsScope.
     bool takesAnyObject = false;
+    // Set on a row that acts on its self as an instance in a family that otherwise takes any object:
+    // marked as the rows registered inside a BuiltinInstanceRowsScope are.
+    bool needsInstance = false;
 };
 // The row of a built-in whose handler runs no script code (BuiltinFunction::runsNoScript): only
 // for a handler read through, with everything it calls, that can vouch for it.
@@ -53,6 +56,13 @@ constexpr BuiltinRow RunsNoScript(const char* name, BuiltinHandler handler, int3
 constexpr BuiltinRow TakesAnyObject(const char* name, BuiltinHandler handler, int32_t argumentCount)
 {
     return BuiltinRow{name, handler, argumentCount, 0, BuiltinReach::MayRunScript, true};
+}
+
+// The row of a built-in that acts on its self as an instance in a family whose other rows take any
+// object.
+constexpr BuiltinRow NeedsInstance(const char* name, BuiltinHandler handler, int32_t argumentCount)
+{
+    return BuiltinRow{name, handler, argumentCount, 0, BuiltinReach::MayRunScript, false, true};
 }
 
 // Declares or defines the handler Builtin_<name> of a row.

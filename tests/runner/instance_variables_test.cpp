@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/builtin_variables.h"
+#include "core/core_settings.h"
 #include "core/counted_array.h"
 #include "core/instance.h"
 #include "instance_world.h"
@@ -24,6 +25,12 @@
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_layer_service.h"
 #include "runner/objects/objects_state.h"
+#include "core/object_runtime.h"
+#include "script/object/lib/global_object.h"
+#include "script/object/functions.h"
+#include "script/object/object_model.h"
+#include "script/object/runtime_service.h"
+#include "script/object/runtime_state.h"
 
 namespace {
 
@@ -661,6 +668,57 @@ TEST_F(InstanceVariablesTest, SettersTakeAnyValueAsAReal)
     ASSERT_TRUE(Row("alarm").getter(instance.get(), 4, &out));
     EXPECT_TRUE(out.Is(ValueKind::Real));
     EXPECT_EQ(out.real, -3.0);
+}
+
+}  // namespace
+
+namespace {
+
+// In the object model an instance's built-in variables are accessor properties over the rows'
+// getters and setters. Called with an object that is no instance (a struct), an accessor acts as
+// for no instance: the read gives undefined and the write changes nothing. A struct whose
+// prototype is the instance reads the instance's own value, which the write to the struct leaves.
+TEST_F(InstanceVariablesTest, AnInstancesAccessorsCalledOnAStructActAsForNoInstance)
+{
+    const bool savedMode = CoreSettings_Get().objectModelMode;
+    CoreSettings_Get().objectModelMode = true;
+    ObjectRuntime.Install(&JS_ObjectRuntime());
+    JSRuntime_Reset();
+    JS_InitBuiltinObjects();
+    auto instance = MakeInstance(3, 4);
+    instance->depth = 7;
+    instance->SetPropertyObject("[[Prototype]]", JSRuntime_Get().objectPrototype, 0);
+    QMObjectBase* structObject = JS_NewOrdinaryObject();
+    const int32_t structEntries = structObject->m_variables->Count();
+    QMObjectBase* heir = JS_NewOrdinaryObject();
+    heir->SetPropertyObject("[[Prototype]]", instance.get(), 0);
+    const std::pair<const char*, double> rows[] = {{"x", 3}, {"y", 4}, {"depth", 7}, {"image_alpha", 1}};
+    for (const auto& [name, value] : rows) {
+        SCOPED_TRACE(name);
+        const BuiltinVariable& row = Row(name);
+        instance->SetPropertyObject(name, JS_NewNativeAccessor(row.getter, row.setter), 1);
+        ScriptValue accessor = ScriptValue::MakeUndefined();
+        accessor.SetObject(JS_NewNativeAccessor(row.getter, row.setter));
+        ScriptValue read = ScriptValue::MakeReal(-1);
+        JS_CallGetter(structObject, read, accessor);
+        EXPECT_TRUE(read.Is(ValueKind::Undefined)) << "kind " << read.Kind();
+        ScriptValue written = ScriptValue::MakeReal(0.5);
+        JS_CallSetter(structObject, written, accessor);
+        JS_Get(heir, read, name);
+        ASSERT_TRUE(read.Is(ValueKind::Real)) << "kind " << read.Kind();
+        EXPECT_EQ(read.real, value) << "the heir reads the instance's value";
+        JS_Put(heir, ScriptValue::MakeReal(50), name, false);
+        JS_CallSetter(instance.get(), written, accessor);
+        JS_Get(instance.get(), read, name);
+        EXPECT_EQ(read.real, 0.5) << "the instance itself is written";
+    }
+    EXPECT_EQ(structObject->m_variables->Count(), structEntries) << "nothing was written on the struct";
+    QMObjectBase_Free(heir);
+    QMObjectBase_Free(structObject);
+    instance.reset();
+    JSRuntime_Reset();
+    ObjectRuntime.Install(nullptr);
+    CoreSettings_Get().objectModelMode = savedMode;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/game_state.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
+#include "core/script_object.h"
 #include "core/memory_manager.h"
 #include "core/counted_array.h"
 #include "core/value.h"
@@ -337,6 +338,26 @@ TEST_F(LayerBuiltinsTest, NamesAndTileMapCellsAreBlocksOfTheMemoryManager)
     const uint64_t heapBefore = MemoryManager::Stats().heapBytes;
     Call("layer_tilemap_destroy", {R(map)});
     EXPECT_LE(MemoryManager::Stats().heapBytes + 20000u, heapBefore) << "the cells went back";
+}
+
+}  // namespace
+
+namespace {
+
+// tilemap_draw reads the depth of its self: a self that is a struct (inside a with over one, or a
+// method bound to one) is no instance, and the map is drawn as for no instance.
+TEST_F(LayerBuiltinsTest, ATileMapDrawnWithAStructAsSelfIsDrawnAsForNoInstance)
+{
+    const double layer = Real("layer_create", {R(0), *Held("Drawn")});
+    const double map = Real("layer_tilemap_create", {R(layer), R(0), R(0), R(-1), R(4), R(3)});
+    QMObjectBase* structObject = QMObjectBase_Alloc(2, ValueKind::Unset, false);
+    std::vector<ScriptValue> args{R(map), R(8), R(8)};
+    ScriptValue result = ScriptValue::MakeUndefined();
+    builtin_test::CallByName(result, "tilemap_draw", reinterpret_cast<CInstance*>(structObject),
+                             reinterpret_cast<CInstance*>(structObject), args);
+    EXPECT_EQ(builtin_test::RealResult(result, "tilemap_draw"), -1.0);
+    EXPECT_EQ(Error_LastText(), "");
+    QMObjectBase_Free(structObject);
 }
 
 }  // namespace

@@ -432,6 +432,99 @@ std::vector<uint8_t> ScriptWithoutHandlersGame()
     return bytes;
 }
 
+// The third game, of the object model: at the third frame's Draw End the saver draws tile 2
+// mirrored at (0, 40) and the "Map" tile map at (0, 20) inside a with over the global object, which
+// is no instance: they are drawn as for no instance.
+const char* const kDrawInsideAWithOverGlobal = R"(
+    push.g.v frames
+    push.i.e 1
+    add.i.v
+    pop.v.v global.frames
+    push.g.v frames
+    push.i.e 3
+    set.i.v eq
+    bf done
+    call.i @@GlobalScope@@ 0
+; pushenv over an object value (bit 23), to the popenv 35 words on
+    .word 0xBA800023
+body:
+    push.i 40
+    conv.i.v
+    push.i 0
+    conv.i.v
+    push.i 0
+    conv.i.v
+    push.i 268435458
+    conv.i.v
+    push.i 0
+    conv.i.v
+    call.i draw_tile 5
+    popz.v
+    push.i 20
+    conv.i.v
+    push.i 0
+    conv.i.v
+    push.s "Map"
+    conv.s.v
+    call.i layer_get_id 1
+    call.i layer_tilemap_get_id 1
+    call.i tilemap_draw 3
+    popz.v
+    popenv body
+    push.s "drawn"
+    conv.s.v
+    call.i show_debug_message 1
+    popz.v
+    push.s "shots/frame.png"
+    conv.s.v
+    call.i screen_save 1
+    popz.v
+    call.i game_end 0
+    popz.v
+done:
+    exit.i
+)";
+
+// "Back" (1000) the green background, "Map" (500, offset (32, 36)) the first game's row of cells,
+// "Top" (0) the saver.
+std::vector<uint8_t> DrawOnTheGlobalObjectGame()
+{
+    constexpr uint32_t kObjectModelFlag = 0x8000;
+    ContainerWriter w;
+    w.Gen8({.formatVersion = 15,
+            .name = "layer_global_draw",
+            .gameName = "layer_global_draw",
+            .majorVersion = 2,
+            .windowWidth = kWidth,
+            .windowHeight = kHeight,
+            .infoFlags = kObjectModelFlag,
+            .roomOrder = {0}});
+    w.Sprites({}, {}, {TileSet()});
+    ObjectRecord saver{.name = "obj_saver"};
+    saver.events[0] = {{.number = 0, .actionCodeIds = {0}}};    // Create
+    saver.events[8] = {{.number = 73, .actionCodeIds = {1}}};   // Draw End
+    w.Objects({saver});
+    RoomRecord room{.name = "room0", .width = kWidth, .height = kHeight, .colour = 0x000000, .formatVersion = 2};
+    room.instances = {{.x = 0, .y = 0, .objectIndex = 0, .id = 100001}};
+    RoomLayer back{.name = "Back", .id = 1, .type = RoomLayerType::Background, .depth = 1000};
+    back.backgroundSprite = -1;
+    back.backgroundColour = 0xFF00FF00u;
+    RoomLayer map{.name = "Map", .id = 2, .type = RoomLayerType::Tilemap, .depth = 500, .x = 32, .y = 36};
+    map.tileSet = 0;
+    map.mapWidth = 4;
+    map.mapHeight = 1;
+    map.cells = {1, 0, 2, 2 | (1u << 28)};
+    RoomLayer top{.name = "Top", .id = 3, .type = RoomLayerType::Instances, .depth = 0};
+    top.instanceIds = {100001};
+    room.layers = {back, map, top};
+    w.Rooms({room});
+    w.Bytecode({.entries = {{.name = "ksl_Object_obj_saver_Create_0", .source = kSaverCreate},
+                            {.name = "ksl_Object_obj_saver_Draw_73", .source = kDrawInsideAWithOverGlobal}}});
+    std::vector<uint8_t> bytes = w.Finish();
+    EXPECT_FALSE(bytes.empty()) << w.Error();
+    return bytes;
+}
+
 runner_test::FrameRun RunGame(const std::vector<uint8_t>& game, const std::string& gameName)
 {
     return runner_test::RunRunnerForFrame(game, gameName, gameName, "-output out.txt");
@@ -478,6 +571,22 @@ TEST(LayerEndToEnd, ALayersScriptsRunForADrawEventThatNoObjectHandles)
     const runner_test::FrameRun run = RunGame(game, "layer_script_events");
     EXPECT_EQ(run.exitCode, 0) << run.printed;
     EXPECT_EQ(run.debugOutput, "3\n") << "one Draw Begin a frame for three frames; " << run.printed;
+}
+
+// In an object-model game, draw_tile and tilemap_draw inside a with over the global object draw as
+// for no instance, as the first game draws them from its saver.
+TEST(LayerEndToEnd, TilesDrawnInsideAWithOverTheGlobalObjectDrawAsForNoInstance)
+{
+    const std::vector<uint8_t> game = DrawOnTheGlobalObjectGame();
+    ASSERT_FALSE(game.empty());
+    const runner_test::FrameRun run = RunGame(game, "layer_global_draw");
+    EXPECT_EQ(run.exitCode, 0) << run.printed;
+    EXPECT_EQ(run.debugOutput, "drawn\n") << run.printed;
+    ExpectFrame(run.frame, [](int32_t x, int32_t y) {
+        const uint32_t first = Expected(x, y);
+        const bool drawnHere = (y >= 40 && x < 8) || (y >= 20 && y < 28 && x < 32) || (y >= 36 && y < 44 && x >= 32);
+        return drawnHere ? first : kGreen;
+    });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/instance_record_state.h"
 #include "core/global_variables.h"
 #include "core/instance.h"
+#include "core/script_object.h"
 #include "core/variable_names.h"
 #include "event_test_support.h"
 #include "global_variables_test_support.h"
@@ -374,6 +375,35 @@ TEST_F(VariableBuiltinsTest, LocalFormsMakeAVariableOfANewNameOnTheCallingInstan
     Held still(Get("variable_local_get", {&kept.v}, self));
     EXPECT_EQ(still.v.real, 40.0);
     EXPECT_EQ(console.Text().find("ERROR"), std::string::npos) << console.Text();
+}
+
+}  // namespace
+
+namespace {
+
+// The local forms act on the variables of whatever object runs them: a struct as self (inside a
+// with over one, or a method bound to one) keeps the variable, and a built-in variable's name reads
+// as on no instance.
+TEST_F(VariableBuiltinsTest, LocalFormsOnAStructAsSelfActOnTheStructsOwnVariables)
+{
+    QMObjectBase* structObject = QMObjectBase_Alloc(uint32_t(slotCount), ValueKind::Unset, false);
+    auto* const onStruct = reinterpret_cast<CInstance*>(structObject);
+    Held kept("mv_score");
+    Held x("x");
+    const ScriptValue forty = Real(40);
+    Held result;
+    Call(result, "variable_local_set", onStruct, {&kept.v, &forty});
+    Held read(Get("variable_local_get", {&kept.v}, onStruct));
+    EXPECT_EQ(read.v.real, 40.0);
+    Held exists(Get("variable_local_exists", {&kept.v}, onStruct));
+    EXPECT_EQ(exists.v.real, 1.0);
+    Held readX(Get("variable_local_get", {&x.v}, onStruct));
+    EXPECT_TRUE(readX.v.Is(ValueKind::Undefined)) << "kind " << readX.v.Kind();
+    Call(result, "variable_local_set", onStruct, {&x.v, &forty});
+    Held instanceValue(Get("variable_local_get", {&kept.v}, self));
+    EXPECT_TRUE(instanceValue.v.Is(ValueKind::Undefined)) << "the instance has no value of its own";
+    EXPECT_EQ(self->x, 12.0f);
+    QMObjectBase_Free(structObject);
 }
 
 }  // namespace

@@ -214,7 +214,10 @@ void JS_CallGetter(QMObjectBase* thisObject, ScriptValue& result, const ScriptVa
     } else if ((target = OwnPointer(getter, InternalName::CallCppBuiltin)) != nullptr) {
         result.Release();
         result = ScriptValue::MakeUndefined();
-        reinterpret_cast<BuiltinVariableGetter>(target)(reinterpret_cast<CInstance*>(thisObject), 0, &result);
+        // A built-in variable's getter takes the object only when it is an instance, as on every
+        // other path to the variable.
+        reinterpret_cast<BuiltinVariableGetter>(target)(Builtin_InstanceOrNull(reinterpret_cast<CInstance*>(thisObject)),
+                                                        0, &result);
     }
 }
 
@@ -241,7 +244,7 @@ void JS_CallSetter(QMObjectBase* thisObject, ScriptValue& value, ScriptValue& ac
         handler(scratch, handed, handed, 1, &value);
         scratch.Release();
     } else if ((target = OwnPointer(setter, InternalName::CallCppBuiltin)) != nullptr) {
-        reinterpret_cast<BuiltinVariableSetter>(target)(self, 0, &value);
+        reinterpret_cast<BuiltinVariableSetter>(target)(Builtin_InstanceOrNull(self), 0, &value);
     }
 }
 
