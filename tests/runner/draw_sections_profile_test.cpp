@@ -9,6 +9,7 @@
 #include "core/runner_options.h"
 #include "draw/draw_sections.h"
 #include "draw/sprite.h"
+#include "profiled_calls.h"
 #include "runner/app/services/draw_sections_runner.h"
 #include "services/debug_overlay.h"
 #include "services/profiler.h"
@@ -16,14 +17,7 @@
 
 namespace {
 
-uint64_t SectionCalls(ProfileRoutine routine)
-{
-    const uint32_t key = uint32_t(ProfileCategory::Routine) << 28 | uint32_t(routine);
-    uint64_t calls = 0;
-    for (const ProfileNode& node : Profiler_Get().Nodes())
-        if (node.key == key) calls += node.calls;
-    return calls;
-}
+using runner_test::ProfiledCalls;
 
 TEST(DrawSectionsProfile, SpriteDrawsAreSectionsWhileTheProfilerRecords)
 {
@@ -38,16 +32,16 @@ TEST(DrawSectionsProfile, SpriteDrawsAreSectionsWhileTheProfilerRecords)
     sprite.Draw(1, 10.0f, 10.0f, 2.0f, 2.0f, 0.0f, 0xFFFFFF, 1.0f);
     sprite.DrawSimple(0, 10.0f, 10.0f);
     Profiler_Get().FrameEnd();
-    const uint64_t draws = SectionCalls(ProfileRoutine::SpriteDraw);
-    const uint64_t simpleDraws = SectionCalls(ProfileRoutine::SpriteDrawSimple);
+    const uint64_t draws = ProfiledCalls(ProfileRoutine::SpriteDraw);
+    const uint64_t simpleDraws = ProfiledCalls(ProfileRoutine::SpriteDrawSimple);
 
     Profiler_Get().SetEnabled(false);
     Profiler_Get().FrameBegin();
     sprite.Draw(0, 10.0f, 10.0f, 1.0f, 1.0f, 0.0f, 0xFFFFFF, 1.0f);
     sprite.DrawSimple(0, 10.0f, 10.0f);
     Profiler_Get().FrameEnd();
-    const uint64_t drawsAfterOff = SectionCalls(ProfileRoutine::SpriteDraw);
-    const uint64_t simpleDrawsAfterOff = SectionCalls(ProfileRoutine::SpriteDrawSimple);
+    const uint64_t drawsAfterOff = ProfiledCalls(ProfileRoutine::SpriteDraw);
+    const uint64_t simpleDrawsAfterOff = ProfiledCalls(ProfileRoutine::SpriteDrawSimple);
     Profiler_ResetState();
     DrawSections.Install(nullptr);
 
