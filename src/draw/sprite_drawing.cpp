@@ -6,6 +6,7 @@
 #include "core/console.h"
 #include "core/instance.h"
 #include "draw/draw_flags.h"
+#include "draw/draw_sections.h"
 #include "draw/sprite.h"
 #include "draw/sprite_table.h"
 #include "graphics/camera_manager.h"
@@ -70,6 +71,7 @@ void CSprite::ReportDrawFailure() const
 void CSprite::Draw(int32_t image, float x, float y, float xScale, float yScale, float angle, uint32_t colour,
                    float alpha)
 {
+    const DrawSectionScope section(DrawSection::Sprite);
     // Skeleton sprites are never culled; the instance being drawn poses its own skeleton.
     if (type == kSpriteTypeSkeleton) {
         if (skeleton && skeleton->IsLoaded() && frameCount >= 1) {
@@ -99,6 +101,7 @@ void CSprite::Draw(int32_t image, float x, float y, float xScale, float yScale, 
 
 void CSprite::DrawSimple(int32_t image, float x, float y)
 {
+    const DrawSectionScope section(DrawSection::SpriteSimple);
     if (type == kSpriteTypeSkeleton) {
         if (skeleton && skeleton->IsLoaded() && frameCount >= 1) {
             CInstance* drawn = DrawFlags_Get().instanceDrawn;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "draw/draw_sections.h"
 #include "draw/font_builtin.h"
 #include "draw/font_table.h"
 #include "graphics/draw_state.h"
@@ -212,6 +213,7 @@ int32_t GR_Text_Height(const char* text, int32_t separation, int32_t widthLimit)
 
 void GR_Text_Draw(float x, float y, const char* text, int32_t separation, int32_t widthLimit)
 {
+    const DrawSectionScope bar(DrawSection::Text);
     PlainLines drawer(DrawColour(), Draw_GetAlpha());
     const TextState& settings = TextState_Get();
     DrawLines(Text_FontInUse(), x, y, text, separation, widthLimit, settings.horizontal, settings.vertical, drawer);
@@ -229,6 +231,7 @@ bool Text_DrawnBounds(float x, float y, const char* text, float (&box)[4])
 void Text_DrawTransformed(float x, float y, const char* text, int32_t separation, int32_t widthLimit, float xScale,
                           float yScale, float angle)
 {
+    const DrawSectionScope bar(DrawSection::Text);
     TurnedLines drawer(xScale, yScale, angle, DrawColour(), Draw_GetAlpha());
     DrawTurnedLines(Text_FontInUse(), x, y, text, separation, widthLimit, xScale, yScale, angle, drawer);
 }

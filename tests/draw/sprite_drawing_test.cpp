@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "draw/block_page_fixture.h"
+#include "draw/draw_sections_recorder.h"
 #include "draw/sprite_table.h"
 #include "draw_console_lines.h"
 #include "graphics/camera_manager.h"
@@ -106,6 +107,36 @@ TEST_F(SpriteDrawingTest, TheImageIndexWrapsIntoTheFrames)
         const int32_t x = 2 + 7 * int32_t(i);
         for (int32_t y : {2, 10, 18})
             EXPECT_TRUE(PixelIs(frame, x + 1, y + 1, cases[i].colour)) << "image " << cases[i].image << " at y " << y;
+    }
+}
+
+// The profiler times the draw and the simple draw, whole: also one outside the view and one of an
+// empty sprite. The other forms are not timed.
+TEST_F(SpriteDrawingTest, TheDrawAndTheSimpleDrawAreTimedSections)
+{
+    const auto sprite = PictureSprite({"rrgg", "rrgg"});
+    CSprite empty;
+    struct Case {
+        std::function<void()> draw;
+        const char* sections;
+    };
+    const Case cases[] = {
+        {[&] { sprite->Draw(0, 4, 4, 1, 1, 0, kScriptWhite, 1); }, "S/S"},
+        {[&] { sprite->Draw(0, -500, -500, 1, 1, 0, kScriptWhite, 1); }, "S/S"},
+        {[&] { empty.Draw(0, 4, 4, 1, 1, 0, kScriptWhite, 1); }, "S/S"},
+        {[&] { sprite->DrawSimple(0, 4, 4); }, "s/s"},
+        {[&] { sprite->DrawSimple(0, -500, -500); }, "s/s"},
+        {[&] { empty.DrawSimple(0, 4, 4); }, "s/s"},
+        {[&] { sprite->DrawPart(0, 0, 0, 2, 2, 4, 4, 1, 1, kScriptWhite, 1); }, ""},
+        {[&] { sprite->DrawGeneral(0, 0, 0, 2, 2, 4, 4, 1, 1, 0, kScriptWhite, kScriptWhite, kScriptWhite, kScriptWhite, 1); }, ""},
+        {[&] { sprite->DrawStretched(0, 4, 4, 8, 8, kScriptWhite, 1); }, ""},
+        {[&] { sprite->DrawPos(0, 4, 4, 8, 4, 8, 8, 4, 8, kScriptWhite, 1); }, ""},
+        {[&] { sprite->DrawTiled(0, 4, 4, 1, 1, true, false, 0, 0, float(kWidth), float(kHeight), kScriptWhite, 1); }, ""},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        draw_test::DrawSectionsRecorder sections;
+        cases[i].draw();
+        EXPECT_EQ(sections.log, cases[i].sections) << "case " << i;
     }
 }
 

@@ -2,11 +2,13 @@
 // colours, sprite fonts, and the built-in font's picture.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "draw/draw_pass.h"
+#include "draw/draw_sections_recorder.h"
 #include "draw/font_builtin.h"
 #include "draw/font_table.h"
 #include "draw/sprite_table.h"
@@ -125,6 +127,30 @@ TEST_F(TextDrawingTest, EmptyLinesTakeTheirPlace)
 {
     GR_Text_Draw(5, 0, "c##c", 6, -1);
     EXPECT_EQ(Column(Drawn(), 5, 0, 18), "####........####..");
+}
+
+// Plain and transformed text is drawn inside a "Text" bar, also text with no lines; the corner
+// colour forms and measuring are not.
+TEST_F(TextDrawingTest, PlainAndTransformedTextAreDrawnInsideATextBar)
+{
+    struct Case {
+        std::function<void()> draw;
+        const char* sections;
+    };
+    const Case cases[] = {
+        {[] { GR_Text_Draw(4, 4, "ab#c", -1, -1); }, "T/T"},
+        {[] { GR_Text_Draw(4, 4, "", -1, -1); }, "T/T"},
+        {[] { Text_DrawTransformed(4, 4, "ab", -1, -1, 2, 2, 30); }, "T/T"},
+        {[] { GR_Text_DrawColour(4, 4, "ab", -1, -1, 0xFF, 0xFF, 0xFF, 0xFF, 1); }, ""},
+        {[] { Text_DrawTransformedColour(4, 4, "ab", -1, -1, 2, 2, 30, 0xFF, 0xFF, 0xFF, 0xFF, 1); }, ""},
+        {[] { GR_Text_Width("ab", -1, -1); }, ""},
+        {[] { GR_Text_Height("ab", -1, -1); }, ""},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        draw_test::DrawSectionsRecorder sections;
+        cases[i].draw();
+        EXPECT_EQ(sections.log, cases[i].sections) << "case " << i;
+    }
 }
 
 TEST_F(TextDrawingTest, TransformedTextScalesAndTurns)

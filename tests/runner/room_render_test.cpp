@@ -13,6 +13,7 @@
 #include "core/game_state.h"
 #include "draw/background.h"
 #include "draw/background_table.h"
+#include "draw/draw_sections.h"
 #include "draw/sprite.h"
 #include "draw/sprite_table.h"
 #include "graphics/camera_manager.h"
@@ -24,7 +25,9 @@
 #include "graphics/pixel_test_kit.h"
 #include "graphics/primitive_shapes.h"
 #include "runner/rooms/window_ops_views.h"
+#include "profiled_calls.h"
 #include "room_test_support.h"
+#include "runner/app/services/draw_sections_runner.h"
 #include "runner/input/input_state.h"
 #include "runner/load/load_state.h"
 #include "runner/rooms/room_render.h"
@@ -331,6 +334,46 @@ TEST_F(RoomPixelsTest, AnInstanceWithoutADrawEventDrawsItsSpriteAtItsFrameAndTra
     EXPECT_TRUE(pixel_test::RectIs(frame, 20, 20, 28, 24, kRed));
     EXPECT_TRUE(pixel_test::PixelIs(frame, 28, 20, kGreen));
     EXPECT_TRUE(pixel_test::PixelIs(frame, 20, 24, kGreen));
+}
+
+// While the profiler records, an instance drawn plain is a simple sprite draw of its own and a
+// transformed one a sprite draw, each a timed section.
+TEST_F(RoomPixelsTest, WhileTheProfilerRecordsEachInstanceSpriteIsATimedDraw)
+{
+    ASSERT_TRUE(world.Load({Object("plain")}));
+    world.room.width = 64;
+    world.room.height = 48;
+    const int32_t index = Sprite_CreateEmpty();
+    const std::vector<uint32_t> pixels(16, kRed);
+    SpriteImageSettings settings;
+    settings.imageCount = 1;
+    settings.keepAlpha = true;
+    settings.precise = false;
+    Sprite_Get(index)->LoadFromPixels(pixels.data(), 4, 4, settings);
+    world.Make(0, 4, 4)->spriteIndex = index;
+    world.Make(0, 12, 4)->spriteIndex = index;
+    CInstance* scaled = world.Make(0, 20, 20);
+    scaled->spriteIndex = index;
+    scaled->imageXScale = 2.0f;
+
+    DrawSections.Install(&DrawSections_Runner());
+    Profiler_ResetState();
+    Profiler_Get().Start(nullptr, 0);
+    Profiler_Get().SetEnabled(true);
+    Profiler_Get().FrameBegin();
+    Room_Draw();
+    const pixel_test::Frame frame = Drawn();
+    Profiler_Get().FrameEnd();
+    const uint64_t simpleDraws = runner_test::ProfiledCalls(ProfileRoutine::SpriteDrawSimple);
+    const uint64_t draws = runner_test::ProfiledCalls(ProfileRoutine::SpriteDraw);
+    Profiler_ResetState();
+    DrawSections.Install(nullptr);
+    SpriteTable_Reset();
+    EXPECT_EQ(simpleDraws, 2u);
+    EXPECT_EQ(draws, 1u);
+    EXPECT_TRUE(pixel_test::RectIs(frame, 4, 4, 8, 8, kRed));
+    EXPECT_TRUE(pixel_test::RectIs(frame, 12, 4, 16, 8, kRed));
+    EXPECT_TRUE(pixel_test::RectIs(frame, 20, 20, 28, 24, kRed));
 }
 
 TEST_F(RoomPixelsTest, BackgroundsTilesInstancesAndForegroundsAreDrawnInDepthOrder)

@@ -39,6 +39,7 @@
 #include "runner/app/services/capture_files_save_area.h"
 #include "runner/app/services/debugger_runner.h"
 #include "runner/app/services/file_directories.h"
+#include "runner/app/services/draw_sections_runner.h"
 #include "runner/app/services/flush_sections_profiler.h"
 #include "runner/app/services/frame_rate_tick.h"
 #include "runner/app/services/game_session_runner.h"
@@ -52,6 +53,7 @@
 #include "runner/builtins/particle_builtins_room.h"
 #include "runner/builtins/skeleton_builtins_events.h"
 #include "runner/dialogs/dialog_service.h"
+#include "draw/draw_sections.h"
 #include "draw/effects.h"
 #include "draw/particle_layer_service.h"
 #include "draw/skeleton/skeleton_events.h"
@@ -144,6 +146,7 @@ void Runner_Wire()
     ServicesHost.Install(&ServiceHost_Runner());
     Profiler.Install(&Profiler_Get());
     FlushSections.Install(&FlushSections_Profiler());
+    DrawSections.Install(&DrawSections_Runner());
     RoomLayers.Install(&LayerModel_RoomService());
     InstanceLayers.Install(&LayerModel_InstanceService());
     ParticleLayers.Install(&LayerModel_ParticleService());

@@ -34,6 +34,7 @@
 #include "runner/rooms/room_cursor.h"
 #include "runner/rooms/view_cameras.h"
 #include "runner/rooms/view_update.h"
+#include "script/profiler_service.h"
 
 namespace {
 
@@ -110,10 +111,11 @@ bool PlainInView(PlainRun& run, float x, float y, float radius)
 }
 
 // CSprite::DrawSimple of a bitmap sprite's frame through the run; false, having drawn nothing,
-// for any other sprite or a frame that does not draw, which DrawSimple then takes.
+// for any other sprite or a frame that does not draw, which DrawSimple then takes. While the
+// profiler records, DrawSimple takes every sprite, so that each is its own timed section.
 bool DrawSimpleInRun(PlainRun& run, CSprite& sprite, int32_t image, float x, float y)
 {
-    if (sprite.type != kSpriteTypeBitmap) return false;
+    if (sprite.type != kSpriteTypeBitmap || Profiler_Active()) return false;
     if (!PlainInView(run, x, y, float(sprite.cullRadius))) return true;   // DrawSimple would draw nothing either
     if (run.sprite != &sprite || run.image != image) {
         bool hasFrames = false;
