@@ -17,6 +17,10 @@ struct ServicesProcess {
     // The profiler the wiring installs once; each pass's end puts its contents back
     // (Profiler_ResetState).
     CProfiler profiler;
+    // A Steam start that failed is not tried again while the process lives: a later pass (another
+    // game started in its place) only logs that Steam is already initialised. A link that was shut
+    // down is started anew.
+    bool steamStartFailed = false;
 };
 
 // Made on first use and never destroyed: threads may still post while the process ends.

@@ -8,6 +8,7 @@
 #include "core/event_numbers.h"
 #include "io/async_request.h"
 #include "platform/dynamic_library.h"
+#include "services/services_process.h"
 #include "services/steam/steam_friends.h"
 #include "services/steam/steam_remote_storage.h"
 #include "services/steam/steam_state.h"
@@ -156,7 +157,7 @@ void Steam_EndAwaitedCalls()
 
 void Steam_Init(int32_t appId, const std::string& libraryFolder)
 {
-    if (Link().initialised || Link().startFailed) {
+    if (Link().initialised || ServicesProcess_Get().steamStartFailed) {
         DebugConsole.Output("Steam already initialised\n");
         return;
     }
@@ -176,7 +177,7 @@ void Steam_Init(int32_t appId, const std::string& libraryFolder)
             return;
         }
     }
-    Link().startFailed = true;
+    ServicesProcess_Get().steamStartFailed = true;
     if (Link().errorText != nullptr) DebugConsole.Output("SteamInit failed: %s\n", Link().errorText);
     else DebugConsole.Output("SteamInit failed with no msg\n");
     UnloadSteamLib();

@@ -58,7 +58,7 @@ void StoreStats();
 // Stops the services, ends every awaited call, shuts the API down and closes the library.
 void Steam_Shutdown();
 // Shut down and the library closed: the end of a pass (services/services_pass.h); the next pass
-// starts with no link, a failed start forgotten too.
+// starts with no link, and starts it anew unless a start failed before (services_process.h).
 void SteamLink_Close();
 
 // The entry points and interfaces of the link that is up.

@@ -19,7 +19,6 @@ class UserStatCallbacks;
 struct SteamLinkState {
     bool initialised = false;
     bool enabled = false;
-    bool startFailed = false;
     const char* errorText = nullptr;
     void* library = nullptr;
     bool entryPointMissing = false;

@@ -6,6 +6,7 @@
 
 #include "platform/dynamic_library.h"
 #include "services/services_pass.h"
+#include "services/services_process.h"
 #include "services/steam/fake_client/fake_steam_script.h"
 #include "services/steam/steam_link.h"
 
@@ -25,6 +26,8 @@ inline FakeSteamScript* StartStandInSteam(std::string& error)
     FakeSteamScript* script = scriptOf();
     *script = FakeSteamScript{};
     ServicesPass_Begin();
+    // The game's own start failed for want of a library; the child starts as a fresh process would.
+    ServicesProcess_Get().steamStartFailed = false;
     Steam_Init(int32_t(script->appId), GS_STEAM_CLIENT_FOLDER);
     if (!Steam_IsInitialised()) {
         error = "the link did not start on the stand-in";

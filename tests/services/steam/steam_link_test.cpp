@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "services/services_pass.h"
+#include "services/services_process.h"
 #include "steam_test_support.h"
 
 namespace {
@@ -101,6 +102,27 @@ TEST_F(SteamTest, AMissingLibraryTakesTheNotAvailableRoad)
     EXPECT_FALSE(Logged("Steam_Shutdown"));
 }
 
+// Another game started in the same process (a later pass) starts a link that was shut down
+// anew, but does not try again a start that failed.
+TEST_F(SteamTest, ALaterPassStartsAShutLinkAnewButNotAFailedOne)
+{
+    Start();
+    ASSERT_TRUE(Steam_IsInitialised());
+    ServicesPass_Begin();
+    EXPECT_FALSE(Steam_IsInitialised());
+    Start();
+    EXPECT_TRUE(Steam_IsInitialised());
+
+    ServicesPass_Begin();
+    Steam_Init(480, root.string());   // no library there
+    ASSERT_FALSE(Steam_IsInitialised());
+    ServicesPass_Begin();
+    ClearLog();
+    Start();
+    EXPECT_EQ(Log(), "Steam already initialised\n");
+    EXPECT_FALSE(Steam_IsInitialised());
+}
+
 TEST_F(SteamTest, ALibraryWithoutAnEntryPointDoesNotStart)
 {
     Steam_Init(480, GS_STEAM_MISSING_ENTRY_FOLDER);
@@ -125,6 +147,7 @@ TEST_F(SteamTest, AMissingInterfaceShutsTheApiDownWithoutAMessage)
     for (const char* version : {"SteamUser018", "SteamUtils007", "STEAMUGC_INTERFACE_VERSION007",
                                 "STEAMVIDEO_INTERFACE_V001"}) {
         ServicesPass_Begin();
+        ServicesProcess_Get().steamStartFailed = false;
         *fake = FakeSteamScript{};
         fake->missingVersion = version;
         ClearLog();
@@ -135,6 +158,7 @@ TEST_F(SteamTest, AMissingInterfaceShutsTheApiDownWithoutAMessage)
         EXPECT_FALSE(Logged("Steam - Steam_UserStats_Init()")) << version;
     }
     ServicesPass_Begin();
+    ServicesProcess_Get().steamStartFailed = false;
     *fake = FakeSteamScript{};
     fake->clientMissing = true;
     Start();

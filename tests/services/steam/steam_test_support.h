@@ -28,6 +28,7 @@
 #include "library/library_pass.h"
 #include "platform/dynamic_library.h"
 #include "services/services_pass.h"
+#include "services/services_process.h"
 #include "services/steam/steam_builtins.h"
 #include "services/steam/steam_leaderboards.h"
 #include "services/steam/steam_link.h"
@@ -52,6 +53,8 @@ protected:
         s_log.clear();
         TestConsoleSink_Install([](const char* text) { s_log += text; });
         ServicesPass_Begin();
+        // Each test starts the link as a fresh process would, whatever start failed before it.
+        ServicesProcess_Get().steamStartFailed = false;
         IoPass_Begin();
         AsyncMaps.Install(&DataStructures_AsyncMaps());
         std::string error;
