@@ -86,6 +86,17 @@ TEST_F(ArrayLib, ElementWritesAndLength)
     EXPECT_EQ(Length(array), 6);
 }
 
+TEST_F(ArrayLib, LengthWriteReadsItsValueAsAnUnsignedNumberArgument)
+{
+    ScriptValue texts = Texts({"a", "b", "c"});
+    JS_Put(texts.object, Text("2"), "length", true);
+    EXPECT_EQ(Elements(texts), "a|b");
+    EXPECT_TRUE(errors.Texts().empty());
+    // A value that is no number, text or object is the wrong kind for the length.
+    JS_Put(texts.object, ScriptValue::MakeUndefined(), "length", true);
+    EXPECT_TRUE(errors.Has("incorrect type (5) expecting a Number (QMGU32)"));
+}
+
 TEST_F(ArrayLib, IsArray)
 {
     EXPECT_EQ(Static("Array", "isArray", {Array({})}).real, 1);

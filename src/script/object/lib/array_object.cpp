@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/argument_getters.h"
 #include "core/script_object.h"
 #include "core/value.h"
 #include "core/variable_list.h"
@@ -42,9 +43,7 @@ void LengthGetter(ScriptValue& result, CInstance* self, CInstance*, int32_t, Scr
 
 void LengthSetter(ScriptValue&, CInstance* self, CInstance*, int32_t count, ScriptValue* arguments)
 {
-    ScriptValue n = ScriptValue::MakeReal(0.0);
-    JS_ToUint32(n, JSLib_Arg(count, arguments, 0));
-    JS_Array_SetLength(JSLib_This(self), static_cast<uint32_t>(n.real));
+    JS_Array_SetLength(JSLib_This(self), Arg_GetUInt32(&JSLib_Arg(count, arguments, 0), 0));
 }
 
 // An accessor pair whose getter and setter are native functions made from the two handlers.
@@ -216,9 +215,7 @@ void JS_Array_PutByName(QMObjectBase* object, const ScriptValue& value, const ch
         return;
     }
     if (std::strcmp(name, "length") == 0 && JS_Array_Store(object)) {
-        ScriptValue n = ScriptValue::MakeReal(0.0);
-        JS_ToUint32(n, value);
-        JS_Array_SetLength(object, static_cast<uint32_t>(n.real));
+        JS_Array_SetLength(object, Arg_GetUInt32(&value, 0));
         return;
     }
     JS_DefineOwnProperty(object, name, value, false);
