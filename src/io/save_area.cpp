@@ -76,6 +76,21 @@ std::string InAllowedFolder(const char* name)
     return {};
 }
 
+// For an absolute name inside the process's current folder (read anew each time), the part of it
+// after that folder; "" otherwise. A program started from another folder than the game's maps such
+// names into its roots as names relative to the game's folder are mapped.
+std::string RestInCurrentFolder(const char* name)
+{
+    if (!IsAbsolute(name)) return {};
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (error) return {};
+    const std::string folder = Normalised(current.string());
+    const std::string normal = Normalised(name);
+    if (folder.empty() || normal.empty() || !Path_IsInside(folder, normal)) return {};
+    return Path_RestAfter(folder, normal);
+}
+
 // The whole path a name stands for, as a refusal reports it: an absolute name normalised, a
 // relative one taken from the save area (from the current directory where there is none); the name
 // as given when it climbs above the file system's top.
@@ -188,6 +203,12 @@ std::string LoadSave_MapSavePath(const char* name)
             result = rest.empty() ? std::string() : root + "/" + rest;
         }
     }
+    // Then one inside the current folder: the same place inside the save area. The roots come
+    // before the current folder, which is wherever the program was started: taken first, a folder
+    // holding the save area or the game's would move the same name to another place of the save
+    // area at each start from elsewhere, where the game would not find what it saved.
+    if (result.empty() && !root.empty())
+        if (const std::string rest = RestInCurrentFolder(name); !rest.empty()) result = root + "/" + rest;
     // Folders of the save area that exist must not lead elsewhere through symbolic links.
     if (!result.empty() && Path_IsInside(root, result) && File_IsDirectory(root) && !Path_RealLocationInside(root, result))
         result.clear();
@@ -206,7 +227,10 @@ std::string LoadSave_MapBundlePath(const char* name)
     if (!name || !*name) return {};
     if (std::string picked = Allowed(Area().allowedForReading, name); !picked.empty()) return picked;
     const std::string& root = Area().gameDirectory;
-    const std::string result = UnderRoot(root, name);
+    std::string result = UnderRoot(root, name);
+    // An absolute name inside the current folder is read from the same place in the game's folder.
+    if (result.empty() && !root.empty())
+        if (const std::string rest = RestInCurrentFolder(name); !rest.empty()) result = root + "/" + rest;
     if (result.empty() || result == root) return {};
     if (!File_IsRegular(result) && !File_IsDirectory(result)) {
         std::string found;

@@ -5,7 +5,9 @@
 // - '\' is a separator like '/'; "." and ".." parts are applied to the text;
 // - a relative name lies under the root it is mapped into;
 // - an absolute name is taken as it is when it is inside that root; for saving, an absolute name
-//   inside the game's folder moves to the same place inside the save area;
+//   inside the game's folder moves to the same place inside the save area; an absolute name
+//   inside the process's current folder, and inside neither root, moves to the same place inside
+//   the root it is mapped into (a program started from another folder than the game's);
 // - anything else is refused and maps to the empty text: a ".." climbing above the root, an
 //   absolute path elsewhere, a path whose folders are symbolic links leading out of the root.
 // Roots are compared part by part: "/data/GameX/f" is not inside "/data/Game".

@@ -321,6 +321,49 @@ TEST_F(SaveAreaTest, NamesMapIntoTheirRootOrAreRefused)
     EXPECT_EQ(LoadSave_MapBundlePath(nullptr), "");
 }
 
+// A program started in another folder than the game's: an absolute name inside that current folder
+// is saved at the same place inside the save area and read from the same place inside the game's
+// folder. Names already inside the save area or the game's folder keep their places, and a name
+// outside the current folder is still refused.
+TEST_F(SaveAreaTest, AbsoluteNamesInTheCurrentFolderMapIntoTheRoots)
+{
+    const fs::path launch = root / "launch";
+    fs::create_directories(launch);
+    const fs::path previous = fs::current_path();
+    fs::current_path(launch);
+    const std::string S = save.string(), G = game.string(), L = launch.string(), R = root.string();
+    struct Case {
+        std::string name, saved, bundled;
+        bool refused;
+    };
+    const Case cases[] = {
+        {L + "/notes.txt", S + "/notes.txt", G + "/notes.txt", false},
+        {L + "/levels/../levels/a.ini", S + "/levels/a.ini", G + "/levels/a.ini", false},
+        {L + "X/f.txt", "", "", true},   // shares the current folder's name as a prefix
+        {R + "/elsewhere.txt", "", "", true},
+    };
+    for (const Case& c : cases) {
+        ConsoleLines().clear();
+        EXPECT_EQ(LoadSave_MapSavePath(c.name.c_str()), c.saved) << c.name;
+        EXPECT_EQ(LoadSave_MapBundlePath(c.name.c_str()), c.bundled) << c.name;
+        EXPECT_EQ(Printed("Error! not allowing save with filename"), c.refused ? 1 : 0) << c.name;
+    }
+    WriteFile(game / "levels" / "a.ini", "game");
+    const std::string level = L + "/levels/a.ini";
+    EXPECT_EQ(LoadSave_ReadPath(level.c_str()), G + "/levels/a.ini");
+    EXPECT_TRUE(LoadSave_WriteSaveFile(level.c_str(), "saved", 5));
+    EXPECT_EQ(ReadFile(save / "levels" / "a.ini"), "saved");
+    EXPECT_EQ(LoadSave_ReadPath(level.c_str()), S + "/levels/a.ini");
+    EXPECT_FALSE(fs::exists(launch / "levels"));
+    // Started in a folder that holds both roots, names inside them keep their places.
+    fs::current_path(root);
+    EXPECT_EQ(LoadSave_MapSavePath((S + "/inside.txt").c_str()), S + "/inside.txt");
+    EXPECT_EQ(LoadSave_MapSavePath((G + "/sub/f.txt").c_str()), S + "/sub/f.txt");
+    EXPECT_EQ(LoadSave_MapSavePath((R + "/top.txt").c_str()), S + "/top.txt");
+    EXPECT_EQ(LoadSave_MapBundlePath((R + "/top.txt").c_str()), G + "/top.txt");
+    fs::current_path(previous);
+}
+
 // A file picked in a save chooser inside the roots is still saved where the roots say, with a
 // warning; outside them it is used where it is, silently.
 TEST_F(SaveAreaTest, APickedSaveInsideTheRootsIsRedirectedWithAWarning)
