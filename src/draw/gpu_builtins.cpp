@@ -45,26 +45,26 @@ void Report(const char* message) { Error_ReportRuntime(message, false); }
 void Set(int32_t index, uint32_t value) { GpuStates().SetRenderState(index, value); }
 uint32_t Get(int32_t index) { return GpuStates().GetRenderState(index); }
 
-// The arguments as numbers, or one array argument of exactly `count` values.
-bool Numbers(int32_t argc, const ScriptValue* args, int32_t count, double* out, const char* countMessage,
-             const char* arrayMessage)
+// The values of the arguments, or of one array argument of exactly `count` values; null, after
+// the message, for neither. Each value is then read with the argument getters, as any argument is.
+const ScriptValue* Numbers(int32_t argc, const ScriptValue* args, int32_t count, const char* countMessage,
+                           const char* arrayMessage)
 {
-    if (argc == count) {
-        for (int32_t i = 0; i < count; ++i) out[i] = Arg_GetReal(args, i);
-        return true;
-    }
+    if (argc == count)
+        return args;
     if (argc != 1) {
         Report(countMessage);
-        return false;
+        return nullptr;
     }
     const ScriptValue& value = args[0];
     if (!value.Is(ValueKind::Array) || !value.arr || value.arr->rowCount < 1 || value.arr->rows[0].length != count) {
         Report(arrayMessage);
-        return false;
+        return nullptr;
     }
-    for (int32_t i = 0; i < count; ++i) out[i] = ScriptValue_ToReal(&value.arr->rows[0].values[i]);
-    return true;
+    return value.arr->rows[0].values;
 }
+
+uint32_t Number(const ScriptValue* values, int32_t i) { return uint32_t(Arg_GetInt32(values, i)); }
 
 void SetBlend(uint32_t source, uint32_t destination, uint32_t sourceAlpha, uint32_t destinationAlpha, bool separate)
 {
@@ -100,16 +100,15 @@ GS_GPU_SETTER(gpu_set_alphatestfunc, kRsAlphaFunction, false, GS_SINGLE_MESSAGE(
 GS_BUILTIN_HANDLER(gpu_set_fog)
 {
     result.SetReal(-1.0);
-    double v[4];
-    if (!Numbers(argc, args, 4, v, "gpu_set_fog() - wrong number of parameters (parameters are (enable, color, start, end))",
-                 "gpu_set_fog() - invalid array (must be 4 values)"))
-        return;
-    const uint32_t enable = uint32_t(int32_t(v[0]));
+    const ScriptValue* v = Numbers(argc, args, 4, "gpu_set_fog() - wrong number of parameters (parameters are (enable, color, start, end))",
+                                   "gpu_set_fog() - invalid array (must be 4 values)");
+    if (!v) return;
+    const uint32_t enable = Number(v, 0);
     Set(kRsFog, enable);
     if (enable == 0) return;
-    Set(kRsFogColour, Colour_PackARGB(uint32_t(int32_t(v[1])), 0xFF));
-    Set(kRsFogStart, std::bit_cast<uint32_t>(float(v[2])));
-    Set(kRsFogEnd, std::bit_cast<uint32_t>(float(v[3])));
+    Set(kRsFogColour, Colour_PackARGB(Number(v, 1), 0xFF));
+    Set(kRsFogStart, std::bit_cast<uint32_t>(Arg_GetFloat(v, 2)));
+    Set(kRsFogEnd, std::bit_cast<uint32_t>(Arg_GetFloat(v, 3)));
 }
 
 GS_BUILTIN_HANDLER(gpu_set_blendmode)
@@ -125,32 +124,30 @@ GS_BUILTIN_HANDLER(gpu_set_blendmode)
 GS_BUILTIN_HANDLER(gpu_set_blendmode_ext)
 {
     result.SetReal(-1.0);
-    double v[2];
-    if (!Numbers(argc, args, 2, v, "gpu_set_blendmode_ext() - should be passed two parameters",
-                 "gpu_set_blendmode_ext() - invalid array (must be 2 values)"))
-        return;
-    SetBlend(uint32_t(int32_t(v[0])), uint32_t(int32_t(v[1])), uint32_t(int32_t(v[0])), uint32_t(int32_t(v[1])), false);
+    const ScriptValue* v = Numbers(argc, args, 2, "gpu_set_blendmode_ext() - should be passed two parameters",
+                                   "gpu_set_blendmode_ext() - invalid array (must be 2 values)");
+    if (!v) return;
+    const uint32_t source = Number(v, 0), destination = Number(v, 1);
+    SetBlend(source, destination, source, destination, false);
 }
 
 GS_BUILTIN_HANDLER(gpu_set_blendmode_ext_sepalpha)
 {
     result.SetReal(-1.0);
-    double v[4];
-    if (!Numbers(argc, args, 4, v, "gpu_set_blendmode_ext_sepalpha() - should be passed four parameters",
-                 "gpu_set_blendmode_ext_sepalpha() - invalid array (must be 4 values)"))
-        return;
-    SetBlend(uint32_t(int32_t(v[0])), uint32_t(int32_t(v[1])), uint32_t(int32_t(v[2])), uint32_t(int32_t(v[3])), true);
+    const ScriptValue* v = Numbers(argc, args, 4, "gpu_set_blendmode_ext_sepalpha() - should be passed four parameters",
+                                   "gpu_set_blendmode_ext_sepalpha() - invalid array (must be 4 values)");
+    if (!v) return;
+    SetBlend(Number(v, 0), Number(v, 1), Number(v, 2), Number(v, 3), true);
 }
 
 GS_BUILTIN_HANDLER(gpu_set_colorwriteenable)
 {
     result.SetReal(-1.0);
-    double v[4];
-    if (!Numbers(argc, args, 4, v, "gpu_set_colourwriteenable() - should be passed four parameters",
-                 "gpu_set_colourwriteenable() - invalid array (must be 4 values)"))
-        return;
+    const ScriptValue* v = Numbers(argc, args, 4, "gpu_set_colourwriteenable() - should be passed four parameters",
+                                   "gpu_set_colourwriteenable() - invalid array (must be 4 values)");
+    if (!v) return;
     uint32_t mask = 0;
-    for (int32_t i = 0; i < 4; ++i) mask |= (Real_TruncateToInt32(v[i]) != 0 ? 1u : 0u) << i;
+    for (int32_t i = 0; i < 4; ++i) mask |= (Number(v, i) != 0 ? 1u : 0u) << i;
     Set(kRsColourWriteMask, mask);
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -286,3 +287,37 @@ TEST_F(MatrixBuiltinsTest, ASamplerKeyTakesTheSignedNumberAfterItsPrefixAsItsSta
 }
 
 }  // namespace
+
+// The setters read their numbers as every built-in reads a whole number or a float, in the
+// argument form and the array form alike: a value that is not finite is 0, and a 64-bit integer
+// gives its low word.
+TEST_F(MatrixBuiltinsTest, SetterNumbersAreReadAsTheArgumentGettersReadThem)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    for (const bool asArray : {false, true}) {
+        const auto call = [&](const char* name, const std::vector<ScriptValue>& values) {
+            if (!asArray) return Call(name, values);
+            ScriptValue array = Matrix(std::vector<double>(values.size(), 0.0));
+            for (size_t i = 0; i < values.size(); ++i) array.arr->rows[0].values[i] = values[i];
+            return Call(name, {array});
+        };
+        const char* form = asArray ? "array" : "arguments";
+        call("gpu_set_fog", {ScriptValue::MakeReal(1), ScriptValue::MakeReal(0), ScriptValue::MakeReal(5),
+                             ScriptValue::MakeReal(50)});
+        call("gpu_set_fog", {ScriptValue::MakeReal(inf), ScriptValue::MakeReal(0), ScriptValue::MakeReal(1),
+                             ScriptValue::MakeReal(2)});
+        EXPECT_EQ(ArrayOf("gpu_get_fog", {}), (std::vector<double>{0, 4278190080.0, 5, 50}))
+            << form << ": an infinite switch is off, the rest kept";
+        call("gpu_set_fog", {ScriptValue::MakeReal(1), ScriptValue::MakeReal(nan), ScriptValue::MakeReal(nan),
+                             ScriptValue::MakeReal(-inf)});
+        EXPECT_EQ(ArrayOf("gpu_get_fog", {}), (std::vector<double>{1, 4278190080.0, 0, 0})) << form;
+        call("gpu_set_blendmode_ext", {ScriptValue::MakeInt64((int64_t(1) << 32) + 5), ScriptValue::MakeReal(nan)});
+        EXPECT_EQ(ArrayOf("gpu_get_blendmode_ext", {}), (std::vector<double>{5, 0})) << form;
+        call("gpu_set_blendmode_ext_sepalpha", {ScriptValue::MakeReal(2), ScriptValue::MakeReal(inf),
+                                                ScriptValue::MakeInt64((int64_t(1) << 33) + 7), ScriptValue::MakeReal(4)});
+        EXPECT_EQ(ArrayOf("gpu_get_blendmode_ext_sepalpha", {}), (std::vector<double>{2, 0, 7, 4})) << form;
+        call("gpu_set_colorwriteenable", {ScriptValue::MakeReal(nan), ScriptValue::MakeReal(1), ScriptValue::MakeReal(-inf),
+                                          ScriptValue::MakeInt64(int64_t(1) << 32)});
+        EXPECT_EQ(ArrayOf("gpu_get_colorwriteenable", {}), (std::vector<double>{0, 1, 0, 0})) << form;
+    }
+}
