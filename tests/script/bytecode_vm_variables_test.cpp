@@ -139,11 +139,19 @@ TEST_F(VMVariablesTest, MixedScopeReadsALocalButWritesSelf)
     EXPECT_EQ(Run(a).real, 5.0);
     EXPECT_EQ(SelfVar(self, kVar), 7.0);
 
-    // Without the local, -8 reads self; -6 does the same for an undeclared id.
+    // -6 reads self for an undeclared id.
     Asm b;
     b.PushD(9).Conv(VMType::Double, VMType::Variable).PopV(-6, kVar + 4);
-    b.PushV(-8, kVar + 4).PushV(-6, kVar + 4).Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
+    b.PushV(-6, kVar + 4).PushV(-6, kVar + 4).Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
     EXPECT_EQ(Run(b).real, 18.0);
+    EXPECT_TRUE(errors.Texts().empty());
+
+    // A local slot that was never set still reads: -8 gives its unset value, not self's variable.
+    Asm c;
+    c.PushD(9).Conv(VMType::Double, VMType::Variable).PopV(-1, kVar + 1);
+    c.PushV(-8, kVar + 1).Ret();
+    Run(c).Release();
+    EXPECT_TRUE(errors.Has("not set before reading it.")) << errors.Texts().size();
 }
 
 TEST_F(VMVariablesTest, Int64StoresDependOnTheForm)

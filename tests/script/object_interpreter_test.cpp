@@ -692,6 +692,45 @@ TEST_F(ObjectArithmetic, DeletingFromOrDiscardingAnUnsetValueThrows)
     EXPECT_TRUE(errors.Texts().empty()) << errors.Texts().front();
 }
 
+// Storing a value that names nothing is a ReferenceError whatever the variable's scope, and the
+// variable keeps what it held. (The quick store of a frame's local takes no such check.)
+TEST_F(ObjectArithmetic, StoringAnUnsetValueThrowsInEveryScope)
+{
+    const int32_t target = Property("target");
+    const int32_t scopes[] = {VMInstance::Self, VMInstance::Global, VMInstance::Other};
+    std::vector<int32_t> entries;
+    for (const int32_t scope : scopes) {
+        const int32_t id = scope == VMInstance::Global ? kVMScriptVariableBase : target;
+        Asm a;
+        Real(a, 7).PopV(scope, id);
+        const int32_t hook = TryHook(a);
+        a.PushV(VMInstance::Unset, Property("nothing"));
+        a.PopV(scope, id);
+        a.PushV(scope, id).Ret();
+        CatchHere(a, hook);
+        StoreLocal(a, 1);
+        CallNamed(a, "@@finish_catch@@", 0).PopZ(VMType::Variable);
+        LoadLocal(a, 1);
+        GetProperty(a, "message");
+        Str(a, "|");
+        a.Op(VMOp::Add, VMType::Variable, VMType::Variable, 1u << 8);
+        a.PushV(scope, id);
+        a.Op(VMOp::Add, VMType::Variable, VMType::Variable, 1u << 8).Ret();
+        entries.push_back(Add(a));
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        ScriptValue result = Run(entries[i]);
+        const std::string text = TextOf(result);
+        EXPECT_EQ(text.rfind("Attempting to set variable ", 0), 0u) << "scope " << scopes[i] << ": " << text;
+        EXPECT_EQ(text.substr(text.size() - 2), "|7") << "scope " << scopes[i] << ": " << text;
+        result.Release();
+    }
+    ScriptValue named = Run(entries[0]);
+    EXPECT_EQ(TextOf(named), "Attempting to set variable target to an invalid value|7");
+    named.Release();
+    EXPECT_TRUE(errors.Texts().empty()) << errors.Texts().front();
+}
+
 // Operations of the object model on an unset operand: each throws a ReferenceError.
 struct UnsetOperandThrow {
     uint32_t opcode;

@@ -1772,12 +1772,14 @@ pushGlobal: {
 }
 
     // A plain value over a global that holds a plain one: the global keeps its flags, as a store
-    // to a global that is set keeps them.
+    // to a global that is set keeps them. An unset value takes the handler, which refuses it in
+    // the object model.
 popGlobal: {
     ScriptValue* cell = GlobalCell(ip->detail);
     const uint64_t payload = VM_Load<uint64_t>(sp);
     const uint64_t kind = VM_Load<uint64_t>(sp + 8);
-    if (!cell || !IsPlain(*cell) || KindNeedsRelease(kind)) goto handler;
+    if (!cell || !IsPlain(*cell) || KindNeedsRelease(kind) || ((kind >> 32) & ValueKind::Mask) == ValueKind::Unset)
+        goto handler;
     std::memcpy(static_cast<void*>(cell), &payload, 8);
     cell->kindWord = static_cast<uint32_t>(kind >> 32);
     sp += 16;

@@ -80,7 +80,9 @@ uint8_t* ReadReference(uint32_t word, uint8_t* sp, const uint32_t* operand, Vari
         ref.id = static_cast<int32_t>(ref.bits & kVMVarIdMask);
     }
     // The object values of the object-model scopes lie on the stack only when the scope is named in
-    // the code itself: what the stack takes never depends on a value read from it.
+    // the code itself: what the stack takes never depends on a value read from it, since the
+    // load-time check of each entry's stack use could not hold otherwise and a run would read past
+    // the stack.
     if (codeInWord && (ref.code == VMInstance::ObjectProperty || ref.code == VMInstance::ObjectKeyed)) {
         ref.objectValue = VM_Load<ScriptValue>(sp);
         sp += 16;
@@ -197,14 +199,14 @@ AccessResult ReadVariable(VMContext* context, const VariableReference& ref, Scri
         return read;
     }
     case VMInstance::LocalOrSelf: {
+        // A slot of the frame's locals answers whenever it can be read, unset or not; self only
+        // when the frame has no such slot or its read fails.
         AccessResult local = AccessResult::Failed();
-        if (slot >= 0 && VM_FrameLocals(context)) {
-            const ScriptValue* cell = VM_FrameLocals(context)->PeekSlot(slot);
-            if (cell && !cell->Is(ValueKind::Unset)) {
-                local = ScriptValue_ReadIndexed(result, *cell, ref.index);
-                if (local)
-                    return local;
-            }
+        const QMObjectBase* locals = slot >= 0 ? VM_FrameLocals(context) : nullptr;
+        if (const ScriptValue* cell = locals != nullptr ? locals->PeekSlot(slot) : nullptr) {
+            local = ScriptValue_ReadIndexed(result, *cell, ref.index);
+            if (local)
+                return local;
         }
         return FallBackToSelf(local, self, ref, result);
     }
@@ -644,11 +646,13 @@ uint8_t* MoveElementDown(uint32_t word, uint8_t* sp, VMContext* context)
 
     AccessResult written = AccessResult::Done();
     QMObjectBase* const self = context->self;
-    if (CoreSettings_Get().objectModelMode && (ref.code == VMInstance::ObjectProperty || ref.code == VMInstance::ObjectKeyed)) {
-        if (deletion && ref.objectValue.Is(ValueKind::Unset)) {
+    const bool objectOperands = ref.code == VMInstance::ObjectProperty || ref.code == VMInstance::ObjectKeyed;
+    if (CoreSettings_Get().objectModelMode) {
+        if (deletion && objectOperands && ref.objectValue.Is(ValueKind::Unset)) {
             JS_ThrowReferenceError("Cannot find variable to delete");
             return sp;
         }
+        // A value that names nothing is stored nowhere, whatever the variable's scope.
         if (!deletion && value.Is(ValueKind::Unset)) {
             char message[512];
             std::snprintf(message, sizeof message, "Attempting to set variable %s to an invalid value",
@@ -656,6 +660,8 @@ uint8_t* MoveElementDown(uint32_t word, uint8_t* sp, VMContext* context)
             JS_ThrowReferenceError(message);
             return sp;
         }
+    }
+    if (CoreSettings_Get().objectModelMode && objectOperands) {
         bool deleted = false;
         if (ref.code == VMInstance::ObjectProperty)
             VM_WriteObjectProperty(ref.objectValue, PropertyName(ref.id), ref.id - kVMScriptVariableBase, value,
