@@ -321,8 +321,7 @@ void SetStateFromKey(const char* key, ScriptValue& value)
 {
     for (const RenderKey& render : kRenderKeys) {
         if (std::strcmp(key, render.key) != 0) continue;
-        Set(render.index, IsFloatState(render.index) ? std::bit_cast<uint32_t>(float(ScriptValue_ToReal(&value)))
-                                                     : uint32_t(int32_t(ScriptValue_ToReal(&value))));
+        Set(render.index, IsFloatState(render.index) ? std::bit_cast<uint32_t>(Arg_GetFloat(&value, 0)) : Number(&value, 0));
         return;
     }
     for (int32_t kind = 0; kind < 4; ++kind) {
@@ -330,7 +329,7 @@ void SetStateFromKey(const char* key, ScriptValue& value)
         if (std::strncmp(key, kSamplerPrefixes[kind], length) != 0) continue;
         const int32_t stage = StageNumber(key + length);
         if (stage >= 0 && stage < kSamplerStageCount)
-            GpuStates().SetSamplerState(stage, kind, uint32_t(int32_t(ScriptValue_ToReal(&value))));
+            GpuStates().SetSamplerState(stage, kind, Number(&value, 0));
         return;
     }
 }

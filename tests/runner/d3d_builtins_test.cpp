@@ -320,4 +320,22 @@ TEST_F(MatrixBuiltinsTest, SetterNumbersAreReadAsTheArgumentGettersReadThem)
                                           ScriptValue::MakeInt64(int64_t(1) << 32)});
         EXPECT_EQ(ArrayOf("gpu_get_colorwriteenable", {}), (std::vector<double>{0, 1, 0, 0})) << form;
     }
+    // A state map's values are read the same way.
+    const int32_t map = DsMap_Create();
+    CDS_Map* state = DsMap_Get(map);
+    const auto put = [state](const char* key, ScriptValue value) {
+        ScriptValue name = Text(key);
+        state->Replace(name, value);
+        name.Release();
+    };
+    put("zwriteenable", ScriptValue::MakeReal(nan));
+    put("srcblend", ScriptValue::MakeInt64((int64_t(1) << 32) + 6));
+    put("fogstart", ScriptValue::MakeReal(inf));
+    put("addressu3", ScriptValue::MakeReal(-inf));
+    Call("gpu_set_state", {ScriptValue::MakeReal(map)});
+    EXPECT_EQ(GpuStates().GetRenderState(kRsDepthWrite), 0u);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsSourceBlend), 6u);
+    EXPECT_EQ(std::bit_cast<float>(GpuStates().GetRenderState(kRsFogStart)), 0.0f);
+    EXPECT_EQ(GpuStates().GetSamplerState(3, kSamplerAddressU), 0u);
+    DsMap_Destroy(map);
 }
