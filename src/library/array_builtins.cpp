@@ -149,7 +149,8 @@ MATH_LIBRARY_HANDLER(array_set_2D_post)
 constexpr MathLibraryRow kRows[] = {
     {"array_length_1d", MathLibrary_WithArguments<array_length_1d, 1>, 1},
     {"array_length_2d", MathLibrary_WithArguments<array_length_2d, 2>, 2},
-    {"array_height_2d", MathLibrary_WithArguments<array_height_2d, 1>, 1},
+    // Tests the count itself: called with no argument it answers 0.
+    {"array_height_2d", array_height_2d, 1},
     {"array_get", MathLibrary_WithArguments<array_get, 2>, 2},
     {"array_set", array_set, 3},
     {"array_set_pre", array_set_pre, 3},

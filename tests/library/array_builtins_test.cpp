@@ -14,6 +14,7 @@ TEST_F(ArrayBuiltins, LengthsAndHeight)
     EXPECT_EQ(CallReal("array_length_2d", {Arg::Of(a.v), -1}), 0);
     EXPECT_EQ(CallReal("array_height_2d", {Arg::Of(a.v)}), 2);
     EXPECT_EQ(CallReal("array_height_2d", {Arg::Of(a.v), 0}), 0) << "only with exactly one argument";
+    EXPECT_EQ(CallReal("array_height_2d", {}), 0) << "nor with none";
     EXPECT_EQ(CallReal("array_length_1d", {5}), 0);
     EXPECT_EQ(CallReal("array_height_2d", {"x"}), 0);
     EXPECT_TRUE(Raised().empty());

@@ -119,7 +119,9 @@ void network_create_server_raw(ScriptValue& result, CInstance*, CInstance*, int3
     CreateServer(result, argc, args, true);
 }
 
-// The entry's own socket for a connect; null (reported) when the index cannot connect.
+// The entry's own socket for a connect; null (reported) when the index cannot connect. A server's
+// entry is in use but holds no socket of its own: connecting it would reach through a socket that
+// is not there.
 ScriptSocket* ConnectingSocket(int32_t index)
 {
     SocketEntry* entry = Network_Entry(index);
