@@ -44,7 +44,8 @@ void Code_Variable_SetFormatVersion(int32_t version);
 void Code_Variable_InitNames(int32_t globalCount, int32_t instanceCount);
 // Frees the global, instance and local name tables that the bytecode chunks filled (the end of a
 // pass) and puts the format version back to 0, so that the name list, which stays, names ids until
-// the next game's header sets the version again.
+// the next game's header sets the version again. Kept, they would name the variables of a next game
+// that carries no VARI or FUNC chunk with this game's names.
 void Code_Variable_FreeNameTables();
 // Records the name of a slot of a scope: scope -6 answers the built-in variable's row index (or -1);
 // -5 and -1 name the slot in the global or instance table (a slot outside the table is not

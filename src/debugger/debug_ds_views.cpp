@@ -82,7 +82,8 @@ void WriteGrid(DebugReply& reply, const CDS_Grid& grid, int32_t first)
         first = 0;
         columns = int64_t(width) * height <= kDebugGridWholeCells ? width : 0;
     } else {
-        // A column at or past the width does not exist: no column is sent.
+        // A column at or past the width does not exist: no column is sent, since its cells would be
+        // read from outside the grid.
         columns = first < width ? 1 : 0;
     }
     reply.U32(static_cast<uint32_t>(columns));
