@@ -401,9 +401,10 @@ void CPhysicsWorld::DispatchCollisionEvents()
 const PhysicsContactEntry* CPhysicsWorld::ContactOf(const CInstance& instance) const
 {
     const PhysicsContactEntry* entry = m_currentContact;
-    if (entry == nullptr) return nullptr;
-    const bool inA = entry->fixtureA != nullptr && Physics_BodyInstance(entry->fixtureA->GetBody()) == &instance;
-    const bool inB = entry->fixtureB != nullptr && Physics_BodyInstance(entry->fixtureB->GetBody()) == &instance;
+    // A pair that lost either fixture in an earlier handler answers nothing to either instance.
+    if (entry == nullptr || entry->fixtureA == nullptr || entry->fixtureB == nullptr) return nullptr;
+    const bool inA = Physics_BodyInstance(entry->fixtureA->GetBody()) == &instance;
+    const bool inB = Physics_BodyInstance(entry->fixtureB->GetBody()) == &instance;
     return inA || inB ? entry : nullptr;
 }
 

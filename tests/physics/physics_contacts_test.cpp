@@ -33,6 +33,9 @@ protected:
             float y = 0;
             seen.thirdPoint = room.World().GetCollisionPoint(*self, seen.points, x, y);
             log.push_back(seen);
+            if (removeInFirstEvent && log.size() == 1) {
+                EXPECT_TRUE(self->physicsBody->RemoveFixture(0));
+            }
         });
         On(ball, EventType::Collision, 1, code);
         On(floor, EventType::Collision, 0, code);
@@ -53,6 +56,7 @@ protected:
 
     PhysicsRoom room;
     std::vector<Seen> log;
+    bool removeInFirstEvent = false;
     CInstance* floorInstance = nullptr;
     CInstance* ballInstance = nullptr;
 };
@@ -123,6 +127,21 @@ TEST_F(PhysicsContactsTest, ARemovedFixtureSilencesItsEntryAndLaterQueries)
     room.World().DispatchCollisionEvents();
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(room.World().Contacts().Count(), 0);
+}
+
+TEST_F(PhysicsContactsTest, AFixtureRemovedInThePairsFirstEventLeavesTheSecondWithoutPoints)
+{
+    Load();
+    removeInFirstEvent = true;
+    ASSERT_TRUE(FramesUntilContact());
+    // The second event still runs, but its pair has lost a fixture: the queries answer nothing,
+    // though the second instance's own fixture is still there.
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].points, 1);
+    EXPECT_EQ(log[1].points, 0);
+    EXPECT_EQ(log[1].x0, 0.0f);
+    EXPECT_EQ(log[1].nx, 0.0f);
+    EXPECT_EQ(log[1].ny, 0.0f);
 }
 
 TEST(PhysicsContactStackTest, EntriesArePoppedLastRecordedFirstAndTheArrayGrowsByTen)

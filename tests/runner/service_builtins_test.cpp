@@ -320,6 +320,18 @@ TEST_F(ServiceBuiltinsTest, VirtualKeysTakeTheFirstFreeSlotAndRefuseHandlesOutsi
     EXPECT_TRUE(visible(1)) << "shown above";
 }
 
+// A key whose right or bottom edge lies past the 32-bit range has its edge wrapped round, as the
+// options file's keys have: it covers no point.
+TEST_F(ServiceBuiltinsTest, AKeyReachingPastTheIntegerRangeWrapsItsEdges)
+{
+    Value x(2147483600.0), y(2147483600.0), w(100.0), h(100.0), key(65.0);
+    ASSERT_EQ(RealOf("virtual_key_add", {&x, &y, &w, &h, &key}), 1.0);
+    const VirtualButton* buttons = IO_VirtualButtons();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_LT(buttons[0].right, buttons[0].x);
+    EXPECT_LT(buttons[0].bottom, buttons[0].y);
+}
+
 // A slot is free only while nothing is set in it: a slot shown after its key went stays taken
 // until it is hidden again.
 TEST_F(ServiceBuiltinsTest, AShownSlotWithoutAKeyIsNotTakenByANewKey)

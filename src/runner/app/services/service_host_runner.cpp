@@ -83,8 +83,9 @@ public:
         button->y = y;
         button->w = width;
         button->h = height;
-        button->right = x + width;
-        button->bottom = y + height;
+        // Edges past the 32-bit range wrap round, as those of the options file's keys do.
+        button->right = int32_t(int64_t(x) + width);
+        button->bottom = int32_t(int64_t(y) + height);
         button->u = button->v = 0;
         button->key = key;
         button->mouseButton = 0;
