@@ -89,6 +89,8 @@ struct Screen {
 // reached.
 constexpr uint32_t kChapter1TrailPending = 186u << 16 | 1u << 8 | 162u;
 constexpr uint32_t kChapter2LatticePending = 57u << 16 | 31u << 8 | 59u;
+// Chapter 3's heartbeat diamond.
+constexpr uint32_t kChapter3Diamond = 234u << 16 | 233u << 8 | 45u;
 // A picture with the select's page shown has far more pixels of its colour than this.
 constexpr int64_t kLeastPixelsOfTheSelectsColour = 2000;
 
@@ -104,6 +106,8 @@ const Screen kScreens[] = {
      kChapter1TrailPending},
     {"chapter 2's level select", nullptr, false, nullptr, "30 fps (33.3 ms) on four threads", "4", kSelectWarmFrames, 2,
      kChapter2LatticePending},
+    {"chapter 3's level select over the hub", nullptr, false, nullptr, "30 fps (33.3 ms) on four threads", "4",
+     kSelectWarmFrames, 3, kChapter3Diamond},
 };
 
 // The game started once for the program, in room_intro after the title's display reset; its set-up

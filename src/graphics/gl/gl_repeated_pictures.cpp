@@ -53,7 +53,7 @@ uint64_t Known(uint64_t key) { return key == 0 ? 1 : key; }
 }  // namespace
 
 uint64_t GlGraphicsDevice::DrawKey(GLenum mode, const void* vertices, int32_t stride, int32_t count,
-                                   const DeviceDrawRun* runs, int32_t runCount) const
+                                   const DeviceDrawRun* runs, int32_t runCount, uint32_t contentLeftOut) const
 {
     if (!vertices || m_states[kRsDepthTest] || m_states[kRsStencilTest]) return 0;
     for (int32_t slot = 1; slot < kGlTargetSlots; ++slot)
@@ -79,7 +79,7 @@ uint64_t GlGraphicsDevice::DrawKey(GLenum mode, const void* vertices, int32_t st
         if (texture == 0) continue;
         const auto found = m_textures.find(texture);
         if (found == m_textures.end() || found->second.contentKey == 0) return 0;
-        key = Fold(key, found->second.contentKey);
+        if (texture != contentLeftOut) key = Fold(key, found->second.contentKey);
     }
     key = FoldBytes(key, m_samplerValues, sizeof(m_samplerValues));
     key = Fold(key, m_userProgram);
@@ -90,7 +90,8 @@ uint64_t GlGraphicsDevice::DrawKey(GLenum mode, const void* vertices, int32_t st
 }
 
 uint64_t GlGraphicsDevice::BufferDrawKey(GLenum mode, GLuint buffer, size_t offset, const DeviceVertexLayout& layout,
-                                         int32_t count, const DeviceDrawRun* runs, int32_t runCount)
+                                         int32_t count, const DeviceDrawRun* runs, int32_t runCount,
+                                         uint32_t contentLeftOut)
 {
     const int32_t stride = layout.stride;
     if (stride < 1 || (layout.count > 0 && !layout.elements)) return 0;
@@ -114,7 +115,8 @@ uint64_t GlGraphicsDevice::BufferDrawKey(GLenum mode, GLuint buffer, size_t offs
     if (mapped || start > size_t(capacity) || bytes > size_t(capacity) - start) return 0;
     m_keyReadBack.resize(bytes);
     GS_GL(glGetBufferSubData(GL_ARRAY_BUFFER, GLintptr(start), GLsizeiptr(bytes), m_keyReadBack.data()));
-    const uint64_t key = DrawKey(mode, m_keyReadBack.data(), stride, end - first, runs, runCount);
+    m_keyedVertices = {m_keyReadBack.data(), &layout, end - first, runs ? GLenum(0) : mode};
+    const uint64_t key = DrawKey(mode, m_keyReadBack.data(), stride, end - first, runs, runCount, contentLeftOut);
     return key == 0 ? 0 : Known(FoldBytes(key, layout.elements, sizeof(VertexElement) * size_t(layout.count)));
 }
 
@@ -126,7 +128,7 @@ bool GlGraphicsDevice::TargetKeyed() const
            found->second.keyedVertices < kMostKeyedVertices;
 }
 
-void GlGraphicsDevice::KeyTargetDraw(uint64_t drawKey, int32_t count)
+void GlGraphicsDevice::KeyTargetDraw(uint64_t drawKey, int32_t count, const PixelBounds& bounds)
 {
     const auto found = m_textures.find(m_targets[0]);
     if (found == m_textures.end()) return;
@@ -134,6 +136,7 @@ void GlGraphicsDevice::KeyTargetDraw(uint64_t drawKey, int32_t count)
     t.keyedVertices += count;
     ++t.keyedDraws;
     t.contentKey = drawKey == 0 || t.contentKey == 0 ? 0 : Known(Fold(t.contentKey, drawKey));
+    if (t.contentKey != 0) t.keyedParts.push_back({drawKey, bounds});
     // Other slots' targets are written too, and no key follows them.
     for (int32_t slot = 1; slot < kGlTargetSlots; ++slot) {
         const auto other = m_textures.find(m_targets[slot]);
@@ -156,6 +159,8 @@ void GlGraphicsDevice::NewContentKey(uint32_t texture)
     if (found == m_textures.end()) return;
     found->second.contentKey = Known(Fold(Fold(kGolden, ++m_keySerial), texture));
     found->second.keyedVertices = found->second.keyedDraws = 0;
+    found->second.keyStart = found->second.contentKey;
+    found->second.keyedParts.clear();
 }
 
 void GlGraphicsDevice::KeyClear(uint32_t colour)
@@ -176,8 +181,14 @@ void GlGraphicsDevice::KeyClear(uint32_t colour)
         if (whole) {
             t.contentKey = Known(cleared);
             t.keyedVertices = t.keyedDraws = 0;
-        } else if (t.contentKey != 0) {
+            t.keyStart = t.contentKey;
+            t.keyedParts.clear();
+        } else if (t.contentKey != 0 && t.keyedDraws < kMostKeyedDraws) {
             t.contentKey = Known(Fold(t.contentKey, cleared));
+            ++t.keyedDraws;
+            t.keyedParts.push_back({cleared, WholeTargetBounds()});
+        } else {
+            t.contentKey = 0;
         }
     }
 }
