@@ -76,6 +76,7 @@ struct Scene {
     bool drawnOverAfter = false;   // a rectangle drawn into the window after the effect
     bool pictureRewritten = false; // the picture's surface copied over from another after its bands
     float spotX = 20.0f;            // a small square drawn into the picture after its bands
+    bool spotWithBands = false;     // the square in the bands' own draw
     int32_t effect = kStrengthEffect;
     bool repeating = false;         // the picture sampled with repeated addressing
 };
@@ -93,7 +94,7 @@ void Bands(const Scene& scene, int32_t width, int32_t height)
         Draw_Rectangle(float(band * width / kBands), 0.0f, float((band + 1) * width / kBands), float(height - band * 3),
                        false);
     }
-    GraphicsFlush();
+    if (!scene.spotWithBands) GraphicsFlush();
     Draw_SetAlpha(1.0f);
     Draw_SetColour(0xF0E010);
     Draw_Rectangle(scene.spotX, 20.0f, scene.spotX + 6.0f, 26.0f, false);
@@ -141,6 +142,8 @@ struct RepeatCase {
     void (*first)(Scene&);
     void (*second)(Scene&);
     uint64_t inPart = 0;   // draws the second frame makes again in part
+    // A frame drawn between the two, or none.
+    void (*between)(Scene&) = nullptr;
 };
 
 void AsItIs(Scene&) {}
@@ -159,36 +162,94 @@ const RepeatCase kRepeatCases[] = {
     {"the picture drawn a pixel to the right", 0, AsItIs, [](Scene& s) { s.pictureX = 1.0f; }},
     {"the effect blended additively", 0, AsItIs, [](Scene& s) { s.blendMode = 1; }},
     {"part of the picture copied over from another surface", 0, AsItIs, [](Scene& s) { s.pictureRewritten = true; }},
-    {"the picture's spot moved", 0, AsItIs, [](Scene& s) { s.spotX = 30.0f; }, 1},
-    {"the picture's spot moved, the picture sampled with repeated addressing", 0, [](Scene& s) { s.repeating = true; },
+    // The draws' bounds are kept once a picture has been made from the surface: the spot moves twice.
+    {"the picture's spot moved twice", 0, AsItIs, [](Scene& s) { s.spotX = 30.0f; }, 1,
+     [](Scene& s) { s.spotX = 25.0f; }},
+    {"the picture's spot moved once", 0, AsItIs, [](Scene& s) { s.spotX = 30.0f; }},
+    {"the picture's spot moved twice, the picture sampled with repeated addressing", 0,
+     [](Scene& s) { s.repeating = true; },
      [](Scene& s) {
          s.repeating = true;
          s.spotX = 30.0f;
      },
-     1},
-    {"the picture's spot moved to its left border, the picture sampled with repeated addressing", 0,
+     1,
+     [](Scene& s) {
+         s.repeating = true;
+         s.spotX = 25.0f;
+     }},
+    {"the picture's spot moved twice, to its left border, the picture sampled with repeated addressing", 0,
      [](Scene& s) { s.repeating = true; },
      [](Scene& s) {
          s.repeating = true;
          s.spotX = 0.0f;
+     },
+     0,
+     [](Scene& s) {
+         s.repeating = true;
+         s.spotX = 10.0f;
      }},
-    {"the picture's spot moved, read through a program that reads another texel", 0,
+    {"the picture's spot moved twice, read through a program that reads another texel", 0,
      [](Scene& s) { s.effect = kNeighbourEffect; },
      [](Scene& s) {
          s.effect = kNeighbourEffect;
          s.spotX = 30.0f;
+     },
+     0,
+     [](Scene& s) {
+         s.effect = kNeighbourEffect;
+         s.spotX = 25.0f;
      }},
-    {"the picture's spot moved after a frame with a rectangle over the window", 0,
-     [](Scene& s) { s.drawnOverAfter = true; }, [](Scene& s) { s.spotX = 30.0f; }},
-    {"the picture's spot moved and the effect's uniform changed", 0, AsItIs,
+    {"the picture's spot moved twice, with a rectangle over the window the frame before", 0, AsItIs,
+     [](Scene& s) { s.spotX = 30.0f; }, 0,
+     [](Scene& s) {
+         s.spotX = 25.0f;
+         s.drawnOverAfter = true;
+     }},
+    {"the picture's spot moved twice, the effect's uniform changed the second time", 0, AsItIs,
      [](Scene& s) {
          s.spotX = 30.0f;
          s.strength = 0.6f;
-     }},
-    {"the picture's spot moved and the picture drawn a pixel to the right", 0, AsItIs,
+     },
+     0, [](Scene& s) { s.spotX = 25.0f; }},
+    {"the picture's spot moved twice, the picture drawn a pixel to the right the second time", 0, AsItIs,
      [](Scene& s) {
          s.spotX = 30.0f;
          s.pictureX = 1.0f;
+     },
+     0, [](Scene& s) { s.spotX = 25.0f; }},
+    // Within one draw, the triangles that changed: those of the frame before are known once a
+    // picture has been made from the surface.
+    {"the spot in the bands' draw moved twice", 0, [](Scene& s) { s.spotWithBands = true; },
+     [](Scene& s) {
+         s.spotWithBands = true;
+         s.spotX = 30.0f;
+     },
+     1,
+     [](Scene& s) {
+         s.spotWithBands = true;
+         s.spotX = 25.0f;
+     }},
+    {"the spot in the bands' draw moved twice, one band in another colour the second time", 0,
+     [](Scene& s) { s.spotWithBands = true; },
+     [](Scene& s) {
+         s.spotWithBands = true;
+         s.spotX = 30.0f;
+         s.firstBand = 0x1090E1;
+     },
+     0,
+     [](Scene& s) {
+         s.spotWithBands = true;
+         s.spotX = 25.0f;
+     }},
+    {"the spot in the bands' draw moved off the surface and further", 1, [](Scene& s) { s.spotWithBands = true; },
+     [](Scene& s) {
+         s.spotWithBands = true;
+         s.spotX = -50.0f;
+     },
+     0,
+     [](Scene& s) {
+         s.spotWithBands = true;
+         s.spotX = -40.0f;
      }},
 };
 
@@ -235,6 +296,13 @@ protected:
         DrawFrame(first, s);
         Device().EndFrame(true);
         EXPECT_TRUE(Device().BeginFrame());
+        if (c.between) {
+            Scene between;
+            c.between(between);
+            DrawFrame(between, s);
+            Device().EndFrame(true);
+            EXPECT_TRUE(Device().BeginFrame());
+        }
         const uint64_t before = Device().RepeatedPicturesKept();
         const uint64_t partsBefore = Device().PicturesRedrawnInPart();
         DrawFrame(second, s);

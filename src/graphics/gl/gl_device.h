@@ -38,8 +38,16 @@ struct PixelBounds {
     bool Empty() const { return right <= left || bottom <= top; }
 };
 
-// A draw or a clear of part of a target, as its key takes it in: its own key and the pixels it can reach.
+// A draw or a clear of part of a target, as its key takes it in: its own key and the pixels it can
+// reach; for a list of triangles into the surface a picture is made from, its key without the
+// vertices and where its triangles' keys and bounds lie in the target's list of them.
 struct KeyedPart {
+    uint64_t key = 0;
+    PixelBounds bounds;
+    uint64_t stateKey = 0;
+    size_t firstTriangle = 0, triangles = 0;
+};
+struct KeyedTriangle {
     uint64_t key = 0;
     PixelBounds bounds;
 };
@@ -202,6 +210,8 @@ public:
     // them whole.
     uint64_t PicturesRedrawnInPart() const { return m_picturesRedrawnInPart; }
     int64_t PicturePixelsRedrawn() const { return m_picturePixelsRedrawn; }
+    // For benchmarks whose raw side draws a captured frame from nothing: such draws made whole.
+    void KeepRedrawingWholePictures(bool keep) { m_keepRedrawingWholePictures = keep; }
     size_t TextureCount() const { return m_textures.size(); }
 
     // Each draw's vertices are streamed into one vertex buffer used as a ring: appended behind the
@@ -363,6 +373,9 @@ private:
     // program places them, else (and for positions it cannot follow) the whole target.
     PixelBounds DrawBounds(const void* vertices, int32_t stride, int32_t positionOffset, int32_t positionType,
                            int32_t count) const;
+    // The same through the transform given (UploadTransform's), for the device's own placing.
+    PixelBounds DrawBoundsThrough(const float (&transform)[16], const void* vertices, int32_t stride,
+                                  int32_t positionOffset, int32_t positionType, int32_t count) const;
     PixelBounds WholeTargetBounds() const;
     // The same for vertices of a layout, in memory or in a GL buffer (read back: this is only
     // asked while the bounds matter).
@@ -478,6 +491,7 @@ private:
         // with the pixels it can reach (gl_redrawn_parts.cpp).
         uint64_t keyStart = 0;
         std::vector<KeyedPart> keyedParts{};
+        std::vector<KeyedTriangle> keyedTriangles{};
     };
     // A texture's opacity after `pixels` were written to level `level` at (x, y, width, height).
     static void NoteTextureWrite(GlTexture& t, int32_t level, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -591,8 +605,7 @@ private:
             m_redrawnPart = {};
             if (PictureKeyWanted()) pictureKey = PictureKeyAfter(drawKey(0));
             if (KeepRepeatedPicture(pictureKey)) return true;
-            if (pictureKey != 0) ChoosePartToRedraw(drawKey);
-            return false;
+            return pictureKey != 0 && ChoosePartToRedraw(drawKey) && KeepPictureUnchanged();
         }
         if (TargetKeyed()) {
             const uint64_t key = drawKey(0);
@@ -620,19 +633,30 @@ private:
     PixelBounds KeyedVerticesBounds() const;
     // Where the picture's surface changed since the picture was made from it, when only that did and
     // the draw puts each of its texels on the pixel of the same place: the part of the picture to
-    // make again (m_redrawnPart), else nothing (all of it).
+    // make again (m_redrawnPart), else nothing (all of it). True when no pixel it reaches changed.
     template <typename DrawKeyOf>
-    void ChoosePartToRedraw(const DrawKeyOf& drawKey)
+    bool ChoosePartToRedraw(const DrawKeyOf& drawKey)
     {
         m_redrawnPart = {};
         m_nextPicture.source = PictureSource();
         m_nextPicture.shape = m_nextPicture.source != 0 ? PictureKeyAfter(drawKey(m_nextPicture.source)) : 0;
-        if (m_nextPicture.shape != 0) m_redrawnPart = PartChangedSincePicture();
+        const bool known = m_nextPicture.shape != 0 && PartChangedSincePicture(m_redrawnPart);
         m_redrawnCopy = m_redrawnPart.Empty() ? 0 : m_pendingCopy;
+        return known && m_redrawnPart.Empty();
+    }
+    // The copy and the draw left out: the picture holds what they would make. What it was made
+    // from stays the frame it was made in.
+    bool KeepPictureUnchanged()
+    {
+        m_pendingCopy = 0;
+        m_nextPicture.shape = 0;
+        ++m_repeatedPicturesKept;
+        return true;
     }
     // The render target texture a draw into the picture samples on stage 0, if its key is kept.
     uint32_t PictureSource() const;
-    PixelBounds PartChangedSincePicture() const;
+    // False when the changed part is not known; else the part (empty: none).
+    bool PartChangedSincePicture(PixelBounds& part) const;
     // The draw goes into the picture through the part alone; after it (`drawn`: it was made), the
     // clip as it was. A draw that cannot keep to the part drops it before the copy is made.
     void ClipToRedrawnPart();
@@ -656,13 +680,21 @@ private:
         uint32_t source = 0;
         uint64_t keyStart = 0;
         std::vector<KeyedPart> parts;
+        std::vector<KeyedTriangle> triangles;
     };
     PictureMadeFrom m_picture;
     PictureMadeFrom m_nextPicture;   // the draw being made (parts taken after it)
     PixelBounds m_redrawnPart;     // of the draw being made; empty: all of it
     uint32_t m_redrawnCopy = 0;    // the waiting copy made in that part alone
     KeyedVertices m_keyedVertices;
+    mutable uint64_t m_keyedStateKey = 0;   // the last key taken, without its vertices
+    // Keeps the keys and bounds of the keyed vertices' triangles in the target's part.
+    void KeyTriangles(GlTexture& target, KeyedPart& part);
+    // Where the part's draw in the picture's surface changed since the picture was made: its
+    // triangles that differ, when it has as many under the same state, else all of it.
+    void UniteChangedTriangles(const GlTexture& target, size_t part, PixelBounds& changed) const;
     uint64_t m_picturesRedrawnInPart = 0;
+    bool m_keepRedrawingWholePictures = false;
     int64_t m_picturePixelsRedrawn = 0;
     uint64_t m_keySerial = 0;      // keys of written textures
     uint32_t m_samplerValues[kSamplerStageCount][4] = {};

@@ -56,6 +56,15 @@ int32_t Direction(double pixel, double coordinate, double size)
     return 0;
 }
 
+void Unite(PixelBounds& into, const PixelBounds& b)
+{
+    if (b.Empty()) return;
+    into.left = std::min(into.left, b.left);
+    into.top = std::min(into.top, b.top);
+    into.right = std::max(into.right, b.right);
+    into.bottom = std::max(into.bottom, b.bottom);
+}
+
 }  // namespace
 
 bool ProgramSamplesOwnTexel(const char* vertexText, const char* fragmentText)
@@ -94,7 +103,9 @@ bool ProgramSamplesOwnTexel(const char* vertexText, const char* fragmentText)
 
 PixelBounds GlGraphicsDevice::KeyedVerticesBounds() const
 {
-    if (!m_keyedVertices.data || !m_keyedVertices.layout) return WholeTargetBounds();
+    // Only the draws into the surface a picture was made from are ever set against each other.
+    if (!m_keyedVertices.data || !m_keyedVertices.layout || m_targets[0] != m_picture.source || m_picture.shape == 0)
+        return WholeTargetBounds();
     return LayoutDrawBounds(m_keyedVertices.data, *m_keyedVertices.layout, m_keyedVertices.count);
 }
 
@@ -143,38 +154,52 @@ bool GlGraphicsDevice::KeyedVerticesMapTexelsOntoPixels(int32_t width, int32_t h
     return across == 1 && down == 1;
 }
 
-PixelBounds GlGraphicsDevice::PartChangedSincePicture() const
+void GlGraphicsDevice::UniteChangedTriangles(const GlTexture& target, size_t part, PixelBounds& changed) const
 {
-    if (m_keepDrawingRepeatedPictures || m_pictureKey == 0 || m_picture.shape != m_nextPicture.shape ||
-        m_picture.source != m_nextPicture.source)
-        return {};
-    if (m_userRecord ? !(m_userRecord->wholePixels && m_userRecord->samplesOwnTexel) : !m_fixed.textured) return {};
-    const GlTexture& t = m_textures.find(m_picture.source)->second;
-    if (t.keyStart != m_picture.keyStart || t.keyedParts.size() != m_picture.parts.size()) return {};
-    if (!KeyedVerticesMapTexelsOntoPixels(t.width, t.height)) return {};
-    PixelBounds changed{t.width, t.height, 0, 0};
-    auto unite = [&changed](const PixelBounds& b) {
-        if (b.Empty()) return;
-        changed.left = std::min(changed.left, b.left);
-        changed.top = std::min(changed.top, b.top);
-        changed.right = std::max(changed.right, b.right);
-        changed.bottom = std::max(changed.bottom, b.bottom);
-    };
-    for (size_t i = 0; i < t.keyedParts.size(); ++i) {
-        if (t.keyedParts[i].key == m_picture.parts[i].key) continue;
-        unite(t.keyedParts[i].bounds);
-        unite(m_picture.parts[i].bounds);
+    // A pixel that no changed triangle reaches, in either frame, is drawn by the same triangles in
+    // the same order from the same state.
+    const KeyedPart& now = target.keyedParts[part];
+    const KeyedPart& before = m_picture.parts[part];
+    if (now.triangles > 0 && now.triangles == before.triangles && now.stateKey == before.stateKey &&
+        now.firstTriangle + now.triangles <= target.keyedTriangles.size() &&
+        before.firstTriangle + before.triangles <= m_picture.triangles.size()) {
+        for (size_t i = 0; i < now.triangles; ++i) {
+            const KeyedTriangle& a = target.keyedTriangles[now.firstTriangle + i];
+            const KeyedTriangle& b = m_picture.triangles[before.firstTriangle + i];
+            if (a.key == b.key) continue;
+            Unite(changed, a.bounds);
+            Unite(changed, b.bounds);
+        }
+        return;
     }
+    Unite(changed, now.bounds);
+    Unite(changed, before.bounds);
+}
+
+bool GlGraphicsDevice::PartChangedSincePicture(PixelBounds& part) const
+{
+    part = {};
+    if (m_keepDrawingRepeatedPictures || m_keepRedrawingWholePictures || m_pictureKey == 0 || m_picture.shape != m_nextPicture.shape ||
+        m_picture.source != m_nextPicture.source)
+        return false;
+    if (m_userRecord ? !(m_userRecord->wholePixels && m_userRecord->samplesOwnTexel) : !m_fixed.textured) return false;
+    const GlTexture& t = m_textures.find(m_picture.source)->second;
+    if (t.keyStart != m_picture.keyStart || t.keyedParts.size() != m_picture.parts.size()) return false;
+    if (!KeyedVerticesMapTexelsOntoPixels(t.width, t.height)) return false;
+    PixelBounds changed{t.width, t.height, 0, 0};
+    for (size_t i = 0; i < t.keyedParts.size(); ++i)
+        if (t.keyedParts[i].key != m_picture.parts[i].key) UniteChangedTriangles(t, i, changed);
+    if (changed.Empty()) return true;
     changed = {std::max(changed.left - kFilterReach, 0), std::max(changed.top - kFilterReach, 0),
                std::min(changed.right + kFilterReach, t.width), std::min(changed.bottom + kFilterReach, t.height)};
     // Repeated addressing reads the far side's texels at the borders.
     if (m_samplerValues[0][kSamplerAddressU] == kRepeatAddressing && (changed.left == 0 || changed.right == t.width))
-        return {};
+        return false;
     if (m_samplerValues[0][kSamplerAddressV] == kRepeatAddressing && (changed.top == 0 || changed.bottom == t.height))
-        return {};
-    if (changed.Empty() || (changed.left == 0 && changed.top == 0 && changed.right == t.width && changed.bottom == t.height))
-        return {};
-    return changed;
+        return false;
+    if (changed.left == 0 && changed.top == 0 && changed.right == t.width && changed.bottom == t.height) return false;
+    part = changed;
+    return true;
 }
 
 void GlGraphicsDevice::ClipToRedrawnPart()
@@ -223,4 +248,5 @@ void GlGraphicsDevice::NotePictureMade()
     m_picture.source = source;
     m_picture.keyStart = found->second.keyStart;
     m_picture.parts.assign(found->second.keyedParts.begin(), found->second.keyedParts.end());
+    m_picture.triangles.assign(found->second.keyedTriangles.begin(), found->second.keyedTriangles.end());
 }

@@ -86,6 +86,7 @@ uint64_t GlGraphicsDevice::DrawKey(GLenum mode, const void* vertices, int32_t st
     if (m_userRecord) key = Fold(Fold(key, m_userRecord->name), m_userRecord->uniformKey);
     key = Fold(Fold(Fold(key, mode), uint64_t(stride)), uint64_t(count));
     if (runs) key = FoldBytes(key, runs, sizeof(DeviceDrawRun) * size_t(runCount));
+    m_keyedStateKey = key;
     return Known(FoldBytes(key, vertices, size_t(count) * size_t(stride)));
 }
 
@@ -117,6 +118,7 @@ uint64_t GlGraphicsDevice::BufferDrawKey(GLenum mode, GLuint buffer, size_t offs
     GS_GL(glGetBufferSubData(GL_ARRAY_BUFFER, GLintptr(start), GLsizeiptr(bytes), m_keyReadBack.data()));
     m_keyedVertices = {m_keyReadBack.data(), &layout, end - first, runs ? GLenum(0) : mode};
     const uint64_t key = DrawKey(mode, m_keyReadBack.data(), stride, end - first, runs, runCount, contentLeftOut);
+    m_keyedStateKey = FoldBytes(m_keyedStateKey, layout.elements, sizeof(VertexElement) * size_t(layout.count));
     return key == 0 ? 0 : Known(FoldBytes(key, layout.elements, sizeof(VertexElement) * size_t(layout.count)));
 }
 
@@ -136,7 +138,10 @@ void GlGraphicsDevice::KeyTargetDraw(uint64_t drawKey, int32_t count, const Pixe
     t.keyedVertices += count;
     ++t.keyedDraws;
     t.contentKey = drawKey == 0 || t.contentKey == 0 ? 0 : Known(Fold(t.contentKey, drawKey));
-    if (t.contentKey != 0) t.keyedParts.push_back({drawKey, bounds});
+    if (t.contentKey != 0) {
+        t.keyedParts.push_back({drawKey, bounds, m_keyedStateKey, t.keyedTriangles.size(), 0});
+        if (m_targets[0] == m_picture.source && m_picture.shape != 0) KeyTriangles(t, t.keyedParts.back());
+    }
     // Other slots' targets are written too, and no key follows them.
     for (int32_t slot = 1; slot < kGlTargetSlots; ++slot) {
         const auto other = m_textures.find(m_targets[slot]);
@@ -161,6 +166,7 @@ void GlGraphicsDevice::NewContentKey(uint32_t texture)
     found->second.keyedVertices = found->second.keyedDraws = 0;
     found->second.keyStart = found->second.contentKey;
     found->second.keyedParts.clear();
+    found->second.keyedTriangles.clear();
 }
 
 void GlGraphicsDevice::KeyClear(uint32_t colour)
@@ -183,10 +189,11 @@ void GlGraphicsDevice::KeyClear(uint32_t colour)
             t.keyedVertices = t.keyedDraws = 0;
             t.keyStart = t.contentKey;
             t.keyedParts.clear();
+            t.keyedTriangles.clear();
         } else if (t.contentKey != 0 && t.keyedDraws < kMostKeyedDraws) {
             t.contentKey = Known(Fold(t.contentKey, cleared));
             ++t.keyedDraws;
-            t.keyedParts.push_back({cleared, WholeTargetBounds()});
+            t.keyedParts.push_back({cleared, WholeTargetBounds(), 0, t.keyedTriangles.size(), 0});
         } else {
             t.contentKey = 0;
         }
@@ -226,4 +233,22 @@ void GlGraphicsDevice::NoteUniform(GLint location, const void* values, size_t by
     uint64_t& kept = record.uniformKeys[location];
     record.uniformKey ^= kept ^ key;
     kept = key;
+}
+
+void GlGraphicsDevice::KeyTriangles(GlTexture& target, KeyedPart& part)
+{
+    const KeyedVertices& k = m_keyedVertices;
+    if (!k.data || !k.layout || k.mode != GL_TRIANGLES || k.count < 3 || !PlacesVerticesAsDevice()) return;
+    const VertexElement* position = GlPositionElement(*k.layout);
+    if (!position) return;
+    float transform[16];
+    UploadTransform(transform);
+    const auto* bytes = static_cast<const uint8_t*>(k.data);
+    const size_t stride = size_t(k.layout->stride);
+    for (int32_t i = 0; i + 3 <= k.count; i += 3) {
+        const uint8_t* at = bytes + size_t(i) * stride;
+        target.keyedTriangles.push_back({Known(FoldBytes(kGolden, at, 3 * stride)),
+                                         DrawBoundsThrough(transform, at, k.layout->stride, position->offset, position->type, 3)});
+    }
+    part.triangles = size_t(k.count / 3);
 }
