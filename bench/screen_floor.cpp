@@ -89,6 +89,8 @@ struct Screen {
 // reached.
 constexpr uint32_t kChapter1TrailPending = 186u << 16 | 1u << 8 | 162u;
 constexpr uint32_t kChapter2LatticePending = 57u << 16 | 31u << 8 | 59u;
+// Chapter 3's heartbeat diamond.
+constexpr uint32_t kChapter3Diamond = 234u << 16 | 233u << 8 | 45u;
 // A picture with the select's page shown has far more pixels of its colour than this.
 constexpr int64_t kLeastPixelsOfTheSelectsColour = 2000;
 
@@ -104,6 +106,8 @@ const Screen kScreens[] = {
      kChapter1TrailPending},
     {"chapter 2's level select", nullptr, false, nullptr, "30 fps (33.3 ms) on four threads", "4", kSelectWarmFrames, 2,
      kChapter2LatticePending},
+    {"chapter 3's level select over the hub", nullptr, false, nullptr, "30 fps (33.3 ms) on four threads", "4",
+     kSelectWarmFrames, 3, kChapter3Diamond},
 };
 
 // The game started once for the program, in room_intro after the title's display reset; its set-up
@@ -279,6 +283,27 @@ void TimeDeviceChoice(benchmark::State& state, int frames, void (GlGraphicsDevic
     state.counters[madeName] = benchmark::Counter(double((device->*made)() - before) / frames);
 }
 
+// While held, the device makes the draw over the waiting copy whole where it would make it again
+// in part.
+class WholePictures {
+public:
+    WholePictures() : m_device(dynamic_cast<GlGraphicsDevice*>(&Graphics_Device()))
+    {
+        if (m_device) m_device->KeepRedrawingWholePictures(true);
+    }
+    ~WholePictures() { End(); }
+    WholePictures(const WholePictures&) = delete;
+    WholePictures& operator=(const WholePictures&) = delete;
+    void End()
+    {
+        if (m_device) m_device->KeepRedrawingWholePictures(false);
+        m_device = nullptr;
+    }
+
+private:
+    GlGraphicsDevice* m_device;
+};
+
 // The median of `frames` frames of the raw frame, each up to GL's finish, in nanoseconds.
 double MedianFrameNs(const bench::RawFrameReplay& raw, int frames)
 {
@@ -308,6 +333,9 @@ void BM_ScreenAgainstRawGl(benchmark::State& state)
         return Skip(state, "the level select is not shown with its entry done");
     // A frame caught as the room changes (a level restarting) draws what the next frame does not:
     // the capture is taken again a few frames on.
+    // The raw side draws the captured frame from nothing, so the game's side makes its picture whole
+    // for the capture and the pairs; what making it again in part saves is timed in turn below.
+    WholePictures whole;
     bench::CapturedFrame frame;
     double wrong = 1.0;
     for (int attempt = 0; attempt < kCaptureAttempts && wrong > kMostPixelsTheReplayMayGetWrong; ++attempt) {
@@ -348,6 +376,7 @@ void BM_ScreenAgainstRawGl(benchmark::State& state)
     const bench::RawFrameReplay raw(frame);
     if (!raw.Ready()) return Skip(state, "the raw program did not build");
     bench::TimeWholeFramePairs(state, [] { Run_FrameTick(); }, [&raw] { raw(); });
+    whole.End();
     if (std::getenv("GS_SCREEN_CALLS")) PrintCalls(frame);
     if (const bench::CapturedFrame single = WithoutSamples(frame); !single.calls.empty()) {
         const bench::RawFrameReplay unsampled(single);
@@ -395,8 +424,20 @@ void BM_ScreenAgainstRawGl(benchmark::State& state)
                      &GlGraphicsDevice::UnblendedOpaqueDraws, "blending_kept_ns", "opaque_unblended_ns", "unblended_draws");
     TimeDeviceChoice(state, kTimedPairs, &GlGraphicsDevice::KeepPendingCopyUnderWholeDraws,
                      &GlGraphicsDevice::PendingCopiesLeftOut, "copy_made_ns", "copy_left_out_ns", "copies_left_out");
-    TimeDeviceChoice(state, kTimedPairs, &GlGraphicsDevice::KeepDrawingRepeatedPictures,
-                     &GlGraphicsDevice::RepeatedPicturesKept, "repeats_drawn_ns", "repeats_kept_ns", "repeats_kept");
+    {
+        // The same frames count the draws made again in part, and the pixels they were made over.
+        auto* device = dynamic_cast<GlGraphicsDevice*>(&Graphics_Device());
+        const uint64_t parts = device ? device->PicturesRedrawnInPart() : 0;
+        const int64_t pixels = device ? device->PicturePixelsRedrawn() : 0;
+        TimeDeviceChoice(state, kTimedPairs, &GlGraphicsDevice::KeepDrawingRepeatedPictures,
+                         &GlGraphicsDevice::RepeatedPicturesKept, "repeats_drawn_ns", "repeats_kept_ns", "repeats_kept");
+        if (device) {
+            const double inPart = double(device->PicturesRedrawnInPart() - parts);
+            state.counters["redrawn_in_part"] = benchmark::Counter(inPart / kTimedPairs);
+            state.counters["pixels_redrawn_in_part"] =
+                benchmark::Counter(inPart > 0 ? double(device->PicturePixelsRedrawn() - pixels) / inPart : 0.0);
+        }
+    }
     TimeDeviceChoice(state, kTimedPairs, &GlGraphicsDevice::KeepSamplingWhiteTextures,
                      &GlGraphicsDevice::UntexturedWhiteDraws, "white_sampled_ns", "white_untextured_ns",
                      "white_untextured_draws");
@@ -483,9 +524,11 @@ void PrintRatios(const bench::RunTimes& times)
         if (const double drawn = times.FindCounter(benchmark, "repeats_drawn_ns"); drawn > 0) {
             const double kept = times.FindCounter(benchmark, "repeats_kept_ns");
             std::printf("%s: the game's frame with the draw over the waiting copy made again from the same %.3f ms, "
-                        "left out with the copy (%.2f a frame) %.3f ms, %.3f of it (same run, frames in turn)\n",
-                        what.c_str(), drawn * 1e-6, times.FindCounter(benchmark, "repeats_kept"), kept * 1e-6,
-                        kept / drawn);
+                        "left out with the copy (%.2f a frame) or made again only where its surface changed (%.2f a "
+                        "frame, %.0f pixels each) %.3f ms, %.3f of it (same run, frames in turn)\n",
+                        what.c_str(), drawn * 1e-6, times.FindCounter(benchmark, "repeats_kept"),
+                        times.FindCounter(benchmark, "redrawn_in_part"), times.FindCounter(benchmark, "pixels_redrawn_in_part"),
+                        kept * 1e-6, kept / drawn);
         }
         if (const double without = times.FindCounter(benchmark, "without_shader_ns"); without > 0) {
             const double with = times.FindCounter(benchmark, "with_shader_ns");

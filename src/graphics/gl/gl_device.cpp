@@ -696,10 +696,16 @@ void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const
     const GLenum mode = PrimitiveMode(GlPrimitive(primitive));
     if (ClearInsteadOfDraw(mode, vertices, *GlBatchLayout(vertexSize), count)) return;
     uint64_t pictureKey = 0;
-    if (KeyDrawOrLeaveOut([&] { return DrawKey(mode, vertices, vertexSize, count, nullptr, 0); }, count, pictureKey))
-        return;
+    const auto drawKey = [&](uint32_t contentLeftOut) {
+        m_keyedVertices = {vertices, GlBatchLayout(vertexSize), count, mode};
+        return DrawKey(mode, vertices, vertexSize, count, nullptr, 0, contentLeftOut);
+    };
+    if (KeyDrawOrLeaveOut(drawKey, count, pictureKey)) return;
     const int64_t place = Stream(vertices, int64_t(count) * vertexSize, vertexSize);
-    if (place < 0) return ForgetTargetKeys();
+    if (place < 0) {
+        EndRedrawnPart(false);
+        return ForgetTargetKeys();
+    }
     const bool multisampled = BackBufferDrawsMultisampled();
     const bool mayCoverCopy =
         m_pendingCopy != 0 && PendingCopyMayGoUnderDraw(VerticesOpaque(vertices, *GlBatchLayout(vertexSize), count));
@@ -708,12 +714,15 @@ void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const
                                                    kLayoutElements[layout->slot], kLayoutElementCounts[layout->slot]);
     const uint32_t leftOut =
         mayCoverCopy && wholePixels && DrawCoversBackBuffer(vertices, vertexSize, 0, count) ? LeavePendingCopyOut() : 0;
+    if (multisampled && !wholePixels) DropRedrawnPart();
     BeforeBackBufferDraw();
     const bool intoPicture =
         multisampled && PrepareBackBufferDraw(DrawBounds(vertices, vertexSize, 0, kVertexFloat3, count), wholePixels);
-    if (UseProgramForDraw()) {
+    const bool drawn = UseProgramForDraw();
+    if (drawn) {
         const bool unblended = OpaqueDrawWithoutBlending(vertices, *GlBatchLayout(vertexSize), count);
         GS_GL(glBindVertexArray(m_layouts[layout->slot]));
+        ClipToRedrawnPart();
         GlDrawArraysInRuns(mode, GLint(place / vertexSize), count);
         BlendBackAfterOpaqueDraw(unblended);
         ++GlCalls().draws;
@@ -722,6 +731,7 @@ void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const
         ForgetTargetKeys();
         pictureKey = 0;
     }
+    EndRedrawnPart(drawn);
     if (intoPicture) AfterPictureDraw();
     KeepPictureKey(pictureKey);
 }

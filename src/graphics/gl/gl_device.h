@@ -38,6 +38,20 @@ struct PixelBounds {
     bool Empty() const { return right <= left || bottom <= top; }
 };
 
+// A draw or a clear of part of a target, as its key takes it in: its own key and the pixels it can
+// reach; for a list of triangles into the surface a picture is made from, its key without the
+// vertices and where its triangles' keys and bounds lie in the target's list of them.
+struct KeyedPart {
+    uint64_t key = 0;
+    PixelBounds bounds;
+    uint64_t stateKey = 0;
+    size_t firstTriangle = 0, triangles = 0;
+};
+struct KeyedTriangle {
+    uint64_t key = 0;
+    PixelBounds bounds;
+};
+
 // Whether a game's program draws as the device's own does where samples are concerned: its vertex
 // text only places the position by cl_Matrices[4], as the device's program does, and copies its
 // other inputs to its outputs, and its fragment text asks for nothing per sample (no gl_Sample
@@ -57,6 +71,11 @@ const VertexElement* GlPositionElement(const DeviceVertexLayout& layout);
 const VertexElement* GlColourElement(const DeviceVertexLayout& layout);
 // A program text's words and marks, comments left out; false for "#" lines other than the version.
 bool GlProgramTokens(const char* text, std::vector<std::string>& out);
+// A game's program whose fragments read their texture only at their own texture coordinate, as the
+// vertex text hands it on from the vertex's, and nothing else of any pixel's: every call of
+// `texture` takes the coordinate input unchanged, the input is used nowhere else, and nothing reads
+// the fragment's place, neighbours or derivatives (gl_redrawn_parts.cpp).
+bool ProgramSamplesOwnTexel(const char* vertexText, const char* fragmentText);
 
 // The multisampled back buffer and which of its tiles hold the picture (see PrepareBackBufferDraw).
 struct MultisampleTiles {
@@ -186,6 +205,13 @@ public:
     // against the plain path, such draws made every time.
     uint64_t RepeatedPicturesKept() const { return m_repeatedPicturesKept; }
     void KeepDrawingRepeatedPictures(bool keep) { m_keepDrawingRepeatedPictures = keep; }
+    // Such draws made again only where the surface they put over the window changed since the frame
+    // before (gl_redrawn_parts.cpp), and the pixels they were made over; the plain path above makes
+    // them whole.
+    uint64_t PicturesRedrawnInPart() const { return m_picturesRedrawnInPart; }
+    int64_t PicturePixelsRedrawn() const { return m_picturePixelsRedrawn; }
+    // For benchmarks whose raw side draws a captured frame from nothing: such draws made whole.
+    void KeepRedrawingWholePictures(bool keep) { m_keepRedrawingWholePictures = keep; }
     size_t TextureCount() const { return m_textures.size(); }
 
     // Each draw's vertices are streamed into one vertex buffer used as a ring: appended behind the
@@ -347,6 +373,9 @@ private:
     // program places them, else (and for positions it cannot follow) the whole target.
     PixelBounds DrawBounds(const void* vertices, int32_t stride, int32_t positionOffset, int32_t positionType,
                            int32_t count) const;
+    // The same through the transform given (UploadTransform's), for the device's own placing.
+    PixelBounds DrawBoundsThrough(const float (&transform)[16], const void* vertices, int32_t stride,
+                                  int32_t positionOffset, int32_t positionType, int32_t count) const;
     PixelBounds WholeTargetBounds() const;
     // The same for vertices of a layout, in memory or in a GL buffer (read back: this is only
     // asked while the bounds matter).
@@ -458,6 +487,11 @@ private:
         uint64_t contentKey = 0;
         int64_t keyedVertices = 0;   // drawn into it since the clear its key starts from
         int64_t keyedDraws = 0;
+        // What the key was started from, and each draw or clear of a part folded into it since,
+        // with the pixels it can reach (gl_redrawn_parts.cpp).
+        uint64_t keyStart = 0;
+        std::vector<KeyedPart> keyedParts{};
+        std::vector<KeyedTriangle> keyedTriangles{};
     };
     // A texture's opacity after `pixels` were written to level `level` at (x, y, width, height).
     static void NoteTextureWrite(GlTexture& t, int32_t level, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -539,12 +573,12 @@ private:
     // drawn under, the keys of the textures it samples and its vertices; 0 where a draw depends on
     // more than that (depth, stencil, several targets) or its vertices cannot be read.
     uint64_t DrawKey(GLenum mode, const void* vertices, int32_t stride, int32_t count, const DeviceDrawRun* runs,
-                     int32_t runCount) const;
+                     int32_t runCount, uint32_t contentLeftOut = 0) const;
     uint64_t BufferDrawKey(GLenum mode, GLuint buffer, size_t offset, const DeviceVertexLayout& layout, int32_t count,
-                           const DeviceDrawRun* runs, int32_t runCount);
+                           const DeviceDrawRun* runs, int32_t runCount, uint32_t contentLeftOut = 0);
     // Whether a draw into the bound target keeps a key (the target's is known), and the key kept.
     bool TargetKeyed() const;
-    void KeyTargetDraw(uint64_t drawKey, int32_t count);
+    void KeyTargetDraw(uint64_t drawKey, int32_t count, const PixelBounds& bounds);
     // The bound targets' content changed in a way no key follows.
     void ForgetTargetKeys();
     // A texture's pixels were written from outside a draw: it gets a key of its own.
@@ -559,25 +593,109 @@ private:
     // Before a draw of `count` vertices whose key `drawKey()` gives: into the window's picture, true
     // when the draw is left out (it would make the picture again), else the key the picture will have
     // after it in `pictureKey`; into a target, the target's key takes the draw in or is forgotten.
+    // `drawKey(texture)` gives the key with that texture's content left out (0: none left out); the
+    // vertices the key read are in m_keyedVertices for the bounds.
     template <typename DrawKeyOf>
     bool KeyDrawOrLeaveOut(const DrawKeyOf& drawKey, int32_t count, uint64_t& pictureKey)
     {
         pictureKey = 0;
+        m_keyedVertices = {};
         if (m_targets[0] == 0) {
-            if (PictureKeyWanted()) pictureKey = PictureKeyAfter(drawKey());
-            return KeepRepeatedPicture(pictureKey);
+            m_nextPicture.shape = 0;
+            m_redrawnPart = {};
+            if (PictureKeyWanted()) pictureKey = PictureKeyAfter(drawKey(0));
+            if (KeepRepeatedPicture(pictureKey)) return true;
+            return pictureKey != 0 && ChoosePartToRedraw(drawKey) && KeepPictureUnchanged();
         }
-        if (TargetKeyed()) KeyTargetDraw(drawKey(), count);
-        else ForgetTargetKeys();
+        if (TargetKeyed()) {
+            const uint64_t key = drawKey(0);
+            KeyTargetDraw(key, count, key != 0 ? KeyedVerticesBounds() : PixelBounds{});
+        } else {
+            ForgetTargetKeys();
+        }
         return false;
     }
     // After a draw into the window's picture: what the picture now holds.
     void KeepPictureKey(uint64_t pictureKey)
     {
-        if (m_targets[0] == 0) m_pictureKey = m_multisample.heldCount == 0 ? pictureKey : 0;
+        if (m_targets[0] == 0) {
+            m_pictureKey = m_multisample.heldCount == 0 ? pictureKey : 0;
+            NotePictureMade();
+        }
     }
+    // The vertices a draw's key was taken from (streamed, or read back from a buffer).
+    struct KeyedVertices {
+        const void* data = nullptr;
+        const DeviceVertexLayout* layout = nullptr;
+        int32_t count = 0;
+        GLenum mode = 0;
+    };
+    PixelBounds KeyedVerticesBounds() const;
+    // Where the picture's surface changed since the picture was made from it, when only that did and
+    // the draw puts each of its texels on the pixel of the same place: the part of the picture to
+    // make again (m_redrawnPart), else nothing (all of it). True when no pixel it reaches changed.
+    template <typename DrawKeyOf>
+    bool ChoosePartToRedraw(const DrawKeyOf& drawKey)
+    {
+        m_redrawnPart = {};
+        m_nextPicture.source = PictureSource();
+        m_nextPicture.shape = m_nextPicture.source != 0 ? PictureKeyAfter(drawKey(m_nextPicture.source)) : 0;
+        const bool known = m_nextPicture.shape != 0 && PartChangedSincePicture(m_redrawnPart);
+        m_redrawnCopy = m_redrawnPart.Empty() ? 0 : m_pendingCopy;
+        return known && m_redrawnPart.Empty();
+    }
+    // The copy and the draw left out: the picture holds what they would make. What it was made
+    // from stays the frame it was made in.
+    bool KeepPictureUnchanged()
+    {
+        m_pendingCopy = 0;
+        m_nextPicture.shape = 0;
+        ++m_repeatedPicturesKept;
+        return true;
+    }
+    // The render target texture a draw into the picture samples on stage 0, if its key is kept.
+    uint32_t PictureSource() const;
+    // False when the changed part is not known; else the part (empty: none).
+    bool PartChangedSincePicture(PixelBounds& part) const;
+    // The draw goes into the picture through the part alone; after it (`drawn`: it was made), the
+    // clip as it was. A draw that cannot keep to the part drops it before the copy is made.
+    void ClipToRedrawnPart();
+    void EndRedrawnPart(bool drawn);
+    void DropRedrawnPart()
+    {
+        m_redrawnPart = {};
+        m_redrawnCopy = 0;
+    }
+    // Keeps what the picture was made from, for the next frame's draw.
+    void NotePictureMade();
+    // Whether the draw of the keyed vertices puts the texel of each place of `texture` on the
+    // pixel of the same place.
+    bool KeyedVerticesMapTexelsOntoPixels(int32_t width, int32_t height) const;
     void NoteUniform(GLint location, const void* values, size_t bytes);
     uint64_t m_pictureKey = 0;     // what the window's picture holds, 0 unknown
+    // What the picture was made from by its one draw over the waiting copy: that draw's key and the
+    // copy's with the surface's content left out, the surface, and the parts its key was folded from.
+    struct PictureMadeFrom {
+        uint64_t shape = 0;
+        uint32_t source = 0;
+        uint64_t keyStart = 0;
+        std::vector<KeyedPart> parts;
+        std::vector<KeyedTriangle> triangles;
+    };
+    PictureMadeFrom m_picture;
+    PictureMadeFrom m_nextPicture;   // the draw being made (parts taken after it)
+    PixelBounds m_redrawnPart;     // of the draw being made; empty: all of it
+    uint32_t m_redrawnCopy = 0;    // the waiting copy made in that part alone
+    KeyedVertices m_keyedVertices;
+    mutable uint64_t m_keyedStateKey = 0;   // the last key taken, without its vertices
+    // Keeps the keys and bounds of the keyed vertices' triangles in the target's part.
+    void KeyTriangles(GlTexture& target, KeyedPart& part);
+    // Where the part's draw in the picture's surface changed since the picture was made: its
+    // triangles that differ, when it has as many under the same state, else all of it.
+    void UniteChangedTriangles(const GlTexture& target, size_t part, PixelBounds& changed) const;
+    uint64_t m_picturesRedrawnInPart = 0;
+    bool m_keepRedrawingWholePictures = false;
+    int64_t m_picturePixelsRedrawn = 0;
     uint64_t m_keySerial = 0;      // keys of written textures
     uint32_t m_samplerValues[kSamplerStageCount][4] = {};
     bool m_keepDrawingRepeatedPictures = false;
@@ -650,6 +768,7 @@ private:
         bool wholePixels = false;
         bool writesOpaque = false;   // ProgramWritesOpaque
         bool mayDiscard = false;     // ProgramMayDiscard
+        bool samplesOwnTexel = false;   // ProgramSamplesOwnTexel
         // The values the game gave its uniforms, as one key (each uniform's key folded in by xor).
         std::unordered_map<GLint, uint64_t> uniformKeys;
         uint64_t uniformKey = 0;

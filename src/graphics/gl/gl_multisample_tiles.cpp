@@ -169,6 +169,12 @@ PixelBounds GlGraphicsDevice::DrawBounds(const void* vertices, int32_t stride, i
         return WholeTargetBounds();
     float transform[16];
     UploadTransform(transform);
+    return DrawBoundsThrough(transform, vertices, stride, positionOffset, positionType, count);
+}
+
+PixelBounds GlGraphicsDevice::DrawBoundsThrough(const float (&transform)[16], const void* vertices, int32_t stride,
+                                                int32_t positionOffset, int32_t positionType, int32_t count) const
+{
     double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
     const uint8_t* bytes = static_cast<const uint8_t*>(vertices) + positionOffset;
     const size_t size = positionType == kVertexFloat2 ? 2 * sizeof(float) : 3 * sizeof(float);

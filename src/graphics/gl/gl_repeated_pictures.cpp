@@ -53,7 +53,7 @@ uint64_t Known(uint64_t key) { return key == 0 ? 1 : key; }
 }  // namespace
 
 uint64_t GlGraphicsDevice::DrawKey(GLenum mode, const void* vertices, int32_t stride, int32_t count,
-                                   const DeviceDrawRun* runs, int32_t runCount) const
+                                   const DeviceDrawRun* runs, int32_t runCount, uint32_t contentLeftOut) const
 {
     if (!vertices || m_states[kRsDepthTest] || m_states[kRsStencilTest]) return 0;
     for (int32_t slot = 1; slot < kGlTargetSlots; ++slot)
@@ -79,18 +79,20 @@ uint64_t GlGraphicsDevice::DrawKey(GLenum mode, const void* vertices, int32_t st
         if (texture == 0) continue;
         const auto found = m_textures.find(texture);
         if (found == m_textures.end() || found->second.contentKey == 0) return 0;
-        key = Fold(key, found->second.contentKey);
+        if (texture != contentLeftOut) key = Fold(key, found->second.contentKey);
     }
     key = FoldBytes(key, m_samplerValues, sizeof(m_samplerValues));
     key = Fold(key, m_userProgram);
     if (m_userRecord) key = Fold(Fold(key, m_userRecord->name), m_userRecord->uniformKey);
     key = Fold(Fold(Fold(key, mode), uint64_t(stride)), uint64_t(count));
     if (runs) key = FoldBytes(key, runs, sizeof(DeviceDrawRun) * size_t(runCount));
+    m_keyedStateKey = key;
     return Known(FoldBytes(key, vertices, size_t(count) * size_t(stride)));
 }
 
 uint64_t GlGraphicsDevice::BufferDrawKey(GLenum mode, GLuint buffer, size_t offset, const DeviceVertexLayout& layout,
-                                         int32_t count, const DeviceDrawRun* runs, int32_t runCount)
+                                         int32_t count, const DeviceDrawRun* runs, int32_t runCount,
+                                         uint32_t contentLeftOut)
 {
     const int32_t stride = layout.stride;
     if (stride < 1 || (layout.count > 0 && !layout.elements)) return 0;
@@ -114,7 +116,9 @@ uint64_t GlGraphicsDevice::BufferDrawKey(GLenum mode, GLuint buffer, size_t offs
     if (mapped || start > size_t(capacity) || bytes > size_t(capacity) - start) return 0;
     m_keyReadBack.resize(bytes);
     GS_GL(glGetBufferSubData(GL_ARRAY_BUFFER, GLintptr(start), GLsizeiptr(bytes), m_keyReadBack.data()));
-    const uint64_t key = DrawKey(mode, m_keyReadBack.data(), stride, end - first, runs, runCount);
+    m_keyedVertices = {m_keyReadBack.data(), &layout, end - first, runs ? GLenum(0) : mode};
+    const uint64_t key = DrawKey(mode, m_keyReadBack.data(), stride, end - first, runs, runCount, contentLeftOut);
+    m_keyedStateKey = FoldBytes(m_keyedStateKey, layout.elements, sizeof(VertexElement) * size_t(layout.count));
     return key == 0 ? 0 : Known(FoldBytes(key, layout.elements, sizeof(VertexElement) * size_t(layout.count)));
 }
 
@@ -126,7 +130,7 @@ bool GlGraphicsDevice::TargetKeyed() const
            found->second.keyedVertices < kMostKeyedVertices;
 }
 
-void GlGraphicsDevice::KeyTargetDraw(uint64_t drawKey, int32_t count)
+void GlGraphicsDevice::KeyTargetDraw(uint64_t drawKey, int32_t count, const PixelBounds& bounds)
 {
     const auto found = m_textures.find(m_targets[0]);
     if (found == m_textures.end()) return;
@@ -134,6 +138,10 @@ void GlGraphicsDevice::KeyTargetDraw(uint64_t drawKey, int32_t count)
     t.keyedVertices += count;
     ++t.keyedDraws;
     t.contentKey = drawKey == 0 || t.contentKey == 0 ? 0 : Known(Fold(t.contentKey, drawKey));
+    if (t.contentKey != 0) {
+        t.keyedParts.push_back({drawKey, bounds, m_keyedStateKey, t.keyedTriangles.size(), 0});
+        if (m_targets[0] == m_picture.source && m_picture.shape != 0) KeyTriangles(t, t.keyedParts.back());
+    }
     // Other slots' targets are written too, and no key follows them.
     for (int32_t slot = 1; slot < kGlTargetSlots; ++slot) {
         const auto other = m_textures.find(m_targets[slot]);
@@ -156,6 +164,9 @@ void GlGraphicsDevice::NewContentKey(uint32_t texture)
     if (found == m_textures.end()) return;
     found->second.contentKey = Known(Fold(Fold(kGolden, ++m_keySerial), texture));
     found->second.keyedVertices = found->second.keyedDraws = 0;
+    found->second.keyStart = found->second.contentKey;
+    found->second.keyedParts.clear();
+    found->second.keyedTriangles.clear();
 }
 
 void GlGraphicsDevice::KeyClear(uint32_t colour)
@@ -176,8 +187,15 @@ void GlGraphicsDevice::KeyClear(uint32_t colour)
         if (whole) {
             t.contentKey = Known(cleared);
             t.keyedVertices = t.keyedDraws = 0;
-        } else if (t.contentKey != 0) {
+            t.keyStart = t.contentKey;
+            t.keyedParts.clear();
+            t.keyedTriangles.clear();
+        } else if (t.contentKey != 0 && t.keyedDraws < kMostKeyedDraws) {
             t.contentKey = Known(Fold(t.contentKey, cleared));
+            ++t.keyedDraws;
+            t.keyedParts.push_back({cleared, WholeTargetBounds(), 0, t.keyedTriangles.size(), 0});
+        } else {
+            t.contentKey = 0;
         }
     }
 }
@@ -215,4 +233,22 @@ void GlGraphicsDevice::NoteUniform(GLint location, const void* values, size_t by
     uint64_t& kept = record.uniformKeys[location];
     record.uniformKey ^= kept ^ key;
     kept = key;
+}
+
+void GlGraphicsDevice::KeyTriangles(GlTexture& target, KeyedPart& part)
+{
+    const KeyedVertices& k = m_keyedVertices;
+    if (!k.data || !k.layout || k.mode != GL_TRIANGLES || k.count < 3 || !PlacesVerticesAsDevice()) return;
+    const VertexElement* position = GlPositionElement(*k.layout);
+    if (!position) return;
+    float transform[16];
+    UploadTransform(transform);
+    const auto* bytes = static_cast<const uint8_t*>(k.data);
+    const size_t stride = size_t(k.layout->stride);
+    for (int32_t i = 0; i + 3 <= k.count; i += 3) {
+        const uint8_t* at = bytes + size_t(i) * stride;
+        target.keyedTriangles.push_back({Known(FoldBytes(kGolden, at, 3 * stride)),
+                                         DrawBoundsThrough(transform, at, k.layout->stride, position->offset, position->type, 3)});
+    }
+    part.triangles = size_t(k.count / 3);
 }

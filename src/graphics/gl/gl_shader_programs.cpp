@@ -153,6 +153,7 @@ ShaderProgramBuild GlGraphicsDevice::BuildShaderProgram(const ShaderProgramSourc
     record.wholePixels = ProgramTakesWholePixels(source.vertex, source.fragment);
     record.writesOpaque = ProgramWritesOpaque(source.fragment);
     record.mayDiscard = ProgramMayDiscard(source.fragment);
+    record.samplesOwnTexel = ProgramSamplesOwnTexel(source.vertex, source.fragment);
     record.matrices = glGetUniformLocation(program, "cl_Matrices");
     record.lightingEnabled = glGetUniformLocation(program, "cl_LightingEnabled");
     record.lights.direction = glGetUniformLocation(program, "cl_Lights_Direction");

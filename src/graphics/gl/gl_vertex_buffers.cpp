@@ -193,7 +193,9 @@ void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLay
     if (!m_initialised || !Drawable(primitive, layout, count) || !OwnsVertexBuffer(buffer)) return;
     if (ClearInsteadOfBufferDraw(PrimitiveMode(primitive), buffer, offset, layout, count)) return;
     uint64_t pictureKey = 0;
-    const auto drawKey = [&] { return BufferDrawKey(PrimitiveMode(primitive), buffer, offset, layout, count, nullptr, 0); };
+    const auto drawKey = [&](uint32_t contentLeftOut) {
+        return BufferDrawKey(PrimitiveMode(primitive), buffer, offset, layout, count, nullptr, 0, contentLeftOut);
+    };
     if (KeyDrawOrLeaveOut(drawKey, count, pictureKey)) return;
     // The vertices are read back for their bounds when the samples need them, or when the draw may
     // leave the waiting copy out.
@@ -208,9 +210,12 @@ void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLay
                 DrawCoversBackBuffer(m_multisample.readBack.data(), layout.stride, GlPositionElement(layout)->offset, count)
             ? LeavePendingCopyOut()
             : 0;
+    if (multisampled && !wholePixels) DropRedrawnPart();
     BeforeBackBufferDraw();
     const bool intoPicture = multisampled && PrepareBackBufferDraw(bounds, wholePixels);
-    if (UseProgramForDraw()) {
+    const bool drawn = UseProgramForDraw();
+    if (drawn) {
+        ClipToRedrawnPart();
         // Vertices on a whole vertex from the buffer's start are drawn from there, so the layout's
         // pointers stay the same from draw to draw (the driver keeps one fetch for them).
         const size_t stride = size_t(layout.stride);
@@ -229,6 +234,7 @@ void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLay
         ForgetTargetKeys();
         pictureKey = 0;
     }
+    EndRedrawnPart(drawn);
     if (intoPicture) AfterPictureDraw();
     KeepPictureKey(pictureKey);
 }
@@ -256,7 +262,9 @@ void GlGraphicsDevice::DrawBatchBufferRuns(int32_t primitive, int32_t vertexSize
     if (m_targets[0] != 0 && TargetKeyed()) {
         int32_t vertices = 0;
         for (int32_t i = 0; i < count; ++i) vertices += runs[i].count;
-        KeyTargetDraw(BufferDrawKey(PrimitiveMode(primitive), buffer, offset, *layout, 0, runs, count), vertices);
+        m_keyedVertices = {};
+        const uint64_t key = BufferDrawKey(PrimitiveMode(primitive), buffer, offset, *layout, 0, runs, count);
+        KeyTargetDraw(key, vertices, key != 0 ? KeyedVerticesBounds() : PixelBounds{});
     } else {
         ForgetTargetKeys();
     }

@@ -1,0 +1,252 @@
+// Pictures made again in part. A held screen whose surface changes a little each frame (a few
+// squares falling over a still page) puts the whole surface over the window again, through a
+// game's shader, for the sake of those few pixels. The surface's key is folded from its last whole
+// clear and each draw since, and each draw's bounds are kept beside its key. When the draw over the
+// waiting copy is the one that made the window's picture the frame before in all but the surface's
+// pixels, the surface was cleared the same and drawn into as often, and the draw puts each texel
+// on the pixel of the same place through a program that reads nothing but that texel, then only
+// the draws whose keys differ from the frame before can have changed a texel, and only those
+// texels' pixels can differ from what the picture holds: the copy and the draw are made within
+// the bounds of those draws (both frames' bounds, widened by the texel a filter may reach), and
+// the rest of the picture is left as it is.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "graphics/gl/gl_device.h"
+#include "graphics/vertex_attributes.h"
+#include "graphics/vertex_formats.h"
+
+namespace {
+
+// A texel's neighbours a linear filter may blend into a pixel when the texel lies a hair off its
+// centre.
+constexpr int32_t kFilterReach = 1;
+// How far from a texel's place a vertex may lie and still put the texel on it: far less than a
+// texel, and snapped by the rasteriser's sub-pixel grid.
+constexpr double kPlaceTolerance = 1.0 / 1024.0;
+constexpr int32_t kRepeatAddressing = 1;
+
+bool IsName(const std::string& t) { return !t.empty() && (std::isalpha(static_cast<unsigned char>(t[0])) || t[0] == '_'); }
+
+// The output the vertex text sets to the vertex's texture coordinate (`NAME = in_TextureCoord;`),
+// or empty.
+std::string TexcoordOutput(const std::vector<std::string>& t)
+{
+    for (size_t i = 0; i + 3 < t.size(); ++i)
+        if (IsName(t[i]) && t[i + 1] == "=" && t[i + 2] == "in_TextureCoord" && t[i + 3] == ";") return t[i];
+    return {};
+}
+
+const VertexElement* TexcoordElement(const DeviceVertexLayout& layout)
+{
+    const int32_t location = VertexAttribute_Location(VertexUsage::TexCoord, 0);
+    for (int32_t i = 0; i < layout.count; ++i)
+        if (layout.elements[i].location == location) return layout.elements[i].type == kVertexFloat2 ? &layout.elements[i] : nullptr;
+    return nullptr;
+}
+
+// 0 no mapping known, 1 the texel's place, -1 that place turned over.
+int32_t Direction(double pixel, double coordinate, double size)
+{
+    if (std::fabs(pixel - coordinate * size) <= kPlaceTolerance) return 1;
+    if (std::fabs(pixel - (1.0 - coordinate) * size) <= kPlaceTolerance) return -1;
+    return 0;
+}
+
+void Unite(PixelBounds& into, const PixelBounds& b)
+{
+    if (b.Empty()) return;
+    into.left = std::min(into.left, b.left);
+    into.top = std::min(into.top, b.top);
+    into.right = std::max(into.right, b.right);
+    into.bottom = std::max(into.bottom, b.bottom);
+}
+
+}  // namespace
+
+bool ProgramSamplesOwnTexel(const char* vertexText, const char* fragmentText)
+{
+    static const char* const kRefused[] = {
+        "gl_FragCoord", "gl_PointCoord", "dFdx", "dFdy", "fwidth", "dFdxFine", "dFdyFine", "dFdxCoarse", "dFdyCoarse",
+        "fwidthFine", "fwidthCoarse", "texelFetch", "texelFetchOffset", "textureOffset", "textureLod", "textureLodOffset",
+        "textureGrad", "textureGradOffset", "textureProj", "textureProjOffset", "textureProjLod", "textureProjGrad",
+        "textureGather", "textureGatherOffset", "textureGatherOffsets", "textureQueryLod", "texture2DLod",
+        "texture2DProj", "texture2DProjLod"};
+    std::vector<std::string> v, f;
+    if (!GlProgramTokens(vertexText, v) || !GlProgramTokens(fragmentText, f)) return false;
+    const std::string coordinate = TexcoordOutput(v);
+    if (coordinate.empty()) return false;
+    size_t uses = 0, samples = 0;
+    bool declared = false;
+    for (size_t i = 0; i < f.size(); ++i) {
+        const std::string& word = f[i];
+        // A name and the members read from it are one word ("gl_FragCoord.x").
+        const std::string name = word.substr(0, word.find('.'));
+        for (const char* refused : kRefused)
+            if (name == refused) return false;
+        if (word.rfind(coordinate + ".", 0) == 0) return false;
+        if (word == coordinate) ++uses;
+        if (word == coordinate && i >= 2 && f[i - 2] == "in" && f[i - 1] == "vec2" && i + 1 < f.size() && f[i + 1] == ";")
+            declared = true;
+        if (word == "texture" || word == "texture2D") {
+            if (i + 5 >= f.size() || f[i + 1] != "(" || !IsName(f[i + 2]) || f[i + 3] != "," || f[i + 4] != coordinate ||
+                f[i + 5] != ")")
+                return false;
+            ++samples;
+        }
+    }
+    return declared && uses == samples + 1;
+}
+
+PixelBounds GlGraphicsDevice::KeyedVerticesBounds() const
+{
+    // Only the draws into the surface a picture was made from are ever set against each other.
+    if (!m_keyedVertices.data || !m_keyedVertices.layout || m_targets[0] != m_picture.source || m_picture.shape == 0)
+        return WholeTargetBounds();
+    return LayoutDrawBounds(m_keyedVertices.data, *m_keyedVertices.layout, m_keyedVertices.count);
+}
+
+uint32_t GlGraphicsDevice::PictureSource() const
+{
+    const uint32_t texture = m_boundTextures[0];
+    const auto found = texture != 0 ? m_textures.find(texture) : m_textures.end();
+    if (found == m_textures.end() || found->second.framebuffer == 0 || found->second.contentKey == 0) return 0;
+    return texture;
+}
+
+bool GlGraphicsDevice::KeyedVerticesMapTexelsOntoPixels(int32_t width, int32_t height) const
+{
+    const KeyedVertices& k = m_keyedVertices;
+    if (!k.data || !k.layout || k.mode == 0 || k.count < 3 || !PlacesVerticesAsDevice()) return false;
+    const VertexElement* position = GlPositionElement(*k.layout);
+    const VertexElement* texcoord = TexcoordElement(*k.layout);
+    if (!position || !texcoord || position->type == kVertexFloat4) return false;
+    float transform[16];
+    UploadTransform(transform);
+    const auto* bytes = static_cast<const uint8_t*>(k.data);
+    const size_t positionSize = position->type == kVertexFloat2 ? 2 * sizeof(float) : 3 * sizeof(float);
+    int32_t across = 0, down = 0;
+    double firstW = 0.0;
+    for (int32_t i = 0; i < k.count; ++i) {
+        const uint8_t* vertex = bytes + size_t(i) * size_t(k.layout->stride);
+        float p[3] = {0.0f, 0.0f, 0.0f}, uv[2] = {0.0f, 0.0f};
+        std::memcpy(p, vertex + position->offset, positionSize);
+        std::memcpy(uv, vertex + texcoord->offset, sizeof(uv));
+        double clip[4];
+        for (int column = 0; column < 4; ++column)
+            clip[column] = double(p[0]) * transform[column] + double(p[1]) * transform[4 + column] +
+                           double(p[2]) * transform[8 + column] + transform[12 + column];
+        // Texture coordinates are interpolated in step with the pixels only where w is the same at
+        // every corner.
+        if (i == 0) firstW = clip[3];
+        if (!(clip[3] > 1e-6) || clip[3] != firstW) return false;
+        const double x = m_viewport[0] + (clip[0] / clip[3] + 1.0) * 0.5 * m_viewport[2];
+        const double y = m_viewport[1] + (clip[1] / clip[3] + 1.0) * 0.5 * m_viewport[3];
+        const int32_t a = Direction(x, double(uv[0]), double(width)), d = Direction(y, double(uv[1]), double(height));
+        if (a == 0 || d == 0 || (across != 0 && a != across) || (down != 0 && d != down)) return false;
+        across = a;
+        down = d;
+    }
+    // A place turned over maps texel rows or columns onto others: not taken.
+    return across == 1 && down == 1;
+}
+
+void GlGraphicsDevice::UniteChangedTriangles(const GlTexture& target, size_t part, PixelBounds& changed) const
+{
+    // A pixel that no changed triangle reaches, in either frame, is drawn by the same triangles in
+    // the same order from the same state.
+    const KeyedPart& now = target.keyedParts[part];
+    const KeyedPart& before = m_picture.parts[part];
+    if (now.triangles > 0 && now.triangles == before.triangles && now.stateKey == before.stateKey &&
+        now.firstTriangle + now.triangles <= target.keyedTriangles.size() &&
+        before.firstTriangle + before.triangles <= m_picture.triangles.size()) {
+        for (size_t i = 0; i < now.triangles; ++i) {
+            const KeyedTriangle& a = target.keyedTriangles[now.firstTriangle + i];
+            const KeyedTriangle& b = m_picture.triangles[before.firstTriangle + i];
+            if (a.key == b.key) continue;
+            Unite(changed, a.bounds);
+            Unite(changed, b.bounds);
+        }
+        return;
+    }
+    Unite(changed, now.bounds);
+    Unite(changed, before.bounds);
+}
+
+bool GlGraphicsDevice::PartChangedSincePicture(PixelBounds& part) const
+{
+    part = {};
+    if (m_keepDrawingRepeatedPictures || m_keepRedrawingWholePictures || m_pictureKey == 0 || m_picture.shape != m_nextPicture.shape ||
+        m_picture.source != m_nextPicture.source)
+        return false;
+    if (m_userRecord ? !(m_userRecord->wholePixels && m_userRecord->samplesOwnTexel) : !m_fixed.textured) return false;
+    const GlTexture& t = m_textures.find(m_picture.source)->second;
+    if (t.keyStart != m_picture.keyStart || t.keyedParts.size() != m_picture.parts.size()) return false;
+    if (!KeyedVerticesMapTexelsOntoPixels(t.width, t.height)) return false;
+    PixelBounds changed{t.width, t.height, 0, 0};
+    for (size_t i = 0; i < t.keyedParts.size(); ++i)
+        if (t.keyedParts[i].key != m_picture.parts[i].key) UniteChangedTriangles(t, i, changed);
+    if (changed.Empty()) return true;
+    changed = {std::max(changed.left - kFilterReach, 0), std::max(changed.top - kFilterReach, 0),
+               std::min(changed.right + kFilterReach, t.width), std::min(changed.bottom + kFilterReach, t.height)};
+    // Repeated addressing reads the far side's texels at the borders.
+    if (m_samplerValues[0][kSamplerAddressU] == kRepeatAddressing && (changed.left == 0 || changed.right == t.width))
+        return false;
+    if (m_samplerValues[0][kSamplerAddressV] == kRepeatAddressing && (changed.top == 0 || changed.bottom == t.height))
+        return false;
+    if (changed.left == 0 && changed.top == 0 && changed.right == t.width && changed.bottom == t.height) return false;
+    part = changed;
+    return true;
+}
+
+void GlGraphicsDevice::ClipToRedrawnPart()
+{
+    if (m_redrawnPart.Empty()) return;
+    PixelBounds part = m_redrawnPart;
+    if (m_clipped) {
+        part.left = std::max(part.left, m_clip[0]);
+        part.top = std::max(part.top, m_clip[1]);
+        part.right = std::min(part.right, m_clip[0] + m_clip[2]);
+        part.bottom = std::min(part.bottom, m_clip[1] + m_clip[3]);
+    }
+    GS_GL(glEnable(GL_SCISSOR_TEST));
+    GS_GL(glScissor(part.left, part.top, std::max(part.right - part.left, 0), std::max(part.bottom - part.top, 0)));
+}
+
+void GlGraphicsDevice::EndRedrawnPart(bool drawn)
+{
+    if (m_redrawnPart.Empty()) return;
+    const PixelBounds part = m_redrawnPart;
+    m_redrawnPart = {};
+    ApplyDrawClip();
+    if (!drawn) {
+        // The draw was not made: the picture takes the whole copy, as it would have.
+        m_pictureKey = 0;
+        m_nextPicture.shape = 0;
+        if (m_redrawnCopy != 0) {
+            m_pendingCopy = m_redrawnCopy;
+            MakePendingCopy();
+        }
+        m_redrawnCopy = 0;
+        return;
+    }
+    m_redrawnCopy = 0;
+    ++m_picturesRedrawnInPart;
+    m_picturePixelsRedrawn += int64_t(part.right - part.left) * int64_t(part.bottom - part.top);
+}
+
+void GlGraphicsDevice::NotePictureMade()
+{
+    const uint32_t source = m_nextPicture.shape != 0 && m_pictureKey != 0 ? m_nextPicture.source : 0;
+    const auto found = source != 0 ? m_textures.find(source) : m_textures.end();
+    m_picture.shape = found != m_textures.end() ? m_nextPicture.shape : 0;
+    m_nextPicture.shape = 0;
+    if (found == m_textures.end()) return;
+    m_picture.source = source;
+    m_picture.keyStart = found->second.keyStart;
+    m_picture.parts.assign(found->second.keyedParts.begin(), found->second.keyedParts.end());
+    m_picture.triangles.assign(found->second.keyedTriangles.begin(), found->second.keyedTriangles.end());
+}
