@@ -265,6 +265,8 @@ void SyncGroup::Run()
 // source playing. False when a sound did not open (the group has failed).
 bool SyncGroup::Begin()
 {
+    // A paused group still holds its two blocks queued: the device refuses new data for a queued
+    // buffer, so a start from a pause would queue the old blocks again and play stale sound.
     Sound().Stop(m_source);
     UnqueueAll();
     std::fill(m_mix.begin(), m_mix.end(), int16_t(0));

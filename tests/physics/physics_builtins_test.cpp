@@ -185,6 +185,24 @@ TEST_F(PhysicsBuiltinsTest, ForcesTakePixelPointsAndTorqueNeedsNoWorld)
     room.world.room.physicsWorld = world;
 }
 
+// The body is looked at first: without one nothing is drawn and nothing reported, whether the
+// room has a world or not; a body in a room without a world reports the missing world.
+TEST_F(PhysicsBuiltinsTest, DrawDebugLooksForTheBodyBeforeTheWorld)
+{
+    CInstance* plain = room.Make(2, 10, 10);
+    Call("physics_draw_debug", {}, plain);
+    EXPECT_EQ(Reported(), "") << "no world, no body";
+    room.MakeWorld(0.1f);
+    Call("physics_draw_debug", {}, plain);
+    EXPECT_EQ(Reported(), "") << "a world, no body";
+    CInstance* ball = BoundBall(100, 100);
+    CPhysicsWorld* world = room.world.room.physicsWorld;
+    room.world.room.physicsWorld = nullptr;
+    Call("physics_draw_debug", {}, ball);
+    EXPECT_TRUE(Says("The current room does not have a physics world representation")) << Reported();
+    room.world.room.physicsWorld = world;
+}
+
 TEST_F(PhysicsBuiltinsTest, TestOverlapPlacesSelfAtThePointAndAngleGiven)
 {
     room.MakeWorld(0.1f);

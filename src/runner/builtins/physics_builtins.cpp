@@ -298,15 +298,12 @@ void Builtin_physics_mass_properties(ScriptValue&, CInstance* self, CInstance*, 
                             Scaled(Arg_GetFloat(args, 2), *world), Arg_GetFloat(args, 3));
 }
 
+// As every body row, the body is looked for first: without one nothing is drawn or reported.
 void Builtin_physics_draw_debug(ScriptValue&, CInstance* self, CInstance*, int32_t, Args)
 {
-    CPhysicsWorld* world = PhysicsBuiltin_World();
     CPhysicsObject* body = SelfBody(self);
-    if (world == nullptr) {
-        PhysicsBuiltin_Report(kNoWorld);
-        return;
-    }
-    if (body != nullptr) body->DrawDebug(Physics_PixelsPerMetre(world->scale));
+    if (body == nullptr) return;
+    if (CPhysicsWorld* world = WorldOrReport()) body->DrawDebug(Physics_PixelsPerMetre(world->scale));
 }
 
 void Builtin_physics_test_overlap(ScriptValue& result, CInstance* self, CInstance*, int32_t, Args args)
