@@ -125,7 +125,8 @@ TEST_F(TextureBuiltins, APageEntrysCoordinatesAreMeasuredOnItsPageAndAgainstItsW
         << "frame 3 of one is frame 0, and the same entry keeps its handle";
     EXPECT_EQ(Real("texture_get_width", {handle}), 0.25);
     EXPECT_EQ(Real("texture_get_height", {handle}), 0.125);
-    EXPECT_EQ(Real("texture_exists", {handle}), 1);
+    EXPECT_EQ(Real("texture_exists", {handle}), 0) << "a page-entry handle is no texture index";
+    EXPECT_EQ(Real("texture_exists", {ScriptValue::MakeReal(page)}), 1) << "its page is";
 
     const int32_t background = Background_AddEmpty();
     Background_Get(background)->entryOffset = 1;

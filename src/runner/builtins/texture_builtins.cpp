@@ -149,11 +149,8 @@ int32_t HandleArg(const ScriptValue* args) { return Arg_GetNumberOrPointer(args,
 
 GS_BUILTIN_HANDLER(texture_get_uvs) { SetUvs(result, HandleArg(args), kEightUvs); }
 
-// A page-entry handle answers for its page's texture.
-GS_BUILTIN_HANDLER(texture_exists)
-{
-    result.SetReal(Texture_Exists(TextureHandle_TextureIndex(HandleArg(args))) ? 1.0 : 0.0);
-}
+// The handle is read as a texture index: a page-entry handle, above every index, names no texture.
+GS_BUILTIN_HANDLER(texture_exists) { result.SetReal(Texture_Exists(HandleArg(args)) ? 1.0 : 0.0); }
 
 // A page-entry handle answers the fraction of its page that its image spans.
 double UsedFraction(int32_t handle, bool width)

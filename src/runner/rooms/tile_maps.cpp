@@ -100,7 +100,8 @@ bool Tileset_GetTexCoords(const TileSet& set, TileTexCoords& out)
 {
     out = TileTexCoords{};
     if (set.page == nullptr) {
-        // Measured in the texture's own size, which may exceed the image's.
+        // Measured in the texture's own size: it can be the image's rounded up to a power of two,
+        // and fractions of the image's size would pick the wrong part of a texture larger than it.
         const TextureTableEntry* entry = Texture_Entry(set.texture);
         if (entry == nullptr || entry->texture == kNoTexture) return false;
         out.texture = entry->texture;
