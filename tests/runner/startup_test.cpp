@@ -261,6 +261,10 @@ TEST_F(StartUpProcessTest, BrokenContainersStopTheStartWithTheirMessageAndExitCo
         }
         EXPECT_EQ(result.log.find("PrepareGame()"), std::string::npos) << c.name;
         EXPECT_EQ(result.log.find("Run_Start"), std::string::npos) << c.name;
+        // The pass still shuts down in its fixed order, the run's frame statistics included.
+        const std::string dashes = std::string(63, '-') + "\n";
+        const std::string stats = dashes + "minFPS, maxFPS, avgFPS\n2147483647, -2147483648, 30\n" + dashes;
+        EXPECT_TRUE(result.log.ends_with(stats)) << c.name << "\n" << result.log;
     }
 }
 
