@@ -261,6 +261,10 @@ TEST_F(StartUpProcessTest, BrokenContainersStopTheStartWithTheirMessageAndExitCo
         }
         EXPECT_EQ(result.log.find("PrepareGame()"), std::string::npos) << c.name;
         EXPECT_EQ(result.log.find("Run_Start"), std::string::npos) << c.name;
+        // The pass still shuts down in its fixed order, the run's frame statistics included.
+        const std::string dashes = std::string(63, '-') + "\n";
+        const std::string stats = dashes + "minFPS, maxFPS, avgFPS\n2147483647, -2147483648, 30\n" + dashes;
+        EXPECT_TRUE(result.log.ends_with(stats)) << c.name << "\n" << result.log;
     }
 }
 
@@ -414,7 +418,11 @@ TEST_F(StartUpInProcessTest, OnOneCpuTheSoundDeviceStartsOpeningAtTheSoundsStep)
     const std::string step = "Sound_Prepare() \n";
     ASSERT_NE(text.find(step), std::string::npos) << text;
     EXPECT_EQ(at, text.find(step) + step.size()) << text;
-    EXPECT_EQ(text.substr(text.find(step) + step.size()), "Failed to prepare the sounds.\n") << text;
+    // The failure ends the start; the pass's shut-down then prints the run's frame statistics.
+    const std::string dashes = std::string(63, '-') + "\n";
+    EXPECT_EQ(text.substr(text.find(step) + step.size()),
+              "Failed to prepare the sounds.\n" + dashes + "minFPS, maxFPS, avgFPS\n2147483647, -2147483648, 30\n" + dashes)
+        << text;
 }
 
 // With several CPUs the opening runs beside the whole start: it starts before the start's first line.

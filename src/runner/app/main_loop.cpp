@@ -87,11 +87,8 @@ void Run_EndOfPass()
     Run_FreeCarriedInstances();
 }
 
-void MainLoop_PrintFrameStats()
-{
-    if (!FrameTick_MainLoopEntered()) return;
-    DebugOverlay_DumpFPS();
-}
+// Every pass that reaches its shut-down prints them, a pass whose start failed included.
+void MainLoop_PrintFrameStats() { DebugOverlay_DumpFPS(); }
 
 void Runner_RequestGame(const GameRequest& request) { Loop().gameRequest = request; }
 

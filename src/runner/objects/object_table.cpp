@@ -152,6 +152,8 @@ bool Object_Delete(int32_t index)
     CGameObject* doomed = FindObject(index);
     if (doomed == nullptr)
         return true;
+    // Its children lose their parent: a link left to the deleted object would send every walk up
+    // the parents (inherited events, object_is_ancestor) into freed memory.
     ForEachObject([doomed](CGameObject* object) {
         if (object->parent == doomed)
             object->parent = nullptr;
