@@ -228,10 +228,8 @@ FramePacing FrameTick_Pacing(CGameRoom* room)
 int32_t FrameTick_Fps() { return Tick().fps; }
 FrameRateStats FrameTick_Stats() { return Tick().stats; }
 
-bool FrameTick_MainLoopEntered() { return Tick().mainLoopEntered; }
 void Run_EnterMainLoop()
 {
-    Tick().mainLoopEntered = true;
     Tick().frameStart = Now();
     Tick().fpsSecondStart = Tick().frameStart;
     Tick().fps = 0;

@@ -45,5 +45,3 @@ class FrameMeasureService;
 // fps_real and delta_time as the tick measures them (the debug overlay's real frame rate, the time
 // between the starts of the last two frame bodies); Runner_Wire installs it.
 FrameMeasureService& FrameMeasures_Tick();
-// Whether Run_EnterMainLoop ran in this pass.
-bool FrameTick_MainLoopEntered();

@@ -14,7 +14,6 @@ struct FrameTickState {
     FrameRateStats stats;
     int64_t secondsCounted = 0;
     int64_t fpsSum = 0;
-    bool mainLoopEntered = false;
     // The start of the last frame body (from the main loop's entry; -1 before it) and the time since
     // the one before.
     int64_t bodyStart = -1;
