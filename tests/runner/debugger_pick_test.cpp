@@ -8,6 +8,9 @@
 #include "runner/app/wiring.h"
 #include "runner/input/input_frame.h"
 #include "runner/input/input_messages.h"
+#include "runner/rooms/room_table.h"
+#include "room_test_support.h"
+#include "container_writer/container_writer.h"
 
 namespace {
 
@@ -49,6 +52,31 @@ TEST(DebuggerPick, AClickWhileTheFramesStandStillPicksTheFirstInstanceUnderIt)
     IO_OnMouseMove(300, 300);
     EXPECT_EQ(DebugGame().InstanceUnderMouse(), -1);
     IO_Shutdown();
+}
+
+// The game structure names each room by its record: a record that names none is sent as a missing
+// name, not as the name a game reads for it.
+TEST(DebuggerRooms, ARoomWhoseRecordNamesNoneHasNoNameForTheDebugger)
+{
+    Runner_Wire();
+    room_test::RoomWorld world;
+    container_writer::ContainerWriter writer;
+    writer.Rooms({{.name = "room_named"}, {.name = "room_unnamed"}});
+    std::vector<uint8_t> bytes = writer.Finish();
+    const container_writer::ChunkPlacement* chunk = writer.FindPlacement("ROOM");
+    ASSERT_NE(chunk, nullptr);
+    const ByteSpan span{bytes.data(), bytes.size()};
+    uint32_t second = 0;
+    ASSERT_TRUE(span.ReadU32(chunk->payloadOffset + 8, second));   // the second record's offset
+    for (int i = 0; i < 4; ++i) bytes[second + i] = 0;             // its name offset: none
+    ASSERT_TRUE(Room_Load(ByteSpan{bytes.data(), bytes.size()}, chunk->payloadOffset, chunk->payloadSize));
+    std::vector<DebugRoomEntry> rooms;
+    DebugGame().Rooms(rooms);
+    ASSERT_EQ(rooms.size(), 2u);
+    ASSERT_NE(rooms[0].name, nullptr);
+    EXPECT_STREQ(rooms[0].name, "room_named");
+    EXPECT_EQ(rooms[1].name, nullptr);
+    EXPECT_STREQ(Room_GetName(1), "<undefined>") << "the game reads the name it always read";
 }
 
 }  // namespace

@@ -92,10 +92,11 @@ CGameRoom* Room_Get(int32_t index) { return InRange(index) ? Table()[index].room
 
 const char* Room_GetName(int32_t index)
 {
-    if (!Room_Exists(index) || Table()[index].name == nullptr)
-        return "<undefined>";
-    return Table()[index].name;
+    const char* name = Room_RecordName(index);
+    return name ? name : "<undefined>";
 }
+
+const char* Room_RecordName(int32_t index) { return Room_Exists(index) ? Table()[index].name : nullptr; }
 
 int32_t Room_Find(const char* name)
 {

@@ -25,6 +25,8 @@ bool Room_Exists(int32_t index);
 CGameRoom* Room_Get(int32_t index);
 // The name, or "<undefined>" when out of range, empty or nameless.
 const char* Room_GetName(int32_t index);
+// The name the room's record carries; null when there is no room there or its record names none.
+const char* Room_RecordName(int32_t index);
 // The lowest index holding a room of exactly that name, else -1.
 int32_t Room_Find(const char* name);
 

@@ -134,7 +134,7 @@ public:
         for (int32_t i = 0; i < Room_Count(); ++i) {
             DebugRoomEntry entry;
             const CGameRoom* room = Room_Get(i);
-            entry.name = room ? Room_GetName(i) : nullptr;
+            entry.name = Room_RecordName(i);
             if (room) {
                 entry.creationCode = room->creationCode;
                 for (const RoomInstanceRecord& placed : room->templateInstances)
