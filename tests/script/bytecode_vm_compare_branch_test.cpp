@@ -11,6 +11,7 @@
 
 #include "bytecode_vm_test_support.h"
 #include "core/builtin_registry.h"
+#include "core/core_settings.h"
 #include "core/value_compare.h"
 #include "script/bytecode/vm_fast_paths.h"
 
@@ -199,6 +200,41 @@ TEST_F(VMCompareBranchTest, TheGeneralCompareKeepsItsKnownAnswers)
         EXPECT_EQ(GeneralAnswer(store, c.kind), c.answer);
         EXPECT_EQ(BranchTaken(store, c.kind, VMOp::BranchTrue, Shape::ConstantRight, false), c.answer);
     }
+}
+
+// The comparison kinds of the object model are told by the word alone, as the arithmetic's object
+// mode is: with the object model off they still compare as it does (loose and strict equality, the
+// relations of a number and a text), not as the typed kinds with their epsilon.
+TEST_F(VMCompareBranchTest, ObjectModelKindsCompareAsTheObjectModelWithTheModeOff)
+{
+    ASSERT_FALSE(CoreSettings_Get().objectModelMode);
+    struct Case {
+        double left;
+        const char* text;   // the right operand as a text; none: the real 0.3
+        uint32_t kind;
+        bool answer;
+    };
+    const Case cases[] = {
+        {1, "1", VMCompare::ObjectEquals, true},          {1, "1", VMCompare::ObjectStrictEquals, false},
+        {2, "10", VMCompare::ObjectLess, true},           {11, "10", VMCompare::ObjectGreater, true},
+        {0.1 + 0.2, nullptr, VMCompare::ObjectStrictEquals, false}, {0.1 + 0.2, nullptr, VMCompare::ObjectEquals, false},
+        {0.1 + 0.2, nullptr, VMCompare::ObjectStrictNotEquals, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left) + " kind " + std::to_string(c.kind) + " " + (c.text ? c.text : "0.3"));
+        Asm a;
+        StoreReal(a, kLeft, c.left);
+        a.PushLocal(kLeft);
+        if (c.text)
+            a.PushS(String(c.text)).Conv(VMType::String, VMType::Variable);
+        else
+            a.PushD(0.3).Conv(VMType::Double, VMType::Variable);
+        a.Set(VMType::Variable, VMType::Variable, c.kind);
+        RetAs(a, VMType::Bool);
+        const ScriptValue result = Run(a);
+        EXPECT_EQ(result.real != 0, c.answer);
+    }
+    EXPECT_TRUE(errors.Texts().empty());
 }
 
 }  // namespace

@@ -116,7 +116,8 @@ bool Compare(uint32_t kind, const CompareOperand& left, const CompareOperand& ri
 VM_HANDLER(VM_DoSet)
 {
     (void)operand;
-    if (CoreSettings_Get().objectModelMode && VM_CompareKind(word) >= VMCompare::ObjectLess)
+    // The word alone tells the object model's kinds, as it tells the arithmetic's object mode.
+    if (VM_CompareKind(word) >= VMCompare::ObjectLess)
         return VM_ObjectCompare(word, sp, context);
     if (VM_RealCompareFastPath(word, sp))
         return sp;
