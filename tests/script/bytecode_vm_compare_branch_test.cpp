@@ -237,4 +237,49 @@ TEST_F(VMCompareBranchTest, ObjectModelKindsCompareAsTheObjectModelWithTheModeOf
     EXPECT_TRUE(errors.Texts().empty());
 }
 
+// A pointer compares by the first 4 bytes of its payload, as a 32-bit integer: with a real or a
+// 64-bit integer as well as with a 32-bit one, so that a handle holding a small number (a texture
+// index, pointer_invalid) equals that number however the number is held.
+TEST_F(VMCompareBranchTest, APointerComparesAsTheIntegerItHoldsWithNumbersOfEveryClass)
+{
+    static intptr_t held = 0;
+    const int32_t pointer = Code_Function_Register(
+        "vm_test_gives_a_pointer",
+        [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
+            result.SetPointer(reinterpret_cast<void*>(held));
+        },
+        0);
+    struct Case {
+        intptr_t pointer;
+        uint32_t rightType;   // the number pushed as a real, a 32-bit or a 64-bit integer
+        int32_t number;
+        uint32_t kind;
+        bool answer;
+    };
+    const Case cases[] = {
+        {3, VMType::Double, 3, VMCompare::Equal, true},    {3, VMType::Double, 2, VMCompare::Greater, true},
+        {3, VMType::Double, 4, VMCompare::Less, true},     {3, VMType::Double, 4, VMCompare::NotEqual, true},
+        {-1, VMType::Double, -1, VMCompare::Equal, true},  {3, VMType::Long, 3, VMCompare::Equal, true},
+        {-1, VMType::Long, -1, VMCompare::Equal, true},    {3, VMType::Int, 3, VMCompare::Equal, true},
+        {3, VMType::Int, 4, VMCompare::Equal, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("pointer " + std::to_string(c.pointer) + " kind " + std::to_string(c.kind) + " number " +
+                     std::to_string(c.number) + " type " + std::to_string(c.rightType));
+        held = c.pointer;
+        Asm a;
+        a.Call(pointer, 0);
+        if (c.rightType == VMType::Double)
+            a.PushD(c.number).Conv(VMType::Double, VMType::Variable);
+        else if (c.rightType == VMType::Long)
+            a.PushL(c.number).Conv(VMType::Long, VMType::Variable);
+        else
+            a.PushI(c.number).Conv(VMType::Int, VMType::Variable);
+        a.Set(VMType::Variable, VMType::Variable, c.kind);
+        RetAs(a, VMType::Bool);
+        EXPECT_EQ(Run(a).real != 0, c.answer);
+    }
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
 }  // namespace

@@ -17,8 +17,10 @@
 
 namespace {
 
-// A comparison operand: its class (undefined included), and for values compared by identity
-// (arrays, pointers, objects) their whole payload.
+// A comparison operand: its class (undefined included). Values compared by identity (arrays,
+// pointers, objects) are 32-bit integers of their payload's first 4 bytes against a number (a
+// handle holding a small number equals it), and their whole payloads against each other: the first
+// 4 bytes of two 8-byte addresses could make two different arrays equal.
 struct CompareOperand {
     VMOperand operand;
     int32_t cls;
@@ -36,7 +38,8 @@ bool Classify(VMContext* context, uint32_t type, const uint8_t* at, CompareOpera
     case ValueKind::Array:
     case ValueKind::Pointer:
     case ValueKind::Object:
-        out.cls = VMClass::Int32;
+        out.cls = out.operand.cls = VMClass::Int32;
+        out.operand.i32 = out.operand.value.i32;
         out.identity = true;
         return true;
     case ValueKind::Undefined:
@@ -68,11 +71,9 @@ bool Compare(uint32_t kind, const CompareOperand& left, const CompareOperand& ri
     const int32_t pair = 16 * left.cls + right.cls;
     const VMOperand& l = left.operand;
     const VMOperand& r = right.operand;
-    if (left.identity || right.identity) {
-        if (left.cls != VMClass::Int32 || right.cls != VMClass::Int32)
-            return kind == VMCompare::NotEqual;
-        const int64_t a = left.identity ? l.value.i64 : l.i32;
-        const int64_t b = right.identity ? r.value.i64 : r.i32;
+    if (left.identity && right.identity) {
+        const int64_t a = l.value.i64;
+        const int64_t b = r.value.i64;
         return VM_CompareAnswer(kind, a == b ? 0.0 : a < b ? -1.0 : 1.0, 0.0);
     }
     switch (pair) {
