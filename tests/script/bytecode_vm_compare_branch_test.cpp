@@ -237,9 +237,9 @@ TEST_F(VMCompareBranchTest, ObjectModelKindsCompareAsTheObjectModelWithTheModeOf
     EXPECT_TRUE(errors.Texts().empty());
 }
 
-// A pointer compares by the first 4 bytes of its payload, as a 32-bit integer: with a real or a
-// 64-bit integer as well as with a 32-bit one, so that a handle holding a small number (a texture
-// index, pointer_invalid) equals that number however the number is held.
+// A pointer compares as the integer its payload holds with a real or a 64-bit integer as well as
+// with a 32-bit one, so that a handle holding a small number (a texture index, pointer_invalid)
+// equals that number however the number is held.
 TEST_F(VMCompareBranchTest, APointerComparesAsTheIntegerItHoldsWithNumbersOfEveryClass)
 {
     static intptr_t held = 0;
