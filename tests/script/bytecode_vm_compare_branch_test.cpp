@@ -11,6 +11,7 @@
 
 #include "bytecode_vm_test_support.h"
 #include "core/builtin_registry.h"
+#include "core/core_settings.h"
 #include "core/value_compare.h"
 #include "script/bytecode/vm_fast_paths.h"
 
@@ -199,6 +200,86 @@ TEST_F(VMCompareBranchTest, TheGeneralCompareKeepsItsKnownAnswers)
         EXPECT_EQ(GeneralAnswer(store, c.kind), c.answer);
         EXPECT_EQ(BranchTaken(store, c.kind, VMOp::BranchTrue, Shape::ConstantRight, false), c.answer);
     }
+}
+
+// The comparison kinds of the object model are told by the word alone, as the arithmetic's object
+// mode is: with the object model off they still compare as it does (loose and strict equality, the
+// relations of a number and a text), not as the typed kinds with their epsilon.
+TEST_F(VMCompareBranchTest, ObjectModelKindsCompareAsTheObjectModelWithTheModeOff)
+{
+    ASSERT_FALSE(CoreSettings_Get().objectModelMode);
+    struct Case {
+        double left;
+        const char* text;   // the right operand as a text; none: the real 0.3
+        uint32_t kind;
+        bool answer;
+    };
+    const Case cases[] = {
+        {1, "1", VMCompare::ObjectEquals, true},          {1, "1", VMCompare::ObjectStrictEquals, false},
+        {2, "10", VMCompare::ObjectLess, true},           {11, "10", VMCompare::ObjectGreater, true},
+        {0.1 + 0.2, nullptr, VMCompare::ObjectStrictEquals, false}, {0.1 + 0.2, nullptr, VMCompare::ObjectEquals, false},
+        {0.1 + 0.2, nullptr, VMCompare::ObjectStrictNotEquals, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left) + " kind " + std::to_string(c.kind) + " " + (c.text ? c.text : "0.3"));
+        Asm a;
+        StoreReal(a, kLeft, c.left);
+        a.PushLocal(kLeft);
+        if (c.text)
+            a.PushS(String(c.text)).Conv(VMType::String, VMType::Variable);
+        else
+            a.PushD(0.3).Conv(VMType::Double, VMType::Variable);
+        a.Set(VMType::Variable, VMType::Variable, c.kind);
+        RetAs(a, VMType::Bool);
+        const ScriptValue result = Run(a);
+        EXPECT_EQ(result.real != 0, c.answer);
+    }
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
+// A pointer compares as the integer its payload holds with a real or a 64-bit integer as well as
+// with a 32-bit one, so that a handle holding a small number (a texture index, pointer_invalid)
+// equals that number however the number is held.
+TEST_F(VMCompareBranchTest, APointerComparesAsTheIntegerItHoldsWithNumbersOfEveryClass)
+{
+    static intptr_t held = 0;
+    const int32_t pointer = Code_Function_Register(
+        "vm_test_gives_a_pointer",
+        [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
+            result.SetPointer(reinterpret_cast<void*>(held));
+        },
+        0);
+    struct Case {
+        intptr_t pointer;
+        uint32_t rightType;   // the number pushed as a real, a 32-bit or a 64-bit integer
+        int32_t number;
+        uint32_t kind;
+        bool answer;
+    };
+    const Case cases[] = {
+        {3, VMType::Double, 3, VMCompare::Equal, true},    {3, VMType::Double, 2, VMCompare::Greater, true},
+        {3, VMType::Double, 4, VMCompare::Less, true},     {3, VMType::Double, 4, VMCompare::NotEqual, true},
+        {-1, VMType::Double, -1, VMCompare::Equal, true},  {3, VMType::Long, 3, VMCompare::Equal, true},
+        {-1, VMType::Long, -1, VMCompare::Equal, true},    {3, VMType::Int, 3, VMCompare::Equal, true},
+        {3, VMType::Int, 4, VMCompare::Equal, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("pointer " + std::to_string(c.pointer) + " kind " + std::to_string(c.kind) + " number " +
+                     std::to_string(c.number) + " type " + std::to_string(c.rightType));
+        held = c.pointer;
+        Asm a;
+        a.Call(pointer, 0);
+        if (c.rightType == VMType::Double)
+            a.PushD(c.number).Conv(VMType::Double, VMType::Variable);
+        else if (c.rightType == VMType::Long)
+            a.PushL(c.number).Conv(VMType::Long, VMType::Variable);
+        else
+            a.PushI(c.number).Conv(VMType::Int, VMType::Variable);
+        a.Set(VMType::Variable, VMType::Variable, c.kind);
+        RetAs(a, VMType::Bool);
+        EXPECT_EQ(Run(a).real != 0, c.answer);
+    }
+    EXPECT_TRUE(errors.Texts().empty());
 }
 
 }  // namespace

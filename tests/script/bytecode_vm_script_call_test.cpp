@@ -13,6 +13,7 @@
 #include "bytecode_vm_test_support.h"
 #include "core/builtin_registry.h"
 #include "core/builtin_variables.h"
+#include "core/core_settings.h"
 #include "core/memory_manager.h"
 #include "core/value_compare.h"
 #include "core/current_arguments.h"
@@ -20,6 +21,7 @@
 #include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/vm_error.h"
 #include "script/bytecode/vm_fast_paths.h"
+#include "script/object/lib/global_object.h"
 #include "script/profiler_service.h"
 
 using namespace vm_test;
@@ -824,6 +826,37 @@ TEST_F(VMScriptCallTest, AScriptRunByIndexReadsAndWritesTheArgumentsItWasGiven)
     EXPECT_EQ(result.real, 2.0) << "the script saw the arguments it was given";
     EXPECT_TRUE(arguments[0].Is(ValueKind::Undefined)) << "the run consumed its arguments";
     EXPECT_TRUE(errors.Texts().empty());
+}
+
+// A script function made by the compiler-called built-in is called as a function value whether or
+// not the game's header turns the object model on: with the arguments it is given, its result left
+// in their place, a `this` that is a number made an object.
+TEST_F(VMScriptCallTest, AScriptFunctionValueIsCalledWithTheObjectModelOff)
+{
+    ASSERT_FALSE(CoreSettings_Get().objectModelMode);
+    JS_RegisterBuiltins();
+    int32_t scriptRef = -1;
+    ASSERT_TRUE(Code_Function_IdFromName("@@script_ref@@", scriptRef));
+    BuiltinVariable_FreeAll();
+    const int32_t argument0 = RegisterBuiltinVariable("argument0", [](CInstance*, int32_t, ScriptValue* out) {
+        out->Assign(RunningCall_Get().arguments.values[0]);
+        return true;
+    }, nullptr);
+    Asm twice;   // script 0: return argument0 * 2
+    twice.PushBuiltin(argument0).PushI(2).Op(VMOp::Mul, VMType::Int, VMType::Variable).Ret();
+    Add(twice, 1, 1);
+    Asm main;   // f = script function of script 0; f(21) with this = 1
+    main.PushD(21).Conv(VMType::Double, VMType::Variable);
+    main.PushD(1).Conv(VMType::Double, VMType::Variable);
+    main.PushI(kFunctionIdScriptBase + 0).Conv(VMType::Int, VMType::Variable).Call(scriptRef, 1);
+    main.Word(VM_Word(VMOp::Call, VMType::Variable, 0, 1, kVMOneTypeBit));
+    main.Ret();
+    const int32_t entry = Add(main);
+    MakeScripts();
+    const ScriptValue result = Run(entry);
+    EXPECT_TRUE(errors.Texts().empty()) << errors.Texts().front();
+    ASSERT_TRUE(result.Is(ValueKind::Real)) << result.Kind();
+    EXPECT_EQ(result.real, 42.0);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/interpreter_host.h"
 #include "script/bytecode/interpreter_state.h"
-#include "core/core_settings.h"
 #include "script/bytecode/vm_call_support.h"
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_error.h"
@@ -129,19 +128,10 @@ VM_HANDLER(VM_DoCall)
 {
     int32_t argumentCount = static_cast<int32_t>(VM_ImmediateUnsigned(word));
     const uint32_t calleeType = VM_FirstType(word);
-    if (calleeType == VMType::Variable && CoreSettings_Get().objectModelMode)
+    // A function value is called whether or not the object model is on: the compiler-called
+    // built-ins make script functions outside it too.
+    if (calleeType == VMType::Variable)
         return VM_CallFunctionValue(argumentCount, sp, context);
-    if (calleeType == VMType::Variable) {
-        // A function value outside the object model: nothing makes callable values there. The
-        // callee, the `this` value and the arguments give way to undefined.
-        ScriptValue callee = VM_Load<ScriptValue>(sp);
-        const bool unset = callee.Is(ValueKind::Unset);
-        const bool object = callee.Is(ValueKind::Object);
-        VM_ErrorInContext(context, "%s", unset ? "Invalid callv target" : object ? "Invalid callv target #1" : "Invalid callv target #2");
-        VM_ReleaseCallArguments(sp, argumentCount + 2);
-        sp += 16 * (argumentCount + 2);
-        return VM_PushValue(sp, ScriptValue::MakeUndefined());
-    }
     if (calleeType != VMType::Int || !VM_HasOperand(word)) {
         VM_ErrorInContext(context, "DoCall :: Execution Engine type error");
         return sp;

@@ -17,8 +17,11 @@
 
 namespace {
 
-// A comparison operand: its class (undefined included), and for values compared by identity
-// (arrays, pointers, objects) their whole payload.
+// A comparison operand: its class (undefined included). Values compared by identity (arrays,
+// pointers, objects) are integers of their whole payload, against a number as against each other:
+// a handle holding a small number equals it, and an address, 8 bytes here, keeps its order; its
+// first 4 bytes alone would make an array's order against a number depend on where it lies, and
+// could make two different arrays equal.
 struct CompareOperand {
     VMOperand operand;
     int32_t cls;
@@ -36,7 +39,8 @@ bool Classify(VMContext* context, uint32_t type, const uint8_t* at, CompareOpera
     case ValueKind::Array:
     case ValueKind::Pointer:
     case ValueKind::Object:
-        out.cls = VMClass::Int32;
+        out.cls = out.operand.cls = VMClass::Int64;
+        out.operand.i64 = out.operand.value.i64;
         out.identity = true;
         return true;
     case ValueKind::Undefined:
@@ -68,11 +72,11 @@ bool Compare(uint32_t kind, const CompareOperand& left, const CompareOperand& ri
     const int32_t pair = 16 * left.cls + right.cls;
     const VMOperand& l = left.operand;
     const VMOperand& r = right.operand;
-    if (left.identity || right.identity) {
-        if (left.cls != VMClass::Int32 || right.cls != VMClass::Int32)
-            return kind == VMCompare::NotEqual;
-        const int64_t a = left.identity ? l.value.i64 : l.i32;
-        const int64_t b = right.identity ? r.value.i64 : r.i32;
+    const auto integer = [](int32_t cls) { return cls == VMClass::Int32 || cls == VMClass::Int64; };
+    if ((left.identity || right.identity) && integer(left.cls) && integer(right.cls)) {
+        // Compared, not subtracted: an address less a number could wrap around.
+        const int64_t a = VM_OperandInt64(l);
+        const int64_t b = VM_OperandInt64(r);
         return VM_CompareAnswer(kind, a == b ? 0.0 : a < b ? -1.0 : 1.0, 0.0);
     }
     switch (pair) {
@@ -116,7 +120,8 @@ bool Compare(uint32_t kind, const CompareOperand& left, const CompareOperand& ri
 VM_HANDLER(VM_DoSet)
 {
     (void)operand;
-    if (CoreSettings_Get().objectModelMode && VM_CompareKind(word) >= VMCompare::ObjectLess)
+    // The word alone tells the object model's kinds, as it tells the arithmetic's object mode.
+    if (VM_CompareKind(word) >= VMCompare::ObjectLess)
         return VM_ObjectCompare(word, sp, context);
     if (VM_RealCompareFastPath(word, sp))
         return sp;

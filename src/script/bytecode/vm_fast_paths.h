@@ -47,8 +47,9 @@ inline bool VM_CompareAnswer(uint32_t kind, double d, double epsilon)
     return (kClassMasks[kind] >> cls) & 1u;
 }
 
-// The object-model comparisons run as their typed counterparts: this runner has no script-object
-// runtime, and its games do not use the object model.
+// The typed kind a comparison kind answers as. The object model's kinds never run as typed ones
+// (DoSet hands them to the object-model comparison and the loop to DoSet); each has its typed
+// counterpart here only so that every kind number has an answer.
 inline uint32_t VM_TypedCompareKind(uint32_t kind)
 {
     switch (kind) {
