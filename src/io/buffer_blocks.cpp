@@ -276,6 +276,7 @@ std::string IBuffer::SHA1(int32_t offset, int32_t size) const
 void IBuffer::Fill(int32_t offset, int32_t size, int32_t code, const ScriptValue& value, int32_t stride, bool zeroFill)
 {
     std::string bytes;
+    // A value of no bytes (an empty text) places nothing: the cover would step on by 0 for ever.
     if (m_size <= 0 || !Buffer_EncodeValue(code, value, false, bytes) || bytes.empty())
         return;
     const int64_t width = int64_t(bytes.size());

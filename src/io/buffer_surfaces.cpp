@@ -36,7 +36,8 @@ void Buffer_GetSurface(IBuffer& buffer, int32_t surface, int32_t offset, int32_t
     if (!BufferSurfaces().Size(surface, width, height) || width <= 0 || height <= 0 || offset < 0) return;
     const int64_t rowBytes = int64_t(width) * 4, step = rowBytes + stride;
     const int64_t lastRow = int64_t(offset) + int64_t(height - 1) * step;
-    // Rows may be closer together than a row is long, or in reverse, but every one lies inside.
+    // Rows may be closer together than a row is long, or in reverse, but every one lies inside: a
+    // negative offset, or a row before the start or past the end, would be written outside the block.
     if (lastRow < 0 || lastRow + rowBytes > buffer.Size() || int64_t(offset) + rowBytes > buffer.Size()) return;
     const std::vector<uint32_t> pixels = BufferSurfaces().ReadPixels(surface);
     if (pixels.size() != size_t(width) * size_t(height)) return;
@@ -47,6 +48,7 @@ void Buffer_GetSurface(IBuffer& buffer, int32_t surface, int32_t offset, int32_t
 void Buffer_SetSurface(IBuffer& buffer, int32_t surface, int32_t offset)
 {
     int32_t width = 0, height = 0;
+    // A negative offset would read the pixels from outside the block.
     if (!BufferSurfaces().Size(surface, width, height) || width <= 0 || height <= 0 || offset < 0) return;
     const int64_t bytes = int64_t(width) * height * 4;
     if (int64_t(offset) + bytes > buffer.Size()) return;

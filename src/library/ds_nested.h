@@ -9,7 +9,8 @@
 
 // When the value is marked (bit 31: a map index, else bit 30: a list index; the index is the real
 // truncated), the live structure of that index leaves its pool and is queued for deletion. An
-// index that names no live structure, or one whose Clear is running, is ignored.
+// index that names no live structure, or one whose Clear is running, is ignored: deleted, that
+// structure would be freed while its own Clear still walks it.
 void DS_DestroyMarked(const ScriptValue& value);
 
 // Deletes every queued structure, and those their destructors queue in turn. Calls made while the
