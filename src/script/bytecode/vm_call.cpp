@@ -21,6 +21,7 @@
 #include "script/bytecode/vm_opcode_handlers.h"
 #include "script/bytecode/vm_object_ops.h"
 #include "script/bytecode/vm_stack.h"
+#include "script/object/conversions.h"
 #include "script/object/runtime_state.h"
 #include "script/code.h"
 #include "script/profiler_service.h"
@@ -129,12 +130,16 @@ VM_HANDLER(VM_DoCall)
 {
     int32_t argumentCount = static_cast<int32_t>(VM_ImmediateUnsigned(word));
     const uint32_t calleeType = VM_FirstType(word);
-    if (calleeType == VMType::Variable && CoreSettings_Get().objectModelMode)
-        return VM_CallFunctionValue(argumentCount, sp, context);
     if (calleeType == VMType::Variable) {
-        // A function value outside the object model: nothing makes callable values there. The
-        // callee, the `this` value and the arguments give way to undefined.
+        // A function value is called in the object model and outside it: "@@script_ref@@" makes
+        // callable values in either.
         ScriptValue callee = VM_Load<ScriptValue>(sp);
+        const bool callable = callee.Is(ValueKind::Object) && JS_ObjectIsCallable(callee.object);
+        if (callable || CoreSettings_Get().objectModelMode)
+            return VM_CallFunctionValue(argumentCount, sp, context);
+        // A value that is no function, outside the object model: there the error objects have no
+        // prototypes to give their text, so the error is reported as it is, and the callee, the
+        // `this` value and the arguments give way to undefined.
         const bool unset = callee.Is(ValueKind::Unset);
         const bool object = callee.Is(ValueKind::Object);
         VM_ErrorInContext(context, "%s", unset ? "Invalid callv target" : object ? "Invalid callv target #1" : "Invalid callv target #2");
