@@ -132,6 +132,26 @@ TEST_F(BytecodeEndToEndTest, AnUnresolvedFunctionEndsTheRunBeforeAnyCodeRuns)
     EXPECT_EQ(result.output, "ERROR!!! :: Error on load\nUnable to find function no_such_function\n\n");
 }
 
+// A game without the object model calls a function value too: f = scr_double; f(21) prints 42.
+TEST_F(BytecodeEndToEndTest, AFunctionValueIsCalledOutsideTheObjectModel)
+{
+    const char* const code = R"(
+    push.i.e 21
+    conv.i.v
+    call.i @@GlobalScope@@ 0
+    push.i 100000
+    conv.i.v
+    call.i @@script_ref@@ 1
+    call.v 1
+    call.i show_debug_message 1
+    popz.v
+    exit.i
+)";
+    const RunResult result = Run(Game(Program(code)));
+    EXPECT_EQ(result.exitCode, 0) << result.output << result.debugLog;
+    EXPECT_EQ(result.output, "42\n") << result.debugLog;
+}
+
 // Built-ins that have nothing to do on this device still exist: a game calling them loads and each
 // answers 0.
 TEST_F(BytecodeEndToEndTest, CacheSizeAndPageEntryBuiltinsExistAndAnswerZero)
