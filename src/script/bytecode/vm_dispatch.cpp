@@ -2617,7 +2617,7 @@ lentThenCallStore3: {
     ip += 3;
     VM_NEXT();
 }
-    // The host's stamp is read first: the cache is the installed host's only while it matches.
+    // The pass's record of the constant, taken only while the cache is the installed host's.
 pushConstantText: {
     CountedString* const record = VM_CachedConstantString(ip->detail, VM_Host().Stamp());
     if (record == nullptr || !VM_ROOM_FOR(16)) VM_SINGLE();
