@@ -286,17 +286,31 @@ private:
     // whole number in the table's range.
     Node* KeptWhole(const ScriptValue& key, double precision) const
     {
-        // A negative number, NaN or a real past the range lands past the table. A precision of
-        // the same bits as the table's is the one its look-ups were made under.
-        const int64_t whole = DS_RealToWideIndexOrMin(key.real);
-        if (static_cast<uint64_t>(whole) >= m_wholeSize ||
+        // The slot is the key truncated, read from its bits with integer steps: the key has most
+        // often just been stored, and a real read into a vector register waits longer for that
+        // store than its bits read into an integer one (the conversion instruction adds its own
+        // wait). Zero is slot 0; a real below 1, a negative one (-0 included), NaN, an infinity
+        // or one of 2^63 or more has no slot. A precision of the same bits as the table's is the
+        // one its look-ups were made under.
+        constexpr uint64_t kExponentBias = 1023;
+        constexpr uint64_t kLargestPower = 62;
+        const uint64_t bits = static_cast<uint64_t>(key.i64);
+        uint64_t whole = 0;
+        if (bits != 0) [[likely]] {
+            const uint64_t power = (bits >> 52) - kExponentBias;   // the sign bit makes it too large
+            if (power > kLargestPower)
+                return nullptr;
+            // The significand with its leading 1 at the top, shifted down to the units.
+            whole = ((bits << 11) | (uint64_t(1) << 63)) >> (63 - power);
+        }
+        if (whole >= m_wholeSize ||
             std::bit_cast<uint64_t>(precision) != std::bit_cast<uint64_t>(m_wholePrecision))
             return nullptr;
         // A kept node's key holds the bits of its slot's whole number, so the key asked with is
         // that number when it holds the same bits; a fraction or -0 truncated onto the slot does
         // not.
         Node* const node = m_whole[whole];
-        if (node == nullptr || std::bit_cast<uint64_t>(node->pair.key.real) != std::bit_cast<uint64_t>(key.real))
+        if (node == nullptr || std::bit_cast<uint64_t>(node->pair.key.real) != bits)
             return nullptr;
         return node;
     }

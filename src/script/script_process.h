@@ -59,6 +59,9 @@ struct ScriptProcess {
     // call trusts the code it remembers only while this stands where it stood when the call found
     // it (vm_buffer.h). Kept for the process, so that it never goes back at a new pass.
     uint32_t codeGeneration = 0;
+    // The interpreter hosts made so far, each host's stamp (interpreter_host.h): kept for the
+    // process, as the hosts are, so that no two hosts ever share one.
+    uint64_t interpreterHosts = 0;
 };
 
 // Read on every call and branch, hence inline.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -12,6 +13,7 @@
 #include "bytecode_vm_test_support.h"
 #include "core/builtin_registry.h"
 #include "core/core_settings.h"
+#include "core/memory_manager.h"
 #include "core/value_compare.h"
 #include "script/bytecode/vm_fast_paths.h"
 
@@ -280,6 +282,132 @@ TEST_F(VMCompareBranchTest, APointerComparesAsTheIntegerItHoldsWithNumbersOfEver
         EXPECT_EQ(Run(a).real != 0, c.answer);
     }
     EXPECT_TRUE(errors.Texts().empty());
+}
+
+// A text compared with a string constant (push.s, conv.s.v, set.v.v, then bt/bf), run at once by
+// the dispatch loop once the constant's record is made, gives the branches, texts and released
+// blocks of the same instructions run one by one.
+constexpr int32_t kTextKept = 100001;    // local slot 1, a text the left operand's local keeps
+constexpr uint32_t kStringNotInTable = 9999;   // an index the fixture's table does not hold: a null text
+
+// The answer of `kind` for texts ordered as `order` (-1, 0, 1).
+bool TextOrderAnswers(uint32_t kind, int order)
+{
+    switch (kind) {
+    case VMCompare::Less: return order < 0;
+    case VMCompare::LessEqual: return order <= 0;
+    case VMCompare::Equal: return order == 0;
+    case VMCompare::NotEqual: return order != 0;
+    case VMCompare::GreaterEqual: return order >= 0;
+    default: return order > 0;
+    }
+}
+
+class VMTextCompareBranchTest : public VMFixture {
+public:
+    // Where the text below the compare comes from.
+    enum class Left {
+        Made,       // made by the run ("<a><b>"): its only holder is the stack
+        Kept,       // a made text a local keeps too, read again after the compare
+        Constant,   // another string constant's record
+        Null,       // a push of a string the table does not hold
+        Real,       // not a text: the compare's handler answers
+    };
+
+    // Pushes the left operand; `text` is its text where it has one.
+    void PushLeft(Asm& a, Left left, const std::string& text)
+    {
+        switch (left) {
+        case Left::Made:
+            PushMadeText(a, text.substr(0, text.size() / 2), text.substr(text.size() / 2));
+            break;
+        case Left::Kept:
+            PushMadeText(a, text.substr(0, text.size() / 2), text.substr(text.size() / 2));
+            a.PopV(-7, kTextKept).PushLocal(kTextKept);
+            break;
+        case Left::Constant: PushText(a, text); break;
+        case Left::Null: a.PushS(kStringNotInTable).Conv(VMType::String, VMType::Variable); break;
+        case Left::Real: PushReal(a, 2); break;
+        }
+    }
+
+    // The run's answer for `left <kind> constant` branched on by `branch`: "T" where the branch is
+    // taken, "F" where it is not, with the kept local's text joined on for Left::Kept. `split` puts
+    // a branch to the compare between the constant's push and the compare, which keeps the group
+    // apart. The code runs once first, as the constant's first push; the second run is measured:
+    // it must give back every block it takes.
+    std::string BranchResult(Left left, const std::string& text, const char* constant, uint32_t kind, uint32_t branch,
+                             bool split)
+    {
+        Asm a;
+        PushLeft(a, left, text);
+        if (constant != nullptr)
+            PushText(a, constant);
+        else
+            a.PushS(kStringNotInTable).Conv(VMType::String, VMType::Variable);
+        if (split) {
+            const int32_t toCompare = a.BranchLater(VMOp::Branch);
+            a.Patch(toCompare, a.Here());
+        }
+        a.Set(VMType::Variable, VMType::Variable, kind);
+        const int32_t jump = a.BranchLater(branch);
+        PushText(a, "F");
+        const int32_t toEnd = a.BranchLater(VMOp::Branch);
+        a.Patch(jump, a.Here());
+        PushText(a, "T");
+        a.Patch(toEnd, a.Here());
+        if (left == Left::Kept)
+            a.PushLocal(kTextKept).Op(VMOp::Add, VMType::Variable, VMType::Variable);
+        a.Ret();
+        CCode code(Add(a), 0);
+        RunCaught(code);
+        errors.Clear();
+        const uint64_t blocksBefore = BlocksInUse();
+        ScriptValue result = ScriptValue::MakeUndefined();
+        VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+        const std::string answer = TextOf(result);
+        EXPECT_EQ(BlocksInUse(), blocksBefore) << (split ? "split" : "joined");
+        EXPECT_TRUE(errors.Texts().empty()) << errors.Texts()[0];
+        return answer;
+    }
+};
+
+// Every typed kind on a branch on true and on false, texts below that are made by the run, kept by
+// a local as well, another constant's, null, and a real, against constants that order before,
+// equal to and after them (and one the table does not hold): the group branches as the same
+// instructions run one by one do, and as the texts' byte order says.
+TEST_F(VMTextCompareBranchTest, ATextComparedWithAConstantBranchesAsTheInstructionsOneByOne)
+{
+    struct Case {
+        Left left;
+        std::string text;
+        const char* constant;
+        int order;   // how the left orders against the constant; 2: not written out (a real)
+    };
+    const Case cases[] = {
+        {Left::Made, ",a", ",", 1},     {Left::Made, "ab", "ab", 0},   {Left::Made, "ab", "b", -1},
+        {Left::Made, "äö", "ä", 1},     {Left::Made, "日本", "日本", 0}, {Left::Kept, "xy", "xy", 0},
+        {Left::Kept, "xy", "z", -1},    {Left::Constant, ",", ",", 0}, {Left::Constant, "a", "", 1},
+        {Left::Constant, "", "", 0},    {Left::Null, "", "", 0},       {Left::Null, "", "a", 1},
+        {Left::Constant, "a", nullptr, 1}, {Left::Constant, "", nullptr, 0}, {Left::Real, "", ",", 2},
+    };
+    for (const Case& c : cases) {
+        for (const uint32_t kind : kTypedKinds) {
+            for (const uint32_t branch : {VMOp::BranchTrue, VMOp::BranchFalse}) {
+                SCOPED_TRACE("left \"" + c.text + "\" (" + std::to_string(static_cast<int>(c.left)) + ") against " +
+                             (c.constant ? "\"" + std::string(c.constant) + "\"" : "no text") + ", kind " +
+                             std::to_string(kind) + (branch == VMOp::BranchTrue ? ", bt" : ", bf"));
+                const std::string joined = BranchResult(c.left, c.text, c.constant, kind, branch, false);
+                const std::string split = BranchResult(c.left, c.text, c.constant, kind, branch, true);
+                EXPECT_EQ(joined, split);
+                if (c.order != 2) {
+                    const bool taken = TextOrderAnswers(kind, c.order) == (branch == VMOp::BranchTrue);
+                    const std::string expected = taken ? "T" : "F";
+                    EXPECT_EQ(joined, c.left == Left::Kept ? expected + c.text : expected);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

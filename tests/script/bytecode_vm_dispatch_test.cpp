@@ -1326,6 +1326,73 @@ TEST_F(VMDispatchTest, AToleranceSetByABuiltInIsTheOneTheNextComparisonUses)
     }
 }
 
+// A constant text pushed again and again (a loop's ten turns, each storing it to a local and adding
+// what a built-in makes of it to a sum): the same text every time, and every count it takes given
+// back.
+TEST_F(VMDispatchTest, AConstantTextPushedInALoopIsTheSameTextEachTurn)
+{
+    const int32_t measure = Code_Function_Register(
+        "vm_test_measures_the_constant",
+        [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue* arguments) {
+            const bool same = arguments[0].Is(ValueKind::String) && arguments[0].str != nullptr &&
+                              arguments[0].str->text != nullptr && std::strcmp(arguments[0].str->text, "ünï") == 0;
+            result.SetReal(same ? 5.0 : -100.0);
+        },
+        1);
+    Asm a;
+    PushReal(a, 0);
+    a.PopV(-7, kThird);
+    PushReal(a, 0);
+    a.PopV(-7, kFirst);
+    const int32_t top = a.Here();
+    PushText(a, "ünï");
+    a.PopV(-7, kSecond);
+    a.PushLocal(kSecond).Call(measure, 1).PushLocal(kFirst).Op(VMOp::Add, VMType::Variable, VMType::Variable).PopV(-7, kFirst);
+    a.PushLocal(kThird).PushShort(1).Op(VMOp::Add, VMType::Int, VMType::Variable).PopV(-7, kThird);
+    a.PushLocal(kThird).PushShort(10).Set(VMType::Int, VMType::Variable, VMCompare::Less);
+    a.Branch(VMOp::BranchTrue, top);
+    a.PushLocal(kFirst).Ret();
+    CCode code(Add(a), 0);
+    uint64_t blocksAfterFirstRun = 0;
+    for (int run = 0; run < 2; ++run) {
+        ScriptValue result = ScriptValue::MakeUndefined();
+        VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+        EXPECT_TRUE(result.Is(ValueKind::Real));
+        EXPECT_EQ(result.real, 50.0) << "run " << run;
+        if (run == 0)
+            blocksAfterFirstRun = BlocksInUse();
+    }
+    EXPECT_EQ(BlocksInUse(), blocksAfterFirstRun);
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
+// The records made of a host's table are its own: a code that pushes constant 0 reads the text of
+// whichever host is installed when it runs, each host in turn and then the first again.
+TEST_F(VMDispatchTest, AConstantIsTheTextOfTheHostInstalledWhenItRuns)
+{
+    const uint32_t index = String("first");
+    std::vector<std::string> otherStrings(index + 1, "second");
+    Asm a;
+    a.PushS(index).Conv(VMType::String, VMType::Variable).Ret();
+    CCode code(Add(a), 0);
+    const auto runOnce = [&] {
+        ScriptValue result = ScriptValue::MakeUndefined();
+        VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+        return TextOf(result);
+    };
+    EXPECT_EQ(runOnce(), "first");
+    EXPECT_EQ(runOnce(), "first");
+    {
+        TestInterpreterHost otherHost;
+        otherHost.strings = &otherStrings;
+        VM_Host.Install(&otherHost);
+        EXPECT_EQ(runOnce(), "second");
+        EXPECT_EQ(runOnce(), "second");
+        VM_Host.Install(&host);
+    }
+    EXPECT_EQ(runOnce(), "first");
+}
+
 }  // namespace
 
 namespace {

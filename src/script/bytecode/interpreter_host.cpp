@@ -1,5 +1,8 @@
 #include "script/bytecode/interpreter_host.h"
 #include "platform/service_slot.h"
+#include "script/script_process.h"
+
+InterpreterHost::InterpreterHost() : m_stamp(++ScriptProcess_Get().interpreterHosts) {}
 
 namespace {
 NullInterpreterHost g_nullHost;

@@ -11,7 +11,10 @@ struct VMContext;
 
 class InterpreterHost {
 public:
+    InterpreterHost();
     virtual ~InterpreterHost() = default;
+    InterpreterHost(const InterpreterHost&) = delete;
+    InterpreterHost& operator=(const InterpreterHost&) = delete;
     // Pumps the window's messages (long loops keep the window alive).
     virtual void ProcessMessages() = 0;
     // The container's string table (push.s): the text of entry `index`, or null for an index
@@ -25,6 +28,14 @@ public:
     // While a debugger is connected, runs go through ExecuteDebug instead of the plain loop.
     virtual bool DebuggerConnected() = 0;
     virtual void ExecuteDebug(VMContext* context, ScriptValue* result, bool createdLocals) = 0;
+
+    // A number no other host of the process has had: what the records made of a host's string
+    // table are kept under (vm_execute.h), so that a host made where an earlier one lay is never
+    // taken for it.
+    uint64_t Stamp() const { return m_stamp; }
+
+private:
+    uint64_t m_stamp;
 };
 
 // The host of a program without window, container, extensions or debugger; hosts that give only

@@ -1,6 +1,5 @@
 // set: the typed comparison of the two top elements, answered as a 4-byte bool.
 #include <cmath>
-#include <cstring>
 
 #include "core/counted_string.h"
 #include "core/core_settings.h"
@@ -14,6 +13,7 @@
 #include "script/bytecode/vm_opcode_handlers.h"
 #include "script/bytecode/vm_operands.h"
 #include "script/bytecode/vm_stack.h"
+#include "script/bytecode/vm_text_compare.h"
 
 namespace {
 
@@ -52,19 +52,6 @@ bool Classify(VMContext* context, uint32_t type, const uint8_t* at, CompareOpera
         VM_ErrorInContext(context, right ? "DoSet :1: Malformed variable" : "DoSet :2: Malformed variable");
         return false;
     }
-}
-
-int CompareTexts(const CountedString* left, const CountedString* right)
-{
-    const char* a = left && left->text ? left->text : "";
-    const char* b = right && right->text ? right->text : "";
-    const bool leftNull = !left || !left->text;
-    const bool rightNull = !right || !right->text;
-    // A null text against a non-empty one gives 1 whichever side the null is on.
-    if ((leftNull && *b) || (rightNull && *a))
-        return 1;
-    const int c = std::strcmp(a, b);
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
 bool Compare(uint32_t kind, const CompareOperand& left, const CompareOperand& right)
@@ -109,7 +96,7 @@ bool Compare(uint32_t kind, const CompareOperand& left, const CompareOperand& ri
                                                                       static_cast<uint32_t>(r.value.i32))),
                       CoreSettings_Get().mathEpsilon);
     case 0x66:
-        return VM_CompareAnswer(kind, CompareTexts(l.str, r.str), 0.0);
+        return VM_CompareAnswer(kind, VM_CompareTexts(l.str, r.str), 0.0);
     default:
         return kind == VMCompare::NotEqual;
     }

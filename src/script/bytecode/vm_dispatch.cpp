@@ -27,6 +27,7 @@
 #include "script/bytecode/vm_fast_paths.h"
 #include "script/bytecode/vm_object_arithmetic.h"
 #include "script/bytecode/vm_string_handles.h"
+#include "script/bytecode/vm_text_compare.h"
 #include "script/bytecode/vm_opcode_handlers.h"
 #include "script/bytecode/vm_execute.h"
 #include "script/bytecode/vm_frames.h"
@@ -228,7 +229,8 @@ void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
             instruction.form = VMForm::PushWord;
         else if (type == VMType::Double || type == VMType::Long)
             instruction.form = VMForm::PushDouble;
-        if (type == VMType::Int)
+        // A string constant's index, for the groups that push it (PushConstantText).
+        if (type == VMType::Int || type == VMType::String)
             instruction.detail = static_cast<int32_t>(*instruction.operand);
     } else if (handler == VM_DoPopLocal && LocalElementOperand(instruction)) {
         instruction.form = VMForm::PopLocalElement;
@@ -319,6 +321,12 @@ bool PushesDouble(const VMDecodedInstruction& instruction)
 bool PushesConstantString(const VMDecodedInstruction& instruction)
 {
     return instruction.handler == VM_Push && VM_FirstType(instruction.word) == VMType::String;
+}
+// conv.s.v: a string element made a variable, not in the object model's mode.
+bool ConvertsStringToVariable(const VMDecodedInstruction& instruction)
+{
+    return instruction.handler == VM_DoConv && !VM_HasOperand(instruction.word) && !VM_IsObjectModeWord(instruction.word) &&
+           VM_FirstType(instruction.word) == VMType::String && VM_SecondType(instruction.word) == VMType::Variable;
 }
 // add.s.v: a string element added to a variable, not in the object model's mode.
 bool AddsStringToVariable(const VMDecodedInstruction& instruction)
@@ -423,6 +431,12 @@ uint8_t GroupForm(const VMDecodedInstruction* at)
     if (at[0].single == VMForm::PushLocal && at[1].single == VMForm::CompareVariable &&
         (at[2].single == VMForm::BranchTrue || at[2].single == VMForm::BranchFalse))
         return VMForm::StackCompareLocalBranch;
+    if (PushesConstantString(at[0]) && ConvertsStringToVariable(at[1])) {
+        if (at[2].single == VMForm::CompareVariable &&
+            (at[3].single == VMForm::BranchTrue || at[3].single == VMForm::BranchFalse))
+            return VMForm::ConstantTextCompareBranch;
+        return VMForm::PushConstantText;
+    }
     if (!PushesVariable(at[0]))
         return at[0].single;
     if (IndexesByComputedIndex(at)) {
@@ -1509,7 +1523,7 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&localsIntArithmeticStore, &&localsDoubleArithmeticStore, &&localIntThenLocalStore,
         &&localDoubleThenLocalStore, &&elementByLocalToLocal, &&localToLocal, &&localToElementByLocal,
         &&localsCompareBranch, &&branchToLocalsCompare, &&computedIndexCompareThenCopy, &&lentThenCallStore3,
-        &&localConstantStep};
+        &&localConstantStep, &&pushConstantText, &&constantTextCompareBranch};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -2603,6 +2617,34 @@ lentThenCallStore3: {
     VM_PushValue(sp, below);
     sp -= 32;
     ip += 3;
+    VM_NEXT();
+}
+    // The pass's record of the constant, taken only while the cache is the installed host's.
+pushConstantText: {
+    CountedString* const record = VM_CachedConstantString(ip->detail, VM_Host().Stamp());
+    if (record == nullptr || !VM_ROOM_FOR(16)) VM_SINGLE();
+    ++record->refCount;
+    // As conv.s.v makes it of the pushed record.
+    ScriptValue text = ScriptValue::MakeUndefined();
+    text.str = record;
+    text.kindWord = ValueKind::String;
+    sp = VM_PushValue(sp, text);
+    ip += 1;
+    VM_NEXT();
+}
+
+    // As set.v.v compares two texts (VM_DoSet): the text below against the constant; the text
+    // below is given back, and the constant, never pushed, keeps its count.
+constantTextCompareBranch: {
+    const CountedString* const constant = VM_CachedConstantString(ip->detail, VM_Host().Stamp());
+    ScriptValue below = VM_Load<ScriptValue>(sp);
+    if (constant == nullptr || !below.Is(ValueKind::String) || !VM_BRANCH_INLINE()) VM_SINGLE();
+    ++interpreter.branchCount;
+    const bool answer = CompareAnswer(ip[2].detail, VM_CompareTexts(below.str, constant), 0.0);
+    ReleaseText(below);
+    sp += 16;
+    ip += 3;
+    if (answer == (ip->single == VMForm::BranchTrue)) VM_BRANCH_TAKEN();
     VM_NEXT();
 }
 #undef VM_LENT_CALL

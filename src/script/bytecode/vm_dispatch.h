@@ -201,7 +201,14 @@ constexpr uint8_t LentThenCallStore3 = 88;
 // or subtracts it (a counter's step, i = i + 1): a real local stepped in place by what the step
 // adds, kept as a real with the group's push (`addend`, negated for a subtraction).
 constexpr uint8_t LocalConstantStep = 89;
-constexpr uint8_t Count = 90;
+// Groups of push.s of a string constant and conv.s.v (a constant text as a value): the record the
+// pass keeps for the constant pushed with one more count (VM_CachedConstantString); then, in the
+// second, set.v.v of the text below with it and bt/bf: the text below compared with the constant
+// and given back, and the branch taken on the answer. Before the constant's first push (its record
+// not made yet), or with anything but a text below the compare, push.s runs by its own form.
+constexpr uint8_t PushConstantText = 90;
+constexpr uint8_t ConstantTextCompareBranch = 91;
+constexpr uint8_t Count = 92;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after

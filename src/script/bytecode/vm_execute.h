@@ -70,18 +70,28 @@ void VM_StopRun(VMContext* context);
 void VM_FreeConstantStrings();
 
 struct CountedString;
-// The cached records of the container's string table, for a pass (script/script_pass.h): a push of
-// a string constant takes one more count of its entry's record instead of copying the text each
-// time.
-struct ConstantStringEntry {
-    const char* source;
-    CountedString* record;
-};
+// The records of the container's string table, for a pass (script/script_pass.h): a push of a
+// string constant takes one more count of its entry's record instead of copying the text each
+// time. An entry is made at the constant's first push and holds for the pass while the host that
+// gave its text stays installed (its stamp, interpreter_host.h): the table a host answers with does
+// not change under it.
 struct ConstantStringCache {
-    ConstantStringEntry* entries = nullptr;   // memory-manager block; one count of each record owned
+    CountedString** entries = nullptr;   // memory-manager block; one count of each record owned
     int32_t capacity = 0;
+    uint64_t hostStamp = 0;              // the host the entries were made from
 };
 extern constinit PassSlot<ConstantStringCache> ConstantStringsPass;
+// The record of string constant `index` as the pass's cache holds it for the installed host, no
+// count taken; null where a push must make it first (for the constant's first push, another host,
+// or a constant the table does not hold), or where no pass lives.
+inline CountedString* VM_CachedConstantString(int32_t index, uint64_t hostStamp)
+{
+    const ConstantStringCache* const cache = ConstantStringsPass.IfBound();
+    if (cache == nullptr || static_cast<uint32_t>(index) >= static_cast<uint32_t>(cache->capacity) ||
+        cache->hostStamp != hostStamp)
+        return nullptr;
+    return cache->entries[index];
+}
 // add of the container's string constant `index` to a string variable that alone holds its text,
 // with the sum stored back in the same variable: the text grows in place (the same text, length
 // and kind as a new record would hold). False, with nothing changed, where the variable is not

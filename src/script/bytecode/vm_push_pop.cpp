@@ -321,27 +321,40 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint32_t* operand, VMCon
 
 ConstantStringCache& Constants() { return ConstantStringsPass.Get(); }
 
+void ReleaseConstantStrings(ConstantStringCache& constants)
+{
+    for (int32_t i = 0; i < constants.capacity; ++i) constants.entries[i] = CountedString_SafeRelease(constants.entries[i]);
+}
+
+// The record of string constant `index` with a count for the caller; null for a constant the
+// host's table does not hold. Only the constant's first push under a host asks the host for it.
 CountedString* ConstantString(int32_t index)
 {
+    const uint64_t host = VM_Host().Stamp();
+    if (CountedString* const cached = VM_CachedConstantString(index, host)) [[likely]] {
+        cached->AddRef();
+        return cached;
+    }
+    ConstantStringCache& constants = Constants();
+    if (constants.hostStamp != host) {
+        // Another host answers with a table of its own.
+        ReleaseConstantStrings(constants);
+        constants.hostStamp = host;
+    }
     const char* text = index >= 0 ? VM_Host().ConstantString(uint32_t(index)) : nullptr;
     if (!text)
         return nullptr;
-    if (index >= Constants().capacity) {
-        int32_t capacity = Constants().capacity == 0 ? 256 : Constants().capacity;
+    if (index >= constants.capacity) {
+        int32_t capacity = constants.capacity == 0 ? 256 : constants.capacity;
         while (capacity <= index) capacity *= 2;
-        MemoryManager::ResizeBlockRef(Constants().entries, sizeof(ConstantStringEntry) * capacity, __FILE__, __LINE__);
-        for (int32_t i = Constants().capacity; i < capacity; ++i) Constants().entries[i] = {nullptr, nullptr};
-        Constants().capacity = capacity;
+        MemoryManager::ResizeBlockRef(constants.entries, sizeof(CountedString*) * capacity, __FILE__, __LINE__);
+        for (int32_t i = constants.capacity; i < capacity; ++i) constants.entries[i] = nullptr;
+        constants.capacity = capacity;
     }
-    ConstantStringEntry& entry = Constants().entries[index];
-    if (entry.source != text || !entry.record) {
-        // First use, or the string table of another container.
-        CountedString_SafeRelease(entry.record);
-        entry.record = new CountedString(text);
-        entry.source = text;
-    }
-    entry.record->AddRef();
-    return entry.record;
+    CountedString*& entry = constants.entries[index];
+    entry = new CountedString(text);
+    entry->AddRef();
+    return entry;
 }
 
 }  // namespace
@@ -360,7 +373,7 @@ bool VM_AppendConstantInPlace(ScriptValue& variable, int32_t index)
 
 void VM_FreeConstantStrings()
 {
-    for (int32_t i = 0; i < Constants().capacity; ++i) CountedString_SafeRelease(Constants().entries[i].record);
+    ReleaseConstantStrings(Constants());
     MemFree(Constants().entries);
     Constants().entries = nullptr;
     Constants().capacity = 0;
