@@ -9,11 +9,12 @@
 
 namespace {
 
-void Add(float x, float y, float u, float v, uint32_t colour)
+// Only the texture forms' coordinates run over a page entry; the plain forms keep 0 and 0.
+void Add(float x, float y, float u, float v, uint32_t colour, bool textured)
 {
     UserPrimitiveState& p = UserPrimitive_State();
     if (p.count >= kUserPrimitiveMaxVertices) return;
-    Primitive_MapTexCoords(u, v);
+    if (textured) Primitive_MapTexCoords(u, v);
     p.vertices[p.count++] = BatchVertex24{x, y, Transform_State().depth, colour, u, v};
     p.colours &= colour;
 }
@@ -62,18 +63,18 @@ void Primitive_MapTexCoords(float& u, float& v)
     v = (float(p.page.targetHeight) * v + float(p.page.sourceY)) / float(p.pageTextureHeight);
 }
 
-void Draw_Vertex(float x, float y) { Add(x, y, 0, 0, DrawState_Get().colour); }
+void Draw_Vertex(float x, float y) { Add(x, y, 0, 0, DrawState_Get().colour, false); }
 
 void Draw_VertexColour(float x, float y, uint32_t colour, float alpha)
 {
-    Add(x, y, 0, 0, Colour_PackARGB(colour, Colour_AlphaToByte(alpha)));
+    Add(x, y, 0, 0, Colour_PackARGB(colour, Colour_AlphaToByte(alpha)), false);
 }
 
-void Draw_VertexTexture(float x, float y, float u, float v) { Add(x, y, u, v, DrawState_Get().colour); }
+void Draw_VertexTexture(float x, float y, float u, float v) { Add(x, y, u, v, DrawState_Get().colour, true); }
 
 void Draw_VertexTextureColour(float x, float y, float u, float v, uint32_t colour, float alpha)
 {
-    Add(x, y, u, v, Colour_PackARGB(colour, Colour_AlphaToByte(alpha)));
+    Add(x, y, u, v, Colour_PackARGB(colour, Colour_AlphaToByte(alpha)), true);
 }
 
 namespace {

@@ -143,7 +143,8 @@ TEST_F(UserPrimitiveTest, PageCoordinatesUseTheTargetSizeAndThePageTextureSize)
     Draw_VertexTexture(0, 0, 0, 0);
     Draw_VertexTexture(0, 0, 1, 1);
     Draw_VertexTextureColour(0, 0, 0.5f, 0.25f, 0, 1);
-    Draw_Vertex(0, 0);   // the plain forms give 0 and 0, mapped like any other
+    Draw_Vertex(0, 0);   // the plain forms keep 0 and 0, unmapped
+    Draw_VertexColour(0, 0, 0, 1);
     const BatchVertex24* v = UserPrimitive_State().vertices;
     EXPECT_FLOAT_EQ(v[0].u, 32.0f / 128);
     EXPECT_FLOAT_EQ(v[0].v, 16.0f / 64);
@@ -151,7 +152,10 @@ TEST_F(UserPrimitiveTest, PageCoordinatesUseTheTargetSizeAndThePageTextureSize)
     EXPECT_FLOAT_EQ(v[1].v, (20.0f + 16) / 64);
     EXPECT_FLOAT_EQ(v[2].u, (20.0f + 32) / 128);
     EXPECT_FLOAT_EQ(v[2].v, (5.0f + 16) / 64);
-    EXPECT_FLOAT_EQ(v[3].u, 32.0f / 128);
+    for (int plain = 3; plain < 5; ++plain) {
+        EXPECT_EQ(v[plain].u, 0.0f) << plain;
+        EXPECT_EQ(v[plain].v, 0.0f) << plain;
+    }
     Draw_PrimitiveEnd();
     EXPECT_EQ(Batcher_State().texture, Texture_GetDeviceTexture(page));
 
