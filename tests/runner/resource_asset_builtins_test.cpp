@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "audio/legacy/legacy_sounds.h"
+#include "audio/legacy/sound_hardware.h"
 #include "draw/sprite_table.h"
 #include "resource_builtins_test_support.h"
 #include "runner/load/game_options.h"
@@ -83,6 +85,27 @@ TEST_F(AssetBuiltins, LegacySoundRowsAnswerTheirDefaultsForAMissingSound)
         Do("sound_restore", {Real(missing)});
     }
     EXPECT_EQ(Call("sound_replace", {Real(0), Real(0), Real(0), Real(0)}), 0);
+}
+
+// sound_restore loads the sound into the hardware again even while it holds a hardware sound: the
+// old one stays in the sound list (playing on, as after sound_discard) and the sound answers
+// through the new one.
+using LegacySoundRows = resource_test::ResourceGame;
+
+TEST_F(LegacySoundRows, RestoreLoadsANewHardwareSoundEvenWhenOneIsLoaded)
+{
+    // Music (kind 3) goes into the sound list without being decoded.
+    constexpr int32_t kMusicKind = 3;
+    writer.Sounds({{.name = "snd_music", .kind = kMusicKind, .type = ".mid", .fileName = "music.mid"}});
+    Load();
+    CLegacySound* sound = Sound_Get(0);
+    ASSERT_NE(sound, nullptr);
+    const int32_t first = sound->GetHandle();
+    ASSERT_GE(first, 0);
+    const int32_t listed = SoundList_Count();
+    Do("sound_restore", {Real(0)});
+    EXPECT_NE(sound->handle, first) << "a new hardware sound";
+    EXPECT_EQ(SoundList_Count(), listed + 1) << "the old one stays in the list";
 }
 
 TEST_F(AssetBuiltins, WithTheNewAudioSystemTheLegacyRowsReturnAtOnce)

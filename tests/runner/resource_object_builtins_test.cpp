@@ -35,7 +35,8 @@ TEST_F(ObjectBuiltins, FieldsAndFlagsAnswerTheirDefaultsForAMissingObject)
     };
     const Case cases[] = {
         {"object_exists", 1, 1, 0},         {"object_get_sprite", 4, -1, -1}, {"object_get_depth", -5, 0, -1},
-        {"object_get_mask", 6, -1, -1},     {"object_get_parent", 1, -1, -1},
+        // The game data gives an object without a parent the parent index -100.
+        {"object_get_mask", 6, -1, -1},     {"object_get_parent", 1, -100, -1},
         {"object_get_solid", 1, 0, 0},      {"object_get_visible", 1, 0, 0}, {"object_get_persistent", 1, 0, 0},
         {"object_get_physics", 0, 1, 0},
     };
@@ -84,7 +85,7 @@ TEST_F(ObjectBuiltins, ParentsThatAreMissingOrMakeACycleAreRefused)
 {
     Do("object_set_parent", {Real(0), Real(2)});
     EXPECT_TRUE(ErrorHas("Creating a cycle in the parent relation."));
-    EXPECT_EQ(Call("object_get_parent", {Real(0)}), -1);
+    EXPECT_EQ(Call("object_get_parent", {Real(0)}), -100) << "as the game data left it";
     EXPECT_EQ(Call("object_get_parent", {Real(2)}), 1);
     Do("object_set_parent", {Real(3), Real(7)});
     EXPECT_TRUE(ErrorHas("Setting a non-existing parent."));

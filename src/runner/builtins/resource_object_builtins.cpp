@@ -26,7 +26,7 @@ void AnswerObject(ScriptValue& result, const ScriptValue* args, Read read)
     result.SetReal(object != nullptr ? static_cast<double>(read(*object)) : -1.0);
 }
 
-// Any negative parent index means no parent; it reads as -1.
+// Any negative parent index means no parent; the walk up the parents reads it as -1.
 int32_t ParentOf(const CGameObject& object) { return object.parentIndex < 0 ? -1 : object.parentIndex; }
 
 template <int32_t CGameObject::*Field>
@@ -66,9 +66,11 @@ GS_BUILTIN_HANDLER(object_exists) { result.SetReal(Object_Exists(Arg_GetInt32(ar
 
 GS_BUILTIN_HANDLER(object_get_name) { ScriptValue_SetString(result, Object_GetName(Arg_GetInt32(args, 0))); }
 
+// The parent index as it is held: -100 for an object loaded without a parent, -1 after
+// object_add or object_set_parent with a negative parent.
 GS_BUILTIN_HANDLER(object_get_parent)
 {
-    AnswerObject(result, args, [](const CGameObject& o) { return ParentOf(o); });
+    AnswerObject(result, args, [](const CGameObject& o) { return o.parentIndex; });
 }
 
 GS_BUILTIN_HANDLER(object_get_physics)

@@ -53,10 +53,12 @@ GS_BUILTIN_HANDLER(sound_discard)
         sound->Discard();
 }
 
+// Loads the sound into the hardware again, whether or not it holds a hardware sound: one it held
+// stays in the sound list (playing on), as after sound_discard.
 GS_BUILTIN_HANDLER(sound_restore)
 {
     if (CLegacySound* sound = NewAudio() ? nullptr : SoundArg(args))
-        sound->GetHandle();
+        sound->Load();
 }
 
 GS_BUILTIN_HANDLER(sound_add)
