@@ -17,8 +17,11 @@
 
 namespace {
 
-// A comparison operand: its class (undefined included), and for values compared by identity
-// (arrays, pointers, objects) their whole payload.
+// A comparison operand: its class (undefined included). Arrays, pointers and objects are of the
+// int32 class and compared by identity: by their whole payload (held as an int64 operand), not by
+// its first four bytes, since two different arrays whose addresses share their low half would
+// otherwise compare equal. Beside a number the payload is that number's counterpart, so that
+// pointer_null equals 0.
 struct CompareOperand {
     VMOperand operand;
     int32_t cls;
@@ -37,6 +40,8 @@ bool Classify(VMContext* context, uint32_t type, const uint8_t* at, CompareOpera
     case ValueKind::Pointer:
     case ValueKind::Object:
         out.cls = VMClass::Int32;
+        out.operand.cls = VMClass::Int64;
+        out.operand.i64 = out.operand.value.i64;
         out.identity = true;
         return true;
     case ValueKind::Undefined:
@@ -69,10 +74,15 @@ bool Compare(uint32_t kind, const CompareOperand& left, const CompareOperand& ri
     const VMOperand& l = left.operand;
     const VMOperand& r = right.operand;
     if (left.identity || right.identity) {
-        if (left.cls != VMClass::Int32 || right.cls != VMClass::Int32)
+        const VMOperand& other = left.identity ? r : l;
+        const bool both = left.identity && right.identity;
+        if (!both && other.cls != VMClass::Int32 && other.cls != VMClass::Bool && other.cls != VMClass::Int64 &&
+            other.cls != VMClass::Real)
             return kind == VMCompare::NotEqual;
-        const int64_t a = left.identity ? l.value.i64 : l.i32;
-        const int64_t b = right.identity ? r.value.i64 : r.i32;
+        if (!both && other.cls == VMClass::Real)
+            return VM_CompareAnswer(kind, VM_OperandReal(l) - VM_OperandReal(r), CoreSettings_Get().mathEpsilon);
+        const int64_t a = VM_OperandInt64(l);
+        const int64_t b = VM_OperandInt64(r);
         return VM_CompareAnswer(kind, a == b ? 0.0 : a < b ? -1.0 : 1.0, 0.0);
     }
     switch (pair) {
