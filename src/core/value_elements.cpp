@@ -113,7 +113,8 @@ AccessResult ScriptValue_WriteIndexed(ScriptValue& dest, const ScriptValue& src,
     }
     PrepareForWrite(dest);
     // The record now belongs to dest alone or to dest as owner; a record whose owner has gone is
-    // claimed by the value that writes it (the value that holds it, not the source).
+    // claimed by the value that writes it (the value that holds it, not the source: the source holds
+    // no count of it, so its address would stay the record's owner after the source is gone).
     dest.ClaimArrayIfUnowned();
     return Array_SetValue(dest, src, packedIndex);
 }

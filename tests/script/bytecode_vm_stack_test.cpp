@@ -108,6 +108,40 @@ TEST_F(VMStackTest, ArraysCompareByIdentity)
     EXPECT_FALSE(RunBool(different));
 }
 
+// Beside a number, a pointer variable compares as its payload: pointer_null equals 0 and lies below
+// 1; pointer_invalid equals -1.
+TEST_F(VMStackTest, PointersBesideNumbersCompareAsTheirPayload)
+{
+    const int32_t g = kVMScriptVariableBase;
+    const uint32_t D = VMType::Double, I = VMType::Int, V = VMType::Variable;
+    struct Case {
+        void* pointer;
+        std::function<void(Asm&)> right;
+        uint32_t rightType, kind;
+        bool expected;
+    };
+    using namespace VMCompare;
+    const std::vector<Case> cases = {
+        {nullptr, [](Asm& a) { a.PushD(0); }, D, Equal, true},
+        {nullptr, [](Asm& a) { a.PushD(0); }, D, NotEqual, false},
+        {nullptr, [](Asm& a) { a.PushD(1); }, D, Less, true},
+        {nullptr, [](Asm& a) { a.PushI(0); }, I, Equal, true},
+        {reinterpret_cast<void*>(intptr_t{-1}), [](Asm& a) { a.PushD(-1); }, D, Equal, true},
+        {reinterpret_cast<void*>(intptr_t{-1}), [](Asm& a) { a.PushI(-1); }, I, GreaterEqual, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(reinterpret_cast<intptr_t>(c.pointer)) + " kind " + std::to_string(c.kind));
+        const ScriptValue pointer = ScriptValue::MakePointer(c.pointer);
+        GlobalVar_Set(g, NoArrayIndex, &pointer);
+        Asm a;
+        a.PushGlobal(g);
+        c.right(a);
+        a.Set(c.rightType, V, c.kind);
+        EXPECT_EQ(RunBool(a), c.expected);
+    }
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
 TEST_F(VMStackTest, MalformedVariableInAComparison)
 {
     // In object-model mode a read that finds nothing pushes the unset value without an error of
