@@ -48,6 +48,14 @@ void ApplyFog()
 
 }  // namespace
 
+void GpuShadow_SetDefaults()
+{
+    GpuShadowSettings& shadow = GpuShadow_State();
+    const bool interpolateOption = shadow.interpolateOption;
+    shadow = GpuShadowSettings{};
+    shadow.interpolateOption = interpolateOption;
+}
+
 void GR_D3D_SetBlendModeExt(uint32_t source, uint32_t destination)
 {
     GPUStateCache& states = GpuStates();

@@ -21,6 +21,9 @@ struct GpuShadowSettings {
 };
 extern constinit PassSlot<GpuShadowSettings> GpuShadowPass;
 inline GpuShadowSettings& GpuShadow_State() { return GpuShadowPass.Get(); }
+// The start values of the shadow settings, the game's interpolation option kept: what a game set
+// (fog, texture repeat, the depth-test request, perspective) does not outlive it into a restart.
+void GpuShadow_SetDefaults();
 
 void GR_D3D_SetBlendModeExt(uint32_t source, uint32_t destination);
 // 1 additive, 2 subtractive, 3 (zero, inverse source colour), else normal.

@@ -7,6 +7,7 @@
 #include "draw/text_drawing.h"
 #include "graphics/draw_state.h"
 #include "graphics/gpu_state_cache.h"
+#include "graphics/gpu_state_setters.h"
 #include "graphics/pixel_test_kit.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/window_ops.h"
@@ -51,6 +52,32 @@ TEST_F(GameSessionWiring, TheEndOfAGameResetsTheGpuStatesAndTheTextState)
     EXPECT_EQ(TextState_Get().horizontal, kAlignLeft);
     EXPECT_EQ(TextState_Get().vertical, kAlignTop);
     EXPECT_EQ(Window_GetCursor(), 0);
+}
+
+TEST_F(GameSessionWiring, TheEndOfAGameResetsTheFogRepeatDepthAndPerspectiveSettings)
+{
+    // A game that turned fog and texture repeat on, hidden-surface removal and perspective off:
+    // the next game (game_restart) starts with none of it.
+    GR_D3D_SetFog(true, 0x0000FF, 100, 600);
+    GR_D3D_SetTextureRepeat(true);
+    GR_D3D_SetHidden(false);
+    GR_D3D_SetPerspective(false);
+    ASSERT_EQ(GpuStates().GetRenderState(kRsFog), 1u);
+    GameSession().GameEnd();
+    const GpuShadowSettings& shadow = GpuShadow_State();
+    EXPECT_FALSE(shadow.fogEnabled);
+    EXPECT_EQ(shadow.fogColour, 0u);
+    EXPECT_EQ(shadow.fogStart, 0.0f);
+    EXPECT_EQ(shadow.fogEnd, 1.0f);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsFog), 0u) << "fog is off on the device";
+    EXPECT_FALSE(GR_D3D_GetTextureRepeat());
+    for (int32_t stage = 0; stage < kSamplerStageCount; ++stage) {
+        EXPECT_EQ(GpuStates().GetSamplerState(stage, kSamplerAddressU), 1u) << "stage " << stage << " clamps";
+        EXPECT_EQ(GpuStates().GetSamplerState(stage, kSamplerAddressV), 1u) << "stage " << stage << " clamps";
+    }
+    EXPECT_TRUE(shadow.depthTestRequest);
+    EXPECT_TRUE(shadow.perspective);
+    EXPECT_FALSE(GpuStates().AnyDirty());
 }
 
 TEST_F(GameSessionWiring, AMotionGridDrawsItsCellsOnTheDevice)

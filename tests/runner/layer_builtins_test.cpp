@@ -24,11 +24,14 @@
 #include "draw/background_table.h"
 #include "runner/app/game_pass.h"
 #include "runner/builtins/layer_builtins.h"
+#include "runner/instances/instance_layer_service.h"
 #include "runner/instances/instance_lifecycle.h"
 #include "runner/load/load_state.h"
 #include "runner/rooms/layer_model.h"
 #include "runner/rooms/layer_pools.h"
+#include "runner/rooms/layer_services.h"
 #include "runner/rooms/room.h"
+#include "runner/rooms/room_layer_service.h"
 #include "runner_test_support.h"
 
 namespace {
@@ -206,6 +209,28 @@ TEST_F(LayerBuiltinsTest, LayerDepthMovesItsInstancesAndVisibilityFollowsTheHalf
     EXPECT_TRUE(console.Contains("layer_remove_instance() - instance not on specified layer\n"));
     Call("layer_remove_instance", {R(id), R(200001)});
     EXPECT_FALSE(instance->onLayer);
+}
+
+// instance_create_layer puts the new instance on the layer asked for at once: no dynamic layer of
+// its depth is made for it on the way, so the next layer and element ids are the next ones.
+TEST_F(LayerBuiltinsTest, AnInstanceMadeOnALayerGoesStraightToItAndTakesNoOtherIds)
+{
+    RoomLayerService& wiredRooms = RoomLayers();
+    InstanceLayerService& wiredInstances = InstanceLayers();
+    RoomLayers.Install(&LayerModel_RoomService());
+    InstanceLayers.Install(&LayerModel_InstanceService());
+    const double id = Real("layer_create", {R(10), *Held("Things")});
+    const int32_t elementId = LayerModel_NextElementId();
+    CInstance* instance = InstanceLayers().CreateOnLayer(room, 0.0f, 0.0f, Layer_FindById(&room, int32_t(id)), 0);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->layerId, int32_t(id));
+    EXPECT_EQ(instance->depth, 10.0f);
+    EXPECT_EQ(room.layers.count, 1) << "no other layer is left or made";
+    EXPECT_EQ(LayerModel_NextElementId(), elementId + 1) << "one element, the instance's";
+    EXPECT_EQ(Real("layer_create", {R(20)}), id + 1);
+    room.DeleteInstance(instance);
+    InstanceLayers.Install(&wiredInstances);
+    RoomLayers.Install(&wiredRooms);
 }
 
 TEST_F(LayerBuiltinsTest, ATargetRoomOutOfRangeFallsBackToTheCurrentRoom)

@@ -58,13 +58,7 @@ public:
     CRoomLayer* FindByName(CGameRoom& room, const char* name) override { return Layer_FindByName(&room, name); }
     CInstance* CreateOnLayer(CGameRoom& room, float x, float y, CRoomLayer* layer, int32_t object) override
     {
-        CInstance* instance = room.CreateInstanceAtDepth(x, y, float(layer->depth), object);
-        // Made at the layer's depth, the new instance went to the dynamic layer of that depth: it
-        // moves to the layer asked for.
-        Layer_DetachInstance(&room, instance);
-        instance->layerId = layer->id;
-        Layer_AddInstance(&room, layer, instance);
-        return instance;
+        return room.CreateInstanceOnLayer(x, y, layer->id, float(layer->depth), object);
     }
 };
 

@@ -141,6 +141,9 @@ public:
     CInstance* CreateInstance(float x, float y, int32_t objectIndex);
     // The same at the given depth in place of the object's.
     CInstance* CreateInstanceAtDepth(float x, float y, float depth, int32_t objectIndex);
+    // The same at a layer's depth, placed on that layer (by its id) in place of the dynamic layer of
+    // its depth.
+    CInstance* CreateInstanceOnLayer(float x, float y, int32_t layerId, float depth, int32_t objectIndex);
     // Deletes every active instance marked for destruction (the removal pass after each stage).
     void RemoveDestroyedInstances();
     // Moves instances whose deactivated flag changed between the active and deactivated lists

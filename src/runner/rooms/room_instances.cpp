@@ -89,6 +89,15 @@ CInstance* CGameRoom::CreateInstanceAtDepth(float x, float y, float depth, int32
     return instance;
 }
 
+CInstance* CGameRoom::CreateInstanceOnLayer(float x, float y, int32_t layerId, float depth, int32_t objectIndex)
+{
+    CInstance* instance = Instance_Create(x, y, Room_NewInstanceId(), objectIndex, true);
+    instance->depth = depth;
+    instance->layerId = layerId;
+    EnterInstance(instance);
+    return instance;
+}
+
 void CGameRoom::RemoveDestroyedInstances()
 {
     const bool rebuildTree =

@@ -16,6 +16,7 @@ public:
         Text_Reset();
         // A restarted game begins with the states of a new one, on the device as in the cache.
         GpuStates().SetDefaults();
+        GpuShadow_SetDefaults();
         GR_D3D_RestoreStates();
     }
 };
