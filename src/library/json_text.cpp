@@ -63,8 +63,14 @@ json_object* FromMap(const CDS_Map& map, Path& path)
     // walk takes at most as many steps as the map has entries.
     int32_t steps = map.Size();
     for (const DsMapPair* pair = map.FindFirst(); pair != nullptr && steps-- > 0; pair = map.FindNext(pair->key)) {
-        if (MemberName(pair->key, name))
-            json_object_object_add(object, name.c_str(), FromValue(pair->value, path));
+        if (!MemberName(pair->key, name))
+            continue;
+        // A name given again (a real key 2.7 after the string "2") takes the earlier member out and
+        // adds the new one at the end, as json-c 0.9's add did; the json-c built here replaces the
+        // value where the earlier member stood, which would write the members in another order.
+        if (json_object_object_get_ex(object, name.c_str(), nullptr))
+            json_object_object_del(object, name.c_str());
+        json_object_object_add(object, name.c_str(), FromValue(pair->value, path));
     }
     path.pop_back();
     return object;

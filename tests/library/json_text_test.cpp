@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "builtin_call_fixture.h"
 #include "library/ds_list.h"
@@ -273,3 +274,21 @@ TEST_F(JsonTextTest, EveryDepthTheEncoderWritesDecodesBack)
 }
 
 }  // namespace
+
+// A member whose name an earlier key already gave is written where the later key stands in the
+// map's order: the earlier member leaves the object and the later one is added at its end.
+TEST_F(JsonTextTest, ALaterSameNameMemberIsWrittenInTheLaterKeysPlace)
+{
+    const int32_t map = DsMap_Create();
+    MapAt(map).Add(Real(2.7), Real(1));
+    MapAt(map).Add(*Held("a"), Real(0));
+    MapAt(map).Add(*Held("2"), Real(5));
+    std::vector<std::string> order;
+    for (const DsMapPair* pair = MapAt(map).FindFirst(); pair != nullptr; pair = MapAt(map).FindNext(pair->key)) {
+        const char* text = ScriptValue_GetText(pair->key);
+        order.push_back(text != nullptr ? text : "2.7");
+        if (order.size() == 3) break;
+    }
+    ASSERT_EQ(order, (std::vector<std::string>{"2.7", "a", "2"})) << "the fixture needs this walk order";
+    EXPECT_EQ(Encode(map), "{ \"a\": 0.000000, \"2\": 5.000000 }");
+}

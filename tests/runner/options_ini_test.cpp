@@ -66,7 +66,9 @@ TEST_F(ReadOptionsTest, WindowsSwitches)
     EXPECT_TRUE(g_RunnerOptions.alternateSync);
     Read("[Windows]\nAlternateSyncMethod=0\n");
     EXPECT_TRUE(g_RunnerOptions.alternateSync) << "once on, the file does not turn it off";
-    EXPECT_FALSE(g_RunnerOptions.createTexturesOnDemand) << "a missing key reads as 0";
+    EXPECT_TRUE(g_RunnerOptions.createTexturesOnDemand) << "an absent key keeps the setting";
+    Read("[Windows]\nCreateTexturesOnDemand=0\n");
+    EXPECT_FALSE(g_RunnerOptions.createTexturesOnDemand);
 }
 
 TEST_F(ReadOptionsTest, DefaultSectionOrientationsDebugAndTrace)

@@ -7,7 +7,9 @@ namespace {
 
 void ReadWindowsSection(const IniFile& ini, RunnerOptions& o)
 {
-    o.createTexturesOnDemand = ini.ReadInt("Windows", "CreateTexturesOnDemand", 0) != 0;
+    // An absent key keeps the setting: a game the restart loop loads next may carry a file without it.
+    if (ini.FindKey("Windows", "CreateTexturesOnDemand"))
+        o.createTexturesOnDemand = ini.ReadInt("Windows", "CreateTexturesOnDemand", 0) != 0;
 
     if (!o.vertexBufferMethodChosen) {
         switch (ini.ReadInt("Windows", "VertexBufferMethod", -1)) {
