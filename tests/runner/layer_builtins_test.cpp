@@ -233,6 +233,39 @@ TEST_F(LayerBuiltinsTest, AnInstanceMadeOnALayerGoesStraightToItAndTakesNoOtherI
     RoomLayers.Install(&wiredRooms);
 }
 
+// Added again to the layer it is on, an instance gets a new element there; a dynamic layer it is
+// alone on stays, with the instance on it.
+TEST_F(LayerBuiltinsTest, AnInstanceAddedToTheLayerItIsOnStaysOnIt)
+{
+    const struct {
+        bool shared;
+    } cases[] = {{false}, {true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shared ? "sharing its dynamic layer" : "alone on its dynamic layer");
+        CInstance* instance = MakeInstance(c.shared ? 200012 : 200011, 30.0f);
+        Layer_PlaceInstance(&room, instance);
+        CInstance* other = c.shared ? MakeInstance(200013, 30.0f) : nullptr;
+        if (other != nullptr) Layer_PlaceInstance(&room, other);
+        const int32_t layerId = instance->layerId;
+        CRoomLayer* layer = Layer_FindById(&room, layerId);
+        ASSERT_NE(layer, nullptr);
+        ASSERT_TRUE(layer->dynamic);
+        const int32_t oldElement = layer->firstElement->id;
+
+        Call("layer_add_instance", {R(layerId), R(instance->id)});
+        layer = Layer_FindById(&room, layerId);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(Real("layer_has_instance", {R(layerId), R(instance->id)}), 1.0);
+        EXPECT_EQ(layer->elementCount, c.shared ? 2 : 1);
+        const auto* last = LayerElement_As<CLayerInstanceElement>(layer->lastElement);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->instance, instance);
+        EXPECT_NE(last->id, oldElement);
+        Layer_DetachInstance(&room, instance);
+        if (other != nullptr) Layer_DetachInstance(&room, other);
+    }
+}
+
 TEST_F(LayerBuiltinsTest, ATargetRoomOutOfRangeFallsBackToTheCurrentRoom)
 {
     Call("layer_set_target_room", {R(9999)});

@@ -294,8 +294,7 @@ GS_BUILTIN_HANDLER(layer_add_instance)
     if (room == Room_Current()) {
         CInstance* instance = Instance_FindById(id);
         if (instance == nullptr) return LayerBuiltin_Error("layer_add_instance() - could not find specified instance");
-        Layer_DetachInstance(room, instance);
-        Layer_AddInstance(room, layer, instance);
+        Layer_MoveInstance(room, layer, instance);
         return;
     }
     const int32_t holder = Layer_FindHoldingInstance(room, id);

@@ -106,6 +106,21 @@ void Layer_PlaceInstance(CGameRoom* room, CInstance* instance)
     Layer_AddInstance(room, Layer_FindById(room, instance->layerId), instance);
 }
 
+void Layer_MoveInstance(CGameRoom* room, CRoomLayer* layer, CInstance* instance)
+{
+    if (room == nullptr || layer == nullptr || instance == nullptr) return;
+    // Its element on the layer it is given again goes without the layer: a dynamic layer it is
+    // alone on would be destroyed, and the new element added to a layer given back to its pool.
+    if (instance->onLayer && instance->layerId == layer->id) {
+        if (CLayerInstanceElement* element = ElementOf(layer, instance)) {
+            DropElement(room, layer, element);
+            LeaveLayers(instance);
+        }
+    }
+    Layer_DetachInstance(room, instance);
+    Layer_AddInstance(room, layer, instance);
+}
+
 void Layer_RemoveInstance(CGameRoom* room, CRoomLayer* layer, CInstance* instance)
 {
     if (room == nullptr || layer == nullptr || instance == nullptr || !instance->onLayer) return;

@@ -76,6 +76,8 @@ void LayerElement_DetachInstance(CLayerInstanceElement* element);
 void Layer_AddInstance(CGameRoom* room, CRoomLayer* layer, CInstance* instance);
 // Onto the layer its layer id names, or (id -1) the dynamic layer of its truncated depth.
 void Layer_PlaceInstance(CGameRoom* room, CInstance* instance);
+// Off the layer it is on and onto this one, with a new element (also when it is the same layer).
+void Layer_MoveInstance(CGameRoom* room, CRoomLayer* layer, CInstance* instance);
 void Layer_RemoveInstance(CGameRoom* room, CRoomLayer* layer, CInstance* instance);
 void Layer_RemoveInstanceId(CGameRoom* room, CRoomLayer* layer, int32_t instanceId);
 void Layer_DetachInstance(CGameRoom* room, CInstance* instance);
