@@ -220,7 +220,9 @@ void Builtin_physics_joint_delete(ScriptValue&, CInstance*, CInstance*, int32_t,
         return;
     }
     const int32_t id = Arg_GetInt32(args, 0);
-    // A joint of another room's world is deleted in its own world.
+    // A joint of another room's world (a persistent room's) is deleted in its own world: destroyed
+    // in the current one, the library would unlink it from the wrong joint list and free it into
+    // the wrong world's allocator.
     if (CPhysicsJoint* joint = PhysicsJoint_Find(id)) PhysicsJoint_Delete(*joint->world, id);
 }
 
