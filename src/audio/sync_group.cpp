@@ -322,7 +322,8 @@ bool SyncGroup::OpenSlots(int32_t count)
         // A sound audible at the start starts at its gain; one that is not fades in once it is.
         slot.previousGain = slot.gainNow;
         {
-            // Every sound of the group plays again from the start, also one that ended before.
+            // Every sound of the group plays again from the start, also one that ended before: left
+            // not playing, it would be heard for its first block only and then fall silent.
             std::lock_guard<std::mutex> hold(m_lock);
             slot.playing = slot.playingNow = true;
             slot.buffersCompleted = 0;

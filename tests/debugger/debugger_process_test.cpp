@@ -651,3 +651,104 @@ TEST_F(PlacedInstanceNamesTest, TheRoomCodeSectionNamesPlacedInstancesFromTheSid
 }
 
 }  // namespace
+
+namespace {
+
+// A script, a time line with two moments, an empty script slot and an empty time line slot, beside
+// obj_counter; a code entry no event runs holds the string "hello".
+class GameStructureSectionsTest : public DebuggerProcessTest {
+protected:
+    Bytes GameBytes() const override
+    {
+        ContainerWriter w;
+        w.Gen8({.formatVersion = 15, .name = "debugger_test", .gameName = "debugger_test", .roomOrder = {0}});
+        ObjectRecord counter{.name = "obj_counter"};
+        counter.events[0] = {{.number = 0, .actionCodeIds = {0}}};
+        counter.events[3] = {{.number = 0, .actionCodeIds = {1}}};
+        w.Objects({counter});
+        w.Scripts({{.name = "scr_five", .codeIndex = 2}, {.emptySlot = true}});
+        w.Timelines({{.name = "tl_beat", .moments = {{.step = 3, .actionCodeIds = {3}}, {.step = 9, .actionCodeIds = {3}}}},
+                     {.emptySlot = true}});
+        w.Rooms({{.name = "room0",
+                  .instances = {{.x = 10, .y = 20, .objectIndex = 0, .id = 100001}}}});
+        w.Bytecode(BytecodeProgram{.entries = {{.name = "ksl_Object_obj_counter_Create_0", .source = kCreate},
+                                               {.name = "ksl_Object_obj_counter_Step_0", .source = kStep},
+                                               {.name = "ksl_Script_scr_five", .source = "    push.i.e 5\n    conv.i.v\n    ret.v\n"},
+                                               {.name = "ksl_Timeline_tl_beat_0", .source = "    exit.i\n"},
+                                               {.name = "ksl_RoomCC_room0_Create", .source = "    push.s \"hello\"\n    conv.s.v\n    popz.v\n    exit.i\n"}}});
+        Bytes bytes = w.Finish();
+        EXPECT_FALSE(bytes.empty()) << w.Error();
+        return bytes;
+    }
+};
+
+TEST_F(GameStructureSectionsTest, ScriptsNamesAndTimelinesFollowTheirLayout)
+{
+    const Bytes reply = Ask(2);
+    const Bytes tag = {'T', 'R', 'C', 'S'};
+    const auto found = std::search(reply.begin(), reply.end(), tag.begin(), tag.end());
+    ASSERT_NE(found, reply.end());
+    Fields f(reply, size_t(found - reply.begin()) + 4);
+    ASSERT_EQ(f.U32(), 2u);   // scripts
+    EXPECT_EQ(f.U32(), 2u);
+    EXPECT_NE(f.U64(), 0u);
+    EXPECT_EQ(f.String(), "scr_five");
+    EXPECT_EQ(f.U32(), 0xFFFFFFFFu);   // the empty slot: no code, so no address
+    EXPECT_EQ(f.String(), "<null>");
+
+    EXPECT_EQ(f.U32(), 0x46554E43u);   // FUNC
+    const uint32_t functions = f.U32();
+    EXPECT_GT(functions, 100u);
+    bool named = false;
+    for (uint32_t i = 0; i < functions; ++i) named = f.String() == "show_debug_message" || named;
+    EXPECT_TRUE(named);
+    const uint32_t variables = f.U32();
+    for (uint32_t i = 0; i < variables; ++i) f.String();
+    const uint32_t globals = f.U32();
+    std::vector<std::string> globalNames;
+    for (uint32_t i = 0; i < globals; ++i) {
+        EXPECT_EQ(static_cast<int32_t>(f.U32()), int32_t(i));
+        globalNames.push_back(f.String());
+    }
+    EXPECT_NE(std::find(globalNames.begin(), globalNames.end(), "count"), globalNames.end());
+    const uint32_t instanceNames = f.U32();
+    for (uint32_t i = 0; i < instanceNames; ++i) {
+        EXPECT_EQ(static_cast<int32_t>(f.U32()), 100000 + int32_t(i));
+        f.String();
+    }
+    const uint32_t localLists = f.U32();
+    for (uint32_t i = 0; i < localLists; ++i) {
+        f.String();
+        const uint32_t locals = f.U32();
+        for (uint32_t k = 0; k < locals; ++k) {
+            EXPECT_EQ(static_cast<int32_t>(f.U32()), 200000 + int32_t(k));
+            f.String();
+        }
+    }
+    f.U64();   // the string table
+    const uint32_t strings = f.U32();
+    std::vector<std::string> texts;
+    for (uint32_t i = 0; i < strings; ++i) texts.push_back(f.String());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "hello"), texts.end());
+
+    EXPECT_EQ(f.U32(), 0x43434F44u);   // CCOD
+    EXPECT_EQ(f.U32(), 1u);
+    EXPECT_EQ(f.String(), "room0");
+    EXPECT_EQ(f.U32(), 0xFFFFFFFFu);   // no room creation code: the marker alone
+    EXPECT_EQ(f.U32(), 0u);   // the placed instance has no creation code
+
+    EXPECT_EQ(f.U32(), 0x544D4C4Eu);   // TMLN
+    ASSERT_EQ(f.U32(), 2u);
+    EXPECT_EQ(f.String(), "tl_beat");
+    ASSERT_EQ(f.U32(), 2u);
+    for (uint32_t step : {3u, 9u}) {
+        EXPECT_EQ(f.U32(), step);
+        EXPECT_EQ(f.U32(), 3u);
+        EXPECT_NE(f.U64(), 0u);
+    }
+    EXPECT_EQ(f.String(), "<undefined>");   // the empty slot
+    EXPECT_EQ(f.U32(), 0u);
+    EXPECT_TRUE(f.AtEnd());
+}
+
+}  // namespace

@@ -257,6 +257,23 @@ TEST_F(PhysicsBuiltinsTest, JointRowsResolveTheirInstancesAndReportInOrder)
     room.world.room.physicsWorld = world;
 }
 
+TEST_F(PhysicsBuiltinsTest, AGearLooksUpItsJointsBeforeItAsksForTheWorld)
+{
+    room.MakeWorld(0.1f);
+    CInstance* a = BoundBall(100, 100);
+    CInstance* b = BoundBall(200, 100);
+    const double revolute = Call("physics_joint_revolute_create", {-1, -2, 150, 100, 0, 0, 0, 0, 0, 0, 0}, a, b);
+    ASSERT_GT(revolute, 0.0);
+    CPhysicsWorld* world = room.world.room.physicsWorld;
+    room.world.room.physicsWorld = nullptr;
+    // Both bodies are there: a joint id that names nothing is told before the missing world.
+    EXPECT_EQ(Call("physics_joint_gear_create", {-1, -2, revolute, 4242, 1}, a, b), -1.0);
+    EXPECT_TRUE(Says("A joint does not exist")) << Reported();
+    EXPECT_EQ(Call("physics_joint_gear_create", {-1, -2, revolute, revolute, 1}, a, b), -1.0);
+    EXPECT_TRUE(Says("The current room does not have a physics world representation")) << Reported();
+    room.world.room.physicsWorld = world;
+}
+
 TEST_F(PhysicsBuiltinsTest, JointValueCodesAreReadAsSignedIntegers)
 {
     room.MakeWorld(0.1f);

@@ -50,8 +50,12 @@ struct JoinedBodies {
     CPhysicsObject* b;
 };
 
-// The checks every create built-in makes, in their order; false after the report.
-bool Resolve(const char* prefix, CInstance* self, CInstance* other, Args args, JoinedBodies& out)
+// The checks every create built-in makes, in their order; false after the report. The gear
+// built-in looks up its joints before it asks for the world, and tests the world itself.
+enum class WorldCheck { Now, Later };
+
+bool Resolve(const char* prefix, CInstance* self, CInstance* other, Args args, JoinedBodies& out,
+             WorldCheck worldCheck = WorldCheck::Now)
 {
     char message[1024];
     CInstance* instances[2] = {nullptr, nullptr};
@@ -76,7 +80,7 @@ bool Resolve(const char* prefix, CInstance* self, CInstance* other, Args args, J
         }
         return false;
     }
-    if (out.world == nullptr) {
+    if (worldCheck == WorldCheck::Now && out.world == nullptr) {
         PhysicsBuiltin_Report(kNoWorld);
         return false;
     }
@@ -148,11 +152,15 @@ void Builtin_physics_joint_gear_create(ScriptValue& result, CInstance* self, CIn
 {
     result.SetReal(-1.0);
     JoinedBodies j{};
-    if (!Resolve("physics_joint_gear_create", self, other, args, j)) return;
+    if (!Resolve("physics_joint_gear_create", self, other, args, j, WorldCheck::Later)) return;
     CPhysicsJoint* first = PhysicsJoint_Find(Arg_GetInt32(args, 2));
     CPhysicsJoint* second = PhysicsJoint_Find(Arg_GetInt32(args, 3));
     if (first == nullptr || second == nullptr) {
         PhysicsBuiltin_Report(kNoJoint);
+        return;
+    }
+    if (j.world == nullptr) {
+        PhysicsBuiltin_Report(kNoWorld);
         return;
     }
     result.SetReal(PhysicsJoint_CreateGear(*j.world, *j.a, *j.b, *first, *second, F(args, 4)));
@@ -212,7 +220,9 @@ void Builtin_physics_joint_delete(ScriptValue&, CInstance*, CInstance*, int32_t,
         return;
     }
     const int32_t id = Arg_GetInt32(args, 0);
-    // A joint of another room's world is deleted in its own world.
+    // A joint of another room's world (a persistent room's) is deleted in its own world: destroyed
+    // in the current one, the library would unlink it from the wrong joint list and free it into
+    // the wrong world's allocator.
     if (CPhysicsJoint* joint = PhysicsJoint_Find(id)) PhysicsJoint_Delete(*joint->world, id);
 }
 
