@@ -15,6 +15,7 @@ namespace {
 using Args = ScriptValue*;
 
 constexpr int64_t kWaitPollMs = 50;
+constexpr const char* kDesktopOpener = "xdg-open";
 
 void execute_program(ScriptValue& result, CInstance*, CInstance*, int32_t, Args args)
 {
@@ -28,7 +29,7 @@ void execute_shell(ScriptValue& result, CInstance*, CInstance*, int32_t, Args ar
 {
     const char* file = Arg_GetString(args, 0);
     const char* arguments = Arg_GetString(args, 1);
-    if (file) result = ScriptValue::MakeReal(Shell_ExecuteWith("xdg-open", file, arguments));
+    if (file) result = ScriptValue::MakeReal(Shell_Execute(file, arguments));
 }
 
 void environment_get_variable(ScriptValue& result, CInstance*, CInstance*, int32_t, Args args)
@@ -83,6 +84,11 @@ int32_t Shell_ExecuteWith(const std::string& opener, const char* file, const cha
     }
     DebugConsole.Output("Cannot execute %s\n", file ? file : "");
     return -1;
+}
+
+int32_t Shell_Execute(const char* file, const char* arguments)
+{
+    return Shell_ExecuteWith(kDesktopOpener, file, arguments);
 }
 
 void Program_RegisterBuiltins()

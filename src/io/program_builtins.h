@@ -14,5 +14,7 @@ int32_t Process_Execute(const char* program, const char* arguments, bool wait);
 // takes none). 0, or -1 when nothing started, the opener failed or the file begins with '-' (a
 // program or an opener would read it as an option).
 int32_t Shell_ExecuteWith(const std::string& opener, const char* file, const char* arguments = nullptr);
+// The same with the desktop's opener (execute_shell, action_webpage).
+int32_t Shell_Execute(const char* file, const char* arguments = nullptr);
 
 void Program_RegisterBuiltins();

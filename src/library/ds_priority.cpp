@@ -167,11 +167,12 @@ bool CDS_Priority::ReadFromString(const char* text, bool legacy)
     const int32_t id = stream.ReadInt32();
     if (id != kPriorityRecordId && id != kPriorityOldRecordId)
         return false;
+    Clear();
     const int32_t count = stream.ReadInt32();
-    // Two records per entry, a priority and a value.
+    // Two records per entry, a priority and a value: a count the text cannot hold would size both
+    // blocks without bound and read past the text's end.
     if (!DS_CountFits(stream, count, 8))
         return false;
-    Clear();
     const DsReadMode mode = DS_ReadModeFor(legacy, id == kPriorityOldRecordId);
     m_priorities = DS_GrowSlots(nullptr, 0, count);
     m_priorityCapacity = count;

@@ -41,8 +41,8 @@ public:
 
     // Record 502: the count, the priorities, then the values, in entry order.
     char* WriteToString() const;
-    // Accepts records 502 and 501. False for any other id or a count that the text's bytes cannot
-    // hold (the queue left as it was), and for a damaged value (the queue left empty).
+    // Accepts records 502 and 501. False for any other id (the queue left as it was), and for a
+    // count that the text's bytes cannot hold or a damaged value (the queue left empty).
     bool ReadFromString(const char* text, bool legacy);
 
     void Mark(uint8_t* mark, int32_t length) const;

@@ -191,13 +191,23 @@ TEST_F(PriorityTest, LegacyFlagIsReadAsABoolean)
 
 TEST_F(PriorityTest, MalformedTextIsRefused)
 {
+    // Another record id leaves the queue as it was; a count the text cannot hold comes after the
+    // queue is cleared, so it leaves the queue empty.
+    const struct {
+        std::string text;
+        int32_t sizeAfter;
+    } cases[] = {{HexWords({503, 0}), 1},
+                 {HexWords({502, 0x7FFFFFFF}), 0},
+                 {HexWords({502, -3}), 0},
+                 {HexWords({502, 2, 5, 5, 5}), 0}};
+    for (const auto& c : cases) {
+        CDS_Priority filled;
+        filled.Add(Real(1), Real(1));
+        EXPECT_FALSE(filled.ReadFromString(c.text.c_str(), false)) << c.text;
+        EXPECT_EQ(filled.Size(), c.sizeAfter) << c.text;
+    }
     CDS_Priority queue;
     queue.Add(Real(1), Real(1));
-    for (const std::string& text : {HexWords({503, 0}), HexWords({502, 0x7FFFFFFF}), HexWords({502, -3}),
-                                    HexWords({502, 2, 5, 5, 5})}) {
-        EXPECT_FALSE(queue.ReadFromString(text.c_str(), false)) << text;
-        EXPECT_EQ(queue.Size(), 1) << text;
-    }
     EXPECT_TRUE(queue.ReadFromString(HexWords({501, 1, 5, 5}).c_str(), false));
     EXPECT_EQ(queue.Size(), 1);
     EXPECT_TRUE(queue.FindMin()->Is(ValueKind::Undefined));

@@ -254,4 +254,19 @@ TEST_F(ActionBuiltinsTest, AWebpageAddressMustBeAString)
     EXPECT_NE(Error_LastText().find("action_webpage argument 1 incorrect type"), std::string::npos);
 }
 
+// The address goes to the shell's open, which refuses one beginning with '-' (the opener would
+// take it as an option): the action's own message is the one error reported.
+TEST_F(ActionBuiltinsTest, AWebpageTheShellCannotOpenReportsTheActionsMessageAlone)
+{
+    event_test::ErrorsReturn errorsReturn;
+    Error_SetLastText("");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Call("action_webpage", {Text("-not-an-address")});
+    const std::string printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    EXPECT_NE(Error_LastText().find("Failed to open the webpage."), std::string::npos) << Error_LastText();
+    EXPECT_EQ(printed.find("openUrl"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("OpenURL"), std::string::npos) << printed;
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "draw/sprite_table.h"
 #include "graphics/device_layer.h"
 #include "graphics/window_ops.h"
+#include "io/program_builtins.h"
 #include "io/save_area.h"
 #include "runner/load/game_options.h"
 #include "runner/builtins/action_builtins.h"
@@ -29,7 +30,6 @@
 #include "runner/rooms/room_render.h"
 #include "runner/rooms/room_table.h"
 #include "runner/rooms/rooms_state.h"
-#include "services/service_host.h"
 
 namespace {
 
@@ -226,11 +226,12 @@ GS_ACTION_HANDLER(set_cursor)
     Window_SetCursor(show ? kCursorDefault : kCursorNone);
 }
 
-// Through the desktop's opener, started directly with the address as one argument (no shell).
+// The shell's open of the address, as execute_shell opens a file: the desktop's opener gets it as
+// its one argument (no shell); the action's own message is its only error.
 GS_ACTION_HANDLER(webpage)
 {
     const char* address = argc >= 1 ? Arg_GetString(args, 0) : nullptr;
-    if (address == nullptr || ServicesHost().OpenURL(address) != 0)
+    if (address == nullptr || Shell_Execute(address) != 0)
         Error_ReportRuntime("Failed to open the webpage.", false);
 }
 
