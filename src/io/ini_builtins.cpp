@@ -174,6 +174,8 @@ void ini_write_real_typed(const char* section, const char* key, double value)
 {
     IniFile* file = OpenFileOrReport(kNoFileToRead);
     if (!file) return;
+    // Room for every real's whole fixed text (the largest has 309 digits before the point): cut to
+    // 255 characters, a value of 1e248 or more would be stored as another number.
     char text[kNumberTextCapacity];
     const std::to_chars_result written = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::fixed, 6);
     *written.ptr = '\0';

@@ -1,6 +1,8 @@
 // The ini_* built-ins and the typed entries the compiled game calls.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "io/file_builtin_support.h"
 #include "io/ini_builtins.h"
 #include "io/ini_file.h"
@@ -139,6 +141,20 @@ TEST_F(IniBuiltinsTest, ClosingReturnsTheTextAndWritesOnlyChangedNamedFiles)
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(root)) files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1) << "only progress.ini was ever written";
+}
+
+// A real of any size is written whole, with its six decimals, and reads back as itself.
+TEST_F(IniBuiltinsTest, ARealOfAnySizeIsWrittenWholeAndReadsBackAsItself)
+{
+    ini_open_typed("big.ini");
+    for (const double value : {1e248, -1e300, std::numeric_limits<double>::max()}) {
+        ini_write_real_typed("s", "k", value);
+        EXPECT_EQ(ini_read_real_typed("s", "k", 0), value) << value;
+    }
+    Text s("s"), k("k");
+    const std::string text = CallText("ini_read_string", {s, k, Text("")});
+    EXPECT_EQ(text.size(), 309u + 7u) << "309 digits, the point and six decimals";
+    ini_close_typed();
 }
 
 // The typed close writes what ini_close writes, and closes what ini_close closes, with nothing open too.
