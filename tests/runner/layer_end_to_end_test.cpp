@@ -76,11 +76,37 @@ const char* const kSaverCreate = R"(
     exit.i
 )";
 
+// Tile 2 mirrored drawn at (0, 40) and the "Map" tile map at (0, 20).
+const char* const kDrawTheTileAndTheMap = R"(
+    push.i 40
+    conv.i.v
+    push.i 0
+    conv.i.v
+    push.i 0
+    conv.i.v
+    push.i 268435458
+    conv.i.v
+    push.i 0
+    conv.i.v
+    call.i draw_tile 5
+    popz.v
+    push.i 20
+    conv.i.v
+    push.i 0
+    conv.i.v
+    push.s "Map"
+    conv.s.v
+    call.i layer_get_id 1
+    call.i layer_tilemap_get_id 1
+    call.i tilemap_draw 3
+    popz.v
+)";
+
 // The saver's Draw End event: counts the frames; at the third it prints the red instance's `layer`,
 // whether the "Instances" layer holds it and how many layers there are, draws tile 2 mirrored at
 // (0, 40) with draw_tile and the "Map" tile map at (0, 20) with tilemap_draw, saves the screen and
 // ends the game.
-const char* const kSaverDrawEnd = R"(
+const std::string kSaverDrawEnd = R"(
     push.g.v frames
     push.i.e 1
     add.i.v
@@ -107,29 +133,7 @@ const char* const kSaverDrawEnd = R"(
     call.i string 1
     call.i show_debug_message 1
     popz.v
-    push.i 40
-    conv.i.v
-    push.i 0
-    conv.i.v
-    push.i 0
-    conv.i.v
-    push.i 268435458
-    conv.i.v
-    push.i 0
-    conv.i.v
-    call.i draw_tile 5
-    popz.v
-    push.i 20
-    conv.i.v
-    push.i 0
-    conv.i.v
-    push.s "Map"
-    conv.s.v
-    call.i layer_get_id 1
-    call.i layer_tilemap_get_id 1
-    call.i tilemap_draw 3
-    popz.v
-    push.s "shots/frame.png"
+)" + std::string(kDrawTheTileAndTheMap) + R"(    push.s "shots/frame.png"
     conv.s.v
     call.i screen_save 1
     popz.v
@@ -138,6 +142,35 @@ const char* const kSaverDrawEnd = R"(
 done:
     exit.i
 )";
+
+// The object whose Create event is code 0 and whose Draw End event is code 1.
+ObjectRecord Saver()
+{
+    ObjectRecord saver{.name = "obj_saver"};
+    saver.events[0] = {{.number = 0, .actionCodeIds = {0}}};    // Create
+    saver.events[8] = {{.number = 73, .actionCodeIds = {1}}};   // Draw End
+    return saver;
+}
+
+// The deepest layer: a green background.
+RoomLayer GreenBack()
+{
+    RoomLayer back{.name = "Back", .id = 1, .type = RoomLayerType::Background, .depth = 1000};
+    back.backgroundSprite = -1;
+    back.backgroundColour = 0xFF00FF00u;
+    return back;
+}
+
+// The "Map" tile map at (32, 36): tiles 1, none, 2 and 2 mirrored.
+RoomLayer MapOfFourTiles(int32_t id)
+{
+    RoomLayer map{.name = "Map", .id = id, .type = RoomLayerType::Tilemap, .depth = 500, .x = 32, .y = 36};
+    map.tileSet = 0;
+    map.mapWidth = 4;
+    map.mapHeight = 1;
+    map.cells = {1, 0, 2, 2 | (1u << 28)};
+    return map;
+}
 
 // Layers from the deepest: "Back" (1000) a background without a sprite, which fills the target
 // with its green; "Map" (500, offset (32, 36)) a row of four cells: tile 1, empty, tile 2 and tile
@@ -161,20 +194,12 @@ std::vector<uint8_t> Game()
     SpriteRecord blue{.name = "spr_blue", .width = 16, .height = 16, .boxMode = 1};
     blue.frames = {std::vector<uint32_t>(256, kWriterBlue)};
     w.Sprites({red, yellow, blue}, {}, {TileSet()});
-    ObjectRecord saver{.name = "obj_saver"};
-    saver.events[0] = {{.number = 0, .actionCodeIds = {0}}};    // Create
-    saver.events[8] = {{.number = 73, .actionCodeIds = {1}}};   // Draw End
+    const ObjectRecord saver = Saver();
     w.Objects({{.name = "obj_red", .spriteIndex = 0}, saver});
     RoomRecord room{.name = "room0", .width = kWidth, .height = kHeight, .colour = 0x000000, .formatVersion = 2};
     room.instances = {{.x = 8, .y = 8, .objectIndex = 0, .id = 100001}, {.x = 0, .y = 0, .objectIndex = 1, .id = 100002}};
-    RoomLayer back{.name = "Back", .id = 1, .type = RoomLayerType::Background, .depth = 1000};
-    back.backgroundSprite = -1;
-    back.backgroundColour = 0xFF00FF00u;
-    RoomLayer map{.name = "Map", .id = 5, .type = RoomLayerType::Tilemap, .depth = 500, .x = 32, .y = 36};
-    map.tileSet = 0;
-    map.mapWidth = 4;
-    map.mapHeight = 1;
-    map.cells = {1, 0, 2, 2 | (1u << 28)};
+    const RoomLayer back = GreenBack();
+    const RoomLayer map = MapOfFourTiles(5);
     RoomLayer assets{.name = "Assets", .id = 2, .type = RoomLayerType::Assets, .depth = 100, .x = 2};
     assets.tiles = {{.x = 18, .y = 30, .spriteIndex = 2, .width = 8, .height = 4}};
     assets.sprites = {{.name = "Sun", .spriteIndex = 1, .x = 38, .y = 8}};
@@ -318,9 +343,7 @@ std::vector<uint8_t> ScriptsAndShaderGame()
     w.Sprites({red});
     w.Shaders({{.name = "shd_magenta", .glslVertex = kPlainVertex, .glslFragment = kMagentaFragment}});
     w.Scripts({{.name = "scr_begin", .codeIndex = 2}, {.name = "scr_end", .codeIndex = 3}});
-    ObjectRecord saver{.name = "obj_saver"};
-    saver.events[0] = {{.number = 0, .actionCodeIds = {0}}};    // Create
-    saver.events[8] = {{.number = 73, .actionCodeIds = {1}}};   // Draw End
+    const ObjectRecord saver = Saver();
     w.Objects({saver});
     RoomRecord room{.name = "room0", .width = kWidth, .height = kHeight, .colour = 0x000000, .formatVersion = 2};
     room.instances = {{.x = 0, .y = 0, .objectIndex = 0, .id = 100001}};
@@ -435,7 +458,7 @@ std::vector<uint8_t> ScriptWithoutHandlersGame()
 // The third game, of the object model: at the third frame's Draw End the saver draws tile 2
 // mirrored at (0, 40) and the "Map" tile map at (0, 20) inside a with over the global object, which
 // is no instance: they are drawn as for no instance.
-const char* const kDrawInsideAWithOverGlobal = R"(
+const std::string kDrawInsideAWithOverGlobal = R"(
     push.g.v frames
     push.i.e 1
     add.i.v
@@ -448,29 +471,7 @@ const char* const kDrawInsideAWithOverGlobal = R"(
 ; pushenv over an object value (bit 23), to the popenv 35 words on
     .word 0xBA800023
 body:
-    push.i 40
-    conv.i.v
-    push.i 0
-    conv.i.v
-    push.i 0
-    conv.i.v
-    push.i 268435458
-    conv.i.v
-    push.i 0
-    conv.i.v
-    call.i draw_tile 5
-    popz.v
-    push.i 20
-    conv.i.v
-    push.i 0
-    conv.i.v
-    push.s "Map"
-    conv.s.v
-    call.i layer_get_id 1
-    call.i layer_tilemap_get_id 1
-    call.i tilemap_draw 3
-    popz.v
-    popenv body
+)" + std::string(kDrawTheTileAndTheMap) + R"(    popenv body
     push.s "drawn"
     conv.s.v
     call.i show_debug_message 1
@@ -500,20 +501,12 @@ std::vector<uint8_t> DrawOnTheGlobalObjectGame()
             .infoFlags = kObjectModelFlag,
             .roomOrder = {0}});
     w.Sprites({}, {}, {TileSet()});
-    ObjectRecord saver{.name = "obj_saver"};
-    saver.events[0] = {{.number = 0, .actionCodeIds = {0}}};    // Create
-    saver.events[8] = {{.number = 73, .actionCodeIds = {1}}};   // Draw End
+    const ObjectRecord saver = Saver();
     w.Objects({saver});
     RoomRecord room{.name = "room0", .width = kWidth, .height = kHeight, .colour = 0x000000, .formatVersion = 2};
     room.instances = {{.x = 0, .y = 0, .objectIndex = 0, .id = 100001}};
-    RoomLayer back{.name = "Back", .id = 1, .type = RoomLayerType::Background, .depth = 1000};
-    back.backgroundSprite = -1;
-    back.backgroundColour = 0xFF00FF00u;
-    RoomLayer map{.name = "Map", .id = 2, .type = RoomLayerType::Tilemap, .depth = 500, .x = 32, .y = 36};
-    map.tileSet = 0;
-    map.mapWidth = 4;
-    map.mapHeight = 1;
-    map.cells = {1, 0, 2, 2 | (1u << 28)};
+    const RoomLayer back = GreenBack();
+    const RoomLayer map = MapOfFourTiles(2);
     RoomLayer top{.name = "Top", .id = 3, .type = RoomLayerType::Instances, .depth = 0};
     top.instanceIds = {100001};
     room.layers = {back, map, top};
