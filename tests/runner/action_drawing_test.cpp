@@ -279,6 +279,11 @@ TEST_F(ActionDrawing, CountersAndTextsAreDrawnAfterTheirCaptions)
     EXPECT_TRUE(AnyDrawn(frame, 0, 0, 10, 10));
     EXPECT_TRUE(AnyDrawn(frame, 0, 12, 10, 24)) << "'#' starts a second line";
     Clear();
+    Call("action_draw_variable", {Text("A#B"), ScriptValue::MakeReal(2), ScriptValue::MakeReal(2)});
+    frame = Drawn();
+    EXPECT_TRUE(AnyDrawn(frame, 0, 0, 10, 10));
+    EXPECT_FALSE(AnyDrawn(frame, 0, 12, 10, 24)) << "a variable's '#' is drawn, not a line break";
+    Clear();
     GameState_Get().lives = 5;
     SetRelative(true);
     self.x = 30.0f;

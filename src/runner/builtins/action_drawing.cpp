@@ -34,10 +34,25 @@ Corners CornersOf(const CInstance* self, ActionArgs args)
 
 uint32_t ColourArg(ActionArgs args, int index) { return static_cast<uint32_t>(Arg_GetInt32(args, index)); }
 
-void DrawValueText(const CInstance* self, int32_t argc, ActionArgs args)
+// The text drawer breaks lines at every '#' not written "\#"; a text drawn as it is has each of its
+// '#' written so.
+std::string WithLiteralHashes(const std::string& text)
+{
+    std::string literal;
+    literal.reserve(text.size());
+    for (const char c : text) {
+        if (c == '#') literal += '\\';
+        literal += c;
+    }
+    return literal;
+}
+
+// `literal`: the value's '#' are drawn as they are, not as line breaks.
+void DrawValueText(const CInstance* self, int32_t argc, ActionArgs args, bool literal = false)
 {
     if (argc < 3) return;
-    const std::string text = Action_ValueText(args[0]);
+    const std::string value = Action_ValueText(args[0]);
+    const std::string text = literal ? WithLiteralHashes(value) : value;
     GR_Text_Draw(Action_X(self, Arg_GetReal(args, 1)), Action_Y(self, Arg_GetReal(args, 2)), text.c_str(),
                  kDefaultSeparation, kNoWidthLimit);
 }
@@ -94,7 +109,7 @@ GS_ACTION_HANDLER(draw_text_transformed)
                          Arg_GetFloat(args, 5));
 }
 
-GS_ACTION_HANDLER(draw_variable) { DrawValueText(self, argc, args); }
+GS_ACTION_HANDLER(draw_variable) { DrawValueText(self, argc, args, true); }
 
 GS_ACTION_HANDLER(draw_rectangle)
 {
