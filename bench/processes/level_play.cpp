@@ -458,5 +458,6 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         lastWall = wall;
     }
+    bench::RemoveSaveAreaOfItsOwn();
     std::_Exit(0);
 }

@@ -10,11 +10,28 @@
 
 namespace bench {
 
+inline std::string& SaveAreaFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+// Removes the save area now: a benchmark that ends with std::_Exit (no exit handlers, no teardown of
+// the driver) calls it first.
+inline void RemoveSaveAreaOfItsOwn()
+{
+    std::string& folder = SaveAreaFolder();
+    if (folder.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    folder.clear();
+}
+
 // Points XDG_DATA_HOME at a new folder under TMPDIR (or /tmp), removed when the program exits. Call
 // it before the game starts; false, said on standard error, when no folder could be made.
 inline bool UseSaveAreaOfItsOwn()
 {
-    static std::string folder;
+    std::string& folder = SaveAreaFolder();
     if (!folder.empty()) return true;
     const char* tmp = std::getenv("TMPDIR");
     std::string name = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/gelshape-bench-XXXXXX";
@@ -24,10 +41,7 @@ inline bool UseSaveAreaOfItsOwn()
     }
     folder = name;
     setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    });
+    std::atexit(RemoveSaveAreaOfItsOwn);
     return true;
 }
 
