@@ -519,10 +519,10 @@ TEST_F(VMQuickCallTest, ACallAnsweredByTheQuickFormIsTheCallOfTheInstructionsOne
     const int32_t without = RegisterBuiltin("vm_test_quick_plain", QuickHandler, 2, BuiltinReach::RunsNoScript);
     constexpr int32_t kLocal = kVMScriptVariableBase;
     // Kept: every push an argument, the result returned; Dropped: the same, a popz.v after the
-    // call; Then: all but the first push, the result dropped and the first returned; Sum and
-    // Difference: all but the first, the result added to (taken from) the first and stored to
-    // local `store`, which is returned.
-    enum class Shape { Kept, Dropped, Then, Sum, Difference };
+    // call; Then: all but the first push, the result dropped and the first returned; Sum,
+    // Difference and Quotient: all but the first, the result added to (taken from, dividing) the
+    // first and stored to local `store`, which is returned.
+    enum class Shape { Kept, Dropped, Then, Sum, Difference, Quotient };
     struct Case {
         const char* name;
         std::vector<double> locals;   // slots 0 to 3: a real, or NaN for a made text ("l<slot>")
@@ -544,6 +544,10 @@ TEST_F(VMQuickCallTest, ACallAnsweredByTheQuickFormIsTheCallOfTheInstructionsOne
          VMForm::LentThenCall3},
         {"a sum stored in the local below", {5, 2, 3, 4}, {0, 1, 2}, Shape::Sum, 0, true, VMForm::LentThenCallStore3},
         {"a difference stored in another local", {5, 2, 3, 4}, {0, 1, 2}, Shape::Difference, 3, true,
+         VMForm::LentThenCallStore3},
+        {"a quotient stored in the local below", {5, 2, 3, 4}, {0, 1, 2}, Shape::Quotient, 0, true,
+         VMForm::LentThenCallStore3},
+        {"a quotient by a zero result: the division's error", {5, 0, 0, 4}, {0, 1, 2}, Shape::Quotient, 0, true,
          VMForm::LentThenCallStore3},
         {"a sum stored over a text", {5, 2, 3, kText}, {0, 1, 2}, Shape::Sum, 3, true, VMForm::LentThenCallStore3},
         {"a text below a sum", {kText, 2, 3, 4}, {0, 1, 2}, Shape::Sum, 0, true, VMForm::LentThenCallStore3},
@@ -580,15 +584,17 @@ TEST_F(VMQuickCallTest, ACallAnsweredByTheQuickFormIsTheCallOfTheInstructionsOne
                 a.PopV(-7, kLocal + static_cast<int32_t>(slot));
             }
             for (const int32_t slot : c.run) a.PushLocal(kLocal + slot);
-            const bool below = c.shape == Shape::Then || c.shape == Shape::Sum || c.shape == Shape::Difference;
+            const bool stored = c.shape == Shape::Sum || c.shape == Shape::Difference || c.shape == Shape::Quotient;
+            const bool below = c.shape == Shape::Then || stored;
             a.Call(builtin, static_cast<uint16_t>(below ? c.run.size() - 1 : c.run.size()));
             if (c.shape == Shape::Dropped) {
                 a.PopZ(VMType::Variable);
                 PushReal(a, 9);
             } else if (c.shape == Shape::Then) {
                 a.PopZ(VMType::Variable);
-            } else if (c.shape == Shape::Sum || c.shape == Shape::Difference) {
-                a.Op(c.shape == Shape::Sum ? VMOp::Add : VMOp::Sub, VMType::Variable, VMType::Variable);
+            } else if (stored) {
+                const uint32_t op = c.shape == Shape::Sum ? VMOp::Add : c.shape == Shape::Difference ? VMOp::Sub : VMOp::Div;
+                a.Op(op, VMType::Variable, VMType::Variable);
                 a.PopV(-7, kLocal + c.store);
                 a.PushLocal(kLocal + c.store);
             }

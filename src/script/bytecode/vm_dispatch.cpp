@@ -2606,12 +2606,21 @@ lentThenCallStore3: {
         goto lentThenCall3Lends;
     // With the frame's cells in place, a store past them is the handler's (LocalForStore finds none).
     const auto store = static_cast<uint32_t>(ip[5].detail);
-    double value;
-    if (result.kindWord == ValueKind::Real && store < cache.localCount && !cache.locals[store].NeedsRelease() &&
-        RealOperation(ip[4].detail, below.real, result.real, value)) [[likely]] {
-        cache.locals[store] = ScriptValue::MakeReal(value);
-        ip += 5;
-        VM_NEXT();
+    if (result.kindWord == ValueKind::Real && store < cache.localCount && !cache.locals[store].NeedsRelease()) [[likely]] {
+        // The sum, the commonest, apart: RealOperation's result taken by address would go through
+        // memory on its way to the store.
+        const double found = result.real;
+        double value;
+        if (ip[4].detail == static_cast<int32_t>(VMOp::Add)) [[likely]] {
+            cache.locals[store] = ScriptValue::MakeReal(below.real + found);
+            ip += 5;
+            VM_NEXT();
+        }
+        if (RealOperation(ip[4].detail, below.real, found, value)) {
+            cache.locals[store] = ScriptValue::MakeReal(value);
+            ip += 5;
+            VM_NEXT();
+        }
     }
     // Pushed as LentThenCall3 leaves them, for the arithmetic's own form.
     VM_PushValue(sp, below);
