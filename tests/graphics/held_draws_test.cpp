@@ -81,6 +81,36 @@ void BlackOverAll()
     GRTexture_Free(black);
 }
 
+// Two strips from a vertex buffer of the test's own, drawn as one multi-draw; then the buffer's
+// vertices written again through a lock of the kind given, and the strips drawn from it again.
+void StripsFromBufferWrittenAgain(VertexBufferLock lock)
+{
+    constexpr int32_t kVertices = 2 * kStripCorners;
+    std::vector<GlVertex> vertices(kVertices);
+    const auto place = [&](float top, uint32_t colour) {
+        for (int32_t i = 0; i < kVertices; ++i) {
+            const float x = 2.0f + float(i % kStripCorners) * 14.0f;
+            const float y = top + float(i / kStripCorners) * 9.0f + float(i % 2) * 6.0f;
+            vertices[size_t(i)] = {x, y, 0, colour, 0, 0};
+        }
+    };
+    place(5.0f, 0xFFFFFFFF);
+    const size_t bytes = vertices.size() * sizeof(GlVertex);
+    const uint32_t buffer = Device().CreateVertexBuffer(vertices.data(), bytes, true);
+    ASSERT_NE(buffer, 0u);
+    const DeviceDrawRun runs[2] = {{0, kStripCorners}, {kStripCorners, kStripCorners}};
+    GraphicsFlush();
+    GR_D3D_SetTexture(0, kNoTexture);
+    Device().DrawBatchBufferRuns(kBatchLineStrip, int32_t(sizeof(GlVertex)), buffer, 0, runs, 2);
+    place(24.0f, 0xFF20E0A0);
+    void* room = Device().LockVertexBuffer(buffer, 0, bytes, lock);
+    ASSERT_NE(room, nullptr);
+    std::memcpy(room, vertices.data(), bytes);
+    EXPECT_TRUE(Device().UnlockVertexBuffer(buffer));
+    Device().DrawBatchBufferRuns(kBatchLineStrip, int32_t(sizeof(GlVertex)), buffer, 0, runs, 2);
+    Device().ReleaseVertexBuffer(buffer);
+}
+
 struct HeldCase {
     const char* name;
     uint64_t dropped;   // held draws a whole clear dropped
@@ -134,6 +164,10 @@ const HeldCase kHeldCases[] = {
          DrawStrips(30.0f, 0xFF8080FF, kNoTexture);
          GRTexture_Free(texture);
      }},
+    {"strips from a buffer whose storage a lock then discards", 0,
+     [](std::vector<uint32_t>&) { StripsFromBufferWrittenAgain(VertexBufferLock::Discard); }},
+    {"strips from a buffer whose bytes a lock without waiting then writes over", 0,
+     [](std::vector<uint32_t>&) { StripsFromBufferWrittenAgain(VertexBufferLock::NoOverwrite); }},
     {"strips, then the whole clear of another surface", 0,
      [](std::vector<uint32_t>&) {
          DrawStrips(4.0f, 0xFFFFFFFF, kNoTexture);
