@@ -81,11 +81,12 @@ void BlackOverAll()
     GRTexture_Free(black);
 }
 
-// Two strips from a vertex buffer of the test's own, drawn as one multi-draw; then the buffer's
-// vertices written again through a lock of the kind given, and the strips drawn from it again.
+// Two strips from a vertex buffer of the test's own, drawn as one multi-draw from its second
+// strip on (a triangle streamed before them); then the buffer's vertices written again through a
+// lock of the kind given, and the strips drawn from it again.
 void StripsFromBufferWrittenAgain(VertexBufferLock lock)
 {
-    constexpr int32_t kVertices = 2 * kStripCorners;
+    constexpr int32_t kVertices = 3 * kStripCorners;
     std::vector<GlVertex> vertices(kVertices);
     const auto place = [&](float top, uint32_t colour) {
         for (int32_t i = 0; i < kVertices; ++i) {
@@ -101,13 +102,19 @@ void StripsFromBufferWrittenAgain(VertexBufferLock lock)
     const DeviceDrawRun runs[2] = {{0, kStripCorners}, {kStripCorners, kStripCorners}};
     GraphicsFlush();
     GR_D3D_SetTexture(0, kNoTexture);
-    Device().DrawBatchBufferRuns(kBatchLineStrip, int32_t(sizeof(GlVertex)), buffer, 0, runs, 2);
+    const GlVertex triangle[3] = {{40, 30, 0, 0xFF3060FF, 0, 0}, {60, 30, 0, 0xFF3060FF, 0, 0}, {50, 44, 0, 0xFF3060FF, 0, 0}};
+    Device().DrawPrimitives(GlPrimitive::Triangles, triangle, 3);
+    const size_t fromSecondStrip = kStripCorners * sizeof(GlVertex);
+    Device().DrawBatchBufferRuns(kBatchLineStrip, int32_t(sizeof(GlVertex)), buffer, fromSecondStrip, runs, 2);
     place(24.0f, 0xFF20E0A0);
+    const size_t held = Device().HeldDrawCount();
     void* room = Device().LockVertexBuffer(buffer, 0, bytes, lock);
     ASSERT_NE(room, nullptr);
+    // Fresh storage leaves the held vertices to copies of them; a write over them makes the draws.
+    EXPECT_EQ(Device().HeldDrawCount(), lock == VertexBufferLock::Discard ? held : 0u);
     std::memcpy(room, vertices.data(), bytes);
     EXPECT_TRUE(Device().UnlockVertexBuffer(buffer));
-    Device().DrawBatchBufferRuns(kBatchLineStrip, int32_t(sizeof(GlVertex)), buffer, 0, runs, 2);
+    Device().DrawBatchBufferRuns(kBatchLineStrip, int32_t(sizeof(GlVertex)), buffer, fromSecondStrip, runs, 2);
     Device().ReleaseVertexBuffer(buffer);
 }
 

@@ -597,6 +597,10 @@ private:
     void HeldDrawsBeforeClear(GLbitfield bits);
     // Before a lock of a vertex buffer: made when a held draw reads bytes the lock may change (true).
     bool HeldDrawsBeforeLock(GLuint buffer, size_t offset, size_t size, bool discard);
+    // Before a lock that discards `buffer`'s storage: the held draws reading it read copies of their
+    // vertices in the ring instead; false when the ring has no room for them without starting again.
+    bool MoveHeldVerticesToStream(GLuint buffer);
+    std::vector<uint8_t> m_heldReadBack;
     std::vector<HeldDraw> m_heldDraws;
     std::vector<DeviceDrawRun> m_heldRuns;
     int64_t m_heldVertices = 0;

@@ -114,6 +114,45 @@ bool GlGraphicsDevice::HeldDrawsBeforeLock(GLuint buffer, size_t offset, size_t 
     const bool changesHeld = std::any_of(m_heldDraws.begin(), m_heldDraws.end(), [&](const HeldDraw& held) {
         return held.buffer == buffer && (discard || (offset < held.readTo && held.readFrom < offset + size));
     });
-    if (changesHeld) MakeHeldDrawsNow();
-    return changesHeld;
+    if (!changesHeld) return false;
+    if (!discard || !MoveHeldVerticesToStream(buffer)) MakeHeldDrawsNow();
+    return true;
+}
+
+// The batcher's buffer starts again on fresh storage once it is full, which with the outlines'
+// vertices (three quarters of it) came within them on most frames: the held draws' vertices go
+// into the device's ring first, read back from the buffer (its storage only read by drawing, so
+// the read waits for nothing), where nothing writes over them until they are made (every other
+// write to the ring makes the held draws first). The ring starts again at its front for them when
+// no held draw reads it yet; a ring too small for them grows at the frame's end, as it does for
+// the frame's streamed vertices.
+bool GlGraphicsDevice::MoveHeldVerticesToStream(GLuint buffer)
+{
+    size_t bytes = 0;
+    bool ringRead = false;
+    for (const HeldDraw& held : m_heldDraws) {
+        if (held.buffer == buffer) bytes += held.readTo - held.readFrom + size_t(held.layout->stride);
+        ringRead |= held.buffer == m_streamBuffer;
+    }
+    const bool fits = !m_streamInvalidate && m_streamOffset + int64_t(bytes) <= m_streamCapacity;
+    if (!fits && (ringRead || int64_t(bytes) > m_streamCapacity)) {
+        m_streamedThisFrame += int64_t(bytes);
+        return false;
+    }
+    // The first copy starts the ring again: the others follow it without reaching its end.
+    if (!fits) m_streamOffset = m_streamCapacity;
+    for (HeldDraw& held : m_heldDraws) {
+        if (held.buffer != buffer) continue;
+        const size_t length = held.readTo - held.readFrom;
+        m_heldReadBack.resize(length);
+        GS_GL(glBindBuffer(GL_ARRAY_BUFFER, buffer));
+        GS_GL(glGetBufferSubData(GL_ARRAY_BUFFER, GLintptr(held.readFrom), GLsizeiptr(length), m_heldReadBack.data()));
+        const int64_t place = Stream(m_heldReadBack.data(), int64_t(length), held.layout->stride);
+        if (place < 0) return false;
+        held.buffer = m_streamBuffer;
+        held.base = GLint(place / held.layout->stride);
+        held.readFrom = size_t(place);
+        held.readTo = size_t(place) + length;
+    }
+    return true;
 }
