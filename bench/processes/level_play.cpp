@@ -166,9 +166,10 @@ void PrintResident(const char* where)
     const auto* device = dynamic_cast<const GlGraphicsDevice*>(&Graphics_Device());
     const size_t frames = g_screenCpuMs.size();
     std::printf("road %s: peak %.1f MiB, resident %.1f MiB (MiB: %s); deleted storage let go of %llu times; "
-                "%zu frames, cpu %.2f ms\n",
+                "held draws dropped %llu; %zu frames, cpu %.2f ms\n",
                 where, StatusMib("VmHWM:"), StatusMib("VmRSS:"), bench::MemoryBreakdown().c_str(),
-                static_cast<unsigned long long>(device ? device->DeletedStorageRuns() : 0), frames,
+                static_cast<unsigned long long>(device ? device->DeletedStorageRuns() : 0),
+                static_cast<unsigned long long>(device ? device->HeldDrawsDropped() : 0), frames,
                 MedianOf(g_screenCpuMs));
     std::fflush(stdout);
     g_screenCpuMs.clear();

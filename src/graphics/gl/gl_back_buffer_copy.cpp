@@ -67,6 +67,7 @@ bool GlGraphicsDevice::CopyReplacesBackBuffer(uint32_t texture, float z, bool st
 
 bool GlGraphicsDevice::CopyOverBackBuffer(uint32_t texture, float z)
 {
+    MakeHeldDraws();
     if (!CopyReplacesBackBuffer(texture, z, false)) return false;
     // The present and the copy, when made, read the texture.
     MakeWaitingWholeCopy();

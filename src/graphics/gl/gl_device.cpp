@@ -185,6 +185,9 @@ bool GlGraphicsDevice::Init(const DevicePresentation& presentation)
 void GlGraphicsDevice::Quit()
 {
     if (!m_initialised) return;
+    m_heldDraws.clear();
+    m_heldRuns.clear();
+    m_heldVertices = 0;
     ReleaseAllTextures();
     if (m_multiTargetFramebuffer) GS_GL(glDeleteFramebuffers(1, &m_multiTargetFramebuffer));
     if (m_readFramebuffer) GS_GL(glDeleteFramebuffers(1, &m_readFramebuffer));
@@ -266,6 +269,7 @@ void GlGraphicsDevice::FreeBackBuffer()
 bool GlGraphicsDevice::BeginFrame()
 {
     if (!m_initialised) return false;
+    MakeHeldDraws();
     if (m_inScene) return true;
     BindTargets();
     m_inScene = true;
@@ -275,6 +279,7 @@ bool GlGraphicsDevice::BeginFrame()
 void GlGraphicsDevice::EndFrame(bool present)
 {
     if (!m_initialised || !m_inScene) return;
+    MakeHeldDraws();
     m_inScene = false;
     if (m_clipped) SetDrawClip(nullptr);
     // A frame that streamed more than the ring holds makes the ring large enough for the next.
@@ -493,6 +498,7 @@ void GlGraphicsDevice::Clear(uint32_t colour, float depth, uint32_t stencil, uin
     if (flags & 4) bits |= GL_STENCIL_BUFFER_BIT;
     if (bits & (GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)) bits = ClearDepthStencilLater(bits, depth, stencil);
     if (!bits) return;
+    HeldDrawsBeforeClear(bits);
     MakeWaitingWholeCopy();
     if ((bits & GL_COLOR_BUFFER_BIT) && m_pendingCopy && m_targets[0] == 0) {
         // A clear of the whole back buffer leaves nothing of the waiting copy; of a part, the rest.
@@ -550,6 +556,7 @@ void GlGraphicsDevice::Clear(uint32_t colour, float depth, uint32_t stencil, uin
 bool GlGraphicsDevice::ResetDevice(const DevicePresentation& presentation)
 {
     if (!m_initialised) return false;
+    MakeHeldDraws();
     if (MainWindow_Exists()) {
         MainWindow_SetFullScreen(presentation.fullScreen);
         if (!presentation.fullScreen) MainWindow_SetClientSize(presentation.width, presentation.height, presentation.centre);
@@ -573,6 +580,7 @@ bool GlGraphicsDevice::ResetDevice(const DevicePresentation& presentation)
 
 bool GlGraphicsDevice::ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out)
 {
+    MakeHeldDraws();
     int32_t targetWidth = 0, targetHeight = 0;
     TargetSize(targetWidth, targetHeight);
     if (!m_initialised || !out || x < 0 || y < 0 || width < 1 || height < 1 || x > targetWidth - width ||
@@ -695,6 +703,7 @@ void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const
     if (!m_initialised || !vertices || count < 1 || !layout || primitive < 1 || primitive > 6) return;
     const GLenum mode = PrimitiveMode(GlPrimitive(primitive));
     if (ClearInsteadOfDraw(mode, vertices, *GlBatchLayout(vertexSize), count)) return;
+    MakeHeldDraws();
     uint64_t pictureKey = 0;
     const auto drawKey = [&](uint32_t contentLeftOut) {
         m_keyedVertices = {vertices, GlBatchLayout(vertexSize), count, mode};

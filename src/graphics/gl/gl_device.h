@@ -157,7 +157,11 @@ public:
     bool WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_t y, int32_t width, int32_t height,
                       const uint8_t* pixels, size_t pitch) override;
     void ReleaseTexture(uint32_t texture) override;
-    void GiveBackReleasedStorage() override { LetDriverDropDeletedStorage(); }
+    void GiveBackReleasedStorage() override
+    {
+        MakeHeldDraws();
+        LetDriverDropDeletedStorage();
+    }
     // Releases of large textures that waited for the drawing under way (see ReleaseTexture).
     uint64_t ReleasesWaitedFor() const { return m_releasesWaitedFor; }
     // Runs that made the driver let go of deleted storage it still held (gl_deleted_storage.cpp).
@@ -213,6 +217,17 @@ public:
     // For benchmarks whose raw side draws a captured frame from nothing: such draws made whole.
     void KeepRedrawingWholePictures(bool keep) { m_keepRedrawingWholePictures = keep; }
     size_t TextureCount() const { return m_textures.size(); }
+    // Multi-draws into a surface are held, each with the states it was drawn under, until the
+    // surface's pixels are needed (gl_held_draws.cpp); a clear of the whole surface drops the draws
+    // held before it unmade. Held draws dropped so; the switch makes every draw at once, the plain
+    // path.
+    uint64_t HeldDrawsDropped() const { return m_heldDrawsDropped; }
+    size_t HeldDrawCount() const { return m_heldDraws.size(); }
+    void MakeDrawsAtOnce(bool atOnce)
+    {
+        MakeHeldDraws();
+        m_makeDrawsAtOnce = atOnce;
+    }
 
     // Each draw's vertices are streamed into one vertex buffer used as a ring: appended behind the
     // last draw's without waiting for GL, and when they no longer fit the ring starts again at the
@@ -278,7 +293,11 @@ public:
     // The device's own programs, one per combination of the states that change its shader.
     const GlBuiltinPrograms& BuiltinPrograms() const { return m_programs; }
     // Whether plain 2-D transforms draw through the programs' 2-D form (GlBuiltinPrograms).
-    void SetPlain2DForm(bool on) { m_programs.SetPlain2DForm(on); }
+    void SetPlain2DForm(bool on)
+    {
+        MakeHeldDraws();
+        m_programs.SetPlain2DForm(on);
+    }
     size_t ShaderProgramCount() const { return m_userPrograms.size(); }
 
     int32_t BackBufferWidth() const { return m_width; }
@@ -530,6 +549,64 @@ private:
     void FinishDrawnInThisRound(uint64_t drawnInRound);
     // Makes the storage of every level, leaving unit 0's binding as it was.
     void AllocateTexture(uint32_t texture, GlTexture& t, const uint8_t* level0);
+
+    // Held draws (gl_held_draws.cpp). What a draw is made under: the device's states as the
+    // setters left them (every one a draw of the device's own program reads).
+    struct DrawStates {
+        uint32_t states[kRenderStateCount];
+        FixedFunctionSettings fixed;
+        Matrix matrices[3];
+        uint32_t textures[kSamplerStageCount];
+        uint32_t samplers[kSamplerStageCount][4];
+        int32_t viewport[4];
+        bool clipped;
+        int32_t clip[4];
+        bool verticesMarkedOpaque;
+    };
+    // A multi-draw from a vertex buffer, its runs in m_heldRuns, and the bytes of the buffer it reads.
+    struct HeldDraw {
+        DrawStates states;
+        GLenum mode;
+        const DeviceVertexLayout* layout;
+        GLuint buffer;
+        GLint base;
+        size_t firstRun;
+        int32_t runs;
+        size_t readFrom, readTo;
+    };
+    // Bounds on what is held at once; reaching one makes the held draws.
+    static constexpr size_t kMostHeldDraws = 64;
+    static constexpr int64_t kMostHeldVertices = 1 << 16;
+    DrawStates CurrentDrawStates() const;
+    // Sets the device's states to `to` through its own setters, each only where it differs.
+    void ApplyDrawStates(const DrawStates& to);
+    // Whether a multi-draw of these vertices into the bound target may wait; it is then held.
+    bool HoldRunsDraw(GLenum mode, const DeviceVertexLayout& layout, GLuint buffer, GLint base,
+                      const DeviceDrawRun* runs, int32_t count, int32_t vertices);
+    // The multi-draw made, under the states the device has now.
+    void MakeRunsDraw(GLenum mode, const DeviceVertexLayout& layout, GLuint buffer, GLint base,
+                      const DeviceDrawRun* runs, int32_t count);
+    // Makes every held draw, in order, and leaves the device's states as they were.
+    void MakeHeldDraws()
+    {
+        if (!m_heldDraws.empty()) MakeHeldDrawsNow();
+    }
+    void MakeHeldDrawsNow();
+    // Before a clear of colour (bits as GL's): a clear of all of the target drops the held draws,
+    // any other makes them.
+    void HeldDrawsBeforeClear(GLbitfield bits);
+    // Before a lock of a vertex buffer: made when a held draw reads bytes the lock may change (true).
+    bool HeldDrawsBeforeLock(GLuint buffer, size_t offset, size_t size, bool discard);
+    // Before a lock that discards `buffer`'s storage: the held draws reading it read copies of their
+    // vertices in the ring instead; false when the ring has no room for them without starting again.
+    bool MoveHeldVerticesToStream(GLuint buffer);
+    std::vector<uint8_t> m_heldReadBack;
+    std::vector<HeldDraw> m_heldDraws;
+    std::vector<DeviceDrawRun> m_heldRuns;
+    int64_t m_heldVertices = 0;
+    uint64_t m_heldDrawsDropped = 0;
+    bool m_makeDrawsAtOnce = false;
+    bool m_makingHeldDraws = false;
 
     // Deleted storage the driver may still hold (gl_deleted_storage.cpp): once large storage has
     // been deleted, LetDriverDropDeletedStorage makes the driver let go of it, before storage is

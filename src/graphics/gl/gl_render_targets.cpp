@@ -99,6 +99,7 @@ bool GlGraphicsDevice::SetRenderTarget(int32_t slot, uint32_t texture)
         // Render targets are not multisampled, so they cannot draw beside a multisampled back buffer.
         if (slot > 0 && m_targets[0] == 0 && m_samples > 0) return false;
     }
+    if (m_targets[slot] != texture) MakeHeldDraws();
     m_targets[slot] = texture;
     BindTargets();
     if (m_clipped) SetDrawClip(nullptr);
@@ -128,6 +129,7 @@ GLuint GlGraphicsDevice::ReadableFramebuffer(uint32_t texture, GlTexture& t)
 bool GlGraphicsDevice::ReadTexture(uint32_t texture, int32_t x, int32_t y, int32_t width, int32_t height,
                                    uint32_t* out)
 {
+    MakeHeldDraws();
     const auto found = m_textures.find(texture);
     if (!m_initialised || !out || found == m_textures.end()) return false;
     GlTexture& t = found->second;
@@ -159,6 +161,7 @@ bool GlGraphicsDevice::ReadTexture(uint32_t texture, int32_t x, int32_t y, int32
 bool GlGraphicsDevice::CopyTexture(uint32_t destination, int32_t dx, int32_t dy, uint32_t source, int32_t sx,
                                    int32_t sy, int32_t width, int32_t height)
 {
+    MakeHeldDraws();
     const auto to = m_textures.find(destination), from = m_textures.find(source);
     if (!m_initialised || to == m_textures.end() || from == m_textures.end()) return false;
     GlTexture &d = to->second, &s = from->second;

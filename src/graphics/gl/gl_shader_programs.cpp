@@ -215,6 +215,7 @@ bool GlGraphicsDevice::LinkFromBinary(GlUserProgram& record)
 
 void GlGraphicsDevice::ReleaseShaderProgram(uint32_t program)
 {
+    MakeHeldDraws();
     const auto found = m_userPrograms.find(program);
     if (found == m_userPrograms.end()) return;
     if (m_userProgram == program) UseShaderProgram(0);
@@ -263,6 +264,7 @@ void GlGraphicsDevice::ReleaseShaderCompiler()
 // the uniforms the game sets while it is in use are GL's to keep.
 void GlGraphicsDevice::UseShaderProgram(uint32_t program)
 {
+    if (program != m_userProgram) MakeHeldDraws();
     const auto found = m_userPrograms.find(program);
     if (found == m_userPrograms.end()) {
         m_userProgram = 0;

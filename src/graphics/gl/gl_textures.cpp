@@ -72,6 +72,7 @@ void GlGraphicsDevice::ReadTextureLimits()
 uint32_t GlGraphicsDevice::CreateTexture(int32_t width, int32_t height, int32_t levels, TextureFormat format,
                                          bool renderTarget)
 {
+    MakeHeldDraws();
     if (!m_initialised || width < 1 || height < 1 || levels < 1 || width > m_maxTextureSize ||
         height > m_maxTextureSize || (TextureFormat_IsCompressed(format) && !m_takesS3tc))
         return 0;
@@ -128,6 +129,7 @@ void GlGraphicsDevice::AllocateTexture(uint32_t, GlTexture& t, const uint8_t* le
 bool GlGraphicsDevice::WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_t y, int32_t width,
                                     int32_t height, const uint8_t* pixels, size_t pitch)
 {
+    MakeHeldDraws();
     const auto found = m_textures.find(texture);
     if (!m_initialised || found == m_textures.end() || !pixels) return false;
     GlTexture& t = found->second;
@@ -185,6 +187,7 @@ bool GlGraphicsDevice::WriteTexture(uint32_t texture, int32_t level, int32_t x, 
 
 void GlGraphicsDevice::ReleaseTexture(uint32_t texture)
 {
+    MakeHeldDraws();
     const auto found = m_textures.find(texture);
     if (!m_initialised || found == m_textures.end()) return;
     MakeWaitingWholeCopy();

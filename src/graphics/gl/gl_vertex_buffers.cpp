@@ -122,6 +122,7 @@ void GlGraphicsDevice::DrawLayoutVertices(int32_t primitive, const DeviceVertexL
                                           int32_t count)
 {
     if (!m_initialised || !vertices || !Drawable(primitive, layout, count)) return;
+    MakeHeldDraws();
     ForgetTargetKeys();
     const int64_t place = Stream(vertices, int64_t(count) * layout.stride, layout.stride);
     if (place < 0) return;
@@ -153,6 +154,7 @@ void GlGraphicsDevice::ReleaseVertexBuffer(uint32_t buffer)
 {
     const auto found = std::find(m_vertexBuffers.begin(), m_vertexBuffers.end(), buffer);
     if (found == m_vertexBuffers.end()) return;
+    MakeHeldDraws();
     m_vertexBuffers.erase(found);
     m_formatBinding.valid = false;
     GS_GL(glDeleteBuffers(1, &buffer));
@@ -165,6 +167,9 @@ void* GlGraphicsDevice::LockVertexBuffer(uint32_t buffer, size_t offset, size_t 
     GLint64 capacity = 0;
     GS_GL(glGetBufferParameteri64v(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &capacity));
     if (offset > size_t(capacity) || size > size_t(capacity) - offset) return nullptr;
+    // Making held draws binds the buffers they read.
+    if (HeldDrawsBeforeLock(buffer, offset, size, lock == VertexBufferLock::Discard))
+        GS_GL(glBindBuffer(GL_ARRAY_BUFFER, buffer));
     GLbitfield access = GL_MAP_WRITE_BIT;
     if (lock == VertexBufferLock::Discard) access |= GL_MAP_INVALIDATE_BUFFER_BIT;
     if (lock == VertexBufferLock::NoOverwrite) access |= GL_MAP_UNSYNCHRONIZED_BIT;
@@ -192,6 +197,7 @@ void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLay
 {
     if (!m_initialised || !Drawable(primitive, layout, count) || !OwnsVertexBuffer(buffer)) return;
     if (ClearInsteadOfBufferDraw(PrimitiveMode(primitive), buffer, offset, layout, count)) return;
+    MakeHeldDraws();
     uint64_t pictureKey = 0;
     const auto drawKey = [&](uint32_t contentLeftOut) {
         return BufferDrawKey(PrimitiveMode(primitive), buffer, offset, layout, count, nullptr, 0, contentLeftOut);
@@ -260,21 +266,21 @@ void GlGraphicsDevice::DrawBatchBufferRuns(int32_t primitive, int32_t vertexSize
     if (count == 1 || !allDrawable || BackBufferDrawsMultisampled() || offset % stride != 0)
         return GraphicsDevice::DrawBatchBufferRuns(primitive, vertexSize, buffer, offset, runs, count);
     if (m_targets[0] != 0 && TargetKeyed()) {
-        int32_t vertices = 0;
-        for (int32_t i = 0; i < count; ++i) vertices += runs[i].count;
+        int32_t keyedVertices = 0;
+        for (int32_t i = 0; i < count; ++i) keyedVertices += runs[i].count;
         m_keyedVertices = {};
         const uint64_t key = BufferDrawKey(PrimitiveMode(primitive), buffer, offset, *layout, 0, runs, count);
-        KeyTargetDraw(key, vertices, key != 0 ? KeyedVerticesBounds() : PixelBounds{});
+        KeyTargetDraw(key, keyedVertices, key != 0 ? KeyedVerticesBounds() : PixelBounds{});
     } else {
         ForgetTargetKeys();
     }
     BeforeBackBufferDraw();
-    if (!UseProgramForDraw()) return ForgetTargetKeys();
-    const bool unblended = MarkedOpaqueDrawWithoutBlending(*layout);
-    BindLayout(buffer, *layout, 0);
-    GlMultiDrawRuns(PrimitiveMode(primitive), GLint(offset / stride), runs, count, m_runFirsts, m_runCounts);
-    BlendBackAfterOpaqueDraw(unblended);
-    GlCalls().draws += uint64_t(count);
+    int32_t vertices = 0;
+    for (int32_t i = 0; i < count; ++i) vertices += runs[i].count;
+    const GLint base = GLint(offset / stride);
+    if (HoldRunsDraw(PrimitiveMode(primitive), *layout, buffer, base, runs, count, vertices)) return;
+    MakeHeldDraws();
+    MakeRunsDraw(PrimitiveMode(primitive), *layout, buffer, base, runs, count);
 }
 
 void GlGraphicsDevice::FreeVertexBuffers()
