@@ -33,6 +33,8 @@
 // made) and again once it has started, so that every road plays the same level frame for frame.
 // GS_PLAY_SHOTS=FOLDER saves each held screen's last frame there. Each mark's line gives the
 // median frame in wall time and in the process's CPU time (every thread's, the rasteriser's too).
+// GS_PLAY_TEXTURES=1 lists after each screen's line the device textures held and what lies on each
+// (bench/support/device_texture_list.h).
 // GS_PLAY_TOGETHER=FOLDER:N holds the room's first frame until N runs given that folder have
 // reached theirs (runs side by side).
 // The exit status is 1 when the game did not start or the room was not entered.
@@ -75,6 +77,7 @@
 #include "runner/objects/object_table.h"
 #include "runner/rooms/room_table.h"
 #include "runner/rooms/rooms_state.h"
+#include "../support/device_texture_list.h"
 #include "../support/game_in_process.h"
 #include "../support/game_screens.h"
 #include "../support/memory_breakdown.h"
@@ -171,6 +174,8 @@ void PrintResident(const char* where)
                 static_cast<unsigned long long>(device ? device->DeletedStorageRuns() : 0),
                 static_cast<unsigned long long>(device ? device->HeldDrawsDropped() : 0), frames,
                 MedianOf(g_screenCpuMs));
+    if (const char* listed = std::getenv("GS_PLAY_TEXTURES"); listed && *listed == '1')
+        std::fputs(bench::DeviceTextureLines(where).c_str(), stdout);
     std::fflush(stdout);
     g_screenCpuMs.clear();
 }
