@@ -140,7 +140,8 @@ void GlGraphicsDevice::KeyTargetDraw(uint64_t drawKey, int32_t count, const Pixe
     t.contentKey = drawKey == 0 || t.contentKey == 0 ? 0 : Known(Fold(t.contentKey, drawKey));
     if (t.contentKey != 0) {
         t.keyedParts.push_back({drawKey, bounds, m_keyedStateKey, t.keyedTriangles.size(), 0});
-        if (m_targets[0] == m_picture.source && m_picture.shape != 0) KeyTriangles(t, t.keyedParts.back());
+        if ((m_targets[0] == m_picture.source && m_picture.shape != 0) || SurfacePartsWanted())
+            KeyTriangles(t, t.keyedParts.back());
     }
     // Other slots' targets are written too, and no key follows them.
     for (int32_t slot = 1; slot < kGlTargetSlots; ++slot) {
