@@ -523,6 +523,7 @@ private:
         // What the key was started from, and each draw or clear of a part folded into it since,
         // with the pixels it can reach (gl_redrawn_parts.cpp).
         uint64_t keyStart = 0;
+        bool keyStartedByClear = false;
         std::vector<KeyedPart> keyedParts{};
         std::vector<KeyedTriangle> keyedTriangles{};
     };

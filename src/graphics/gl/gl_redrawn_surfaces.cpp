@@ -1,10 +1,11 @@
 // Surfaces redrawn only where their draws changed. A held screen clears a surface every frame and
 // draws the same pictures into it (a million textured, blended pixels on chapter 3's select) but
-// for a strip of falling squares. When a surface is cleared whole as its key started (the same
-// clear, the same size) and its key is still known, it holds exactly what the draws its key was
-// folded from made: the clear and each draw after it then wait, with their states and a copy of
-// their vertices, until the surface's pixels are needed (the same points that make held
-// multi-draws). The two lists are then set against each other draw by draw, and within draws of
+// for a strip of falling squares. A surface whose key is known holds exactly what the clear its key
+// started from and the draws folded in since made. When it is cleared whole, the clear and each
+// draw after it wait, with their states and a copy of their vertices, until the surface's pixels
+// are needed (the same points that make held multi-draws); a later whole clear drops what waited
+// before it. If the last whole clear is the one the surface's key started from (the same colour,
+// the same size), the two lists are then set against each other draw by draw, and within draws of
 // the same state and triangle count triangle by triangle; only pixels under the changed triangles
 // of either list (a draw of lines or points by its own reach) can come out otherwise, so the clear
 // and every draw are made within the bounds of those, each within its own clip too, and not at all
@@ -42,14 +43,13 @@ bool GlGraphicsDevice::HoldSurfaceClear(GLbitfield bits, uint32_t colour)
     }
     if (!whole || m_makeDrawsAtOnce || m_pendingCopy != 0 || m_wholeCopy.destination != 0) return false;
     const auto found = m_textures.find(target);
-    if (found == m_textures.end() || found->second.contentKey == 0) return false;
+    // A surface's first clear since it was made or written starts its list.
+    if (found == m_textures.end() || found->second.contentKey == 0 || !found->second.keyStartedByClear) return false;
     GlTexture& t = found->second;
     const uint64_t beforeStart = t.keyStart;
     std::vector<KeyedPart> parts(t.keyedParts);
     std::vector<KeyedTriangle> triangles(t.keyedTriangles);
     KeyClear(colour);
-    // Only a clear as the one the key started from leaves the same surface to draw over.
-    if (t.keyStart != beforeStart) return false;
     HeldDrawsBeforeClear(bits);
     SurfaceHold& hold = m_surfaceHold;
     hold.target = target;

@@ -166,6 +166,7 @@ void GlGraphicsDevice::NewContentKey(uint32_t texture)
     found->second.contentKey = Known(Fold(Fold(kGolden, ++m_keySerial), texture));
     found->second.keyedVertices = found->second.keyedDraws = 0;
     found->second.keyStart = found->second.contentKey;
+    found->second.keyStartedByClear = false;
     found->second.keyedParts.clear();
     found->second.keyedTriangles.clear();
 }
@@ -189,6 +190,7 @@ void GlGraphicsDevice::KeyClear(uint32_t colour)
             t.contentKey = Known(cleared);
             t.keyedVertices = t.keyedDraws = 0;
             t.keyStart = t.contentKey;
+            t.keyStartedByClear = true;
             t.keyedParts.clear();
             t.keyedTriangles.clear();
         } else if (t.contentKey != 0 && t.keyedDraws < kMostKeyedDraws) {
