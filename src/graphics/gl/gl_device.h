@@ -663,6 +663,8 @@ private:
     bool HoldSurfaceDraw(GLenum mode, const DeviceVertexLayout& layout, const DeviceDrawRun* runs, int32_t runCount,
                          bool streamed);
     void MakeSurfaceDraws();
+    // The held clear and draws made within `part` of the surface (each within its own clip too).
+    void MakeSurfaceWithin(const PixelBounds& part);
     // Where the surface's list of draws differs from the one it holds the pixels of; false where
     // their shapes differ (all of it).
     bool SurfaceChangedPart(const GlTexture& target, PixelBounds& changed) const;

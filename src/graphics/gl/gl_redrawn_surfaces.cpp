@@ -122,60 +122,7 @@ void GlGraphicsDevice::MakeSurfaceDraws()
     } else {
         known ? ++m_surfacesRedrawnInPart : ++m_surfacesRedrawnWhole;
         m_surfacePixelsRedrawn += int64_t(part.right - part.left) * int64_t(part.bottom - part.top);
-        const DrawStates now = CurrentDrawStates();
-        const uint32_t bound[kGlTargetSlots] = {m_targets[0], m_targets[1], m_targets[2], m_targets[3]};
-        if (bound[0] != hold.target || bound[1] || bound[2] || bound[3]) {
-            for (int32_t slot = 0; slot < kGlTargetSlots; ++slot) m_targets[slot] = slot == 0 ? hold.target : 0;
-            BindTargets();
-        }
-        // The clear, as the device's clear makes it, within the part of its viewport.
-        const int32_t* v = hold.viewport;
-        const PixelBounds cleared{std::max(part.left, v[0]), std::max(part.top, v[1]), std::min(part.right, v[0] + v[2]),
-                                  std::min(part.bottom, v[1] + v[3])};
-        const uint32_t colour = hold.colour;
-        GS_GL(glEnable(GL_SCISSOR_TEST));
-        GS_GL(glScissor(cleared.left, cleared.top, std::max(cleared.right - cleared.left, 0),
-                        std::max(cleared.bottom - cleared.top, 0)));
-        GS_GL(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
-        GS_GL(glClearColor(float((colour >> 16) & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
-                           float(colour & 0xFF) / 255.0f, float(colour >> 24) / 255.0f));
-        GS_GL(glClear(GL_COLOR_BUFFER_BIT));
-        const uint32_t mask = m_states[kRsColourWriteMask];
-        GS_GL(glColorMask(mask & 1, (mask >> 1) & 1, (mask >> 2) & 1, (mask >> 3) & 1));
-        for (const SurfaceDraw& draw : hold.draws) {
-            ApplyDrawStates(draw.states);
-            PixelBounds within = part;
-            if (m_clipped) {
-                within.left = std::max(within.left, m_clip[0]);
-                within.top = std::max(within.top, m_clip[1]);
-                within.right = std::min(within.right, m_clip[0] + m_clip[2]);
-                within.bottom = std::min(within.bottom, m_clip[1] + m_clip[3]);
-            }
-            if (within.Empty()) continue;
-            const DeviceVertexLayout& layout = *draw.layout;
-            const uint8_t* vertices = hold.bytes.data() + draw.firstByte;
-            const int64_t place = Stream(vertices, int64_t(draw.count) * layout.stride, layout.stride);
-            if (place < 0 || !UseProgramForDraw()) {
-                ForgetTargetKeys();
-                continue;
-            }
-            const bool unblended = draw.streamed ? OpaqueDrawWithoutBlending(vertices, layout, draw.count)
-                                                 : MarkedOpaqueDrawWithoutBlending(layout);
-            BindLayout(m_streamBuffer, layout, 0);
-            GS_GL(glEnable(GL_SCISSOR_TEST));
-            GS_GL(glScissor(within.left, within.top, within.right - within.left, within.bottom - within.top));
-            const GLint base = GLint(place / layout.stride);
-            if (draw.runs > 0) GlMultiDrawRuns(draw.mode, base, hold.runs.data() + draw.firstRun, draw.runs, m_runFirsts, m_runCounts);
-            else GlDrawArraysInRuns(draw.mode, base, draw.count);
-            BlendBackAfterOpaqueDraw(unblended);
-            GlCalls().draws += uint64_t(draw.runs > 0 ? draw.runs : 1);
-        }
-        ApplyDrawStates(now);
-        if (bound[0] != hold.target || bound[1] || bound[2] || bound[3]) {
-            std::memcpy(m_targets, bound, sizeof(bound));
-            BindTargets();
-        }
-        ApplyDrawClip();
+        MakeSurfaceWithin(part);
     }
     hold.target = 0;
     hold.draws.clear();
@@ -184,4 +131,64 @@ void GlGraphicsDevice::MakeSurfaceDraws()
     hold.beforeParts.clear();
     hold.beforeTriangles.clear();
     m_makingSurfaceDraws = false;
+}
+
+void GlGraphicsDevice::MakeSurfaceWithin(const PixelBounds& part)
+{
+    const SurfaceHold& hold = m_surfaceHold;
+    const DrawStates now = CurrentDrawStates();
+    const uint32_t bound[kGlTargetSlots] = {m_targets[0], m_targets[1], m_targets[2], m_targets[3]};
+    const bool elsewhere = bound[0] != hold.target || bound[1] || bound[2] || bound[3];
+    if (elsewhere) {
+        for (int32_t slot = 0; slot < kGlTargetSlots; ++slot) m_targets[slot] = slot == 0 ? hold.target : 0;
+        BindTargets();
+    }
+    // The clear, as the device's clear makes it, within the part of its viewport.
+    const int32_t* v = hold.viewport;
+    const PixelBounds cleared{std::max(part.left, v[0]), std::max(part.top, v[1]), std::min(part.right, v[0] + v[2]),
+                              std::min(part.bottom, v[1] + v[3])};
+    const uint32_t colour = hold.colour;
+    GS_GL(glEnable(GL_SCISSOR_TEST));
+    GS_GL(glScissor(cleared.left, cleared.top, std::max(cleared.right - cleared.left, 0),
+                    std::max(cleared.bottom - cleared.top, 0)));
+    GS_GL(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
+    GS_GL(glClearColor(float((colour >> 16) & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
+                       float(colour & 0xFF) / 255.0f, float(colour >> 24) / 255.0f));
+    GS_GL(glClear(GL_COLOR_BUFFER_BIT));
+    const uint32_t mask = m_states[kRsColourWriteMask];
+    GS_GL(glColorMask(mask & 1, (mask >> 1) & 1, (mask >> 2) & 1, (mask >> 3) & 1));
+    for (const SurfaceDraw& draw : hold.draws) {
+        ApplyDrawStates(draw.states);
+        PixelBounds within = part;
+        if (m_clipped) {
+            within.left = std::max(within.left, m_clip[0]);
+            within.top = std::max(within.top, m_clip[1]);
+            within.right = std::min(within.right, m_clip[0] + m_clip[2]);
+            within.bottom = std::min(within.bottom, m_clip[1] + m_clip[3]);
+        }
+        if (within.Empty()) continue;
+        const DeviceVertexLayout& layout = *draw.layout;
+        const uint8_t* vertices = hold.bytes.data() + draw.firstByte;
+        const int64_t place = Stream(vertices, int64_t(draw.count) * layout.stride, layout.stride);
+        if (place < 0 || !UseProgramForDraw()) {
+            ForgetTargetKeys();
+            continue;
+        }
+        const bool unblended = draw.streamed ? OpaqueDrawWithoutBlending(vertices, layout, draw.count)
+                                             : MarkedOpaqueDrawWithoutBlending(layout);
+        BindLayout(m_streamBuffer, layout, 0);
+        GS_GL(glEnable(GL_SCISSOR_TEST));
+        GS_GL(glScissor(within.left, within.top, within.right - within.left, within.bottom - within.top));
+        const GLint base = GLint(place / layout.stride);
+        if (draw.runs > 0) GlMultiDrawRuns(draw.mode, base, hold.runs.data() + draw.firstRun, draw.runs, m_runFirsts, m_runCounts);
+        else GlDrawArraysInRuns(draw.mode, base, draw.count);
+        BlendBackAfterOpaqueDraw(unblended);
+        GlCalls().draws += uint64_t(draw.runs > 0 ? draw.runs : 1);
+    }
+    ApplyDrawStates(now);
+    if (elsewhere) {
+        std::memcpy(m_targets, bound, sizeof(bound));
+        BindTargets();
+    }
+    ApplyDrawClip();
 }
