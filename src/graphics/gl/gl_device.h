@@ -221,7 +221,8 @@ public:
     // them whole.
     uint64_t PicturesRedrawnInPart() const { return m_picturesRedrawnInPart; }
     int64_t PicturePixelsRedrawn() const { return m_picturePixelsRedrawn; }
-    // For benchmarks whose raw side draws a captured frame from nothing: such draws made whole.
+    // For benchmarks whose raw side draws a captured frame from nothing: such draws made whole, and
+    // surfaces made whole too (no surface waits to be made in part).
     void KeepRedrawingWholePictures(bool keep) { m_keepRedrawingWholePictures = keep; }
     size_t TextureCount() const { return m_textures.size(); }
     // Multi-draws into a surface are held, each with the states it was drawn under, until the

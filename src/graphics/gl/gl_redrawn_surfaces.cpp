@@ -41,7 +41,8 @@ bool GlGraphicsDevice::HoldSurfaceClear(GLbitfield bits, uint32_t colour)
         KeyClear(colour);
         return true;
     }
-    if (!whole || m_makeDrawsAtOnce || m_pendingCopy != 0 || m_wholeCopy.destination != 0) return false;
+    if (!whole || m_makeDrawsAtOnce || m_keepRedrawingWholePictures || m_pendingCopy != 0 || m_wholeCopy.destination != 0)
+        return false;
     const auto found = m_textures.find(target);
     // A surface's first clear since it was made or written starts its list.
     if (found == m_textures.end() || found->second.contentKey == 0 || !found->second.keyStartedByClear) return false;
