@@ -498,6 +498,7 @@ void GlGraphicsDevice::Clear(uint32_t colour, float depth, uint32_t stencil, uin
     if (flags & 4) bits |= GL_STENCIL_BUFFER_BIT;
     if (bits & (GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)) bits = ClearDepthStencilLater(bits, depth, stencil);
     if (!bits) return;
+    if (HoldSurfaceClear(bits, colour)) return;
     HeldDrawsBeforeClear(bits);
     MakeWaitingWholeCopy();
     if ((bits & GL_COLOR_BUFFER_BIT) && m_pendingCopy && m_targets[0] == 0) {
@@ -703,13 +704,14 @@ void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const
     if (!m_initialised || !vertices || count < 1 || !layout || primitive < 1 || primitive > 6) return;
     const GLenum mode = PrimitiveMode(GlPrimitive(primitive));
     if (ClearInsteadOfDraw(mode, vertices, *GlBatchLayout(vertexSize), count)) return;
-    MakeHeldDraws();
+    MakeHeldDrawsBeforeDraw();
     uint64_t pictureKey = 0;
     const auto drawKey = [&](uint32_t contentLeftOut) {
         m_keyedVertices = {vertices, GlBatchLayout(vertexSize), count, mode};
         return DrawKey(mode, vertices, vertexSize, count, nullptr, 0, contentLeftOut);
     };
     if (KeyDrawOrLeaveOut(drawKey, count, pictureKey)) return;
+    if (HoldSurfaceDraw(mode, *GlBatchLayout(vertexSize), nullptr, 0, true)) return;
     const int64_t place = Stream(vertices, int64_t(count) * vertexSize, vertexSize);
     if (place < 0) {
         EndRedrawnPart(false);

@@ -51,6 +51,13 @@ struct KeyedTriangle {
     uint64_t key = 0;
     PixelBounds bounds;
 };
+// Widens `into` to take in `b` (an empty `b` adds nothing).
+void UniteBounds(PixelBounds& into, const PixelBounds& b);
+// Where a part of one list of draws may have drawn other pixels than the same part of another:
+// its changed triangles' bounds in both, where it has as many under the same state, else both
+// parts' bounds.
+void UniteChangedPart(const KeyedPart& now, const std::vector<KeyedTriangle>& nowTriangles, const KeyedPart& before,
+                      const std::vector<KeyedTriangle>& beforeTriangles, PixelBounds& changed);
 
 // Whether a game's program draws as the device's own does where samples are concerned: its vertex
 // text only places the position by cl_Matrices[4], as the device's program does, and copies its
@@ -214,7 +221,8 @@ public:
     // them whole.
     uint64_t PicturesRedrawnInPart() const { return m_picturesRedrawnInPart; }
     int64_t PicturePixelsRedrawn() const { return m_picturePixelsRedrawn; }
-    // For benchmarks whose raw side draws a captured frame from nothing: such draws made whole.
+    // For benchmarks whose raw side draws a captured frame from nothing: such draws made whole, and
+    // surfaces made whole too (no surface waits to be made in part).
     void KeepRedrawingWholePictures(bool keep) { m_keepRedrawingWholePictures = keep; }
     size_t TextureCount() const { return m_textures.size(); }
     // Multi-draws into a surface are held, each with the states it was drawn under, until the
@@ -228,6 +236,13 @@ public:
         MakeHeldDraws();
         m_makeDrawsAtOnce = atOnce;
     }
+    // A surface cleared as the frame before and still holding what that frame drew into it is
+    // redrawn only where this frame's draws differ from that frame's (gl_redrawn_surfaces.cpp):
+    // the times it was so made, the pixels made, and the times it was made whole or left as it was.
+    uint64_t SurfacesRedrawnInPart() const { return m_surfacesRedrawnInPart; }
+    uint64_t SurfacesRedrawnWhole() const { return m_surfacesRedrawnWhole; }
+    uint64_t SurfacesKept() const { return m_surfacesKept; }
+    int64_t SurfacePixelsRedrawn() const { return m_surfacePixelsRedrawn; }
 
     // Each draw's vertices are streamed into one vertex buffer used as a ring: appended behind the
     // last draw's without waiting for GL, and when they no longer fit the ring starts again at the
@@ -509,6 +524,7 @@ private:
         // What the key was started from, and each draw or clear of a part folded into it since,
         // with the pixels it can reach (gl_redrawn_parts.cpp).
         uint64_t keyStart = 0;
+        bool keyStartedByClear = false;
         std::vector<KeyedPart> keyedParts{};
         std::vector<KeyedTriangle> keyedTriangles{};
     };
@@ -589,7 +605,14 @@ private:
     // Makes every held draw, in order, and leaves the device's states as they were.
     void MakeHeldDraws()
     {
+        if (m_surfaceHold.target != 0) MakeSurfaceDraws();
         if (!m_heldDraws.empty()) MakeHeldDrawsNow();
+    }
+    // Before a draw that may go into a held surface's list: the held multi-draws alone.
+    void MakeHeldDrawsBeforeDraw()
+    {
+        if (m_surfaceHold.target == 0 || m_targets[0] != m_surfaceHold.target) MakeHeldDraws();
+        else if (!m_heldDraws.empty()) MakeHeldDrawsNow();
     }
     void MakeHeldDrawsNow();
     // Before a clear of colour (bits as GL's): a clear of all of the target drops the held draws,
@@ -607,6 +630,50 @@ private:
     uint64_t m_heldDrawsDropped = 0;
     bool m_makeDrawsAtOnce = false;
     bool m_makingHeldDraws = false;
+
+    // A surface redrawn only where its draws changed (gl_redrawn_surfaces.cpp). A whole clear of a
+    // surface that holds what its key says (the same clear and the draws since) waits, and so does
+    // every draw into it after, each with its states and a copy of its vertices, until its pixels
+    // are needed; the draws are then set against the list of the frame before, and the clear and
+    // the draws made within the bounds of what changed, or not at all.
+    struct SurfaceDraw {
+        DrawStates states;
+        GLenum mode;
+        const DeviceVertexLayout* layout;
+        size_t firstByte;
+        int32_t count;
+        size_t firstRun;
+        int32_t runs;         // 0: one draw of `count` vertices
+        bool streamed;        // drawn from memory (the opacity read from its vertices)
+    };
+    struct SurfaceHold {
+        uint32_t target = 0;   // 0: nothing held
+        uint32_t colour = 0;
+        int32_t viewport[4] = {};
+        uint64_t beforeStart = 0;   // what the surface holds: the clear its key started from,
+        std::vector<KeyedPart> beforeParts;   // and the draws since
+        std::vector<KeyedTriangle> beforeTriangles;
+        std::vector<SurfaceDraw> draws;
+        std::vector<uint8_t> bytes;
+        std::vector<DeviceDrawRun> runs;
+    };
+    // A whole clear of colour of the bound surface: true when it waits (or drops what waited).
+    bool HoldSurfaceClear(GLbitfield bits, uint32_t colour);
+    // After a draw's key was taken: true when the draw waits in the held surface's list; otherwise
+    // what waited is made first.
+    bool HoldSurfaceDraw(GLenum mode, const DeviceVertexLayout& layout, const DeviceDrawRun* runs, int32_t runCount,
+                         bool streamed);
+    void MakeSurfaceDraws();
+    // The held clear and draws made within `part` of the surface (each within its own clip too).
+    void MakeSurfaceWithin(const PixelBounds& part);
+    // Where the surface's list of draws differs from the one it holds the pixels of; false where
+    // their shapes differ (all of it).
+    bool SurfaceChangedPart(const GlTexture& target, PixelBounds& changed) const;
+    bool SurfacePartsWanted() const { return m_targets[0] != 0 && m_targets[0] == m_surfaceHold.target; }
+    SurfaceHold m_surfaceHold;
+    bool m_makingSurfaceDraws = false;
+    uint64_t m_surfacesRedrawnInPart = 0, m_surfacesRedrawnWhole = 0, m_surfacesKept = 0;
+    int64_t m_surfacePixelsRedrawn = 0;
 
     // Deleted storage the driver may still hold (gl_deleted_storage.cpp): once large storage has
     // been deleted, LetDriverDropDeletedStorage makes the driver let go of it, before storage is

@@ -56,15 +56,6 @@ int32_t Direction(double pixel, double coordinate, double size)
     return 0;
 }
 
-void Unite(PixelBounds& into, const PixelBounds& b)
-{
-    if (b.Empty()) return;
-    into.left = std::min(into.left, b.left);
-    into.top = std::min(into.top, b.top);
-    into.right = std::max(into.right, b.right);
-    into.bottom = std::max(into.bottom, b.bottom);
-}
-
 }  // namespace
 
 bool ProgramSamplesOwnTexel(const char* vertexText, const char* fragmentText)
@@ -103,9 +94,10 @@ bool ProgramSamplesOwnTexel(const char* vertexText, const char* fragmentText)
 
 PixelBounds GlGraphicsDevice::KeyedVerticesBounds() const
 {
-    // Only the draws into the surface a picture was made from are ever set against each other.
-    if (!m_keyedVertices.data || !m_keyedVertices.layout || m_targets[0] != m_picture.source || m_picture.shape == 0)
-        return WholeTargetBounds();
+    // Only the draws into the surface a picture was made from, or a held surface's, are ever set
+    // against each other.
+    const bool wanted = (m_targets[0] == m_picture.source && m_picture.shape != 0) || SurfacePartsWanted();
+    if (!m_keyedVertices.data || !m_keyedVertices.layout || !wanted) return WholeTargetBounds();
     return LayoutDrawBounds(m_keyedVertices.data, *m_keyedVertices.layout, m_keyedVertices.count);
 }
 
@@ -154,26 +146,39 @@ bool GlGraphicsDevice::KeyedVerticesMapTexelsOntoPixels(int32_t width, int32_t h
     return across == 1 && down == 1;
 }
 
-void GlGraphicsDevice::UniteChangedTriangles(const GlTexture& target, size_t part, PixelBounds& changed) const
+void UniteChangedPart(const KeyedPart& now, const std::vector<KeyedTriangle>& nowTriangles, const KeyedPart& before,
+                      const std::vector<KeyedTriangle>& beforeTriangles, PixelBounds& changed)
 {
-    // A pixel that no changed triangle reaches, in either frame, is drawn by the same triangles in
+    // A pixel that no changed triangle reaches, in either list, is drawn by the same triangles in
     // the same order from the same state.
-    const KeyedPart& now = target.keyedParts[part];
-    const KeyedPart& before = m_picture.parts[part];
     if (now.triangles > 0 && now.triangles == before.triangles && now.stateKey == before.stateKey &&
-        now.firstTriangle + now.triangles <= target.keyedTriangles.size() &&
-        before.firstTriangle + before.triangles <= m_picture.triangles.size()) {
+        now.firstTriangle + now.triangles <= nowTriangles.size() &&
+        before.firstTriangle + before.triangles <= beforeTriangles.size()) {
         for (size_t i = 0; i < now.triangles; ++i) {
-            const KeyedTriangle& a = target.keyedTriangles[now.firstTriangle + i];
-            const KeyedTriangle& b = m_picture.triangles[before.firstTriangle + i];
+            const KeyedTriangle& a = nowTriangles[now.firstTriangle + i];
+            const KeyedTriangle& b = beforeTriangles[before.firstTriangle + i];
             if (a.key == b.key) continue;
-            Unite(changed, a.bounds);
-            Unite(changed, b.bounds);
+            UniteBounds(changed, a.bounds);
+            UniteBounds(changed, b.bounds);
         }
         return;
     }
-    Unite(changed, now.bounds);
-    Unite(changed, before.bounds);
+    UniteBounds(changed, now.bounds);
+    UniteBounds(changed, before.bounds);
+}
+
+void UniteBounds(PixelBounds& into, const PixelBounds& b)
+{
+    if (b.Empty()) return;
+    into.left = std::min(into.left, b.left);
+    into.top = std::min(into.top, b.top);
+    into.right = std::max(into.right, b.right);
+    into.bottom = std::max(into.bottom, b.bottom);
+}
+
+void GlGraphicsDevice::UniteChangedTriangles(const GlTexture& target, size_t part, PixelBounds& changed) const
+{
+    UniteChangedPart(target.keyedParts[part], target.keyedTriangles, m_picture.parts[part], m_picture.triangles, changed);
 }
 
 bool GlGraphicsDevice::PartChangedSincePicture(PixelBounds& part) const

@@ -140,7 +140,8 @@ void GlGraphicsDevice::KeyTargetDraw(uint64_t drawKey, int32_t count, const Pixe
     t.contentKey = drawKey == 0 || t.contentKey == 0 ? 0 : Known(Fold(t.contentKey, drawKey));
     if (t.contentKey != 0) {
         t.keyedParts.push_back({drawKey, bounds, m_keyedStateKey, t.keyedTriangles.size(), 0});
-        if (m_targets[0] == m_picture.source && m_picture.shape != 0) KeyTriangles(t, t.keyedParts.back());
+        if ((m_targets[0] == m_picture.source && m_picture.shape != 0) || SurfacePartsWanted())
+            KeyTriangles(t, t.keyedParts.back());
     }
     // Other slots' targets are written too, and no key follows them.
     for (int32_t slot = 1; slot < kGlTargetSlots; ++slot) {
@@ -165,6 +166,7 @@ void GlGraphicsDevice::NewContentKey(uint32_t texture)
     found->second.contentKey = Known(Fold(Fold(kGolden, ++m_keySerial), texture));
     found->second.keyedVertices = found->second.keyedDraws = 0;
     found->second.keyStart = found->second.contentKey;
+    found->second.keyStartedByClear = false;
     found->second.keyedParts.clear();
     found->second.keyedTriangles.clear();
 }
@@ -188,6 +190,7 @@ void GlGraphicsDevice::KeyClear(uint32_t colour)
             t.contentKey = Known(cleared);
             t.keyedVertices = t.keyedDraws = 0;
             t.keyStart = t.contentKey;
+            t.keyStartedByClear = true;
             t.keyedParts.clear();
             t.keyedTriangles.clear();
         } else if (t.contentKey != 0 && t.keyedDraws < kMostKeyedDraws) {

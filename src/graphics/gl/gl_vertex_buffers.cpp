@@ -197,12 +197,13 @@ void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLay
 {
     if (!m_initialised || !Drawable(primitive, layout, count) || !OwnsVertexBuffer(buffer)) return;
     if (ClearInsteadOfBufferDraw(PrimitiveMode(primitive), buffer, offset, layout, count)) return;
-    MakeHeldDraws();
+    MakeHeldDrawsBeforeDraw();
     uint64_t pictureKey = 0;
     const auto drawKey = [&](uint32_t contentLeftOut) {
         return BufferDrawKey(PrimitiveMode(primitive), buffer, offset, layout, count, nullptr, 0, contentLeftOut);
     };
     if (KeyDrawOrLeaveOut(drawKey, count, pictureKey)) return;
+    if (HoldSurfaceDraw(PrimitiveMode(primitive), layout, nullptr, 0, false)) return;
     // The vertices are read back for their bounds when the samples need them, or when the draw may
     // leave the waiting copy out.
     const bool multisampled = BackBufferDrawsMultisampled();
@@ -274,6 +275,7 @@ void GlGraphicsDevice::DrawBatchBufferRuns(int32_t primitive, int32_t vertexSize
     } else {
         ForgetTargetKeys();
     }
+    if (HoldSurfaceDraw(PrimitiveMode(primitive), *layout, runs, count, false)) return;
     BeforeBackBufferDraw();
     int32_t vertices = 0;
     for (int32_t i = 0; i < count; ++i) vertices += runs[i].count;
