@@ -47,18 +47,16 @@ bool GlGraphicsDevice::HoldSurfaceClear(GLbitfield bits, uint32_t colour)
     // A surface's first clear since it was made or written starts its list.
     if (found == m_textures.end() || found->second.contentKey == 0 || !found->second.keyStartedByClear) return false;
     GlTexture& t = found->second;
-    const uint64_t beforeStart = t.keyStart;
-    std::vector<KeyedPart> parts(t.keyedParts);
-    std::vector<KeyedTriangle> triangles(t.keyedTriangles);
+    SurfaceHold& hold = m_surfaceHold;
+    // Copied into the hold's own storage, kept from frame to frame: nothing allocated once warm.
+    hold.beforeStart = t.keyStart;
+    hold.beforeParts.assign(t.keyedParts.begin(), t.keyedParts.end());
+    hold.beforeTriangles.assign(t.keyedTriangles.begin(), t.keyedTriangles.end());
     KeyClear(colour);
     HeldDrawsBeforeClear(bits);
-    SurfaceHold& hold = m_surfaceHold;
     hold.target = target;
     hold.colour = colour;
     std::memcpy(hold.viewport, m_viewport, sizeof(m_viewport));
-    hold.beforeStart = beforeStart;
-    hold.beforeParts.swap(parts);
-    hold.beforeTriangles.swap(triangles);
     return true;
 }
 
