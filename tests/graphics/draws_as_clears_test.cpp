@@ -155,13 +155,6 @@ const ClearCase kClearCases[] = {
 
 class DrawsAsClearsTest : public pixel_test::GlDeviceTest {
 protected:
-    void SetUp() override
-    {
-        GraphicsPass_Begin();
-        Graphics_Device.Install(&Device());
-        ASSERT_TRUE(GR_D3D_Init(kSceneWidth, kSceneHeight, 0)) << "no OpenGL device";
-        ASSERT_TRUE(Device().BeginFrame());
-    }
     void TearDown() override
     {
         Device().KeepDrawingClearingDraws(false);
@@ -183,12 +176,7 @@ protected:
         c.draw();
         clears = Device().DrawsMadeClears() - before;
         EXPECT_TRUE(Surface_ResetTarget());
-        const GRTexture* texture = GRTexture_Get(Texture_GetDeviceTexture(Surface_Find(surface)->texture));
-        Frame frame{kSceneWidth, kSceneHeight, std::vector<uint32_t>(size_t(kSceneWidth) * kSceneHeight)};
-        EXPECT_NE(texture, nullptr);
-        if (texture) {
-            EXPECT_TRUE(Device().ReadTexture(texture->deviceTexture, 0, 0, kSceneWidth, kSceneHeight, frame.pixels.data()));
-        }
+        const Frame frame = pixel_test::SurfacePixels(surface, kSceneWidth, kSceneHeight);
         Surface_Free(surface, false);
         return frame;
     }

@@ -190,13 +190,6 @@ const HeldCase kHeldCases[] = {
 
 class HeldDrawsTest : public pixel_test::GlDeviceTest {
 protected:
-    void SetUp() override
-    {
-        GraphicsPass_Begin();
-        Graphics_Device.Install(&Device());
-        ASSERT_TRUE(GR_D3D_Init(kSceneWidth, kSceneHeight, 0)) << "no OpenGL device";
-        ASSERT_TRUE(Device().BeginFrame());
-    }
     void TearDown() override
     {
         Device().MakeDrawsAtOnce(false);
@@ -218,12 +211,7 @@ protected:
         GraphicsFlush();
         dropped = Device().HeldDrawsDropped() - before;
         EXPECT_TRUE(Surface_ResetTarget());
-        const GRTexture* texture = GRTexture_Get(Texture_GetDeviceTexture(Surface_Find(surface)->texture));
-        Frame frame{kSceneWidth, kSceneHeight, std::vector<uint32_t>(size_t(kSceneWidth) * kSceneHeight)};
-        EXPECT_NE(texture, nullptr);
-        if (texture) {
-            EXPECT_TRUE(Device().ReadTexture(texture->deviceTexture, 0, 0, kSceneWidth, kSceneHeight, frame.pixels.data()));
-        }
+        const Frame frame = pixel_test::SurfacePixels(surface, kSceneWidth, kSceneHeight);
         Surface_Free(surface, false);
         return frame;
     }

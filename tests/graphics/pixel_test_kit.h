@@ -19,6 +19,9 @@
 #include "graphics/graphics_device.h"
 #include "graphics/graphics_pass.h"
 #include "graphics/primitive_batcher.h"
+#include "graphics/surface.h"
+#include "graphics/texture_objects.h"
+#include "graphics/texture_table.h"
 
 namespace pixel_test {
 
@@ -149,6 +152,19 @@ inline void SavePngIfFailed(const Frame& frame)
     if (!test || !::testing::Test::HasFailure() || frame.pixels.empty()) return;
     const std::string path = ::testing::TempDir() + test->test_suite_name() + "." + test->name() + ".png";
     if (WritePng(frame, path)) std::printf("The failing frame is in %s\n", path.c_str());
+}
+
+// The pixels a surface's device texture holds, `width` x `height` from its corner (a failure, and
+// the frame left zero, where the surface has no device texture).
+inline Frame SurfacePixels(int32_t surface, int32_t width, int32_t height)
+{
+    Frame frame{width, height, std::vector<uint32_t>(size_t(width) * size_t(height))};
+    const GRTexture* texture = GRTexture_Get(Texture_GetDeviceTexture(Surface_Find(surface)->texture));
+    EXPECT_NE(texture, nullptr);
+    if (texture) {
+        EXPECT_TRUE(Device().ReadTexture(texture->deviceTexture, 0, 0, width, height, frame.pixels.data()));
+    }
+    return frame;
 }
 
 // A test with the GL device made at `Width` x `Height` through graphics start-up (states sent,

@@ -171,13 +171,6 @@ Counts CountsNow()
 
 class RedrawnSurfacesTest : public pixel_test::GlDeviceTest {
 protected:
-    void SetUp() override
-    {
-        GraphicsPass_Begin();
-        Graphics_Device.Install(&Device());
-        ASSERT_TRUE(GR_D3D_Init(kSceneWidth, kSceneHeight, 0)) << "no OpenGL device";
-        ASSERT_TRUE(Device().BeginFrame());
-    }
     void TearDown() override
     {
         Device().MakeDrawsAtOnce(false);
@@ -206,12 +199,7 @@ protected:
             const Counts after = CountsNow();
             last = {after.kept - before.kept, after.inPart - before.inPart, after.whole - before.whole,
                     after.pixels - before.pixels};
-            const GRTexture* texture = GRTexture_Get(Texture_GetDeviceTexture(Surface_Find(surface)->texture));
-            Frame read{kSceneWidth, kSceneHeight, std::vector<uint32_t>(size_t(kSceneWidth) * kSceneHeight)};
-            EXPECT_NE(texture, nullptr);
-            if (texture) {
-                EXPECT_TRUE(Device().ReadTexture(texture->deviceTexture, 0, 0, kSceneWidth, kSceneHeight, read.pixels.data()));
-            }
+            const Frame read = pixel_test::SurfacePixels(surface, kSceneWidth, kSceneHeight);
             frames.push_back(read);
             c.between(scene, frame, surface);
         }
