@@ -804,6 +804,8 @@ private:
     // The draw goes into the picture through the part alone; after it (`drawn`: it was made), the
     // clip as it was. A draw that cannot keep to the part drops it before the copy is made.
     void ClipToRedrawnPart();
+    // `part` within the draw clip, where one is set.
+    PixelBounds WithinDrawClip(PixelBounds part) const;
     void EndRedrawnPart(bool drawn);
     void DropRedrawnPart()
     {

@@ -207,16 +207,21 @@ bool GlGraphicsDevice::PartChangedSincePicture(PixelBounds& part) const
     return true;
 }
 
-void GlGraphicsDevice::ClipToRedrawnPart()
+PixelBounds GlGraphicsDevice::WithinDrawClip(PixelBounds part) const
 {
-    if (m_redrawnPart.Empty()) return;
-    PixelBounds part = m_redrawnPart;
     if (m_clipped) {
         part.left = std::max(part.left, m_clip[0]);
         part.top = std::max(part.top, m_clip[1]);
         part.right = std::min(part.right, m_clip[0] + m_clip[2]);
         part.bottom = std::min(part.bottom, m_clip[1] + m_clip[3]);
     }
+    return part;
+}
+
+void GlGraphicsDevice::ClipToRedrawnPart()
+{
+    if (m_redrawnPart.Empty()) return;
+    const PixelBounds part = WithinDrawClip(m_redrawnPart);
     GS_GL(glEnable(GL_SCISSOR_TEST));
     GS_GL(glScissor(part.left, part.top, std::max(part.right - part.left, 0), std::max(part.bottom - part.top, 0)));
 }

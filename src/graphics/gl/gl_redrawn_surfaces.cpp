@@ -158,13 +158,7 @@ void GlGraphicsDevice::MakeSurfaceWithin(const PixelBounds& part)
     GS_GL(glColorMask(mask & 1, (mask >> 1) & 1, (mask >> 2) & 1, (mask >> 3) & 1));
     for (const SurfaceDraw& draw : hold.draws) {
         ApplyDrawStates(draw.states);
-        PixelBounds within = part;
-        if (m_clipped) {
-            within.left = std::max(within.left, m_clip[0]);
-            within.top = std::max(within.top, m_clip[1]);
-            within.right = std::min(within.right, m_clip[0] + m_clip[2]);
-            within.bottom = std::min(within.bottom, m_clip[1] + m_clip[3]);
-        }
+        const PixelBounds within = WithinDrawClip(part);
         if (within.Empty()) continue;
         const DeviceVertexLayout& layout = *draw.layout;
         const uint8_t* vertices = hold.bytes.data() + draw.firstByte;
