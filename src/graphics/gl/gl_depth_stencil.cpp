@@ -60,8 +60,7 @@ GLbitfield GlGraphicsDevice::ClearDepthStencilLater(GLbitfield bits, float depth
     int32_t width = 0, height = 0, samples = 0;
     DepthStencil& store = TargetDepthStencil(framebuffer, width, height, samples);
     if (store.buffer) return bits;
-    const bool whole = m_viewport[0] <= 0 && m_viewport[1] <= 0 && m_viewport[0] + m_viewport[2] >= width &&
-                       m_viewport[1] + m_viewport[3] >= height;
+    const bool whole = ViewportCovers(width, height);
     if (!whole) {
         EnsureDepthStencil();
         return bits;

@@ -503,18 +503,13 @@ void GlGraphicsDevice::Clear(uint32_t colour, float depth, uint32_t stencil, uin
     MakeWaitingWholeCopy();
     if ((bits & GL_COLOR_BUFFER_BIT) && m_pendingCopy && m_targets[0] == 0) {
         // A clear of the whole back buffer leaves nothing of the waiting copy; of a part, the rest.
-        const bool whole = m_viewport[0] <= 0 && m_viewport[1] <= 0 && m_viewport[0] + m_viewport[2] >= m_width &&
-                           m_viewport[1] + m_viewport[3] >= m_height;
-        if (whole) m_pendingCopy = 0;
+        if (ViewportCovers(m_width, m_height)) m_pendingCopy = 0;
         else MakePendingCopy();
     } else if ((bits & GL_COLOR_BUFFER_BIT) && m_pendingCopy && IsTarget(m_pendingCopy)) {
         // A clear of all of the copy's texture, alone on slot 0, trades storage with the back
         // buffer; any other clear of it makes the copy first.
-        int32_t width = 0, height = 0;
-        TargetSize(width, height);
         const bool whole = m_targets[0] == m_pendingCopy && !m_targets[1] && !m_targets[2] && !m_targets[3] &&
-                           m_viewport[0] <= 0 && m_viewport[1] <= 0 && m_viewport[0] + m_viewport[2] >= width &&
-                           m_viewport[1] + m_viewport[3] >= height;
+                           ViewportCoversTarget();
         if (!whole || !TradeStorageWithPendingCopy()) MakePendingCopy();
     }
     GS_GL(glEnable(GL_SCISSOR_TEST));

@@ -553,6 +553,18 @@ private:
     void BindTargets();
     // The size of what slot 0 draws into.
     void TargetSize(int32_t& width, int32_t& height) const;
+    // Whether the viewport takes in all of a target of `width` x `height`; of the bound target.
+    bool ViewportCovers(int32_t width, int32_t height) const
+    {
+        return m_viewport[0] <= 0 && m_viewport[1] <= 0 && m_viewport[0] + m_viewport[2] >= width &&
+               m_viewport[1] + m_viewport[3] >= height;
+    }
+    bool ViewportCoversTarget() const
+    {
+        int32_t width = 0, height = 0;
+        TargetSize(width, height);
+        return ViewportCovers(width, height);
+    }
     // A framebuffer to read the texture's level 0 through; 0 when it has none.
     GLuint ReadableFramebuffer(uint32_t texture, GlTexture& t);
     // Before the CPU reads (or writes) what a target holds, the drawing into it is waited for.

@@ -98,10 +98,7 @@ void GlGraphicsDevice::MakeHeldDrawsNow()
 void GlGraphicsDevice::HeldDrawsBeforeClear(GLbitfield bits)
 {
     if (m_heldDraws.empty()) return;
-    int32_t width = 0, height = 0;
-    TargetSize(width, height);
-    const bool whole = (bits & GL_COLOR_BUFFER_BIT) && m_viewport[0] <= 0 && m_viewport[1] <= 0 &&
-                       m_viewport[0] + m_viewport[2] >= width && m_viewport[1] + m_viewport[3] >= height;
+    const bool whole = (bits & GL_COLOR_BUFFER_BIT) && ViewportCoversTarget();
     if (!whole) return MakeHeldDrawsNow();
     m_heldDrawsDropped += m_heldDraws.size();
     m_heldDraws.clear();

@@ -22,10 +22,7 @@ bool GlGraphicsDevice::HoldSurfaceClear(GLbitfield bits, uint32_t colour)
 {
     const uint32_t target = m_targets[0];
     const bool oneTarget = target != 0 && !m_targets[1] && !m_targets[2] && !m_targets[3];
-    int32_t width = 0, height = 0;
-    TargetSize(width, height);
-    const bool whole = bits == GL_COLOR_BUFFER_BIT && oneTarget && m_viewport[0] <= 0 && m_viewport[1] <= 0 &&
-                       m_viewport[0] + m_viewport[2] >= width && m_viewport[1] + m_viewport[3] >= height;
+    const bool whole = bits == GL_COLOR_BUFFER_BIT && oneTarget && ViewportCoversTarget();
     if (m_surfaceHold.target != 0) {
         if (!whole || target != m_surfaceHold.target) {
             MakeSurfaceDraws();

@@ -177,10 +177,7 @@ void GlGraphicsDevice::KeyClear(uint32_t colour)
         m_pictureKey = 0;
         return;
     }
-    int32_t width = 0, height = 0;
-    TargetSize(width, height);
-    const bool whole = m_viewport[0] <= 0 && m_viewport[1] <= 0 && m_viewport[0] + m_viewport[2] >= width &&
-                       m_viewport[1] + m_viewport[3] >= height;
+    const bool whole = ViewportCoversTarget();
     for (int32_t slot = 0; slot < kGlTargetSlots; ++slot) {
         const auto found = m_targets[slot] ? m_textures.find(m_targets[slot]) : m_textures.end();
         if (found == m_textures.end()) continue;
