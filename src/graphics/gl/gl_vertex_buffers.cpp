@@ -266,19 +266,17 @@ void GlGraphicsDevice::DrawBatchBufferRuns(int32_t primitive, int32_t vertexSize
     });
     if (count == 1 || !allDrawable || BackBufferDrawsMultisampled() || offset % stride != 0)
         return GraphicsDevice::DrawBatchBufferRuns(primitive, vertexSize, buffer, offset, runs, count);
+    int32_t vertices = 0;
+    for (int32_t i = 0; i < count; ++i) vertices += runs[i].count;
     if (m_targets[0] != 0 && TargetKeyed()) {
-        int32_t keyedVertices = 0;
-        for (int32_t i = 0; i < count; ++i) keyedVertices += runs[i].count;
         m_keyedVertices = {};
         const uint64_t key = BufferDrawKey(PrimitiveMode(primitive), buffer, offset, *layout, 0, runs, count);
-        KeyTargetDraw(key, keyedVertices, key != 0 ? KeyedVerticesBounds() : PixelBounds{});
+        KeyTargetDraw(key, vertices, key != 0 ? KeyedVerticesBounds() : PixelBounds{});
     } else {
         ForgetTargetKeys();
     }
     if (HoldSurfaceDraw(PrimitiveMode(primitive), *layout, runs, count, false)) return;
     BeforeBackBufferDraw();
-    int32_t vertices = 0;
-    for (int32_t i = 0; i < count; ++i) vertices += runs[i].count;
     const GLint base = GLint(offset / stride);
     if (HoldRunsDraw(PrimitiveMode(primitive), *layout, buffer, base, runs, count, vertices)) return;
     MakeHeldDraws();
