@@ -538,8 +538,10 @@ GRTextureHandle GRTexture_Create(int32_t width, int32_t height, uint32_t flags, 
     o.height = height;
     o.renderTarget = renderTarget;
     o.flags = PoolFlag(renderTarget);
-    // A render target's pixels live on the device only.
+    // A render target's pixels live on the device only. Its storage is as large as a page's, so the
+    // pages the screen no longer draws go first, as they do before a page is made.
     if (!renderTarget) o.pixels.assign((AllLevelsBytes(o) + 3) / 4, 0);
+    else if (Graphics_Device().KeepsTexturePixels()) ReleaseUnusedInRound(&o);
     if (!OnDemand() && !MakeDeviceTexture(o)) {
         DebugConsole.Output("CreateTexture failed - %08x\n", kInvalidCall);
         GRTexture_Free(texture);

@@ -158,8 +158,8 @@ void GRTexture_Flush(GRTextureHandle texture);
 void GRTexture_Free(GRTextureHandle texture);
 
 // Rounds of use: what one round (a room) draws with is often not what the next draws with. A round
-// starts; from then on, each time a device texture is made from an image it kept (a texture page),
-// the device textures of the other textures made from their images that the round has not used
+// starts; from then on, each time a device texture is made from an image it kept (a texture page)
+// or a render target is made (its storage is a page's size: a screen's surface), the device textures of the other textures made from their images that the round has not used
 // (bound or expected) are let go first, so that the pages of a room left behind are never held
 // beside the new room's. So are those the round used that neither the frame being drawn nor the
 // one before it used, once a round: a room whose screens change (a title, its menus, a chapter

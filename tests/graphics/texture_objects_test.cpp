@@ -1083,3 +1083,39 @@ TEST_F(TextureObjectTest, AMadePageLetsGoOnceOfThePagesItsRoundUsedThatTheLastFr
     EXPECT_EQ(g_console.find("PNG"), std::string::npos) << g_console;
     for (GRTextureHandle texture : pages) GRTexture_Free(texture);
 }
+
+// A screen's surface is as large as a page: making one lets go first of the pages the last frames
+// did not draw, as making a page does, so the screen left behind is not held beside it.
+TEST_F(TextureObjectTest, AMadeRenderTargetLetsGoOfThePagesTheLastFramesDidNotDraw)
+{
+    std::vector<std::vector<uint8_t>> images;
+    std::vector<GRTextureHandle> pages;
+    for (int32_t seed = 0; seed < 3; ++seed) {
+        images.push_back(SeededPng(seed, 5, 4));
+        pages.push_back(GRTexture_CreateFromImage(images.back().data(), images.back().size(), nullptr, 6, false));
+        ASSERT_NE(pages.back(), kNoTexture);
+    }
+    // Pages 0 to 2 drawn two frames ago, page 1 in the frame before and page 2 in this one.
+    GRTexture_StartUseRound();
+    for (int32_t i = 0; i < 3; ++i) GR_D3D_SetTexture(0, pages[size_t(i)]);
+    const std::vector<uint32_t> first = GRTexture_ReadPixels(pages[0], 0, 0, 5, 4);
+    GRTexture_EndRoundFrame();
+    GR_D3D_SetTexture(0, pages[1]);
+    GRTexture_EndRoundFrame();
+    GR_D3D_SetTexture(0, pages[2]);
+    ASSERT_TRUE(HasDeviceTexture(pages[0]));
+    const uint64_t releasedBefore = TextureObjects_State().unusedReleased;
+
+    const GRTextureHandle surface = GRTexture_Create(16, 16, kTextureCreateRenderTarget, 6);
+    ASSERT_NE(surface, kNoTexture);
+    EXPECT_TRUE(HasDeviceTexture(surface));
+    EXPECT_EQ(TextureObjects_State().unusedReleased, releasedBefore + 1);
+    EXPECT_FALSE(HasDeviceTexture(pages[0]));
+    for (int32_t kept : {1, 2}) EXPECT_TRUE(HasDeviceTexture(pages[size_t(kept)])) << kept;
+    // Drawn again, page 0 comes back with its pixels.
+    GR_D3D_SetTexture(0, pages[0]);
+    EXPECT_EQ(GRTexture_ReadPixels(pages[0], 0, 0, 5, 4), first);
+    EXPECT_EQ(g_console.find("PNG"), std::string::npos) << g_console;
+    GRTexture_Free(surface);
+    for (GRTextureHandle texture : pages) GRTexture_Free(texture);
+}

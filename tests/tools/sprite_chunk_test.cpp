@@ -261,6 +261,50 @@ sprite_asset edge
     EXPECT_EQ(shared.height, 5u);
 }
 
+// own_pages_keeping_place: the frame goes on a page of its own as with own_pages, and its place on
+// the shared page is left clear, so that page keeps its size and the pictures after it their places.
+TEST(SpriteChunk, OwnPagesKeepingPlaceLeavesTheSharedPageAsItWas)
+{
+    const auto manifest = [](const char* iconField) {
+        return std::string("sprite_asset before\n  size 6 5\n  rect 1 1 3 2\nsprite_asset icon\n  size 9 7\n") +
+               iconField + "  colour 28 1 53\n  fill\n  colour 255 255 255\n  rect 2 2 4 3\n" +
+               "sprite_asset after\n  size 5 8\n  rect 0 0 5 8\n";
+    };
+    const Built shared = Build(manifest(""));
+    const Built moved = Build(manifest("  own_pages_keeping_place\n"));
+    ASSERT_EQ(U32(shared.bytes, shared.txtr), 1u);
+    ASSERT_EQ(U32(moved.bytes, moved.txtr), 2u) << "the icon on a page of its own";
+    const auto entryOf = [](const Built& b, size_t sprite) { return U32(b.bytes, U32(b.bytes, b.sprt + 4 + 4 * sprite) + 60); };
+    constexpr int kEntryFields = 11;   // source x, y, w, h; target x, y, w, h; frame w, h; page
+    for (size_t sprite : {size_t(0), size_t(2)}) {
+        for (int field = 0; field < kEntryFields; ++field)
+            EXPECT_EQ(U16(moved.bytes, entryOf(moved, sprite) + 2 * size_t(field)),
+                      U16(shared.bytes, entryOf(shared, sprite) + 2 * size_t(field)))
+                << "sprite " << sprite << " field " << field;
+    }
+    const PagePixels was = ReadPage(shared, 0);
+    const PagePixels is = ReadPage(moved, 0);
+    ASSERT_EQ(is.width, was.width);
+    ASSERT_EQ(is.height, was.height);
+    const size_t iconShared = entryOf(shared, 1);
+    const uint16_t left = U16(shared.bytes, iconShared), top = U16(shared.bytes, iconShared + 2);
+    for (uint32_t y = 0; y < is.height; ++y)
+        for (uint32_t x = 0; x < is.width; ++x) {
+            const bool icon = x >= left && x < left + 9u && y >= top && y < top + 7u;
+            EXPECT_EQ(is.At(x, y), icon ? std::vector<int>(4, 0) : was.At(x, y)) << x << "," << y;
+        }
+    // The icon's own page holds its picture whole (it has no clear pixels to trim), drawn from
+    // there over its frame.
+    const size_t icon = entryOf(moved, 1);
+    EXPECT_EQ(U16(moved.bytes, icon + 20), 1);
+    const PagePixels own = ReadPage(moved, 1);
+    ASSERT_EQ(own.width, 9u);
+    ASSERT_EQ(own.height, 7u);
+    for (uint32_t y = 0; y < 7; ++y)
+        for (uint32_t x = 0; x < 9; ++x)
+            EXPECT_EQ(own.At(x, y), was.At(left + x, top + y)) << x << "," << y;
+}
+
 // The pen: drawings are white until a colour, then in that colour, each over what lies below.
 TEST(SpriteChunk, DrawingsTakeThePensColour)
 {
@@ -328,6 +372,7 @@ TEST(SpriteChunk, FaultsNameTheirLine)
         {"sprite_asset s\n  size 4 4\n  disc 1 1", "line 3: \"disc\" takes 3 values"},
         {"sprite_asset s\n  size 4 4\n  hue 3", "line 3: \"hue\" is not a sprite field"},
         {"sprite_asset s\n  size 4 4\n  own_pages 1", "line 3: \"own_pages\" takes 0 values"},
+        {"sprite_asset s\n  size 4 4\n  own_pages_keeping_place 1", "line 3: \"own_pages_keeping_place\" takes 0 values"},
         {"sprite_asset s\n  size 4 4\n  mask_only 1", "line 3: \"mask_only\" takes 0 values"},
         {"sprite_asset s\n  size 4 4\n  colour 0 256 0", "line 3: a colour's parts are 0 to 255"},
         {"sprite_asset s\n  size 4 4\n  colour 0 0", "line 3: \"colour\" takes 3 values"},

@@ -350,6 +350,9 @@ struct SpriteRecord {
     // Each distinct frame on a page of its own, kept smaller than the frame where it can be (see the
     // writer); for large pictures drawn alone, whose pages are then loaded only where they are drawn.
     bool ownPages = false;
+    // With ownPages: each frame's place on the shared pages is left clear as if it lay there, so
+    // that the pages and the pictures packed after it keep the layout they had with it.
+    bool keepsSharedPlace = false;
     std::vector<std::vector<uint32_t>> frames{};   // width x height pixels each, bytes R, G, B, A
     // The collision mask's pixels (width x height, non-zero where solid) when they are not the
     // frames' solid pixels: a sprite that shows nothing yet collides as a shape. The automatic box

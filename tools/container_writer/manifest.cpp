@@ -875,6 +875,11 @@ bool ManifestBuilder::SpriteField(const Tokens& t)
         s.ownPages = true;
         return Count(t, 1, 1);
     }
+    if (w == "own_pages_keeping_place") {
+        s.ownPages = true;
+        s.keepsSharedPlace = true;
+        return Count(t, 1, 1);
+    }
     if (w == "text") {
         if (!Count(t, 3, 3))
             return false;
