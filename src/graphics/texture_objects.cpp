@@ -538,10 +538,13 @@ GRTextureHandle GRTexture_Create(int32_t width, int32_t height, uint32_t flags, 
     o.height = height;
     o.renderTarget = renderTarget;
     o.flags = PoolFlag(renderTarget);
-    // A render target's pixels live on the device only. Its storage is as large as a page's, so the
-    // pages the screen no longer draws go first, as they do before a page is made.
+    // A render target's pixels live on the device only. Its storage can be as large as a page's (a
+    // screen's surface), so once the round's first frame is drawn the pages the screen no longer
+    // draws go first, as they do before a page is made. Before that frame the room is starting:
+    // its pages are not yet expected, and the room's start lets go of the others itself.
     if (!renderTarget) o.pixels.assign((AllLevelsBytes(o) + 3) / 4, 0);
-    else if (Graphics_Device().KeepsTexturePixels()) ReleaseUnusedInRound(&o);
+    else if (Graphics_Device().KeepsTexturePixels() && TextureObjects_State().roundFrameDrawn)
+        ReleaseUnusedInRound(&o);
     if (!OnDemand() && !MakeDeviceTexture(o)) {
         DebugConsole.Output("CreateTexture failed - %08x\n", kInvalidCall);
         GRTexture_Free(texture);

@@ -159,15 +159,15 @@ void GRTexture_Free(GRTextureHandle texture);
 
 // Rounds of use: what one round (a room) draws with is often not what the next draws with. A round
 // starts; from then on, each time a device texture is made from an image it kept (a texture page)
-// or a render target is made (its storage is a page's size: a screen's surface), the device textures of the other textures made from their images that the round has not used
-// (bound or expected) are let go first, so that the pages of a room left behind are never held
-// beside the new room's. So are those the round used that neither the frame being drawn nor the
-// one before it used, once a round: a room whose screens change (a title, its menus, a chapter
-// hub) would otherwise hold the pages of every screen it has shown beside the new screen's, and a
-// page that comes back in the round is not let go again in it (it would be decoded again at each
-// turn of a screen that comes and goes). They are made
-// again from their images, with the same pixels, when next bound. Textures with a memory copy and
-// render targets are never let go.
+// or, once the round's first frame is drawn, a render target is made (a screen's surface can be a
+// page's size), the device textures of the other textures made from their images that the round
+// has not used (bound or expected) are let go first, so that the pages of a room left behind are
+// never held beside the new room's. So are those the round used that neither the frame being drawn
+// nor the one before it used, once a round: a room whose screens change (a title, its menus, a
+// chapter hub) would otherwise hold the pages of every screen it has shown beside the new screen's,
+// and a page that comes back in the round is not let go again in it (it would be decoded again at
+// each turn of a screen that comes and goes). They are made again from their images, with the same
+// pixels, when next bound. Textures with a memory copy and render targets are never let go.
 void GRTexture_StartUseRound();
 // The device textures made from their images that the round has not used (bound, expected or made)
 // go now, as they would when its next texture is made from an image, and the device gives back the

@@ -1115,7 +1115,16 @@ TEST_F(TextureObjectTest, AMadeRenderTargetLetsGoOfThePagesTheLastFramesDidNotDr
     // Drawn again, page 0 comes back with its pixels.
     GR_D3D_SetTexture(0, pages[0]);
     EXPECT_EQ(GRTexture_ReadPixels(pages[0], 0, 0, 5, 4), first);
+    // A room starting makes its surface in a creation event, before it says which pages it expects:
+    // nothing goes then.
+    GRTexture_StartUseRound();
+    const uint64_t releasedAtStart = TextureObjects_State().unusedReleased;
+    const GRTextureHandle roomSurface = GRTexture_Create(16, 16, kTextureCreateRenderTarget, 6);
+    ASSERT_NE(roomSurface, kNoTexture);
+    EXPECT_EQ(TextureObjects_State().unusedReleased, releasedAtStart);
+    for (GRTextureHandle page : pages) EXPECT_TRUE(HasDeviceTexture(page)) << page;
     EXPECT_EQ(g_console.find("PNG"), std::string::npos) << g_console;
+    GRTexture_Free(roomSurface);
     GRTexture_Free(surface);
     for (GRTextureHandle texture : pages) GRTexture_Free(texture);
 }

@@ -303,6 +303,10 @@ TEST(SpriteChunk, OwnPagesKeepingPlaceLeavesTheSharedPageAsItWas)
     for (uint32_t y = 0; y < 7; ++y)
         for (uint32_t x = 0; x < 9; ++x)
             EXPECT_EQ(own.At(x, y), was.At(left + x, top + y)) << x << "," << y;
+    // A frame wider than a shared page never lay on one: it keeps no place, and no clear page is
+    // made for it.
+    const Built wide = Build("sprite_asset wide\n  size 2100 6\n  own_pages_keeping_place\n  rect 0 0 2100 6\n");
+    EXPECT_EQ(U32(wide.bytes, wide.txtr), 1u);
 }
 
 // The pen: drawings are white until a colour, then in that colour, each over what lies below.

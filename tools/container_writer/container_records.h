@@ -351,7 +351,8 @@ struct SpriteRecord {
     // writer); for large pictures drawn alone, whose pages are then loaded only where they are drawn.
     bool ownPages = false;
     // With ownPages: each frame's place on the shared pages is left clear as if it lay there, so
-    // that the pages and the pictures packed after it keep the layout they had with it.
+    // that those pages keep their sizes and the pictures packed after it their places (the pages'
+    // numbers move on by the pages of its own).
     bool keepsSharedPlace = false;
     std::vector<std::vector<uint32_t>> frames{};   // width x height pixels each, bytes R, G, B, A
     // The collision mask's pixels (width x height, non-zero where solid) when they are not the

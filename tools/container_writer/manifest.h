@@ -31,8 +31,8 @@
 //                        as a small block of it, any other trimmed to its solid pixels and a clear
 //                        border of one pixel; only for sprites drawn without texture filtering and
 //                        with no shader that moves its lookups), own_pages_keeping_place (the
-//                        same, its frames' places on the shared pages left clear, so that they
-//                        and the pictures after it keep their layout), mask_only (the picture is the
+//                        same, its frames' places on the shared pages left clear, so that those
+//                        pages keep their sizes and the pictures after it their places), mask_only (the picture is the
 //                        collision mask and the automatic box only: every frame is clear); and its
 //                        picture, shown by every frame, on clear: fill, rect X Y W H, span Y X0 X1
 //                        (X1 included), disc CX CY R (pixels whose centres x+0.5, y+0.5 lie within R

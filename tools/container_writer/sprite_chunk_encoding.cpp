@@ -301,7 +301,8 @@ bool EncodeSprites(ChunkPayload& sprt, ChunkPayload* font, ChunkPayload* bgnd, C
             }
             const uint32_t w = uint32_t(s.width), h = uint32_t(s.height);
             if (s.ownPages) {
-                if (s.keepsSharedPlace) packer.Place(w, h);
+                // A frame larger than a shared page never lies on one: it has nothing to keep.
+                if (s.keepsSharedPlace && w <= kPageSize && h <= kPageSize) packer.Place(w, h);
                 KeptPicture kept = KeepOnOwnPage(s.frames[k], w, h);
                 keptPictures.push_back(std::move(kept.pixels));
                 images.push_back({&keptPictures.back(), kept.width, kept.height, packer.PlaceAlone(kept.width, kept.height),
