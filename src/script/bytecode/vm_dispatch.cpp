@@ -1375,6 +1375,28 @@ template <int32_t kPushes, int32_t kArguments, bool kDropsResult>
     return QuickCallEnd::Pushed;
 }
 
+// A LentThenCallStore3 group (its call passed BuiltinCallRuns) whose pushes are of the frame's
+// locals, the first a real, and whose operation is a sum into a local that holds nothing to give
+// back, answered by the built-in's quick real form (BuiltinQuickRealForm): the found real goes into
+// the sum with no store and load between, and the sum into its local. False, nothing changed,
+// where the group must run otherwise.
+[[gnu::always_inline]] inline bool LentSumAnswered(const VMDecodedInstruction* ip, const LoopCache& cache)
+{
+    const BuiltinQuickRealForm quickReal = InstructionAhead<3>(ip).builtinRow->quickReal;
+    const auto store = static_cast<uint32_t>(ip[5].detail);
+    if (quickReal == nullptr || static_cast<uint32_t>(ip->runTopSlot) >= cache.localCount ||
+        ip[4].detail != static_cast<int32_t>(VMOp::Add) || store >= cache.localCount ||
+        cache.locals[ip[0].detail].kindWord != ValueKind::Real || cache.locals[store].NeedsRelease()) [[unlikely]]
+        return false;
+    const BuiltinQuickReal found = quickReal(cache.locals[ip[2].detail], cache.locals[ip[1].detail]);
+    if (!found.answered) [[unlikely]]
+        return false;
+    // Read again after the call rather than kept across it (the form changes no local).
+    ScriptValue* const locals = cache.locals;
+    locals[ip[5].detail] = ScriptValue::MakeReal(locals[ip[0].detail].real + found.real);
+    return true;
+}
+
 // The form of a run of `pushes` (2 to 4) pushes of locals whose next instruction is `next`, taken
 // with it where it calls a built-in that the table marks as running no script code with the run's
 // pushes as its arguments, or all but the first, in the shapes that have a form (a map's set, get
@@ -2592,6 +2614,10 @@ lentThenCall3Lends:
 lentThenCallStore3: {
     const VMDecodedInstruction& call = InstructionAhead<3>(ip);
     if (!BuiltinCallRuns(call, sp, cache)) VM_SINGLE();
+    if (LentSumAnswered(ip, cache)) [[likely]] {
+        ip += 5;
+        VM_NEXT();
+    }
     const BuiltinQuickForm quick = call.builtinRow->quick;
     if (quick == nullptr || static_cast<uint32_t>(ip->runTopSlot) >= cache.localCount || !VM_ROOM_FOR(32))
         goto lentThenCall3;
@@ -2600,12 +2626,12 @@ lentThenCallStore3: {
     if (below.kindWord != ValueKind::Real)
         goto lentThenCall3;
     const ScriptValue& key = cache.locals[ip[1].detail];
+    // With the frame's cells in place, a store past them is the handler's (LocalForStore finds none).
+    const auto store = static_cast<uint32_t>(ip[5].detail);
     ScriptValue& result = *reinterpret_cast<ScriptValue*>(sp - 32);
     ClearToRealZero(result);
     if (!quick(&result, cache.locals[ip[2].detail], key, key, key)) [[unlikely]]
         goto lentThenCall3Lends;
-    // With the frame's cells in place, a store past them is the handler's (LocalForStore finds none).
-    const auto store = static_cast<uint32_t>(ip[5].detail);
     if (result.kindWord == ValueKind::Real && store < cache.localCount && !cache.locals[store].NeedsRelease()) [[likely]] {
         // The sum, the commonest, apart: RealOperation's result taken by address would go through
         // memory on its way to the store.
