@@ -1593,10 +1593,15 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         if (VM_RealCompareAnswer(kind, d, epsilon)) goto next;                              \
         goto jump;
     // A less-than that a branch on false takes (a loop's or a recursion's test), the commonest, is
-    // told apart before the others.
+    // told apart before the others, and then a greater-or-equal one (a counter's wrap, a limit's
+    // test), which the jump table would cost an indirect jump more.
 #define VM_COMPARE_BRANCH(detail, d, epsilon, jump, next)                                   \
     if ((static_cast<uint32_t>(detail) >> kJumpCaseShift) == kJumpOnFalse + VMCompare::Less) [[likely]] { \
         if ((d) < -(epsilon)) goto next;                                                   \
+        goto jump;                                                                          \
+    }                                                                                       \
+    if ((static_cast<uint32_t>(detail) >> kJumpCaseShift) == kJumpOnFalse + VMCompare::GreaterEqual) { \
+        if (VM_RealCompareAnswer(VMCompare::GreaterEqual, d, epsilon)) goto next;           \
         goto jump;                                                                          \
     }                                                                                       \
     switch (static_cast<uint32_t>(detail) >> kJumpCaseShift) {                              \
