@@ -103,6 +103,9 @@ constexpr uint32_t kBranchesBetweenPumps = 0x1000;
 // jump case: its kind as run, plus 8 when the branch jumps on a false answer.
 constexpr int32_t kJumpCaseShift = 16;
 constexpr uint32_t kJumpOnFalse = 8;
+// The instructions of a local's step group (push the local, push the constant, add or subtract,
+// pop into the local).
+constexpr int32_t kStepInstructions = 4;
 
 int32_t WithJumpCase(int32_t compareDetail, const VMDecodedInstruction& branch)
 {
@@ -2201,8 +2204,34 @@ localConstantStep: {
     const uint32_t slot = static_cast<uint32_t>(ip->detail);
     if (slot >= cache.localCount || cache.locals[slot].kindWord != ValueKind::Real) VM_SINGLE();
     ScriptValue& local = cache.locals[slot];
-    local = ScriptValue::MakeReal(local.real + ip->addend);
-    ip += 3;
+    const double stepped = local.real + ip->addend;
+    local = ScriptValue::MakeReal(stepped);
+    // The same local's test against a constant next (a counter's wrap), or after a branch (a loop's
+    // test), as localCompareBranchConstant and branchToLocalCompare run it, of the real just
+    // worked out: neither the group's dispatch nor its read of the local.
+    const VMDecodedInstruction* const following = ip + kStepInstructions;
+    if (following->form == VMForm::LocalCompareBranchConstant && static_cast<uint32_t>(following->detail) == slot &&
+        VM_BRANCH_INLINE()) {
+        ++interpreter.branchCount;
+        const double d = stepped - following->addend;
+        const double epsilon = CoreSettings_Get().mathEpsilon;
+        ip = following + 3;
+        VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, steppedCompareJumps, steppedCompareGoesOn);
+    }
+    if (following->form == VMForm::BranchToLocalCompare &&
+        static_cast<uint32_t>(following->branchTarget->detail) == slot && VM_TWO_BRANCHES_INLINE()) {
+        interpreter.branchCount += 2;
+        const VMDecodedInstruction* const group = following->branchTarget;
+        const double d = stepped - group->addend;
+        const double epsilon = CoreSettings_Get().mathEpsilon;
+        ip = group + 3;
+        VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, steppedCompareJumps, steppedCompareGoesOn);
+    }
+    ip += kStepInstructions - 1;
+    VM_NEXT();
+steppedCompareJumps:
+    VM_BRANCH_TAKEN();
+steppedCompareGoesOn:
     VM_NEXT();
 }
 
