@@ -49,7 +49,8 @@ inline void ContainerHarness_EmptyBuiltinTable()
     RunningCall& call = RunningCall_Get();
     if (call.builtin != nullptr && call.builtin >= table.rows && call.builtin < table.rows + table.stored)
         call.builtin = nullptr;
-    if (table.rows != nullptr) std::memset(table.rows, 0, sizeof(BuiltinFunction) * size_t(table.count));
+    if (table.rows != nullptr)
+        std::memset(static_cast<void*>(table.rows), 0, sizeof(BuiltinFunction) * size_t(table.count));
     table.count = 0;
     table.capacity = 0;
 }

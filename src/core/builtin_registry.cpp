@@ -147,6 +147,7 @@ int32_t Code_Function_Register(const char* name, BuiltinHandler handler, int32_t
     if (row.needsInstance) table.instanceHandlers.insert(handler);
     row.inPlace = nullptr;
     row.quick = nullptr;
+    row.quickReal = nullptr;
     return table.count++;
 }
 
@@ -170,6 +171,7 @@ void Code_Function_ReplaceHandler(const char* name, BuiltinHandler handler, Buil
         table.rows[row].handler = handler;
         table.rows[row].inPlace = nullptr;
         table.rows[row].quick = nullptr;
+        table.rows[row].quickReal = nullptr;
         table.rows[row].runsNoScript = reach == BuiltinReach::RunsNoScript;
         if (table.rows[row].needsInstance) table.instanceHandlers.insert(handler);
     }

@@ -34,6 +34,18 @@ using BuiltinInPlaceForm = void (*)(ScriptValue* result, int32_t argumentCount, 
 using BuiltinQuickForm = bool (*)(ScriptValue* result, const ScriptValue& a0, const ScriptValue& a1,
                                   const ScriptValue& a2, const ScriptValue& a3);
 
+// What a quick real form answers: whether it answered, and then the real the result would hold.
+struct BuiltinQuickReal {
+    double real;
+    bool answered;
+};
+// A built-in's quick real form: the quick form of a two-argument call whose result the loop takes
+// into arithmetic at once, so handed back in registers rather than written to a result (which on
+// its way to the arithmetic waits on its own store). It answers, having done exactly what the
+// handler would, only where the handler's result is a plain real; for any other call it answers
+// false, having changed nothing a call of the handler would not change alike.
+using BuiltinQuickRealForm = BuiltinQuickReal (*)(const ScriptValue& a0, const ScriptValue& a1);
+
 // One row of the built-in function table.
 struct BuiltinFunction {
     char name[64];  // at most 63 characters, zero-terminated
@@ -52,8 +64,9 @@ struct BuiltinFunction {
     bool needsInstance;
     // Null but while the handler is the one the form was given for: replacing the handler drops it.
     BuiltinInPlaceForm inPlace;
-    // The same for the quick form.
+    // The same for the quick form and the quick real form.
     BuiltinQuickForm quick;
+    BuiltinQuickRealForm quickReal = nullptr;
 };
 
 // What a nested run checks as it begins: a built-in marked as running no script code must not be

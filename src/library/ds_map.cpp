@@ -276,12 +276,16 @@ void CDS_Map::KeepWhole(int64_t slot, Node* node) const
         m_whole = grown;
         m_wholeSize = size;
     }
+    if (m_whole[slot] == m_lastWhole && node != m_lastWhole)
+        m_lastWhole = nullptr;
     m_whole[slot] = node;
     m_wholeKept = true;
 }
 
 void CDS_Map::ForgetWhole(const Node* node)
 {
+    if (node == m_lastWhole)
+        m_lastWhole = nullptr;
     const int64_t slot = WholeSlot(node->pair.key);
     if (slot >= 0 && slot < static_cast<int64_t>(m_wholeSize) && m_whole[slot] == node)
         m_whole[slot] = nullptr;
@@ -292,6 +296,7 @@ void CDS_Map::ForgetAllWhole() const
     if (m_wholeKept)
         std::memset(static_cast<void*>(m_whole), 0, sizeof(Node*) * m_wholeSize);
     m_wholeKept = false;
+    m_lastWhole = nullptr;
 }
 
 CDS_Map::Node* CDS_Map::FindWholeKey(const ScriptValue& key, int64_t slot) const

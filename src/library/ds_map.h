@@ -84,7 +84,7 @@ public:
     {
         if (key.kindWord != ValueKind::Real)
             return FindHeldText(key);
-        Node* const node = KeptWhole(key, precision);
+        Node* const node = LastKeptWhole(key, precision);
         return node != nullptr ? &node->pair : nullptr;
     }
     // Set with no old value wanted of a whole number the whole-number table keeps under
@@ -295,14 +295,14 @@ private:
         constexpr uint64_t kExponentBias = 1023;
         constexpr uint64_t kLargestPower = 62;
         const uint64_t bits = static_cast<uint64_t>(key.i64);
+        // Zero's power, as every real's below 1, comes out too large: it is told apart only there.
+        const uint64_t power = (bits >> 52) - kExponentBias;   // the sign bit makes it too large
         uint64_t whole = 0;
-        if (bits != 0) [[likely]] {
-            const uint64_t power = (bits >> 52) - kExponentBias;   // the sign bit makes it too large
-            if (power > kLargestPower)
-                return nullptr;
+        if (power <= kLargestPower) [[likely]]
             // The significand with its leading 1 at the top, shifted down to the units.
             whole = ((bits << 11) | (uint64_t(1) << 63)) >> (63 - power);
-        }
+        else if (bits != 0)
+            return nullptr;
         if (whole >= m_wholeSize ||
             std::bit_cast<uint64_t>(precision) != std::bit_cast<uint64_t>(m_wholePrecision))
             return nullptr;
@@ -312,7 +312,19 @@ private:
         Node* const node = m_whole[whole];
         if (node == nullptr || std::bit_cast<uint64_t>(node->pair.key.real) != bits)
             return nullptr;
+        m_lastWhole = node;
         return node;
+    }
+    // KeptWhole, its last answer first: a find after a set of the same key goes to the entry the
+    // set wrote with no slot worked out, so without waiting on the key's bits for the entry's
+    // address. The entry itself is read, so a value written into it through its address is seen.
+    Node* LastKeptWhole(const ScriptValue& key, double precision) const
+    {
+        Node* const node = m_lastWhole;
+        if (node != nullptr && std::bit_cast<uint64_t>(node->pair.key.real) == static_cast<uint64_t>(key.i64) &&
+            std::bit_cast<uint64_t>(precision) == std::bit_cast<uint64_t>(m_wholePrecision)) [[likely]]
+            return node;
+        return KeptWhole(key, precision);
     }
     Node* WholeFound(int64_t slot) const;
     void KeepWhole(int64_t slot, Node* node) const;
@@ -390,4 +402,6 @@ private:
     mutable uint32_t m_wholeSize = 0;
     mutable bool m_wholeKept = false;
     mutable double m_wholePrecision = 0;
+    // The node KeptWhole answered last: a node of the table, forgotten with its slot.
+    mutable Node* m_lastWhole = nullptr;
 };

@@ -232,6 +232,19 @@ bool FindValueQuick(ScriptValue* result, const ScriptValue& index, const ScriptV
     return true;
 }
 
+// The find's quick real form: FindValueQuick's answers of a plain real value.
+BuiltinQuickReal FindValueQuickReal(const ScriptValue& index, const ScriptValue& key)
+{
+    DataStructureState* const state = DataStructuresPass.IfBound();
+    if (state == nullptr || index.kindWord != ValueKind::Real) [[unlikely]]
+        return {0.0, false};
+    const CDS_Map* const map = state->mapPool.GetByReal(index);
+    const DsMapPair* const pair = map != nullptr ? map->FindHeld(key, state->precision) : nullptr;
+    if (pair == nullptr || pair->value.kindWord != ValueKind::Real) [[unlikely]]
+        return {0.0, false};
+    return {pair->value.real, true};
+}
+
 // The rows from firstId on that hold the set or the find take their quick forms.
 void GiveQuickForms(int32_t firstId)
 {
@@ -247,6 +260,8 @@ void GiveQuickForms(int32_t firstId)
         for (const auto& entry : kForms)
             if (handler == entry.handler)
                 Builtin_SetQuickForm(id, entry.handler, entry.form);
+        if (handler == ds_map_find_value)
+            Builtin_SetQuickRealForm(id, handler, FindValueQuickReal);
     }
 }
 

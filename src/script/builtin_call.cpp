@@ -59,6 +59,13 @@ void Builtin_SetQuickForm(int32_t id, BuiltinHandler handler, BuiltinQuickForm f
         BuiltinTable_Get().rows[id].quick = form;
 }
 
+void Builtin_SetQuickRealForm(int32_t id, BuiltinHandler handler, BuiltinQuickRealForm form)
+{
+    const BuiltinFunction* row = Code_Function_Row(id);
+    if (row != nullptr && form != nullptr && handler != nullptr && row->handler == handler)
+        BuiltinTable_Get().rows[id].quickReal = form;
+}
+
 void Builtin_HandOn(ScriptValue* result, int32_t argumentCount, ScriptValue** arguments, const BuiltinFunction& row)
 {
     builtin_call::CallHandler(row, nullptr, nullptr, result, argumentCount, arguments);

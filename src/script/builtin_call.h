@@ -44,6 +44,9 @@ void Builtin_SetInPlaceForm(int32_t id, BuiltinHandler handler, BuiltinInPlaceFo
 // reports nothing, allocates nothing, runs no script code and reads neither self nor other in the
 // calls it answers: the loop names no running built-in, no trace frame and no position for them.
 void Builtin_SetQuickForm(int32_t id, BuiltinHandler handler, BuiltinQuickForm form);
+// The same for a quick real form (BuiltinQuickRealForm), asked before the quick form where the
+// loop takes the call's result into a sum.
+void Builtin_SetQuickRealForm(int32_t id, BuiltinHandler handler, BuiltinQuickRealForm form);
 
 // Runs the row's handler the ordinary way (what Builtin_CallById does for a row without a form),
 // with null self and other: the road an in-place form hands its other calls to, its parameters in

@@ -2,7 +2,8 @@
 // remembers, a text key given by the very record that names its entry, a real set over a real. Each
 // case below runs its calls three times: as a loop makes them (one record for each key throughout,
 // each map's index the same real every time), once with the handlers alone and once asking each
-// built-in's quick form first as the interpreter's loop does, and with every quick road missed
+// built-in's quick form first as the interpreter's loop does (once more with the find's quick real
+// form asked before its quick form, as a sum of a find asks them), and with every quick road missed
 // (each call's key a fresh record of its text, each index a real of other bits that truncates to
 // it). What every call answers, what the maps hold afterwards, the messages, the counts of the
 // value texts and the blocks given back must agree, and match the case's literal answers.
@@ -37,22 +38,32 @@ protected:
     // One run of a case's steps. A step is "op map [key [value]]":
     // - ops: set, find, find* (the result holding a text before the call), both called on their
     //   handlers as the interpreter calls them; add, delete, exists, addlist, replacelist, clear,
-    //   destroy, create, size, first, called by id;
+    //   destroy, create, size, first, called by id; copy and read, of the second map named into
+    //   the first (read: of the second's ds_map_write text); grow, 200 new whole-number keys from
+    //   1000 up added by id; poke, a real written into the key's entry through its address, as the
+    //   debugger writes a value;
     // - maps: A and B (made at the start; create names a new map), I (the int32 0), S (the text "0"),
     //   N (NaN), Q (7, never made);
     // - keys: k and o (texts "key" and "other"), kf ("key" with a flag on its value), 3 (a real),
     //   n:<number> (a real; a whole number in int32's range is an int32 of that value on the run
-    //   that misses the quick roads, which it finds as the real);
+    //   that misses the quick roads, which it finds as the real), i:<number> (an int32);
     // - precision <epsilon>: ds_set_precision;
     // - values: a number, 's:<text>' (one record per text for the whole run), u (undefined),
     //   i64:<n>, L (the list made at the start, for addlist and replacelist).
     class QuickCallsRun {
     public:
-        // formFirst: each set and find asks the built-in's quick form first.
-        QuickCallsRun(bool quick, bool formFirst) : m_quick(quick), m_formFirst(formFirst) {}
+        // formFirst: each set and find asks the built-in's quick form first; realFirst: each find
+        // asks its quick real form before that.
+        QuickCallsRun(bool quick, bool formFirst, bool realFirst)
+            : m_quick(quick), m_formFirst(formFirst), m_realFirst(realFirst)
+        {
+        }
 
-        // Per set and find, in order: q where the quick form answered, h where the handler did.
+        // Per set and find, in order: r where the quick real form answered, q where the quick form
+        // did, h where the handler did.
         const std::string& Roads() const { return m_roads; }
+        // Whether the quick real form was asked and did not answer.
+        bool RealDeclined() const { return m_realDeclined; }
 
         std::string Run(const std::vector<std::string>& steps)
         {
@@ -108,6 +119,8 @@ protected:
         {
             if (name == "3")
                 return Real(3);
+            if (name.rfind("i:", 0) == 0)
+                return Held(ScriptValue::MakeInt32(std::stoi(name.substr(2))));
             if (name.rfind("n:", 0) == 0) {
                 const double number = std::stod(name.substr(2));
                 const bool whole = number == std::floor(number) && !std::signbit(number) && number < 2147483648.0;
@@ -156,7 +169,16 @@ protected:
             EXPECT_TRUE(!asksForm || row->quick != nullptr) << name << " has no quick form";
             const auto value = [&](int32_t i) -> const ScriptValue& { return values[std::min(i, count - 1)]; };
             ScriptValue* const formResult = std::string(name) == "ds_map_set" ? nullptr : &result;
-            if (asksForm && row->quick != nullptr && row->quick(formResult, value(0), value(1), value(2), value(3))) {
+            const bool asksReal = asksForm && m_realFirst && formResult != nullptr;
+            EXPECT_TRUE(!asksReal || row->quickReal != nullptr) << name << " has no quick real form";
+            BuiltinQuickReal found{};
+            if (asksReal && row->quickReal != nullptr)
+                found = row->quickReal(value(0), value(1));
+            m_realDeclined = m_realDeclined || (asksReal && !found.answered);
+            if (found.answered) {
+                m_roads += 'r';
+                result.SetReal(found.real);
+            } else if (asksForm && row->quick != nullptr && row->quick(formResult, value(0), value(1), value(2), value(3))) {
                 m_roads += 'q';
             } else {
                 m_roads += 'h';
@@ -183,6 +205,26 @@ protected:
                 return CallHandler("ds_map_find_value", {Map(w[1])}, false);
             if (op == "precision")
                 return QuickCallsDescribe(*Call("ds_set_precision", {Real(std::stod(w[1]))}));
+            if (op == "copy")
+                return QuickCallsDescribe(*Call("ds_map_copy", {Map(w[1]), Map(w[2])}));
+            if (op == "read") {
+                const Held text = Call("ds_map_write", {Map(w[2])});
+                return QuickCallsDescribe(*Call("ds_map_read", {Map(w[1]), text}));
+            }
+            if (op == "grow") {
+                constexpr int kFirstKey = 1000;
+                constexpr int kKeys = 200;
+                for (int i = 0; i < kKeys; ++i) Call("ds_map_add", {Map(w[1]), Real(kFirstKey + i), Real(i)});
+                return QuickCallsDescribe(*Call("ds_map_size", {Map(w[1])}));
+            }
+            if (op == "poke") {
+                CDS_Map* const map = DataStructures_Get().mapPool.Get(static_cast<int32_t>(m_maps[w[1] == "A" ? 0 : 1]->real));
+                DsMapPair* const pair = map != nullptr ? map->Find(*key()) : nullptr;
+                if (pair == nullptr)
+                    return "none";
+                DS_SlotCopy(pair->value, ScriptValue::MakeReal(std::stod(w[3])));
+                return "w";
+            }
             if (op == "create") {
                 m_maps[w[1] == "A" ? 0 : 1] = Call("ds_map_create", {});
                 return QuickCallsDescribe(*m_maps[w[1] == "A" ? 0 : 1]);
@@ -216,6 +258,8 @@ protected:
 
         const bool m_quick;
         const bool m_formFirst;
+        const bool m_realFirst;
+        bool m_realDeclined = false;
         std::string m_roads;
         int m_fraction = 0;
         Held m_list, m_maps[2], m_key, m_other;
@@ -323,20 +367,44 @@ TEST_F(DsMapQuickCallsTest, CallsByAKeysOwnRecordAnswerAsCallsThatMissEveryQuick
         {"text keys set and found by their records, and a text value the form leaves to the handler",
          {"set A k 1", "set A k 2", "find A k", "set A o s:stored", "find A o", "set A o 3", "find A o", "find A kf"},
          "0 0 2 0 'stored' 0 3 2 | sizes 2 0 list 1 | 'stored' x0", nullptr, nullptr},
+        // The finds of a kept whole-number key (its second look-up on) answer from the entry found
+        // last: that entry deleted, the map emptied, copied over or read over, then found again.
+        {"a whole-number key's entry found again and again, then deleted, cleared, copied over and read over",
+         {"set A n:3 1", "find A n:3", "find A n:3", "delete A n:3", "find A n:3", "set A n:3 2", "find A n:3",
+          "set A n:3 3", "find A n:3", "clear A", "find A n:3", "set A n:3 4", "find A n:3", "find A n:3",
+          "set B n:3 5", "copy A B", "find A n:3", "find A n:3", "set B n:3 6", "read A B", "find A n:3",
+          "find B n:3", "set A n:3 7", "find A n:3", "find A n:3", "find B n:3"},
+         "0 1 1 - - 0 2 0 3 - - 0 4 4 0 - 5 5 0 - 6 6 0 7 7 6 | sizes 1 1 list 1 |", nullptr,
+         "hhqhhhqqhhhqhhqhhqqqqq"},
+        {"a whole-number key's entry found again and again, and again after the map has grown",
+         {"set A n:3 1", "find A n:3", "find A n:3", "grow A", "find A n:3", "set A n:3 2", "find A n:3",
+          "find A n:1100"},
+         "0 1 1 201 1 0 2 100 | sizes 201 0 list 1 |", nullptr, nullptr},
+        {"entries found again and again, written through their addresses as the debugger writes, and found",
+         {"set A n:3 1", "find A n:3", "find A n:3", "poke A n:3 9", "find A n:3", "set A k 1", "find A k",
+          "poke A k 8", "find A k", "set A n:3 2", "poke A n:3 5", "find A n:3"},
+         "0 1 1 w 9 0 1 w 8 0 w 5 | sizes 2 0 list 1 |", nullptr, nullptr},
+        {"a whole-number key's entry found again and again, then given an equal key of another kind",
+         {"set A n:3 1", "find A n:3", "find A n:3", "set A i:3 2", "find A n:3", "find A i:3", "set A n:3 4",
+          "find A n:3", "find A n:3"},
+         "0 1 1 0 2 2 0 4 4 | sizes 1 0 list 1 |", nullptr, nullptr},
         {"a map destroyed, asked by the id it had, and the id given to a new map",
          {"set A n:3 1", "find A n:3", "destroy A", "find A n:3", "set A n:3 2", "create A", "find A n:3", "set A n:3 5",
           "set A n:3 6", "find A n:3"},
          "0 1 - 0 0 0 - 0 0 6 | sizes 1 0 list 1 |", "Data structure with index does not exist.", "hhhhhhhq"},
     };
-    // The ways each case runs: as a loop calls, by the handlers alone and asking the quick forms
-    // first, and missing every quick road.
+    // The ways each case runs: as a loop calls, by the handlers alone, asking the quick forms first
+    // and asking the find's quick real form before them; and missing every quick road.
     struct Way {
         bool quick;
         bool formFirst;
+        bool realFirst;
     };
-    constexpr Way kWays[] = {{true, false}, {true, true}, {false, false}};
+    constexpr Way kWays[] = {{true, false, false}, {true, true, false}, {true, true, true}, {false, false, false}};
     bool formAnswered = false;
     bool formDeclined = false;
+    bool realAnswered = false;
+    bool realDeclined = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string answers[std::size(kWays)], messages[std::size(kWays)], roads;
@@ -347,10 +415,14 @@ TEST_F(DsMapQuickCallsTest, CallsByAKeysOwnRecordAnswerAsCallsThatMissEveryQuick
             ForgetErrors();
             const uint64_t blocksBefore = value_test::BlocksInUse();
             {   // the run's values given back before the blocks are counted
-                QuickCallsRun run(kWays[w].quick, kWays[w].formFirst);
+                QuickCallsRun run(kWays[w].quick, kWays[w].formFirst, kWays[w].realFirst);
                 answers[w] = run.Run(c.steps);
-                if (kWays[w].formFirst)
+                if (kWays[w].formFirst && !kWays[w].realFirst)
                     roads = run.Roads();
+                if (kWays[w].realFirst) {
+                    realAnswered = realAnswered || run.Roads().find('r') != std::string::npos;
+                    realDeclined = realDeclined || run.RealDeclined();
+                }
             }
             for (const std::string& line : s_lines) messages[w] += line;
             messages[w] += Error_Occurred() ? "error: " + Error_LastText() : "";
@@ -375,6 +447,8 @@ TEST_F(DsMapQuickCallsTest, CallsByAKeysOwnRecordAnswerAsCallsThatMissEveryQuick
     }
     EXPECT_TRUE(formAnswered);
     EXPECT_TRUE(formDeclined);
+    EXPECT_TRUE(realAnswered);
+    EXPECT_TRUE(realDeclined);
 }
 
 }  // namespace

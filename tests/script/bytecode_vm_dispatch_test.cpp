@@ -1253,6 +1253,72 @@ TEST_F(VMDispatchTest, ABranchToAComparisonAnswersAsTheComparisonReachedDirectly
     }
 }
 
+// A local's step (x = x + c, x = x - c) followed by a comparison of the same local with a constant,
+// directly (a counter's wrap) or through a branch back to it (a loop's test), is compared with the
+// real the step made: every kind answers as the comparison of the stored local does, under the
+// epsilon in force, and every branch counts. A comparison of another local, or of a local that
+// is no real, is the comparison as it stands.
+TEST_F(VMDispatchTest, AStepThenAComparisonOfTheSameLocalAnswersAsTheComparisonOfTheStoredLocal)
+{
+    struct Case {
+        const char* name;
+        double before;    // kFirst's real, or NaN stored as such
+        uint32_t op;      // the step's
+        int32_t step;
+        uint32_t kind;
+        int32_t limit;
+        uint32_t branch;
+        bool taken;
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {"999 + 1 >= 1000, bf", 999, VMOp::Add, 1, VMCompare::GreaterEqual, 1000, VMOp::BranchFalse, false},
+        {"998 + 1 >= 1000, bf", 998, VMOp::Add, 1, VMCompare::GreaterEqual, 1000, VMOp::BranchFalse, true},
+        {"NaN + 1 >= 1000, bf", nan, VMOp::Add, 1, VMCompare::GreaterEqual, 1000, VMOp::BranchFalse, true},
+        {"999 - 1e-12 + 1 >= 1000 within epsilon, bt", 999 - 1e-12, VMOp::Add, 1, VMCompare::GreaterEqual, 1000,
+         VMOp::BranchTrue, true},
+        {"4 + 1 < 5, bf", 4, VMOp::Add, 1, VMCompare::Less, 5, VMOp::BranchFalse, true},
+        {"3 + 1 < 5, bt", 3, VMOp::Add, 1, VMCompare::Less, 5, VMOp::BranchTrue, true},
+        {"NaN + 1 < 5, bt", nan, VMOp::Add, 1, VMCompare::Less, 5, VMOp::BranchTrue, false},
+        {"7 - 2 == 5, bt", 7, VMOp::Sub, 2, VMCompare::Equal, 5, VMOp::BranchTrue, true},
+        {"7 - 2 != 5, bf", 7, VMOp::Sub, 2, VMCompare::NotEqual, 5, VMOp::BranchFalse, true},
+        {"3 + 2 <= 5, bt", 3, VMOp::Add, 2, VMCompare::LessEqual, 5, VMOp::BranchTrue, true},
+        {"3 + 3 > 5, bf", 3, VMOp::Add, 3, VMCompare::Greater, 5, VMOp::BranchFalse, false},
+    };
+    enum class Placement { Directly, ThroughABranch, OfAnotherLocal };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Placement placement : {Placement::Directly, Placement::ThroughABranch, Placement::OfAnotherLocal}) {
+            SCOPED_TRACE(static_cast<int>(placement));
+            Asm a;
+            StoreReal(a, kFirst, c.before);
+            // kSecond holds what kFirst holds after the step, for the comparison of another local.
+            StoreReal(a, kSecond, c.op == VMOp::Add ? c.before + c.step : c.before - c.step);
+            a.PushLocal(kFirst).PushShort(static_cast<int16_t>(c.step)).Op(c.op, VMType::Int, VMType::Variable);
+            a.PopV(-7, kFirst);
+            if (placement == Placement::ThroughABranch) {
+                // Over a return the branch must not fall into.
+                const int32_t toComparison = a.BranchLater(VMOp::Branch);
+                a.PushD(30).Conv(VMType::Double, VMType::Variable).Ret();
+                a.Patch(toComparison, a.Here());
+            }
+            a.PushLocal(placement == Placement::OfAnotherLocal ? kSecond : kFirst);
+            a.PushShort(static_cast<int16_t>(c.limit)).Set(VMType::Int, VMType::Variable, c.kind);
+            const int32_t jump = a.BranchLater(c.branch);
+            a.PushD(20).Conv(VMType::Double, VMType::Variable).Ret();
+            a.Patch(jump, a.Here());
+            a.PushD(10).Conv(VMType::Double, VMType::Variable).Ret();
+            errors.Clear();
+            const uint32_t countBefore = Interpreter_Get().branchCount;
+            const ScriptValue result = Run(a);
+            ASSERT_TRUE(result.Is(ValueKind::Real));
+            EXPECT_EQ(result.real, c.taken ? 10.0 : 20.0);
+            EXPECT_EQ(Interpreter_Get().branchCount, countBefore + (placement == Placement::ThroughABranch ? 2 : 1));
+            EXPECT_TRUE(errors.Texts().empty()) << errors.Texts()[0];
+        }
+    }
+}
+
 // A tolerance a built-in sets in the middle of a run is the one the run's next comparison uses,
 // in every form the loop compares in: the same comparison (2.2 == 2) true under 0.25 and false
 // again after the tolerance is put back, each answer stored by a branch.

@@ -653,6 +653,94 @@ TEST_F(VMQuickCallTest, ACallAnsweredByTheQuickFormIsTheCallOfTheInstructionsOne
     }
 }
 
+// The quick real form of the same built-in: Answer's reals, declining a first argument of 13 and
+// the text answer's 7.
+int g_realAnswers = 0;
+
+BuiltinQuickReal QuickRealForm(const ScriptValue& first, const ScriptValue& second)
+{
+    if (!first.Is(ValueKind::Real) || !second.Is(ValueKind::Real) || first.real == kDeclined ||
+        first.real == kTextAnswer)
+        return {0.0, false};
+    ++g_realAnswers;
+    return {first.real * 10 + second.real, true};
+}
+
+// A sum of a call is asked of the quick real form first: where it answers, the found real is
+// added and stored; where the sum's group cannot take it (a text below, a local holding a text,
+// another operation) the form is not asked; where it declines, the quick form (or the handler)
+// answers. Every way gives what the plain built-in gives, and a replaced handler drops the form.
+TEST_F(VMQuickCallTest, ASumOfACallAnsweredByTheQuickRealFormIsTheSumOfTheHandlersAnswer)
+{
+    const int32_t withForms = RegisterBuiltin("vm_test_quick_real", QuickHandler, 2, BuiltinReach::RunsNoScript);
+    const int32_t without = RegisterBuiltin("vm_test_quick_real_plain", QuickHandler, 2, BuiltinReach::RunsNoScript);
+    constexpr int32_t kLocal = kVMScriptVariableBase;
+    const double kText = std::nan("");
+    struct Case {
+        const char* name;
+        std::vector<double> locals;   // slots 0 to 3: a real, or NaN for a made text ("l<slot>")
+        uint32_t op;
+        int32_t store;
+        int realAnswers;              // the quick real form's answers
+        int formAnswers;              // the quick form's
+    };
+    const Case cases[] = {
+        {"a sum stored in the local below", {5, 2, 3, 4}, VMOp::Add, 0, 1, 0},
+        {"a sum stored in another local", {5, 2, 3, 4}, VMOp::Add, 3, 1, 0},
+        {"a sum stored over a text", {5, 2, 3, kText}, VMOp::Add, 3, 0, 1},
+        {"a text below a sum", {kText, 2, 3, 4}, VMOp::Add, 0, 0, 1},
+        {"a difference", {5, 2, 3, 4}, VMOp::Sub, 0, 0, 1},
+        {"the real form and the quick form declining", {5, 2, kDeclined, 4}, VMOp::Add, 0, 0, 0},
+        {"a text result added to a real", {5, 2, kTextAnswer, 4}, VMOp::Add, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto build = [&](int32_t builtin) {
+            Asm a;
+            for (size_t slot = 0; slot < c.locals.size(); ++slot) {
+                if (std::isnan(c.locals[slot]))
+                    PushMadeText(a, "l", std::to_string(slot));
+                else
+                    PushReal(a, c.locals[slot]);
+                a.PopV(-7, kLocal + static_cast<int32_t>(slot));
+            }
+            a.PushLocal(kLocal).PushLocal(kLocal + 1).PushLocal(kLocal + 2);
+            a.Call(builtin, 2);
+            a.Op(c.op, VMType::Variable, VMType::Variable);
+            a.PopV(-7, kLocal + c.store);
+            a.PushLocal(kLocal + c.store);
+            a.Ret();
+            return Add(a, 4);
+        };
+        const auto run = [&](int32_t entry, bool replaced) {
+            BeginAnotherPass();
+            Builtin_SetQuickForm(withForms, QuickHandler, QuickForm);
+            Builtin_SetQuickRealForm(withForms, QuickHandler, QuickRealForm);
+            if (replaced)
+                Code_Function_ReplaceHandler("vm_test_quick_real", QuickHandler, BuiltinReach::RunsNoScript);
+            ScriptValue_SetString(g_handedText, "handed");
+            CCode code(entry, 0);
+            VM_PrepareBuffer(*code.bytecode);
+            errors.Clear();
+            g_formAnswers = 0;
+            g_realAnswers = 0;
+            ScriptValue result = RunCatchingErrors(code, true);
+            std::string outcome = QuickValueText(result);
+            for (const std::string& error : errors.Texts()) outcome += " / " + error;
+            result.Release();
+            g_handedText.Release();
+            g_handedText = ScriptValue::MakeUndefined();
+            return outcome;
+        };
+        const std::string plain = run(build(without), false);
+        EXPECT_EQ(run(build(withForms), false), plain);
+        EXPECT_EQ(g_realAnswers, c.realAnswers);
+        EXPECT_EQ(g_formAnswers, c.formAnswers);
+        EXPECT_EQ(run(build(withForms), true), plain);
+        EXPECT_EQ(g_realAnswers + g_formAnswers, 0) << "the forms went with the replaced handler";
+    }
+}
+
 // A handler put in after the form was given: the form goes with the handler it was given for.
 TEST_F(VMQuickCallTest, AReplacedHandlerTakesEveryCallAgain)
 {

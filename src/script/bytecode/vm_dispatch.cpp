@@ -103,6 +103,9 @@ constexpr uint32_t kBranchesBetweenPumps = 0x1000;
 // jump case: its kind as run, plus 8 when the branch jumps on a false answer.
 constexpr int32_t kJumpCaseShift = 16;
 constexpr uint32_t kJumpOnFalse = 8;
+// The instructions of a local's step group (push the local, push the constant, add or subtract,
+// pop into the local).
+constexpr int32_t kStepInstructions = 4;
 
 int32_t WithJumpCase(int32_t compareDetail, const VMDecodedInstruction& branch)
 {
@@ -1375,6 +1378,28 @@ template <int32_t kPushes, int32_t kArguments, bool kDropsResult>
     return QuickCallEnd::Pushed;
 }
 
+// A LentThenCallStore3 group (its call passed BuiltinCallRuns) whose pushes are of the frame's
+// locals, the first a real, and whose operation is a sum into a local that holds nothing to give
+// back, answered by the built-in's quick real form (BuiltinQuickRealForm): the found real goes into
+// the sum with no store and load between, and the sum into its local. False, nothing changed,
+// where the group must run otherwise.
+[[gnu::always_inline]] inline bool LentSumAnswered(const VMDecodedInstruction* ip, const LoopCache& cache)
+{
+    const BuiltinQuickRealForm quickReal = InstructionAhead<3>(ip).builtinRow->quickReal;
+    const auto store = static_cast<uint32_t>(ip[5].detail);
+    if (quickReal == nullptr || static_cast<uint32_t>(ip->runTopSlot) >= cache.localCount ||
+        ip[4].detail != static_cast<int32_t>(VMOp::Add) || store >= cache.localCount ||
+        cache.locals[ip[0].detail].kindWord != ValueKind::Real || cache.locals[store].NeedsRelease()) [[unlikely]]
+        return false;
+    const BuiltinQuickReal found = quickReal(cache.locals[ip[2].detail], cache.locals[ip[1].detail]);
+    if (!found.answered) [[unlikely]]
+        return false;
+    // Read again after the call rather than kept across it (the form changes no local).
+    ScriptValue* const locals = cache.locals;
+    locals[ip[5].detail] = ScriptValue::MakeReal(locals[ip[0].detail].real + found.real);
+    return true;
+}
+
 // The form of a run of `pushes` (2 to 4) pushes of locals whose next instruction is `next`, taken
 // with it where it calls a built-in that the table marks as running no script code with the run's
 // pushes as its arguments, or all but the first, in the shapes that have a form (a map's set, get
@@ -1571,10 +1596,15 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         if (VM_RealCompareAnswer(kind, d, epsilon)) goto next;                              \
         goto jump;
     // A less-than that a branch on false takes (a loop's or a recursion's test), the commonest, is
-    // told apart before the others.
+    // told apart before the others, and then a greater-or-equal one (a counter's wrap, a limit's
+    // test), which the jump table would cost an indirect jump more.
 #define VM_COMPARE_BRANCH(detail, d, epsilon, jump, next)                                   \
     if ((static_cast<uint32_t>(detail) >> kJumpCaseShift) == kJumpOnFalse + VMCompare::Less) [[likely]] { \
         if ((d) < -(epsilon)) goto next;                                                   \
+        goto jump;                                                                          \
+    }                                                                                       \
+    if ((static_cast<uint32_t>(detail) >> kJumpCaseShift) == kJumpOnFalse + VMCompare::GreaterEqual) { \
+        if (VM_RealCompareAnswer(VMCompare::GreaterEqual, d, epsilon)) goto next;           \
         goto jump;                                                                          \
     }                                                                                       \
     switch (static_cast<uint32_t>(detail) >> kJumpCaseShift) {                              \
@@ -2174,8 +2204,34 @@ localConstantStep: {
     const uint32_t slot = static_cast<uint32_t>(ip->detail);
     if (slot >= cache.localCount || cache.locals[slot].kindWord != ValueKind::Real) VM_SINGLE();
     ScriptValue& local = cache.locals[slot];
-    local = ScriptValue::MakeReal(local.real + ip->addend);
-    ip += 3;
+    const double stepped = local.real + ip->addend;
+    local = ScriptValue::MakeReal(stepped);
+    // The same local's test against a constant next (a counter's wrap), or after a branch (a loop's
+    // test), as localCompareBranchConstant and branchToLocalCompare run it, of the real just
+    // worked out: neither the group's dispatch nor its read of the local.
+    const VMDecodedInstruction* const following = ip + kStepInstructions;
+    if (following->form == VMForm::LocalCompareBranchConstant && static_cast<uint32_t>(following->detail) == slot &&
+        VM_BRANCH_INLINE()) {
+        ++interpreter.branchCount;
+        const double d = stepped - following->addend;
+        const double epsilon = CoreSettings_Get().mathEpsilon;
+        ip = following + 3;
+        VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, steppedCompareJumps, steppedCompareGoesOn);
+    }
+    if (following->form == VMForm::BranchToLocalCompare &&
+        static_cast<uint32_t>(following->branchTarget->detail) == slot && VM_TWO_BRANCHES_INLINE()) {
+        interpreter.branchCount += 2;
+        const VMDecodedInstruction* const group = following->branchTarget;
+        const double d = stepped - group->addend;
+        const double epsilon = CoreSettings_Get().mathEpsilon;
+        ip = group + 3;
+        VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, steppedCompareJumps, steppedCompareGoesOn);
+    }
+    ip += kStepInstructions - 1;
+    VM_NEXT();
+steppedCompareJumps:
+    VM_BRANCH_TAKEN();
+steppedCompareGoesOn:
     VM_NEXT();
 }
 
@@ -2592,6 +2648,10 @@ lentThenCall3Lends:
 lentThenCallStore3: {
     const VMDecodedInstruction& call = InstructionAhead<3>(ip);
     if (!BuiltinCallRuns(call, sp, cache)) VM_SINGLE();
+    if (LentSumAnswered(ip, cache)) [[likely]] {
+        ip += 5;
+        VM_NEXT();
+    }
     const BuiltinQuickForm quick = call.builtinRow->quick;
     if (quick == nullptr || static_cast<uint32_t>(ip->runTopSlot) >= cache.localCount || !VM_ROOM_FOR(32))
         goto lentThenCall3;
@@ -2600,12 +2660,12 @@ lentThenCallStore3: {
     if (below.kindWord != ValueKind::Real)
         goto lentThenCall3;
     const ScriptValue& key = cache.locals[ip[1].detail];
+    // With the frame's cells in place, a store past them is the handler's (LocalForStore finds none).
+    const auto store = static_cast<uint32_t>(ip[5].detail);
     ScriptValue& result = *reinterpret_cast<ScriptValue*>(sp - 32);
     ClearToRealZero(result);
     if (!quick(&result, cache.locals[ip[2].detail], key, key, key)) [[unlikely]]
         goto lentThenCall3Lends;
-    // With the frame's cells in place, a store past them is the handler's (LocalForStore finds none).
-    const auto store = static_cast<uint32_t>(ip[5].detail);
     if (result.kindWord == ValueKind::Real && store < cache.localCount && !cache.locals[store].NeedsRelease()) [[likely]] {
         // The sum, the commonest, apart: RealOperation's result taken by address would go through
         // memory on its way to the store.
