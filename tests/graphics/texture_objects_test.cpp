@@ -934,6 +934,20 @@ std::vector<uint8_t> SeededPng(int32_t seed, int32_t width, int32_t height)
 
 bool HasDeviceTexture(GRTextureHandle texture) { return GRTexture_Get(texture)->deviceTexture != 0; }
 
+// One round, as a room whose screens change: pages 0 to 2 drawn two frames ago, page 0 no more
+// since, page 1 in the frame before, page 2 in this one. Answers page 0's pixels.
+std::vector<uint32_t> DrawPagesOverThreeFrames(const std::vector<GRTextureHandle>& pages)
+{
+    GRTexture_StartUseRound();
+    for (int32_t i = 0; i < 3; ++i) GR_D3D_SetTexture(0, pages[size_t(i)]);
+    std::vector<uint32_t> first = GRTexture_ReadPixels(pages[0], 0, 0, 5, 4);
+    GRTexture_EndRoundFrame();
+    GR_D3D_SetTexture(0, pages[1]);
+    GRTexture_EndRoundFrame();
+    GR_D3D_SetTexture(0, pages[2]);
+    return first;
+}
+
 }  // namespace
 
 TEST_F(TextureObjectTest, AMadePageLetsGoOfTheImageTexturesItsRoundHasNotUsedWhichComeBackWithTheirPixels)
@@ -1055,15 +1069,7 @@ TEST_F(TextureObjectTest, AMadePageLetsGoOnceOfThePagesItsRoundUsedThatTheLastFr
         pages.push_back(GRTexture_CreateFromImage(images.back().data(), images.back().size(), nullptr, 6, false));
         ASSERT_NE(pages.back(), kNoTexture);
     }
-    // One round, as a room whose screens change: pages 0 to 2 drawn two frames ago, page 0 no more
-    // since, page 1 in the frame before, page 2 in this one.
-    GRTexture_StartUseRound();
-    for (int32_t i = 0; i < 3; ++i) GR_D3D_SetTexture(0, pages[size_t(i)]);
-    const std::vector<uint32_t> first = GRTexture_ReadPixels(pages[0], 0, 0, 5, 4);
-    GRTexture_EndRoundFrame();
-    GR_D3D_SetTexture(0, pages[1]);
-    GRTexture_EndRoundFrame();
-    GR_D3D_SetTexture(0, pages[2]);
+    const std::vector<uint32_t> first = DrawPagesOverThreeFrames(pages);
     const uint64_t releasedBefore = TextureObjects_State().unusedReleased;
     // Making page 3 lets page 0 go, and only it.
     GR_D3D_SetTexture(0, pages[3]);
@@ -1095,14 +1101,7 @@ TEST_F(TextureObjectTest, AMadeRenderTargetLetsGoOfThePagesTheLastFramesDidNotDr
         pages.push_back(GRTexture_CreateFromImage(images.back().data(), images.back().size(), nullptr, 6, false));
         ASSERT_NE(pages.back(), kNoTexture);
     }
-    // Pages 0 to 2 drawn two frames ago, page 1 in the frame before and page 2 in this one.
-    GRTexture_StartUseRound();
-    for (int32_t i = 0; i < 3; ++i) GR_D3D_SetTexture(0, pages[size_t(i)]);
-    const std::vector<uint32_t> first = GRTexture_ReadPixels(pages[0], 0, 0, 5, 4);
-    GRTexture_EndRoundFrame();
-    GR_D3D_SetTexture(0, pages[1]);
-    GRTexture_EndRoundFrame();
-    GR_D3D_SetTexture(0, pages[2]);
+    const std::vector<uint32_t> first = DrawPagesOverThreeFrames(pages);
     ASSERT_TRUE(HasDeviceTexture(pages[0]));
     const uint64_t releasedBefore = TextureObjects_State().unusedReleased;
 

@@ -576,13 +576,7 @@ TEST_F(VMQuickCallTest, ACallAnsweredByTheQuickFormIsTheCallOfTheInstructionsOne
         SCOPED_TRACE(c.name);
         const auto build = [&](int32_t builtin) {
             Asm a;
-            for (size_t slot = 0; slot < c.locals.size(); ++slot) {
-                if (std::isnan(c.locals[slot]))
-                    PushMadeText(a, "l", std::to_string(slot));
-                else
-                    PushReal(a, c.locals[slot]);
-                a.PopV(-7, kLocal + static_cast<int32_t>(slot));
-            }
+            StoreLocals(a, c.locals, kLocal);
             for (const int32_t slot : c.run) a.PushLocal(kLocal + slot);
             const bool stored = c.shape == Shape::Sum || c.shape == Shape::Difference || c.shape == Shape::Quotient;
             const bool below = c.shape == Shape::Then || stored;
@@ -697,13 +691,7 @@ TEST_F(VMQuickCallTest, ASumOfACallAnsweredByTheQuickRealFormIsTheSumOfTheHandle
         SCOPED_TRACE(c.name);
         const auto build = [&](int32_t builtin) {
             Asm a;
-            for (size_t slot = 0; slot < c.locals.size(); ++slot) {
-                if (std::isnan(c.locals[slot]))
-                    PushMadeText(a, "l", std::to_string(slot));
-                else
-                    PushReal(a, c.locals[slot]);
-                a.PopV(-7, kLocal + static_cast<int32_t>(slot));
-            }
+            StoreLocals(a, c.locals, kLocal);
             a.PushLocal(kLocal).PushLocal(kLocal + 1).PushLocal(kLocal + 2);
             a.Call(builtin, 2);
             a.Op(c.op, VMType::Variable, VMType::Variable);

@@ -4,6 +4,7 @@
 // of runtime errors (which then return instead of ending the process; one fatal error a pass).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -398,6 +399,18 @@ protected:
         PushText(a, left);
         PushText(a, right);
         a.Op(VMOp::Add, VMType::Variable, VMType::Variable);
+    }
+    // Stores values[k] in local firstLocal + k; a NaN stands for a made text "l<k>" (the local its
+    // only holder).
+    void StoreLocals(Asm& a, const std::vector<double>& values, int32_t firstLocal)
+    {
+        for (size_t slot = 0; slot < values.size(); ++slot) {
+            if (std::isnan(values[slot]))
+                PushMadeText(a, "l", std::to_string(slot));
+            else
+                PushReal(a, values[slot]);
+            a.PopV(-7, firstLocal + static_cast<int32_t>(slot));
+        }
     }
     // Stores in local firstLocal + k what kinds[k] names, for k < 4: 'r' the real k + 1, 't' a made
     // text "l<k>" (the local its only holder), 'u' undefined and 'a' an array (from the built-ins
