@@ -934,6 +934,17 @@ std::vector<uint8_t> SeededPng(int32_t seed, int32_t width, int32_t height)
 
 bool HasDeviceTexture(GRTextureHandle texture) { return GRTexture_Get(texture)->deviceTexture != 0; }
 
+// Textures made from `count` seeded PNGs of 5 x 4 pixels (at their first bind).
+std::vector<GRTextureHandle> MakeSeededPages(int32_t count)
+{
+    std::vector<GRTextureHandle> pages;
+    for (int32_t seed = 0; seed < count; ++seed) {
+        const std::vector<uint8_t> image = SeededPng(seed, 5, 4);
+        pages.push_back(GRTexture_CreateFromImage(image.data(), image.size(), nullptr, 6, false));
+    }
+    return pages;
+}
+
 // One round, as a room whose screens change: pages 0 to 2 drawn two frames ago, page 0 no more
 // since, page 1 in the frame before, page 2 in this one. Answers page 0's pixels.
 std::vector<uint32_t> DrawPagesOverThreeFrames(const std::vector<GRTextureHandle>& pages)
@@ -952,13 +963,8 @@ std::vector<uint32_t> DrawPagesOverThreeFrames(const std::vector<GRTextureHandle
 
 TEST_F(TextureObjectTest, AMadePageLetsGoOfTheImageTexturesItsRoundHasNotUsedWhichComeBackWithTheirPixels)
 {
-    std::vector<std::vector<uint8_t>> images;
-    std::vector<GRTextureHandle> pages;   // textures made from images, at their first bind
-    for (int32_t seed = 0; seed < 5; ++seed) {
-        images.push_back(SeededPng(seed, 5, 4));
-        pages.push_back(GRTexture_CreateFromImage(images.back().data(), images.back().size(), nullptr, 6, false));
-        ASSERT_NE(pages.back(), kNoTexture);
-    }
+    const std::vector<GRTextureHandle> pages = MakeSeededPages(5);   // made at their first bind
+    for (GRTextureHandle page : pages) ASSERT_NE(page, kNoTexture);
     const GRTextureHandle copied = GRTexture_CreateFromPixels(kSixColours.data(), 3, 2, nullptr);   // a memory copy
     const GRTextureHandle target = GRTexture_Create(8, 8, kTextureCreateRenderTarget, 6);
     ASSERT_NE(target, kNoTexture);
@@ -1016,13 +1022,8 @@ TEST_F(TextureObjectTest, AMadePageLetsGoOfTheImageTexturesItsRoundHasNotUsedWhi
 
 TEST_F(TextureObjectTest, TheRoundsFirstDrawnFrameLetsGoOfTheImageTexturesItHasNotUsedOnceWhichComeBackWithTheirPixels)
 {
-    std::vector<std::vector<uint8_t>> images;
-    std::vector<GRTextureHandle> pages;
-    for (int32_t seed = 0; seed < 3; ++seed) {
-        images.push_back(SeededPng(seed, 5, 4));
-        pages.push_back(GRTexture_CreateFromImage(images.back().data(), images.back().size(), nullptr, 6, false));
-        ASSERT_NE(pages.back(), kNoTexture);
-    }
+    const std::vector<GRTextureHandle> pages = MakeSeededPages(3);   // made at their first bind
+    for (GRTextureHandle page : pages) ASSERT_NE(page, kNoTexture);
     const GRTextureHandle copied = GRTexture_CreateFromPixels(kSixColours.data(), 3, 2, nullptr);
     const GRTextureHandle target = GRTexture_Create(8, 8, kTextureCreateRenderTarget, 6);
     ASSERT_NE(target, kNoTexture);
@@ -1062,13 +1063,8 @@ TEST_F(TextureObjectTest, TheRoundsFirstDrawnFrameLetsGoOfTheImageTexturesItHasN
 
 TEST_F(TextureObjectTest, AMadePageLetsGoOnceOfThePagesItsRoundUsedThatTheLastFramesDidNot)
 {
-    std::vector<std::vector<uint8_t>> images;
-    std::vector<GRTextureHandle> pages;
-    for (int32_t seed = 0; seed < 5; ++seed) {
-        images.push_back(SeededPng(seed, 5, 4));
-        pages.push_back(GRTexture_CreateFromImage(images.back().data(), images.back().size(), nullptr, 6, false));
-        ASSERT_NE(pages.back(), kNoTexture);
-    }
+    const std::vector<GRTextureHandle> pages = MakeSeededPages(5);   // made at their first bind
+    for (GRTextureHandle page : pages) ASSERT_NE(page, kNoTexture);
     const std::vector<uint32_t> first = DrawPagesOverThreeFrames(pages);
     const uint64_t releasedBefore = TextureObjects_State().unusedReleased;
     // Making page 3 lets page 0 go, and only it.
@@ -1094,13 +1090,8 @@ TEST_F(TextureObjectTest, AMadePageLetsGoOnceOfThePagesItsRoundUsedThatTheLastFr
 // did not draw, as making a page does, so the screen left behind is not held beside it.
 TEST_F(TextureObjectTest, AMadeRenderTargetLetsGoOfThePagesTheLastFramesDidNotDraw)
 {
-    std::vector<std::vector<uint8_t>> images;
-    std::vector<GRTextureHandle> pages;
-    for (int32_t seed = 0; seed < 3; ++seed) {
-        images.push_back(SeededPng(seed, 5, 4));
-        pages.push_back(GRTexture_CreateFromImage(images.back().data(), images.back().size(), nullptr, 6, false));
-        ASSERT_NE(pages.back(), kNoTexture);
-    }
+    const std::vector<GRTextureHandle> pages = MakeSeededPages(3);   // made at their first bind
+    for (GRTextureHandle page : pages) ASSERT_NE(page, kNoTexture);
     const std::vector<uint32_t> first = DrawPagesOverThreeFrames(pages);
     ASSERT_TRUE(HasDeviceTexture(pages[0]));
     const uint64_t releasedBefore = TextureObjects_State().unusedReleased;
