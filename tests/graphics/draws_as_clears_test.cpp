@@ -166,19 +166,14 @@ protected:
     // drawn when `plain`; the surface's pixels and how many draws were made clears.
     Frame Draw(const ClearCase& c, bool plain, uint64_t& clears)
     {
-        const int32_t surface = Surface_Create(kSceneWidth, kSceneHeight, -1);
-        EXPECT_GE(surface, 0);
-        EXPECT_TRUE(Surface_SetTarget(0, surface));
-        Device().KeepDrawingClearingDraws(true);
-        pixel_test::DrawSeeThroughBands(kSceneHeight);
-        Device().KeepDrawingClearingDraws(plain);
-        const uint64_t before = Device().DrawsMadeClears();
-        c.draw();
-        clears = Device().DrawsMadeClears() - before;
-        EXPECT_TRUE(Surface_ResetTarget());
-        const Frame frame = pixel_test::SurfacePixels(surface, kSceneWidth, kSceneHeight);
-        Surface_Free(surface, false);
-        return frame;
+        return pixel_test::SurfaceDrawnPixels(kSceneWidth, kSceneHeight, [&] {
+            Device().KeepDrawingClearingDraws(true);
+            pixel_test::DrawSeeThroughBands(kSceneHeight);
+            Device().KeepDrawingClearingDraws(plain);
+            const uint64_t before = Device().DrawsMadeClears();
+            c.draw();
+            clears = Device().DrawsMadeClears() - before;
+        });
     }
 };
 

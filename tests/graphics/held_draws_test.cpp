@@ -201,19 +201,14 @@ protected:
     // and how many held draws were dropped.
     Frame Draw(const HeldCase& c, bool plain, std::vector<uint32_t>& read, uint64_t& dropped)
     {
-        const int32_t surface = Surface_Create(kSceneWidth, kSceneHeight, -1);
-        EXPECT_GE(surface, 0);
-        EXPECT_TRUE(Surface_SetTarget(0, surface));
-        pixel_test::DrawSeeThroughBands(kSceneHeight);
-        Device().MakeDrawsAtOnce(plain);
-        const uint64_t before = Device().HeldDrawsDropped();
-        c.draw(read);
-        GraphicsFlush();
-        dropped = Device().HeldDrawsDropped() - before;
-        EXPECT_TRUE(Surface_ResetTarget());
-        const Frame frame = pixel_test::SurfacePixels(surface, kSceneWidth, kSceneHeight);
-        Surface_Free(surface, false);
-        return frame;
+        return pixel_test::SurfaceDrawnPixels(kSceneWidth, kSceneHeight, [&] {
+            pixel_test::DrawSeeThroughBands(kSceneHeight);
+            Device().MakeDrawsAtOnce(plain);
+            const uint64_t before = Device().HeldDrawsDropped();
+            c.draw(read);
+            GraphicsFlush();
+            dropped = Device().HeldDrawsDropped() - before;
+        });
     }
 };
 

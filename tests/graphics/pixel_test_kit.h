@@ -167,6 +167,20 @@ inline Frame SurfacePixels(int32_t surface, int32_t width, int32_t height)
     return frame;
 }
 
+// The pixels of a `width` x `height` surface made the draw target while `draw` runs; the surface
+// is freed after.
+inline Frame SurfaceDrawnPixels(int32_t width, int32_t height, const std::function<void()>& draw)
+{
+    const int32_t surface = Surface_Create(width, height, -1);
+    EXPECT_GE(surface, 0);
+    EXPECT_TRUE(Surface_SetTarget(0, surface));
+    draw();
+    EXPECT_TRUE(Surface_ResetTarget());
+    const Frame frame = SurfacePixels(surface, width, height);
+    Surface_Free(surface, false);
+    return frame;
+}
+
 // A test with the GL device made at `Width` x `Height` through graphics start-up (states sent,
 // viewport and default 2D view set), a frame open, and every graphics area back to its start
 // afterwards. A failing test leaves a PNG of the frame as it stands at the end.
