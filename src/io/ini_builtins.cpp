@@ -170,6 +170,12 @@ void ini_close_typed()
 
 const IniFile* Ini_OpenFile() { return OpenFile(); }
 
+double Ini_OpenFileKeys()
+{
+    const IniFile* file = OpenFile();
+    return file != nullptr ? static_cast<double>(file->KeysHeld()) : 0.0;
+}
+
 void ini_write_real_typed(const char* section, const char* key, double value)
 {
     IniFile* file = OpenFileOrReport(kNoFileToRead);
