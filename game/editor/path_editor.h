@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "game/foundation/game_calls.h"
-#include "game/walls/path_point_bound.h"
 
 namespace path_editor {
 

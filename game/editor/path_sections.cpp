@@ -94,12 +94,14 @@ void Read(GameCode& code)
             code.Set(slot::max_path, code.Call(fn::ini_read_real, kCountSection, sections.count.c_str(), 0).value);
             if (Real_Above(code.Real(slot::max_path), 0.0)) group.Set(slot::origin, 1.0);
             const PointList xs(group.Real(slot::path_point_x)), ys(group.Real(slot::path_point_y));
-            // The count stops at wall_code::kMostPathPoints: a hand-edited count of 1e9 reads that many. Reading
-            // points changes neither the count, the lists nor the file, so each is looked up once.
+            // A path holds no more points than the file holds keys (each point has keys of its own): a
+            // hand-edited count of 1e9 reads that many. Reading points changes neither the count, the
+            // lists nor the file, so each is looked up once.
             const double count = code.Real(slot::max_path);
+            const double pointsHeld = Ini_OpenFileKeys();
             const IniSectionReader xText(sections.x.c_str()), yText(sections.y.c_str());
             char key[kNumberTextCapacity];
-            for (double i = 0.0; Real_Less(i, count) && i < wall_code::kMostPathPoints; i += 1.0) {
+            for (double i = 0.0; Real_Less(i, count) && i < pointsHeld; i += 1.0) {
                 Number_FormatReal(i, key);
                 xs.Add(code, xText.ReadReal(key, 0.0));
                 ys.Add(code, yText.ReadReal(key, 0.0));

@@ -30,20 +30,10 @@ namespace fn = game_function;
 
 constexpr const char* kEntryName = "ksl_Script_level_controller_read_level";
 
-// A group reads at most as many items of one kind as the editor's grid for that kind has cells:
-// no save of the editor writes more, and a damaged or hand-made level's huge count would otherwise
-// fill the room with more instances than a frame can step. The editors work in a 1280 x 720 room:
-// walls and enemies on 32-pixel cells (40 columns, 23 rows counting the half row), upright
-// triangles on 32 x 18 cells, turned ones on 39 x 18.
-constexpr double kMostWallsPerGroup = 40.0 * 23.0;
-constexpr double kMostEnemiesPerGroup = kMostWallsPerGroup;
-constexpr double kMostUprightTrianglesPerGroup = 32.0 * 18.0;
-constexpr double kMostTurnedTrianglesPerGroup = 39.0 * 18.0;
-// A level reads at most this many items in all (walls, enemies, triangles and paths, over every
-// layer and group; the largest shipped level holds 313): the kinds' bounds alone let a level of 16
-// layers of 16 groups hold over a million, and a head alone makes a dozen instances. The items past
-// it are not read, with one line in the debug output.
-constexpr double kMostItemsPerLevel = 2048.0;
+// A level holds no more records of any kind than its text holds keys (each record has keys of its
+// own): a damaged or hand-made count far past them (1e9) would otherwise fill the room with items
+// of no record. Every level the editors save reads whole; the items past the bound are not read,
+// with one line in the debug output.
 // The groups a layer's look ahead reads the counts of (a layer has 16).
 constexpr double kMostGroupsLookedAhead = 64.0;
 // The controller's lists a record goes into.
@@ -67,6 +57,7 @@ public:
         m_outline = Global_Real(global_slot::outline_walls);
         Line(3);
         OpenLevelText();
+        m_recordsHeld = Ini_OpenFileKeys();
         Line(4);
         Set(slot::k, 0.0);
         while (Real_Less(Get(slot::k), Get(slot::max_layers))) {
@@ -104,49 +95,50 @@ private:
         const char* masterSection;
         double code;
         int32_t firstLine;
-        double most;
     };
     static constexpr Triangles kUp{slot::max_tri_up, "max triangle vert", "max tri up ", "x tri up ", "y tri up ",
-                                   "tri subgroup ", "tri subgroup master ", 3.0, 250, kMostUprightTrianglesPerGroup};
+                                   "tri subgroup ", "tri subgroup master ", 3.0, 250};
     static constexpr Triangles kDown{slot::max_tri_down, "max triangle vert", "max tri down ", "x tri down ",
-                                     "y tri down ", "tri subgroup ", "tri subgroup master ", 4.0, 276, kMostUprightTrianglesPerGroup};
+                                     "y tri down ", "tri subgroup ", "tri subgroup master ", 4.0, 276};
     static constexpr Triangles kLeft{slot::max_tri_left, "max triangle hor", "max tri left ", "x tri left ",
-                                     "y tri left ", "tri90 subgroup ", "tri90 subgroup master ", 5.0, 302, kMostTurnedTrianglesPerGroup};
+                                     "y tri left ", "tri90 subgroup ", "tri90 subgroup master ", 5.0, 302};
     static constexpr Triangles kRight{slot::max_tri_right, "max triangle hor", "max tri right ", "x tri right ",
-                                      "y tri right ", "tri90 subgroup ", "tri90 subgroup master ", 6.0, 328, kMostTurnedTrianglesPerGroup};
+                                      "y tri right ", "tri90 subgroup ", "tri90 subgroup master ", 6.0, 328};
 
     void Line(int32_t line) { m_code.Line(line); }
-    // The item loop's test: i below the count (through the epsilon), below the kind's bound and
-    // an item left of the level's total (taken when the loop goes on).
-    bool MoreItems(int32_t countSlot, double most)
+    // The item loop's test: i below the count (through the epsilon) and an item left of the
+    // records the level's text can hold (taken when the loop goes on).
+    bool MoreItems(int32_t countSlot)
     {
         const double index = Get(slot::i);
-        return Real_Less(index, Get(countSlot)) && index < most && TakeItem();
+        return Real_Less(index, Get(countSlot)) && TakeItem();
     }
     bool TakeItem()
     {
-        if (m_itemsRead >= kMostItemsPerLevel) return false;
+        if (m_itemsRead >= m_recordsHeld) return false;
         m_itemsRead += 1.0;
         return true;
     }
-    // Counts the items a count asks for (as far as its kind's bound lets it) against the level's
-    // total, and gives a line in the debug output for a count past its kind's bound (the items past
-    // it are not read) unless the total cuts it first.
-    void TallyCount(const char* countPrefix, int32_t countSlot, double most)
+    // Counts the items a count asks for against the level's total, and gives a line in the debug
+    // output for a count past the records the text can hold (the items past them are not read).
+    void TallyCount(const char* countPrefix, int32_t countSlot)
     {
         const double count = Get(countSlot);
-        if (count > 0.0) m_itemsAsked += std::ceil(std::min(count, most));
-        if (!Real_Above(count, most) || kMostItemsPerLevel - m_itemsRead < most) return;
-        ReleaseConsole.Output("level_controller_read_level: \"%s\" is %g; only %g are read (the editor's grid holds no more)\n",
-                              Section(countPrefix).c_str(), count, most);
+        // An infinite count asks for more than any text holds.
+        if (count > 0.0) m_itemsAsked += std::isfinite(count) ? std::ceil(count) : m_recordsHeld + 1.0;
+        // Once the records are all read, the level's total tells of the counts past them.
+        if (!Real_Above(count, m_recordsHeld - m_itemsRead) || m_itemsRead >= m_recordsHeld) return;
+        ReleaseConsole.Output("level_controller_read_level: \"%s\" is %g; only %g are read (the level's text holds no more "
+                              "records)\n",
+                              Section(countPrefix).c_str(), count, std::max(m_recordsHeld - m_itemsRead, 0.0));
     }
     // A line in the debug output when the level's counts ask for more items than the level reads.
     void ReportTotalCut()
     {
-        if (m_itemsAsked <= kMostItemsPerLevel) return;
+        if (m_itemsAsked <= m_recordsHeld) return;
         ReleaseConsole.Output("level_controller_read_level: the level's counts come to %.0f items; only the first %.0f are read "
-                              "(no level needs more)\n",
-                              m_itemsAsked, kMostItemsPerLevel);
+                              "(the level's text holds no more records)\n",
+                              m_itemsAsked, m_recordsHeld);
     }
     // The controller's own variables, each found once: a level reads the loop counters and the
     // item's values some twenty times a record, and each search of the instance's variables costs
@@ -350,12 +342,12 @@ private:
             const char* prefix;
             double most;
         } counts[] = {
-            {"max wall", "max wall ", kMostWallsPerGroup},
-            {"max enemy", "max enemy ", kMostEnemiesPerGroup},
-            {kUp.countSection, kUp.countPrefix, kUp.most},
-            {kDown.countSection, kDown.countPrefix, kDown.most},
-            {kLeft.countSection, kLeft.countPrefix, kLeft.most},
-            {kRight.countSection, kRight.countPrefix, kRight.most},
+            {"max wall", "max wall ", m_recordsHeld},
+            {"max enemy", "max enemy ", m_recordsHeld},
+            {kUp.countSection, kUp.countPrefix, m_recordsHeld},
+            {kDown.countSection, kDown.countPrefix, m_recordsHeld},
+            {kLeft.countSection, kLeft.countPrefix, m_recordsHeld},
+            {kRight.countSection, kRight.countPrefix, m_recordsHeld},
             {"max path", "max path ", 1.0},
         };
         const std::string layer = Game_NumberText(Get(slot::k)) + ",";
@@ -367,7 +359,7 @@ private:
                 if (items > 0.0) records += std::ceil(std::min(items, count.most));
             }
         }
-        records = std::min(records, kMostItemsPerLevel - m_itemsRead);
+        records = std::min(records, m_recordsHeld - m_itemsRead);
         for (const int32_t list : kRecordLists) {
             if (CDS_List* held = DsList_Find(ControllerCell(controller, list)))
                 held->Reserve(held->GetLength() + int32_t(records));
@@ -379,10 +371,10 @@ private:
         ReadCount(slot::max_wall, "max wall", "max wall ", 6);
         Line(15);
         if (Real_IsZero(Get(slot::max_wall))) return;
-        TallyCount("max wall ", slot::max_wall, kMostWallsPerGroup);
+        TallyCount("max wall ", slot::max_wall);
         Line(16);
         Set(slot::i, 0.0);
-        while (MoreItems(slot::max_wall, kMostWallsPerGroup)) {
+        while (MoreItems(slot::max_wall)) {
             Line(17);
             Set(slot::xx, ItemValue("x wall ", 0.0));
             Line(18);
@@ -518,10 +510,10 @@ private:
         ReadCount(slot::max_enemy, "max enemy", "max enemy ", 218);
         Line(227);
         if (Real_IsZero(Get(slot::max_enemy))) return;
-        TallyCount("max enemy ", slot::max_enemy, kMostEnemiesPerGroup);
+        TallyCount("max enemy ", slot::max_enemy);
         Line(228);
         Set(slot::i, 0.0);
-        while (MoreItems(slot::max_enemy, kMostEnemiesPerGroup)) {
+        while (MoreItems(slot::max_enemy)) {
             Line(229);
             Set(slot::xx, ItemValue("x enemy ", 0.0));
             Line(230);
@@ -552,10 +544,10 @@ private:
     {
         const int32_t first = direction.firstLine;
         ReadCount(direction.countSlot, direction.countSection, direction.countPrefix, first);
-        TallyCount(direction.countPrefix, direction.countSlot, direction.most);
+        TallyCount(direction.countPrefix, direction.countSlot);
         Line(first + 9);
         Set(slot::i, 0.0);
-        while (MoreItems(direction.countSlot, direction.most)) {
+        while (MoreItems(direction.countSlot)) {
             Line(first + 10);
             Set(slot::xx, ItemValue(direction.xSection, 0.0));
             Line(first + 11);
@@ -637,6 +629,7 @@ private:
     static constexpr size_t kScriptLines = 384;
     HeldValue m_heldLists[kScriptLines];
     // The items read so far, and those the counts asked for (each within its kind's bound).
+    double m_recordsHeld = 0.0;   // the keys of the level's text: no more records can be read
     double m_itemsRead = 0.0;
     double m_itemsAsked = 0.0;
 };

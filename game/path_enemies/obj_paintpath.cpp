@@ -7,8 +7,8 @@
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/path_enemies/enemy_code.h"
+#include "core/counted_array.h"
 #include "game/path_enemies/path_enemy_parts.h"
-#include "game/walls/path_point_bound.h"
 
 namespace {
 
@@ -18,14 +18,21 @@ namespace slot = instance_slot;
 namespace obj = game_object;
 using enemy_code::Colour;
 
-// The point arrays hold every point a level's path can give (its spawn reads no more).
-constexpr int32_t kArrayLength = int32_t(wall_code::kMostPathPoints);
+// The point arrays are cleared for this many points at creation; a longer path's spawn writes past
+// them, and the arrays grow with it.
+constexpr int32_t kArrayLength = 4096;
 constexpr int32_t kLineStrip = 3;
 constexpr int32_t kTriangleFan = 6;
 
 double Element(GameCode& code, int32_t slot, double index)
 {
-    return Cell_ElementReal(code.Var(slot), ::Element(double(Real_TruncateToInt32(index))));
+    const int32_t column = Real_TruncateToInt32(index);
+    // A point past the creation's clearing (a path longer than kArrayLength that the spawn has not
+    // written there) reads as the clearing leaves one: 0.
+    const ScriptValue& cell = code.Var(slot);
+    const int32_t length = cell.Is(ValueKind::Array) && cell.arr != nullptr && cell.arr->rowCount > 0 ? cell.arr->rows[0].length : 0;
+    if (column >= length) return 0.0;
+    return Cell_ElementReal(code.Var(slot), ::Element(double(column)));
 }
 void SetElement(GameCode& code, int32_t slot, double index, double value)
 {

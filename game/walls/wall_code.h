@@ -11,7 +11,6 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
-#include "game/walls/path_point_bound.h"
 
 namespace wall_code {
 

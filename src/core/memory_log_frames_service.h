@@ -1,6 +1,6 @@
 #pragma once
 // The running code's call stack as the memory event log writes it with each allocation record.
-// The interpreter's frames are not offered to the log yet: the null service answers no frames.
+// The null service (a program without the interpreter) answers no frames.
 #include <cstddef>
 #include <cstdint>
 

@@ -186,6 +186,94 @@ const char* Number_ScanDecimal(const char* text, double& value)
     return p;
 }
 
+namespace {
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether `text` starts with `word` (lower case), letters compared without case.
+bool StartsWithWord(const char* text, const char* word)
+{
+    for (; *word; ++text, ++word)
+        if (LowerAscii(*text) != *word) return false;
+    return true;
+}
+
+// After "0x": hex digits with an optional fraction and an optional binary exponent; the end of what
+// was read and the correctly rounded value, or null when no hex digit is there.
+const char* ScanHexFloat(const char* text, double& value)
+{
+    const char* p = text;
+    bool digits = false;
+    while (HexDigitValue(*p) >= 0) ++p, digits = true;
+    if (*p == '.') {
+        ++p;
+        while (HexDigitValue(*p) >= 0) ++p, digits = true;
+    }
+    if (!digits) return nullptr;
+    bool negativeExponent = false;
+    if (*p == 'p' || *p == 'P') {
+        const char* e = p + 1;
+        negativeExponent = *e == '-';
+        if (*e == '+' || *e == '-') ++e;
+        if (IsDigit(*e)) {
+            while (IsDigit(*e)) ++e;
+            p = e;
+        } else {
+            negativeExponent = false;
+        }
+    }
+    const auto result = std::from_chars(text, p, value, std::chars_format::hex);
+    // Past the range one way or the other: a negative exponent makes it an underflow.
+    if (result.ec == std::errc::result_out_of_range) value = negativeExponent ? 0.0 : HUGE_VAL;
+    return p;
+}
+
+}  // namespace
+
+const char* Number_ScanCLibrary(const char* text, double& value)
+{
+    value = 0.0;
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    if (*p == '+' || *p == '-') return text;
+    double magnitude = 0.0;
+    const char* end = nullptr;
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) end = ScanHexFloat(p + 2, magnitude);
+    if (end == nullptr && StartsWithWord(p, "inf")) {
+        magnitude = HUGE_VAL;
+        end = p + (StartsWithWord(p, "infinity") ? 8 : 3);
+    }
+    if (end == nullptr && StartsWithWord(p, "nan")) {
+        magnitude = std::nan("");
+        end = p + 3;
+        // "nan(" letters, digits and '_' ")" reads as one.
+        if (*end == '(') {
+            const char* q = end + 1;
+            while (IsDigit(*q) || (LowerAscii(*q) >= 'a' && LowerAscii(*q) <= 'z') || *q == '_') ++q;
+            if (*q == ')') end = q + 1;
+        }
+    }
+    if (end == nullptr) {
+        const char* decimal = Number_ScanDecimal(p, magnitude);
+        if (decimal == p) return text;
+        end = decimal;
+    }
+    value = negative ? -magnitude : magnitude;
+    return end;
+}
+
+double Number_ParseCLibraryPrefix(const char* text)
+{
+    if (text == nullptr)
+        return 0.0;
+    while (IsCBlank(*text))
+        ++text;
+    double value = 0.0;
+    Number_ScanCLibrary(text, value);
+    return value;
+}
+
 double Number_ParseRealPrefix(const char* text)
 {
     if (text == nullptr)

@@ -22,6 +22,13 @@ size_t Number_FormatInt64(int64_t value, char* out);
 // underflow a zero of the same sign).
 const char* Number_ScanDecimal(const char* text, double& value);
 
+// A number as the C library's strtod reads it in the C locale, at `text` (no blanks skipped): the
+// decimal forms, hexadecimal ones ("0x1Fp-2"), "inf", "infinity" and "nan" (or "nan(...)"), letters
+// in either case. Answers the end of what was read (text itself when nothing was) and the value.
+const char* Number_ScanCLibrary(const char* text, double& value);
+// atof: C blanks skipped, then Number_ScanCLibrary; 0 when nothing is read (null text included).
+double Number_ParseCLibraryPrefix(const char* text);
+
 // The value conversions' readings of a text: C blanks skipped, the longest valid prefix, 0 when
 // there is none (null text included).
 double Number_ParseRealPrefix(const char* text);

@@ -143,7 +143,7 @@ double ini_read_real_typed(const char* section, const char* key, double fallback
 {
     if (!OpenFileOrReport(kNoFileToRead)) return fallback;
     const std::optional<IniKeyView> found = Find(section, key);
-    return found ? Number_ParseRealPrefix(found->value.data()) : fallback;
+    return found ? Number_ParseCLibraryPrefix(found->value.data()) : fallback;
 }
 
 IniSectionReader::IniSectionReader(const char* section)
@@ -157,7 +157,7 @@ double IniSectionReader::ReadReal(const char* key, double fallback) const
     if (m_file == nullptr) return ini_read_real_typed(m_section, key, fallback);
     if (m_section == nullptr || key == nullptr) return fallback;
     const std::optional<IniKeyView> found = m_file->FindKeyIn(m_found, key);
-    return found ? Number_ParseRealPrefix(found->value.data()) : fallback;
+    return found ? Number_ParseCLibraryPrefix(found->value.data()) : fallback;
 }
 
 void ini_close_typed()
@@ -169,6 +169,12 @@ void ini_close_typed()
 }
 
 const IniFile* Ini_OpenFile() { return OpenFile(); }
+
+double Ini_OpenFileKeys()
+{
+    const IniFile* file = OpenFile();
+    return file != nullptr ? static_cast<double>(file->KeysHeld()) : 0.0;
+}
 
 void ini_write_real_typed(const char* section, const char* key, double value)
 {

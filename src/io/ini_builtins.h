@@ -36,6 +36,8 @@ private:
 void ini_close_typed();
 // The file scripts have open, or null: what the reads above read from.
 const IniFile* Ini_OpenFile();
+// The keys the open file holds (IniFile::KeysHeld); 0 with none open.
+double Ini_OpenFileKeys();
 // Writes the value as six-decimal text ("3.000000").
 void ini_write_real_typed(const char* section, const char* key, double value);
 

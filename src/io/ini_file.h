@@ -103,6 +103,9 @@ public:
             if (Live(key)) visit(NameOf(m_sections[key.section]), NameOf(key), ValueOf(key));
     }
     bool Empty() const { return m_liveSections == 0; }
+    // The keys the text was read with or given since (deleted ones included): no count of records
+    // that the text holds one key each for can be larger.
+    size_t KeysHeld() const { return m_keys.size(); }
     const std::string& Name() const { return m_name; }
     bool Changed() const { return m_changed; }
     // The heap bytes the file holds (buffer, records and lookup tables, by their capacities).

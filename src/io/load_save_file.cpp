@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "core/console.h"
@@ -16,8 +17,13 @@ bool Has(const char* mode, char letter) { return std::strchr(mode, letter) != nu
 
 bool IsSpace(uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// The longest text a number can take that is worth scanning.
-constexpr size_t kNumberTextLimit = 400;
+// A byte that can be part of a number's text as the C library reads one (digits, a sign, a point,
+// the letters of hexadecimal digits, exponents, "inf" and "nan", and nan's "(...)").
+bool InNumberText(uint8_t c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '+' || c == '-' ||
+           c == '.' || c == '(' || c == ')' || c == '_';
+}
 
 }  // namespace
 
@@ -112,12 +118,12 @@ int64_t LoadSaveFile::ReadReal(double& value)
 {
     const int64_t start = m_position;
     while (!Eof() && IsSpace(m_bytes[size_t(m_position)])) ++m_position;
-    char text[kNumberTextLimit + 1];
-    const size_t available = Eof() ? 0 : std::min(kNumberTextLimit, size_t(Held() - m_position));
-    if (available > 0) std::memcpy(text, m_bytes.data() + m_position, available);
-    text[available] = '\0';
-    const char* end = Number_ScanDecimal(text, value);
-    m_position += end - text;
+    // The number is read from a copy of the run of bytes it can lie in, which ends the text.
+    int64_t runEnd = m_position;
+    while (runEnd < Held() && InNumberText(m_bytes[size_t(runEnd)])) ++runEnd;
+    const std::string text(reinterpret_cast<const char*>(m_bytes.data()) + m_position, size_t(runEnd - m_position));
+    const char* end = Number_ScanCLibrary(text.c_str(), value);
+    m_position += end - text.c_str();
     return m_position - start;
 }
 

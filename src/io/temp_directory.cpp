@@ -1,6 +1,7 @@
 #include "io/temp_directory.h"
 
 #include "io/io_process.h"
+#include "io/save_area.h"
 #include "platform/file_system.h"
 #include "platform/process_exit.h"
 #include "platform/programs.h"
@@ -15,6 +16,9 @@ const std::string& TempDirectory_Get()
         // A process that ends at once (a fatal error, the end of a headless run) removes it too.
         if (!folder.empty()) Platform_AddExitFlush(TempDirectory_Delete);
     }
+    // The file built-ins keep to the save area and the game's folder: the folder the game is told
+    // to keep its temporary files in is one more that they may write and read.
+    if (!tempDirectory.empty() && !SaveArea_FolderAllowed(tempDirectory)) SaveArea_AllowFolder(tempDirectory);
     return tempDirectory;
 }
 

@@ -22,7 +22,6 @@ constexpr size_t kReadPiece = 64 * 1024;
 enum class EntryResult {
     Extracted,   // written, or one that makes no file (a folder, an empty entry)
     Refused,     // not written; the others go on
-    Stopped,     // not written, nor any entry after it
 };
 
 // What an extraction may still write: `claimed` bounds the sizes the entries' headers declare (the
@@ -31,6 +30,7 @@ struct ExtractionBudget {
     uint64_t claimed;
     uint64_t inflated;
     uint64_t inflationAllowed;   // what `inflated` started from
+    bool passedAllowance = false;   // an entry has inflated past `inflated`
 };
 
 // The bytes an archive of this size may write in all.
@@ -39,6 +39,13 @@ uint64_t InflationAllowed(uint64_t archiveBytes)
     const uint64_t byRatio =
         archiveBytes > UINT64_MAX / kZipInflationLimit ? UINT64_MAX : archiveBytes * kZipInflationLimit;
     return byRatio > kZipSmallArchiveWrite ? byRatio : kZipSmallArchiveWrite;
+}
+
+void ReportOverAllowance(const char* archiveName, const ExtractionBudget& budget, const char* entryName)
+{
+    ReleaseConsole.Output("UNZIP: archive \"%s\" inflates to more than the %llu bytes an archive of its size may "
+                          "write: entry %s is not written\n",
+                          archiveName, static_cast<unsigned long long>(budget.inflationAllowed), entryName);
 }
 
 // Writes one entry as it inflates, piece by piece, so that no entry is held whole; `budget` is
@@ -66,9 +73,15 @@ EntryResult ExtractEntry(const ZipLibrary& zip, zip_t* archive, zip_uint64_t ind
         return EntryResult::Refused;
     }
     if (stat.size > budget.claimed) {
-        DebugConsole.Output("UNZIP: entry %s takes the archive past %llu bytes in all, not written, nor what follows\n",
+        DebugConsole.Output("UNZIP: entry %s takes the archive past %llu bytes in all, not written\n",
                             stat.name, static_cast<unsigned long long>(budget.claimed));
-        return EntryResult::Stopped;
+        return EntryResult::Refused;
+    }
+    // Once one entry has inflated past the allowance, a later one that claims more than what is
+    // left is not inflated at all: an archive of many such entries would cost the inflation of each.
+    if (budget.passedAllowance && stat.size > budget.inflated) {
+        ReportOverAllowance(archiveName, budget, stat.name);
+        return EntryResult::Refused;
     }
     // An empty destination is the save area itself.
     const std::string name = destination.empty() ? inside : destination + "/" + inside;
@@ -103,14 +116,16 @@ EntryResult ExtractEntry(const ZipLibrary& zip, zip_t* archive, zip_uint64_t ind
         zip.fclose(file);
     }
     if (longer) {
+        // No archive a tool wrote inflates past its own sizes: what this one inflated counts against
+        // the archive's allowance, so that many such entries cannot each cost a whole inflation.
+        budget.inflated -= written < budget.inflated ? written : budget.inflated;
         DebugConsole.Output("UNZIP: entry %s inflates past its declared size, not written\n", stat.name);
         return EntryResult::Refused;
     }
     if (overAllowance) {
-        ReleaseConsole.Output("UNZIP: archive \"%s\" inflates to more than the %llu bytes an archive of its size may "
-                              "write: entry %s and those after it are not written\n",
-                              archiveName, static_cast<unsigned long long>(budget.inflationAllowed), stat.name);
-        return EntryResult::Stopped;
+        budget.passedAllowance = true;
+        ReportOverAllowance(archiveName, budget, stat.name);
+        return EntryResult::Refused;
     }
     if (written < stat.size)
         DebugConsole.Output("read underflow detected\n");
@@ -179,7 +194,6 @@ int32_t Zip_UnzipWithin(const char* archiveName, const char* destination, uint64
     std::string placed;
     for (zip_int64_t i = 0; i < count; ++i) {
         const EntryResult entry = ExtractEntry(zip, archive, zip_uint64_t(i), destination, budget, archiveName, placed);
-        if (entry == EntryResult::Stopped) break;
         if (entry == EntryResult::Extracted) ++extracted;
     }
     zip.discard(archive);

@@ -8,11 +8,11 @@
 // held whole nor sized by what its headers claim; an entry that inflates past its declared size is
 // not written (its file is left as it was), and one larger than a file may be read back
 // (kFileReadLimit) is not written either. The whole extraction writes
-// at most kZipExtractLimit bytes: the entry that would pass it, and every entry after it, are not
-// written, with a console line. Nor does it write, in all, more than kZipInflationLimit times the
+// at most kZipExtractLimit bytes: the entry that would pass it is not written, with a console
+// line, and the entries after it are written while they fit. Nor does it write, in all, more than kZipInflationLimit times the
 // archive's own size (or kZipSmallArchiveWrite, for a small archive): a few bytes that claim and
-// inflate to a huge file would fill the disk. The entry that inflates past that, and every entry
-// after it, are not written, with a line naming the archive.
+// inflate to a huge file would fill the disk. The entry that inflates past that is not written,
+// with a line naming the archive; the entries after it are written while they fit.
 #include <cstdint>
 #include <string>
 

@@ -4,6 +4,8 @@
 #include "platform/http_address.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -141,6 +143,24 @@ CURLcode Perform(const CurlLibrary& api, CURL* curl, HttpTransferStop& stop, std
     return code;
 }
 
+// Whether a header line names the body's type (header names are case-insensitive).
+bool NamesContentType(const std::vector<std::string>& lines)
+{
+    static constexpr std::string_view kName = "content-type:";
+    for (const std::string& line : lines) {
+        if (line.size() < kName.size())
+            continue;
+        bool same = true;
+        for (size_t i = 0; i < kName.size() && same; ++i) {
+            const char c = line[i];
+            same = (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == kName[i];
+        }
+        if (same)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void HttpTransferStop::Request()
@@ -202,9 +222,11 @@ HttpTransferResult HttpTransfer_Run(const HttpTransferRequest& request, HttpTran
     // A name still being looked up when the transfer ends is not waited for.
     api->easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
 
+    // A POST without a body is named, not set up as a post: set up as one, with no body given, the
+    // library would read the body from the process's standard input.
     if (request.method == "HEAD")
         api->easy_setopt(curl, CURLOPT_NOBODY, 1L);
-    else if (request.method == "POST")
+    else if (request.method == "POST" && request.sendBody)
         api->easy_setopt(curl, CURLOPT_POST, 1L);
     else if (request.method != "GET")
         api->easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
@@ -216,6 +238,9 @@ HttpTransferResult HttpTransfer_Run(const HttpTransferRequest& request, HttpTran
     }
     // The body goes out at once, without waiting for an interim answer.
     curl_slist* headers = api->slist_append(nullptr, "Expect:");
+    // A body goes with the request's own headers only: the library's form type is not added.
+    if (request.sendBody && !NamesContentType(request.headerLines))
+        headers = api->slist_append(headers, "Content-Type:");
     for (const std::string& line : request.headerLines)
         headers = api->slist_append(headers, line.c_str());
     api->easy_setopt(curl, CURLOPT_HTTPHEADER, headers);

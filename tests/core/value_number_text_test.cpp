@@ -107,6 +107,52 @@ TEST(NumberFormat, Int64Texts)
     EXPECT_STREQ(out, "0");
 }
 
+// The C library's reading: what strtod takes at the text, and where it stops.
+TEST(NumberParse, TheCLibraryReadingTakesHexadecimalsInfinitiesAndNotANumber)
+{
+    const std::string longZeros = "0." + std::string(450, '0') + "1e451";
+    const struct {
+        std::string text;
+        double value;
+        size_t read;
+    } cases[] = {
+        {"0x1Fz", 31, 4},
+        {"-0X1.8p1", -3, 8},
+        {"0x.8", 0.5, 4},
+        {"0x", 0, 1},
+        {"0xg", 0, 1},
+        {"0x1p", 1, 3},
+        {"0x1p99999", HUGE_VAL, 9},
+        {"0x1p-99999", 0, 10},
+        {"-Infinity", -HUGE_VAL, 9},
+        {"INFx", HUGE_VAL, 3},
+        {"infinit", HUGE_VAL, 3},
+        {"+-5", 0, 0},
+        {"1.5e3x", 1500, 5},
+        {"1e+", 1, 1},
+        {".", 0, 0},
+        {longZeros, 1, longZeros.size()},
+    };
+    for (const auto& c : cases) {
+        double value = -1;
+        const char* end = Number_ScanCLibrary(c.text.c_str(), value);
+        EXPECT_EQ(value, c.value) << c.text;
+        EXPECT_EQ(static_cast<size_t>(end - c.text.c_str()), c.read) << c.text;
+    }
+    const struct {
+        const char* text;
+        size_t read;
+    } notANumber[] = {{"nan", 3}, {"NaN(chars_1)", 12}, {"-nan(", 4}, {"nan(a b)", 3}};
+    for (const auto& c : notANumber) {
+        double value = 0;
+        const char* end = Number_ScanCLibrary(c.text, value);
+        EXPECT_TRUE(std::isnan(value)) << c.text;
+        EXPECT_EQ(static_cast<size_t>(end - c.text), c.read) << c.text;
+    }
+    EXPECT_EQ(Number_ParseCLibraryPrefix(" \t0x10"), 16);
+    EXPECT_EQ(Number_ParseCLibraryPrefix(nullptr), 0);
+}
+
 TEST(NumberParse, RealPrefixReadsTheLongestDecimalPrefix)
 {
     const struct {

@@ -1,6 +1,8 @@
 // The file_bin_* and file_text_* built-ins: handle limits, errors, reads and writes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "io/file_builtin_support.h"
 
 namespace {
@@ -114,6 +116,25 @@ TEST_F(FileHandleBuiltinsTest, TextLinesAreReadUpToTheirEndsAndThenPastThem)
     EXPECT_EQ(CallText("file_text_readln", {Real(n)}), "x\n");
     EXPECT_EQ(CallText("file_text_read_string", {Real(n)}), "last");
     EXPECT_EQ(CallReal("file_text_eof", {Real(n)}), 1);
+
+    // Numbers as the C library reads them, however long their text.
+    const std::string longNumber = "0." + std::string(450, '0') + "25e451";
+    WriteFile(game / "forms.txt", "0x1Fz -Infinity " + longNumber + " 7");
+    Text forms("forms.txt");
+    const double f = CallReal("file_text_open_read", {forms});
+    EXPECT_EQ(CallReal("file_text_read_real", {Real(f)}), 31);
+    EXPECT_EQ(CallText("file_text_read_string", {Real(f)}).substr(0, 1), "z");
+    Run("file_text_close", {Real(f)});
+    const double g = CallReal("file_text_open_read", {forms});
+    CallReal("file_text_read_real", {Real(g)});
+    EXPECT_EQ(CallText("file_text_readln", {Real(g)}), "z -Infinity " + longNumber + " 7");
+    Run("file_text_close", {Real(g)});
+    WriteFile(game / "forms.txt", "-Infinity " + longNumber + " 7");
+    const double h2 = CallReal("file_text_open_read", {forms});
+    EXPECT_EQ(CallReal("file_text_read_real", {Real(h2)}), -HUGE_VAL);
+    EXPECT_EQ(CallReal("file_text_read_real", {Real(h2)}), 2.5);
+    EXPECT_EQ(CallReal("file_text_read_real", {Real(h2)}), 7);
+    Run("file_text_close", {Real(h2)});
 
     Text missing("missing.txt");
     EXPECT_EQ(CallReal("file_text_open_read", {missing}), -1);

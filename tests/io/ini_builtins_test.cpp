@@ -1,6 +1,8 @@
 // The ini_* built-ins and the typed entries the compiled game calls.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <limits>
 
 #include "io/file_builtin_support.h"
@@ -50,14 +52,14 @@ TEST_F(IniBuiltinsTest, WithoutAnOpenFileReadsAndChangesAreReported)
 
 TEST_F(IniBuiltinsTest, ReadsConvertValuesAndDefaults)
 {
-    Text text("[n]\nprefix=12abc\nnone=abc\nblank= \t -2.5e1x\nword=hello\n");
+    Text text("[n]\nprefix=12abc\nnone=abc\nblank= \t -2.5e1x\nword=hello\nhex=0x1Fz\nendless=-inf\n");
     Run("ini_open_from_string", {text});
     struct RealCase {
         const char* key;
         double fallback, expected;
     };
     for (const RealCase& c : {RealCase{"prefix", 0, 12}, RealCase{"none", 5, 0}, RealCase{"blank", 0, -25},
-                              RealCase{"missing", 3.5, 3.5}}) {
+                              RealCase{"missing", 3.5, 3.5}, RealCase{"hex", 0, 31}, RealCase{"endless", 0, -HUGE_VAL}}) {
         Text n("n"), k(c.key);
         EXPECT_EQ(CallReal("ini_read_real", {n, k, Real(c.fallback)}), c.expected) << c.key;
         EXPECT_EQ(ini_read_real_typed("n", c.key, c.fallback), c.expected) << c.key;

@@ -105,23 +105,23 @@ TEST_F(ZipExtractTest, AnEntryThatInflatesPastItsDeclaredSizeIsNotWritten)
     EXPECT_EQ(ReadFile(save / "out" / "fine.txt"), "ok");
 }
 
-// The whole extraction is bounded: the entry that would pass the bound and all after it are not
-// written, with one line.
-TEST_F(ZipExtractTest, TheWholeExtractionStopsAtItsBound)
+// The whole extraction is bounded: the entry that would pass the bound is not written, with one
+// line, and the entries after it that fit are.
+TEST_F(ZipExtractTest, TheEntryThatPassesTheWholeExtractionsBoundIsNotWritten)
 {
     WriteArchive(save / "many.zip", {{"1.txt", "aaaa"}, {"2.txt", "bbbb"}, {"3.txt", "cccc"}, {"4.txt", "d"}});
-    EXPECT_EQ(Zip_UnzipWithin("many.zip", "out", 10), 2) << "the entries written";
+    EXPECT_EQ(Zip_UnzipWithin("many.zip", "out", 10), 3) << "the entries written";
     EXPECT_EQ(ReadFile(save / "out" / "1.txt"), "aaaa");
     EXPECT_EQ(ReadFile(save / "out" / "2.txt"), "bbbb");
     EXPECT_FALSE(fs::exists(save / "out" / "3.txt"));
-    EXPECT_FALSE(fs::exists(save / "out" / "4.txt")) << "nothing after the entry that passed the bound";
-    EXPECT_EQ(Printed("UNZIP: entry 3.txt takes the archive past 2 bytes in all"), 1);
+    EXPECT_EQ(ReadFile(save / "out" / "4.txt"), "d") << "a later entry within the bound";
+    EXPECT_EQ(Printed("UNZIP: entry 3.txt takes the archive past 2 bytes in all, not written"), 1);
     EXPECT_EQ(kZipExtractLimit, uint64_t(1) << 30);
 }
 
 // A small archive whose entry inflates to far more than an archive of its size can hold of real
-// data (a hundred times, at least kZipSmallArchiveWrite) stops there: that entry is not written,
-// nor any after it, and a line names the archive. Before it the entries are written.
+// data (a hundred times, at least kZipSmallArchiveWrite) does not write that entry, and a line
+// names the archive. The entries before and after it are written.
 TEST_F(ZipExtractTest, AnArchiveWritesNoMoreThanItsSizeAllows)
 {
     {
@@ -129,16 +129,17 @@ TEST_F(ZipExtractTest, AnArchiveWritesNoMoreThanItsSizeAllows)
         WriteArchive(save / "bomb.zip", {{"first.txt", "f"}, {"big.bin", zeros}, {"after.txt", "a"}});
     }
     ASSERT_LT(fs::file_size(save / "bomb.zip") * kZipInflationLimit, kZipSmallArchiveWrite);
-    EXPECT_EQ(Zip_Unzip("bomb.zip", "out"), 1);
+    EXPECT_EQ(Zip_Unzip("bomb.zip", "out"), 2);
     EXPECT_EQ(ReadFile(save / "out" / "first.txt"), "f");
     EXPECT_FALSE(fs::exists(save / "out" / "big.bin"));
-    EXPECT_FALSE(fs::exists(save / "out" / "after.txt"));
+    EXPECT_EQ(ReadFile(save / "out" / "after.txt"), "a");
     EXPECT_EQ(Printed("UNZIP: archive \"bomb.zip\" inflates to more than the " + std::to_string(kZipSmallArchiveWrite) +
-                      " bytes an archive of its size may write: entry big.bin and those after it are not written"),
+                      " bytes an archive of its size may write: entry big.bin is not written"),
               1);
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(save / "out")) names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"first.txt"}) << "no fresh file is left behind";
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"after.txt", "first.txt"})) << "no fresh file is left behind";
 }
 
 // An entry is written as it inflates: a small archive holding a large entry takes no more memory

@@ -132,6 +132,77 @@ TEST_F(BytecodeEndToEndTest, AnUnresolvedFunctionEndsTheRunBeforeAnyCodeRuns)
     EXPECT_EQ(result.output, "ERROR!!! :: Error on load\nUnable to find function no_such_function\n\n");
 }
 
+// A fatal error raised inside a built-in ends the run as a failure, as the interpreter's own do.
+TEST_F(BytecodeEndToEndTest, AFatalErrorInsideABuiltinEndsTheRunAsAFailure)
+{
+    const char* const code = R"(
+    push.i.e 2
+    conv.i.v
+    push.i.e 2
+    conv.i.v
+    call.i ds_grid_create 2
+    pop.v.v global.grid
+    push.i.e 0
+    conv.i.v
+    push.i.e 0
+    conv.i.v
+    push.g.v grid
+    call.i ds_grid_resize 3
+    popz.v
+    push.s "after"
+    conv.s.v
+    call.i show_debug_message 1
+    popz.v
+    exit.i
+)";
+    const RunResult result = Run(Game(Program(code)));
+    EXPECT_NE(result.output.find("Can not resize a grid"), std::string::npos) << result.output;
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+}
+
+// The folder temp_directory names takes the game's files: one written there reads back.
+TEST_F(BytecodeEndToEndTest, AFileWrittenIntoTheTemporaryFolderReadsBack)
+{
+    const char* const code = R"(
+    push.v self.temp_directory
+    push.s "note.txt"
+    conv.s.v
+    add.v.v
+    pop.v.v global.name
+    push.g.v name
+    call.i file_text_open_write 1
+    pop.v.v global.file
+    push.s "kept"
+    conv.s.v
+    push.g.v file
+    call.i file_text_write_string 2
+    popz.v
+    push.g.v file
+    call.i file_text_close 1
+    popz.v
+    push.g.v name
+    call.i file_exists 1
+    call.i show_debug_message 1
+    popz.v
+    push.g.v name
+    call.i file_text_open_read 1
+    pop.v.v global.file
+    push.g.v file
+    call.i file_text_read_string 1
+    call.i show_debug_message 1
+    popz.v
+    push.g.v file
+    call.i file_text_close 1
+    popz.v
+    exit.i
+)";
+    BytecodeProgram program = Program(code);
+    program.builtinVariables = {"temp_directory"};
+    const RunResult result = Run(Game(program));
+    EXPECT_EQ(result.exitCode, 0) << result.output << result.debugLog;
+    EXPECT_EQ(result.output, "1\nkept\n") << result.debugLog;
+}
+
 // A game without the object model calls a function value too: f = scr_double; f(21) prints 42.
 TEST_F(BytecodeEndToEndTest, AFunctionValueIsCalledOutsideTheObjectModel)
 {

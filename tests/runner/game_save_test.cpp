@@ -3,6 +3,8 @@
 // a damaged or foreign record is refused with the running game left as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -392,6 +394,30 @@ TEST_F(GameSaveTest, DamagedOrForeignRecordsAreRefusedAndTheGameIsUntouched)
     GlobalVar_CreateObject(3);
     EXPECT_TRUE(GameSave_LoadFromBuffer(BufferOf(good)));
     EXPECT_EQ(GameSnapshot::Take().instances.size(), 2u);
+}
+
+// A record holding an instance of an object the loading game does not have loads whole: that
+// instance is made without an object, and the others as they were saved.
+TEST_F(GameSaveTest, AnInstanceOfAnObjectTheGameLacksLoadsWithoutAnObject)
+{
+    std::vector<uint8_t> bytes = Bytes(SaveNow());
+    // The instance record starts with the id, the deactivated flag and the object index.
+    const uint8_t id[4] = {0xA2, 0x86, 0x01, 0x00};   // 100002
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(id), std::end(id));
+    ASSERT_NE(at, bytes.end());
+    const size_t objectAt = size_t(at - bytes.begin()) + 8;
+    ASSERT_EQ(bytes[objectAt], 1u) << "obj_b";
+    PutWord(bytes, objectAt, 7);
+    ChangeTheGame();
+    ASSERT_TRUE(GameSave_LoadFromBuffer(BufferOf(bytes)));
+    CInstance* foreign = Instance_FindById(100002);
+    ASSERT_NE(foreign, nullptr);
+    EXPECT_EQ(foreign->objectIndex, 7);
+    EXPECT_EQ(foreign->object, nullptr);
+    CInstance* kept = Instance_FindById(100001);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->objectIndex, 0);
+    EXPECT_NE(kept->object, nullptr);
 }
 
 // The game id is one of the runner's values the record replaces: a record saved under another id

@@ -22,7 +22,6 @@ const OptionalService kOptional[] = {
     {"WindowModes", "installed with the window at start-up; without one the game runs windowed"},
     {"DebuggerLinks", "installed only while a remote debugger is listening (-debugger PORT)"},
     {"FileDialogs", "this platform has no file dialogs: the null one answers as a cancelled dialog"},
-    {"MemoryLogFrames", "call stacks for the memory log are not collected on this platform"},
 };
 
 bool IsOptional(const std::string& name)

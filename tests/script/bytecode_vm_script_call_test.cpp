@@ -8,9 +8,11 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bytecode_vm_test_support.h"
+#include "script/bytecode/memory_log_frames.h"
 #include "core/builtin_registry.h"
 #include "core/builtin_variables.h"
 #include "core/core_settings.h"
@@ -858,5 +860,44 @@ TEST_F(VMScriptCallTest, AScriptFunctionValueIsCalledWithTheObjectModelOff)
     ASSERT_TRUE(result.Is(ValueKind::Real)) << result.Kind();
     EXPECT_EQ(result.real, 42.0);
 }
+
+// The memory log's call stack: the running code, then each script call's caller outwards.
+std::vector<std::pair<std::string, int32_t>> g_memoryLogFrames;
+size_t g_memoryLogFrameTotal = 0;
+
+void RecordMemoryLogFrames(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*)
+{
+    MemoryLogFrame frames[2];
+    g_memoryLogFrameTotal = VM_MemoryLogCallStack(frames, 2);
+    g_memoryLogFrames.clear();
+    for (size_t i = 0; i < g_memoryLogFrameTotal && i < 2; ++i) g_memoryLogFrames.emplace_back(frames[i].codeName, frames[i].line);
+    result.SetReal(0);
+}
+
+class MemoryLogFramesTest : public VMFixture {};
+
+TEST_F(MemoryLogFramesTest, TheRunningCodeComesFirstAndEachCallerAfterIt)
+{
+    EXPECT_EQ(VM_MemoryLogCallStack(nullptr, 0), 0u) << "no code runs";
+    const int32_t record = RegisterBuiltin("record_memory_log_frames", RecordMemoryLogFrames, 0);
+    Asm inner;
+    inner.Call(record, 0).PopZ(VMType::Variable).PushD(0).Conv(VMType::Double, VMType::Variable).Ret();
+    Asm middle;
+    middle.Call(kFunctionIdScriptBase + 0, 0).Ret();
+    Asm outer;
+    outer.Call(kFunctionIdScriptBase + 1, 0).Ret();
+    Add(inner);
+    Add(middle);
+    const int32_t outerEntry = Add(outer);
+    MakeScripts();
+    Run(outerEntry).Release();
+    EXPECT_EQ(g_memoryLogFrameTotal, 3u) << "the running code and its two callers, whatever fits";
+    ASSERT_EQ(g_memoryLogFrames.size(), 2u);
+    EXPECT_EQ(g_memoryLogFrames[0].first, "entry0") << "the code that called the built-in";
+    EXPECT_EQ(g_memoryLogFrames[0].second, -1) << "no position table: no line";
+    EXPECT_EQ(g_memoryLogFrames[1].first, "entry1") << "its caller";
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
 
 }  // namespace

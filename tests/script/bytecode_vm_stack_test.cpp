@@ -54,7 +54,11 @@ TEST_F(VMStackTest, TypedComparisons)
     const uint32_t D = VMType::Double, I = VMType::Int, S = VMType::String, V = VMType::Variable, L = VMType::Long;
     const uint32_t empty = String(""), abc = String("abc"), abd = String("abd");
     const std::vector<Case> cases = {
-        {"int32 difference wraps", [](Asm& a) { a.PushI(-2000000000).PushI(2000000000); }, I, I, Less, false},
+        {"int32 far apart: less", [](Asm& a) { a.PushI(-2000000000).PushI(2000000000); }, I, I, Less, true},
+        {"int32 far apart: greater", [](Asm& a) { a.PushI(2000000000).PushI(-2000000000); }, I, I, Greater, true},
+        {"int64 least below one", [](Asm& a) { a.PushL(INT64_MIN).PushL(1); }, L, L, Less, true},
+        {"int64 greatest above minus one", [](Asm& a) { a.PushL(INT64_MAX).PushL(-1); }, L, L, Greater, true},
+        {"int64 greatest not below minus one", [](Asm& a) { a.PushL(INT64_MAX).PushL(-1); }, L, L, LessEqual, false},
         {"int32 less", [](Asm& a) { a.PushI(-2).PushI(3); }, I, I, Less, true},
         {"int64 pair", [](Asm& a) { a.PushL(1ll << 40).PushI(5); }, I, L, Greater, true},
         {"real le within epsilon", [](Asm& a) { a.PushD(1 + 1e-12).PushD(1); }, D, D, LessEqual, true},
@@ -128,6 +132,9 @@ TEST_F(VMStackTest, PointersBesideNumbersCompareAsTheirPayload)
         {nullptr, [](Asm& a) { a.PushI(0); }, I, Equal, true},
         {reinterpret_cast<void*>(intptr_t{-1}), [](Asm& a) { a.PushD(-1); }, D, Equal, true},
         {reinterpret_cast<void*>(intptr_t{-1}), [](Asm& a) { a.PushI(-1); }, I, GreaterEqual, true},
+        {nullptr, [](Asm& a) { a.PushB(false); }, VMType::Bool, LessEqual, true},
+        {nullptr, [](Asm& a) { a.PushB(true); }, VMType::Bool, Less, true},
+        {reinterpret_cast<void*>(intptr_t{1}), [](Asm& a) { a.PushB(true); }, VMType::Bool, Equal, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(reinterpret_cast<intptr_t>(c.pointer)) + " kind " + std::to_string(c.kind));

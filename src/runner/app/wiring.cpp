@@ -19,6 +19,7 @@
 #include "library/json_text.h"
 #include "platform/error_dialog.h"
 #include "script/bytecode/interpreter_host.h"
+#include "script/bytecode/memory_log_frames.h"
 #include "script/bytecode_entry_service.h"
 #include "core/object_runtime.h"
 #include "script/object/runtime_service.h"
@@ -111,6 +112,7 @@ void Runner_Wire()
     CollisionTree.Install(&CollisionTree_Runner());
     CollisionEvents.Install(&CollisionEvents_Runner());
     VM_Host.Install(&InterpreterHost_Runner());
+    MemoryLogFrames.Install(&VM_MemoryLogFrameService());
     BuiltinFamilies.Install(&BuiltinFamilies_Registrars());
     Debugger_Wire();
     BytecodeEntries.Install(&Bytecode_RunnerEntries());

@@ -152,7 +152,9 @@ void ReadInstances(SaveRecordIn& r, InstanceList& list, bool active)
     const int32_t count = r.Count(kInstanceRecordFixedBytes);
     for (int32_t i = 0; i < count && r.ok; ++i) {
         CInstance* instance = Instance_Create(0.0f, 0.0f, 0, 0, false);
-        if (!Instance_Load(*instance, r.Reader(), false) || Object_Get(instance->objectIndex) == nullptr) {
+        // An instance of an object this game does not have is kept without one, as the instance
+        // commands make one: nothing of an object happens to it.
+        if (!Instance_Load(*instance, r.Reader(), false)) {
             Instance_Delete(instance);
             r.Fail();
             return;

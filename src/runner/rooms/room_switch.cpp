@@ -147,7 +147,9 @@ void RunRoomCreationCode(CGameRoom& room)
         Code_RunChecked(standIn, standIn, room.creationCode, &result, 0);
         Instance_Delete(standIn);
     }
-    if (g_RunnerOptions.headless) HeadlessExits().Exit(0);
+    // A headless run ends once the code has run; a fatal error the code raised (in a built-in
+    // too) ends it as a failure, as every other run a fatal error ends.
+    if (g_RunnerOptions.headless) HeadlessExits().Exit(ErrorState_Get().endedByError ? 1 : 0);
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ bool Compare(uint32_t kind, const CompareOperand& left, const CompareOperand& ri
     const int32_t pair = 16 * left.cls + right.cls;
     const VMOperand& l = left.operand;
     const VMOperand& r = right.operand;
-    const auto integer = [](int32_t cls) { return cls == VMClass::Int32 || cls == VMClass::Int64; };
+    // A bool beside an identity counts as the whole number it holds, as it does beside an int32.
+    const auto integer = [](int32_t cls) { return cls == VMClass::Int32 || cls == VMClass::Int64 || cls == VMClass::Bool; };
     if ((left.identity || right.identity) && integer(left.cls) && integer(right.cls)) {
         // Compared, not subtracted: an address less a number could wrap around.
         const int64_t a = VM_OperandInt64(l);
@@ -79,13 +80,14 @@ bool Compare(uint32_t kind, const CompareOperand& left, const CompareOperand& ri
     case 0x24:
     case 0x42:
     case 0x44:
-        return VM_CompareAnswer(kind, static_cast<int32_t>(static_cast<uint32_t>(l.i32) - static_cast<uint32_t>(r.i32)), CoreSettings_Get().mathEpsilon);
+        // The differences are taken in a wider type: a wrapped one would answer the wrong order
+        // (-2000000000 < 2000000000 false).
+        return VM_CompareAnswer(kind, static_cast<double>(int64_t{l.i32} - int64_t{r.i32}), CoreSettings_Get().mathEpsilon);
     case 0x23:
     case 0x32:
     case 0x33:
         return VM_CompareAnswer(kind,
-                      static_cast<double>(static_cast<int64_t>(static_cast<uint64_t>(VM_OperandInt64(l)) -
-                                                               static_cast<uint64_t>(VM_OperandInt64(r)))),
+                      static_cast<double>(static_cast<__int128>(VM_OperandInt64(l)) - static_cast<__int128>(VM_OperandInt64(r))),
                       CoreSettings_Get().mathEpsilon);
     case 0x46:
         return VM_CompareAnswer(kind, l.i32 - (r.str && r.str->text ? 1.0 : 0.0), CoreSettings_Get().mathEpsilon);

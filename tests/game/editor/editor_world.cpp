@@ -340,7 +340,7 @@ bool EditorWorld::PathsWellFormed() const
     for (CInstance* group : m_pathGroups) {
         const double xs = ListSize(paths, Self_Real(group, slot::path_point_x));
         const double ys = ListSize(paths, Self_Real(group, slot::path_point_y));
-        if (xs != ys || xs > wall_code::kMostPathPoints) return false;
+        if (xs != ys) return false;
         if ((Self_Real(group, slot::origin) > 0.5) != (xs > 0)) return false;
     }
     return true;

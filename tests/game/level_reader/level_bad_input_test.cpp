@@ -45,19 +45,20 @@ TEST(LevelBadInput, MaxLayersOfZeroReadsNothing)
     EXPECT_EQ(world.SelfReal(instance_slot::k), 0);
 }
 
-TEST(LevelBadInput, HugeCountsReadABoundedNumberOfItems)
+TEST(LevelBadInput, HugeCountsReadNoMoreItemsThanTheTextHoldsKeys)
 {
     LevelWorld world;
-    // Items past those written have no keys: walls of type 7 at (0, 0), here the ghost power-up.
+    // Items past those written have no keys: walls of type 7 at (0, 0), here the ghost power-up. The
+    // text holds six keys (the three counts and an enemy's three), so six items are read in all: the
+    // walls' count, read first, takes them.
     world.Read(LevelText()
                    .Real("max wall", "max wall 0,0", 1e300)
+                   .Enemies(0, 0, {{64, 64, 0}})
                    .Real("max enemy", "max enemy 0,0", 12000)
                    .Real("max path", "max path 0,0", 1e300)
                    .Build());
-    EXPECT_EQ(world.created.size(), 920u);  // the wall editor's grid: 40 x 23 cells
-    const auto records = world.ControllerOf(0);
-    EXPECT_EQ(records.num, 921);  // 920 enemies and one path
-    EXPECT_EQ(records.lists.at("wall_type").back(), 57);
+    EXPECT_EQ(world.created.size(), 6u);
+    EXPECT_TRUE(world.Layers().empty() || world.ControllerOf(0).num == 0) << "no record is left for the enemies or the path";
 }
 
 TEST(LevelBadInput, AMissingObjectIsReportedWithTheReadersLine)

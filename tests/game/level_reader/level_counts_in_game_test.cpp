@@ -1,10 +1,11 @@
-// A level's counts in the game itself, in one child run: every count the level reader reads (and
-// the points its paths give), each at its bound and one past it, and the level's total at its bound
-// and one past it. Each level is entered, its first layer is let go and spawns its first entries
-// (the paths among them), frames are drawn, and no runtime error ends the game; the records read,
-// the paths' points and the cut lines are the bounds'.
+// A level's counts in the game itself, in one child run: levels larger than any shipped one (three
+// full groups of walls, paths of 5,000 points, triangles past a grid's cells) are read whole, and a
+// count far past the records the text holds reads no more than those. Each level is entered, its
+// first layer is let go and spawns its first entries (the paths among them), frames are drawn, and
+// no runtime error ends the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,6 @@
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/instance_slots.h"
 #include "game/game_child.h"
-#include "game/walls/path_point_bound.h"
 #include "game/level_flow/level_road_kit.h"
 #include "game/level_reader/level_text.h"
 #include "runner/runner_test_support.h"
@@ -33,12 +33,9 @@ using level_kit::LevelText;
 using level_kit::PairName;
 using namespace level_road;
 
-// The bounds the reader and the path spawns apply.
 constexpr int kWalls = 920;
-constexpr int kUpright = 576;
-constexpr int kTurned = 702;
-constexpr int kPathPoints = int(wall_code::kMostPathPoints);
-constexpr int kLevelItems = 2048;
+constexpr int kPathPoints = 5000;
+constexpr int kTriangles = 800;
 // The editor's grid: 40 columns of 32-pixel cells.
 constexpr int kColumns = 40;
 constexpr double kCell = 32.0;
@@ -72,13 +69,27 @@ void PathOf(LevelText& text, int g, int points, double type)
     }
 }
 
+// The keys of a level text: the records no count reads past.
+int KeysOf(const std::string& text)
+{
+    int keys = 0;
+    size_t line = 0;
+    while (line < text.size()) {
+        const size_t end = std::min(text.find('\n', line), text.size());
+        if (text[line] != '[' && text.find('=', line) < end) ++keys;
+        line = end + 1;
+    }
+    return keys;
+}
+
 struct Case {
     const char* name;
     LevelText text;
     double records;                 // layer 0's entries
     std::vector<std::string> cut;   // the reader's cut lines
-    int paintPaths = 0;             // each given the bound's points
+    int paintPaths = 0;             // each given kPathPoints points
     int walkerPaths = 0;
+    int powerUps = 0;               // -1: as many as the records left after the walls
 };
 
 std::vector<Case> Cases()
@@ -91,41 +102,24 @@ std::vector<Case> Cases()
         text.RoomType(0, 0);
         return text;
     };
-    add("walls", 2 * kWalls + 1, {"\"max wall 0,1\" is 921; only 920 are read"})
+    add("three full groups of walls", 3 * kWalls + 1, {})
         .Walls(0, 0, Grid(kWalls, 0))
-        .Walls(0, 1, Grid(kWalls + 1, 0));
-    add("enemies", 2 * kWalls + 1, {"\"max enemy 0,1\" is 921; only 920 are read"})
-        .Enemies(0, 0, Grid(kWalls, 0))
-        .Enemies(0, 1, Grid(kWalls + 1, 0));
+        .Walls(0, 1, Grid(kWalls, 0))
+        .Walls(0, 2, Grid(kWalls, 0));
     // The paths are the layer's first entries: they spawn in its first steps.
-    add("paths and up triangles", 4 + 2 * kUpright + 1, {"\"max tri up 0,5\" is 577; only 576 are read"})
-        .Triangles(Direction::Up, 0, 4, Points(kUpright))
-        .Triangles(Direction::Up, 0, 5, Points(kUpright + 1));
+    add("long paths and many triangles", 2 + 2 * kTriangles + 1, {})
+        .Triangles(Direction::Up, 0, 4, Points(kTriangles))
+        .Triangles(Direction::Left, 0, 5, Points(kTriangles));
     PathOf(cases.back().text, 0, kPathPoints, 8);
-    PathOf(cases.back().text, 1, kPathPoints + 1, 8);
-    PathOf(cases.back().text, 2, kPathPoints, 0);
-    PathOf(cases.back().text, 3, kPathPoints + 1, 0);
-    cases.back().paintPaths = 2;
-    cases.back().walkerPaths = 2;
-    add("down triangles", 2 * kUpright + 1, {"\"max tri down 0,1\" is 577; only 576 are read"})
-        .Triangles(Direction::Down, 0, 0, Points(kUpright))
-        .Triangles(Direction::Down, 0, 1, Points(kUpright + 1));
-    add("left triangles", 2 * kTurned + 1, {"\"max tri left 0,1\" is 703; only 702 are read"})
-        .Triangles(Direction::Left, 0, 0, Points(kTurned))
-        .Triangles(Direction::Left, 0, 1, Points(kTurned + 1));
-    add("right triangles", 2 * kTurned + 1, {"\"max tri right 0,1\" is 703; only 702 are read"})
-        .Triangles(Direction::Right, 0, 0, Points(kTurned))
-        .Triangles(Direction::Right, 0, 1, Points(kTurned + 1));
-    // The far wall is the last item read: at the total it is read, one past it is not.
-    add("the level's total", kLevelItems, {})
-        .Walls(0, 0, Grid(kWalls, 0))
-        .Walls(0, 1, Grid(kWalls, 0))
-        .Enemies(0, 2, Grid(kLevelItems - 2 * kWalls - 1, 0));
-    add("one past the level's total", kLevelItems, {"the level's counts come to 2049 items; only the first 2048 are read"})
-        .Walls(0, 0, Grid(kWalls, 0))
-        .Walls(0, 1, Grid(kWalls, 0))
-        .Enemies(0, 2, Grid(kLevelItems - 2 * kWalls - 1, 0))
-        .Path(0, 3, 1, 64.0, 64.0, 0, 0, 0);
+    PathOf(cases.back().text, 1, kPathPoints, 0);
+    cases.back().paintPaths = 1;
+    cases.back().walkerPaths = 1;
+    // Layer 0 is read first, its far wall unpainted; layer 1's count takes every record left, each an
+    // untyped wall (a ghost power-up, no entry).
+    add("a count of 1e9", 3 + 1, {"\"max wall 1,0\" is 1e+09; only ", "the level's counts come to 1000000004 items; only the first "})
+        .Walls(0, 0, Grid(3, 0))
+        .Real("max wall", "max wall 1,0", 1e9);
+    cases.back().powerUps = -1;
     return cases;
 }
 
@@ -179,6 +173,8 @@ void PlayCase(GameChild& game, const Case& c)
     CInstance* layer = EnterAndRead(game, c, console);
     if (!layer) return;
     game.CheckEqual(Var(layer, slot::num), c.records, name + ": layer 0's entries");
+    const int powerUps = c.powerUps >= 0 ? c.powerUps : KeysOf(c.text.Build()) - int(c.records);
+    game.CheckEqual(game.CountOf(obj::obj_ghostbody_powerup), powerUps, name + ": power-ups of the untyped walls");
     game.CheckEqual(CutLines(console), int(c.cut.size()), name + ": cut lines in\n" + console);
     for (const std::string& line : c.cut) game.Check(console.find(line) != std::string::npos, name + ": " + line + " in\n" + console);
     // The layer is let go a quarter second after room start and spawns its first entries, then
@@ -194,7 +190,7 @@ void PlayCase(GameChild& game, const Case& c)
     game.CheckEqual(game.CurrentRoom(), game_room::room_aim_multi, name + ": still in the level's room");
 }
 
-TEST(LevelCountsInGame, EveryCountAtItsBoundAndOnePastEntersAndPlays)
+TEST(LevelCountsInGame, LargeLevelsReadWholeAndAHostileCountReadsTheRecordsHeldEnterAndPlay)
 {
     game_test::ExpectInGameChild([](GameChild& game) {
         if (!game_test::EnterIntro(game)) return;

@@ -1,7 +1,6 @@
-// Counts past what the editor's grids hold: a group reads at most one item of a kind per cell of
-// that kind's grid (walls and enemies 920, upright triangles 576, turned ones 702), a level at most
-// 2,048 items in all, and each count it cuts (and the level's total) is a line in the debug output;
-// counts within the bounds are read whole.
+// Counts past the records a level's text holds: the reader reads no more items in all than the
+// text holds keys (each record has keys of its own), and each count it cuts (and the level's total)
+// is a line in the debug output; every level the editors save, however large, is read whole.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,51 +37,61 @@ int CreatedOf(const LevelWorld& world, int32_t object)
     return count;
 }
 
-TEST(LevelCounts, EachKindReadsNoMoreThanItsGridHolds)
+// The walls of `count` grid cells, 40 to a row, of the type.
+std::vector<level_kit::Item> WallGrid(int count, double type)
+{
+    std::vector<level_kit::Item> items;
+    for (int i = 0; i < count; ++i) items.push_back({32.0 * (i % 40), 32.0 * ((i / 40) % 23), type});
+    return items;
+}
+
+TEST(LevelCounts, ALevelReadsNoMoreItemsThanItsTextHoldsRecords)
 {
     struct Case {
         const char* name;
-        std::string text;
+        std::string text;              // the level's text, or empty for `built`
         double records;                // the layer 0 controller's num
         int32_t object;                // an object the walls create while read (-1: none)
         int created;
         std::vector<std::string> cut;  // the lines of the cut counts
+        const level_kit::LevelText* built = nullptr;
     };
-    // Every kind at its largest takes more than the level's 2,048 items: three levels share them.
-    const std::string wallsEnemiesAndPath = Count("max wall", "max wall 0,0", "1e9") + Keys("wall type 0,0", 1, 0) +
-                                            Count("max enemy", "max enemy 0,0", "1e9") + Count("max path", "max path 0,0", "1e9");
-    const std::string upright = "[max triangle vert]\nmax tri up 0,0=1e9\nmax tri down 0,0=1e9\n";
-    const std::string turned = "[max triangle hor]\nmax tri left 0,0=1e9\nmax tri right 0,0=1e9\n";
     std::string sixteenGroups = "[max enemy]\n";
     for (int g = 0; g < 16; ++g) sixteenGroups += "max enemy 0," + std::to_string(g) + "=1000000\n";
+    // Three full groups of walls, as the wall editor saves them, and triangles past a grid's cells
+    // (built in the case's world: a level text is built through the INI built-ins).
+    const level_kit::LevelText threeFullGroups =
+        level_kit::LevelText().Walls(0, 0, WallGrid(920, 0)).Walls(0, 1, WallGrid(920, 0)).Walls(0, 2, WallGrid(920, 0));
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < 800; ++i) points.emplace_back(16.0 * (i % 80), 16.0 * (i / 80));
+    const level_kit::LevelText manyTriangles = level_kit::LevelText()
+                                                   .Triangles(level_kit::Direction::Up, 0, 0, points)
+                                                   .Triangles(level_kit::Direction::Left, 0, 1, points);
 
     const Case cases[] = {
+        // 1,000 typed keys and the count's own: the item past them is untyped (type 7, a power-up).
         {"10,000 heads", Count("max wall", "max wall 0,0", "10000") + Keys("wall type 0,0", 1000, 5), 0,
-         game_object::obj_player, 920, {"\"max wall 0,0\" is 10000; only 920 are read"}},
-        {"70,000 second bodies", Count("max wall", "max wall 0,0", "70000") + Keys("wall type 0,0", 1000, 6), 0,
-         game_object::obj_gelShape_2, 920, {"\"max wall 0,0\" is 70000; only 920 are read"}},
-        {"10,000 lethal lines", Count("max enemy", "max enemy 0,0", "10000") + Keys("enemy type 0,0", 1000, 9), 920, -1, 0,
-         {"\"max enemy 0,0\" is 10000; only 920 are read"}},
-        // One typed wall (the others, untyped, are type 7: a power-up each), 920 enemies, a path.
-        {"walls, enemies and a path at their largest on layer 0", wallsEnemiesAndPath, 1 + 920 + 1,
-         game_object::obj_ghostbody_powerup, 919, {"\"max wall 0,0\" is 1e+09; only 920", "\"max enemy 0,0\" is 1e+09; only 920"}},
-        {"upright triangles at their largest on layer 0", upright, 576 * 2, -1, 0,
-         {"\"max tri up 0,0\" is 1e+09; only 576", "\"max tri down 0,0\" is 1e+09; only 576"}},
-        {"turned triangles at their largest on layer 0", turned, 702 * 2, -1, 0,
-         {"\"max tri left 0,0\" is 1e+09; only 702", "\"max tri right 0,0\" is 1e+09; only 702"}},
-        // The first two groups' counts are cut by the grid, the third by the level's total.
-        {"the largest counts in all 16 groups", sixteenGroups, 2048, -1, 0,
-         {"\"max enemy 0,0\" is 1e+06; only 920", "\"max enemy 0,1\" is 1e+06; only 920",
-          "the level's counts come to 14720 items; only the first 2048 are read (no level needs more)"}},
-        {"counts at the bounds", Count("max enemy", "max enemy 0,3", "920") + Count("max triangle hor", "max tri left 0,3", "702"),
-         920 + 702, -1, 0, {}},
-        {"one past the bound", Count("max triangle vert", "max tri down 0,1", "577"), 576, -1, 0,
-         {"\"max tri down 0,1\" is 577; only 576 are read"}},
+         game_object::obj_player, 1000,
+         {"\"max wall 0,0\" is 10000; only 1001 are read (the level's text holds no more records)",
+          "the level's counts come to 10000 items; only the first 1001 are read"}},
+        {"10,000 lethal lines", Count("max enemy", "max enemy 0,0", "10000") + Keys("enemy type 0,0", 1000, 9), 1001, -1, 0,
+         {"\"max enemy 0,0\" is 10000; only 1001 are read", "the level's counts come to 10000 items; only the first 1001"}},
+        // Three keys: the typed wall is an entry, the two untyped ones power-ups.
+        {"a count of 1e9 and one of infinity", Count("max wall", "max wall 0,0", "1e9") + Keys("wall type 0,0", 1, 0) +
+                                                    Count("max triangle vert", "max tri up 0,0", "inf"),
+         1, game_object::obj_ghostbody_powerup, 2,
+         {"\"max wall 0,0\" is 1e+09; only 3 are read", "the level's counts come to 1000000004 items; only the first 3"}},
+        // The first group's count takes every record; the total tells of the rest.
+        {"the largest counts in all 16 groups", sixteenGroups, 16, -1, 0,
+         {"\"max enemy 0,0\" is 1e+06; only 16 are read",
+          "the level's counts come to 16000000 items; only the first 16 are read (the level's text holds no more records)"}},
+        {"three full groups of walls", "", 3 * 920, -1, 0, {}, &threeFullGroups},
+        {"800 triangles of two kinds in a group each", "", 2 * 800, -1, 0, {}, &manyTriangles},
     };
     for (const Case& c : cases) {
         runner_test::ConsoleCapture console;
         LevelWorld world;
-        world.Read(c.text);
+        world.Read(c.built != nullptr ? c.built->Build() : c.text);
         ASSERT_FALSE(world.Layers().empty()) << c.name;
         EXPECT_EQ(world.ControllerOf(0).num, c.records) << c.name;
         if (c.object >= 0) {

@@ -72,12 +72,13 @@ TEST(LevelValues, CountsDecideTheSetUpAndTheNumberOfItems)
     };
     for (const Case& c : cases) {
         LevelWorld world;
-        world.Read(std::string("[max wall]\nmax wall 2,0=") + c.count + "\n[room type 2]\n0=6\n");
+        // Each item has a type key (7) of its own: a count reads no more items than the text holds keys.
+        world.Read(std::string("[max wall]\nmax wall 2,0=") + c.count + "\n[room type 2]\n0=6\n[wall type 2,0]\n0=7\n1=7\n2=7\n");
         EXPECT_EQ(world.Layers(), c.setUp ? std::vector<double>{2} : std::vector<double>{}) << c.count;
         if (!c.setUp) continue;
         const auto records = world.ControllerOf(2);
         EXPECT_EQ(records.roomType, 6);
-        // Missing position and type keys: at (0, 0), wall type 7 (the ghost power-up, no entry).
+        // Missing position keys: at (0, 0); wall type 7 is the ghost power-up (no entry).
         EXPECT_EQ(static_cast<double>(world.created.size()), c.items) << c.count;
         EXPECT_EQ(records.num, 0);
     }

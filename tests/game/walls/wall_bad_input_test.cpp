@@ -39,7 +39,7 @@ TEST(WallBadInput, AGroupPastTheLastIsAnArrayErrorNotAMemoryFault)
 }
 
 // A held group's subgroup master from a level file that names no group (a hand-edited or shared
-// level: 16, -1, 1e9, 1e999) lists the group under none, with a line, where it ended the game with
+// level: 16, -1, 1e9, 1e999, nan) lists the group under none, with a line, where it ended the game with
 // an array error; a master that names a group lists it there.
 TEST(WallBadInput, ASubgroupMasterNamingNoGroupIsSkipped)
 {
@@ -47,7 +47,7 @@ TEST(WallBadInput, ASubgroupMasterNamingNoGroupIsSkipped)
         const char* master;
         double listedUnder;   // -1: under none
     };
-    for (const Case c : {Case{"16", -1}, Case{"-1", -1}, Case{"1e9", -1}, Case{"1e999", -1}, Case{"3", 3}, Case{"nan", 0}}) {
+    for (const Case c : {Case{"16", -1}, Case{"-1", -1}, Case{"1e9", -1}, Case{"1e999", -1}, Case{"3", 3}, Case{"nan", -1}}) {
         WallWorld world;
         event_test::ErrorsReturn errorsReturn;
         runner_test::ConsoleCapture console;

@@ -202,8 +202,8 @@ TEST(WallController, AnOffGridWallFromALevelFileIsNotFiled)
         ksl_Object_obj_wall_controller_Alarm_0(layer, layer);
         EXPECT_FALSE(Error_Occurred()) << x << ": " << Error_LastText();
         EXPECT_EQ(Cell_Real(Self_Cell(layer, slot::active_walls)), 2) << x;
-        // "nan" reads as 0 (in the grid); every other text lies off it.
-        EXPECT_EQ(console.Contains("obj_wall_controller: wall 0 at ("), std::string(x) != "nan") << x << ": " << console.Text();
+        // Every text lies off the grid ("nan" reads as not a number).
+        EXPECT_TRUE(console.Contains("obj_wall_controller: wall 0 at (")) << x << ": " << console.Text();
     }
 }
 

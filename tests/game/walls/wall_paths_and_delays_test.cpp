@@ -2,12 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/builtin_registry.h"
 #include "core/error_report.h"
 #include "io/file_state.h"
 #include "game/level_reader/level_text.h"
-#include "game/walls/path_point_bound.h"
 #include "runner/event_test_support.h"
 #include "runner/runner_test_support.h"
 #include "wall_world.h"
@@ -170,42 +171,50 @@ TEST(WallPaths, EverySpawnerClosesTheLevelText)
     }
 }
 
-// A hand-edited point count is cut to the bound (with a line) for both spawners, so that a count of
-// 1e9 or 1e999 neither hangs the game nor fills memory; counts within the bound are read whole.
-TEST(WallPaths, APointCountPastTheBoundIsCut)
+// A hand-edited point count past the keys the level's text holds is cut to them (with a line) for
+// both spawners, so that a count of 1e9 or 1e999 neither hangs the game nor fills memory; a path of
+// any length the text holds is read whole.
+TEST(WallPaths, APointCountPastTheTextsKeysIsCut)
 {
+    std::vector<std::pair<double, double>> longPath;
+    for (int n = 0; n < 5000; ++n) longPath.emplace_back(16.0 + n % 1000, 16.0 + n / 1000);
+    const std::vector<std::pair<double, double>> twoPoints = {{16, 16}, {32, 32}};
+    const std::vector<std::pair<double, double>> none;
     struct Case {
-        const char* count;
+        const char* name;
+        double count;
+        const std::vector<std::pair<double, double>>& given;
         double points;
         bool cut;
     };
-    const Case cases[] = {{"1e9", wall_code::kMostPathPoints, true}, {"1e999", wall_code::kMostPathPoints, true},
-                          {"4097", wall_code::kMostPathPoints, true}, {"4096", wall_code::kMostPathPoints, false},
-                          {"-5", 0, false}, {"nan", 0, false}};
+    // A text of the count, two points (x and y each) and the type: six keys.
+    const Case cases[] = {{"1e9", 1e9, twoPoints, 6, true},
+                          {"infinity", HUGE_VAL, twoPoints, 6, true},
+                          {"a path of 5,000 points", 5000, longPath, 5000, false},
+                          {"-5", -5, none, 0, false},
+                          {"nan", std::nan(""), none, 0, false}};
     for (GameScriptEntry spawner : {ksl_Script_wall_path_spawn, ksl_Script_wall_paintpath_spawn}) {
         for (const Case& c : cases) {
             WallWorld world;
             PaintPathDefaults defaults;
             event_test::ErrorsReturn errorsReturn;
             runner_test::ConsoleCapture console;
-            UseLevelText(world, level_kit::LevelText().Text("max path", "max path 0,1", c.count).Build(), 0);
+            UseLevelText(world, PathText("0,1", c.count, c.given, 0), 0);
             world.Run(spawner, {1, 2});
             const bool paint = spawner == ksl_Script_wall_paintpath_spawn;
-            EXPECT_FALSE(Error_Occurred()) << c.count << ": " << Error_LastText();
+            EXPECT_FALSE(Error_Occurred()) << c.name << ": " << Error_LastText();
             if (paint) {
                 const auto paths = world.Instances(obj::obj_paintpath);
-                ASSERT_EQ(paths.size(), 1u) << c.count;
-                if (c.cut) {
-                    EXPECT_EQ(wall_test::VarOf(paths[0], slot::max_path), c.points) << c.count;
-                    EXPECT_EQ(wall_test::VarOf(paths[0], slot::active_num), c.points) << c.count;
-                }
+                ASSERT_EQ(paths.size(), 1u) << c.name;
                 if (c.points > 0) {
-                    EXPECT_EQ(Cell_ElementReal(Self_Cell(paths[0], slot::active), Element(c.points - 1)), 1) << c.count;
+                    EXPECT_EQ(wall_test::VarOf(paths[0], slot::max_path), c.points) << c.name;
+                    EXPECT_EQ(wall_test::VarOf(paths[0], slot::active_num), c.points) << c.name;
+                    EXPECT_EQ(Cell_ElementReal(Self_Cell(paths[0], slot::active), Element(c.points - 1)), 1) << c.name;
                 }
             } else {
-                EXPECT_EQ(double(world.CallsTo("path_add_point").size()), c.points) << c.count;
+                EXPECT_EQ(double(world.CallsTo("path_add_point").size()), c.points) << c.name;
             }
-            EXPECT_EQ(console.Contains("\"max path 0,1\" is "), c.cut) << c.count << ": " << console.Text();
+            EXPECT_EQ(console.Contains("\"max path 0,1\" is "), c.cut) << c.name << ": " << console.Text();
         }
     }
 }

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <set>
 
+#include <unistd.h>
+
 #include "core/allocation_watch.h"
 #include "io/buffer_table.h"
 #include "io/file_builtin_support.h"
@@ -351,6 +353,42 @@ TEST_F(HttpRequests, PostSendsAFormAndRequestSendsItsMethodHeadersAndBody)
             EXPECT_TRUE(event.Text("result") == "a=1&b=2" || event.Text("result") == "payload");
         }
     }
+}
+
+// A request sends its own header text only; a POST whose buffer is at position 0 sends no body
+// (the runner's standard input is held open and never read).
+TEST_F(HttpRequests, ARequestSendsNoTypeOfItsOwnAndAPostWithoutABodySendsNone)
+{
+    int inputPipe[2];
+    ASSERT_EQ(pipe(inputPipe), 0);
+    const int savedInput = dup(0);
+    dup2(inputPipe[0], 0);
+    Text url(server.Url("/echo").c_str());
+    Text post("POST");
+    const int32_t empty = Buffer_Create(16, BufferType::Grow, 1);
+    const int32_t noHeaders = HeaderMap({});
+    CallReal("http_request", {url, post, Real(noHeaders), Real(empty)});
+    Text body("payload");
+    CallReal("http_request", {url, post, Real(noHeaders), body});
+    const auto events = Deliver(2);
+    dup2(savedInput, 0);
+    close(savedInput);
+    close(inputPipe[0]);
+    close(inputPipe[1]);
+    maps.Destroy(noHeaders);
+    ASSERT_EQ(Finished(events), 2u);
+
+    auto seen = server.Seen();
+    ASSERT_EQ(seen.size(), 2u);
+    std::sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.body < b.body; });
+    for (const auto& request : seen) {
+        SCOPED_TRACE(request.body);
+        EXPECT_EQ(request.method, "POST");
+        EXPECT_EQ(request.headers.count("Content-Type"), 0u);
+        EXPECT_EQ(request.headers.count("Transfer-Encoding"), 0u);
+    }
+    EXPECT_EQ(seen[0].body, "");
+    EXPECT_EQ(seen[1].body, "payload");
 }
 
 TEST_F(HttpRequests, HeaderTextWithALineBreakIsRefused)
