@@ -1,5 +1,5 @@
 // Files a game opened to write and never closed keep what it wrote, however the run ends: game_end,
-// the end of a headless run, SIGTERM, SIGINT and the window being closed. A file whose mode forbids
+// the end of a headless run, a fatal error, SIGTERM, SIGINT and the window being closed. A file whose mode forbids
 // writing is kept as it was, and the -output log names it.
 #include <gtest/gtest.h>
 
@@ -145,8 +145,17 @@ void SendClose(Display* display, Window window)
 }
 
 // How a run is ended: by its own code (game_end), as a headless run ends after its first room's
-// creation code, by a signal, or by its window being closed.
-enum class End { GameEnd, Headless, Terminate, Interrupt, CloseWindow };
+// creation code, by a fatal error (a room after the last one), by a signal, or by its window being
+// closed.
+enum class End { GameEnd, Headless, FatalError, Terminate, Interrupt, CloseWindow };
+
+// The code after the writes that ends the run, for the runs that end by themselves.
+std::string EndingCode(End end)
+{
+    if (end == End::GameEnd) return "    call.i game_end 0\n    popz.v\n";
+    if (end == End::FatalError) return "    call.i room_goto_next 0\n    popz.v\n";
+    return "";
+}
 
 class OpenFilesEndTest : public runner_test::HeadlessRunnerTest {
 protected:
@@ -214,13 +223,14 @@ TEST_F(OpenFilesEndTest, EveryEndOfTheRunWritesTheFilesLeftOpen)
     } cases[] = {
         {"game_end", End::GameEnd},
         {"the end of a headless run", End::Headless},
+        {"a fatal error", End::FatalError},
         {"SIGTERM", End::Terminate},
         {"SIGINT", End::Interrupt},
         {"the window closed", End::CloseWindow},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Lay(Game(c.end == End::GameEnd ? "    call.i game_end 0\n    popz.v\n" : ""));
+        Lay(Game(EndingCode(c.end)));
         std::optional<test_display::VirtualDisplay> screen;
         Display* display = nullptr;
         if (c.end == End::CloseWindow) {
@@ -229,7 +239,8 @@ TEST_F(OpenFilesEndTest, EveryEndOfTheRunWritesTheFilesLeftOpen)
             ASSERT_TRUE(screen->Running()) << "no display server (Debian's xvfb package)";
         }
         const pid_t pid = Start(c.end == End::Headless ? "-headless" : "", screen ? screen->Name() : "");
-        if (c.end != End::GameEnd && c.end != End::Headless) {
+        const bool endsByItself = !EndingCode(c.end).empty() || c.end == End::Headless;
+        if (!endsByItself) {
             ASSERT_TRUE(WaitUntil([&] { return Opened(); })) << ReadFileText(root / "printed.txt");
         }
         if (c.end == End::Terminate) kill(pid, SIGTERM);
@@ -244,7 +255,7 @@ TEST_F(OpenFilesEndTest, EveryEndOfTheRunWritesTheFilesLeftOpen)
         const int code = Wait(pid);
         if (display) XCloseDisplay(display);
         const std::string printed = ReadFileText(root / "printed.txt");
-        EXPECT_EQ(code, 0) << printed;
+        EXPECT_EQ(code, c.end == End::FatalError ? 1 : 0) << printed;
         EXPECT_EQ(ReadFileText(save / "text.txt"), "written");
         EXPECT_EQ(ReadFileText(save / "log.txt"), "before\r\nappended");
         EXPECT_EQ(ReadFileText(save / "set.ini"), "[s]\r\nk=\"v\"\r\n");
