@@ -363,6 +363,12 @@ bool File_WriteAtomic(const std::string& path, const void* data, size_t size)
     return written;
 }
 
+bool File_ModeAllowsWriting(const std::string& path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || ModeAllowsWriting(path, info);
+}
+
 bool File_AppendText(const std::string& path, std::string_view text)
 {
     const int file = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);

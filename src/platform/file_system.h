@@ -74,6 +74,10 @@ bool File_IsUnfinishedWrite(const std::string& path);
 // locked, in this process or another (symbolic links are neither followed nor removed); answers
 // how many.
 int32_t Directory_RemoveWriteTemporaries(const std::string& path, int32_t depth);
+// Whether the mode of the regular file at `path` lets this process write into it (no one may write
+// into a file that has no write bit, a process allowed to write anywhere included: the mode is its
+// owner's word). True for a path that is no regular file (a file to be made).
+bool File_ModeAllowsWriting(const std::string& path);
 // Appends the text to the file (made, readable and writable by all the umask allows, when missing)
 // and closes it again: one open, write and close, no buffer. False when it cannot be opened or the
 // whole text cannot be written.
