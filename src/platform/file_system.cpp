@@ -341,7 +341,9 @@ bool AtomicFileWriter::Commit(WriteDurability durability)
     }
     if (m_error == 0 && replacing) KeepOwner(m_fd, replaced);
     const mode_t permissions = replacing ? replaced.st_mode & kKeptPermissions : CreatedFilePermissions();
-    if (m_error == 0 && fchmod(m_fd, permissions | kCommitMark) != 0) Fail();
+    // Without execute bits meanwhile, which a fresh file's marked mode never has (a replaced
+    // program file gets them back once in place).
+    if (m_error == 0 && fchmod(m_fd, (permissions & ~mode_t(0111)) | kCommitMark) != 0) Fail();
     if (m_error == 0 && !NameFreshFile()) Fail();
     // Renamed while still locked and open; the lock goes with the close.
     if (m_error == 0 && rename(m_temporary.c_str(), m_path.c_str()) != 0) Fail();

@@ -45,7 +45,7 @@ TEST_F(SaveModesTest, ASaveKeepsTheModeOfTheFileItReplacesOrIsRefusedByIt)
         mode_t mode;
         bool written;
     } cases[] = {
-        {0600, true}, {0640, true}, {0660, true}, {0604, true},
+        {0600, true}, {0640, true}, {0660, true}, {0604, true}, {0755, true},
         {0444, false}, {0400, false}, {0000, false},
     };
     for (const auto& c : cases) {
