@@ -1,7 +1,7 @@
 #pragma once
 // A display server for one test, started on the first display number from `first` on (below
-// `first` + 100) that nothing else holds, and stopped with the object. Tests that may run at the
-// same time start from numbers of their own. Debian's Xvfb: `screen` is its "WxHxD" (its only
+// `first` + 100, or + the count given) that nothing else holds, and stopped with the object. Tests
+// that may run at the same time start from numbers of their own. Debian's Xvfb: `screen` is its "WxHxD" (its only
 // mode), `extra` arguments go to the server as they are. Or Debian's X server with its dummy video
 // driver, whose one monitor lists several display modes that a full-screen window can switch between.
 #include <fcntl.h>
@@ -57,9 +57,10 @@ class VirtualDisplay {
 public:
     enum class Kind { Xvfb, DummyModes };
 
-    VirtualDisplay(int first, const std::string& screen, const std::vector<std::string>& extra = {})
+    // `numbersTried` numbers from `first` on are tried (a test given a short range of its own).
+    VirtualDisplay(int first, const std::string& screen, const std::vector<std::string>& extra = {}, int numbersTried = kNumbersTried)
     {
-        Start(first, [&](int) { return SpawnXvfb(screen, extra); });
+        Start(first, [&](int) { return SpawnXvfb(screen, extra); }, numbersTried);
     }
     // The dummy driver's server (its screen is the configuration's).
     VirtualDisplay(int first, Kind kind)
@@ -86,12 +87,13 @@ public:
     bool Running() const { return m_pid > 0; }
 
 private:
+    static constexpr int kNumbersTried = 100;
+
     template <typename Spawn>
-    void Start(int first, Spawn spawn)
+    void Start(int first, Spawn spawn, int numbersTried = kNumbersTried)
     {
-        constexpr int kNumbersTried = 100;
-        const int start = first + getpid() % (kNumbersTried / 2);
-        for (int number = start; number < first + kNumbersTried; ++number) {
+        const int start = first + getpid() % (numbersTried / 2);
+        for (int number = start; number < first + numbersTried; ++number) {
             const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
             struct stat info;
             if (stat(lock.c_str(), &info) == 0) continue;

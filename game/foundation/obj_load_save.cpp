@@ -36,6 +36,7 @@ constexpr double kOsWindows = 0.0;
 constexpr double kOsPsVita = 12.0;
 constexpr double kOsPs4 = 14.0;
 constexpr int32_t kStringType = 11;   // buffer_string: zero-terminated
+constexpr double kSaveFailed = 0.0;     // the status of an asynchronous save the runner could not write
 // With no display the display's width is unknown (-1); the window then takes the rooms' width.
 constexpr double kWidthWithoutDisplay = 1920.0;
 
@@ -310,7 +311,8 @@ void SaveObject::AsyncResult()
     const HeldValue id = m_code.Call(fn::ds_map_find_value, results, "id");
     m_code.Call(fn::show_debug_message, m_code.Call(fn::json_encode, results));
     Line(2);
-    if (Real_Equal(m_code.Call(fn::ds_map_find_value, results, "status").Real(), -1.0)) {
+    const double status = m_code.Call(fn::ds_map_find_value, results, "status").Real();
+    if (Real_Equal(status, -1.0)) {
         const double error = m_code.Call(fn::ds_map_find_value, results, "error").Real();
         if (Real_Equal(error, 1001.0)) Print("user cancelled operation");
         else if (Real_Equal(error, 1002.0)) Print("slot contained corrupt data");
@@ -321,7 +323,10 @@ void SaveObject::AsyncResult()
     }
     Line(3);
     if (Cell_Equal(id.value, m_code.Var(slot::saveid)) && TruncatedAboveZero(slot::saving)) {
-        Print("save complete.");
+        // A save the runner could not write (status 0: a full or read-only disk, a file that may
+        // not be replaced) is not told as complete; the runner's console line names the file and
+        // why. The request is cleared all the same, and nothing retries it.
+        if (!Real_Equal(status, kSaveFailed)) Print("save complete.");
         m_code.Call(fn::buffer_delete, m_code.Var(slot::savebuff));
         m_code.Set(slot::saving, 0.0);
         return;

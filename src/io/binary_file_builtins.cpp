@@ -42,6 +42,8 @@ void file_bin_open(ScriptValue& result, CInstance*, CInstance*, int32_t, Args ar
     BinaryFileSlot& slot = slots[size_t(handle)];
     std::string path = LoadSave_ReadPath(name);
     if (path.empty()) path = LoadSave_MapSavePath(name);
+    // A name that names a folder is no file to write.
+    if (mode != 0 && LoadSave_NamesFolder(name)) path.clear();
     if (mode != 0 && !path.empty()) Directory_CreateFor(path);
     slot.file = LoadSaveFile::Open(path, mode == 0 ? "rb" : mode == 1 ? "wb" : "rw");
     if (!slot.file) {

@@ -44,6 +44,9 @@ struct FilesState {
 
 extern constinit PassSlot<FilesState> FilesPass;   // io/io_pass.cpp
 inline FilesState& FilesState_Get() { return FilesPass.Get(); }
-// Closes every binary file still open, writing back those opened for writing (the end of a pass).
-// Open text files are not written.
-void File_CloseAllBinary();
+// Closes every file the game still holds open, writing what it wrote to those opened for writing:
+// binary and text files (the legacy single file included) and the open INI file (written when
+// changed). The end of a pass calls it, and so does the process's end through Platform_ExitProcess
+// (io/io_pass.cpp), so that a run ended at once (a headless run's end, a fatal error) keeps what its
+// open files were given; with no pass living it does nothing.
+void File_CloseAll();

@@ -11,6 +11,7 @@
 #include "io/net/reliable_datagrams.h"
 #include "io/net/socket_table.h"
 #include "io/save_area.h"
+#include "platform/process_exit.h"
 
 namespace {
 
@@ -79,6 +80,8 @@ void IoPass_MakeIfNone()
     IoPass*& living = IoProcess_Get().pass;
     if (living == nullptr)
         living = new IoPass;
+    // A process ended at once still writes what the game wrote to the files it holds open.
+    Platform_AddExitFlush(File_CloseAll);
 }
 
 }  // namespace

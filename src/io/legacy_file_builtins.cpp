@@ -70,7 +70,7 @@ void OpenForWriting(const char* name, const char* mode, const char* nullMessage)
         return;
     }
     const std::string path = LoadSave_MapSavePath(name);
-    if (path.empty() || !Directory_CreateFor(path)) return;
+    if (path.empty() || LoadSave_NamesFolder(name) || !Directory_CreateFor(path)) return;
     // A stream opened to write makes the file, or empties it, at once; one that cannot is not open.
     if (std::strcmp(mode, kWriteMode) == 0 && !LoadSave_WriteSaveFile(path.c_str(), "", 0)) return;
     std::unique_ptr<LoadSaveFile> file = LoadSaveFile::Open(path, mode);

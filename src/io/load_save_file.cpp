@@ -51,8 +51,9 @@ std::unique_ptr<LoadSaveFile> LoadSaveFile::Open(const std::string& path, const 
 
 std::unique_ptr<LoadSaveFile> LoadSaveFile::OpenForAppending(const std::string& path)
 {
-    // Opened (made when missing) now, so that a file that cannot be written fails at once.
-    if (!File_AppendText(path, {})) return nullptr;
+    // Opened (made when missing) now, so that a file that cannot be written fails at once; a file
+    // whose mode keeps it from being written is not written into by a process allowed to anyway.
+    if (!File_ModeAllowsWriting(path) || !File_AppendText(path, {})) return nullptr;
     std::unique_ptr<LoadSaveFile> file(new LoadSaveFile());
     file->m_appendTo = path;
     file->m_heldBefore = std::max<int64_t>(File_Size(path), 0);

@@ -289,15 +289,22 @@ void LoadSave_ReportUnreadFileKept(const char* owner, const char* name, const ch
                           taken);
 }
 
+bool LoadSave_NamesFolder(const char* name)
+{
+    const size_t length = name ? std::strlen(name) : 0;
+    return length > 0 && (name[length - 1] == '/' || name[length - 1] == '\\');
+}
+
 bool LoadSave_WriteSaveFile(const char* name, const void* data, size_t size)
 {
     const std::string path = LoadSave_MapSavePath(name);
     if (path.empty()) return false;   // refused, and said so by the mapping
-    if (Directory_CreateFor(path) && File_WriteAtomic(path, data, size)) return true;
+    const bool namesFolder = LoadSave_NamesFolder(name);
+    if (!namesFolder && Directory_CreateFor(path) && File_WriteAtomic(path, data, size)) return true;
     // A full disk, a folder that cannot be made, a file that may not be replaced: the file keeps
     // what it held, and the failure is told.
-    const int error = errno;
-    ReleaseConsole.Output("Could not write \"%s\" (%s); the file is left as it was\n", path.c_str(),
+    const int error = namesFolder ? EISDIR : errno;
+    ReleaseConsole.Output("Could not write \"%s%s\" (%s); the file is left as it was\n", path.c_str(), namesFolder ? "/" : "",
                           error != 0 ? std::strerror(error) : "unknown error");
     return false;
 }

@@ -83,8 +83,12 @@ void LoadSave_ReportUnreadable(const std::string& path, int error);
 // Tells on the console that the changes `owner` holds for `name` are not written over it: the file
 // is there but was not read when it was `taken` ("opened", "loaded"), and what is held would replace it.
 void LoadSave_ReportUnreadFileKept(const char* owner, const char* name, const char* taken);
+// Whether the name ends in a separator ('/' or '\'), naming a folder: no file is written under it
+// (the mapping drops the separator, and the folder's name would become a plain file).
+bool LoadSave_NamesFolder(const char* name);
 // Writes the save-area file whole (its folders created), replacing it in one step: a failure
-// part-way leaves the old file as it was. False when refused or not written.
+// part-way leaves the old file as it was. False when refused, when the name names a folder, or
+// when not written.
 bool LoadSave_WriteSaveFile(const char* name, const void* data, size_t size);
 bool LoadSave_DeleteSaveFile(const char* name);
 

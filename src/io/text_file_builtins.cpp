@@ -91,10 +91,14 @@ void file_text_open_read(ScriptValue& result, CInstance*, CInstance*, int32_t, A
     result = ScriptValue::MakeReal(OpenInto(path, "rt", path.c_str(), TextFileState::Reading));
 }
 
+// The save-area path a text file named so is written to: "" for a refused name and for one that
+// names a folder.
+std::string WritePath(const char* name) { return LoadSave_NamesFolder(name) ? std::string() : LoadSave_MapSavePath(name); }
+
 void file_text_open_write(ScriptValue& result, CInstance*, CInstance*, int32_t, Args args)
 {
     const char* name = Arg_GetString(args, 0);
-    const std::string path = LoadSave_MapSavePath(name);
+    const std::string path = WritePath(name);
     if (!path.empty()) Directory_CreateFor(path);
     result = ScriptValue::MakeReal(OpenInto(path, "w", path.empty() && name ? name : path.c_str(), TextFileState::Writing));
 }
@@ -102,7 +106,7 @@ void file_text_open_write(ScriptValue& result, CInstance*, CInstance*, int32_t, 
 void file_text_open_append(ScriptValue& result, CInstance*, CInstance*, int32_t, Args args)
 {
     const char* name = Arg_GetString(args, 0);
-    const std::string path = LoadSave_MapSavePath(name);
+    const std::string path = WritePath(name);
     if (!path.empty()) {
         // Appending to one of the game's own files appends to a copy of it in the save area. A game
         // file that cannot be copied whole is not appended to: a copy holding only the appended text
@@ -158,6 +162,14 @@ void file_text_readln(ScriptValue& result, CInstance*, CInstance*, int32_t, Args
         const int c = file.Getc();
         text += char(c);
         if (c == '\n') break;
+        // A CR ends the line too, with the LF after it when there is one: old text ends its lines
+        // with a CR alone.
+        if (c == '\r') {
+            if (file.Eof()) break;
+            if (file.Getc() == '\n') text += '\n';
+            else file.Seek(-1, 1);
+            break;
+        }
     }
     ScriptValue_SetString(result, text.c_str());
 }

@@ -144,6 +144,35 @@ bool NameUnnamed(int fd, const std::string& name)
     return false;
 }
 
+// The permission bits a replacing file takes over from the file it replaces: set-id bits are left
+// behind, as any write into a file clears them.
+constexpr mode_t kKeptPermissions = 0777;
+
+mode_t CreatedFilePermissions()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// Whether the file's mode lets this process write into it, as a write in place would need: the
+// fresh file is renamed over it, which the folder alone allows. A file no one may write (0444) is
+// kept from every process, one allowed to write anywhere included, as such a file's owner means.
+bool ModeAllowsWriting(const std::string& path, const struct stat& info)
+{
+    constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+    return (info.st_mode & kAnyWrite) != 0 && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// Gives the fresh file the replaced file's owner and group, or its group alone, as far as this
+// process may; a process that may give neither leaves the fresh file its own.
+void KeepOwner(int fd, const struct stat& replaced)
+{
+    if (fchown(fd, replaced.st_uid, replaced.st_gid) != 0 && fchown(fd, uid_t(-1), replaced.st_gid) != 0) {
+        // Neither: the fresh file stays this process's own.
+    }
+}
+
 }  // namespace
 
 bool File_IsWriteTemporary(std::string_view name)
@@ -301,12 +330,20 @@ bool AtomicFileWriter::Commit(WriteDurability durability)
 {
     if (m_fd < 0 || m_error != 0) return false;
     if (durability == WriteDurability::Now && fsync(m_fd) != 0) Fail();
-    // The new file gets the usual permissions of a created file rather than the writing mode, with
-    // the commit mark until it is in place.
-    const mode_t mask = umask(0);
-    umask(mask);
-    const mode_t permissions = 0666 & ~mask;
-    if (m_error == 0 && fchmod(m_fd, permissions | kCommitMark) != 0) Fail();
+    // A new file gets the usual permissions of a created file, a replacing one those of the file it
+    // replaces (and its owner where this process may give it), rather than the writing mode; either
+    // has the commit mark until it is in place.
+    struct stat replaced;
+    const bool replacing = lstat(m_path.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
+    if (m_error == 0 && replacing && !ModeAllowsWriting(m_path, replaced)) {
+        errno = EACCES;
+        Fail();
+    }
+    if (m_error == 0 && replacing) KeepOwner(m_fd, replaced);
+    const mode_t permissions = replacing ? replaced.st_mode & kKeptPermissions : CreatedFilePermissions();
+    // Without execute bits meanwhile, which a fresh file's marked mode never has (a replaced
+    // program file gets them back once in place).
+    if (m_error == 0 && fchmod(m_fd, (permissions & ~mode_t(0111)) | kCommitMark) != 0) Fail();
     if (m_error == 0 && !NameFreshFile()) Fail();
     // Renamed while still locked and open; the lock goes with the close.
     if (m_error == 0 && rename(m_temporary.c_str(), m_path.c_str()) != 0) Fail();
@@ -326,6 +363,12 @@ bool File_WriteAtomic(const std::string& path, const void* data, size_t size)
     const bool written = writer.Write(data, size) && writer.Commit();
     errno = writer.Error();
     return written;
+}
+
+bool File_ModeAllowsWriting(const std::string& path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || ModeAllowsWriting(path, info);
 }
 
 bool File_AppendText(const std::string& path, std::string_view text)
@@ -364,7 +407,12 @@ bool Directory_CreatePath(const std::string& path)
     if (File_IsDirectory(path)) return true;
     const std::string parent = Path_Parent(path);
     if (!parent.empty() && parent != path && !Directory_CreatePath(parent)) return false;
-    return mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && File_IsDirectory(path));
+    if (mkdir(path.c_str(), 0777) == 0) return true;
+    if (errno != EEXIST) return false;
+    if (File_IsDirectory(path)) return true;
+    // The name is taken by a file: what fails is that a folder on the way is not one.
+    errno = ENOTDIR;
+    return false;
 }
 
 bool Directory_CreateFor(const std::string& path)

@@ -25,6 +25,9 @@ bool File_ReadWhole(const std::string& path, std::vector<uint8_t>& out);
 // name while it is written; once complete it is named `path` + ".partial~" and six letters or
 // digits (the name cut where the folder could not hold it whole) for its rename. Where the file
 // system has no unnamed files it has that name from its making on.
+// A file put in place of another takes its permissions (and its owner and group where this process
+// may give them); a file whose mode lets this process not write into it (or no one: 0444) is not
+// replaced, and the write fails with EACCES. A hard link to the old file keeps the old contents.
 // errno tells why it failed.
 bool File_WriteAtomic(const std::string& path, const void* data, size_t size);
 
@@ -35,8 +38,9 @@ bool File_WriteAtomic(const std::string& path, const void* data, size_t size);
 enum class WriteDurability { Now, Later };
 
 // The same written in pieces: the fresh file is made at construction, takes each Write, and
-// Commit puts it in place of `path`. A writer destroyed uncommitted, or one whose write failed,
-// removes its fresh file and leaves `path` as it was.
+// Commit puts it in place of `path` (its mode and owner kept, or refused for its mode, as above).
+// A writer destroyed uncommitted, or one whose write failed, removes its fresh file and leaves
+// `path` as it was.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const std::string& path);
@@ -70,6 +74,10 @@ bool File_IsUnfinishedWrite(const std::string& path);
 // locked, in this process or another (symbolic links are neither followed nor removed); answers
 // how many.
 int32_t Directory_RemoveWriteTemporaries(const std::string& path, int32_t depth);
+// Whether the mode of the regular file at `path` lets this process write into it (no one may write
+// into a file that has no write bit, a process allowed to write anywhere included: the mode is its
+// owner's word). True for a path that is no regular file (a file to be made).
+bool File_ModeAllowsWriting(const std::string& path);
 // Appends the text to the file (made, readable and writable by all the umask allows, when missing)
 // and closes it again: one open, write and close, no buffer. False when it cannot be opened or the
 // whole text cannot be written.
@@ -81,7 +89,8 @@ bool File_Delete(const std::string& path);
 // Renames, then syncs the folders involved so the new name survives a power cut.
 bool File_Rename(const std::string& from, const std::string& to);
 
-// Creates the folder and every missing folder above it. True when it exists afterwards.
+// Creates the folder and every missing folder above it. True when it exists afterwards; false with
+// errno otherwise (ENOTDIR where a file holds the name of a folder on the way).
 bool Directory_CreatePath(const std::string& path);
 // Creates the folder that holds `path` (the text before its last '/'). False without a '/'.
 bool Directory_CreateFor(const std::string& path);

@@ -143,6 +143,72 @@ TEST_F(FileHandleBuiltinsTest, TextLinesAreReadUpToTheirEndsAndThenPastThem)
     EXPECT_EQ(Printed("ERROR!!! :: wrong type for filename"), 1);
 }
 
+TEST_F(FileHandleBuiltinsTest, ALineEndsAtAnLfACrLfOrALoneCr)
+{
+    const struct {
+        const char* what;
+        const char* text;
+        std::vector<std::string> lines;   // each readln until the end, then the empty line there
+    } cases[] = {
+        {"lone CRs", "one\rtwo\rthree", {"one\r", "two\r", "three"}},
+        {"CR LF", "one\r\ntwo\r\n", {"one\r\n", "two\r\n"}},
+        {"LF", "one\ntwo", {"one\n", "two"}},
+        {"a CR ending the text", "one\ntwo\r", {"one\n", "two\r"}},
+        {"a lone CR before a CR LF", "a\r\r\nb", {"a\r", "\r\n", "b"}},
+        {"an empty line between lone CRs", "a\r\rb", {"a\r", "\r", "b"}},
+    };
+    for (const auto& c : cases) {
+        Text content(c.text);
+        const double h = CallReal("file_text_open_from_string", {content});
+        ASSERT_EQ(h, 1) << c.what;
+        for (const std::string& line : c.lines) {
+            EXPECT_EQ(CallReal("file_text_eof", {Real(h)}), 0) << c.what << " before " << line;
+            EXPECT_EQ(CallText("file_text_readln", {Real(h)}), line) << c.what;
+        }
+        EXPECT_EQ(CallReal("file_text_eof", {Real(h)}), 1) << c.what;
+        EXPECT_EQ(CallText("file_text_readln", {Real(h)}), "") << c.what;
+        Run("file_text_close", {Real(h)});
+    }
+}
+
+// A name ending in a separator names a folder: no opening to write makes a plain file of it. A
+// file in the way of a folder is named as such when the write fails.
+TEST_F(FileHandleBuiltinsTest, AFolderNameOpensNoFileToWriteAndAFileInTheWayIsNamed)
+{
+    const struct {
+        const char* open;
+        const char* name;
+        double mode;   // file_bin_open's; below 0 for the text opens' one argument
+        const char* printed;
+    } cases[] = {
+        {"file_text_open_write", "sub/", -1, "ERROR!!! :: Failed to open file: sub/"},
+        {"file_text_open_write", "sub\\", -1, "ERROR!!! :: Failed to open file: sub\\"},
+        {"file_text_open_append", "sub/", -1, "ERROR!!! :: Failed to open file: sub/"},
+        {"file_bin_open", "sub/", 1, "Error opening binary file sub/"},
+        {"file_bin_open", "sub/", 2, "Error opening binary file sub/"},
+    };
+    for (const auto& c : cases) {
+        ConsoleLines().clear();
+        Text name(c.name);
+        const double handle = c.mode < 0 ? CallReal(c.open, {name}) : CallReal(c.open, {name, Real(c.mode)});
+        EXPECT_EQ(handle, -1) << c.open << " " << c.name;
+        EXPECT_EQ(Printed(c.printed), 1) << c.open << " " << c.name;
+        EXPECT_FALSE(fs::exists(save / "sub")) << c.open << " " << c.name;
+    }
+    EXPECT_FALSE(LoadSave_WriteSaveFile("sub/", "x", 1));
+    EXPECT_EQ(Printed("Could not write \"" + (save / "sub").string() + "/\" (Is a directory)"), 1);
+    EXPECT_FALSE(fs::exists(save / "sub"));
+
+    WriteFile(save / "sub", "a file");
+    ConsoleLines().clear();
+    Text inside("sub/x.txt"), text("t");
+    const double h = CallReal("file_text_open_write", {inside});
+    Run("file_text_write_string", {Real(h), text});
+    Run("file_text_close", {Real(h)});
+    EXPECT_EQ(Printed("Could not write \"" + (save / "sub" / "x.txt").string() + "\" (Not a directory)"), 1);
+    EXPECT_EQ(ReadFile(save / "sub"), "a file");
+}
+
 TEST_F(FileHandleBuiltinsTest, TextWritesUseCrLfAndAppendCopiesTheGameFile)
 {
     Text name("out/log.txt"), line("one\ntwo");

@@ -124,8 +124,8 @@ void Shutdown()
     Language_Clear();
     Option_Free();
     Runner_FreeOptionsIni();
-    // Binary files still open are written back; text files still open are lost.
-    File_CloseAllBinary();
+    // Files still open keep what the game wrote to them, INI and text files as binary ones.
+    File_CloseAll();
     Runner_FreeGameData();
     Profiler_Get().Free();
     Graphics_Device().Quit();

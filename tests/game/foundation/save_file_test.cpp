@@ -3,10 +3,14 @@
 // values back. A request made while a save is in flight is saved after it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +23,10 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/game_child.h"
+#include "core/core_service_fakes.h"
 #include "io/ini_file.h"
+#include "io/save_area.h"
+#include "scratch_disk.h"
 
 namespace {
 
@@ -230,6 +237,69 @@ TEST(SaveFile, ARequestMadeDuringASaveIsNotLost)
         game.Check(Var(self, slot::saveid) != firstSave, "a second save was made");
         game.CheckEqual(Var(self, slot::game_saving), 0.0, "game_saving after the second save");
         game.CheckEqual(Var(self, slot::saving), 0.0, "saving after the second save");
+    });
+    RemoveSaveFiles();
+}
+
+// A save the disk does not take (read-only, full, or a save file whose mode forbids writing) is
+// reported by the runner with the file's name and why, and the game does not call it complete.
+TEST(SaveFile, ASaveTheDiskDoesNotTakeIsNotCalledComplete)
+{
+    const std::string disk = ::testing::TempDir() + "save_disk_" + std::to_string(getpid());
+    {
+        const test_disk::ScratchDisk probe(disk, 1 << 20);
+        if (!probe.Mounted()) GTEST_SKIP() << probe.Why();
+    }
+    RemoveSaveFiles();
+    ExpectInGameChild([&disk](GameChild& game) {
+        CInstance* self = Loaded(game);
+        if (!self) return;
+        static std::string printed;
+        TestConsoleSink_Install([](const char* text) { printed += text; });
+        const auto save = [&] {
+            printed.clear();
+            Cell_Set(Self_Cell(self, slot::game_saving), 1.0);
+            game.RunFrames(2);
+        };
+        const std::string area = SaveArea_Root();
+        const std::string file = "/asyncsavegroup/gelshapesave.sav";
+        save();
+        game.Check(printed.find("save complete.") != std::string::npos, "a save written is complete: " + printed);
+        enum class Refusal { ReadOnlyDisk, FullDisk, ReadOnlyFile };
+        const struct {
+            const char* what;
+            Refusal refusal;
+            const char* reason;
+        } cases[] = {
+            {"a read-only disk", Refusal::ReadOnlyDisk, "Read-only file system"},
+            {"a full disk", Refusal::FullDisk, "No space left on device"},
+            {"a read-only save file", Refusal::ReadOnlyFile, "Permission denied"},
+        };
+        for (const auto& c : cases) {
+            const std::string what = std::string(" (") + c.what + ")";
+            std::optional<test_disk::ScratchDisk> scratch;
+            std::string saved = area + file;
+            if (c.refusal == Refusal::ReadOnlyFile) {
+                chmod(saved.c_str(), 0444);
+            } else {
+                scratch.emplace(disk, 1 << 20);
+                if (!scratch->Mounted()) return game.Check(false, scratch->Why() + what);
+                SaveArea_SetSaveRoot(disk);
+                saved = disk + file;
+                const bool ready = c.refusal == Refusal::FullDisk ? scratch->Fill() : scratch->MakeReadOnly();
+                if (!ready) return game.Check(false, "the scratch disk made ready" + what);
+            }
+            save();
+            game.Check(printed.find("Could not write \"" + saved + "\" (" + c.reason + "); the file is left as it was") !=
+                           std::string::npos,
+                       "the runner names the file" + what + ": " + printed);
+            game.Check(printed.find("save complete.") == std::string::npos, "no \"save complete.\"" + what + ": " + printed);
+            game.CheckEqual(Var(self, slot::saving), 0.0, "saving after the failed save" + what);
+            game.CheckEqual(Var(self, slot::game_saving), 0.0, "game_saving after the failed save" + what);
+            SaveArea_SetSaveRoot(area);
+            chmod((area + file).c_str(), 0644);
+        }
+        TestConsoleSink_Install(nullptr);
     });
     RemoveSaveFiles();
 }
