@@ -1,9 +1,12 @@
 #include "library/ds_priority.h"
 
+#include <cmath>
+
 #include "core/byte_stream.h"
 #include "core/memory_manager.h"
 #include "core/script_object.h"
 #include "library/ds_value.h"
+#include "library/ds_state.h"
 #include "library/ds_value_text.h"
 
 namespace {
@@ -55,10 +58,38 @@ int32_t CDS_Priority::Extreme(int sign) const
 {
     if (m_count == 0)
         return -1;
+    return sign < 0 ? ExtremeOf<-1>() : ExtremeOf<1>();
+}
+
+// The scan of every entry, the first one found kept against those the comparison calls equal. Two
+// reals (or bools) are compared here as the general comparison compares them, within the
+// precision, a NaN difference counting as greater; every other pair goes to the general one.
+template <int kSign>
+int32_t CDS_Priority::ExtremeOf() const
+{
+    const double epsilon = DataStructures_Get().precision;
+    const auto realLike = [](const ScriptValue& value) {
+        const uint32_t kind = value.Kind();
+        return kind == ValueKind::Real || kind == ValueKind::Bool;
+    };
     int32_t best = 0;
+    bool bestIsReal = realLike(m_priorities[0]);
+    double bestReal = m_priorities[0].real;
     for (int32_t i = 1; i < m_count; ++i) {
-        if (DS_Compare(m_priorities[i], m_priorities[best]) * sign > 0)
+        const ScriptValue& candidate = m_priorities[i];
+        bool beyond;
+        if (bestIsReal && realLike(candidate)) {
+            const double difference = candidate.real - bestReal;
+            const bool apart = !(std::fabs(difference) <= epsilon);
+            beyond = kSign < 0 ? apart && difference < 0.0 : apart && !(difference < 0.0);
+        } else {
+            beyond = DS_Compare(candidate, m_priorities[best]) * kSign > 0;
+        }
+        if (beyond) {
             best = i;
+            bestIsReal = realLike(candidate);
+            bestReal = candidate.real;
+        }
     }
     return best;
 }
