@@ -17,12 +17,17 @@
 //   shell_sort   a shell sort (gaps halved from 50,000) of 100,000 reals in a local array
 //   calls3       1M calls of a script of three arguments that keeps two locals
 //   text_keys    100,000 text keys made, set and found in a ds_map
+//   priority_min / priority_max
+//                a ds_priority of 2,000 reals, then 20,000 turns of: delete the least (greatest), add
+//                it back past every other, sum it and the new least (greatest); Lua: a binary heap
 // The bytecode is written in the listing's mnemonics, put in a container by the container writer
 // and loaded through the runner's own chunk loaders. Each iteration runs both sides, the order
 // turning every iteration; each must compute the value worked out here in C++.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -667,6 +672,104 @@ done:
 
 constexpr double kTextKeysValue = 100000.0 * 99999 / 2;
 
+// p = ds_priority_create();
+// for (i = 0; i < 2000; i++) ds_priority_add(p, i, (i * 1103515245 + 12345) mod 2147483648)
+// for (r = 0; r < 20000; r++) { a = delete(p); ds_priority_add(p, a, next(r)); sum += a + find(p) }
+// with delete and find of the least and next(r) = 2147483648 + r, or of the greatest and -1 - r:
+// the priorities (reals) are all different, in no order, and an entry added back lies past them.
+std::string PriorityProgram(const char* remove, const char* find, const char* next)
+{
+    return std::string(R"(
+    call.i ds_priority_create 0
+    pop.v.v local.p
+    push.i.e 0
+    pop.v.i local.i
+fill:
+    push.l.v i
+    push.i 2000
+    set.i.v lt
+    bf filled
+    push.l.v i
+    push.d 1103515245
+    mul.d.v
+    push.d 12345
+    add.d.v
+    push.d 2147483648
+    mod.d.v
+    push.l.v i
+    push.l.v p
+    call.i ds_priority_add 3
+    popz.v
+    push.l.v i
+    push.i.e 1
+    add.i.v
+    pop.v.v local.i
+    b fill
+filled:
+    push.i.e 0
+    pop.v.i local.sum
+    push.i.e 0
+    pop.v.i local.r
+loop:
+    push.l.v r
+    push.i 20000
+    set.i.v lt
+    bf done
+    push.l.v p
+    call.i )") + remove + R"( 1
+    pop.v.v local.a
+)" + next + R"(
+    push.l.v a
+    push.l.v p
+    call.i ds_priority_add 3
+    popz.v
+    push.l.v sum
+    push.l.v a
+    add.v.v
+    push.l.v p
+    call.i )" + find + R"( 1
+    add.v.v
+    pop.v.v local.sum
+    push.l.v r
+    push.i.e 1
+    add.i.v
+    pop.v.v local.r
+    b loop
+done:
+    push.l.v p
+    call.i ds_priority_destroy 1
+    popz.v
+    push.l.v sum
+    ret.v
+)";
+}
+
+const std::string kPriorityMin = PriorityProgram("ds_priority_delete_min", "ds_priority_find_min", R"(
+    push.d 2147483648
+    push.l.v r
+    add.v.d)");
+const std::string kPriorityMax = PriorityProgram("ds_priority_delete_max", "ds_priority_find_max", R"(
+    push.d -1
+    push.l.v r
+    sub.v.d)");
+
+// The same turns worked out here, on a queue that keeps its entries in priority order: the
+// priorities are all different, so no tie decides anything.
+double PriorityValue(bool least)
+{
+    std::map<double, double> queue;
+    for (int i = 0; i < 2000; ++i) queue[std::fmod(i * 1103515245.0 + 12345.0, 2147483648.0)] = i;
+    double sum = 0;
+    for (int r = 0; r < 20000; ++r) {
+        const auto taken = least ? queue.begin() : std::prev(queue.end());
+        const double a = taken->second;
+        queue.erase(taken);
+        queue[least ? 2147483648.0 + r : -1.0 - r] = a;
+        sum += a + (least ? queue.begin()->second : std::prev(queue.end())->second);
+    }
+    return sum;
+}
+
 const char* const kLuaPrograms = R"(
 function arith()
     local sum = 0
@@ -831,6 +934,69 @@ function text_keys()
     end
     return sum
 end
+
+-- A binary heap of priorities and values; `before` orders two priorities.
+local function heap(before)
+    local hp, hv, n = {}, {}, 0
+    local h = {}
+    function h.push(p, v)
+        n = n + 1
+        local i = n
+        while i > 1 do
+            local parent = i // 2
+            if not before(p, hp[parent]) then break end
+            hp[i] = hp[parent]
+            hv[i] = hv[parent]
+            i = parent
+        end
+        hp[i] = p
+        hv[i] = v
+    end
+    function h.pop()
+        local top = hv[1]
+        local p, v = hp[n], hv[n]
+        hp[n] = nil
+        hv[n] = nil
+        n = n - 1
+        local i = 1
+        while true do
+            local c = i * 2
+            if c > n then break end
+            if c < n and before(hp[c + 1], hp[c]) then c = c + 1 end
+            if not before(hp[c], p) then break end
+            hp[i] = hp[c]
+            hv[i] = hv[c]
+            i = c
+        end
+        if n > 0 then
+            hp[i] = p
+            hv[i] = v
+        end
+        return top
+    end
+    function h.top() return hv[1] end
+    return h
+end
+
+local function priority_turns(before, next)
+    local h = heap(before)
+    for i = 0, 1999 do h.push((i * 1103515245.0 + 12345.0) % 2147483648.0, i) end
+    local sum = 0
+    for r = 0, 19999 do
+        local a = h.pop()
+        h.push(next(r), a)
+        sum = sum + a + h.top()
+    end
+    return sum
+end
+
+function priority_min()
+    return priority_turns(function(a, b) return a < b end, function(r) return 2147483648.0 + r end)
+end
+
+function priority_max()
+    return priority_turns(function(a, b) return a > b end, function(r) return -1.0 - r end)
+end
 )";
 
 const BenchProgram kPrograms[] = {
@@ -845,6 +1011,8 @@ const BenchProgram kPrograms[] = {
     {"shell_sort", kShellSort, ShellSortValue(), false},
     {"calls3", kCalls3, Calls3Value(), true},
     {"text_keys", kTextKeys, kTextKeysValue, false},
+    {"priority_min", kPriorityMin.c_str(), PriorityValue(true), false},
+    {"priority_max", kPriorityMax.c_str(), PriorityValue(false), false},
 };
 constexpr int kProgramCount = int(sizeof kPrograms / sizeof kPrograms[0]);
 
@@ -909,9 +1077,13 @@ int main(int argc, char** argv)
         bench::RatioTable table(times, "Loops as a compiler lays them out, bytecode against Lua 5.4 (ms per run)",
                                 {.labelWidth = -34, .numberWidth = 12, .precision = 3, .unit = "ms"}, "loop", "bytecode",
                                 "lua");
-        for (int i = 0; i < kProgramCount; ++i)
+        // A priority queue answers by a scan of its entries, where the heap takes a path: twice the
+        // heap's time is its goal.
+        for (int i = 0; i < kProgramCount; ++i) {
+            const bool scan = std::string(kPrograms[i].name).rfind("priority_", 0) == 0;
             table.RowAgainstCounter(std::string("loop ") + kPrograms[i].name + " vs Lua 5.4",
                                     "RunAgainstLua/" + std::to_string(i) + "/min_time:1.000/manual_time", "lua_ns", 1,
-                                    "at most 1.0x");
+                                    scan ? "at most 2.0x" : "at most 1.0x");
+        }
     });
 }

@@ -1,9 +1,12 @@
 #include "library/ds_priority.h"
 
+#include <cmath>
+
 #include "core/byte_stream.h"
 #include "core/memory_manager.h"
 #include "core/script_object.h"
 #include "library/ds_value.h"
+#include "library/ds_state.h"
 #include "library/ds_value_text.h"
 
 namespace {
@@ -55,10 +58,72 @@ int32_t CDS_Priority::Extreme(int sign) const
 {
     if (m_count == 0)
         return -1;
+    // The precision's sign is told once for the whole scan.
+    if (DataStructures_Get().precision >= 0.0) return sign < 0 ? ExtremeOf<-1, true>() : ExtremeOf<1, true>();
+    return sign < 0 ? ExtremeOf<-1, false>() : ExtremeOf<1, false>();
+}
+
+// Whether a real lies beyond the one held, as the general comparison tells it from their
+// difference: past the precision (a NaN difference counting as greater), below the held one for the
+// least and above it for the greatest. With a precision of 0 or more that is one comparison: for the
+// greatest it is made on the difference taken the other way, which is the same difference negated.
+template <int kSign, bool kPrecisionAtLeastZero>
+bool Beyond(double value, double held, double epsilon)
+{
+    if (kPrecisionAtLeastZero) return kSign < 0 ? value - held < -epsilon : !(held - value >= -epsilon);
+    const double difference = value - held;
+    const bool apart = !(std::fabs(difference) <= epsilon);
+    return kSign < 0 ? apart && difference < 0.0 : apart && !(difference < 0.0);
+}
+
+// The scan of every entry, the first one found kept against those the comparison calls equal. A
+// run of reals (or bools) after a real is compared in place, as the general comparison compares two
+// of them: within the precision they are equal, and a NaN difference counts as greater. Every
+// other pair goes to the general comparison.
+template <int kSign, bool kPrecisionAtLeastZero>
+int32_t CDS_Priority::ExtremeOf() const
+{
+    const double epsilon = DataStructures_Get().precision;
+    const ScriptValue* const priorities = m_priorities;
+    const auto realLike = [](const ScriptValue& value) {
+        const uint32_t kind = value.Kind();
+        return kind == ValueKind::Real || kind == ValueKind::Bool;
+    };
     int32_t best = 0;
-    for (int32_t i = 1; i < m_count; ++i) {
-        if (DS_Compare(m_priorities[i], m_priorities[best]) * sign > 0)
-            best = i;
+    int32_t i = 1;
+    while (i < m_count) {
+        if (realLike(priorities[best])) {
+            const double held = priorities[best].real;
+            int32_t moved = -1;
+            // Eight at a time while they are all reals and none of them lies beyond: one test for
+            // the eight.
+            constexpr int32_t kBlock = 8;
+            static_assert(ValueKind::Real == 0, "reals are told by their kinds' bits together");
+            while (i + kBlock <= m_count) {
+                const ScriptValue* const block = priorities + i;
+                uint32_t kinds = 0;
+                bool any = false;
+                for (int32_t k = 0; k < kBlock; ++k) {
+                    kinds |= block[k].kindWord;
+                    any |= Beyond<kSign, kPrecisionAtLeastZero>(block[k].real, held, epsilon);
+                }
+                if ((kinds & ValueKind::Mask) != 0 || any) break;
+                i += kBlock;
+            }
+            for (; i < m_count && realLike(priorities[i]); ++i) {
+                if (Beyond<kSign, kPrecisionAtLeastZero>(priorities[i].real, held, epsilon)) {
+                    moved = i++;
+                    break;
+                }
+            }
+            if (moved >= 0) {
+                best = moved;
+                continue;
+            }
+            if (i >= m_count) break;
+        }
+        if (DS_Compare(priorities[i], priorities[best]) * kSign > 0) best = i;
+        ++i;
     }
     return best;
 }

@@ -57,6 +57,8 @@ private:
     int32_t FirstEqualValue(const ScriptValue& value) const;
     // The entry whose priority wins when compared with sign (-1 smallest, 1 largest); -1 when empty.
     int32_t Extreme(int sign) const;
+    template <int kSign, bool kPrecisionAtLeastZero>
+    int32_t ExtremeOf() const;
     void DeleteExtreme(int sign, ScriptValue& result);
 
     int32_t m_count = 0;

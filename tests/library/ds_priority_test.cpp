@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "builtin_call_fixture.h"
 #include "core/byte_stream.h"
 #include "core/memory_manager.h"
+#include "core/value_compare.h"
+#include "library/ds_state.h"
 
 namespace {
 
@@ -75,6 +78,46 @@ TEST_F(PriorityTest, MixedKindPriorities)
     AddAll(u, {{"string", textPriority}, {"undefined", ScriptValue::MakeUndefined()}});
     EXPECT_EQ(Taken("ds_priority_find_min", u), "string");
     EXPECT_EQ(Taken("ds_priority_find_max", u), "undefined");
+}
+
+// The entry a find or delete of the least or the greatest takes is the one a scan of the entries
+// in order finds with the general comparison, keeping the first of those it calls equal: over
+// reals within and past the precision, NaNs, bools, whole numbers and texts mixed in.
+TEST_F(PriorityTest, TheExtremesAreThoseTheGeneralComparisonFindsInEntryOrder)
+{
+    Text text("p");
+    const ScriptValue kinds[] = {Real(1),
+                                 Real(1 + 1e-9),
+                                 Real(1 - 1e-9),
+                                 Real(-2),
+                                 Real(0),
+                                 Real(-0.0),
+                                 Real(std::nan("")),
+                                 Real(1e300),
+                                 ScriptValue::MakeBool(true),
+                                 ScriptValue::MakeInt32(1),
+                                 ScriptValue::MakeInt64(-2),
+                                 text};
+    const int kindCount = int(sizeof kinds / sizeof kinds[0]);
+    uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) % 32768u; };
+    for (int round = 0; round < 300; ++round) {
+        const int count = 1 + int(next() % 12);
+        std::vector<ScriptValue> priorities;
+        const int32_t q = static_cast<int32_t>(CallReal("ds_priority_create", {}));
+        for (int i = 0; i < count; ++i) {
+            priorities.push_back(kinds[next() % kindCount]);
+            Held(Call("ds_priority_add", {Real(q), Real(i), priorities.back()}));
+        }
+        for (const int sign : {-1, 1}) {
+            int best = 0;
+            for (int i = 1; i < count; ++i)
+                if (ScriptValue_Compare(priorities[size_t(i)], priorities[size_t(best)], kDsDefaultPrecision) * sign > 0) best = i;
+            const char* find = sign < 0 ? "ds_priority_find_min" : "ds_priority_find_max";
+            EXPECT_EQ(CallReal(find, {Real(q)}), best) << "round " << round << ", " << find;
+        }
+        Held(Call("ds_priority_destroy", {Real(q)}));
+    }
 }
 
 TEST_F(PriorityTest, EmptyQueueAnswers)
