@@ -278,7 +278,7 @@ SPRITE_PICTURES = {
     # lines from a little below the middle of the room down.
     "spr_title_test2": ["box 0 1919 %d %d  # chosen: the words' rows" % TITLE_WORDS_ROWS[::-1],
                         'text font_patua108 "GELSHAPE"  # chosen words: the title picture shows the game\'s name'],
-    "spr_satur_test": ["colour 0 0 0", "fill  # chosen: an opaque black picture"],
+    "spr_satur_test": ["colour 255 255 255", "fill  # chosen: an opaque white picture"],
     "spr_player": ["disc 15.5 15.5 3.5"],
     "spr_body_16": ["disc 7.5 7.5 7.4"],
     "spr_body_32": ["disc 31.5 31.5 31.5"],

@@ -17,8 +17,11 @@
 #include "game/foundation/instance_slots.h"
 #include "game/game_child.h"
 #include "graphics/capture.h"
+#include "graphics/device_layer.h"
+#include "graphics/device_setup.h"
 #include "graphics/surface.h"
 #include "graphics/texture_table.h"
+#include "runner/rooms/room_render.h"
 
 namespace menu_test {
 
@@ -173,6 +176,30 @@ private:
     Band m_band;
     std::vector<uint32_t> m_colours;
 };
+
+// A frame drawn as the runner draws it, the window read back before it would be shown.
+struct DrawnWindow {
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;   // 0xAARRGGBB, rows top-down
+    // The pixel's colour as the game writes colours, 0xBBGGRR.
+    uint32_t Colour(int x, int y) const
+    {
+        const uint32_t p = pixels[size_t(y) * size_t(width) + size_t(x)];
+        return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
+    }
+};
+// Empty (no pixels) when the window cannot be read.
+inline DrawnWindow DrawWindow()
+{
+    Start_Frame();
+    Room_Draw();
+    const DeviceSetupState& setup = DeviceSetup_State();
+    DrawnWindow window{setup.backBufferWidth, setup.backBufferHeight, {}};
+    window.pixels = Screen_ReadPixels(window.width, window.height, 0, 0, window.width, window.height);
+    End_Frame(false);
+    if (window.pixels.size() != size_t(window.width) * size_t(window.height)) window = {};
+    return window;
+}
 
 // A surface the size of the room into which draw events run.
 class Picture {
