@@ -23,6 +23,7 @@
 #include "game/game_child.h"
 #include "game/menus/menu_test_kit.h"
 
+namespace front_screens {
 namespace {
 
 using game_test::ExpectInGameChild;
@@ -47,20 +48,8 @@ constexpr int kMostFrames = 660;
 constexpr double kFadedIn = 0.999;
 // The title's menu text is drawn whole from this fade offset on (it is drawn at 1.25 above it).
 constexpr double kTitleTextShown = -0.25;
-// The palette's blend modes (global_blend_mode).
-constexpr double kAdditive = 1;
 
 uint32_t Rgb(int red, int green, int blue) { return uint32_t(red) | uint32_t(green) << 8 | uint32_t(blue) << 16; }
-uint32_t GlobalColour(int32_t position) { return uint32_t(Global_Real(global::first_colour + position)); }
-
-// `ink` drawn on `ground` by the palette's blend: added, channel by channel up to 255, or laid over.
-uint32_t Drawn(uint32_t ink, uint32_t ground)
-{
-    if (Global_Real(global::global_blend_mode) != kAdditive) return ink;
-    uint32_t sum = 0;
-    for (const int shift : {0, 8, 16}) sum |= std::min(((ink >> shift) & 255u) + ((ground >> shift) & 255u), 255u) << shift;
-    return sum;
-}
 
 bool StandsOut(uint32_t colour, uint32_t ground)
 {
@@ -81,7 +70,7 @@ bool Until(GameChild& game, const std::function<bool()>& shown, const std::strin
 // bgColor, as its table gives it).
 void Look(GameChild& game, const std::string& screen, double roomType, uint32_t ground)
 {
-    if (!Until(game, [&] { return GlobalColour(palette::bgColor) == ground; }, screen + ": the palette's ground")) return;
+    if (!Until(game, [&] { return menu_test::PaletteColour(palette::bgColor) == ground; }, screen + ": the palette's ground")) return;
     game.CheckEqual(Global_Real(global::room_type), roomType, screen + ": the room type");
 
     const menu_test::DrawnWindow window = menu_test::DrawWindow();
@@ -94,8 +83,8 @@ void Look(GameChild& game, const std::string& screen, double roomType, uint32_t 
         if (count > counts[commonest]) commonest = colour;
     game.CheckEqual(commonest, ground, screen + ": the commonest colour of the window");
 
-    const uint32_t wall = Drawn(GlobalColour(palette::wallColor), ground);
-    const uint32_t painted = Drawn(GlobalColour(palette::wallPaintedColor), ground);
+    const uint32_t wall = menu_test::PaletteInk(palette::wallColor);
+    const uint32_t painted = menu_test::PaletteInk(palette::wallPaintedColor);
     int standingOut = 0, inPalette = 0;
     for (const auto& [colour, count] : counts) {
         standingOut += StandsOut(colour, ground) ? count : 0;
@@ -194,3 +183,4 @@ TEST(FrontScreens, EachShowsItsPalettesGroundWithItsWordsOnIt)
 }
 
 }  // namespace
+}  // namespace front_screens

@@ -1,8 +1,8 @@
 #pragma once
 // What the menu tests share: entering the title room with the save file loaded, the title's menus,
 // key taps in the game child, a virtual gamepad 0, the steps in which a cursor moved, reading
-// variables, and a surface into which one draw event is run so that its pixels
-// can be counted.
+// variables, a frame drawn and the window read back, the palette's colours as the front screens
+// draw them, and a surface into which one draw event is run so that its pixels can be counted.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -14,7 +14,9 @@
 #include "core/instance_id_map.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/game_calls.h"
+#include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/foundation/palette_colours.h"
 #include "game/game_child.h"
 #include "graphics/capture.h"
 #include "graphics/device_layer.h"
@@ -199,6 +201,22 @@ inline DrawnWindow DrawWindow()
     End_Frame(false);
     if (window.pixels.size() != size_t(window.width) * size_t(window.height)) window = {};
     return window;
+}
+
+// The palette's colour at `position` as it is now, 0xBBGGRR.
+inline uint32_t PaletteColour(int32_t position) { return uint32_t(Global_Real(global_slot::first_colour + position)); }
+
+// The palette's colour at `position` as the front screens draw it on the palette's ground: added
+// to it channel by channel (up to 255) where the palette's blend mode adds, else laid over it.
+inline uint32_t PaletteInk(int32_t position)
+{
+    constexpr double kAdditive = 1;
+    const uint32_t ink = PaletteColour(position);
+    if (Global_Real(global_slot::global_blend_mode) != kAdditive) return ink;
+    const uint32_t ground = PaletteColour(palette::bgColor);
+    uint32_t sum = 0;
+    for (const int shift : {0, 8, 16}) sum |= std::min(((ink >> shift) & 255u) + ((ground >> shift) & 255u), 255u) << shift;
+    return sum;
 }
 
 // A surface the size of the room into which draw events run.
