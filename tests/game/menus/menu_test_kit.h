@@ -203,6 +203,15 @@ inline DrawnWindow DrawWindow()
     return window;
 }
 
+// The current target filled with one opaque colour, as a room's background colour fills the
+// window before the room is drawn (a clear outside a draw event would reach nothing).
+inline void Fill(CInstance* any, double colour)
+{
+    game_test::CallNamed(any, "draw_set_alpha", 1);
+    game_test::CallNamed(any, "draw_set_colour", colour);
+    game_test::CallNamed(any, "draw_rectangle", -10, -10, 4000, 4000, false);
+}
+
 // The palette's colour at `position` as it is now, 0xBBGGRR.
 inline uint32_t PaletteColour(int32_t position) { return uint32_t(Global_Real(global_slot::first_colour + position)); }
 
