@@ -23,6 +23,7 @@
 #include "graphics/device_setup.h"
 #include "graphics/surface.h"
 #include "graphics/texture_table.h"
+#include "runner/input/input_messages.h"
 #include "runner/rooms/room_render.h"
 
 namespace menu_test {
@@ -37,6 +38,17 @@ inline void Tap(game_test::GameChild& game, CInstance* any, int32_t key)
     game_test::CallNamed(any, "keyboard_key_press", key);
     game.RunFrames(1);
     game_test::CallNamed(any, "keyboard_key_release", key);
+    game.RunFrames(1);
+}
+
+// A player's tap through the window's key messages (not the script's key writes): the key down for
+// some 100 ms, six frames at 60 steps a second, then up, then one frame more.
+inline void TapThroughWindow(game_test::GameChild& game, int32_t key)
+{
+    constexpr int kTapFrames = 6;
+    IO_OnKeyDown(key, false);
+    game.RunFrames(kTapFrames);
+    IO_OnKeyUp(key);
     game.RunFrames(1);
 }
 

@@ -16,7 +16,6 @@
 #include "game/foundation/palette_colours.h"
 #include "game/game_child.h"
 #include "game/menus/menu_test_kit.h"
-#include "runner/input/input_messages.h"
 
 namespace newgame_first_down {
 namespace {
@@ -31,8 +30,6 @@ namespace obj = game_object;
 constexpr int32_t kVkEnter = 13;
 constexpr int32_t kVkDown = 40;
 constexpr int kStepsPerSecond = 60;
-// A player's tap lasts some 100 ms.
-constexpr int kTapFrames = 6;
 // The menu's items, top to bottom, each a title with a subtitle under it: the rows the menu draws
 // them in (the room's middle, 540, plus 20, 175 and 330), each band holding both lines.
 constexpr int kItemTop[] = {560, 715, 870};
@@ -46,14 +43,6 @@ constexpr int kNone = -1;
 
 void SetGlobal(int32_t global, double value) { Cell_Set(Global_Cell(global), value); }
 
-// The key down through the window's messages for a tap, then up, then one frame more.
-void Tap(GameChild& game, int32_t key)
-{
-    IO_OnKeyDown(key, false);
-    game.RunFrames(kTapFrames);
-    IO_OnKeyUp(key);
-    game.RunFrames(1);
-}
 
 // The item the drawn window shows in the palette's highlight colour, kNone when none or more than
 // one is.
@@ -85,7 +74,7 @@ CInstance* OpenTheMenu(GameChild& game)
          ++frame)
         game.RunFrames(1);
     game.RunFrames(kStepsPerSecond);
-    Tap(game, kVkEnter);
+    menu_test::TapThroughWindow(game, kVkEnter);
     const auto drawn = [menu] { return Var(menu, slot::active) == 1 && Var(menu, slot::alpha) >= kLegible; };
     for (int frame = 0; frame < 2 * kStepsPerSecond && !drawn(); ++frame) game.RunFrames(1);
     if (!drawn()) return game.Check(false, "the new-game menu is drawn"), nullptr;
@@ -106,7 +95,7 @@ TEST(NewGameMenu, TheFirstDownMovesTheDrawnHighlightFromWhereTheMenuOpens)
             if (!OpenTheMenu(game)) return;
             game.CheckEqual(DrawnHighlight(game), 0, "nothing played: the menu opens on Normal game");
             game.RunFrames(kStepsPerSecond * 2 / 5);
-            Tap(game, kVkDown);
+            menu_test::TapThroughWindow(game, kVkDown);
             game.CheckEqual(DrawnHighlight(game), 1, "the first Down, 0.4 s after the menu is drawn, shows Level select");
 
             // The hard game's new game plus played last: the menu opens on Hard game, and Down from
@@ -116,13 +105,13 @@ TEST(NewGameMenu, TheFirstDownMovesTheDrawnHighlightFromWhereTheMenuOpens)
             if (!OpenTheMenu(game)) return;
             game.CheckEqual(DrawnHighlight(game), 2, "the hard game played last: the menu opens on Hard game");
             game.RunFrames(kStepsPerSecond * 13 / 5);
-            Tap(game, kVkDown);
+            menu_test::TapThroughWindow(game, kVkDown);
             game.CheckEqual(DrawnHighlight(game), 0, "the first Down, 2.6 s after the menu is drawn, goes round to Normal game");
             // Keys move the highlight only once a sixth of a second has passed since its last move.
-            Tap(game, kVkDown);
+            menu_test::TapThroughWindow(game, kVkDown);
             game.CheckEqual(DrawnHighlight(game), 0, "a second Down a tap after the first: still Normal game");
             game.RunFrames(kStepsPerSecond / 4);
-            Tap(game, kVkDown);
+            menu_test::TapThroughWindow(game, kVkDown);
             game.CheckEqual(DrawnHighlight(game), 1, "a Down a quarter of a second later shows Level select");
             game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
         },
