@@ -90,23 +90,23 @@ TEST(NewGameMenu, TheFirstDownMovesTheDrawnHighlightFromWhereTheMenuOpens)
             SetGlobal(global::chapter2_unlocked, 1);
             SetGlobal(global::chapter3_unlocked, 1);
             for (const int32_t notice : {global::unlock_1_notice, global::unlock_2_notice, global::unlock_3_notice}) SetGlobal(notice, 1);
-            SetGlobal(global::last_chapter, -1);
-            if (!game.EnterRoom(game_room::room_intro)) return game.Check(false, "the title room");
-            if (!OpenTheMenu(game)) return;
-            game.CheckEqual(DrawnHighlight(game), 0, "nothing played: the menu opens on Normal game");
-            game.RunFrames(kStepsPerSecond * 2 / 5);
-            menu_test::TapThroughWindow(game, kVkDown);
-            game.CheckEqual(DrawnHighlight(game), 1, "the first Down, 0.4 s after the menu is drawn, shows Level select");
-
-            // The hard game's new game plus played last: the menu opens on Hard game, and Down from
-            // the last item goes round to the first.
-            SetGlobal(global::last_chapter, 5);
-            if (!game.EnterRoom(game_room::room_intro)) return game.Check(false, "the title room again");
-            if (!OpenTheMenu(game)) return;
-            game.CheckEqual(DrawnHighlight(game), 2, "the hard game played last: the menu opens on Hard game");
-            game.RunFrames(kStepsPerSecond * 13 / 5);
-            menu_test::TapThroughWindow(game, kVkDown);
-            game.CheckEqual(DrawnHighlight(game), 0, "the first Down, 2.6 s after the menu is drawn, goes round to Normal game");
+            // Nothing played, the menu opens on Normal game; with the hard game's new game plus played
+            // last it opens on Hard game, and Down from the last item goes round to the first.
+            const struct {
+                double lastChapter;
+                int opensOn, framesBeforeDown, afterDown;
+                const char* what;
+            } visits[] = {{-1, 0, kStepsPerSecond * 2 / 5, 1, "nothing played, the first Down 0.4 s after the menu is drawn"},
+                          {5, 2, kStepsPerSecond * 13 / 5, 0, "new game plus played last, the first Down 2.6 s after it is drawn"}};
+            for (const auto& visit : visits) {
+                SetGlobal(global::last_chapter, visit.lastChapter);
+                if (!game.EnterRoom(game_room::room_intro)) return game.Check(false, std::string(visit.what) + ": the title room");
+                if (!OpenTheMenu(game)) return;
+                game.CheckEqual(DrawnHighlight(game), visit.opensOn, std::string(visit.what) + ": the item the menu opens on");
+                game.RunFrames(visit.framesBeforeDown);
+                menu_test::TapThroughWindow(game, kVkDown);
+                game.CheckEqual(DrawnHighlight(game), visit.afterDown, std::string(visit.what) + ": the item highlighted after it");
+            }
             // Keys move the highlight only once a sixth of a second has passed since its last move.
             menu_test::TapThroughWindow(game, kVkDown);
             game.CheckEqual(DrawnHighlight(game), 0, "a second Down a tap after the first: still Normal game");
