@@ -38,8 +38,8 @@ namespace obj = game_object;
 constexpr int kGrid = 4;
 // A colour stands out from the ground when one channel differs from it by this much.
 constexpr int kStandsOut = 80;
-// The least number of grid points a screen's lines and words cover (its faintest, the options'
-// rows, cover some 700).
+// The least number of grid points a screen's lines and words cover (the fewest in the palette's
+// colours are the options' rows, some 300).
 constexpr int kLeastInk = 150;
 // How long a fade or a palette's change may take, in frames (the hard-game select fades in over
 // ten seconds).
@@ -79,8 +79,9 @@ void Look(GameChild& game, const std::string& screen, double roomType, uint32_t 
     for (int y = 0; y < window.height; y += kGrid)
         for (int x = 0; x < window.width; x += kGrid) ++counts[window.Colour(x, y)];
     uint32_t commonest = 0;
+    int commonestCount = 0;
     for (const auto& [colour, count] : counts)
-        if (count > counts[commonest]) commonest = colour;
+        if (count > commonestCount) commonest = colour, commonestCount = count;
     game.CheckEqual(commonest, ground, screen + ": the commonest colour of the window");
 
     const uint32_t wall = menu_test::PaletteInk(palette::wallColor);
