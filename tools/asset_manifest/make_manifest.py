@@ -271,14 +271,16 @@ TITLE_WORDS_ROWS = (200, 460)
 # The pictures that the game's texts describe, as drawings in the manifest's terms.
 SPRITE_PICTURES = {
     # The title picture shows the game's name. The title's background picture, whose pixels are not
-    # known, is plain black but opaque: the title draws it multiplying what lies under it, so an empty
-    # picture would also empty the alpha of the target, and a view surface drawn over the screen
-    # (the chapter hub's) would then show whatever the screen held before it.
+    # known, is plain white and opaque: the title draws it over every front screen multiplying what
+    # lies under it by its colour, so white keeps each palette's ground and what is drawn on it (a
+    # dark picture would darken them all); an empty picture would also empty the alpha of the target,
+    # and a view surface drawn over the screen (the chapter hub's) would then show whatever the
+    # screen held before it.
     # Its words keep to the upper part of the screen: the title menu and the new-game menu draw their
     # lines from a little below the middle of the room down.
     "spr_title_test2": ["box 0 1919 %d %d  # chosen: the words' rows" % TITLE_WORDS_ROWS[::-1],
                         'text font_patua108 "GELSHAPE"  # chosen words: the title picture shows the game\'s name'],
-    "spr_satur_test": ["colour 0 0 0", "fill  # chosen: an opaque black picture"],
+    "spr_satur_test": ["colour 255 255 255", "fill  # chosen: an opaque white picture"],
     "spr_player": ["disc 15.5 15.5 3.5"],
     "spr_body_16": ["disc 7.5 7.5 7.4"],
     "spr_body_32": ["disc 31.5 31.5 31.5"],

@@ -11,9 +11,6 @@
 #include "core/instance.h"
 #include "core/game_state.h"
 #include "graphics/capture.h"
-#include "graphics/device_layer.h"
-#include "graphics/device_setup.h"
-#include "runner/rooms/room_render.h"
 #include "game/foundation/instance_slots.h"
 #include "game/chapter_select/chapter_assets.h"
 #include "game/chapter_select/chapter_test_kit.h"
@@ -731,20 +728,6 @@ TEST(ChapterThreeSelect, ItDrawsItsPicturesMarkersAndTexts)
 }
 
 
-// A frame drawn as the runner draws it, the window read back before it would be shown (0xAARRGGBB,
-// rows top-down); empty when it cannot be read.
-std::vector<uint32_t> DrawnWindow()
-{
-    Start_Frame();
-    Room_Draw();
-    const DeviceSetupState& setup = DeviceSetup_State();
-    int32_t width = setup.backBufferWidth, height = setup.backBufferHeight;
-    std::vector<uint32_t> pixels = Screen_ReadPixels(width, height, 0, 0, width, height);
-    End_Frame(false);
-    if (width != kRoomWidth || height != kRoomHeight || pixels.size() != size_t(width) * size_t(height)) return {};
-    return pixels;
-}
-
 int Channel(uint32_t argb, int shift) { return int((argb >> shift) & 255u); }
 
 // The select opened from the title as a player opens it: the title's words shown, the new-game
@@ -771,11 +754,13 @@ TEST(ChapterThreeSelect, TheTitleScreenDoesNotShowThroughTheMap)
             for (int frame = 0; frame < 200 && Var(select, slot::alpha) < 1; ++frame) game.RunFrames(1);
             game.CheckEqual(Var(select, slot::alpha), 1.0, "chapter 3's select is shown in full");
 
-            const std::vector<uint32_t> window = DrawnWindow();
+            const menu_test::DrawnWindow drawn = menu_test::DrawWindow();
+            const std::vector<uint32_t>& window = drawn.pixels;
             const double surface = Var(hub, slot::surf);
             const std::vector<uint32_t> map = GRTexture_ReadPixels(
                 Texture_GetDeviceTexture(Surface_GetTexture(int32_t(surface))), 0, 0, kRoomWidth, kRoomHeight);
-            if (window.empty() || map.size() != window.size()) return game.Check(false, "the window and the map are read");
+            if (drawn.width != kRoomWidth || drawn.height != kRoomHeight || map.size() != window.size())
+                return game.Check(false, "the window and the map are read");
             int faint = 0, shownThrough = 0;
             for (int y = 0; y < kRoomHeight; y += 3)
                 for (int x = 0; x < kRoomWidth; x += 3) {

@@ -50,13 +50,7 @@ inline double Flag(CInstance* self, int32_t slot)
     return cell.Kind() == ValueKind::Unset ? 0.0 : Cell_Real(cell);
 }
 
-// The current target filled with one colour (a clear outside a draw event would reach nothing).
-inline void Fill(CInstance* any, double colour)
-{
-    CallNamed(any, "draw_set_alpha", 1);
-    CallNamed(any, "draw_set_colour", colour);
-    CallNamed(any, "draw_rectangle", -10, -10, 4000, 4000, false);
-}
+using menu_test::Fill;
 
 // The level select drawing[index] of a hub names.
 inline CInstance* SelectOf(CInstance* hub, int index) { return Instance_FindById(int32_t(ElementOf(hub, instance_slot::drawing, index))); }

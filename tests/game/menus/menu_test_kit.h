@@ -1,8 +1,8 @@
 #pragma once
 // What the menu tests share: entering the title room with the save file loaded, the title's menus,
 // key taps in the game child, a virtual gamepad 0, the steps in which a cursor moved, reading
-// variables, and a surface into which one draw event is run so that its pixels
-// can be counted.
+// variables, a frame drawn and the window read back, the palette's colours as the front screens
+// draw them, and a surface into which one draw event is run so that its pixels can be counted.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -14,11 +14,17 @@
 #include "core/instance_id_map.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/game_calls.h"
+#include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/foundation/palette_colours.h"
 #include "game/game_child.h"
 #include "graphics/capture.h"
+#include "graphics/device_layer.h"
+#include "graphics/device_setup.h"
 #include "graphics/surface.h"
 #include "graphics/texture_table.h"
+#include "runner/input/input_messages.h"
+#include "runner/rooms/room_render.h"
 
 namespace menu_test {
 
@@ -32,6 +38,17 @@ inline void Tap(game_test::GameChild& game, CInstance* any, int32_t key)
     game_test::CallNamed(any, "keyboard_key_press", key);
     game.RunFrames(1);
     game_test::CallNamed(any, "keyboard_key_release", key);
+    game.RunFrames(1);
+}
+
+// A player's tap through the window's key messages (not the script's key writes): the key down for
+// some 100 ms, six frames at 60 steps a second, then up, then one frame more.
+inline void TapThroughWindow(game_test::GameChild& game, int32_t key)
+{
+    constexpr int kTapFrames = 6;
+    IO_OnKeyDown(key, false);
+    game.RunFrames(kTapFrames);
+    IO_OnKeyUp(key);
     game.RunFrames(1);
 }
 
@@ -173,6 +190,55 @@ private:
     Band m_band;
     std::vector<uint32_t> m_colours;
 };
+
+// A frame drawn as the runner draws it, the window read back before it would be shown.
+struct DrawnWindow {
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;   // 0xAARRGGBB, rows top-down
+    // The pixel's colour as the game writes colours, 0xBBGGRR.
+    uint32_t Colour(int x, int y) const
+    {
+        const uint32_t p = pixels[size_t(y) * size_t(width) + size_t(x)];
+        return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
+    }
+};
+// Empty (no pixels) when the window cannot be read.
+inline DrawnWindow DrawWindow()
+{
+    Start_Frame();
+    Room_Draw();
+    const DeviceSetupState& setup = DeviceSetup_State();
+    DrawnWindow window{setup.backBufferWidth, setup.backBufferHeight, {}};
+    window.pixels = Screen_ReadPixels(window.width, window.height, 0, 0, window.width, window.height);
+    End_Frame(false);
+    if (window.pixels.size() != size_t(window.width) * size_t(window.height)) window = {};
+    return window;
+}
+
+// The current target filled with one opaque colour, as a room's background colour fills the
+// window before the room is drawn (a clear outside a draw event would reach nothing).
+inline void Fill(CInstance* any, double colour)
+{
+    game_test::CallNamed(any, "draw_set_alpha", 1);
+    game_test::CallNamed(any, "draw_set_colour", colour);
+    game_test::CallNamed(any, "draw_rectangle", -10, -10, 4000, 4000, false);
+}
+
+// The palette's colour at `position` as it is now, 0xBBGGRR.
+inline uint32_t PaletteColour(int32_t position) { return uint32_t(Global_Real(global_slot::first_colour + position)); }
+
+// The palette's colour at `position` as the front screens draw it on the palette's ground: added
+// to it channel by channel (up to 255) where the palette's blend mode adds, else laid over it.
+inline uint32_t PaletteInk(int32_t position)
+{
+    constexpr double kAdditive = 1;
+    const uint32_t ink = PaletteColour(position);
+    if (Global_Real(global_slot::global_blend_mode) != kAdditive) return ink;
+    const uint32_t ground = PaletteColour(palette::bgColor);
+    uint32_t sum = 0;
+    for (const int shift : {0, 8, 16}) sum |= std::min(((ink >> shift) & 255u) + ((ground >> shift) & 255u), 255u) << shift;
+    return sum;
+}
 
 // A surface the size of the room into which draw events run.
 class Picture {

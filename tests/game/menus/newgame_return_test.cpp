@@ -32,20 +32,10 @@ constexpr int32_t kVkEscape = 27;
 constexpr int32_t kVkDown = 40;
 constexpr int32_t kVkW = 'W';
 constexpr int32_t kVkD = 'D';
-// A player's tap lasts some 100 ms: six frames at 60 steps per second.
-constexpr int kTapFrames = 6;
 constexpr int kStepsPerSecond = 60;
 
 void SetGlobal(int32_t global, double value) { Cell_Set(Global_Cell(global), value); }
 
-// The key down through the window's messages for `frames` frames, then up, then one frame more.
-void Press(GameChild& game, int32_t key, int frames = kTapFrames)
-{
-    IO_OnKeyDown(key, false);
-    game.RunFrames(frames);
-    IO_OnKeyUp(key);
-    game.RunFrames(1);
-}
 
 TEST(NewGameSelect, EnteredAgainAfterALevelTakesTheFirstDownPress)
 {
@@ -70,7 +60,7 @@ TEST(NewGameSelect, EnteredAgainAfterALevelTakesTheFirstDownPress)
             for (int frame = 0; frame < 120 && menu_test::Text(title, slot::currentScreen) != Quoted("title"); ++frame)
                 game.RunFrames(1);
             game.RunFrames(kStepsPerSecond);
-            Press(game, kVkEnter);
+            menu_test::TapThroughWindow(game, kVkEnter);
             const auto ready = [menu, takesInput] {
                 return Var(menu, slot::active) == 1.0 && (!takesInput || Var(menu, slot::controls) == 1.0);
             };
@@ -84,7 +74,7 @@ TEST(NewGameSelect, EnteredAgainAfterALevelTakesTheFirstDownPress)
         game.CheckEqual(Var(menu, slot::max_pos), 2.0, "two items open");
         game.CheckEqual(Var(menu, slot::current_pos), 0.0, "the highlight on Normal game");
         game.RunFrames(kStepsPerSecond);
-        Press(game, kVkEnter);
+        menu_test::TapThroughWindow(game, kVkEnter);
         for (int frame = 0; frame < 200 && game.CurrentRoom() != game_room::room_paint_walls_tut; ++frame) game.RunFrames(1);
         if (game.CurrentRoom() != game_room::room_paint_walls_tut) return game.Check(false, "the tutorial's first room");
 
@@ -100,13 +90,13 @@ TEST(NewGameSelect, EnteredAgainAfterALevelTakesTheFirstDownPress)
         game.RunFrames(kStepsPerSecond);
 
         // Exit to Menu: Escape, Down twice, Enter.
-        Press(game, kVkEscape);
+        menu_test::TapThroughWindow(game, kVkEscape);
         game.RunFrames(30);
-        Press(game, kVkDown);
+        menu_test::TapThroughWindow(game, kVkDown);
         game.RunFrames(20);
-        Press(game, kVkDown);
+        menu_test::TapThroughWindow(game, kVkDown);
         game.RunFrames(20);
-        Press(game, kVkEnter);
+        menu_test::TapThroughWindow(game, kVkEnter);
         for (int frame = 0; frame < 30 && game.CurrentRoom() != game_room::room_intro; ++frame) game.RunFrames(1);
         if (game.CurrentRoom() != game_room::room_intro) return game.Check(false, "Exit to Menu leads to the title room");
 
@@ -115,7 +105,7 @@ TEST(NewGameSelect, EnteredAgainAfterALevelTakesTheFirstDownPress)
         game.CheckEqual(Var(menu, slot::current_pos), 0.0, "the highlight on Normal game again");
         // Two and a half seconds after the menu opens, the first Down moves the highlight.
         game.RunFrames(kStepsPerSecond * 5 / 2);
-        Press(game, kVkDown);
+        menu_test::TapThroughWindow(game, kVkDown);
         game.CheckEqual(Var(menu, slot::current_pos), 1.0, "the first Down press moves to Level select");
 
         // Back from the chapter hub, which the last chapter played opens on: Enter opens it, Escape
@@ -126,14 +116,14 @@ TEST(NewGameSelect, EnteredAgainAfterALevelTakesTheFirstDownPress)
         if (!menu) return;
         game.CheckEqual(Var(menu, slot::current_pos), 1.0, "the highlight on Level select");
         game.RunFrames(kStepsPerSecond);
-        Press(game, kVkEnter);
+        menu_test::TapThroughWindow(game, kVkEnter);
         game.RunFrames(kStepsPerSecond);
         game.CheckEqual(Var(menu, slot::active), 0.0, "the hub has the input");
-        Press(game, kVkEscape);
+        menu_test::TapThroughWindow(game, kVkEscape);
         game.RunFrames(2);
         game.CheckEqual(Var(menu, slot::active), 1.0, "the menu has the input again");
         game.RunFrames(kStepsPerSecond * 5 / 2);
-        Press(game, kVkDown);
+        menu_test::TapThroughWindow(game, kVkDown);
         game.CheckEqual(Var(menu, slot::current_pos), 0.0, "the first Down press after the hub moves round to Normal game");
 
         // With chapter 2 newly open the menu's first step puts up its notice, and the menu takes no
@@ -148,13 +138,13 @@ TEST(NewGameSelect, EnteredAgainAfterALevelTakesTheFirstDownPress)
         game.RunFrames(kStepsPerSecond);
         game.CheckEqual(game.CountOf(obj::obj_notification_controller), 1, "the chapter notice shows");
         game.CheckEqual(Var(menu, slot::controls), 0.0, "the menu's controls are off under the notice");
-        Press(game, kVkDown);
+        menu_test::TapThroughWindow(game, kVkDown);
         game.CheckEqual(Var(menu, slot::current_pos), 0.0, "a Down while the notice shows");
-        Press(game, kVkEnter);
+        menu_test::TapThroughWindow(game, kVkEnter);
         for (int frame = 0; frame < 60 && Var(menu, slot::controls) != 1.0; ++frame) game.RunFrames(1);
         game.CheckEqual(game.CountOf(obj::obj_notification_controller), 0, "Enter closed the notice");
         game.RunFrames(kStepsPerSecond);
-        Press(game, kVkDown);
+        menu_test::TapThroughWindow(game, kVkDown);
         game.CheckEqual(Var(menu, slot::current_pos), 1.0, "the first Down after the notice");
         level_road::WriteSaveFile("room_paint_walls_tut.ini", nullptr);
         game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());

@@ -48,6 +48,14 @@ CInstance* EnterTitle(GameChild& game)
 
 CInstance* Instance(double id) { return Instance_FindById(int32_t(id)); }
 
+// The title's draw event over the room as the game draws it: on an opaque ground (black here),
+// which the title's background picture multiplies.
+void DrawOverTheRoom(CInstance* title)
+{
+    menu_test::Fill(title, 0);
+    ksl_Object_obj_title_Draw_0(title, title);
+}
+
 std::vector<CInstance*> Circles(GameChild& game, CInstance* any)
 {
     std::vector<CInstance*> circles;
@@ -155,7 +163,7 @@ TEST(TitleScreen, NewGameOpensTheMenuAfterHalfASecondAndCancelComesBack)
         const auto drawnAlpha = [&] {
             double alpha = -1;
             picture.Draw([&] {
-                ksl_Object_obj_title_Draw_0(title, title);
+                DrawOverTheRoom(title);
                 alpha = CallNamed(title, "draw_get_alpha").Real();
             });
             return alpha;
@@ -287,7 +295,7 @@ TEST(TitleScreen, TheEntriesAreDrawnInThePaletteColours)
         for (int32_t chosen = 0; chosen < 3; ++chosen) {
             for (int32_t entry = 0; entry < 3; ++entry)
                 Cell_SetElement(Self_Cell(title, slot::selection), Element(entry), entry == chosen ? 1.0 : 0.0);
-            picture.Draw([&] { ksl_Object_obj_title_Draw_0(title, title); });
+            picture.Draw([&] { DrawOverTheRoom(title); });
             for (int32_t entry = 0; entry < 3; ++entry) {
                 const std::string what = "cursor on " + std::to_string(chosen) + ", entry " + std::to_string(entry);
                 const double mine = entry == chosen ? kPainted : kWall;
@@ -298,7 +306,7 @@ TEST(TitleScreen, TheEntriesAreDrawnInThePaletteColours)
         }
         game.CheckEqual(picture.Lit({0, 0, 600, 500}), 0, "nothing outside the entries");
         Cell_Set(Self_Cell(title, slot::alpha), -1.25);
-        picture.Draw([&] { ksl_Object_obj_title_Draw_0(title, title); });
+        picture.Draw([&] { DrawOverTheRoom(title); });
         game.CheckEqual(picture.Lit(rows[0]) + picture.Lit(rows[1]) + picture.Lit(rows[2]), 0, "faded out");
 
         // Each draw moves the menu shown by currentScreen 0.01 towards opaque and the other
@@ -315,7 +323,7 @@ TEST(TitleScreen, TheEntriesAreDrawnInThePaletteColours)
             Cell_Set(Self_Cell(title, slot::currentScreen), fade.screen);
             Cell_Set(Self_Cell(newgame, slot::alpha), fade.newgameBefore);
             Cell_Set(Self_Cell(options, slot::alpha), fade.optionsBefore);
-            picture.Draw([&] { ksl_Object_obj_title_Draw_0(title, title); });
+            picture.Draw([&] { DrawOverTheRoom(title); });
             const std::string what = std::string(fade.screen) + " from " + std::to_string(fade.newgameBefore) + ", " +
                                      std::to_string(fade.optionsBefore) + ": ";
             game.CheckNear(Var(newgame, slot::alpha), fade.newgameAfter, 1e-12, what + "the new-game menu");
