@@ -1,5 +1,6 @@
 #include "map_cursor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
