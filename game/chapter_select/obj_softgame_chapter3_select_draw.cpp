@@ -1,7 +1,7 @@
 // Chapter 3's select screen drawn: the island, the falling squares, the underlay and the grid, the
 // heartbeat diamond, the markers, the texts of the marker under the cursor or the chapter's title,
-// the cursor's trail, the entry fade and the darkness outside the room, the hard-game message; in
-// hard mode the view's surface is shown inverted in the GUI layer.
+// the cursor's trail and the cursor, the entry fade and the darkness outside the room, the
+// hard-game message; in hard mode the view's surface is shown inverted in the GUI layer.
 #include "game/chapter_select/chapter3_levels.h"
 #include "game/chapter_select/chapter_code.h"
 #include "game/chapter_select/chapter_assets.h"
@@ -122,6 +122,19 @@ void CursorTrail(GameCode& code)
     }
 }
 
+// The cursor where it stands: its trail draws in onto a cursor at rest until no line of it is long
+// enough to be drawn, so the cursor itself is marked, a black dot in a white rim that shows on the
+// light paths and the dark ground alike. The draw colour and alpha stay as the trail left them.
+constexpr double kCursorRimRadius = 6;
+constexpr double kCursorDotRadius = 4;
+
+void CursorMark(GameCode& code)
+{
+    const double x = code.BuiltinReal(var::x), y = code.BuiltinReal(var::y);
+    code.Call(fn::draw_circle_colour, x, y, kCursorRimRadius, c_white, c_white, false);
+    code.Call(fn::draw_circle_colour, x, y, kCursorDotRadius, c_black, c_black, false);
+}
+
 void Cover(GameCode& code, double alpha)
 {
     code.Call(fn::draw_set_colour, c_black);
@@ -171,6 +184,7 @@ void ksl_Object_obj_softgame_chapter3_select_Draw_0(CInstance* self, CInstance* 
     if (code.True(slot::active)) {
         if (code.True(slot::collision)) MarkerTexts(code);
         CursorTrail(code);
+        CursorMark(code);
     } else if (code.True(slot::chapter)) {
         code.Line(11);
         const double width = code.BuiltinReal(var::room_width);

@@ -544,6 +544,24 @@ void Drawing(GameChild& game, CInstance* screen)
     game.Check(picture.Count({620, 745, 720, 805}, bullet) > 10, "the arrow at 0.35 of the width");
 }
 
+// The map shown in full with nothing over it (no falling square, marker text or cover); `active`:
+// whether the select has the keys, and so draws its cursor.
+void ShowMapAlone(CInstance* screen, double active)
+{
+    SetVar(screen, slot::alpha, 1);
+    SetVar(screen, slot::chapter, 1);
+    SetVar(screen, slot::active, active);
+    SetVar(screen, slot::collision, 0);
+    SetVar(screen, slot::max_squares, 0);
+    SetVar(screen, slot::fade_in, 0);
+    SetVar(screen, slot::secret_alpha, 0);
+}
+
+double Luminance(uint32_t colour)
+{
+    return (0.2126 * menu_test::Red(colour) + 0.7152 * menu_test::Green(colour) + 0.0722 * menu_test::Blue(colour)) / 255;
+}
+
 // The grid's paths, which the cursor follows from its start to the markers, stand out from the
 // room's background (chapter 3's palette: red) and from the light diamond under the grid, in a
 // mid-toned lavender on which the cursor's black trail shows.
@@ -551,14 +569,8 @@ void Paths(GameChild& game, CInstance* screen)
 {
     const double background = 255;   // red
     menu_test::Picture picture(screen);
-    SetVar(screen, slot::alpha, 1);
-    SetVar(screen, slot::chapter, 1);
-    SetVar(screen, slot::active, 0);
-    SetVar(screen, slot::collision, 0);
-    SetVar(screen, slot::max_squares, 0);
+    ShowMapAlone(screen, 0);
     SetVar(screen, slot::rooster_grid_image, 0);
-    SetVar(screen, slot::fade_in, 0);
-    SetVar(screen, slot::secret_alpha, 0);
     const auto fillBackground = [&] {
         CallNamed(screen, "draw_set_alpha", 1);
         CallNamed(screen, "draw_set_colour", background);
@@ -568,8 +580,7 @@ void Paths(GameChild& game, CInstance* screen)
                  [&] { ksl_Object_obj_softgame_chapter3_select_Draw_0(screen, screen); });
     const auto onPath = [&](int x, int y) {
         const uint32_t c = uint32_t(picture.Pixel(x, y));
-        const double luminance = (0.2126 * menu_test::Red(c) + 0.7152 * menu_test::Green(c) + 0.0722 * menu_test::Blue(c)) / 255;
-        return luminance > 0.3 && menu_test::Blue(c) > 150 && menu_test::Green(c) < 160 && menu_test::Red(c) < 200;
+        return Luminance(c) > 0.3 && menu_test::Blue(c) > 150 && menu_test::Green(c) < 160 && menu_test::Red(c) < 200;
     };
     const struct {
         int x, y;
@@ -582,6 +593,37 @@ void Paths(GameChild& game, CInstance* screen)
                                                  std::to_string(picture.Pixel(point.x, point.y)));
     game.Check(!onPath(760, 300), "the background beside the start's path is not the path: " + std::to_string(picture.Pixel(760, 300)));
     game.Check(!onPath(870, 480), "the diamond beside a path is not the path: " + std::to_string(picture.Pixel(870, 480)));
+}
+
+// A cursor at rest, its trail drawn in onto it, is still seen where it stands: dark at its middle
+// in a light rim, on the path from its start and on the diamond beside the paths alike.
+void RestingCursor(GameChild& game, CInstance* screen)
+{
+    menu_test::Picture picture(screen);
+    ShowMapAlone(screen, 1);
+    constexpr int kRim = 5;   // pixels from the cursor's middle to a point of its rim
+    const struct {
+        double x, y;
+        const char* where;
+    } rests[] = {{745, 280, "at its start on the top path"}, {900, 470, "on the diamond beside the paths"}};
+    for (const auto& rest : rests) {
+        Builtin_SetReal(screen, var::x, rest.x);
+        Builtin_SetReal(screen, var::y, rest.y);
+        for (int i = 0; i < int(Var(screen, slot::max_coords)); ++i) {
+            Cell_SetElement(Self_Cell(screen, slot::xx), Element(i), rest.x);
+            Cell_SetElement(Self_Cell(screen, slot::qm), Element(i), rest.y);
+        }
+        picture.Draw([&] { ksl_Object_obj_softgame_chapter3_select_Draw_0(screen, screen); });
+        const int x = int(rest.x), y = int(rest.y);
+        const uint32_t middle = uint32_t(picture.Pixel(x, y));
+        game.Check(Luminance(middle) < 0.1, std::string("the cursor's middle ") + rest.where + " is dark: " + std::to_string(middle));
+        const int rim[][2] = {{kRim, 0}, {-kRim, 0}, {0, kRim}, {0, -kRim}};
+        for (const auto& at : rim) {
+            const uint32_t c = uint32_t(picture.Pixel(x + at[0], y + at[1]));
+            game.Check(Luminance(c) > 0.9, std::string("the cursor's rim ") + rest.where + " at " + std::to_string(at[0]) + "," +
+                                               std::to_string(at[1]) + " is light: " + std::to_string(c));
+        }
+    }
 }
 
 // The shapes and texts of the draw event call by call (the pictures are read as pixels above):
@@ -722,6 +764,7 @@ TEST(ChapterThreeSelect, ItDrawsItsPicturesMarkersAndTexts)
         if (!screen) return game.Check(false, "the screen is made");
         Drawing(game, screen);
         Paths(game, screen);
+        RestingCursor(game, screen);
         RecordedDrawing(game, title, screen);
         game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
     });

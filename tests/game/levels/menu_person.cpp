@@ -15,7 +15,13 @@ namespace {
 // The pace a room without the set-up object is taken to run at.
 constexpr double kUsualPace = 60.0;
 
-CInstance* Any(game_test::GameChild& game) { return game.Find(game_object::obj_globalvars); }
+// The instance the keys are given through: the set-up object, or while the game is paused (which
+// deactivates it) the pause control.
+CInstance* Any(game_test::GameChild& game)
+{
+    CInstance* setUp = game.Find(game_object::obj_globalvars);
+    return setUp ? setUp : game.Find(game_object::obj_pause_control);
+}
 
 }  // namespace
 
@@ -47,7 +53,7 @@ bool Person::See(const std::function<bool()>& drawn, const std::string& what, do
 void Person::Press(int32_t key)
 {
     CInstance* any = Any(m_game);
-    if (!any) return void(Fail("the set-up object is there to take a key"));
+    if (!any) return void(Fail("the set-up object or the pause control is there to take a key"));
     autoplayer_kit::Call(any, "keyboard_key_press", key);
     Wait(kPressSeconds);
     // The press may have changed the room; the set-up object persists across rooms.
@@ -58,7 +64,7 @@ void Person::Press(int32_t key)
 bool Person::HoldUntil(int32_t key, const std::function<bool()>& seen, double seconds)
 {
     CInstance* any = Any(m_game);
-    if (!any) return Fail("the set-up object is there to take a key");
+    if (!any) return Fail("the set-up object or the pause control is there to take a key");
     autoplayer_kit::Call(any, "keyboard_key_press", key);
     const int bound = Frames(seconds);
     int frame = 0;

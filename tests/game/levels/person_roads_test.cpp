@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -74,10 +75,13 @@ void WinTheRoadsLevel(GameChild& game, CInstance* any, Road& road, int32_t first
     std::fprintf(stderr, "the road took %.1f s\n", SecondsSince(start));
 }
 
-void ChapterThroughItsSelect(int chapter, int32_t firstLevel)
+// What a road does after its level has been won, in the room the win led to.
+using AfterTheWin = std::function<void(GameChild&, CInstance* any, menu_person::Person&)>;
+
+void ChapterThroughItsSelect(int chapter, int32_t firstLevel, const AfterTheWin& after = {})
 {
     ExpectInGameChild(
-        [chapter, firstLevel](GameChild& game) {
+        [chapter, firstLevel, after](GameChild& game) {
             const auto start = std::chrono::steady_clock::now();
             menu_person::Person person(game);
             std::map<int32_t, std::string> levels;
@@ -89,6 +93,7 @@ void ChapterThroughItsSelect(int chapter, int32_t firstLevel)
             game.CheckEqual(Global_Real(global::current_chapter), double(chapter), "the chapter played");
             Road road = PersonsRoad(game, any, levels);
             WinTheRoadsLevel(game, any, road, firstLevel, start);
+            if (after) after(game, any, person);
         },
         {.drawsFrames = true});
 }
@@ -102,8 +107,22 @@ TEST(PersonRoads, ChapterTwosFirstLevelThroughTheHubAndItsSelect)
     ChapterThroughItsSelect(2, room::room_8layer_easier);
 }
 
-// Chapter 3's select is a cursor steered along its paths with held keys.
-TEST(PersonRoads, ChapterThreesFirstLevelThroughTheHubAndItsSelect) { ChapterThroughItsSelect(3, chapter_asset::room_prayinghands); }
+// Chapter 3's select is a cursor steered along its paths with held keys, found on the screen by the
+// mark it is drawn with. The first level's win leads into the second; from there the pause menu's
+// "Level Select" brings the map back, its cursor at its start, and the second level is entered
+// from the map in its turn.
+TEST(PersonRoads, ChapterThreesFirstLevelsOneAfterAnotherThroughTheHubAndItsMap)
+{
+    ChapterThroughItsSelect(3, chapter_asset::room_prayinghands, [](GameChild& game, CInstance* any, menu_person::Person& person) {
+        const int32_t second = chapter_asset::room_foldinghands;
+        if (!level_play::WaitForActive(game, person.Frames(menu_person::kLookSeconds)))
+            return game.Check(false, "the second level starts");
+        if (!title_roads::BackToTheLevelSelect(person) || !title_roads::SecondLevelOfChapterThree(person)) return;
+        game.CheckEqual(RoomName(any, game.CurrentRoom()), RoomName(any, second), "the map's second level");
+        game.CheckEqual(Global_Real(global::current_chapter), 3.0, "chapter 3 again");
+        game.CheckEqual(Global_Real(global::current_level), 1.0, "its second level");
+    });
+}
 
 // The new-game menu's hard game, before its opening has been seen, leads through the opening scene
 // to room_hardmode: two bodies, one life, and an aiming turret that must not find the hard body at

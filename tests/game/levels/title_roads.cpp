@@ -1,5 +1,8 @@
 #include "title_roads.h"
 
+#include <cmath>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "core/instance.h"
@@ -9,6 +12,7 @@
 #include "game/foundation/instance_slots.h"
 #include "game/menus/menu_input.h"
 #include "game/menus/menu_test_kit.h"
+#include "map_cursor.h"
 
 namespace title_roads {
 
@@ -38,6 +42,13 @@ constexpr double kSecondsToStart = 3;
 // the way down to the first marker opens below the path from x 814 to 879.
 constexpr double kWayDownOpens = 814;
 constexpr double kWayDownCloses = 879;
+// Where chapter 3's cursor starts, and how near it a person sees it there.
+constexpr double kCursorStartX = 745, kCursorStartY = 280;
+constexpr double kSeenNear = 2;
+// From the first marker on to the second: the path right, its turn down, and right to its end.
+constexpr int32_t kFirstToSecondMarker[] = {vk_right, vk_down, vk_right};
+// The pause menu is legible from this alpha on.
+constexpr double kPauseLegible = 0.5;
 // The cursor is seen to have stopped when it has not moved for this long.
 constexpr double kStillSeconds = 0.1;
 constexpr double kLongestHoldSeconds = 15;
@@ -81,40 +92,65 @@ bool TitleLine(Person& person, double line, const std::string& name)
     return true;
 }
 
-// The options menu's line of that item ("unlock", "credits", ...), or -1.
-double OptionsLineOf(CInstance* options, const char* item)
+// The line of that item in a menu that lists its items in `pos` (the options' "unlock", the pause
+// menu's "Level Select", ...), or -1.
+double LineOf(CInstance* menu, const char* item)
 {
-    for (int line = 0; line < int(Var(options, slot::max_pos)); ++line)
-        if (Cell_TextIs(Cell_Element(Self_Cell(options, slot::pos), Element(line)), item)) return line;
+    for (int line = 0; line < int(Var(menu, slot::max_pos)); ++line)
+        if (Cell_TextIs(Cell_Element(Self_Cell(menu, slot::pos), Element(line)), item)) return line;
     return -1;
+}
+
+// Chapter 3's cursor where the person sees it on the hub's map; nullopt while it is not seen.
+using SeenCursor = std::function<std::optional<autoplayer_kit::Point>()>;
+
+SeenCursor CursorOnTheMap(Person& person)
+{
+    return [&person] { return map_cursor::Seen(person.Game().Find(obj::obj_softmode_chapter_controller)); };
+}
+
+std::string Where(const std::optional<autoplayer_kit::Point>& at)
+{
+    return at ? std::to_string(int(std::lround(at->x))) + "," + std::to_string(int(std::lround(at->y))) : std::string("nowhere");
 }
 
 // Holds the key until the cursor is seen to stand still (against a wall, or at a path's end, where a
 // marker sits).
-bool HoldUntilStill(Person& person, CInstance* cursor, int32_t key)
+bool HoldUntilStill(Person& person, const SeenCursor& cursor, int32_t key)
 {
-    double x = cursor->x, y = cursor->y;
+    std::optional<autoplayer_kit::Point> last = cursor();
     int still = 0;
     const int stillFrames = person.Frames(kStillSeconds);
     return person.HoldUntil(key, [&] {
-        still = cursor->x == x && cursor->y == y ? still + 1 : 0;
-        x = cursor->x;
-        y = cursor->y;
+        const std::optional<autoplayer_kit::Point> now = cursor();
+        const bool same = now && last && now->x == last->x && now->y == last->y;
+        still = same ? still + 1 : 0;
+        last = now;
         return still >= stillFrames;
     }, kLongestHoldSeconds);
+}
+
+bool OnMarker(CInstance* select, double marker)
+{
+    return Var(select, slot::collision) == 1 && Var(select, slot::current_marker_pos) == marker;
 }
 
 // Chapter 3's select: Right held along the top path until the way down is seen under the cursor,
 // then Down held to where the cursor stops on the first marker.
 bool ToChapterThreesFirstMarker(Person& person, CInstance* select)
 {
-    if (!person.HoldUntil(vk_right, [&] { return select->x >= kWayDownOpens; }, kLongestHoldSeconds))
+    const SeenCursor cursor = CursorOnTheMap(person);
+    if (!person.See([&] { return cursor().has_value(); }, "chapter 3's cursor on the map")) return false;
+    if (!person.HoldUntil(vk_right, [&] {
+            const std::optional<autoplayer_kit::Point> at = cursor();
+            return at && at->x >= kWayDownOpens;
+        }, kLongestHoldSeconds))
         return Fail(person, "chapter 3's cursor held right reaches the way down");
-    person.Game().Check(select->x <= kWayDownCloses, "Right let go a reaction time after the way down is seen leaves the cursor over it (at x " +
-                                                         std::to_string(select->x) + ")");
-    HoldUntilStill(person, select, vk_down);
-    return person.See([&] { return Var(select, slot::collision) == 1 && Var(select, slot::current_marker_pos) == 0; },
-                      "chapter 3's cursor on the first marker (at " + std::to_string(select->x) + "," + std::to_string(select->y) + ")");
+    const std::optional<autoplayer_kit::Point> letGo = cursor();
+    person.Game().Check(letGo && letGo->x <= kWayDownCloses,
+                        "Right let go a reaction time after the way down is seen leaves the cursor over it (at " + Where(letGo) + ")");
+    HoldUntilStill(person, cursor, vk_down);
+    return person.See([&] { return OnMarker(select, 0); }, "chapter 3's cursor on the first marker (at " + Where(cursor()) + ")");
 }
 
 }  // namespace
@@ -125,7 +161,7 @@ bool UnlockEverything(Person& person)
     if (!TitleLine(person, kOptionsLine, "options")) return false;
     if (!person.See([&] { return MenuDrawn(person, slot::options_select); }, "the options menu")) return false;
     CInstance* options = Held(Title(person), slot::options_select);
-    const double unlock = OptionsLineOf(options, "unlock");
+    const double unlock = LineOf(options, "unlock");
     if (unlock < 0) return Fail(person, "the options menu offers \"Unlock everything\"");
     const auto highlighted = [&] { return Var(options, slot::current_pos); };
     // The list wraps: "Unlock everything" is second from the foot, nearer going up.
@@ -179,6 +215,49 @@ bool FirstLevelOfChapter(Person& person, int chapter)
     person.Press(vk_enter);
     return level_play::WaitToLeave(game, game_room::room_intro, person.Frames(kSecondsToStart)) ||
            Fail(person, "chapter " + std::to_string(chapter) + "'s select starts its first level");
+}
+
+bool BackToTheLevelSelect(Person& person)
+{
+    GameChild& game = person.Game();
+    const int32_t level = game.CurrentRoom();
+    const auto pause = [&] { return game.Find(obj::obj_pause_control); };
+    person.Press(vk_escape);
+    if (!person.See([&] { return pause() && Global_Real(global_slot::vita) == 1 && Var(pause(), slot::alpha) >= kPauseLegible; },
+                    "the pause menu"))
+        return false;
+    const double line = LineOf(pause(), "Level Select");
+    if (line < 0) return Fail(person, "the pause menu offers \"Level Select\"");
+    if (!person.MoveHighlight(vk_down, [&] { return Var(pause(), slot::current_pos); }, line, "the pause menu's \"Level Select\""))
+        return false;
+    person.Press(vk_enter);
+    return level_play::WaitToLeave(game, level, person.Frames(kSecondsToStart)) || Fail(person, "\"Level Select\" leaves the level");
+}
+
+bool SecondLevelOfChapterThree(Person& person)
+{
+    GameChild& game = person.Game();
+    const auto chapterThree = [&]() -> CInstance* {
+        CInstance* hub = game.Find(obj::obj_softmode_chapter_controller);
+        return hub ? HubSelect(hub, 2) : nullptr;
+    };
+    const SeenCursor cursor = CursorOnTheMap(person);
+    if (!person.See([&] {
+            CInstance* shown = chapterThree();
+            return shown && Var(shown, slot::active) == 1 && Var(shown, slot::alpha) >= 1 && cursor();
+        }, "chapter 3's map with its cursor, back from its level"))
+        return false;
+    CInstance* select = chapterThree();
+    const std::optional<autoplayer_kit::Point> start = cursor();
+    game.Check(start && std::abs(start->x - kCursorStartX) <= kSeenNear && std::abs(start->y - kCursorStartY) <= kSeenNear,
+               "back at the map, the cursor is seen at its start (at " + Where(start) + ")");
+    if (!ToChapterThreesFirstMarker(person, select)) return false;
+    for (const int32_t key : kFirstToSecondMarker) HoldUntilStill(person, cursor, key);
+    if (!person.See([&] { return OnMarker(select, 1); }, "chapter 3's cursor on the second marker (at " + Where(cursor()) + ")"))
+        return false;
+    person.Press(vk_enter);
+    return level_play::WaitToLeave(game, game_room::room_intro, person.Frames(kSecondsToStart)) ||
+           Fail(person, "chapter 3's select starts its second level");
 }
 
 }  // namespace title_roads

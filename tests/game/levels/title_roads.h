@@ -19,4 +19,12 @@ bool ChooseNewGameItem(menu_person::Person& person, int item);
 // select confirmed; true once the title room has been left.
 bool FirstLevelOfChapter(menu_person::Person& person, int chapter);
 
+// In a level: the pause menu's "Level Select"; true once the level's room has been left.
+bool BackToTheLevelSelect(menu_person::Person& person);
+
+// Back at chapter 3's select from one of its levels: the cursor found on the map at its start, held
+// on to the first marker and on past it to the second, whose level is confirmed; true once the title
+// room has been left.
+bool SecondLevelOfChapterThree(menu_person::Person& person);
+
 }  // namespace title_roads
