@@ -2,8 +2,6 @@
 // languages.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/instance.h"
@@ -11,7 +9,6 @@
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
 #include "languages_world.h"
-#include "source_dir.h"
 
 namespace {
 
@@ -28,14 +25,6 @@ const struct {
     {"brazport", "Espaço", "Shift"},    {"polish", "Spację", "Shift"},        {"russian", "Пробел", "Shift"},
 };
 
-std::string ShippedFile()
-{
-    std::ifstream file(test_support::SourceDir() + "/game/assets/files/gs_languages.ini", std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 std::string Text(const ScriptValue& value)
 {
     const char* text = value.Is(ValueKind::String) ? ScriptValue_GetText(value) : nullptr;
@@ -47,7 +36,7 @@ std::string Text(const ScriptValue& value)
 // prompt's font to be read, so the keys are words.)
 TEST(ShippedTexts, TheMoveSlowerSentenceNamesTheKeyboardsKeysAndR2InEveryLanguage)
 {
-    const std::string file = ShippedFile();
+    const std::string file = texts_kit::ShippedLanguageFile();
     ASSERT_FALSE(file.empty());
     texts_kit::LanguagesWorld world;
     for (const auto& row : kSlowKeys) {
