@@ -546,7 +546,7 @@ def pad_icon(family, key, w, h):
             return (pad_ground(w, h) + ring + [("polygon", scaled(p, w, h)) for p in shapes] + [DARK] +
                     [("polygon", scaled(p, w, h)) for p in holes])
         return pad_ground(w, h) + ring + ["box %d %d %d %d  # chosen: the letter keeps within the ring" %
-                                          (w * 27 // 100, w * 73 // 100, h * 73 // 100, h * 27 // 100),
+                                          (w * 20 // 100, w * 80 // 100, h * 80 // 100, h * 20 // 100),
                                           "text %s %s  # chosen: the button's letter" % (WORD_FONT, key)]
     if key.startswith("DPad_"):
         lit = key.partition("_")[2]

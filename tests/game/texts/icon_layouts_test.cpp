@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/story/story_assets.h"
 #include "game/texts/languages_world.h"
 #include "game/texts/texts_test_kit.h"
 
@@ -27,6 +28,7 @@ constexpr double kIconX = 20;
 constexpr double kIconY = 60;
 constexpr int kGamepadLayout = 0;    // what obj_globalvars sets while gamepad 0 is connected
 constexpr int kKeyboardLayout = 2;   // and otherwise
+constexpr int kNoticeReach = 400;     // the skip notice's line lies within this square from its start
 constexpr int kLooks = 3;            // PlayStation, Xbox, keyboard; the frames after them are inverted
 
 // The multi-frame icons and the one-frame icons whose pictures their frames show.
@@ -159,6 +161,54 @@ TEST(IconLayouts, EveryTokenOfTheGamesTextsShowsTheButtonOfTheKeyboardAndOfTheGa
                 game.CheckEqual(DifferingPixels(shown, icons.Read(look, kGamepadLayout)), 0, what + " shows " + look);
             }
         }
+    });
+}
+
+// The text with every "[[...]]" replaced by `with`.
+std::string TokensReplaced(std::string text, const std::string& with)
+{
+    for (size_t at = text.find("[["); at != std::string::npos; at = text.find("[[", at + with.size())) {
+        const size_t end = text.find("]]", at);
+        if (end == std::string::npos) break;
+        text.replace(at, end + 2 - at, with);
+    }
+    return text;
+}
+
+// The hard game's opening is skipped with the pad's bottom face button only (a first press shows
+// the notice, a second one skips), so its notice shows that button.
+TEST(IconLayouts, TheSkipNoticeShowsThePadButtonThatSkips)
+{
+    ExpectInGameChild([](GameChild& game) {
+        CInstance* self = StartInIntro(game);
+        if (!self) return;
+        CInstance* languages = game.Find(game_object::obj_languages);
+        CInstance* square = Create(self, story_asset::obj_drawn_vibrating_square);
+        if (!languages || !square) return game.Check(false, "the languages object and the opening's square");
+        namespace slot = instance_slot;
+        ScriptValue& noticeText = Self_Cell(languages, slot::notification_text_0 + 6);
+        const std::string notice = ScriptValue_GetText(noticeText) ? ScriptValue_GetText(noticeText) : "";
+        Cell_Set(Self_Cell(square, slot::warning), 1.0);
+        Cell_Set(Self_Cell(square, slot::warning_alpha), 1.0);
+        Cell_Set(Self_Cell(square, slot::alpha), 0.0);   // no white overlay over the notice
+        Cell_Set(Global_Cell(global::button_layout), double(kGamepadLayout));
+        const int width = int(Builtin(square, game_variable::room_width));
+        const int height = int(Builtin(square, game_variable::room_height));
+        Picture picture(self, width, height);
+        const auto noticeAs = [&](const std::string& text) {
+            Cell_Set(noticeText, text.c_str());
+            picture.Draw([&] {
+                Blank(self, width, height);
+                Perform(square, kDraw, 0);
+            });
+            return IconPixels(picture, int(width * 0.7) - 1, int(height * 0.9) - kNoticeReach / 2, kNoticeReach);
+        };
+        const std::vector<uint32_t> shown = noticeAs(notice);
+        game.Check(DifferingPixels(shown, noticeAs(TokensReplaced(notice, ""))) > 100,
+                   "the notice \"" + notice + "\" shows a button");
+        game.CheckEqual(DifferingPixels(shown, noticeAs(TokensReplaced(notice, "[[PS3_X]]"))), 0,
+                        "the button is the pad's bottom face button");
+        Cell_Set(noticeText, notice.c_str());
     });
 }
 
