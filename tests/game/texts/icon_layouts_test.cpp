@@ -29,6 +29,7 @@ constexpr double kIconY = 60;
 constexpr int kGamepadLayout = 0;    // what obj_globalvars sets while gamepad 0 is connected
 constexpr int kKeyboardLayout = 2;   // and otherwise
 constexpr int kNoticeReach = 400;     // the skip notice's line lies within this square from its start
+constexpr double kBmNormal = 0;
 constexpr int kLooks = 3;            // PlayStation, Xbox, keyboard; the frames after them are inverted
 
 // The multi-frame icons and the one-frame icons whose pictures their frames show.
@@ -80,12 +81,7 @@ public:
         Cell_Set(Global_Cell(global::button_layout), double(layout));
         m_picture.Draw([&] {
             Blank(m_self, kPictureWidth, kPictureHeight);
-            CallNamed(m_self, "draw_set_font", game_font::font_patua60);
-            CallNamed(m_self, "draw_set_halign", 0);
-            CallNamed(m_self, "draw_set_valign", 1);
-            CallNamed(m_self, "draw_set_colour", kWhite);
-            Builtin_SetReal(m_self, game_variable::image_alpha, 1);
-            Game_RunScript(ksl_Script_draw_im_text, m_self, m_self, kIconX, kIconY, token.c_str());
+            DrawIconText(m_self, game_font::font_patua60, kWhite, kBmNormal, kIconX, kIconY, token);
         });
         return IconPixels(m_picture, int(kIconX), int(kIconY) - m_size / 2, m_size);
     }

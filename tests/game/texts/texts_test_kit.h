@@ -143,6 +143,21 @@ inline void Blank(CInstance* self, int width, int height)
     game_test::CallNamed(self, "draw_rectangle", -1, -1, width + 1, height + 1, false);
 }
 
+// Draws the text through draw_im_text from (x, y), left-aligned and centred on y, in the font,
+// colour and blend mode, its icons at image_alpha 1.
+inline void DrawIconText(CInstance* self, double font, double colour, double blendMode, double x, double y,
+                         const std::string& text)
+{
+    game_test::CallNamed(self, "draw_set_blend_mode", blendMode);
+    game_test::CallNamed(self, "draw_set_font", font);
+    game_test::CallNamed(self, "draw_set_halign", 0);
+    game_test::CallNamed(self, "draw_set_valign", 1);
+    game_test::CallNamed(self, "draw_set_colour", colour);
+    Builtin_SetReal(self, game_variable::image_alpha, 1);
+    Game_RunScript(ksl_Script_draw_im_text, self, self, x, y, text.c_str());
+    game_test::CallNamed(self, "draw_set_blend_mode", 0);
+}
+
 inline std::vector<std::string> Texts(const ScriptValue& array)
 {
     std::vector<std::string> texts;

@@ -177,14 +177,9 @@ TEST(TutorialPrompts, KeyIconsShowWhileNoGamepadIsConnected)
         const auto sentenceWith = [&](const char* token) {
             picture.Draw([&] {
                 Blank(any, 1920, 1080);
-                CallNamed(any, "draw_set_blend_mode", kBmAdd);
-                CallNamed(any, "draw_set_font", Target_Get(obj::obj_languages, slot::font_22));
-                CallNamed(any, "draw_set_halign", 0);
-                CallNamed(any, "draw_set_valign", 1);
-                CallNamed(any, "draw_set_colour", Global_Cell(global::first_colour + palette::player2Color));
-                Builtin_SetReal(any, var::image_alpha, 1);
-                Game_RunScript(ksl_Script_draw_im_text, any, any, start, 368,
-                               ("Hold " + std::string(token) + " to move slower").c_str());
+                DrawIconText(any, Target_Get(obj::obj_languages, slot::font_22).Real(),
+                             Global_Real(global::first_colour + palette::player2Color), kBmAdd, start, 368,
+                             "Hold " + std::string(token) + " to move slower");
             });
             return sentenceIcon();
         };
