@@ -15,21 +15,11 @@
 
 namespace icon_layouts {
 
-using game_test::CallNamed;
-using game_test::ExpectInGameChild;
-using game_test::GameChild;
-using menu_test::Picture;
+using namespace game_test;
 using namespace texts_test;
-namespace global = global_slot;
 
-constexpr int kPictureWidth = 200;
-constexpr int kPictureHeight = 120;
-constexpr double kIconX = 20;
-constexpr double kIconY = 60;
 constexpr int kGamepadLayout = 0;    // what obj_globalvars sets while gamepad 0 is connected
 constexpr int kKeyboardLayout = 2;   // and otherwise
-constexpr int kNoticeReach = 400;     // the skip notice's line lies within this square from its start
-constexpr double kBmNormal = 0;
 constexpr int kLooks = 3;            // PlayStation, Xbox, keyboard; the frames after them are inverted
 
 // The multi-frame icons and the one-frame icons whose pictures their frames show.
@@ -54,6 +44,9 @@ const char* const kCodeTexts[] = {
     "[[PS4_SQUARE]] ",                                   // the level's continue line
 };
 
+// The frame of the icons that draw_im_text draws from now on, as obj_globalvars' step sets it.
+void UseLayout(int layout) { Cell_Set(Global_Cell(global_slot::button_layout), double(layout)); }
+
 // Every "[[...]]" of the texts.
 std::set<std::string> TokensOf(const std::vector<std::string>& texts)
 {
@@ -69,6 +62,12 @@ std::set<std::string> TokensOf(const std::vector<std::string>& texts)
 
 // The icon's pixels as draw_im_text draws the token alone in the layout.
 class IconReader {
+    static constexpr int kPictureWidth = 200;
+    static constexpr int kPictureHeight = 120;
+    static constexpr double kIconX = 20;
+    static constexpr double kIconY = 60;
+    static constexpr double kBmNormal = 0;
+
 public:
     explicit IconReader(CInstance* self) : m_self(self), m_picture(self, kPictureWidth, kPictureHeight)
     {
@@ -78,7 +77,7 @@ public:
     int Size() const { return m_size; }
     std::vector<uint32_t> Read(const std::string& token, int layout)
     {
-        Cell_Set(Global_Cell(global::button_layout), double(layout));
+        UseLayout(layout);
         m_picture.Draw([&] {
             Blank(m_self, kPictureWidth, kPictureHeight);
             DrawIconText(m_self, game_font::font_patua60, kWhite, kBmNormal, kIconX, kIconY, token);
@@ -88,7 +87,7 @@ public:
 
 private:
     CInstance* m_self;
-    Picture m_picture;
+    menu_test::Picture m_picture;
     int m_size = 0;
 };
 
@@ -171,6 +170,8 @@ std::string TokensReplaced(std::string text, const std::string& with)
     return text;
 }
 
+constexpr int kNoticeReach = 400;   // the skip notice's line lies within this square from its start
+
 // The hard game's opening is skipped with the pad's bottom face button only (a first press shows
 // the notice, a second one skips), so its notice shows that button.
 TEST(IconLayouts, TheSkipNoticeShowsThePadButtonThatSkips)
@@ -187,10 +188,10 @@ TEST(IconLayouts, TheSkipNoticeShowsThePadButtonThatSkips)
         Cell_Set(Self_Cell(square, slot::warning), 1.0);
         Cell_Set(Self_Cell(square, slot::warning_alpha), 1.0);
         Cell_Set(Self_Cell(square, slot::alpha), 0.0);   // no white overlay over the notice
-        Cell_Set(Global_Cell(global::button_layout), double(kGamepadLayout));
+        UseLayout(kGamepadLayout);
         const int width = int(Builtin(square, game_variable::room_width));
         const int height = int(Builtin(square, game_variable::room_height));
-        Picture picture(self, width, height);
+        menu_test::Picture picture(self, width, height);
         const auto noticeAs = [&](const std::string& text) {
             Cell_Set(noticeText, text.c_str());
             picture.Draw([&] {
