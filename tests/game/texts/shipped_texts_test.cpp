@@ -31,9 +31,10 @@ std::string Text(const ScriptValue& value)
     return text ? text : "";
 }
 
-// The move-slower prompt's sentence names, in words of its language, the keys a keyboard player
-// holds (Space or Shift), and the gamepad's R2 as its icon. (The key icons are too small at the
-// prompt's font to be read, so the keys are words.)
+// Outside English the move-slower prompt draws this sentence: it names, in words of its language,
+// the keys a keyboard player holds (Space or Shift), and R2 as its icon, which shows the Shift key
+// in the keyboard layout. (In English the prompt draws a sentence of its own, whose icon the icon
+// layout and tutorial prompt tests read from the drawn line.)
 TEST(ShippedTexts, TheMoveSlowerSentenceNamesTheKeyboardsKeysAndR2InEveryLanguage)
 {
     const std::string file = texts_kit::ShippedLanguageFile();
