@@ -309,6 +309,43 @@ TEST(SpriteChunk, OwnPagesKeepingPlaceLeavesTheSharedPageAsItWas)
     EXPECT_EQ(U32(wide.bytes, wide.txtr), 1u);
 }
 
+// "frame N": frame N starts from the picture drawn so far for every frame and takes the drawings
+// after it alone; the frames without one show that picture.
+TEST(SpriteChunk, AFrameOfItsOwnShowsItsOwnDrawingsOverThePictureOfEveryFrame)
+{
+    const Built b = Build(R"(sprite_asset pad
+  size 4 2
+  frames 4
+  colour 10 20 30
+  fill
+  frame 2
+  colour 200 0 0
+  rect 0 0 1 1
+  frame 1
+  rect 3 1 1 1
+)");
+    const std::vector<int> base{10, 20, 30, 255}, red{200, 0, 0, 255};
+    const std::vector<int> frames[][2] = {
+        // pixels (0, 0) and (3, 1)
+        {base, base},
+        {base, red},
+        {red, base},
+        {base, base},
+    };
+    const size_t record = U32(b.bytes, b.sprt + 4);
+    ASSERT_EQ(I32(b.bytes, record + 56), 4);
+    for (size_t frame = 0; frame < std::size(frames); ++frame) {
+        SCOPED_TRACE(frame);
+        const size_t entry = U32(b.bytes, record + 60 + 4 * frame);
+        const PagePixels page = ReadPage(b, U16(b.bytes, entry + 20));
+        const uint16_t x0 = U16(b.bytes, entry), y0 = U16(b.bytes, entry + 2);
+        ASSERT_EQ(U16(b.bytes, entry + 4), 4);
+        EXPECT_EQ(page.At(x0, y0), frames[frame][0]);
+        EXPECT_EQ(page.At(x0 + 3u, y0 + 1u), frames[frame][1]);
+        EXPECT_EQ(page.At(x0 + 1u, y0), base) << "the rest is the picture of every frame";
+    }
+}
+
 // The pen: drawings are white until a colour, then in that colour, each over what lies below.
 TEST(SpriteChunk, DrawingsTakeThePensColour)
 {
@@ -378,6 +415,12 @@ TEST(SpriteChunk, FaultsNameTheirLine)
         {"sprite_asset s\n  size 4 4\n  own_pages 1", "line 3: \"own_pages\" takes 0 values"},
         {"sprite_asset s\n  size 4 4\n  own_pages_keeping_place 1", "line 3: \"own_pages_keeping_place\" takes 0 values"},
         {"sprite_asset s\n  size 4 4\n  mask_only 1", "line 3: \"mask_only\" takes 0 values"},
+        {"sprite_asset s\n  frames 2\n  frame 1", "line 3: \"frame\" before the sprite's size"},
+        {"sprite_asset s\n  size 4 4\n  frames 2\n  frame 2", "line 4: the sprite has no frame 2"},
+        {"sprite_asset s\n  size 4 4\n  frame -1", "line 3: the sprite has no frame -1"},
+        {"sprite_asset s\n  size 4 4\n  frames 2\n  frame 1\n  frame 1", "line 5: a second \"frame 1\""},
+        {"sprite_asset s\n  size 4 4\n  frames 2\n  mask_only\n  frame 1", "line 5: a mask_only sprite shows no frame"},
+        {"sprite_asset s\n  size 4 4\n  frames 2\n  frame 1\n  mask_only", "line 5: a mask_only sprite shows no frame"},
         {"sprite_asset s\n  size 4 4\n  colour 0 256 0", "line 3: a colour's parts are 0 to 255"},
         {"sprite_asset s\n  size 4 4\n  colour 0 0", "line 3: \"colour\" takes 3 values"},
         {"sprite_asset a\n  size 1 1\nsprite_asset s\n  origin 1 1", "line 3: sprite s has no size"},

@@ -453,28 +453,153 @@ ROOM_FLAGS = {
     "room_intro": ["  clear_window 1  # chosen: the application surface is cleared before the views"],
 }
 
-# The button-icon sprites: a dark key cap with a light rim and the key's name.
+# The button-icon sprites, drawn as high as a line of text: a keyboard key or mouse button is a dark
+# key cap with a light rim, a pad's button is round (face buttons), a cross (the d-pad) or a pill (the
+# others) on a dark ground; each shows its name, or where a name would be too small to read at a
+# text's height, the symbol printed on it.
 KEY_NAMES = {"Bracket_Left": "[", "Bracket_Right": "]", "Backslash": "\\", "Question_Mark": "?", "Quote": "'",
              "Semicolon": ";", "Tilda": "~", "Mark_Left": "<", "Mark_Right": ">", "DPad_None": "D-PAD",
              "DPad_Up": "D-PAD UP", "DPad_Down": "D-PAD DOWN", "DPad_Left": "D-PAD LEFT", "DPad_Right": "D-PAD RIGHT",
              "Left_Stick": "L STICK", "Right_Stick": "R STICK"}
 
 
+def tile_rim(w, h):
+    return max(2, min(w, h) // 16)
+
+
+def rimmed_tile(w, h, tile_why):
+    """A dark tile with a light rim, the pen left light."""
+    rim = tile_rim(w, h)
+    return [DARK, "fill  # chosen: " + tile_why, WHITE, "rect 0 0 %d %d" % (w, rim), "rect 0 %d %d %d" % (h - rim, w, rim),
+            "rect 0 0 %d %d" % (rim, h), "rect %d 0 %d %d" % (w - rim, rim, h)]
+
+
 def labelled_tile(words, w, h, tile_why, words_why):
     """A dark tile with a light rim and its words inside the rim."""
-    rim = max(2, min(w, h) // 16)
-    return [DARK, "fill  # chosen: " + tile_why, WHITE, "rect 0 0 %d %d" % (w, rim), "rect 0 %d %d %d" % (h - rim, w, rim),
-            "rect 0 0 %d %d" % (rim, h), "rect %d 0 %d %d" % (w - rim, rim, h),
-            "box %d %d %d %d  # chosen: the words keep within the rim" % (2 * rim, w - 1 - 2 * rim, h - 1 - 2 * rim, 2 * rim),
-            "text %s %s  # chosen: %s" % (WORD_FONT, quote(words), words_why)]
+    rim = tile_rim(w, h)
+    return rimmed_tile(w, h, tile_why) + [
+        "box %d %d %d %d  # chosen: the words keep within the rim" % (2 * rim, w - 1 - 2 * rim, h - 1 - 2 * rim, 2 * rim),
+        "text %s %s  # chosen: %s" % (WORD_FONT, quote(words), words_why)]
 
 
-def key_icon(name, w, h):
-    family, _, key = name.partition("_")
+# Symbols on a 100 x 100 icon, as polygons: an arrow key's arrow points up (the others are turned),
+# Shift's is the hollow arrow printed on the key, Enter's the bent arrow, Space's the open bracket.
+ARROW_UP = [(50, 14), (80, 46), (60, 46), (60, 86), (40, 86), (40, 46), (20, 46)]
+SHIFT_OUTER = [(50, 12), (86, 50), (66, 50), (66, 86), (34, 86), (34, 50), (14, 50)]
+SHIFT_INNER = [(50, 27), (64, 42), (56, 42), (56, 76), (44, 76), (44, 42), (36, 42)]
+ENTER_ARROW = [(76, 16), (76, 64), (42, 64), (42, 78), (18, 56), (42, 34), (42, 50), (62, 50), (62, 16)]
+SPACE_BRACKET = [(14, 44), (26, 44), (26, 62), (74, 62), (74, 44), (86, 44), (86, 74), (14, 74)]
+ARROW_TURNS = {"Up": 0, "Right": 1, "Down": 2, "Left": 3}   # quarter turns clockwise from up
+# The PlayStation face buttons' symbols, each a light shape with the dark ground cut out of it.
+PS_CROSS = [[(24, 34), (34, 24), (76, 66), (66, 76)], [(66, 24), (76, 34), (34, 76), (24, 66)]]
+PS_SYMBOLS = {
+    "X": (PS_CROSS, []),
+    "Square": ([[(27, 27), (73, 27), (73, 73), (27, 73)]], [[(38, 38), (62, 38), (62, 62), (38, 62)]]),
+    "Triangle": ([[(50, 22), (78, 72), (22, 72)]], [[(50, 42), (61, 62), (39, 62)]]),
+}
+PAD_FACES = {"PS3_": ("X", "Circle", "Square", "Triangle"), "PS4_": ("X", "Circle", "Square", "Triangle"),
+             "Xbox360_": ("A", "B", "X", "Y"), "XboxOne_": ("A", "B", "X", "Y")}
+DPAD_DIM = "colour 110 100 150"   # the d-pad's arms that are not lit
+DPAD_ARMS = {"Up": (38, 12, 24, 30), "Down": (38, 58, 24, 30), "Left": (12, 38, 30, 24), "Right": (58, 38, 30, 24)}
+# The multi-frame icons show the same button in the frame of each button layout: the PlayStation
+# pad's, the Xbox pad's and the keyboard's; the frames after those show them in inverted colours.
+LAYOUT_LOOKS = {
+    "PS4_X": ("PS4_X", "XboxOne_A", "Keyboard_Enter"),
+    "PS4_Triangle": ("PS4_Triangle", "XboxOne_Y", "Keyboard_Space"),
+    "PS4_DPad_Left": ("PS4_DPad_Left", "XboxOne_DPad_Left", "Keyboard_Left"),
+    "PS4_DPad_Right": ("PS4_DPad_Right", "XboxOne_DPad_Right", "Keyboard_Right"),
+    "PS4_R2": ("PS4_R2", "XboxOne_RT", "Keyboard_Shift"),
+}
+ICON_PAGES = "  own_pages_keeping_place  # chosen: a button icon the hints draw beside their words, loaded without the page of pictures it lay on"
+
+
+def scaled(points, w, h, turns=0):
+    """Points on a 100 x 100 icon, turned by quarter turns clockwise about its middle, on a w x h one."""
+    for _ in range(turns):
+        points = [(100 - y, x) for x, y in points]
+    return [(x * w / 100, y * h / 100) for x, y in points]
+
+
+def pad_ground(w, h):
+    return [DARK, "fill  # chosen: a pad button's ground", WHITE]
+
+
+def keyboard_icon(key, w, h):
+    if key == "Shift":
+        return rimmed_tile(w, h, "a key cap") + [("polygon", scaled(SHIFT_OUTER, w, h)), DARK, ("polygon", scaled(SHIFT_INNER, w, h))]
+    if key == "Enter":
+        return rimmed_tile(w, h, "a key cap") + [("polygon", scaled(ENTER_ARROW, w, h))]
+    if key == "Space":
+        return rimmed_tile(w, h, "a key cap") + [("polygon", scaled(SPACE_BRACKET, w, h))]
+    if key in ARROW_TURNS:
+        return rimmed_tile(w, h, "a key cap") + [("polygon", scaled(ARROW_UP, w, h, ARROW_TURNS[key]))]
+    return labelled_tile(KEY_NAMES.get(key, key.replace("_", " ").upper()), w, h, "a key cap", "the key's name")
+
+
+def pad_icon(family, key, w, h):
+    ring = ["disc %g %g %g" % (w / 2, h / 2, min(w, h) * 0.46), DARK, "disc %g %g %g" % (w / 2, h / 2, min(w, h) * 0.4),
+            WHITE]
+    if key in PAD_FACES[family]:
+        if key == "Circle":
+            return pad_ground(w, h) + ring + ["disc %g %g %g" % (w / 2, h / 2, min(w, h) * 0.24), DARK,
+                                              "disc %g %g %g" % (w / 2, h / 2, min(w, h) * 0.14)]
+        if key in PS_SYMBOLS and family.startswith("PS"):
+            shapes, holes = PS_SYMBOLS[key]
+            return (pad_ground(w, h) + ring + [("polygon", scaled(p, w, h)) for p in shapes] + [DARK] +
+                    [("polygon", scaled(p, w, h)) for p in holes])
+        return pad_ground(w, h) + ring + ["box %d %d %d %d  # chosen: the letter keeps within the ring" %
+                                          (w * 20 // 100, w * 80 // 100, h * 80 // 100, h * 20 // 100),
+                                          "text %s %s  # chosen: the button's letter" % (WORD_FONT, key)]
+    if key.startswith("DPad_"):
+        lit = key.partition("_")[2]
+        lines = pad_ground(w, h) + [DPAD_DIM, "rect %d %d %d %d" % (w * 38 // 100, h * 12 // 100, w * 24 // 100, h * 76 // 100),
+                                    "rect %d %d %d %d" % (w * 12 // 100, h * 38 // 100, w * 76 // 100, h * 24 // 100)]
+        if lit in DPAD_ARMS:
+            x, y, aw, ah = DPAD_ARMS[lit]
+            lines += [WHITE, "rect %d %d %d %d" % (w * x // 100, h * y // 100, w * aw // 100, h * ah // 100)]
+        return lines
     words = KEY_NAMES.get(key, key.replace("_", " ").upper())
+    return pad_ground(w, h) + ["rect %d %d %d %d" % (w * 4 // 100, h * 18 // 100, w * 92 // 100, h * 64 // 100), DARK,
+                               "rect %d %d %d %d" % (w * 10 // 100, h * 24 // 100, w * 80 // 100, h * 52 // 100), WHITE,
+                               "box %d %d %d %d  # chosen: the words keep within the pill" %
+                               (w * 13 // 100, w * 86 // 100, h * 73 // 100, h * 27 // 100),
+                               "text %s %s  # chosen: the button's name" % (WORD_FONT, quote(words))]
+
+
+def button_look(name, w, h):
+    family, _, key = name.partition("_")
+    if family == "Keyboard":
+        return keyboard_icon(key, w, h)
     if family == "Mouse":
-        words = "MOUSE " + words
-    return labelled_tile(words, w, h, "a key cap", "the key's name")
+        return labelled_tile("MOUSE " + KEY_NAMES.get(key, key.replace("_", " ").upper()), w, h, "a key cap",
+                             "the key's name")
+    return pad_icon(family + "_", key, w, h)
+
+
+def inverted(look):
+    """The same drawings in inverted colours (each starts from a pen of its own)."""
+    out = []
+    for item in look:
+        if isinstance(item, str) and item.startswith("colour "):
+            out.append("colour %d %d %d" % tuple(255 - int(v) for v in item.split()[1:4]))
+        else:
+            out.append(item)
+    return out
+
+
+def key_icon(name, w, h, frames):
+    """The icon's picture; a multi-frame icon's frames each show their layout's button."""
+    looks = LAYOUT_LOOKS.get(name)
+    if not looks:
+        return button_look(name, w, h)
+    picture = []
+    for frame in range(frames):
+        look = button_look(looks[frame % len(looks)], w, h)
+        assert look[0].startswith("colour "), "each frame sets its own pen first"
+        picture += ["frame %d  # chosen: button layout %d shows %s%s" % (
+            frame, frame, looks[frame % len(looks)], ", inverted" if frame >= len(looks) else "")]
+        picture += inverted(look) if frame >= len(looks) else look
+    return picture
 
 
 # The level editor's wall types whose pictures no text gives, and which only the editors draw, one
@@ -540,7 +665,8 @@ def sprite_lines(cat, row, index):
         lines.append("  own_pages  # chosen: a large picture drawn alone, its page loaded only where it is drawn")
     picture = SPRITE_PICTURES.get(row["name"])
     if picture is None and row["name"].startswith(KEY_FAMILIES) and w > 1 and h > 1:
-        picture = key_icon(row["name"], w, h)
+        lines.append(ICON_PAGES)
+        picture = key_icon(row["name"], w, h, int(row["frames"] or 1))
     if row["name"] == CREDITS_LOGO:
         picture = labelled_tile("GELSHAPE", w, h, "a logo", "the game's name")
     if row["name"] in EDITOR_WALL_TYPES:

@@ -329,15 +329,23 @@ private:
         size_t line = 0;
         uint32_t colour = 0xFFFFFFFFu;
     };
-    // Sprites with the one picture that every frame shows, and their frame counts.
+    // A picture and the words laid over it once the fonts are rasterised.
+    struct FramePicture {
+        std::vector<uint32_t> pixels;
+        std::vector<TextDrawing> texts{};
+    };
+    // Sprites with the picture that every frame shows, the frames that show one of their own, and
+    // their frame counts.
     struct SpriteDrawing {
-        std::vector<uint32_t> picture;
+        FramePicture picture;
         int32_t frames = 1;
         bool sized = false;
         bool maskOnly = false;   // the drawings are the collision mask; the frames show nothing
         size_t line = 0;   // where the sprite starts
         uint32_t colour = 0xFFFFFFFFu;   // the pen of the drawings that follow: 0xAABBGGRR
-        std::vector<TextDrawing> texts{};
+        std::map<int32_t, FramePicture> ownFrames{};
+        int32_t drawnFrame = -1;   // the frame the drawings that follow go to; -1: every frame
+        FramePicture& Target() { return drawnFrame < 0 ? picture : ownFrames.at(drawnFrame); }
     };
     // Fonts as the manifest describes them; rasterised when the manifest is complete.
     struct FontBlock {
@@ -821,17 +829,25 @@ bool ManifestBuilder::DrawTexts(std::string& error)
         const int32_t top = manual ? std::clamp(s.boxTop, 0, s.height - 1) : 0;
         const int32_t right = manual ? std::clamp(s.boxRight, left, s.width - 1) : s.width - 1;
         const int32_t bottom = manual ? std::clamp(s.boxBottom, top, s.height - 1) : s.height - 1;
-        for (const TextDrawing& text : d.texts) {
-            std::vector<uint8_t> alpha;
-            int32_t width = 0, height = 0;
-            std::string problem;
-            if (!DrawFontText(m_fonts[text.font], text.words, alpha, width, height, problem)) {
-                error = "line " + std::to_string(text.line) + ": " + problem;
-                return false;
+        const auto drawWords = [&](FramePicture& picture) {
+            for (const TextDrawing& text : picture.texts) {
+                std::vector<uint8_t> alpha;
+                int32_t width = 0, height = 0;
+                std::string problem;
+                if (!DrawFontText(m_fonts[text.font], text.words, alpha, width, height, problem)) {
+                    error = "line " + std::to_string(text.line) + ": " + problem;
+                    return false;
+                }
+                FitAlphaPicture(alpha, width, height, picture.pixels, s.width, left, top, right - left + 1,
+                                bottom - top + 1, text.colour);
             }
-            FitAlphaPicture(alpha, width, height, d.picture, s.width, left, top, right - left + 1, bottom - top + 1,
-                            text.colour);
-        }
+            return true;
+        };
+        if (!drawWords(d.picture))
+            return false;
+        for (auto& [frame, picture] : d.ownFrames)
+            if (!drawWords(picture))
+                return false;
     }
     return true;
 }
@@ -848,7 +864,7 @@ bool ManifestBuilder::SpriteField(const Tokens& t)
             return false;
         if (s.width <= 0 || s.height <= 0 || int64_t(s.width) * s.height > (int64_t(1) << 26))
             return Fail("a sprite is 1 to 67108864 pixels");
-        d.picture.assign(size_t(s.width) * size_t(s.height), 0);
+        d.picture.pixels.assign(size_t(s.width) * size_t(s.height), 0);
         d.sized = true;
         return true;
     }
@@ -869,7 +885,25 @@ bool ManifestBuilder::SpriteField(const Tokens& t)
     if (w == "preload") return One(t, s.preload);
     if (w == "mask_only") {
         d.maskOnly = true;
+        if (!d.ownFrames.empty())
+            return Fail("a mask_only sprite shows no frame of its own");
         return Count(t, 1, 1);
+    }
+    if (w == "frame") {
+        int32_t frame = 0;
+        if (!One(t, frame))
+            return false;
+        if (!d.sized)
+            return Fail("\"frame\" before the sprite's size");
+        if (d.maskOnly)
+            return Fail("a mask_only sprite shows no frame of its own");
+        if (frame < 0 || frame >= d.frames)
+            return Fail("the sprite has no frame " + std::to_string(frame));
+        if (d.ownFrames.count(frame))
+            return Fail("a second \"frame " + std::to_string(frame) + "\"");
+        d.ownFrames.emplace(frame, d.picture);
+        d.drawnFrame = frame;
+        return true;
     }
     if (w == "own_pages") {
         s.ownPages = true;
@@ -893,7 +927,7 @@ bool ManifestBuilder::SpriteField(const Tokens& t)
         text.font = size_t(font - m_fontBlocks.begin());
         if (!DecodeUtf8(t[2], text.words))
             return Fail("the words are not UTF-8 text of 16-bit characters");
-        d.texts.push_back(std::move(text));
+        d.Target().texts.push_back(std::move(text));
         return true;
     }
     if (w == "colour") {
@@ -911,14 +945,15 @@ bool ManifestBuilder::SpriteField(const Tokens& t)
         return Fail("\"" + w + "\" is not a sprite field");
     if (!d.sized)
         return Fail("\"" + w + "\" before the sprite's size");
+    std::vector<uint32_t>& target = d.Target().pixels;
     auto plot = [&](int64_t x, int64_t y) {
         if (x >= 0 && y >= 0 && x < s.width && y < s.height)
-            d.picture[size_t(y) * size_t(s.width) + size_t(x)] = d.colour;
+            target[size_t(y) * size_t(s.width) + size_t(x)] = d.colour;
     };
     if (w == "fill") {
         if (!Count(t, 1, 1))
             return false;
-        std::fill(d.picture.begin(), d.picture.end(), d.colour);
+        std::fill(target.begin(), target.end(), d.colour);
         return true;
     }
     if (w == "rect" || w == "span") {
@@ -963,13 +998,16 @@ void ManifestBuilder::Write(ContainerWriter& writer) const
         std::vector<SpriteRecord> sprites = m_sprites;
         for (size_t i = 0; i < sprites.size(); ++i) {
             const SpriteDrawing& d = m_drawings[i];
+            const std::vector<uint32_t>& picture = d.picture.pixels;
             if (!d.maskOnly) {
-                sprites[i].frames.assign(size_t(d.frames), d.picture);
+                sprites[i].frames.assign(size_t(d.frames), picture);
+                for (const auto& [frame, own] : d.ownFrames)
+                    if (frame < d.frames) sprites[i].frames[size_t(frame)] = own.pixels;
                 continue;
             }
-            sprites[i].maskPixels.resize(d.picture.size());
-            for (size_t p = 0; p < d.picture.size(); ++p) sprites[i].maskPixels[p] = uint8_t((d.picture[p] >> 24) != 0);
-            sprites[i].frames.assign(size_t(d.frames), std::vector<uint32_t>(d.picture.size(), 0u));
+            sprites[i].maskPixels.resize(picture.size());
+            for (size_t p = 0; p < picture.size(); ++p) sprites[i].maskPixels[p] = uint8_t((picture[p] >> 24) != 0);
+            sprites[i].frames.assign(size_t(d.frames), std::vector<uint32_t>(picture.size(), 0u));
         }
         writer.Sprites(sprites, m_fonts);
     }

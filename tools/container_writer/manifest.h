@@ -38,7 +38,10 @@
 //                        (X1 included), disc CX CY R (pixels whose centres x+0.5, y+0.5 lie within R
 //                        of CX, CY), text FONT T (the words in a font declared earlier, centred in
 //                        the sprite's manual box or else its picture, shrunk to fit, laid over what
-//                        is drawn), each in the pen's colour: solid white until colour R G B (0-255)
+//                        is drawn), each in the pen's colour: solid white until colour R G B (0-255);
+//                        frame N (0 to the frame count less one, once each) gives frame N a picture
+//                        of its own, begun as the picture drawn so far, which the drawings and words
+//                        after it go to; the frames without one show the picture of every frame
 //   sound NAME           kind N, type T, file T, volume F, group N, audio N (its AUDO entry), or
 //                        tone HZ SECONDS (a sine tone written as a new entry of its audio group's
 //                        AUDO list, which it names: the container's own for group 0, the group's

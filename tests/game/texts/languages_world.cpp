@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "game/foundation/asset_indices.h"
@@ -13,6 +14,7 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "io/save_area.h"
+#include "source_dir.h"
 
 namespace texts_kit {
 
@@ -21,6 +23,14 @@ namespace {
 namespace fs = std::filesystem;
 
 }  // namespace
+
+std::string ShippedLanguageFile()
+{
+    std::ifstream file(test_support::SourceDir() + "/game/assets/files/gs_languages.ini", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 
 LanguagesWorldGuard::~LanguagesWorldGuard() { IoPass_Begin(); }
 

@@ -14,6 +14,9 @@ struct ScriptValue;
 
 namespace texts_kit {
 
+// The game's own language file as it ships, read from the sources.
+std::string ShippedLanguageFile();
+
 // The level world's guard; as it goes, the io pass is begun first, as the language files were read
 // in it.
 class LanguagesWorldGuard {

@@ -2,8 +2,6 @@
 // languages.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/instance.h"
@@ -11,7 +9,6 @@
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
 #include "languages_world.h"
-#include "source_dir.h"
 
 namespace {
 
@@ -28,26 +25,19 @@ const struct {
     {"brazport", "Espaço", "Shift"},    {"polish", "Spację", "Shift"},        {"russian", "Пробел", "Shift"},
 };
 
-std::string ShippedFile()
-{
-    std::ifstream file(test_support::SourceDir() + "/game/assets/files/gs_languages.ini", std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 std::string Text(const ScriptValue& value)
 {
     const char* text = value.Is(ValueKind::String) ? ScriptValue_GetText(value) : nullptr;
     return text ? text : "";
 }
 
-// The move-slower prompt's sentence names, in words of its language, the keys a keyboard player
-// holds (Space or Shift), and the gamepad's R2 as its icon. (The key icons are too small at the
-// prompt's font to be read, so the keys are words.)
+// Outside English the move-slower prompt draws this sentence: it names, in words of its language,
+// the keys a keyboard player holds (Space or Shift), and R2 as its icon, which shows the Shift key
+// in the keyboard layout. (In English the prompt draws a sentence of its own, whose icon the icon
+// layout and tutorial prompt tests read from the drawn line.)
 TEST(ShippedTexts, TheMoveSlowerSentenceNamesTheKeyboardsKeysAndR2InEveryLanguage)
 {
-    const std::string file = ShippedFile();
+    const std::string file = texts_kit::ShippedLanguageFile();
     ASSERT_FALSE(file.empty());
     texts_kit::LanguagesWorld world;
     for (const auto& row : kSlowKeys) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the text tests share: instances made through the game's own instance_create, their
-// variables and events, runs of frames without the frame clock's wait, the pieces of a split and the
-// lit columns of a drawn row.
+// variables and events, runs of frames without the frame clock's wait, the pieces of a split, the
+// lit columns of a drawn row and the pixels of a drawn icon.
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,35 @@ inline std::pair<int, int> LitSpan(const menu_test::Picture& picture, int y, int
         }
     }
     return {first, last};
+}
+
+// The pixels of an icon drawn size x size with its top left corner at (left, top), less its edge
+// pixels, which a scaled draw may leave half covered.
+inline std::vector<uint32_t> IconPixels(const menu_test::Picture& picture, int left, int top, int size)
+{
+    const menu_test::Band band{left + 1, top + 1, left + size - 1, top + size - 1};
+    const menu_test::Block block = picture.Read(band);
+    std::vector<uint32_t> pixels;
+    for (int y = band.top; y < band.bottom; ++y)
+        for (int x = band.left; x < band.right; ++x) pixels.push_back(block.At(x, y));
+    return pixels;
+}
+
+// Pixels where two icons' pictures differ by more than the rounding of their words
+// (`inverted`: where the first is not the inverse of the second).
+inline int DifferingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, bool inverted = false)
+{
+    constexpr int kChannelSlack = 2;
+    int count = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int ca = int((a[i] >> shift) & 0xFFu), cb = int((b[i] >> shift) & 0xFFu);
+            if (std::abs(ca - (inverted ? 255 - cb : cb)) > kChannelSlack) {
+                ++count;
+                break;
+            }
+        }
+    return count + int(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
 }
 
 inline double Var(CInstance* self, int32_t variable) { return Cell_Real(Self_Cell(self, variable)); }
@@ -111,6 +141,21 @@ inline void Blank(CInstance* self, int width, int height)
     game_test::CallNamed(self, "draw_set_alpha", 1);
     game_test::CallNamed(self, "draw_set_colour", 0);
     game_test::CallNamed(self, "draw_rectangle", -1, -1, width + 1, height + 1, false);
+}
+
+// Draws the text through draw_im_text from (x, y), left-aligned and centred on y, in the font,
+// colour and blend mode, its icons at image_alpha 1.
+inline void DrawIconText(CInstance* self, double font, double colour, double blendMode, double x, double y,
+                         const std::string& text)
+{
+    game_test::CallNamed(self, "draw_set_blend_mode", blendMode);
+    game_test::CallNamed(self, "draw_set_font", font);
+    game_test::CallNamed(self, "draw_set_halign", 0);
+    game_test::CallNamed(self, "draw_set_valign", 1);
+    game_test::CallNamed(self, "draw_set_colour", colour);
+    Builtin_SetReal(self, game_variable::image_alpha, 1);
+    Game_RunScript(ksl_Script_draw_im_text, self, self, x, y, text.c_str());
+    game_test::CallNamed(self, "draw_set_blend_mode", 0);
 }
 
 inline std::vector<std::string> Texts(const ScriptValue& array)

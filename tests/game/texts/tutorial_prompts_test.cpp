@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "game/foundation/palette_colours.h"
 #include "game/menus/menu_test_kit.h"
 #include "game/texts/texts_test_kit.h"
 
@@ -22,6 +23,7 @@ namespace slot = instance_slot;
 namespace obj = game_object;
 namespace var = game_variable;
 
+constexpr double kBmAdd = 1;   // the prompt draws its sentence added to what lies below
 
 bool Made(CInstance* any, int32_t object)
 {
@@ -169,6 +171,23 @@ TEST(TutorialPrompts, KeyIconsShowWhileNoGamepadIsConnected)
         const auto icon = LitSpan(picture, 368, 0, 1920, true);
         game.CheckNear(icon.first, start + CallNamed(any, "string_width", "Hold ").Real(), 1.5, "the icon after Hold");
         game.CheckNear(icon.second - icon.first + 1, h22, 2, "as high as M");
+        // The icon a keyboard player meets is the Shift key's, as the icon drawer draws that key in
+        // the sentence's place; with a gamepad it is the PlayStation R2 trigger's.
+        const auto sentenceIcon = [&] { return IconPixels(picture, icon.first, int(368 - h22 / 2), int(h22)); };
+        const auto sentenceWith = [&](const char* token) {
+            picture.Draw([&] {
+                Blank(any, 1920, 1080);
+                DrawIconText(any, Target_Get(obj::obj_languages, slot::font_22).Real(),
+                             Global_Real(global::first_colour + palette::player2Color), kBmAdd, start, 368,
+                             "Hold " + std::string(token) + " to move slower");
+            });
+            return sentenceIcon();
+        };
+        const std::vector<uint32_t> keyboardIcon = sentenceIcon();
+        game.CheckEqual(DifferingPixels(keyboardIcon, sentenceWith("[[VK_SHIFT]]")), 0,
+                        "without a gamepad the icon is the Shift key");
+        game.Check(DifferingPixels(keyboardIcon, sentenceWith("[[PS3_R2]]")) > h22 * h22 / 20,
+                   "and not the R2 trigger");
 
         // A gamepad: the paint and detach prompts switch in the next frame, the move-slower stays.
         AttachGamepad(game);
@@ -178,6 +197,9 @@ TEST(TutorialPrompts, KeyIconsShowWhileNoGamepadIsConnected)
         draw(detach);
         game.CheckEqual(LitSpan(picture, 600, 0, 1920, true).first, -1, "the detach prompt draws no arrows");
         game.CheckEqual(Var(slower, slot::text_active), 1.0, "the move-slower prompt asked once");
+        draw(slower);
+        game.CheckEqual(DifferingPixels(sentenceIcon(), sentenceWith("[[PS3_R2]]")), 0,
+                        "with a gamepad the icon is the PlayStation R2 trigger");
         game.CheckEqual(ValueText(Self_Cell(Create(any, obj::obj_tut_moveSlower, 648, 368), slot::text)),
                         std::string("\"Hold R2 to move slower\""),
                         "one made with a gamepad outside its room keeps the room's own sentence");
