@@ -183,8 +183,19 @@ protected:
                                     "' " + mode + " -noaudio -game t.win -output '" + (root / "out.txt").string() + "' > '" +
                                     (root / "printed.txt").string() + "' 2>&1";
         const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+        // SIGINT at its default in the runner whatever this test was started with: a test run in a
+        // shell's background has it ignored, which the runner then keeps (as a program in the
+        // background of a shell should).
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t interrupt;
+        sigemptyset(&interrupt);
+        sigaddset(&interrupt, SIGINT);
+        posix_spawnattr_setsigdefault(&attributes, &interrupt);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
         pid_t pid = -1;
-        EXPECT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+        EXPECT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, &attributes, const_cast<char**>(argv), environ), 0);
+        posix_spawnattr_destroy(&attributes);
         return pid;
     }
 
