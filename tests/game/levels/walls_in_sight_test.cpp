@@ -458,7 +458,8 @@ void JudgeBoundary(GameChild& game, const DrawnFrame& drawn, const std::vector<W
     const std::optional<uint32_t> line = drawn.ColourStandingOut(drawn.OnWindow({left + kCell, top - 1.0, right - kCell, top + 1.0}));
     std::optional<uint32_t> wall;
     for (const Wall& candidate : open)
-        if (candidate.type == kSquare && !candidate.outline && Shows(drawn, candidate) &&
+        if ((candidate.type == kSquare || candidate.type == wall_areas::kSmallCircle || candidate.type == wall_areas::kLargeCircle) &&
+            !candidate.painted && Shows(drawn, candidate) &&
             (wall = drawn.ColourStandingOut(drawn.OnWindow(BoxOf(candidate)))))
             break;
     if (!line || !wall) return;
