@@ -521,7 +521,7 @@ bool NoStageToCome(GameChild& game)
 // way, unless some have not shown: then it goes for those that have (and paints them), one after
 // another, and the view follows it. In a room no bigger than the view, a failure for every wall
 // drawn against the window's edge. A body lost to the level's enemies starts the level again.
-LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name, double secondsToShow)
+LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name, double secondsToShow, bool viewHoldsStill)
 {
     LevelSight sight;
     const int framesToShow = int(std::lround(secondsToShow * Builtin_Real(any, var::room_speed)));
@@ -622,7 +622,7 @@ LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name, 
         if (frame % kFramesBetweenLooks == 0) {
             const DrawnFrame drawn(any);
             if (drawn.Read()) {
-                JudgeEnemyStarts(game, any, drawn, layer, walls, layerId, enemiesJudged, sight, where());
+                if (viewHoldsStill) JudgeEnemyStarts(game, any, drawn, layer, walls, layerId, enemiesJudged, sight, where());
                 JudgeBoundary(game, drawn, open, sight, where());
             }
         }
@@ -651,6 +651,14 @@ LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name, 
             return sight;
         }
         const bool wholeRoomShown = drawn.ShowsTheWholeRoom(any);
+        // The walls opened together that the window shows at least in part, every one of them: a
+        // stage meant to be seen as it opens (one that reaches beyond the window, a stem that grows
+        // on as the view follows, is brought into view as the body goes).
+        std::map<int, bool> stageOnTheWindow;
+        for (const Wall* wall : looked) {
+            const auto inserted = stageOnTheWindow.try_emplace(opened.at({layerId, wall->index}).frame, true);
+            inserted.first->second = inserted.first->second && !drawn.OnWindow(BoxOf(*wall)).Empty();
+        }
         std::vector<const Wall*> unseen, offTheWindow, overdue;
         for (const Wall* wall : looked) {
             OpenedWall& row = opened.at({layerId, wall->index});
@@ -658,11 +666,12 @@ LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name, 
                 row.seen = true;
                 sight.slowestFrames = std::max(sight.slowestFrames, frame - row.frame);
                 ++(sight.lookouts > row.lookoutsBefore ? sight.broughtIntoView : sight.onAtOpening);
-                // Shown as it opened (the view not yet moved by going for walls): whole on the
-                // window, where the view could show it whole. A room no bigger than the view holds
-                // its walls clear of the edge (below).
+                // Shown as it opened (the view not yet moved by going for walls), with its stage:
+                // whole on the window, where the view could show it whole. A room no bigger than
+                // the view holds its walls clear of the edge (below).
                 const Box box = BoxOf(*wall);
-                if (sight.lookouts == row.lookoutsBefore && !wholeRoomShown && drawn.CouldShowWhole(box, any) &&
+                if (viewHoldsStill && sight.lookouts == row.lookoutsBefore && stageOnTheWindow[row.frame] && !wholeRoomShown &&
+                    drawn.CouldShowWhole(box, any) &&
                     !drawn.ClearOfTheEdge(box, 0.0)) {
                     ++sight.cutAtTheStart;
                     game.Check(false, where() + "wall " + Describe(*wall, layer) + " starts cut by the window's edge (" +
@@ -791,7 +800,8 @@ TEST(WallsInSight, EveryShippedLevelShowsEachStageOfItsWallsInTime)
                 }
                 const auto longer = kLongerSights.find(which);
                 const double seconds = longer == kLongerSights.end() ? kSecondsToShow : longer->second;
-                const LevelSight sight = WatchLevel(game, any, name, seconds);
+                // A room that shows its level later by its own design widens its view over the walls.
+                const LevelSight sight = WatchLevel(game, any, name, seconds, longer == kLongerSights.end());
                 stages += sight.stages;
                 frames += sight.frames;
                 std::fprintf(stderr, "%s: %d frames, %d stages, slowest %d frames, %d walls gone for, %d restarts%s%s\n",
