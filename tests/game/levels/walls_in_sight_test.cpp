@@ -4,8 +4,11 @@
 // the window within five seconds of their opening, each either on it when it opens or brought into
 // view as the body goes for walls the window shows (the body goes for no wall it has not seen). In
 // a room no bigger than the view no wall is drawn against the window's edge, and the body starts
-// whole on the window. What is on the window is read from the drawn frames' pixels, not from the
-// walls' state; a table of the levels is printed. The walls of a stage are painted through the game's
+// whole on the window. The walls of a stage that shows as it opens, and the enemies a layer brings,
+// first show whole on the window where the view could show them whole (in a room no bigger than the
+// view, every enemy does); a drawn boundary's frame shows in a colour apart from the unpainted
+// walls'. What is on the window is read from the drawn frames' pixels, not from the walls' state; a
+// table of the levels is printed. The walls of a stage are painted through the game's
 // own paint bookkeeping once they have been seen, which opens the next stage; where the next walls
 // wait for enemies to be beaten (or for a camera's record, a spitter's, a turtle), the automatic
 // player plays on as it wins the levels undrawn, and it keeps the bodies out of harm throughout. Each
