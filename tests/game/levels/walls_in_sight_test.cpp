@@ -4,8 +4,11 @@
 // the window within five seconds of their opening, each either on it when it opens or brought into
 // view as the body goes for walls the window shows (the body goes for no wall it has not seen). In
 // a room no bigger than the view no wall is drawn against the window's edge, and the body starts
-// whole on the window. What is on the window is read from the drawn frames' pixels, not from the
-// walls' state; a table of the levels is printed. The walls of a stage are painted through the game's
+// whole on the window. The walls of a stage that shows as it opens, and the enemies a layer brings,
+// first show whole on the window where the view could show them whole (in a room no bigger than the
+// view, every enemy does); a drawn boundary's frame shows in a colour apart from the unpainted
+// walls'. What is on the window is read from the drawn frames' pixels, not from the walls' state; a
+// table of the levels is printed. The walls of a stage are painted through the game's
 // own paint bookkeeping once they have been seen, which opens the next stage; where the next walls
 // wait for enemies to be beaten (or for a camera's record, a spitter's, a turtle), the automatic
 // player plays on as it wins the levels undrawn, and it keeps the bodies out of harm throughout. Each
@@ -43,6 +46,7 @@
 #include "game/game_child.h"
 #include "game/levels/autoplayer_kit.h"
 #include "game/levels/level_autoplayer.h"
+#include "game/levels/wall_areas.h"
 #include "game/levels/walk_road.h"
 #include "graphics/capture.h"
 #include "graphics/device_setup.h"
@@ -73,9 +77,14 @@ constexpr int kFramesToStart = 120;
 constexpr int kMostFramesPerLevel = 6000;
 // Wall records of this type and above stand for enemies, paths and cameras.
 constexpr double kFirstUncountedType = 100.0;
+// The wall types that stand for an object the spawn makes at the record's place (the triangle prince,
+// a still burst, a turtle, a path enemy); the records of the enemy and turret types above, too.
+constexpr int kStandInTypes[] = {9, 11, 12, 13};
+// The instance an enemy record's spawn made stands within this many pixels of the record's place.
+constexpr double kMadeAtTheRecord = 1.0;
+// The drawn boundary's frame has faded in (its alpha climbs by hundredths to 1).
+constexpr double kFadedIn = 0.99;
 constexpr double kCell = 32.0;
-// The triangles' corners lie this far from their apex.
-constexpr double kTriangleSide = 45.0;
 // A drawn wall's box on the window: the share of its pixels standing out from the background that
 // shows it, filled and drawn as an outline (a one-pixel line round the box), and the fewest such
 // pixels.
@@ -107,14 +116,10 @@ constexpr int kMostRestarts = 2;
 constexpr int32_t kVkEnter = 13;
 constexpr double kWindowWidth = 640, kWindowHeight = 360;
 
-// The wall kinds the wall controller draws: squares, the two circles and the four triangles.
-enum WallKind : int { kSmallCircle = 1, kLargeCircle = 2, kFirstTriangle = 3, kLastTriangle = 6, kSquare = 33 };
-
-bool DrawnByTheController(int type)
-{
-    return type == kSquare || type == kSmallCircle || type == kLargeCircle ||
-           (type >= kFirstTriangle && type <= kLastTriangle);
-}
+using wall_areas::DrawnByTheController;
+using wall_areas::kFirstTriangle;
+using wall_areas::kLastTriangle;
+using wall_areas::kSquare;
 
 struct Box {
     double left, top, right, bottom;
@@ -149,23 +154,8 @@ std::vector<Wall> WallsOf(CInstance* controller)
 // The room area a wall covers (a record of another kind: its cell).
 Box BoxOf(const Wall& wall)
 {
-    if (wall.type == kSmallCircle || wall.type == kLargeCircle) {
-        const double radius = wall.type == kSmallCircle ? kCell : 2 * kCell;
-        return {wall.x - radius, wall.y - radius, wall.x + radius, wall.y + radius};
-    }
-    if (wall.type < kFirstTriangle || wall.type > kLastTriangle) return {wall.x, wall.y, wall.x + kCell, wall.y + kCell};
-    // A triangle: its apex and the corners 45 pixels away in its type's two directions (type 6 is
-    // type 5 turned half a turn).
-    static constexpr double kDirections[4][2] = {{296.56, 243.44}, {63.44, 116.56}, {26.56, 333.44}, {26.56, 333.44}};
-    const double sign = wall.type == kLastTriangle ? -1.0 : 1.0;
-    Box box{wall.x, wall.y, wall.x, wall.y};
-    for (const double degrees : kDirections[wall.type - kFirstTriangle]) {
-        const double radians = degrees * M_PI / 180.0;
-        const double x = wall.x + sign * kTriangleSide * std::cos(radians);
-        const double y = wall.y - sign * kTriangleSide * std::sin(radians);
-        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
-    }
-    return box;
+    const wall_areas::Area area = wall_areas::AreaOf(wall.type, wall.x, wall.y);
+    return {area.left, area.top, area.right, area.bottom};
 }
 
 
@@ -249,6 +239,36 @@ public:
         return nearest;
     }
 
+    // Whether the view could show the room box whole: it lies inside the room and is no bigger than
+    // the view.
+    bool CouldShowWhole(const Box& room, CInstance* any) const
+    {
+        return room.left >= 0 && room.top >= 0 && room.right <= Builtin_Real(any, var::room_width) &&
+               room.bottom <= Builtin_Real(any, var::room_height) && room.right - room.left <= m_view.right &&
+               room.bottom - room.top <= m_view.bottom;
+    }
+
+    // The colour most of the span's pixels that stand out from the background show (nullopt when
+    // none does).
+    std::optional<uint32_t> ColourStandingOut(const Span& span) const
+    {
+        std::map<uint32_t, int> counts;
+        for (int y = span.top; y < span.bottom; ++y)
+            for (int x = span.left; x < span.right; ++x) {
+                const uint32_t pixel = m_pixels[size_t(y) * size_t(m_width) + size_t(x)] & 0xFFFFFFu;
+                if (Contrast(pixel, m_ground) >= kContrast) ++counts[pixel];
+            }
+        if (counts.empty()) return std::nullopt;
+        return std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+    }
+
+    static double Contrast(uint32_t a, uint32_t b)
+    {
+        double sum = 0;
+        for (int k = 0; k < 3; ++k) sum += (Channel(a, k) - Channel(b, k)) * (Channel(a, k) - Channel(b, k));
+        return std::sqrt(sum);
+    }
+
     // Whether the view shows the whole room (the room is no bigger than the view).
     bool ShowsTheWholeRoom(CInstance* any) const
     {
@@ -281,12 +301,6 @@ private:
     double WindowY(double y) const { return (m_port.top + (y - m_view.top) / m_view.bottom * m_port.bottom) * m_toWindowY; }
 
     static double Channel(uint32_t colour, int k) { return double((colour >> (8 * k)) & 0xFFu); }
-    static double Contrast(uint32_t a, uint32_t b)
-    {
-        double sum = 0;
-        for (int k = 0; k < 3; ++k) sum += (Channel(a, k) - Channel(b, k)) * (Channel(a, k) - Channel(b, k));
-        return std::sqrt(sum);
-    }
 
     // The colour of most of a sample of the window's pixels.
     uint32_t Ground() const
@@ -347,6 +361,9 @@ void Paint(CInstance* layer, const Wall& wall)
     ksl_Script_wall_painted_control(layer, layer, unused.value, 0, nullptr);
 }
 
+// A wall record of the level's play: the running layer's instance id and the record's index.
+using WallKey = std::pair<double, int>;
+
 struct LevelSight {
     bool completed = false;
     int frames = 0;
@@ -361,7 +378,100 @@ struct LevelSight {
     int opened = 0, onAtOpening = 0, broughtIntoView = 0, neverSeen = 0, againstTheEdge = 0;
     // The body's head on the window, whole, in the level's first drawn frame.
     std::optional<bool> startsOnTheWindow;
+    // Walls and enemies cut by the window's edge when they first show, where the view could show
+    // them whole; and whether the drawn boundary's frame stands apart from the unpainted walls.
+    int cutAtTheStart = 0;
+    std::optional<bool> boundaryApartFromWalls;
 };
+
+// Whether a record stands for an enemy (or a turret) the spawn makes at its place.
+bool StandsForAnEnemy(const Wall& wall)
+{
+    return wall.type >= int(kFirstUncountedType) ||
+           std::find(std::begin(kStandInTypes), std::end(kStandInTypes), wall.type) != std::end(kStandInTypes);
+}
+
+// The room area the enemy made for a spawned record covers, by its sprite's box where it stands now
+// (nullopt while no instance with a sprite stands at the record's place).
+std::optional<Box> EnemyBoxAt(CInstance* any, const Wall& wall)
+{
+    CGameRoom* room = Room_Current();
+    for (CInstance* instance = room ? room->activeInstances.first : nullptr; instance; instance = instance->next) {
+        if (std::fabs(instance->x - wall.x) > kMadeAtTheRecord || std::fabs(instance->y - wall.y) > kMadeAtTheRecord) continue;
+        const std::optional<autoplayer_kit::SpriteBox> box = autoplayer_kit::BoxOf(any, instance);
+        if (box) return Box{instance->x + box->left, instance->y + box->top, instance->x + box->right, instance->y + box->bottom};
+    }
+    return std::nullopt;
+}
+
+// The enemies of the running layer as they first show on the window: each whole on it where the
+// view could show it whole (in a room no bigger than the view: every one, on it). `judged` holds the
+// records already judged (or found to stand for nothing with a sprite).
+void JudgeEnemyStarts(GameChild& game, CInstance* any, const DrawnFrame& drawn, CInstance* layer, const std::vector<Wall>& walls,
+                      double layerId, std::map<WallKey, bool>& judged, LevelSight& sight, const std::string& where)
+{
+    const bool wholeRoomShown = drawn.ShowsTheWholeRoom(any);
+    for (const Wall& wall : walls) {
+        if (!StandsForAnEnemy(wall) || !wall.spawned) continue;
+        bool& done = judged[{layerId, wall.index}];
+        if (done) continue;
+        const std::optional<Box> box = EnemyBoxAt(any, wall);
+        if (!box || !drawn.CouldShowWhole(*box, any)) {
+            // Gone from its place already, drawn without a sprite, or larger than the view.
+            done = true;
+            continue;
+        }
+        const DrawnFrame::Span span = drawn.OnWindow(*box);
+        if (span.Empty() && !wholeRoomShown) {
+            done = true;
+            continue;
+        }
+        if (!span.Empty() && drawn.ShareStandingOut(span) < kOutlineShare) continue;  // not drawn yet
+        done = true;
+        if (drawn.ClearOfTheEdge(*box, 0.0)) continue;
+        ++sight.cutAtTheStart;
+        game.Check(false, where + "the enemy of record " + Describe(wall, layer) + " starts cut by the window's edge, its box " +
+                              std::to_string(int(box->left)) + "," + std::to_string(int(box->top)) + " to " +
+                              std::to_string(int(box->right)) + "," + std::to_string(int(box->bottom)) + " (" + drawn.Where() + ")");
+    }
+}
+
+// The level's drawn boundary, when it has one.
+CInstance* Boundary(GameChild& game)
+{
+    if (!Cell_True(Global_Cell(global::drawn_bound))) return nullptr;
+    CInstance* boundary = game.Find(obj::obj_draw_boundary);
+    return boundary ? boundary : game.Find(obj::obj_draw_boundary_fade);
+}
+
+bool BoundaryFadingIn(GameChild& game, const LevelSight& sight)
+{
+    CInstance* boundary = Boundary(game);
+    return !sight.boundaryApartFromWalls && boundary && Self_Real(boundary, slot::alpha) < kFadedIn;
+}
+
+// Once the drawn boundary's frame is fully faded in: the colour it is drawn in on the window stands
+// apart from the colour an unpainted wall shows, so that a person does not take the frame for walls.
+void JudgeBoundary(GameChild& game, const DrawnFrame& drawn, const std::vector<Wall>& open, LevelSight& sight,
+                   const std::string& where)
+{
+    CInstance* boundary = Boundary(game);
+    if (sight.boundaryApartFromWalls || !boundary || Self_Real(boundary, slot::alpha) < kFadedIn) return;
+    const double left = Global_Real(global::x1_bound), right = Global_Real(global::x2_bound), top = Global_Real(global::y1_bound);
+    const std::optional<uint32_t> line = drawn.ColourStandingOut(drawn.OnWindow({left + kCell, top - 1.0, right - kCell, top + 1.0}));
+    std::optional<uint32_t> wall;
+    for (const Wall& candidate : open)
+        if ((candidate.type == kSquare || candidate.type == wall_areas::kSmallCircle || candidate.type == wall_areas::kLargeCircle) &&
+            !candidate.painted && Shows(drawn, candidate) &&
+            (wall = drawn.ColourStandingOut(drawn.OnWindow(BoxOf(candidate)))))
+            break;
+    if (!line || !wall) return;
+    sight.boundaryApartFromWalls = DrawnFrame::Contrast(*line, *wall) >= kContrast;
+    char colours[64];
+    std::snprintf(colours, sizeof colours, "#%06X, the walls #%06X", unsigned(*line), unsigned(*wall));
+    game.Check(*sight.boundaryApartFromWalls, where + "the drawn boundary's frame stands apart from the unpainted walls (the frame " +
+                                                  colours + ")");
+}
 
 autoplayer_kit::Point CentreOf(const Wall& wall)
 {
@@ -387,8 +497,6 @@ bool SomethingElseToDo(GameChild& game, CInstance* layer, const std::vector<Wall
     return false;
 }
 
-// A wall record of the level's play: the running layer's instance id and the record's index.
-using WallKey = std::pair<double, int>;
 
 struct OpenedWall {
     int frame;  // the frame of the level's run it opened in
@@ -416,12 +524,14 @@ bool NoStageToCome(GameChild& game)
 // way, unless some have not shown: then it goes for those that have (and paints them), one after
 // another, and the view follows it. In a room no bigger than the view, a failure for every wall
 // drawn against the window's edge. A body lost to the level's enemies starts the level again.
-LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name, double secondsToShow)
+LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name, double secondsToShow, bool viewHoldsStill)
 {
     LevelSight sight;
     const int framesToShow = int(std::lround(secondsToShow * Builtin_Real(any, var::room_speed)));
     level_play::PlayerLeavingWalls player(game);
     std::map<WallKey, OpenedWall> opened;
+    // The enemy records whose start has been judged.
+    std::map<WallKey, bool> enemiesJudged;
     // The wall the head goes for, and whether it has come to it.
     std::optional<WallKey> goingFor;
     std::optional<autoplayer_kit::Point> lookout;
@@ -482,6 +592,7 @@ LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name, 
             lookout.reset();
             goingFor.reset();
             opened.clear();
+            enemiesJudged.clear();
             continue;
         }
         if (!Cell_TextIs(Global_Cell(global::gameState), "active")) {
@@ -510,6 +621,14 @@ LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name, 
             looked.push_back(&wall);
             due = due || (!row->second.seen && frame - row->second.frame == framesToShow);
         }
+        // The enemies and the drawn boundary are looked at as often, whether walls are open or not.
+        if (frame % kFramesBetweenLooks == 0) {
+            const DrawnFrame drawn(any);
+            if (drawn.Read()) {
+                if (viewHoldsStill) JudgeEnemyStarts(game, any, drawn, layer, walls, layerId, enemiesJudged, sight, where());
+                JudgeBoundary(game, drawn, open, sight, where());
+            }
+        }
         if (looked.empty()) {
             lookout.reset();
             goingFor.reset();
@@ -535,6 +654,14 @@ LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name, 
             return sight;
         }
         const bool wholeRoomShown = drawn.ShowsTheWholeRoom(any);
+        // The walls opened together that the window shows at least in part, every one of them: a
+        // stage meant to be seen as it opens (one that reaches beyond the window, a stem that grows
+        // on as the view follows, is brought into view as the body goes).
+        std::map<int, bool> stageOnTheWindow;
+        for (const Wall* wall : looked) {
+            const auto inserted = stageOnTheWindow.try_emplace(opened.at({layerId, wall->index}).frame, true);
+            inserted.first->second = inserted.first->second && !drawn.OnWindow(BoxOf(*wall)).Empty();
+        }
         std::vector<const Wall*> unseen, offTheWindow, overdue;
         for (const Wall* wall : looked) {
             OpenedWall& row = opened.at({layerId, wall->index});
@@ -542,6 +669,17 @@ LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name, 
                 row.seen = true;
                 sight.slowestFrames = std::max(sight.slowestFrames, frame - row.frame);
                 ++(sight.lookouts > row.lookoutsBefore ? sight.broughtIntoView : sight.onAtOpening);
+                // Shown as it opened (the view not yet moved by going for walls), with its stage:
+                // whole on the window, where the view could show it whole. A room no bigger than
+                // the view holds its walls clear of the edge (below).
+                const Box box = BoxOf(*wall);
+                if (viewHoldsStill && sight.lookouts == row.lookoutsBefore && stageOnTheWindow[row.frame] && !wholeRoomShown &&
+                    drawn.CouldShowWhole(box, any) &&
+                    !drawn.ClearOfTheEdge(box, 0.0)) {
+                    ++sight.cutAtTheStart;
+                    game.Check(false, where() + "wall " + Describe(*wall, layer) + " starts cut by the window's edge (" +
+                                          drawn.Where() + ")");
+                }
             }
             if (row.seen && wholeRoomShown && !row.againstTheEdge && !drawn.ClearOfTheEdge(BoxOf(*wall), kClearOfTheEdge)) {
                 row.againstTheEdge = true;
@@ -613,6 +751,8 @@ LevelSight WatchLevel(GameChild& game, CInstance* any, const std::string& name, 
             continue;
         }
         if (Self_Real(layer, slot::spawn_count) < Self_Real(layer, slot::num)) continue;
+        // A drawn boundary fading in is looked at (with the walls it would be taken for) first.
+        if (BoundaryFadingIn(game, sight)) continue;
         for (const Wall& wall : open) Paint(layer, wall);
         lookout.reset();
         goingFor.reset();
@@ -644,7 +784,8 @@ TEST(WallsInSight, EveryShippedLevelShowsEachStageOfItsWallsInTime)
             CallNamed(any, "surface_resize", Builtin_Get(any, var::application_surface), kWindowWidth, kWindowHeight);
             int stages = 0, frames = 0;
             std::string table = "level | stages | walls opened | seen before the body went for any | seen as it went for walls "
-                                "| never in time | against the edge | the body starts on the window\n";
+                                "| never in time | against the edge | the body starts on the window | cut by the edge at their start "
+                                "| the boundary apart from the walls\n";
             // GS_SIGHT_LEVELS (room names, comma-separated) walks those levels only.
             const char* only = std::getenv("GS_SIGHT_LEVELS");
             for (const auto& [which, text] : levels) {
@@ -662,7 +803,8 @@ TEST(WallsInSight, EveryShippedLevelShowsEachStageOfItsWallsInTime)
                 }
                 const auto longer = kLongerSights.find(which);
                 const double seconds = longer == kLongerSights.end() ? kSecondsToShow : longer->second;
-                const LevelSight sight = WatchLevel(game, any, name, seconds);
+                // A room that shows its level later by its own design widens its view over the walls.
+                const LevelSight sight = WatchLevel(game, any, name, seconds, longer == kLongerSights.end());
                 stages += sight.stages;
                 frames += sight.frames;
                 std::fprintf(stderr, "%s: %d frames, %d stages, slowest %d frames, %d walls gone for, %d restarts%s%s\n",
@@ -671,7 +813,9 @@ TEST(WallsInSight, EveryShippedLevelShowsEachStageOfItsWallsInTime)
                 table += name + " | " + std::to_string(sight.stages) + " | " + std::to_string(sight.opened) + " | " +
                          std::to_string(sight.onAtOpening) + " | " + std::to_string(sight.broughtIntoView) + " | " +
                          std::to_string(sight.neverSeen) + " | " + std::to_string(sight.againstTheEdge) + " | " +
-                         (!sight.startsOnTheWindow ? "?" : *sight.startsOnTheWindow ? "yes" : "no") + "\n";
+                         (!sight.startsOnTheWindow ? "?" : *sight.startsOnTheWindow ? "yes" : "no") + " | " +
+                         std::to_string(sight.cutAtTheStart) + " | " +
+                         (!sight.boundaryApartFromWalls ? "-" : *sight.boundaryApartFromWalls ? "yes" : "no") + "\n";
                 game.Check(sight.startsOnTheWindow.has_value(), name + ": the body's start is read from a drawn frame");
                 game.Check(sight.stages > 0, name + ": its first walls are seen and painted");
                 game.Check(sight.completed, name + " is played to its end: " + sight.stoppedBecause);
