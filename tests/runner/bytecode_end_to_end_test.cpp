@@ -223,6 +223,58 @@ TEST_F(BytecodeEndToEndTest, AFunctionValueIsCalledOutsideTheObjectModel)
     EXPECT_EQ(result.output, "42\n") << result.debugLog;
 }
 
+// A game without the object model calling a value that is no function gets the TypeError thrown,
+// as in the object model: a try block catches it, and uncaught it is reported
+// as an exception no handler took.
+TEST_F(BytecodeEndToEndTest, AValueThatIsNoFunctionThrowsOutsideTheObjectModel)
+{
+    // try { (5)(); } catch (e) { show_debug_message("caught"); } show_debug_message("after"); (5)();
+    const char* const code = R"(
+    push.i -1
+    conv.i.v
+    push.i @caught
+    conv.i.v
+    call.i @@try_hook@@ 2
+    popz.v
+    call.i @@GlobalScope@@ 0
+    push.i.e 5
+    conv.i.v
+    call.v 0
+    popz.v
+    push.s "not reached"
+    conv.s.v
+    call.i show_debug_message 1
+    popz.v
+    call.i @@try_unhook@@ 0
+    popz.v
+    b after
+caught:
+    pop.v.v local.e
+    call.i @@finish_catch@@ 0
+    popz.v
+    push.s "caught"
+    conv.s.v
+    call.i show_debug_message 1
+    popz.v
+after:
+    push.s "after"
+    conv.s.v
+    call.i show_debug_message 1
+    popz.v
+    call.i @@GlobalScope@@ 0
+    push.i.e 5
+    conv.i.v
+    call.v 0
+    popz.v
+    exit.i
+)";
+    const RunResult result = Run(Game(Program(code)));
+    EXPECT_EQ(result.output.substr(0, 13), "caught\nafter\n") << result.output << result.debugLog;
+    EXPECT_NE(result.output.find("Unable to find a handler for exception"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("not reached"), std::string::npos) << result.output;
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+}
+
 // Built-ins that have nothing to do on this device still exist: a game calling them loads and each
 // answers 0.
 TEST_F(BytecodeEndToEndTest, CacheSizeAndPageEntryBuiltinsExistAndAnswerZero)
