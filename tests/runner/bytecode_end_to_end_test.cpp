@@ -229,45 +229,14 @@ TEST_F(BytecodeEndToEndTest, AFunctionValueIsCalledOutsideTheObjectModel)
 TEST_F(BytecodeEndToEndTest, AValueThatIsNoFunctionThrowsOutsideTheObjectModel)
 {
     // try { (5)(); } catch (e) { show_debug_message("caught"); } show_debug_message("after"); (5)();
-    const char* const code = R"(
-    push.i -1
-    conv.i.v
-    push.i @caught
-    conv.i.v
-    call.i @@try_hook@@ 2
-    popz.v
-    call.i @@GlobalScope@@ 0
-    push.i.e 5
-    conv.i.v
-    call.v 0
-    popz.v
-    push.s "not reached"
-    conv.s.v
-    call.i show_debug_message 1
-    popz.v
-    call.i @@try_unhook@@ 0
-    popz.v
-    b after
-caught:
-    pop.v.v local.e
-    call.i @@finish_catch@@ 0
-    popz.v
-    push.s "caught"
-    conv.s.v
-    call.i show_debug_message 1
-    popz.v
-after:
-    push.s "after"
-    conv.s.v
-    call.i show_debug_message 1
-    popz.v
-    call.i @@GlobalScope@@ 0
-    push.i.e 5
-    conv.i.v
-    call.v 0
-    popz.v
-    exit.i
-)";
+    const std::string callFive = "    call.i @@GlobalScope@@ 0\n    push.i.e 5\n    conv.i.v\n    call.v 0\n    popz.v\n";
+    auto print = [](const std::string& text) {
+        return "    push.s \"" + text + "\"\n    conv.s.v\n    call.i show_debug_message 1\n    popz.v\n";
+    };
+    const std::string code = "    push.i -1\n    conv.i.v\n    push.i @caught\n    conv.i.v\n    call.i @@try_hook@@ 2\n    popz.v\n" +
+                             callFive + print("not reached") + "    call.i @@try_unhook@@ 0\n    popz.v\n    b after\n" +
+                             "caught:\n    pop.v.v local.e\n    call.i @@finish_catch@@ 0\n    popz.v\n" + print("caught") +
+                             "after:\n" + print("after") + callFive + "    exit.i\n";
     const RunResult result = Run(Game(Program(code)));
     EXPECT_EQ(result.output.substr(0, 13), "caught\nafter\n") << result.output << result.debugLog;
     EXPECT_NE(result.output.find("Unable to find a handler for exception"), std::string::npos) << result.output;
