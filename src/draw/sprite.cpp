@@ -196,25 +196,33 @@ void CSprite::CopyPackedMasksWithin(const uint8_t* data, size_t size)
 
 void CSprite::SetMasks(std::vector<std::vector<uint8_t>> masks)
 {
+    // A mask of a sprite without width or height holds no byte, yet it is a mask: no pixel of it is
+    // solid, where a sprite without masks leaves its tests to the box.
+    static const uint8_t kNoPixel = 0;
     m_masks = std::move(masks);
     m_maskPointers.clear();
     for (const std::vector<uint8_t>& mask : m_masks)
-        m_maskPointers.push_back(mask.data());
+        m_maskPointers.push_back(mask.empty() ? &kNoPixel : mask.data());
     m_masksReady = true;
 }
 
 void CSprite::ExpandMasks()
 {
-    if (m_masksReady || m_packedCount <= 0 || m_packed.empty() || width <= 0 || height <= 0)
+    // The masks of a sprite without width or height take no bytes: they expand to masks of none.
+    const bool noPixels = width == 0 || height == 0;
+    if (m_masksReady || m_packedCount <= 0 || (m_packed.empty() && !noPixels) || width < 0 || height < 0)
         return;
     const size_t rowBytes = static_cast<size_t>(PackedMask_RowBytes(width));
     const size_t w = static_cast<size_t>(width);
     const size_t h = static_cast<size_t>(height);
     const size_t packedSize = rowBytes * h;
     // SetPackedMasks' caller hands over whole masks; a short block expands only what it holds.
-    const size_t count = std::min(static_cast<size_t>(m_packedCount), m_packed.size() / packedSize);
+    // Masks of no pixels are all alike: one stands for every frame's, however many the count
+    // claims (the data, holding no bytes for them, bounds no count).
+    const size_t count =
+        noPixels ? size_t{1} : std::min(static_cast<size_t>(m_packedCount), m_packed.size() / packedSize);
     std::vector<std::vector<uint8_t>> masks(count);
-    for (size_t k = 0; k < masks.size(); ++k) {
+    for (size_t k = 0; k < masks.size() && !noPixels; ++k) {
         masks[k].assign(w * h, 0);
         const uint8_t* rows = PackedMasks() + k * packedSize;
         for (size_t r = 0; r < h; ++r) {

@@ -227,6 +227,9 @@ std::string LoadSave_MapBundlePath(const char* name)
     if (!name || !*name) return {};
     if (std::string picked = Allowed(Area().allowedForReading, name); !picked.empty()) return picked;
     const std::string& root = Area().gameDirectory;
+    // A relative name is the game's own file wherever the program was started, a folder inside the
+    // game's folder too: taken from that folder, a game started from its levels folder would look
+    // for "levels/x.ini" in levels/levels and miss its own files.
     std::string result = UnderRoot(root, name);
     // An absolute name inside the current folder is read from the same place in the game's folder.
     if (result.empty() && !root.empty())

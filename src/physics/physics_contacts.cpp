@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/console.h"
+#include "physics/physics_object.h"
 #include "physics/physics_world.h"
 
 namespace {
@@ -127,6 +128,12 @@ void PhysicsContactStack::ForgetFixture(const b2Fixture* fixture)
 
 void CRunnerContactListener::BeginContact(b2Contact* contact)
 {
+    // Fixtures that begin to touch wake both bodies; the library has woken the others and leaves
+    // a static one as it was.
+    if (!contact->GetFixtureA()->IsSensor() && !contact->GetFixtureB()->IsSensor()) {
+        for (b2Body* body : {contact->GetFixtureA()->GetBody(), contact->GetFixtureB()->GetBody()})
+            if (body->GetType() == b2_staticBody) Physics_WakeBody(body);
+    }
     if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor())
         m_world.RecordContact(*contact);
 }

@@ -37,8 +37,8 @@ b2Vec2 Metres(CPhysicsWorld& world, float x, float y) { return b2Vec2(x * world.
 
 void Wake(CPhysicsObject& a, CPhysicsObject& b)
 {
-    a.Body()->SetAwake(true);
-    b.Body()->SetAwake(true);
+    a.SetAwake(true);
+    b.SetAwake(true);
 }
 
 int32_t Register(CPhysicsWorld& world, b2JointDef& def, int32_t kind, float frequency = 0.0f, float ratio = 0.0f)

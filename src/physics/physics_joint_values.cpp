@@ -3,6 +3,7 @@
 #include "physics/physics_assert.h"
 #include "physics/physics_host.h"
 #include "physics/physics_joint.h"
+#include "physics/physics_object.h"
 #include "physics/physics_units.h"
 #include "physics/physics_world.h"
 
@@ -44,8 +45,8 @@ T* As(const CPhysicsJoint& joint)
 
 void WakeBodies(const CPhysicsJoint& joint)
 {
-    joint.joint->GetBodyA()->SetAwake(true);
-    joint.joint->GetBodyB()->SetAwake(true);
+    Physics_WakeBody(joint.joint->GetBodyA());
+    Physics_WakeBody(joint.joint->GetBodyB());
 }
 
 // Spring of a wheel or weld joint from the frequency and ratio the record keeps.

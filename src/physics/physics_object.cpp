@@ -1,5 +1,6 @@
 #include "physics/physics_object.h"
 
+#include "core/instance.h"
 #include "physics/physics_assert.h"
 #include "physics/physics_fixture.h"
 #include "physics/physics_units.h"
@@ -9,6 +10,28 @@ CPhysicsObject::CPhysicsObject(CPhysicsWorld& world, b2Body* body, int32_t slot,
     : offsetX(x), offsetY(y), previousX(body->GetPosition().x), previousY(body->GetPosition().y),
       categorySlot(slot), m_world(&world), m_worldSerial(world.Serial()), m_body(body)
 {
+}
+
+void Physics_WakeBody(b2Body* body)
+{
+    CInstance* instance = Physics_BodyInstance(body);
+    if (instance != nullptr && instance->physicsBody != nullptr && instance->physicsBody->Body() == body)
+        instance->physicsBody->SetAwake(true);
+    else if (body != nullptr)
+        body->SetAwake(true);
+}
+
+bool CPhysicsObject::Awake() const
+{
+    if (m_body == nullptr) return false;
+    return m_body->GetType() == b2_staticBody ? staticAwake : m_body->IsAwake();
+}
+
+void CPhysicsObject::SetAwake(bool awake)
+{
+    if (m_body == nullptr) return;
+    staticAwake = awake;
+    m_body->SetAwake(awake);
 }
 
 CPhysicsObject::~CPhysicsObject()
@@ -103,7 +126,7 @@ void CPhysicsObject::SetPosition(float x, float y)
 {
     if (m_body == nullptr || !Physics_CheckFinite({x, y}, "position")) return;
     m_body->SetTransform(b2Vec2(x, y), m_body->GetAngle());
-    m_body->SetAwake(true);
+    SetAwake(true);
 }
 
 void CPhysicsObject::SetRotation(float degrees)
@@ -111,7 +134,7 @@ void CPhysicsObject::SetRotation(float degrees)
     const float radians = Physics_DegreesToRadians(degrees);
     if (m_body == nullptr || !Physics_CheckFinite({radians}, "angle")) return;
     m_body->SetTransform(m_body->GetPosition(), radians);
-    m_body->SetAwake(true);
+    SetAwake(true);
 }
 
 void CPhysicsObject::SetLinearVelocity(float x, float y)
@@ -119,7 +142,7 @@ void CPhysicsObject::SetLinearVelocity(float x, float y)
     if (m_body == nullptr || !Physics_CheckFinite({x, y}, "v")) return;
     if (x * x + y * y > 0.0f && m_body->GetType() == b2_staticBody) m_body->SetType(b2_kinematicBody);
     m_body->SetLinearVelocity(b2Vec2(x, y));
-    m_body->SetAwake(true);
+    SetAwake(true);
 }
 
 void CPhysicsObject::SetAngularVelocity(float degreesPerSecond)
@@ -127,7 +150,7 @@ void CPhysicsObject::SetAngularVelocity(float degreesPerSecond)
     const float radians = Physics_DegreesToRadians(degreesPerSecond);
     if (m_body == nullptr || !Physics_CheckFinite({radians}, "w")) return;
     m_body->SetAngularVelocity(radians);
-    m_body->SetAwake(true);
+    SetAwake(true);
 }
 
 void CPhysicsObject::SetMassProperties(float mass, float centreX, float centreY, float inertia)

@@ -10,6 +10,9 @@
 
 class CPhysicsWorld;
 
+// Wakes a body of the library: through its physics object, so that a static body counts as awake.
+void Physics_WakeBody(b2Body* body);
+
 class CPhysicsObject {
 public:
     CPhysicsObject(CPhysicsWorld& world, b2Body* body, int32_t slot, float offsetX, float offsetY);
@@ -36,6 +39,12 @@ public:
     void SetDensity(int32_t index, float value);
     void SetRestitution(int32_t index, float value);
 
+    // Whether the body is awake. The library holds no static body awake, so a static body's state is
+    // kept here: awake from its making when its fixture made it awake, and from its first wake on.
+    bool Awake() const;
+    // Wakes the body or puts it to sleep, a static one too.
+    void SetAwake(bool awake);
+
     void SetPosition(float x, float y);
     void SetRotation(float degrees);
     void SetLinearVelocity(float x, float y);
@@ -58,6 +67,7 @@ public:
     float previousX;
     float previousY;
     int32_t categorySlot;
+    bool staticAwake = true;   // a static body's awake state (see Awake)
 
 private:
     void DrawFixtures(float k) const;

@@ -365,6 +365,7 @@ int32_t CPhysicsWorld::CreateBodyForInstance(CPhysicsFixture& fixture, CInstance
     // A body record of a world that has gone is only let go of.
     delete instance.physicsBody;
     instance.physicsBody = new CPhysicsObject(*this, made, slot, offsetX, offsetY);
+    instance.physicsBody->staticAwake = body.awake;
     const int32_t index = instance.physicsBody->AddFixture(first);
     ApplyCategoryFilters();
     return index;

@@ -65,6 +65,14 @@ bool UsableArea(DesktopArea& area)
     return true;
 }
 
+// The first display whole; its usable area where SDL cannot tell it.
+DesktopArea DisplayArea(const DesktopArea& usable)
+{
+    SDL_Rect bounds{};
+    if (Sdl().GetDisplayBounds(0, &bounds) != 0) return usable;
+    return DesktopArea{bounds.x, bounds.y, bounds.w, bounds.h};
+}
+
 // A decorated window (neither full screen nor borderless) gets its frame from the window manager,
 // some time after it was made or left full screen.
 void NoteWhetherFramed()
@@ -237,15 +245,20 @@ void MainWindow_SetSizeLimits(int32_t minWidth, int32_t minHeight, int32_t maxWi
     ApplySizeLimits();
 }
 
-DesktopArea MainWindow_PlaceOnArea(const DesktopArea& area, const WindowFrameSizes& frame, int32_t width,
-                                   int32_t height)
+DesktopArea MainWindow_PlaceOnArea(const DesktopArea& display, const DesktopArea& area, const WindowFrameSizes& frame,
+                                   int32_t width, int32_t height)
 {
     DesktopArea placed;
     placed.width = std::max(1, std::min(width, area.width - frame.left - frame.right));
     placed.height = std::max(1, std::min(height, area.height - frame.top - frame.bottom));
-    // A frame wider or taller than the area keeps its top-left corner, the title bar, on it.
-    placed.x = area.x + std::max(0, (area.width - (placed.width + frame.left + frame.right)) / 2) + frame.left;
-    placed.y = area.y + std::max(0, (area.height - (placed.height + frame.top + frame.bottom)) / 2) + frame.top;
+    const int32_t outerWidth = placed.width + frame.left + frame.right;
+    const int32_t outerHeight = placed.height + frame.top + frame.bottom;
+    // Off the usable area the title bar could lie under a panel or past the display's edge, out of
+    // the player's reach; a frame wider or taller than the area keeps its top-left corner on it.
+    const int32_t left = display.x + (display.width - placed.width) / 2;
+    const int32_t top = display.y + (display.height - placed.height) / 2;
+    placed.x = std::max(area.x, std::min(left, area.x + area.width - outerWidth)) + frame.left;
+    placed.y = std::max(area.y, std::min(top, area.y + area.height - outerHeight)) + frame.top;
     return placed;
 }
 
@@ -254,7 +267,7 @@ void MainWindow_FitToScreen(int32_t& width, int32_t& height)
     if (!Window().window) return;
     DesktopArea area;
     if (!UsableArea(area)) return;
-    const DesktopArea placed = MainWindow_PlaceOnArea(area, FrameSizes(), width, height);
+    const DesktopArea placed = MainWindow_PlaceOnArea(area, area, FrameSizes(), width, height);
     width = placed.width;
     height = placed.height;
 }
@@ -291,12 +304,11 @@ void MainWindow_SetClientSize(int32_t width, int32_t height, bool centre)
     if (!Window().window || Window().fullScreen) return;
     Sdl().SetWindowSize(Window().window, width, height);
     // A size applied while a display change counts down keeps the window's left and top; the reset
-    // that ends the countdown centres it (unless the user sized it). The frame is centred, not only
-    // the client area, so the title bar stays on the display too.
+    // that ends the countdown centres it (unless the user sized it), on the display's usable area.
     if (centre) {
         DesktopArea area;
         if (UsableArea(area)) {
-            const DesktopArea placed = MainWindow_PlaceOnArea(area, FrameSizes(), width, height);
+            const DesktopArea placed = MainWindow_PlaceOnArea(DisplayArea(area), area, FrameSizes(), width, height);
             Sdl().SetWindowPosition(Window().window, placed.x, placed.y);
         } else {
             Sdl().SetWindowPosition(Window().window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);

@@ -118,12 +118,14 @@ struct DesktopArea {
 struct WindowFrameSizes {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
-// Where a window with that frame goes on that area: its client size cut so that the client area
-// and the frame around it fit (each side at least 1), and the client area's top-left corner placed
-// so that the whole window, frame included, is centred on the area (a frame larger than the area
-// keeps its top-left corner on it).
-DesktopArea MainWindow_PlaceOnArea(const DesktopArea& area, const WindowFrameSizes& frame, int32_t width,
-                                   int32_t height);
+// Where a window with that frame goes on a display whose usable area (the display less its panels)
+// is `area`: its client size cut so that the client area and the frame around it fit the area (each
+// side at least 1), and its frame's top-left corner where the client area's would be, centred on
+// the whole display ((display width - client width) / 2, and the same down), moved onto the area
+// where the window, frame included, would lie off it (a frame larger than the area keeps its
+// top-left corner on it). The answer is the client area's place and size.
+DesktopArea MainWindow_PlaceOnArea(const DesktopArea& display, const DesktopArea& area, const WindowFrameSizes& frame,
+                                   int32_t width, int32_t height);
 // A window placed before its frame was known is fitted and centred again once the window manager
 // has framed it (MainWindowState::frameUnknown); the pump and the window's events call it.
 void MainWindow_FitOnceFramed();

@@ -108,11 +108,23 @@ int32_t ScancodeKey(SDL_Scancode s)
     }
 }
 
-// Keys whose press also types a control character (no text event comes for them).
-uint16_t ControlCharacter(int32_t key)
+constexpr int32_t kBackspace = 8, kTab = 9, kEscape = 27;
+constexpr uint16_t kDelete = 127, kLineFeed = 10;
+
+// Keys whose press also types a control character (no text event comes for them). With Ctrl held
+// a letter types its control character (Ctrl+A 1 to Ctrl+Z 26), Enter a line feed, Backspace the
+// delete character and Tab nothing, as the Windows keyboard tables give them; SDL sends no text for
+// any of these.
+uint16_t ControlCharacter(int32_t key, bool ctrl)
 {
+    if (ctrl) {
+        if (key >= 'A' && key <= 'Z') return static_cast<uint16_t>(key - 'A' + 1);
+        if (key == kEnter) return kLineFeed;
+        if (key == kBackspace) return kDelete;
+        if (key == kTab) return 0;
+    }
     switch (key) {
-    case 8: case 9: case 13: case 27: return static_cast<uint16_t>(key);
+    case kBackspace: case kTab: case kEnter: case kEscape: return static_cast<uint16_t>(key);
     default: return 0;
     }
 }
@@ -149,7 +161,7 @@ void KeyEvent(const SDL_KeyboardEvent& key, bool down)
         if (code == kEnter && key.repeat == 0) MainWindow_AltEnter();
         return;
     }
-    if (const uint16_t c = ControlCharacter(code)) InputSink().Character(c);
+    if (const uint16_t c = ControlCharacter(code, (key.keysym.mod & KMOD_CTRL) != 0)) InputSink().Character(c);
 }
 
 // UTF-8 text as UTF-16 units; a malformed byte is skipped.

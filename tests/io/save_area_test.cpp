@@ -324,7 +324,7 @@ TEST_F(SaveAreaTest, NamesMapIntoTheirRootOrAreRefused)
 // A program started in another folder than the game's: an absolute name inside that current folder
 // is saved at the same place inside the save area and read from the same place inside the game's
 // folder. Names already inside the save area or the game's folder keep their places, and a name
-// outside the current folder is still refused.
+// outside the current folder is still refused. Relative names keep to the roots wherever it started.
 TEST_F(SaveAreaTest, AbsoluteNamesInTheCurrentFolderMapIntoTheRoots)
 {
     const fs::path launch = root / "launch";
@@ -361,6 +361,11 @@ TEST_F(SaveAreaTest, AbsoluteNamesInTheCurrentFolderMapIntoTheRoots)
     EXPECT_EQ(LoadSave_MapSavePath((G + "/sub/f.txt").c_str()), S + "/sub/f.txt");
     EXPECT_EQ(LoadSave_MapSavePath((R + "/top.txt").c_str()), S + "/top.txt");
     EXPECT_EQ(LoadSave_MapBundlePath((R + "/top.txt").c_str()), G + "/top.txt");
+    // Started in a folder inside the game's, a relative name is still the game's own file.
+    fs::create_directories(game / "levels");
+    fs::current_path(game / "levels");
+    EXPECT_EQ(LoadSave_MapBundlePath("levels/a.ini"), G + "/levels/a.ini");
+    EXPECT_EQ(LoadSave_MapSavePath("levels/a.ini"), S + "/levels/a.ini");
     fs::current_path(previous);
 }
 

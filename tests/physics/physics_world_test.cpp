@@ -1,6 +1,7 @@
 // The world's stepping within a frame, the instances written back from their bodies, and the
 // bodies made from fixture definitions.
 #include <cmath>
+#include <vector>
 
 #include "physics_test_support.h"
 
@@ -197,6 +198,48 @@ TEST_F(PhysicsWorldTest, ForcesMoveOnlyDynamicBodiesAndLeaveOthersAsleep)
     const float speed = BodyOf(d).GetLinearVelocity().x;
     room.Frame();
     EXPECT_FLOAT_EQ(BodyOf(d).GetLinearVelocity().x, speed);
+}
+
+// A static body counts as awake from its making when its fixture makes it awake, and from its first
+// wake on: a speed written to it, a joint, a body that comes to touch it. Nothing puts it to sleep.
+TEST_F(PhysicsWorldTest, AStaticBodyIsAwakeFromItsMakingOrItsFirstWake)
+{
+    enum class Wake { None, Speed, Joint, Touch };
+    const struct {
+        bool madeAwake;
+        Wake wake;
+        bool awake;
+    } cases[] = {
+        {true, Wake::None, true},   {false, Wake::None, false}, {false, Wake::Speed, true},
+        {false, Wake::Joint, true}, {false, Wake::Touch, true}, {true, Wake::Touch, true},
+    };
+    PhysicsRoom fresh;
+    // Bodies collide only where a collision event joins their objects: one with itself.
+    auto thing = Object("thing");
+    On(thing, EventType::Collision, 0, fresh.world.Bind([](CInstance*, CInstance*) {}));
+    ASSERT_TRUE(fresh.world.Load({thing}));
+    fresh.MakeWorld().SetGravity(0.0f, 10.0f);
+    // Each case's floor far from the others, with a ball falling onto it or far beside it.
+    std::vector<CInstance*> floors;
+    float x = 0.0f;
+    for (const auto& c : cases) {
+        CPhysicsFixture& ground = PhysicsRoom::Box(2.0f, 0.5f, 0.0f);
+        ground.awake = c.madeAwake;
+        CInstance* floor = fresh.MakeBound(0, x, 100.0f, ground);
+        ASSERT_EQ(BodyOf(floor).GetType(), b2_staticBody);
+        CInstance* ball = fresh.MakeBound(0, c.wake == Wake::Touch ? x : x + 300.0f, 60.0f, PhysicsRoom::Circle(0.5f, 1.0f));
+        if (c.wake == Wake::Speed) floor->physicsBody->SetAngularVelocity(90.0f);
+        if (c.wake == Wake::Joint) {
+            EXPECT_GE(PhysicsJoint_CreateWeld(fresh.World(), *floor->physicsBody, *ball->physicsBody, x, 100.0f, 0.0f, 0.0f, 0.0f, false), 0);
+        }
+        floors.push_back(floor);
+        x += 1000.0f;
+    }
+    for (int frame = 0; frame < 90; ++frame) fresh.Frame();
+    for (size_t i = 0; i < floors.size(); ++i) {
+        EXPECT_EQ(floors[i]->physicsBody->Awake(), cases[i].awake)
+            << "made awake " << cases[i].madeAwake << ", wake " << int(cases[i].wake);
+    }
 }
 
 TEST_F(PhysicsWorldTest, GravityWakesDynamicBodiesOnlyWhenNotZero)

@@ -144,6 +144,38 @@ TEST_F(InputSinkTest, AltF4EndsALaunchedGameAndReportsF4OrElseAsksToQuit)
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
+// With Ctrl held a key types the control character the Windows keyboard tables give it; SDL sends
+// no text event for any of them.
+TEST_F(InputSinkTest, CtrlWithAKeyTypesItsControlCharacter)
+{
+    const struct {
+        SDL_Scancode scancode;
+        SDL_Keycode sym;
+        Uint16 mod;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL, {"down 65", "char 1"}},
+        {SDL_SCANCODE_Z, SDLK_z, KMOD_RCTRL | KMOD_SHIFT, {"down 90", "char 26"}},
+        {SDL_SCANCODE_Q, SDLK_a, KMOD_LCTRL, {"down 65", "char 1"}},   // the layout's letter, not the place
+        {SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LCTRL, {"down 13", "char 10"}},
+        {SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, KMOD_LCTRL, {"down 8", "char 127"}},
+        {SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LCTRL, {"down 9"}},
+        {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, KMOD_LCTRL, {"down 27", "char 27"}},
+        {SDL_SCANCODE_5, SDLK_5, KMOD_LCTRL, {"down 53"}},
+        {SDL_SCANCODE_A, SDLK_a, KMOD_NONE, {"down 65"}},   // the letter itself comes as text
+        {SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, KMOD_NONE, {"down 8", "char 8"}},
+        {SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL | KMOD_LALT, {"down 65"}},   // a system key
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(SDL_GetScancodeName(c.scancode) + std::string(" with modifiers ") + std::to_string(c.mod));
+        sink.calls.clear();
+        SDL_Event e = Key(c.scancode, c.sym, true);
+        e.key.keysym.mod = c.mod;
+        Platform_DispatchInputEvent(e);
+        EXPECT_EQ(sink.calls, c.calls);
+    }
+}
+
 // Alt+Enter's Enter reaches the game as a key, its repeats and its release too, whether or not the
 // options let it switch the window; with Alt held it types no character.
 TEST_F(InputSinkTest, AltEnterReachesTheGameAsAKeyWithoutACharacter)

@@ -210,29 +210,37 @@ TEST_F(MainWindowTest, AWindowSizedToCentreIsCentredWhollyOnTheDisplayAndOtherwi
     }
 }
 
-// The window's frame (a window manager's border and title bar) counts in the fit and the centring:
-// a client area as large as the display shrinks by the frame, and the whole window, frame
-// included, lies centred on the display's usable area; a frame larger than the area keeps its
-// top-left corner (the title bar) on it.
-TEST(MainWindowPlacementTest, TheWindowWithItsFrameFitsAndIsCentredOnTheArea)
+// The window's frame (a window manager's border and title bar) counts in the fit: a client area as
+// large as the display's usable area shrinks by the frame. The frame's top-left corner goes where
+// the client area's would be centred on the whole display, unless the window, frame included, would
+// then lie off the usable area (under a panel): it is moved onto it, and a frame larger than the
+// area keeps its top-left corner (the title bar) on it.
+TEST(MainWindowPlacementTest, TheWindowWithItsFrameFitsTheAreaAndIsCentredOnTheDisplay)
 {
+    const DesktopArea screen{0, 0, 1920, 1080};
+    const DesktopArea underPanel{0, 32, 1920, 1048};
     const struct {
-        DesktopArea area;
+        DesktopArea display, area;
         WindowFrameSizes frame;
         int32_t width, height;
         DesktopArea placed;
     } cases[] = {
-        {{0, 0, 1920, 1080}, {1, 20, 1, 1}, 1920, 1080, {1, 20, 1918, 1059}},
-        {{0, 0, 1920, 1080}, {}, 1920, 1080, {0, 0, 1920, 1080}},
-        {{0, 0, 1920, 1080}, {1, 20, 1, 1}, 1280, 720, {320, 189, 1280, 720}},
-        {{0, 0, 1920, 1080}, {4, 30, 4, 4}, 3000, 2000, {4, 30, 1912, 1046}},
-        {{100, 40, 1280, 1000}, {2, 24, 2, 2}, 1280, 1000, {102, 64, 1276, 974}},
-        {{0, 0, 1920, 1080}, {1, 20, 1, 1}, 1919, 1061, {1, 20, 1918, 1059}},
-        {{0, 0, 10, 10}, {8, 30, 8, 8}, 640, 360, {8, 30, 1, 1}},
+        {screen, screen, {1, 20, 1, 1}, 1920, 1080, {1, 20, 1918, 1059}},
+        {screen, screen, {}, 1920, 1080, {0, 0, 1920, 1080}},
+        {screen, screen, {1, 20, 1, 1}, 1280, 720, {321, 200, 1280, 720}},
+        {screen, screen, {}, 1279, 719, {320, 180, 1279, 719}},
+        {screen, screen, {4, 30, 4, 4}, 3000, 2000, {4, 30, 1912, 1046}},
+        {{0, 0, 1380, 1040}, {100, 40, 1280, 1000}, {2, 24, 2, 2}, 1280, 1000, {102, 64, 1276, 974}},
+        {screen, screen, {1, 20, 1, 1}, 1919, 1061, {1, 20, 1918, 1059}},
+        {{0, 0, 10, 10}, {0, 0, 10, 10}, {8, 30, 8, 8}, 640, 360, {8, 30, 1, 1}},
+        {screen, underPanel, {1, 20, 1, 1}, 1280, 720, {321, 200, 1280, 720}},
+        {screen, underPanel, {1, 20, 1, 1}, 1280, 1020, {321, 52, 1280, 1020}},
+        {screen, underPanel, {1, 20, 1, 1}, 1280, 1080, {321, 52, 1280, 1027}},
     };
     for (const auto& c : cases) {
-        const DesktopArea placed = MainWindow_PlaceOnArea(c.area, c.frame, c.width, c.height);
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " frame top " << c.frame.top);
+        const DesktopArea placed = MainWindow_PlaceOnArea(c.display, c.area, c.frame, c.width, c.height);
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " frame top " << c.frame.top << " area top "
+                                        << c.area.y);
         EXPECT_EQ(placed.width, c.placed.width);
         EXPECT_EQ(placed.height, c.placed.height);
         EXPECT_EQ(placed.x, c.placed.x);

@@ -223,6 +223,27 @@ TEST_F(BytecodeEndToEndTest, AFunctionValueIsCalledOutsideTheObjectModel)
     EXPECT_EQ(result.output, "42\n") << result.debugLog;
 }
 
+// A game without the object model calling a value that is no function gets the TypeError thrown,
+// as in the object model: a try block catches it, and uncaught it is reported
+// as an exception no handler took.
+TEST_F(BytecodeEndToEndTest, AValueThatIsNoFunctionThrowsOutsideTheObjectModel)
+{
+    // try { (5)(); } catch (e) { show_debug_message("caught"); } show_debug_message("after"); (5)();
+    const std::string callFive = "    call.i @@GlobalScope@@ 0\n    push.i.e 5\n    conv.i.v\n    call.v 0\n    popz.v\n";
+    auto print = [](const std::string& text) {
+        return "    push.s \"" + text + "\"\n    conv.s.v\n    call.i show_debug_message 1\n    popz.v\n";
+    };
+    const std::string code = "    push.i -1\n    conv.i.v\n    push.i @caught\n    conv.i.v\n    call.i @@try_hook@@ 2\n    popz.v\n" +
+                             callFive + print("not reached") + "    call.i @@try_unhook@@ 0\n    popz.v\n    b after\n" +
+                             "caught:\n    pop.v.v local.e\n    call.i @@finish_catch@@ 0\n    popz.v\n" + print("caught") +
+                             "after:\n" + print("after") + callFive + "    exit.i\n";
+    const RunResult result = Run(Game(Program(code)));
+    EXPECT_EQ(result.output.substr(0, 13), "caught\nafter\n") << result.output << result.debugLog;
+    EXPECT_NE(result.output.find("Unable to find a handler for exception"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("not reached"), std::string::npos) << result.output;
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+}
+
 // Built-ins that have nothing to do on this device still exist: a game calling them loads and each
 // answers 0.
 TEST_F(BytecodeEndToEndTest, CacheSizeAndPageEntryBuiltinsExistAndAnswerZero)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/runner_options.h"
+#include "debugger/debug_link.h"
 #include "runner/default_options_test.h"
 #include "runner/app/command_line.h"
 #include "runner/app/process_command_line.h"
@@ -201,6 +202,40 @@ TEST_F(CommandLineTest, EachParseResetsThePerPassFlagsButNotTheErrorDialogChoice
     Runner_ParseCommandLine(nullptr);
     EXPECT_FALSE(g_RunnerOptions.noAudio);
     EXPECT_EQ(g_RunnerOptions.parameterList, Strings{"runner"});
+}
+
+// The remote debugger's options take a value that is no option: followed by an option, that option
+// applies as it would after any token the table does not know, and the tokens are listed as given.
+TEST_F(CommandLineTest, DebuggerOptionsTakeNoOptionAsTheirValue)
+{
+    const struct {
+        Strings arguments;
+        int32_t port;
+        uint32_t address;
+        bool headless;
+    } cases[] = {
+        {{"runner", "-debugger", "6502", "-headless"}, 6502, 0x7F000001u, true},
+        {{"runner", "-debugger", "-headless"}, -1, 0x7F000001u, true},
+        {{"runner", "-debuggerbind", "127.0.0.2", "-debugger", "7000"}, 7000, 0x7F000002u, false},
+        {{"runner", "-debuggerbind", "-headless", "-debugger", "-game", "x.win"}, -1, 0x7F000001u, true},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const std::string& argument : c.arguments) line += (line.empty() ? "" : " ") + argument;
+        SCOPED_TRACE(line);
+        for (bool vector : {false, true}) {
+            DebugLink_Options() = DebugLinkSettings{};
+            g_RunnerOptions = RunnerOptions{};
+            if (vector) Runner_ParseArguments(c.arguments);
+            else Runner_ParseCommandLine(line.c_str());
+            EXPECT_EQ(DebugLink_Options().port, c.port) << vector;
+            EXPECT_EQ(DebugLink_Options().address, c.address) << vector;
+            EXPECT_EQ(g_RunnerOptions.headless, c.headless) << vector;
+            EXPECT_EQ(g_RunnerOptions.parameterList, c.arguments) << vector;
+        }
+        EXPECT_EQ(g_RunnerOptions.gameDataPath.has_value(), c.arguments.back() == "x.win");
+    }
+    DebugLink_Options() = DebugLinkSettings{};
 }
 
 TEST_F(CommandLineTest, JoinedProcessArgumentsComeBackAsTheSameTokens)

@@ -190,6 +190,52 @@ TEST_F(RoomSwitchTest, PersistentInstanceIsCarriedWithItsIdAndState)
                                                 "k room start"}));
 }
 
+// Instances of a persistent room switched in its room-end event take their lists when the room is
+// entered again: the activated one is active and takes its events, the deactivated one is not, and
+// neither is filed twice.
+TEST_F(RoomSwitchTest, InstancesSwitchedAsAPersistentRoomEndsComeBackSwitched)
+{
+    event_test::ObjectRecord a = Object("obj_a");
+    LoggingObject(a, "a");
+    event_test::ObjectRecord b = Object("obj_b");
+    LoggingObject(b, "b");
+    event_test::ObjectRecord switcher = Object("obj_switcher");
+    On(switcher, EventType::Other, OtherEvent::RoomEnd, world.Bind([](CInstance*, CInstance*) {
+           Instance_FindById(100001)->deactivated = false;
+           Instance_FindById(100002)->deactivated = true;
+       }));
+    ASSERT_TRUE(world.Load({a, b, switcher}));
+    RoomRecord roomA;
+    roomA.name = "room_a";
+    roomA.persistent = true;
+    roomA.instances = {Placed(0, 100001), Placed(1, 100002), Placed(2, 100003)};
+    RoomRecord roomB;
+    roomB.name = "room_b";
+    ASSERT_TRUE(world.LoadRooms({roomA, roomB}, {0, 1}));
+
+    Run_StartGame();
+    Instance_FindById(100001)->deactivated = true;
+    Room_Current()->ApplyActivation();
+    SwitchRoom(1);
+    Room_Current()->ApplyActivation();   // a stage of room_b
+    SwitchRoom(0);
+    CGameRoom* room = Room_Current();
+    room->ApplyActivation();   // the first stage of room_a again
+    // The active ones are filed once on their objects, the deactivated one not at all.
+    const int32_t filed[] = {1, 0, 1};
+    for (int32_t object = 0; object < 3; ++object)
+        EXPECT_EQ(Object_Get(object)->Instances().Count(), filed[object]) << "object " << object;
+    CInstance* activated = Instance_FindById(100001);
+    CInstance* deactivated = Instance_FindById(100002);
+    ASSERT_NE(activated, nullptr);
+    ASSERT_NE(deactivated, nullptr);
+    EXPECT_EQ(activated->roomList, &room->activeInstances);
+    EXPECT_EQ(deactivated->roomList, &room->deactivatedInstances);
+    g_log.clear();
+    SwitchRoom(1);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a room end"}));
+}
+
 // The carried instance is the same record all along: a reference held to it stays good across two
 // changes, also back into its first room, whose new copy places an instance of the same id.
 TEST_F(RoomSwitchTest, PersistentInstanceKeepsItsRecordAcrossTwoRoomChanges)

@@ -12,6 +12,7 @@
 #include "container_writer/skeleton_sprite_block.h"
 #include "container_writer/vector_sprite_words.h"
 #include "draw/sprite_table.h"
+#include "runner/instances/instance_mask.h"
 #include "runner/instances/sprite_table_service.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/game_data.h"
@@ -191,7 +192,10 @@ TEST_F(SpriteChunkTest, DamagedRecordsFailTheLoad)
 }
 
 // A sprite with no width or no height loads; its masks hold nothing, so it has none.
-TEST_F(SpriteChunkTest, ASpriteOfNoWidthOrHeightLoadsWithoutMasks)
+// A sprite of no width or no height loads; its masks (a record's count of them, each of no bytes)
+// hold no pixel, so a precise test finds nothing where a sprite without masks would leave it to
+// the box.
+TEST_F(SpriteChunkTest, ASpriteOfNoWidthOrHeightLoadsWithMasksThatHoldNoPixel)
 {
     const std::pair<int32_t, int32_t> sizes[] = {{0, 2}, {10, 0}, {0, 0}};
     for (const auto& [width, height] : sizes) {
@@ -206,7 +210,10 @@ TEST_F(SpriteChunkTest, ASpriteOfNoWidthOrHeightLoadsWithoutMasks)
         EXPECT_EQ(Sprite_Get(1)->frameCount, 2);
         InstanceSpriteInfo info;
         ASSERT_TRUE(Sprites().FindMasked(1, info)) << width << " x " << height;
-        EXPECT_EQ(info.maskCount, 0) << "an empty mask is none";
+        EXPECT_EQ(info.maskCount, w.maskCount) << width << " x " << height;
+        const InstancePlacement place{.box = {0, 0, 10, 10}, .x = 5, .y = 1};
+        EXPECT_FALSE(Mask_CollidePoint(info, place, 5, 1)) << width << " x " << height;
+        EXPECT_FALSE(Mask_CollideRectangle(info, place, {0, 0, 10, 10})) << width << " x " << height;
         SpriteTable_Reset();
     }
 }

@@ -74,6 +74,23 @@ private:
         return m_token;
     }
 
+    // The remote debugger's options are this platform's own, not the option table's: their value is
+    // the next token unless that token is an option (it begins with '-'), which is then read as it
+    // would be after any token the table does not know. Null when there is no value.
+    const std::string* DebuggerArgument()
+    {
+        const char* const position = m_position;
+        const size_t next = m_next;
+        std::vector<std::string>& parameters = g_RunnerOptions.parameterList;
+        const size_t listed = parameters.size();
+        Next();
+        if (!m_token.starts_with('-')) return &m_token;
+        m_position = position;
+        m_next = next;
+        parameters.resize(listed);
+        return nullptr;
+    }
+
     void Apply(const std::string& option)
     {
         RunnerOptions& o = g_RunnerOptions;
@@ -126,10 +143,11 @@ private:
             o.debugOutputLog = true;
             o.debugOutputLogFile = Argument();
         } else if (option == "-debugger") {
-            DebugLink_Options().port = ReadDecimal(Argument());
+            if (const std::string* port = DebuggerArgument()) DebugLink_Options().port = ReadDecimal(*port);
         } else if (option == "-debuggerbind") {
             uint32_t address = 0;
-            if (Socket_ParseDotted(Argument().c_str(), address)) DebugLink_Options().address = address;
+            if (const std::string* text = DebuggerArgument(); text && Socket_ParseDotted(text->c_str(), address))
+                DebugLink_Options().address = address;
         } else if (option == "-debuggerwait") {
             DebugLink_Options().waitForDebugger = true;
         } else if (option == "-headless") {

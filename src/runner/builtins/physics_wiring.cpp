@@ -187,8 +187,8 @@ public:
         if (Physics_CheckFinite({x, y}, "position") && Physics_CheckFinite({angle}, "angle"))
             o.Body()->SetTransform(b2Vec2(x, y), angle);
     }
-    bool IsAwake(CPhysicsObject& o) override { return o.Body()->IsAwake(); }
-    void SetAwake(CPhysicsObject& o, bool awake) override { o.Body()->SetAwake(awake); }
+    bool IsAwake(CPhysicsObject& o) override { return o.Awake(); }
+    void SetAwake(CPhysicsObject& o, bool awake) override { o.SetAwake(awake); }
     int32_t BodyType(CPhysicsObject& o) override { return static_cast<int32_t>(o.Body()->GetType()); }
     float AngularVelocity(CPhysicsObject& o) override { return o.Body()->GetAngularVelocity(); }
     void SetAngularVelocity(CPhysicsObject& o, float radiansPerSecond) override

@@ -243,8 +243,11 @@ void Run_EndRoom(bool ending)
 
     const int32_t index = RoomsState_Get().currentRoomIndex;
     if (room->persistent) {
+        // Every instance left on the active list goes, also one deactivated in the room-end event
+        // (its flag set, its list not yet switched): entering the room again gives each instance of
+        // that list back to its object and the id map, so one left in them would be filed twice,
+        // and the second node would outlive the instance.
         for (CInstance* instance = room->activeInstances.first; instance; instance = instance->next) {
-            if (!instance->IsLive() || instance->persistent) continue;
             if (instance->object) instance->object->RemoveInstance(instance);
             RoomLayers().DetachInstance(*room, instance);
             InstanceIdMap.Remove(instance);
@@ -256,6 +259,10 @@ void Run_EndRoom(bool ending)
     }
     // Virtual keys live until their room ends.
     IO_ClearVirtualButtons();
+    // The queue of switched instances is not emptied: an instance of a persistent room switched in
+    // its room-end event moves between the room's lists when the room is entered again. Emptied
+    // here, the switch would wait for the next one in that room, and an instance activated there
+    // would meanwhile take no events and not be drawn.
 }
 
 void SwitchRoom(int32_t index)

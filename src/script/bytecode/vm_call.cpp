@@ -7,7 +7,6 @@
 #include "core/argument_getters.h"
 #include "core/builtin_registry.h"
 #include "core/builtin_self.h"
-#include "core/core_settings.h"
 #include "core/current_builtin.h"
 #include "core/script_trace.h"
 #include "core/value.h"
@@ -21,7 +20,6 @@
 #include "script/bytecode/vm_opcode_handlers.h"
 #include "script/bytecode/vm_object_ops.h"
 #include "script/bytecode/vm_stack.h"
-#include "script/object/conversions.h"
 #include "script/object/runtime_state.h"
 #include "script/code.h"
 #include "script/profiler_service.h"
@@ -131,21 +129,11 @@ VM_HANDLER(VM_DoCall)
     int32_t argumentCount = static_cast<int32_t>(VM_ImmediateUnsigned(word));
     const uint32_t calleeType = VM_FirstType(word);
     if (calleeType == VMType::Variable) {
-        // A function value is called in the object model and outside it: "@@script_ref@@" makes
-        // callable values in either.
-        ScriptValue callee = VM_Load<ScriptValue>(sp);
-        const bool callable = callee.Is(ValueKind::Object) && JS_ObjectIsCallable(callee.object);
-        if (callable || CoreSettings_Get().objectModelMode)
-            return VM_CallFunctionValue(argumentCount, sp, context);
-        // A value that is no function, outside the object model: there the error objects have no
-        // prototypes to give their text, so the error is reported as it is, and the callee, the
-        // `this` value and the arguments give way to undefined.
-        const bool unset = callee.Is(ValueKind::Unset);
-        const bool object = callee.Is(ValueKind::Object);
-        VM_ErrorInContext(context, "%s", unset ? "Invalid callv target" : object ? "Invalid callv target #1" : "Invalid callv target #2");
-        VM_ReleaseCallArguments(sp, argumentCount + 2);
-        sp += 16 * (argumentCount + 2);
-        return VM_PushValue(sp, ScriptValue::MakeUndefined());
+        // A function value is called in the object model and outside it ("@@script_ref@@" makes
+        // callable values in either), and a value that is no function throws in both. Outside the
+        // object model the error object holds no properties and has no prototype, so a try block
+        // catches it as in the object model, and uncaught it is reported without a text.
+        return VM_CallFunctionValue(argumentCount, sp, context);
     }
     if (calleeType != VMType::Int || !VM_HasOperand(word)) {
         VM_ErrorInContext(context, "DoCall :: Execution Engine type error");
