@@ -552,6 +552,7 @@ struct Ring {
     Point at;
     double rad;
     Keep keep;
+    double key = kNoKey;  // the ring's instance, followed from one sight to the next
 };
 
 std::vector<Ring> RingsNow(GameChild& game, bool hardBody)
@@ -585,7 +586,7 @@ std::vector<Ring> RingsNow(GameChild& game, bool hardBody)
             // The lethal circle rides on the head: it is where the head has just been placed.
             CInstance* head = game.Find(obj::obj_player);
             if (int32_t(object) == obj::obj_lethal_circle && head && RidesOnTheHead(ring, head)) at = {head->x, head->y};
-            rings.push_back({at, Self_Real(ring, slot::rad), keep});
+            rings.push_back({at, Self_Real(ring, slot::rad), keep, double(ring->id)});
         }
     }
     return rings;
@@ -811,10 +812,50 @@ Point HomedAhead(Point now, double way, Point head)
 // that the shot's reach covers the way between).
 constexpr double kHomingShares[] = {0.25, 0.5, 0.75, 1.0};
 
+// Where a ring seen at three moments, each half a reaction time after the one before, has gone in
+// the reaction time since: a ring that turns round a centre (through the three places) goes on
+// turning as far as it turned between the first and the last; one going straight goes on straight.
+// A person watching a ring circle the room follows the circle, not the line it last took.
+constexpr double kLongestOrbit = 4000.0;
+Point Carried(Point first, Point middle, Point last)
+{
+    const Point straight = {last.x + (last.x - first.x), last.y + (last.y - first.y)};
+    const double ax = middle.x - first.x, ay = middle.y - first.y, bx = last.x - first.x, by = last.y - first.y;
+    const double cross = 2.0 * (ax * by - ay * bx);
+    if (std::fabs(cross) < 1e-6) return straight;
+    const double a2 = ax * ax + ay * ay, b2 = bx * bx + by * by;
+    const Point centre = {first.x + (by * a2 - ay * b2) / cross, first.y + (ax * b2 - bx * a2) / cross};
+    const double radius = std::hypot(last.x - centre.x, last.y - centre.y);
+    if (radius > kLongestOrbit) return straight;
+    const double turned = std::remainder(std::atan2(last.y - centre.y, last.x - centre.x) - std::atan2(first.y - centre.y, first.x - centre.x),
+                                         2.0 * 3.14159265358979);
+    const double angle = std::atan2(last.y - centre.y, last.x - centre.x) + turned;
+    return {centre.x + std::cos(angle) * radius, centre.y + std::sin(angle) * radius};
+}
+
 // `frames`: the reaction time, over which a homing shot seen comes at the head.
-Sight ExpectedSight(const Sight& seen, const Sight& before, std::optional<Point> head, int frames)
+Sight ExpectedSight(const Sight& seen, const Sight& middle, const Sight& before, std::optional<Point> head, int frames)
 {
     Sight expected = seen;
+    // A ring that moves is expected where its motion has carried it: a body keeps inside the ring
+    // there, and out of it both there and where it was seen.
+    for (int body = 0; body < 2; ++body) {
+        std::vector<Ring> rings;
+        for (const Ring& ring : seen.rings[body]) {
+            const auto same = [&](const Ring& r) { return ring.key != kNoKey && r.key == ring.key; };
+            const auto halfway = std::find_if(middle.rings[body].begin(), middle.rings[body].end(), same);
+            const auto earlier = std::find_if(before.rings[body].begin(), before.rings[body].end(), same);
+            if (halfway == middle.rings[body].end() || earlier == before.rings[body].end()) {
+                rings.push_back(ring);
+                continue;
+            }
+            Ring ahead = ring;
+            ahead.at = Carried(earlier->at, halfway->at, ring.at);
+            rings.push_back(ahead);
+            if (ring.keep == Keep::Outside) rings.push_back(ring);
+        }
+        expected.rings[body] = rings;
+    }
     const auto moveDanger = [](const Danger& now, const Danger& then, double share) {
         Danger ahead = now;
         ahead.at = {now.at.x + (now.at.x - then.at.x) * share, now.at.y + (now.at.y - then.at.y) * share};
@@ -1031,9 +1072,10 @@ public:
             while (int(m_seen.size()) > 2 * m_reactionFrames + 1) m_seen.pop_front();
             const size_t last = m_seen.size() - 1, then = last >= size_t(m_reactionFrames) ? last - size_t(m_reactionFrames) : 0;
             const size_t before = then >= size_t(m_reactionFrames) ? then - size_t(m_reactionFrames) : 0;
+            const size_t middle = (then + before) / 2;
             std::optional<Point> head;
             if (CInstance* body = m_game.Find(obj::obj_player)) head = Point{body->x, body->y};
-            m_expected = ExpectedSight(m_seen[then], m_seen[before], head, m_reactionFrames);
+            m_expected = ExpectedSight(m_seen[then], m_seen[middle], m_seen[before], head, m_reactionFrames);
             g_seen = &m_expected;
         }
         if (CInstance* any = m_game.Find(obj::obj_globalvars)) g_screenNow = ScreenNow(any);
