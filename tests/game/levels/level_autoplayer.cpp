@@ -1135,7 +1135,7 @@ private:
             }
             // A person steering the head across a turret's warning line seen ending on it goes on
             // across before anything else.
-            const Point awayFromAims = g_style.personsPace ? AwayFromAims(head, m_headDodgeFrames, m_headDodgeWay) : Point{head->x, head->y};
+            const Point awayFromAims = g_style.personsPace ? AwayFromAims(head, m_headDodge) : Point{head->x, head->y};
             const bool dodging = awayFromAims.x != head->x || awayFromAims.y != head->y;
             if (askedPlace) {
                 m_goal.reset();
@@ -1194,7 +1194,7 @@ private:
             } else if (second && second->objectIndex == obj::obj_gelShape_2 && rails.empty()) {
                 // The hard body paints nothing: it stays where it is unless harm comes near, or a
                 // person sees a turret's warning line point at it.
-                Glide(m_game, second, AwayFromAims(second, m_dodgeFrames, m_dodgeWay));
+                Glide(m_game, second, AwayFromAims(second, m_dodge));
             }
             if (steersGhost) ghost_keys::Steer(m_game, ghost, ghostTo);
         } else if (g_style.personsPace) {
@@ -1202,30 +1202,65 @@ private:
         }
     }
 
+    // A body's way across a warning line: the frames it keeps going, which way, and from where it set out.
+    struct Dodge {
+        int frames = 0;
+        Point way{0, 0};
+        Point from{0, 0};
+    };
+
+    // How far the place is from the nearest aiming turret on the screen but the one at `besides`.
+    double NearestOtherTurret(Point at, Point besides) const
+    {
+        double nearest = 1e12;
+        for (CInstance* turret : InstancesOf(m_game, obj::obj_aim_multi))
+            if ((turret->x != besides.x || turret->y != besides.y) &&
+                (!g_style.onScreenOnly || g_screenNow.Shows({turret->x, turret->y}, kShownReach)))
+                nearest = std::min(nearest, std::hypot(turret->x - at.x, turret->y - at.y));
+        return nearest;
+    }
+
     // A person who sees a turret's warning line end on a body keeps that body going across the line
     // until well after the shot, which flies to where the body was as it fired, has gone by. The
-    // body goes the way across the line that has more of the room, and keeps it (`frames` and
-    // `way`: the body's dodge so far). The head, which moves on in a reaction time, knows a line
-    // seen ending on it; the hard body one that ends where it stands.
-    Point AwayFromAims(CInstance* body, int& frames, Point& way)
+    // body goes the way across the line that has more of the room, not towards another aiming turret, and
+    // keeps it; back the other way from the room's edge. Each body knows a line seen ending on it
+    // (the hard body, which a person may have moved since, also one that ends where it stands).
+    // The head, which moves on in a reaction time, once it has gone as far as a dodge goes, dodges
+    // a turret that aims at it again anew from where it stands.
+    Point AwayFromAims(CInstance* body, Dodge& dodge)
     {
+        int& frames = dodge.frames;
+        Point& way = dodge.way;
         const Point at = {body->x, body->y};
         const bool head = body->objectIndex == obj::obj_player;
+        if (head && frames > 0 && std::hypot(at.x - dodge.from.x, at.y - dodge.from.y) >= kDodgeReach) frames = 0;
         if (g_seen && g_style.onScreenOnly)
             for (const Aim& aim : g_seen->aims) {
-                if (head ? aim.body != obj::obj_player : std::hypot(aim.to.x - at.x, aim.to.y - at.y) > kAimedAt) continue;
+                if (aim.body != body->objectIndex && (head || std::hypot(aim.to.x - at.x, aim.to.y - at.y) > kAimedAt)) continue;
                 const double dx = aim.to.x - aim.from.x, dy = aim.to.y - aim.from.y, length = std::hypot(dx, dy);
                 if (length <= 0) continue;
                 if (frames <= 0) {
                     const Point across = {-dy / length, dx / length};
                     const Point middle = {Builtin_Real(body, var::room_width) / 2, Builtin_Real(body, var::room_height) / 2};
-                    const double side = across.x * (middle.x - at.x) + across.y * (middle.y - at.y) >= 0 ? 1.0 : -1.0;
+                    double side = across.x * (middle.x - at.x) + across.y * (middle.y - at.y) >= 0 ? 1.0 : -1.0;
+                    // Not towards another aiming turret, though: its shot would come from too near to dodge.
+                    const auto turretRoom = [&](double s) {
+                        return NearestOtherTurret({at.x + across.x * s * kDodgeReach, at.y + across.y * s * kDodgeReach}, aim.from);
+                    };
+                    if (turretRoom(-side) > turretRoom(side) && turretRoom(side) < kDodgeReach) side = -side;
                     way = {across.x * side, across.y * side};
+                    dodge.from = at;
                 }
                 frames = std::max(m_reactionFrames, 1);
             }
         if (frames <= 0) return at;
         --frames;
+        // A body that has reached the room's edge on its way across goes back across the other way.
+        const double width = Builtin_Real(body, var::room_width), height = Builtin_Real(body, var::room_height);
+        const auto atTheEdge = [&](double along, double towards, double size) {
+            return (towards < 0 && along <= kEdgeMargin) || (towards > 0 && along >= size - kEdgeMargin);
+        };
+        if (atTheEdge(at.x, way.x, width) || atTheEdge(at.y, way.y, height)) way = {-way.x, -way.y};
         return {at.x + way.x * kDodgeReach, at.y + way.y * kDodgeReach};
     }
 
@@ -1329,10 +1364,8 @@ private:
     int m_travel = 0;
     ghost_keys::HeldOnHead m_ghostHeld{std::max(m_reactionFrames, 1)};
     spitter_push::SpitterSight m_spitters{std::max(m_reactionFrames, 1)};
-    int m_dodgeFrames = 0;  // frames the body keeps going across a warning line seen
-    Point m_dodgeWay{0, 0};
-    int m_headDodgeFrames = 0;  // the same for the head
-    Point m_headDodgeWay{0, 0};
+    Dodge m_dodge;      // the hard body's (or the ghost's) way across a warning line seen
+    Dodge m_headDodge;  // the same for the head
     int m_idle = 0;  // frames in a row with nothing seen to do
     std::optional<Point> m_lookingAt;  // the corner a person looks round towards
     int m_lookFrames = 0;
