@@ -80,6 +80,12 @@ std::vector<menu_test::Band> WallSquares(GameChild& game)
     return squares;
 }
 
+// The whole room, as a band of a picture the room's size.
+menu_test::Band RoomBand(CInstance* any)
+{
+    return {0, 0, int(Builtin_Real(any, game_variable::room_width)), int(Builtin_Real(any, game_variable::room_height))};
+}
+
 std::string Where(const menu_test::Band& square) { return std::to_string(square.left) + "," + std::to_string(square.top); }
 
 bool EnterLevel(GameChild& game, int32_t room, const std::string& name)
@@ -104,16 +110,14 @@ TEST(TutorialPrompts, EachIsDrawnClearOfEveryWallOfItsLevel)
                 continue;
             }
             Cell_Set(Self_Cell(prompt, slot::alpha), 1.0);
-            menu_test::Picture picture(any, int(Builtin_Real(any, game_variable::room_width)),
-                                       int(Builtin_Real(any, game_variable::room_height)));
+            menu_test::Picture picture(any, RoomBand(any).right, RoomBand(any).bottom);
             picture.Draw([&] { row.draw(prompt, prompt); });
             const std::vector<menu_test::Band> squares = WallSquares(game);
             for (const menu_test::Band& square : squares)
                 game.CheckEqual(picture.Lit(square), 0, name + ": pixels of the prompt over the wall at " + Where(square));
             const int walls = int(squares.size());
             game.Check(walls > 0, name + ": its walls are read");
-            const int lit = picture.Lit({0, 0, int(Builtin_Real(any, game_variable::room_width)),
-                                         int(Builtin_Real(any, game_variable::room_height))});
+            const int lit = picture.Lit(RoomBand(any));
             game.Check(lit > 0, name + ": the prompt draws");
             // The view the room opens with shows the whole prompt: words cut by the window's edge read wrong.
             const int left = int(Builtin_Real(any, game_variable::view_xview, Element(0)));
@@ -145,8 +149,7 @@ TEST(TutorialPrompts, TheUseTheGhostHintIsDrawnClearOfEveryWallAlongItsRail)
                 if (Self_Real(rail, slot::path_type) != kDetachRail) continue;
                 ++rails;
                 const double path = Self_Real(rail, slot::path_main);
-                menu_test::Picture picture(any, int(Builtin_Real(any, game_variable::room_width)),
-                                           int(Builtin_Real(any, game_variable::room_height)));
+                menu_test::Picture picture(any, RoomBand(any).right, RoomBand(any).bottom);
                 picture.Draw([&] {
                     for (double along = 0; along <= 1.0; along += kRailStep) {
                         Builtin_SetReal(rail, game_variable::x, autoplayer_kit::Call(rail, "path_get_x", path, along).Real());
@@ -158,9 +161,7 @@ TEST(TutorialPrompts, TheUseTheGhostHintIsDrawnClearOfEveryWallAlongItsRail)
                         ksl_Script_path_detachghost_text(rail, rail, result, 0, nullptr);
                     }
                 });
-                game.Check(picture.Lit({0, 0, int(Builtin_Real(any, game_variable::room_width)),
-                                        int(Builtin_Real(any, game_variable::room_height))}) > 0,
-                           name + ": the hint draws");
+                game.Check(picture.Lit(RoomBand(any)) > 0, name + ": the hint draws");
                 for (const menu_test::Band& square : squares)
                     game.CheckEqual(picture.Lit(square), 0, name + ": pixels of the hint over the wall at " + Where(square));
             }
