@@ -715,7 +715,8 @@ LINE_FEED = 0x0A
 WORD_FONT = "font_patua60"
 WORD_SPRITES = {
     "spr_tut_paint": "PAINT THE WALLS",
-    "spr_tut_push": "PUSH THE GHOST",
+    # the rail's head, the dot its line carries in the second layer, is what the merged body pushes
+    "spr_tut_push": "GET THE GHOST, PUSH THE DOT",
     "spr_tut_pop": "POP",
     "spr_tut_detach": "DETACH",
     "spr_tut_detach_new": "DETACH",

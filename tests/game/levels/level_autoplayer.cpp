@@ -552,6 +552,7 @@ struct Ring {
     Point at;
     double rad;
     Keep keep;
+    double key = kNoKey;  // the ring's instance, followed from one sight to the next
 };
 
 std::vector<Ring> RingsNow(GameChild& game, bool hardBody)
@@ -585,7 +586,7 @@ std::vector<Ring> RingsNow(GameChild& game, bool hardBody)
             // The lethal circle rides on the head: it is where the head has just been placed.
             CInstance* head = game.Find(obj::obj_player);
             if (int32_t(object) == obj::obj_lethal_circle && head && RidesOnTheHead(ring, head)) at = {head->x, head->y};
-            rings.push_back({at, Self_Real(ring, slot::rad), keep});
+            rings.push_back({at, Self_Real(ring, slot::rad), keep, double(ring->id)});
         }
     }
     return rings;
@@ -811,10 +812,50 @@ Point HomedAhead(Point now, double way, Point head)
 // that the shot's reach covers the way between).
 constexpr double kHomingShares[] = {0.25, 0.5, 0.75, 1.0};
 
+// Where a ring seen at three moments, each half a reaction time after the one before, has gone in
+// the reaction time since: a ring that turns round a centre (through the three places) goes on
+// turning as far as it turned between the first and the last; one going straight goes on straight.
+// A person watching a ring circle the room follows the circle, not the line it last took.
+constexpr double kLongestOrbit = 4000.0;
+Point Carried(Point first, Point middle, Point last)
+{
+    const Point straight = {last.x + (last.x - first.x), last.y + (last.y - first.y)};
+    const double ax = middle.x - first.x, ay = middle.y - first.y, bx = last.x - first.x, by = last.y - first.y;
+    const double cross = 2.0 * (ax * by - ay * bx);
+    if (std::fabs(cross) < 1e-6) return straight;
+    const double a2 = ax * ax + ay * ay, b2 = bx * bx + by * by;
+    const Point centre = {first.x + (by * a2 - ay * b2) / cross, first.y + (ax * b2 - bx * a2) / cross};
+    const double radius = std::hypot(last.x - centre.x, last.y - centre.y);
+    if (radius > kLongestOrbit) return straight;
+    const double turned = std::remainder(std::atan2(last.y - centre.y, last.x - centre.x) - std::atan2(first.y - centre.y, first.x - centre.x),
+                                         2.0 * 3.14159265358979);
+    const double angle = std::atan2(last.y - centre.y, last.x - centre.x) + turned;
+    return {centre.x + std::cos(angle) * radius, centre.y + std::sin(angle) * radius};
+}
+
 // `frames`: the reaction time, over which a homing shot seen comes at the head.
-Sight ExpectedSight(const Sight& seen, const Sight& before, std::optional<Point> head, int frames)
+Sight ExpectedSight(const Sight& seen, const Sight& middle, const Sight& before, std::optional<Point> head, int frames)
 {
     Sight expected = seen;
+    // A ring that moves is expected where its motion has carried it: a body keeps inside the ring
+    // there, and out of it both there and where it was seen.
+    for (int body = 0; body < 2; ++body) {
+        std::vector<Ring> rings;
+        for (const Ring& ring : seen.rings[body]) {
+            const auto same = [&](const Ring& r) { return ring.key != kNoKey && r.key == ring.key; };
+            const auto halfway = std::find_if(middle.rings[body].begin(), middle.rings[body].end(), same);
+            const auto earlier = std::find_if(before.rings[body].begin(), before.rings[body].end(), same);
+            if (halfway == middle.rings[body].end() || earlier == before.rings[body].end()) {
+                rings.push_back(ring);
+                continue;
+            }
+            Ring ahead = ring;
+            ahead.at = Carried(earlier->at, halfway->at, ring.at);
+            rings.push_back(ahead);
+            if (ring.keep == Keep::Outside) rings.push_back(ring);
+        }
+        expected.rings[body] = rings;
+    }
     const auto moveDanger = [](const Danger& now, const Danger& then, double share) {
         Danger ahead = now;
         ahead.at = {now.at.x + (now.at.x - then.at.x) * share, now.at.y + (now.at.y - then.at.y) * share};
@@ -1031,9 +1072,10 @@ public:
             while (int(m_seen.size()) > 2 * m_reactionFrames + 1) m_seen.pop_front();
             const size_t last = m_seen.size() - 1, then = last >= size_t(m_reactionFrames) ? last - size_t(m_reactionFrames) : 0;
             const size_t before = then >= size_t(m_reactionFrames) ? then - size_t(m_reactionFrames) : 0;
+            const size_t middle = (then + before) / 2;
             std::optional<Point> head;
             if (CInstance* body = m_game.Find(obj::obj_player)) head = Point{body->x, body->y};
-            m_expected = ExpectedSight(m_seen[then], m_seen[before], head, m_reactionFrames);
+            m_expected = ExpectedSight(m_seen[then], m_seen[middle], m_seen[before], head, m_reactionFrames);
             g_seen = &m_expected;
         }
         if (CInstance* any = m_game.Find(obj::obj_globalvars)) g_screenNow = ScreenNow(any);
@@ -1093,7 +1135,7 @@ private:
             }
             // A person steering the head across a turret's warning line seen ending on it goes on
             // across before anything else.
-            const Point awayFromAims = g_style.personsPace ? AwayFromAims(head, m_headDodgeFrames, m_headDodgeWay) : Point{head->x, head->y};
+            const Point awayFromAims = g_style.personsPace ? AwayFromAims(head, m_headDodge) : Point{head->x, head->y};
             const bool dodging = awayFromAims.x != head->x || awayFromAims.y != head->y;
             if (askedPlace) {
                 m_goal.reset();
@@ -1152,7 +1194,7 @@ private:
             } else if (second && second->objectIndex == obj::obj_gelShape_2 && rails.empty()) {
                 // The hard body paints nothing: it stays where it is unless harm comes near, or a
                 // person sees a turret's warning line point at it.
-                Glide(m_game, second, AwayFromAims(second, m_dodgeFrames, m_dodgeWay));
+                Glide(m_game, second, AwayFromAims(second, m_dodge));
             }
             if (steersGhost) ghost_keys::Steer(m_game, ghost, ghostTo);
         } else if (g_style.personsPace) {
@@ -1160,30 +1202,65 @@ private:
         }
     }
 
+    // A body's way across a warning line: the frames it keeps going, which way, and from where it set out.
+    struct Dodge {
+        int frames = 0;
+        Point way{0, 0};
+        Point from{0, 0};
+    };
+
+    // How far the place is from the nearest aiming turret on the screen but the one at `besides`.
+    double NearestOtherTurret(Point at, Point besides) const
+    {
+        double nearest = 1e12;
+        for (CInstance* turret : InstancesOf(m_game, obj::obj_aim_multi))
+            if ((turret->x != besides.x || turret->y != besides.y) &&
+                (!g_style.onScreenOnly || g_screenNow.Shows({turret->x, turret->y}, kShownReach)))
+                nearest = std::min(nearest, std::hypot(turret->x - at.x, turret->y - at.y));
+        return nearest;
+    }
+
     // A person who sees a turret's warning line end on a body keeps that body going across the line
     // until well after the shot, which flies to where the body was as it fired, has gone by. The
-    // body goes the way across the line that has more of the room, and keeps it (`frames` and
-    // `way`: the body's dodge so far). The head, which moves on in a reaction time, knows a line
-    // seen ending on it; the hard body one that ends where it stands.
-    Point AwayFromAims(CInstance* body, int& frames, Point& way)
+    // body goes the way across the line that has more of the room, not towards another aiming turret, and
+    // keeps it; back the other way from the room's edge. Each body knows a line seen ending on it
+    // (the hard body, which a person may have moved since, also one that ends where it stands).
+    // The head, which moves on in a reaction time, once it has gone as far as a dodge goes, dodges
+    // a turret that aims at it again anew from where it stands.
+    Point AwayFromAims(CInstance* body, Dodge& dodge)
     {
+        int& frames = dodge.frames;
+        Point& way = dodge.way;
         const Point at = {body->x, body->y};
         const bool head = body->objectIndex == obj::obj_player;
+        if (head && frames > 0 && std::hypot(at.x - dodge.from.x, at.y - dodge.from.y) >= kDodgeReach) frames = 0;
         if (g_seen && g_style.onScreenOnly)
             for (const Aim& aim : g_seen->aims) {
-                if (head ? aim.body != obj::obj_player : std::hypot(aim.to.x - at.x, aim.to.y - at.y) > kAimedAt) continue;
+                if (aim.body != body->objectIndex && (head || std::hypot(aim.to.x - at.x, aim.to.y - at.y) > kAimedAt)) continue;
                 const double dx = aim.to.x - aim.from.x, dy = aim.to.y - aim.from.y, length = std::hypot(dx, dy);
                 if (length <= 0) continue;
                 if (frames <= 0) {
                     const Point across = {-dy / length, dx / length};
                     const Point middle = {Builtin_Real(body, var::room_width) / 2, Builtin_Real(body, var::room_height) / 2};
-                    const double side = across.x * (middle.x - at.x) + across.y * (middle.y - at.y) >= 0 ? 1.0 : -1.0;
+                    double side = across.x * (middle.x - at.x) + across.y * (middle.y - at.y) >= 0 ? 1.0 : -1.0;
+                    // Not towards another aiming turret, though: its shot would come from too near to dodge.
+                    const auto turretRoom = [&](double s) {
+                        return NearestOtherTurret({at.x + across.x * s * kDodgeReach, at.y + across.y * s * kDodgeReach}, aim.from);
+                    };
+                    if (turretRoom(-side) > turretRoom(side) && turretRoom(side) < kDodgeReach) side = -side;
                     way = {across.x * side, across.y * side};
+                    dodge.from = at;
                 }
                 frames = std::max(m_reactionFrames, 1);
             }
         if (frames <= 0) return at;
         --frames;
+        // A body that has reached the room's edge on its way across goes back across the other way.
+        const double width = Builtin_Real(body, var::room_width), height = Builtin_Real(body, var::room_height);
+        const auto atTheEdge = [&](double along, double towards, double size) {
+            return (towards < 0 && along <= kEdgeMargin) || (towards > 0 && along >= size - kEdgeMargin);
+        };
+        if (atTheEdge(at.x, way.x, width) || atTheEdge(at.y, way.y, height)) way = {-way.x, -way.y};
         return {at.x + way.x * kDodgeReach, at.y + way.y * kDodgeReach};
     }
 
@@ -1287,10 +1364,8 @@ private:
     int m_travel = 0;
     ghost_keys::HeldOnHead m_ghostHeld{std::max(m_reactionFrames, 1)};
     spitter_push::SpitterSight m_spitters{std::max(m_reactionFrames, 1)};
-    int m_dodgeFrames = 0;  // frames the body keeps going across a warning line seen
-    Point m_dodgeWay{0, 0};
-    int m_headDodgeFrames = 0;  // the same for the head
-    Point m_headDodgeWay{0, 0};
+    Dodge m_dodge;      // the hard body's (or the ghost's) way across a warning line seen
+    Dodge m_headDodge;  // the same for the head
     int m_idle = 0;  // frames in a row with nothing seen to do
     std::optional<Point> m_lookingAt;  // the corner a person looks round towards
     int m_lookFrames = 0;

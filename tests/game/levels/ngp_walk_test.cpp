@@ -40,6 +40,11 @@ constexpr int kLevels = 25;
 // the spitters are pushed home one after another (room_spitter_split_tut_ngp,
 // room_teodricshermits_ngp); room_threecircles_ngp ends with its large ring's second lap.
 constexpr int32_t kLongLevels[] = {95, 100, 102, 104, 105, 113, 114, 115, 117};
+// The levels a person plays from the prepared game: the first, whose aiming turrets stand at the
+// top and the foot of the gap between its two fields, and room_checkboxes_ngp, where the two rings
+// start to chase each other round the centre a second in and a body left standing is out of its
+// ring some three seconds later.
+constexpr int32_t kPersonsLevels[] = {kFirstLevel, game_room::room_checkboxes_ngp};
 
 double Mark(int chapter, int level) { return Cell_ElementReal(Global_Cell(global::chap_room), Element2(chapter, level)); }
 
@@ -82,6 +87,31 @@ TEST(NewGamePlusWalk, TheNewGamePlusLevelsAreWonInOrder)
         game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
         std::fprintf(stderr, "the road took %.1f s\n", SecondsSince(start));
     });
+}
+
+// The same prepared game walked as a person: every frame drawn and waited for as the program waits for
+// it, the player reacting half a second late to what the screen showed, the head steered with keys
+// held and the hard body moved at its own speed. Each of its levels is won without a death.
+TEST(NewGamePlusWalk, APersonWinsTheFirstLevelAndTheCheckboxes)
+{
+    ExpectInGameChild(
+        [](GameChild& game) {
+            std::map<int32_t, std::string> levels;
+            CInstance* any = FreshGameAtTheRoomsPace(game, levels);
+            if (!any) return;
+            for (int32_t level : kPersonsLevels) {
+                if (!EnterPreparedNewGamePlus(game)) return game.Check(false, "room_hardmode_ngp is entered");
+                if (level != kFirstLevel && !game.EnterRoom(level)) return game.Check(false, RoomName(any, level) + " is entered");
+                Road road = PersonsRoad(game, any, levels);
+                road.WalkTo(level + 1);
+                PrintRoad(road);
+                game.CheckEqual(RoomName(any, game.CurrentRoom()), RoomName(any, level + 1), "the room after " + RoomName(any, level));
+                game.CheckEqual(road.levelsWon, 1, RoomName(any, level) + " won");
+                game.CheckEqual(road.deaths, 0, "deaths in " + RoomName(any, level));
+            }
+            game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
+        },
+        {.drawsFrames = true});
 }
 
 }  // namespace

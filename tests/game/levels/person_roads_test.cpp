@@ -49,26 +49,15 @@ constexpr int kHardGameItem = 2;
 // null when a step fails.
 CInstance* UnlockedAtTheTitle(GameChild& game, menu_person::Person& person, std::map<int32_t, std::string>& levels)
 {
-    CInstance* any = FreshGameWithShippedLevels(game, levels);
-    if (!any) return nullptr;
-    FrameTick_SetWaiting(true);
-    return title_roads::UnlockEverything(person) ? any : nullptr;
-}
-
-Road PersonsRoad(GameChild& game, CInstance* any, const std::map<int32_t, std::string>& levels)
-{
-    Road road(game, any, levels);
-    road.asAPerson = true;
-    road.reactionSeconds = level_play::kNewPlayersReactionSeconds;
-    return road;
+    CInstance* any = FreshGameAtTheRoomsPace(game, levels);
+    return any && title_roads::UnlockEverything(person) ? any : nullptr;
 }
 
 // Plays on from the room the title led to, through `first` (the road's level), to the room after it.
 void WinTheRoadsLevel(GameChild& game, CInstance* any, Road& road, int32_t first, const std::chrono::steady_clock::time_point start)
 {
     road.WalkTo(first + 1);
-    std::fprintf(stderr, "the road: %s\n%d levels won in %d frames, %d deaths\n", road.road.c_str(), road.levelsWon,
-                 road.framesInLevels, road.deaths);
+    PrintRoad(road);
     game.CheckEqual(RoomName(any, game.CurrentRoom()), RoomName(any, first + 1), "the road's last room");
     game.CheckEqual(road.levelsWon, 1, "levels won on the road");
     game.CheckEqual(road.deaths, 0, "deaths on the road");

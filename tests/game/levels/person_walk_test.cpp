@@ -16,7 +16,6 @@
 #include "game/game_child.h"
 #include "game/levels/level_autoplayer.h"
 #include "game/levels/walk_road.h"
-#include "runner/app/frame_tick.h"
 
 namespace {
 
@@ -36,16 +35,12 @@ TEST(PersonWalk, ANewPlayerWinsTheTutorialsAndChapterOnesFirstLevelsAtTheRoomsPa
         [](GameChild& game) {
             const auto start = std::chrono::steady_clock::now();
             std::map<int32_t, std::string> levels;
-            CInstance* any = FreshGameWithShippedLevels(game, levels);
+            CInstance* any = FreshGameAtTheRoomsPace(game, levels);
             if (!any) return;
-            FrameTick_SetWaiting(true);
-            Road road(game, any, levels);
+            Road road = PersonsRoad(game, any, levels);
             road.teachesFirst = true;
-            road.asAPerson = true;
-            road.reactionSeconds = level_play::kNewPlayersReactionSeconds;
             if (road.StartFromTitle(kTutorialsItem)) road.WalkTo(kRoadEnd);
-            std::fprintf(stderr, "the road: %s\n%d levels won in %d frames, %d deaths\n", road.road.c_str(), road.levelsWon,
-                         road.framesInLevels, road.deaths);
+            PrintRoad(road);
             game.CheckEqual(game.CurrentRoom(), kRoadEnd, "the road's last room");
             game.CheckEqual(road.deaths, 0, "deaths on the road");
             // The last level's mark is saved as the room after it starts.

@@ -1,9 +1,10 @@
 // The tutorials' prompts (a line of text, the keys to press) are drawn clear of every wall the
 // shipped level brings in any of its layers: a wall under a prompt would be hidden by it, or the
 // prompt by the wall. Each prompt's own draw event runs, fully faded in, into a surface the size of
-// the room, and no pixel of it may fall inside a wall's square. The level titles ("Chapter 1,
-// level 2") that a chapter's level shows as it starts are drawn clear of the walls of its first
-// layer the same way, each level entered as its chapter's select enters it.
+// the room, and no pixel of it may fall inside a wall's square. So is the use-the-ghost hint that a
+// detach rail's head carries below it, wherever along its rail the head stands. The level titles
+// ("Chapter 1, level 2") that a chapter's level shows as it starts are drawn clear of the walls of
+// its first layer the same way, each level entered as its chapter's select enters it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,6 +67,14 @@ const PromptRow kPrompts[] = {
     {room::room_turtles_tut, obj::obj_tut_moveSlower, ksl_Object_obj_tut_moveSlower_Draw_0},
 };
 
+// The rails whose head carries the use-the-ghost hint, and how finely the head's places along
+// its rail are sampled (a fraction of the rail's length).
+const int32_t kHintedRails[] = {room::room_detach_ghost};
+constexpr double kDetachRail = 3.0;
+constexpr double kRailStep = 1.0 / 64.0;
+// The hint shows once the head has counted this many of the room's steps without a touch.
+constexpr double kStepsBeforeTheHint = 8.0;
+
 double ListValue(CInstance* walls, int32_t list, int index)
 {
     return autoplayer_kit::Call(walls, "ds_list_find_value", Self_Real(walls, list), index).Real();
@@ -112,6 +121,38 @@ std::map<int32_t, std::pair<int, int>> ChapterLevels(GameChild& game, CInstance*
 // The rooms that hold a chapter's title, which draw no level title over it.
 const int32_t kRoomsWithoutALevelTitle[] = {room::room_art, room::room_art2, room::room_art3};
 
+// The squares of every layer's walls: each layer's wall controller is made as the level is read,
+// with its records.
+std::vector<menu_test::Band> WallSquares(GameChild& game)
+{
+    std::vector<menu_test::Band> squares;
+    for (CInstance* layer : autoplayer_kit::InstancesOf(game, obj::obj_wall_controller)) {
+        const int count = int(autoplayer_kit::Call(layer, "ds_list_size", Self_Real(layer, slot::xx)).Real());
+        for (int i = 0; i < count; ++i) {
+            const double type = ListValue(layer, slot::wall_type, i);
+            if (type >= kFirstUncountedType || int(type) != kSquare) continue;
+            const int x = int(ListValue(layer, slot::xx, i)), y = int(ListValue(layer, slot::qm, i));
+            squares.push_back({x, y, x + int(kCell), y + int(kCell)});
+        }
+    }
+    return squares;
+}
+
+// The whole room, as a band of a picture the room's size.
+menu_test::Band RoomBand(CInstance* any)
+{
+    return {0, 0, int(Builtin_Real(any, game_variable::room_width)), int(Builtin_Real(any, game_variable::room_height))};
+}
+
+std::string Where(const menu_test::Band& square) { return std::to_string(square.left) + "," + std::to_string(square.top); }
+
+bool EnterLevel(GameChild& game, int32_t room, const std::string& name)
+{
+    const bool entered = game.EnterRoom(room) && level_play::WaitForActive(game, kFramesToStart);
+    game.Check(entered, name + " comes into play");
+    return entered;
+}
+
 TEST(TutorialPrompts, EachIsDrawnClearOfEveryWallOfItsLevel)
 {
     game_test::ExpectInGameChild([](GameChild& game) {
@@ -120,36 +161,70 @@ TEST(TutorialPrompts, EachIsDrawnClearOfEveryWallOfItsLevel)
         if (!any) return;
         for (const PromptRow& row : kPrompts) {
             const std::string name = walk_road::RoomName(any, row.room);
-            if (!game.EnterRoom(row.room) || !level_play::WaitForActive(game, kFramesToStart)) {
-                game.Check(false, name + " comes into play");
-                continue;
-            }
+            if (!EnterLevel(game, row.room, name)) continue;
             CInstance* prompt = game.Find(row.prompt);
             if (!prompt) {
                 game.Check(false, name + ": its prompt is there");
                 continue;
             }
             Cell_Set(Self_Cell(prompt, slot::alpha), 1.0);
-            menu_test::Picture picture(any, int(Builtin_Real(any, game_variable::room_width)),
-                                       int(Builtin_Real(any, game_variable::room_height)));
+            menu_test::Picture picture(any, RoomBand(any).right, RoomBand(any).bottom);
             picture.Draw([&] { row.draw(prompt, prompt); });
-            // Every layer's wall controller is made as the level is read, with its records.
-            int walls = 0;
-            for (CInstance* layer : autoplayer_kit::InstancesOf(game, obj::obj_wall_controller)) {
-                const int count = int(autoplayer_kit::Call(layer, "ds_list_size", Self_Real(layer, slot::xx)).Real());
-                for (int i = 0; i < count; ++i) {
-                    const double type = ListValue(layer, slot::wall_type, i);
-                    if (type >= kFirstUncountedType || int(type) != kSquare) continue;
-                    const int x = int(ListValue(layer, slot::xx, i)), y = int(ListValue(layer, slot::qm, i));
-                    ++walls;
-                    game.CheckEqual(picture.Lit({x, y, x + int(kCell), y + int(kCell)}), 0,
-                                    name + ": pixels of the prompt over the wall at " + std::to_string(x) + "," + std::to_string(y));
-                }
-            }
+            const std::vector<menu_test::Band> squares = WallSquares(game);
+            for (const menu_test::Band& square : squares)
+                game.CheckEqual(picture.Lit(square), 0, name + ": pixels of the prompt over the wall at " + Where(square));
+            const int walls = int(squares.size());
             game.Check(walls > 0, name + ": its walls are read");
-            game.Check(picture.Lit({0, 0, int(Builtin_Real(any, game_variable::room_width)),
-                                    int(Builtin_Real(any, game_variable::room_height))}) > 0,
-                       name + ": the prompt draws");
+            const int lit = picture.Lit(RoomBand(any));
+            game.Check(lit > 0, name + ": the prompt draws");
+            // The view the room opens with shows the whole prompt: words cut by the window's edge read wrong.
+            const int left = int(Builtin_Real(any, game_variable::view_xview, Element(0)));
+            const int top = int(Builtin_Real(any, game_variable::view_yview, Element(0)));
+            game.CheckEqual(picture.Lit({left, top, left + int(Builtin_Real(any, game_variable::view_wview, Element(0))),
+                                         top + int(Builtin_Real(any, game_variable::view_hview, Element(0)))}),
+                            lit, name + ": pixels of the prompt inside the view");
+        }
+        game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
+    });
+}
+
+// The hint is drawn by the head's own draw script, with the head moved to each sampled place of its
+// rail, as it stands once the hint shows and no body has touched it.
+TEST(TutorialPrompts, TheUseTheGhostHintIsDrawnClearOfEveryWallAlongItsRail)
+{
+    game_test::ExpectInGameChild([](GameChild& game) {
+        std::map<int32_t, std::string> levels;
+        CInstance* any = walk_road::FreshGameWithShippedLevels(game, levels);
+        if (!any) return;
+        for (int32_t room : kHintedRails) {
+            const std::string name = walk_road::RoomName(any, room);
+            if (!EnterLevel(game, room, name)) continue;
+            // The rails come with their layer's walls, which grow in after the level starts.
+            for (int frame = 0; frame < kFramesToStart && !game.Find(obj::obj_path_multi); ++frame) game.RunFrames(1);
+            int rails = 0;
+            const std::vector<menu_test::Band> squares = WallSquares(game);
+            for (CInstance* rail : autoplayer_kit::InstancesOf(game, obj::obj_path_multi)) {
+                if (Self_Real(rail, slot::path_type) != kDetachRail) continue;
+                ++rails;
+                const double path = Self_Real(rail, slot::path_main);
+                menu_test::Picture picture(any, RoomBand(any).right, RoomBand(any).bottom);
+                picture.Draw([&] {
+                    for (double along = 0; along <= 1.0; along += kRailStep) {
+                        Builtin_SetReal(rail, game_variable::x, autoplayer_kit::Call(rail, "path_get_x", path, along).Real());
+                        Builtin_SetReal(rail, game_variable::y, autoplayer_kit::Call(rail, "path_get_y", path, along).Real());
+                        Cell_Set(Self_Cell(rail, slot::touched), 0.0);
+                        Cell_Set(Self_Cell(rail, slot::touchCounter),
+                                 Builtin_Real(rail, game_variable::room_speed) * kStepsBeforeTheHint + 1.0);
+                        ScriptValue result;
+                        ksl_Script_path_detachghost_text(rail, rail, result, 0, nullptr);
+                    }
+                });
+                game.Check(picture.Lit(RoomBand(any)) > 0, name + ": the hint draws");
+                for (const menu_test::Band& square : squares)
+                    game.CheckEqual(picture.Lit(square), 0, name + ": pixels of the hint over the wall at " + Where(square));
+            }
+            game.Check(rails > 0, name + ": its detach rail is there");
+            game.Check(!squares.empty(), name + ": its walls are read");
         }
         game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
     });

@@ -20,6 +20,7 @@
 #include "game/builtin_spy.h"
 #include "game/level_flow/level_road_kit.h"
 #include "game/levels/level_autoplayer.h"
+#include "runner/app/frame_tick.h"
 #include "game/levels/prompt_keys.h"
 #include "game/levels/shipped_levels.h"
 #include "game/menus/menu_test_kit.h"
@@ -127,6 +128,27 @@ CInstance* FreshGameWithShippedLevels(GameChild& game, std::map<int32_t, std::st
         level_road::WriteSaveFile(RoomName(any, which) + ".ini", level == levels.end() ? nullptr : &level->second);
     }
     return any;
+}
+
+CInstance* FreshGameAtTheRoomsPace(game_test::GameChild& game, std::map<int32_t, std::string>& levels)
+{
+    CInstance* any = FreshGameWithShippedLevels(game, levels);
+    if (any) FrameTick_SetWaiting(true);
+    return any;
+}
+
+Road PersonsRoad(game_test::GameChild& game, CInstance* any, const std::map<int32_t, std::string>& levels)
+{
+    Road road(game, any, levels);
+    road.asAPerson = true;
+    road.reactionSeconds = level_play::kNewPlayersReactionSeconds;
+    return road;
+}
+
+void PrintRoad(const Road& road)
+{
+    std::fprintf(stderr, "the road: %s\n%d levels won in %d frames, %d deaths\n", road.road.c_str(), road.levelsWon, road.framesInLevels,
+                 road.deaths);
 }
 
 bool Road::StartFromTitle(int item)

@@ -31,6 +31,8 @@ void CheckFairToAPerson(game_test::GameChild& game, const std::string& level, co
 // earlier runs; the title room entered, the random numbers seeded (GS_WALK_SEED, else 1) from the
 // title's start-up on. Returns any instance to call through (nullptr when the title failed).
 CInstance* FreshGameWithShippedLevels(game_test::GameChild& game, std::map<int32_t, std::string>& levels);
+// The same, played from here on at the room's pace: every frame waited for as the program waits for it.
+CInstance* FreshGameAtTheRoomsPace(game_test::GameChild& game, std::map<int32_t, std::string>& levels);
 
 class Road {
 public:
@@ -89,5 +91,12 @@ private:
     std::map<int32_t, int> m_visits;
     std::map<int32_t, std::string> m_levels;
 };
+
+// The road as a new player walks it: each level played as a person (level_autoplayer.h's
+// PlayLevel), reacting half a second late.
+Road PersonsRoad(game_test::GameChild& game, CInstance* any, const std::map<int32_t, std::string>& levels);
+
+// Prints the road walked so far: its rooms, the levels won, the frames and the deaths.
+void PrintRoad(const Road& road);
 
 }  // namespace walk_road
