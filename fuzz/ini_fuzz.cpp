@@ -59,15 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // last occurrence; names running over a line end, which the writer refuses, are left out.
     {
         IniFile joined;
-        const std::string repeated = joined.OpenJoined(text);
+        const std::optional<std::string> repeated = joined.OpenJoined(text);
         std::map<std::pair<std::string_view, std::string_view>, std::string_view> last;
         std::map<std::string_view, int> copies;
-        std::optional<std::string_view> firstRepeated;
+        std::optional<std::string> firstRepeated;
         for (const IniSectionView& section : sections) {
-            if (++copies[section.name] == 2 && !firstRepeated) firstRepeated = section.name;
+            if (++copies[section.name] == 2 && !firstRepeated) firstRepeated = std::string(section.name);
             for (const IniKeyView& key : section.keys) last[{section.name, key.name}] = key.value;
         }
-        if (repeated != firstRepeated.value_or("")) std::abort();
+        if (repeated != firstRepeated) std::abort();
         size_t held = 0;
         for (const IniSectionView& section : joined.Sections()) held += section.keys.size();
         size_t kept = 0;

@@ -1,6 +1,7 @@
 #include "game/foundation/save_text.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -16,14 +17,14 @@ constexpr int kMostKeptCopies = 100;
 
 // The text read with every key once (repeated sections joined into the first, a later key's value
 // replacing an earlier one's as the INI reader would), when the save is damaged; answers the first
-// repeated section's name, empty when none repeats. The text is walked, not parsed whole: a damaged
+// repeated section's name, none when none repeats. The text is walked, not parsed whole: a damaged
 // save of many keys met again and again then costs what its distinct keys hold, where its parse
 // (and the game's own, of the text given back) would cost several times its size.
-std::string JoinKeys(std::string& text, bool damaged)
+std::optional<std::string> JoinKeys(std::string& text, bool damaged)
 {
     IniFile joined;
-    const std::string repeated = joined.OpenJoined(text);
-    if (damaged || !repeated.empty()) text = joined.GetText();
+    std::optional<std::string> repeated = joined.OpenJoined(text);
+    if (damaged || repeated) text = joined.GetText();
     return repeated;
 }
 
@@ -47,10 +48,9 @@ SaveText SaveText_Read(const uint8_t* bytes, size_t size)
         read.damage += "its text is larger than an INI file may hold (" + std::to_string(kIniFileLimit) +
                        " bytes), and only that much is read";
     }
-    const std::string repeated = JoinKeys(read.text, !read.damage.empty());
-    if (!repeated.empty()) {
+    if (const std::optional<std::string> repeated = JoinKeys(read.text, !read.damage.empty())) {
         if (!read.damage.empty()) read.damage += "; ";
-        read.damage += "section [" + repeated + "] is repeated, and the keys of every copy are read";
+        read.damage += "section [" + *repeated + "] is repeated, and the keys of every copy are read";
     }
     return read;
 }

@@ -265,18 +265,18 @@ void IniFile::OpenFromString(std::string_view text)
     m_liveKeys = uint32_t(m_keys.size());
 }
 
-std::string IniFile::OpenJoined(std::string_view text)
+std::optional<std::string> IniFile::OpenJoined(std::string_view text)
 {
     OpenFromString({});
     struct Joining {
         IniFile& file;
         std::unordered_set<std::string_view> seen;
         std::string_view section;
-        std::string repeated;
+        std::optional<std::string> repeated;
         void Section(std::string_view name)
         {
             section = name;
-            if (!seen.insert(name).second && repeated.empty()) repeated = std::string(name);
+            if (!seen.insert(name).second && !repeated) repeated = std::string(name);
         }
         void Key(std::string_view name, std::string_view value)
         {

@@ -58,8 +58,8 @@ public:
     // its section or in a later copy of that section, replaces the value where it was first met, so
     // every key a lookup of any copy would find is found; a key the writer would refuse
     // (WriteString) is passed over. Holds what the distinct keys hold, however often they repeat;
-    // the file has no name. Answers the first section name met a second time, "" when none is.
-    std::string OpenJoined(std::string_view text);
+    // the file has no name. Answers the first section name met a second time, none when none is.
+    std::optional<std::string> OpenJoined(std::string_view text);
     // Reads `name` through the save area (the player's saved copy first, then the game's own file)
     // and keeps the name for writing back. False, leaving an empty file, when neither exists or the
     // file is larger than kIniFileLimit. After a file that is there and was not read (too large,

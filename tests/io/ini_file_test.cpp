@@ -276,16 +276,18 @@ TEST_F(IniWriteBackTest, ATextOpenedJoinedHoldsEveryKeyOnce)
     struct Case {
         const char* name;
         std::string text;
-        std::string repeated;
+        std::optional<std::string> repeated;
         size_t keys;   // held, in every section
         std::vector<Lookup> lookups;
     };
     const Case cases[] = {
-        {"a key met again", "[s]\nk=1\nk=2\nk=3\n", "", 1, {{"s", "k", "3"}}},
+        {"a key met again", "[s]\nk=1\nk=2\nk=3\n", std::nullopt, 1, {{"s", "k", "3"}}},
         {"copies of a section", "[s]\na=1\n[t]\nb=2\n[s]\nc=3\na=4\n", "s", 3,
          {{"s", "a", "4"}, {"s", "c", "3"}, {"t", "b", "2"}}},
-        {"a key the writer refuses", "[s]\nstray\nk=v\nm=1\n", "", 1, {{"s", "stray\nk", nullptr}, {"s", "m", "1"}}},
-        {"nothing repeated", "[s]\na=1\n[t]\nb=2\n", "", 2, {{"s", "a", "1"}, {"t", "b", "2"}}},
+        {"a key the writer refuses", "[s]\nstray\nk=v\nm=1\n", std::nullopt, 1, {{"s", "stray\nk", nullptr}, {"s", "m", "1"}}},
+        {"nothing repeated", "[s]\na=1\n[t]\nb=2\n", std::nullopt, 2, {{"s", "a", "1"}, {"t", "b", "2"}}},
+        {"the empty name repeated before another", "[]\na=1\n[s]\nb=2\n[]\nc=3\n[s]\nd=4\n", "", 4,
+         {{"", "a", "1"}, {"", "c", "3"}, {"s", "d", "4"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
