@@ -3,6 +3,7 @@
 // key (which cost more than sixteen times the file). Heap use is seen through the sanitizer's hook.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "core/allocation_watch.h"
@@ -38,20 +39,28 @@ std::string DamagedText(const DamagedSave& save)
     return bytes;
 }
 
+// The heap at its highest while `read` runs, above what it held before.
+size_t PeakHeapWhile(const std::function<void()>& read)
+{
+    const size_t before = allocation_test::LargestAllocation::HeapBytes();
+    const allocation_test::LargestAllocation watch;
+    read();
+    return watch.PeakHeapBytes() - before;
+}
+
+SaveText ReadSave(const std::string& bytes)
+{
+    return SaveText_Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
 TEST(SaveTextTest, ADamagedSaveIsReadInMemoryProportionalToItsSize)
 {
     if (!allocation_test::LargestAllocation::Available()) GTEST_SKIP() << "heap use is seen in sanitizer builds";
     for (const auto& c : kDamagedSaves) {
         SCOPED_TRACE(c.name);
         const std::string bytes = DamagedText(c);
-        const size_t before = allocation_test::LargestAllocation::HeapBytes();
         SaveText save;
-        size_t peak = 0;
-        {
-            allocation_test::LargestAllocation watch;
-            save = SaveText_Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-            peak = watch.PeakHeapBytes() - before;
-        }
+        const size_t peak = PeakHeapWhile([&] { save = ReadSave(bytes); });
         EXPECT_FALSE(save.damage.empty());
         EXPECT_LE(peak, kMostHeapPerTextByte * bytes.size()) << "heap at its highest: " << (peak >> 20) << " MB";
         IniFile read;
@@ -66,18 +75,14 @@ TEST(SaveTextTest, ADamagedSaveOpenedAsTheGameOpensItTakesLittleMoreThanItsText)
     for (const auto& c : kDamagedSaves) {
         SCOPED_TRACE(c.name);
         const std::string bytes = DamagedText(c);
-        const size_t before = allocation_test::LargestAllocation::HeapBytes();
-        size_t peak = 0;
         std::string language;
-        {
-            allocation_test::LargestAllocation watch;
-            const SaveText save = SaveText_Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        const size_t peak = PeakHeapWhile([&] {
+            const SaveText save = ReadSave(bytes);
             IniFile read;
             read.OpenFromString(save.text);
             language = read.ReadString("options", "language", "");
             read.GetText();
-            peak = watch.PeakHeapBytes() - before;
-        }
+        });
         EXPECT_EQ(language, "german");
         EXPECT_LE(peak, kMostHeapPerTextByteOpened * bytes.size()) << "heap at its highest: " << (peak >> 20) << " MB";
     }
