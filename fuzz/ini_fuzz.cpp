@@ -1,6 +1,7 @@
 // Fuzzes the INI reader and writer: any text parses without a crash, every parsed section and key is
-// found again by lookup, and the written text of what was read (plus a write and deletions) comes
-// back unchanged after two more read-and-write cycles. Any crash, leak or sanitizer report is a fault.
+// found again by lookup, the text opened joined holds each key of every copy once, and the written
+// text of what was read (plus a write and deletions) comes back unchanged after two more
+// read-and-write cycles. Any crash, leak or sanitizer report is a fault.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "src/io/ini_file.h"
@@ -52,6 +54,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const std::optional<IniKeyView> found = ini.FindKey(section.name, name);
             if (!found || found->value != value || found->value.data()[found->value.size()] != '\0') std::abort();
         }
+    }
+    // Opened joined, the text holds every key of every copy of a section once, with the value of its
+    // last occurrence; names running over a line end, which the writer refuses, are left out.
+    {
+        IniFile joined;
+        const std::optional<std::string> repeated = joined.OpenJoined(text);
+        std::map<std::pair<std::string_view, std::string_view>, std::string_view> last;
+        std::map<std::string_view, int> copies;
+        std::optional<std::string> firstRepeated;
+        for (const IniSectionView& section : sections) {
+            if (++copies[section.name] == 2 && !firstRepeated) firstRepeated = std::string(section.name);
+            for (const IniKeyView& key : section.keys) last[{section.name, key.name}] = key.value;
+        }
+        if (repeated != firstRepeated) std::abort();
+        size_t held = 0;
+        for (const IniSectionView& section : joined.Sections()) held += section.keys.size();
+        size_t kept = 0;
+        for (const auto& [names, value] : last) {
+            const bool breaks = names.first.find_first_of("\r\n") != std::string_view::npos ||
+                                names.second.find_first_of("\r\n") != std::string_view::npos;
+            const std::optional<IniKeyView> key = joined.FindKey(names.first, names.second);
+            if (breaks) {
+                if (key) std::abort();
+                continue;
+            }
+            ++kept;
+            if (!key || key->value != value) std::abort();
+        }
+        if (held != kept) std::abort();
     }
     ini.ReadInt("a", "b", 0);
     if (!sections.empty()) {

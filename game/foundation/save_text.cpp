@@ -1,9 +1,9 @@
 #include "game/foundation/save_text.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <vector>
-#include <unordered_set>
 
 #include "core/console.h"
 #include "io/ini_file.h"
@@ -15,30 +15,16 @@ namespace {
 // last the last is written again, so that a game damaged again and again does not fill the disk.
 constexpr int kMostKeptCopies = 100;
 
-// Joins the keys of repeated sections into the first, a later key's value replacing an earlier
-// one's as the INI reader would; answers the first repeated name, empty when none repeats.
-// The keys are walked where the parse holds them: a listing of every key would cost several times
-// a large text's own size.
-std::string JoinRepeatedSections(std::string& text)
+// The text read with every key once (repeated sections joined into the first, a later key's value
+// replacing an earlier one's as the INI reader would), when the save is damaged; answers the first
+// repeated section's name, none when none repeats. The text is walked, not parsed whole: a damaged
+// save of many keys met again and again then costs what its distinct keys hold, where its parse
+// (and the game's own, of the text given back) would cost several times its size.
+std::optional<std::string> JoinKeys(std::string& text, bool damaged)
 {
-    IniFile parsed;
-    parsed.OpenFromString(text);
-    std::string repeated;
-    {
-        std::unordered_set<std::string_view> seen;
-        for (const std::string_view name : parsed.SectionNames())
-            if (!seen.insert(name).second) {
-                repeated = std::string(name);
-                break;
-            }
-    }
-    if (repeated.empty()) return repeated;
     IniFile joined;
-    // The parse's names and values are each followed by a zero, so they pass as C texts.
-    parsed.ForEachKey([&](std::string_view section, std::string_view key, std::string_view value) {
-        joined.WriteString(section.data(), key.data(), value.data());
-    });
-    text = joined.GetText();
+    std::optional<std::string> repeated = joined.OpenJoined(text);
+    if (damaged || repeated) text = joined.GetText();
     return repeated;
 }
 
@@ -62,10 +48,9 @@ SaveText SaveText_Read(const uint8_t* bytes, size_t size)
         read.damage += "its text is larger than an INI file may hold (" + std::to_string(kIniFileLimit) +
                        " bytes), and only that much is read";
     }
-    const std::string repeated = JoinRepeatedSections(read.text);
-    if (!repeated.empty()) {
+    if (const std::optional<std::string> repeated = JoinKeys(read.text, !read.damage.empty())) {
         if (!read.damage.empty()) read.damage += "; ";
-        read.damage += "section [" + repeated + "] is repeated, and the keys of every copy are read";
+        read.damage += "section [" + *repeated + "] is repeated, and the keys of every copy are read";
     }
     return read;
 }

@@ -9,7 +9,8 @@
 #include <string>
 
 struct SaveText {
-    std::string text;     // the INI text to open: what the file holds, repeated sections joined
+    std::string text;     // the INI text to open: what the file holds; for a damaged file each key
+                          // once, repeated sections joined
     std::string damage;   // why the file could not be read as written, empty when it could
 };
 

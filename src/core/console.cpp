@@ -4,19 +4,11 @@
 
 #include "core/debugger_link_service.h"
 #include "core/runner_options.h"
-#include "platform/file_system.h"
+#include "platform/log_append.h"
 
 TDebugConsole DebugConsole;
 TReleaseConsole ReleaseConsole;
 
-namespace {
-
-// The file is opened and closed on every line so that a crash loses nothing already written. The
-// line goes straight to the file: a buffered stream would cost a status call and two allocations more
-// per line, for the hundreds of lines the start prints.
-void AppendToLogFile(const std::string& fileName, const char* text) { File_AppendText(fileName, text); }
-
-}  // namespace
 
 void TConsole::Output(const char* format, ...)
 {
@@ -41,12 +33,20 @@ void TConsole::OutputV(const char* format, va_list args)
 
     DebuggerLinks().ConsoleLine(text);
 
+    AppendToLogFile(text);
+    std::fflush(stdout);
+}
+
+// The file is opened and closed on every line so that a crash loses nothing already written. The
+// line goes straight to the file: a buffered stream would cost a status call and two allocations more
+// per line, for the hundreds of lines the start prints.
+void TConsole::AppendToLogFile(const char* text)
+{
     const RunnerOptions& options = g_RunnerOptions;
     if (WritesDebugLog()) {
         if (options.debugOutputLog && !options.debugOutputLogFile.empty())
-            AppendToLogFile(options.debugOutputLogFile, text);
+            File_AppendLogText(options.debugOutputLogFile, text);
     } else if (options.outputLog && !options.outputLogFile.empty()) {
-        AppendToLogFile(options.outputLogFile, text);
+        File_AppendLogText(options.outputLogFile, text);
     }
-    std::fflush(stdout);
 }

@@ -19,6 +19,9 @@ public:
     // appends it to the console's log file when one was named, flushes.
     void Output(const char* format, ...) override __attribute__((format(printf, 2, 3)));
     void OutputV(const char* format, va_list args);
+    // Appends the text as it is to the console's log file when one was named, and nowhere else;
+    // allocates nothing (the out-of-memory report writes its line with it).
+    void AppendToLogFile(const char* text);
 
 protected:
     // Which log file the console writes: "-debugoutput"'s, or "-output"'s.

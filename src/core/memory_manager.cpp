@@ -819,12 +819,20 @@ uint32_t MemoryManager::PoolBlockSizeOf(const void* address)
 
 void MemoryManager_OutOfMemory(size_t size)
 {
-    if (g_RunnerOptions.headless)
-        Platform_PrintMessage("Fatal Memory Error", "Out of Memory!");
-    else
-        Platform_ShowMessageBox("Fatal Memory Error", "Out of Memory!", MessageBoxKind::Error);
-    std::printf("Out of Memory allocating %lld bytes\n", static_cast<long long>(size));
+    // The box may itself run out of memory: the report that follows it is then made without one.
+    static std::atomic<bool> reporting{false};
+    if (!reporting.exchange(true)) {
+        if (g_RunnerOptions.headless)
+            Platform_PrintMessage("Fatal Memory Error", "Out of Memory!");
+        else
+            Platform_ShowMessageBox("Fatal Memory Error", "Out of Memory!", MessageBoxKind::Error);
+    }
+    char line[64];
+    std::snprintf(line, sizeof line, "Out of Memory allocating %lld bytes\n", static_cast<long long>(size));
+    std::fputs(line, stdout);
     std::fflush(stdout);
+    // The "-output" log is where a player's report of the run is read.
+    ReleaseConsole.AppendToLogFile(line);
     // Not through State(): running out of memory while creating it must not re-enter its set-up.
     if (ManagerState* state = g_createdState.load()) {
         StateLock lock(*state);
@@ -833,7 +841,8 @@ void MemoryManager_OutOfMemory(size_t size)
     std::_Exit(-1);
 }
 
-void MemoryManager_NewHandler() { MemoryManager_OutOfMemory(0); }
+
+void* MemoryManager_SystemAllocate(size_t bytes) { return g_systemAllocator.load(std::memory_order_relaxed)(bytes); }
 
 MemorySystemAllocator MemoryManager_SetSystemAllocator(MemorySystemAllocator allocator)
 {

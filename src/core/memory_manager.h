@@ -62,15 +62,20 @@ public:
     static uint32_t PoolBlockSizeOf(const void* address);
 };
 
-// The process's new-handler: reports and ends the process with exit code -1.
+// Reports running out of memory (the box, then "Out of Memory allocating N bytes" on standard output
+// and in the "-output" log) and ends the process with exit code -1. The process's operator new
+// ends here too, with the size it was asked for.
 [[noreturn]] void MemoryManager_OutOfMemory(size_t size);
 // The form installed with std::set_new_handler, which is not told the size that failed.
 [[noreturn]] void MemoryManager_NewHandler();
 
-// Where pool pages and heap blocks come from (malloc). A null answer counts as running out of
-// memory. Tests swap it to simulate a failing system; answers the one it replaces.
+// Where pool pages, heap blocks and the process's operator new take memory from (malloc). A null
+// answer counts as running out of memory. Tests swap it to simulate a failing system; answers the
+// one it replaces.
 using MemorySystemAllocator = void* (*)(size_t bytes);
 MemorySystemAllocator MemoryManager_SetSystemAllocator(MemorySystemAllocator allocator);
+// Memory from the installed system allocator, null when it has none (core/global_new.cpp).
+void* MemoryManager_SystemAllocate(size_t bytes);
 
 #define MemAlloc(size) MemoryManager::AllocBlock((size), __FILE__, __LINE__, false)
 #define MemAllocClear(size) MemoryManager::AllocBlock((size), __FILE__, __LINE__, true)

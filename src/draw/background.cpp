@@ -155,16 +155,17 @@ bool CBackgroundImage::LoadFromMemory(const uint8_t* data, size_t size, bool rem
     return true;
 }
 
-void CBackgroundImage::LoadFromFile(const char* fileName, bool removeBackground, bool smoothEdges, bool preloaded,
+bool CBackgroundImage::LoadFromFile(const char* fileName, bool removeBackground, bool smoothEdges, bool preloaded,
                                     bool keepAlpha)
 {
     std::vector<uint8_t> bytes;
     FreeTexture();
-    if (!ImageFile_Read(fileName, bytes) ||
-        !LoadFromMemory(bytes.data(), bytes.size(), removeBackground, smoothEdges, preloaded, keepAlpha)) {
-        DebugConsole.Output("Failed to decode background data in %s\n", fileName ? fileName : "");
-        Clear();
-    }
+    if (ImageFile_Read(fileName, bytes) &&
+        LoadFromMemory(bytes.data(), bytes.size(), removeBackground, smoothEdges, preloaded, keepAlpha))
+        return true;
+    DebugConsole.Output("Failed to decode background data in %s\n", fileName ? fileName : "");
+    Clear();
+    return false;
 }
 
 bool CBackgroundImage::Draw(float x, float y)

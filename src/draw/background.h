@@ -53,8 +53,8 @@ public:
     bool LoadFromMemory(const uint8_t* data, size_t size, bool removeBackground, bool smooth, bool preload,
                         bool keepAlpha);
     // The file (save area first, then the game's files) decoded as LoadFromMemory; a file that does
-    // not decode prints "Failed to decode background data in <path>" and leaves it empty.
-    void LoadFromFile(const char* fileName, bool removeBackground, bool smooth, bool preload, bool keepAlpha);
+    // not decode prints "Failed to decode background data in <path>", leaves it empty and answers false.
+    bool LoadFromFile(const char* fileName, bool removeBackground, bool smooth, bool preload, bool keepAlpha);
 
     // Drawing through the page entry, else the own texture; false when neither can draw. Angles are
     // degrees, counter-clockwise; colours 0x00BBGGRR with an alpha of 0..1.

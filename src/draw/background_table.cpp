@@ -61,6 +61,18 @@ void Download(int32_t index, const char* address, bool removeBackground, bool sm
     HTTP_Get(address, {BackgroundArrived, FreeRequest, request});
 }
 
+// A new background from the file; a file that does not decode makes none: its slot is taken back
+// and the answer is -1, so that no background of no picture passes for a loaded one.
+int32_t AddFromFile(const char* name, bool removeBackground, bool smooth, bool preload, bool keepAlpha)
+{
+    const int32_t index = Background_AddEmpty();
+    if (Slot(index)->LoadFromFile(name, removeBackground, smooth, preload, keepAlpha))
+        return index;
+    BackgroundTable_Get().backgrounds.pop_back();
+    BackgroundTable_Get().names.pop_back();
+    return -1;
+}
+
 }  // namespace
 
 void BackgroundTable_Reset() { BackgroundTable_Get() = BackgroundTableState{}; }
@@ -129,9 +141,7 @@ int32_t Background_Add(const char* name, bool removeBackground, bool smooth, boo
     }
     if (!ImageFile_Exists(name))
         return -1;
-    const int32_t index = Background_AddEmpty();
-    Slot(index)->LoadFromFile(name, removeBackground, smooth, preload, !removeBackground);
-    return index;
+    return AddFromFile(name, removeBackground, smooth, preload, !removeBackground);
 }
 
 bool Background_Replace(int32_t index, const char* name, bool removeBackground, bool smooth, bool preload)
@@ -153,9 +163,7 @@ int32_t Background_AddAlpha(const char* fileName, bool preload)
 {
     if (!fileName || ImageFile_IsAddress(fileName) || !ImageFile_Exists(fileName))
         return -1;
-    const int32_t index = Background_AddEmpty();
-    Slot(index)->LoadFromFile(fileName, true, false, preload, true);
-    return index;
+    return AddFromFile(fileName, true, false, preload, true);
 }
 
 bool Background_ReplaceAlpha(int32_t index, const char* fileName, bool preload)

@@ -42,13 +42,14 @@ CBackgroundImage* Background_Get(int32_t index);
 
 // A new slot with an empty background; its index.
 int32_t Background_AddEmpty();
-// From an image file (save area first, then the game's files; -1 when in neither) or an http(s)
-// address; the new index. Without remove background the image keeps its alpha.
+// From an image file (save area first, then the game's files; -1 when in neither, or when it does
+// not decode, and no background is made) or an http(s) address; the new index. Without remove
+// background the image keeps its alpha.
 int32_t Background_Add(const char* name, bool removeBackground, bool smooth, bool preload);
 // The same into an existing slot (made when empty). False for an index out of range, a missing
 // file or an address (whose image arrives later).
 bool Background_Replace(int32_t index, const char* name, bool removeBackground, bool smooth, bool preload);
-// A local file with its own alpha (remove background on, smooth off).
+// A local file with its own alpha (remove background on, smooth off); -1 as for Background_Add.
 int32_t Background_AddAlpha(const char* fileName, bool preload);
 bool Background_ReplaceAlpha(int32_t index, const char* fileName, bool preload);
 // A new slot holding a copy with its own pixels (a game-data background's are read back from its

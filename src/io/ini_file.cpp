@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <unordered_set>
 
 #include "core/console.h"
 #include "core/value_number_text.h"
@@ -264,6 +265,28 @@ void IniFile::OpenFromString(std::string_view text)
     m_liveKeys = uint32_t(m_keys.size());
 }
 
+std::optional<std::string> IniFile::OpenJoined(std::string_view text)
+{
+    OpenFromString({});
+    struct Joining {
+        IniFile& file;
+        std::unordered_set<std::string_view> seen;
+        std::string_view section;
+        std::optional<std::string> repeated;
+        void Section(std::string_view name)
+        {
+            section = name;
+            if (!seen.insert(name).second && !repeated) repeated = std::string(name);
+        }
+        void Key(std::string_view name, std::string_view value)
+        {
+            if (!Unwritable(section, name, value)) file.Put(section, name, value);
+        }
+    } joining{*this, {}, {}, {}};
+    IniParser<Joining>(text, joining).Run();
+    return joining.repeated;
+}
+
 bool IniFile::Open(const char* name)
 {
     // The save area's copy comes first, then the game's own. A file past the bound is not read (its
@@ -430,11 +453,16 @@ bool IniFile::WriteString(const char* section, const char* key, const char* valu
         ReleaseConsole.Output("INI write refused (%s)\n", why);
         return false;
     }
+    return Put(section, key, text);
+}
+
+bool IniFile::Put(std::string_view section, std::string_view key, std::string_view text)
+{
     int64_t found = FindSectionIndex(section);
     if (found < 0) {
         uint32_t at = 0;
         if (m_sections.size() >= kGone - 1 || !Store(section, at)) return false;
-        m_sections.push_back({at, uint32_t(std::string_view(section).size()), 0, 0});
+        m_sections.push_back({at, uint32_t(section.size()), 0, 0});
         ++m_liveSections;
         found = int64_t(m_sections.size() - 1);
         // A table at three quarters is made afresh, larger, at the next lookup.
@@ -466,7 +494,7 @@ bool IniFile::WriteString(const char* section, const char* key, const char* valu
     }
     uint32_t at = 0;
     if (m_keys.size() >= kGone - 1 || !Store(key, text, at)) return false;
-    m_keys.push_back({at, uint32_t(std::string_view(key).size()), uint32_t(text.size()), sectionIndex});
+    m_keys.push_back({at, uint32_t(key.size()), uint32_t(text.size()), sectionIndex});
     ++m_liveKeys;
     m_sections[sectionIndex].keys += 1;
     m_sections[sectionIndex].keyBytes += uint32_t(m_text.size() - at);

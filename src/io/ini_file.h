@@ -54,6 +54,12 @@ public:
     // Replaces the contents with the parse of `text`; the file has no name and is never written.
     // A text too long for the storage's 32-bit positions (4 GB) reads as empty, with a console line.
     void OpenFromString(std::string_view text);
+    // Replaces the contents with the parse of `text` with every key held once: a key met again, in
+    // its section or in a later copy of that section, replaces the value where it was first met, so
+    // every key a lookup of any copy would find is found; a key the writer would refuse
+    // (WriteString) is passed over. Holds what the distinct keys hold, however often they repeat;
+    // the file has no name. Answers the first section name met a second time, none when none is.
+    std::optional<std::string> OpenJoined(std::string_view text);
     // Reads `name` through the save area (the player's saved copy first, then the game's own file)
     // and keeps the name for writing back. False, leaving an empty file, when neither exists or the
     // file is larger than kIniFileLimit. After a file that is there and was not read (too large,
@@ -143,6 +149,8 @@ private:
     void NoteKey(uint32_t index) const;
     void NoteNewKey(uint32_t index);
     void DropKeyTables() const;
+    // WriteString's storing of a key the writer accepts.
+    bool Put(std::string_view section, std::string_view key, std::string_view value);
     // Puts `name` and '\0' (then `value` and '\0') at the buffer's end; false when the buffer is full.
     bool Store(std::string_view name, uint32_t& at);
     bool Store(std::string_view name, std::string_view value, uint32_t& at);

@@ -17,6 +17,7 @@
 #include "platform/egl_library.h"
 #include "platform/gl_context.h"
 #include "platform/library_table.h"
+#include "platform/log_append.h"
 #include "platform/main_window.h"
 #include "platform/sdl_library.h"
 #include "platform/zip_library.h"
@@ -113,6 +114,7 @@ struct PlatformProcess {
     CrashHandlerState crash;           // installed once
     ExitFlushes exitFlushes;           // registered once by each area that buffers output
     StartedPrograms started;           // child processes outlive passes
+    LogDescriptorReserve logReserve;   // held from before main for the log files' appends
     bool quitRequested = false;        // the window was closed: read by the next frame
     std::unique_ptr<ModelessBox, ModelessBoxDeleter> modelessBox;   // none open at process start
     // Services listed by their slots during dynamic initialisation, before main.

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -143,6 +148,33 @@ TEST_F(ConsoleTest, NullFormatDoesNothing)
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(fs::exists(releaseLog));
+}
+
+// Takes every descriptor the process may still open (a few more than it holds now: the rest are
+// taken quickly), logs three lines and ends: 0 when the descriptors stay taken after them.
+[[noreturn]] void LogWithEveryDescriptorTaken()
+{
+    rlim_t highest = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd"))
+        highest = std::max<rlim_t>(highest, std::stoul(entry.path().filename().string()));
+    const rlimit fewDescriptors{highest + 16, highest + 16};
+    setrlimit(RLIMIT_NOFILE, &fewDescriptors);
+    while (open("/dev/null", O_RDONLY) >= 0) {}
+    const bool exhausted = errno == EMFILE;
+    ReleaseConsole.Output("released %d\n", 1);
+    DebugConsole.Output("debug %d\n", 2);
+    ReleaseConsole.Output("released %d\n", 3);
+    std::_Exit(exhausted && open("/dev/null", O_RDONLY) < 0 ? 0 : 1);
+}
+
+// A game that has taken every descriptor the process may hold still has its lines logged: the log
+// file is made and written through a descriptor held in reserve.
+TEST_F(ConsoleTest, LogFilesGetTheirLinesWithEveryDescriptorTaken)
+{
+    UseLogFiles();
+    EXPECT_EXIT(LogWithEveryDescriptorTaken(), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadFile(releaseLog), "released 1\nreleased 3\n");
+    EXPECT_EQ(ReadFile(debugLog), "debug 2\n");
 }
 
 TEST_F(ConsoleTest, UnopenableLogFileLosesTheLineOnly)

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <new>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -16,6 +18,10 @@ namespace {
 void* FailingSystemAllocator(size_t) { return nullptr; }
 // Fails only for page-sized requests, so that blocks of pages already there still come out.
 void* FailingPageAllocator(size_t bytes) { return bytes >= 100000 ? nullptr : std::malloc(bytes); }
+
+// Where an allocation is kept, so that it is not left out as unused.
+void* volatile g_kept = nullptr;
+void Keep(void* block) { g_kept = block; }
 
 std::string ReadText(const std::string& path)
 {
@@ -88,6 +94,62 @@ TEST_F(OutOfMemory, NewHandlerIsInstalledBeforeMainAndEndsTheProcess)
         testing::ExitedWithCode(255), "");
     // The standard handler is not told the size that failed.
     EXPECT_EQ(ReadText(stdoutPath), "Out of Memory allocating 0 bytes\n");
+}
+
+// An allocation of the C++ library (a container's, a library's own) that fails is reported with the
+// size it asked for, where the new-handler it went through could only say 0.
+TEST_F(OutOfMemory, AFailedNewReportsTheSizeItAskedFor)
+{
+    const struct {
+        const char* name;
+        void (*allocate)();
+        const char* printed;
+    } cases[] = {
+        {"operator new", [] { Keep(::operator new(5000)); }, "Out of Memory allocating 5000 bytes\n"},
+        {"an array", [] { Keep(new char[7000]); }, "Out of Memory allocating 7000 bytes\n"},
+        {"a container",
+         [] {
+             std::vector<int32_t> list;
+             list.reserve(3000);
+             Keep(list.data());
+         },
+         "Out of Memory allocating 12000 bytes\n"},
+        {"the no-throw form", [] { Keep(::operator new(900, std::nothrow)); }, "Out of Memory allocating 900 bytes\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string stdoutPath = m_stdoutPath;
+        EXPECT_EXIT(
+            {
+                std::freopen(stdoutPath.c_str(), "w", stdout);
+                MemoryManager_SetSystemAllocator(FailingSystemAllocator);
+                c.allocate();
+                std::exit(0);   // not reached
+            },
+            testing::ExitedWithCode(255), "");
+        EXPECT_EQ(ReadText(stdoutPath), c.printed);
+    }
+}
+
+// The line goes to the "-output" log too, where a run's errors are looked for.
+TEST_F(OutOfMemory, TheReportReachesTheOutputLog)
+{
+    const std::string logPath = m_stdoutPath + ".output";
+    const std::string stdoutPath = m_stdoutPath;
+    std::remove(logPath.c_str());
+    EXPECT_EXIT(
+        {
+            std::freopen(stdoutPath.c_str(), "w", stdout);
+            g_RunnerOptions.outputLog = true;
+            g_RunnerOptions.outputLogFile = logPath;
+            MemoryManager_SetSystemAllocator(FailingSystemAllocator);
+            MemAlloc(5000);
+            std::exit(0);   // not reached
+        },
+        testing::ExitedWithCode(255), "");
+    EXPECT_EQ(ReadText(stdoutPath), "Out of Memory allocating 5016 bytes\n");
+    EXPECT_EQ(ReadText(logPath), "Out of Memory allocating 5016 bytes\n");
+    std::remove(logPath.c_str());
 }
 
 TEST_F(OutOfMemory, ReportsTheRequestedSizeAsALongLong)

@@ -216,15 +216,39 @@ TEST_F(BackgroundTest, MissingAndUndecodableFiles)
     EXPECT_EQ(Background_AddAlpha("missing.png", false), -1);
     EXPECT_EQ(Background_Add(nullptr, false, false, false), -1);
 
-    WriteFile("junk.png", {1, 2, 3, 4, 5});
-    const int32_t junk = Background_Add("junk.png", false, false, false);
-    EXPECT_EQ(junk, 0);
-    EXPECT_EQ(Background_Get(junk)->width, 0);
-    EXPECT_FALSE(Background_Get(junk)->Draw(0, 0));
-    EXPECT_EQ(console.Text(), "Failed to decode background data in junk.png\n");
-
+    const int32_t kept = Background_CreateColour(2, 2, kScriptRed, false);
     EXPECT_FALSE(Background_Replace(5, "junk.png", false, false, false));
-    EXPECT_FALSE(Background_Replace(junk, "missing.png", false, false, false));
+    EXPECT_FALSE(Background_Replace(kept, "missing.png", false, false, false));
+}
+
+// A file that is there but does not decode makes no background: the add answers -1 and takes no
+// slot, so the next background made gets the index it would have had.
+TEST_F(BackgroundTest, AnUndecodableFileMakesNoBackground)
+{
+    std::vector<uint8_t> cutPng = PicturePng({"rg", "bw"});
+    cutPng.resize(cutPng.size() / 2);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::function<int32_t(const char*)> add;
+        std::string decoderLines;   // what the decoder itself says first
+    } cases[] = {
+        {"no image's signature", {1, 2, 3, 4, 5}, [](const char* name) { return Background_Add(name, false, false, false); }, ""},
+        {"a PNG cut short", cutPng, [](const char* name) { return Background_Add(name, true, true, true); },
+         "ReadPNG :: a PNG error occured\n"},
+        {"the alpha form", {1, 2, 3, 4, 5}, [](const char* name) { return Background_AddAlpha(name, false); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BackgroundTable_Reset();
+        WriteFile("junk.png", c.bytes);
+        const draw_test::ConsoleLines console;
+        EXPECT_EQ(c.add("junk.png"), -1);
+        EXPECT_EQ(Background_Count(), 0);
+        EXPECT_FALSE(Background_Exists(0));
+        EXPECT_EQ(console.Text(), c.decoderLines + "Failed to decode background data in junk.png\n");
+        EXPECT_EQ(Background_CreateColour(1, 1, kScriptRed, false), 0);
+    }
 }
 
 TEST_F(BackgroundTest, AnImageOverTheLargestTextureBecomesSolidBlue)

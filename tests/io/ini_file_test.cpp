@@ -268,6 +268,47 @@ TEST(IniFileTest, ChangesLeaveNoGrowingStorageBehind)
 
 class IniWriteBackTest : public FileTest {};
 
+// A text opened joined holds every key once, with the value a lookup of the text would find in the
+// last copy of the key, and every copy of a section's keys; what the writer would refuse is left
+// out without a line, so a damaged text of many such keys prints nothing.
+TEST_F(IniWriteBackTest, ATextOpenedJoinedHoldsEveryKeyOnce)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::optional<std::string> repeated;
+        size_t keys;   // held, in every section
+        std::vector<Lookup> lookups;
+    };
+    const Case cases[] = {
+        {"a key met again", "[s]\nk=1\nk=2\nk=3\n", std::nullopt, 1, {{"s", "k", "3"}}},
+        {"copies of a section", "[s]\na=1\n[t]\nb=2\n[s]\nc=3\na=4\n", "s", 3,
+         {{"s", "a", "4"}, {"s", "c", "3"}, {"t", "b", "2"}}},
+        {"a key the writer refuses", "[s]\nstray\nk=v\nm=1\n", std::nullopt, 1, {{"s", "stray\nk", nullptr}, {"s", "m", "1"}}},
+        {"nothing repeated", "[s]\na=1\n[t]\nb=2\n", std::nullopt, 2, {{"s", "a", "1"}, {"t", "b", "2"}}},
+        {"the empty name repeated before another", "[]\na=1\n[s]\nb=2\n[]\nc=3\n[s]\nd=4\n", "", 4,
+         {{"", "a", "1"}, {"", "c", "3"}, {"s", "d", "4"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConsoleLines().clear();
+        IniFile ini;
+        EXPECT_EQ(ini.OpenJoined(c.text), c.repeated);
+        size_t keys = 0;
+        for (const IniSectionView& section : ini.Sections()) keys += section.keys.size();
+        EXPECT_EQ(keys, c.keys);
+        for (const Lookup& l : c.lookups) {
+            const std::optional<IniKeyView> key = ini.FindKey(l.section, l.key);
+            ASSERT_EQ(key.has_value(), l.value != nullptr) << l.key;
+            if (key) {
+                EXPECT_EQ(key->value, l.value) << l.key;
+            }
+        }
+        EXPECT_TRUE(ConsoleLines().empty());
+        EXPECT_FALSE(ini.Changed());
+    }
+}
+
 // Text that would not read back as written is refused, with a line, and the file keeps what it
 // held: written as it stands, a line break or a ']' in a section name would add sections and keys
 // of its own to the file read back. What the reader takes whole is written.
