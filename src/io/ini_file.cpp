@@ -604,8 +604,13 @@ std::string IniFile::GetText()
             text += "\"\r\n";
         }
     }
+    // A text past the bound would be written and then never read back (nor written over again).
     if (m_changed && !m_name.empty() && m_keepsFromDisk)
         LoadSave_ReportUnreadFileKept("ini", m_name.c_str(), "opened");
+    else if (m_changed && !m_name.empty() && text.size() > size_t(kIniFileLimit))
+        ReleaseConsole.Output("ini: the text of \"%s\" is %zu bytes, more than an INI file may hold (%lld); the file is "
+                              "left as it was\n",
+                              m_name.c_str(), text.size(), static_cast<long long>(kIniFileLimit));
     else if (m_changed && !m_name.empty())
         LoadSave_WriteSaveFile(m_name.c_str(), text.data(), text.size());
     m_changed = false;

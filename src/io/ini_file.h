@@ -92,7 +92,8 @@ public:
 
     // The whole text in the written form. When the file was changed and has a name, the text is
     // first written to the save area (a file that cannot be written stays as it was, with a line;
-    // one Open passed over is not written, with a line) and the file counts as unchanged from then on.
+    // one Open passed over, or a text larger than kIniFileLimit, which Open would pass over, is not
+    // written, with a line) and the file counts as unchanged from then on.
     std::string GetText();
 
     // Every section still held, in text order (repeated names included), with its keys: a copy of

@@ -65,7 +65,7 @@ void CDS_List::Insert(int32_t index, const ScriptValue& value)
 
 bool CDS_List::Set(int32_t index, const ScriptValue& value, ScriptValue* oldValue)
 {
-    if (index < 0 || index >= kDsListPositionLimit)
+    if (index < 0 || (index >= m_length && index >= kDsListPositionLimit))
         return false;
     if (index >= m_length)
         m_length = index + 1;

@@ -35,7 +35,7 @@ public:
     }
     // Nothing unless 0 <= index <= length; the later values move up (a full list grows by 16).
     void Insert(int32_t index, const ScriptValue& value);
-    // Nothing (false) for a negative index or one at or above kDsListPositionLimit; an index at or
+    // Nothing (false) for a negative index or one past the end at or above kDsListPositionLimit; an index at or
     // past the end extends the list to index + 1 (growing to length + 16 slots when it reaches the
     // capacity). oldValue, when given, receives a copy of what the slot held before.
     bool Set(int32_t index, const ScriptValue& value, ScriptValue* oldValue);
@@ -93,8 +93,9 @@ private:
     int32_t m_clearing = 0;
 };
 
-// Set refuses positions from here on: far beyond any real list, and low enough that extending a
-// list to it neither overflows the length nor asks for gigabytes (2^24 slots of 16 bytes).
+// Set refuses positions past the list's end from here on: far beyond any real list, and low enough
+// that extending a list to it neither overflows the length nor asks for gigabytes (2^24 slots of 16
+// bytes). A list that ds_list_add has grown past it is set anywhere within its length.
 constexpr int32_t kDsListPositionLimit = 1 << 24;
 
 constexpr int32_t kDsListRecordId = 302;

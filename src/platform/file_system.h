@@ -7,8 +7,10 @@
 #include <string_view>
 #include <vector>
 
-// Largest file read whole: anything bigger is treated as unreadable rather than exhausting memory.
-constexpr uint64_t kFileReadLimit = uint64_t(1) << 30;
+// Largest file read whole: the most a buffer holds (its sizes are 32-bit signed), so a file
+// buffer_save or game_save writes loads back whole. Anything bigger is treated as unreadable rather
+// than exhausting memory.
+constexpr uint64_t kFileReadLimit = uint64_t(INT32_MAX);
 
 // A regular file (links followed). Directories, devices and missing paths give false.
 bool File_IsRegular(const std::string& path);

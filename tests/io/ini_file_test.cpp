@@ -418,6 +418,41 @@ TEST_F(IniWriteBackTest, AFileLargerThanTheBoundOpensAsMissing)
     EXPECT_EQ(bound.ReadString("a", "x", "?"), "1");
 }
 
+// What is written reads back: a text at the bound is written and read whole, one a byte larger
+// (which ini_open would pass over) is not written, with a line, and the file keeps what it held.
+TEST_F(IniWriteBackTest, ATextLargerThanTheBoundIsNotWritten)
+{
+    const std::string framing = "[s]\r\nk=\"\"\r\n";
+    const struct {
+        const char* what;
+        size_t valueBytes;
+        bool written;
+    } cases[] = {
+        {"a text at the bound", size_t(kIniFileLimit) - framing.size(), true},
+        {"a text a byte past it", size_t(kIniFileLimit) - framing.size() + 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConsoleLines().clear();
+        WriteFile(save / "large.ini", "[s]\nk=old\n");
+        {
+            IniFile ini;
+            ASSERT_TRUE(ini.Open("large.ini"));
+            const std::string value(c.valueBytes, 'v');
+            ASSERT_TRUE(ini.WriteString("s", "k", value.c_str()));
+            EXPECT_EQ(ini.GetText().size(), c.valueBytes + framing.size()) << "the text is answered whole";
+        }
+        EXPECT_EQ(Printed("more than an INI file may hold (" + std::to_string(kIniFileLimit) + "); the file is left as it was"),
+                  c.written ? 0 : 1);
+        IniFile reread;
+        EXPECT_TRUE(reread.Open("large.ini"));
+        const std::string held = reread.ReadString("s", "k", "?");
+        EXPECT_EQ(held.size(), c.written ? c.valueBytes : 3u);
+        EXPECT_TRUE(c.written ? held.find_first_not_of('v') == std::string::npos : held == "old");
+        fs::remove(save / "large.ini");
+    }
+}
+
 // As for a missing save-area copy, the game's own copy is read when the save area's has grown past
 // the bound (a language or level file the game ships).
 TEST_F(IniWriteBackTest, ASaveAreaCopyLargerThanTheBoundLeavesTheGamesOwnCopyToBeRead)

@@ -4,6 +4,7 @@
 // it as it was.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -52,6 +53,35 @@ protected:
 
     static std::string Reason(const fs::path& path) { return "Cannot read \"" + path.string() + "\": too large to read whole"; }
 };
+
+// A file as large as a buffer holds (what buffer_save writes of a buffer past 1 GiB) is read
+// whole; one byte more is refused before anything is read.
+TEST_F(UnreadableFilesTest, AFileAsLargeAsABufferReadsWhole)
+{
+    const struct {
+        const char* what;
+        uint64_t size;
+        bool read;
+    } cases[] = {
+        {"a buffer's save past 1 GiB", kGiB + 1, true},
+        {"one byte more than a buffer holds", uint64_t(INT32_MAX) + 1, false},
+    };
+    const fs::path file = save / "large.bin";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeLarge(file, c.size);
+        std::vector<uint8_t> bytes;
+        EXPECT_EQ(File_ReadWhole(file.string(), bytes), c.read);
+        EXPECT_EQ(bytes.size(), c.read ? c.size : 0u);
+        if (c.read && bytes.size() == c.size) {
+            EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + kHeadLength), kHead);
+        } else if (!c.read) {
+            EXPECT_EQ(errno, EFBIG);
+        }
+        bytes = {};
+        fs::remove(file);
+    }
+}
 
 TEST_F(UnreadableFilesTest, NoBuiltinReplacesAFileItCannotReadWhole)
 {

@@ -91,6 +91,31 @@ TEST_F(DsListBuiltinsTest, SettersRefusePositionsAtOrAboveTheLimitAndLeaveTheLis
     EXPECT_FALSE(Reported());
 }
 
+// A list ds_list_add has grown past the limit is set anywhere within its length; past its end the
+// limit still holds.
+TEST_F(DsListBuiltinsTest, AListGrownPastTheLimitIsSetWithinItsLength)
+{
+    Call("ds_list_set", {list, Real(kDsListPositionLimit - 1), Real(1)});
+    Call("ds_list_add", {list, Real(2), Real(3)});
+    ASSERT_TRUE(IsReal(*Call("ds_list_size", {list}), kDsListPositionLimit + 2.0));
+    const struct {
+        double position;
+        bool stored;
+    } cases[] = {{kDsListPositionLimit, true}, {kDsListPositionLimit + 1.0, true}, {kDsListPositionLimit + 2.0, false},
+                 {2147483647.0, false}};
+    for (const char* setter : {"ds_list_set", "ds_list_set_pre", "ds_list_set_post"}) {
+        for (const auto& c : cases) {
+            const double marked = c.position + 0.5;
+            Call(setter, {list, Real(c.position), Real(marked)});
+            EXPECT_TRUE(IsReal(*Call("ds_list_size", {list}), kDsListPositionLimit + 2.0)) << setter << " " << c.position;
+            if (c.stored) {
+                EXPECT_TRUE(IsReal(*Call("ds_list_find_value", {list, Real(c.position)}), marked)) << setter << " " << c.position;
+            }
+        }
+    }
+    EXPECT_FALSE(Reported());
+}
+
 TEST_F(DsListBuiltinsTest, WriteAndReadThroughTheBuiltins)
 {
     Call("ds_list_add", {list, Real(1), Text("two")});

@@ -360,6 +360,51 @@ TEST_F(SaveRows, WhatHasNoImageIsReportedAndWritesNothing)
     EXPECT_EQ(TakeError(), "") << "a missing sprite is passed over";
 }
 
+// A strip as large as the image decoders read is written and reads back whole; one a frame wider
+// is not written, with a line, rather than making a file sprite_add could not load.
+TEST_F(SaveRows, AStripIsWrittenOnlyAsLargeAsItReadsBack)
+{
+    const struct {
+        const char* what;
+        int32_t frames;
+        bool written;
+    } cases[] = {
+        {"a strip at the decoders' bound", 2, true},
+        {"a frame more", 3, false},
+        {"frames whose width passes 32 bits", 300000, false},
+    };
+    constexpr int32_t kFrameWidth = 8192, kFrameHeight = 4096;
+    ASSERT_EQ(uint64_t(kFrameWidth) * 2 * kFrameHeight, kMaxDecodedPixels);
+    const int32_t sprite = Sprite_CreateEmpty();
+    const uint32_t corner = kRed;
+    SpriteImageSettings settings;
+    settings.keepAlpha = true;
+    Sprite_Get(sprite)->LoadFromPixels(&corner, 1, 1, settings);
+    const CBitmap32 frame = Sprite_Get(sprite)->bitmaps.at(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        file_test::ConsoleLines().clear();
+        CSprite* large = Sprite_Get(sprite);
+        large->width = kFrameWidth;
+        large->height = c.frames > 3 ? 1 : kFrameHeight;
+        large->bitmaps.assign(size_t(c.written ? c.frames : 1), frame);
+        large->frameCount = c.frames;
+        Save("sprite_save_strip", sprite, "large.png");
+        EXPECT_EQ(Printed("more than an image may hold"), !c.written);
+        EXPECT_EQ(std::filesystem::exists(save / "large.png"), c.written);
+        if (c.written) {
+            const DecodedImage strip = Saved("large.png");
+            ASSERT_TRUE(strip.Ok());
+            EXPECT_EQ(strip.width, kFrameWidth * c.frames);
+            EXPECT_EQ(strip.height, kFrameHeight);
+            EXPECT_EQ(strip.pixels[0], kRed);
+            EXPECT_EQ(strip.pixels[size_t(kFrameWidth)], kRed) << "the second frame's corner";
+            EXPECT_EQ(strip.pixels.back(), 0xFF000000u) << "opaque black where the frames have no pixels";
+        }
+        std::filesystem::remove(save / "large.png");
+    }
+}
+
 TEST_F(SaveRows, TheFileFormsReadTheCurrentAndTheOlderArgumentLists)
 {
     Save("sprite_save_strip", 2, "strip.png");   // 4 x 2

@@ -22,8 +22,9 @@ bool StartsLikeAHeader(const uint8_t* bytes, size_t count)
     const size_t compared = std::min<size_t>(count, 8);
     return std::equal(bytes, bytes + compared, framed) || std::equal(bytes, bytes + compared, debugger);
 }
-// A raw chunk is handed over when it reaches this size, however much more is waiting.
-constexpr size_t kMaxRawChunk = kMaxFramePayload;
+// A raw chunk is handed over when it reaches this size (16 MiB), however much more is waiting: a raw
+// stream has no packets, so handing it over in pieces loses nothing.
+constexpr size_t kMaxRawChunk = size_t(16) << 20;
 
 }  // namespace
 

@@ -10,9 +10,10 @@ constexpr uint32_t kFrameHeaderSize = 12;
 constexpr uint32_t kDebuggerMagic = 0xBE11C0DEu;
 constexpr uint32_t kDebuggerHeaderWord = 44;
 
-// The largest framed payload a peer may announce (16 MiB). A peer announcing more is dropped
-// before anything is allocated for it.
-constexpr uint32_t kMaxFramePayload = 16u << 20;
+// The largest framed payload a peer may announce: the most a buffer holds (its sizes are 32-bit
+// signed), so whatever network_send_packet sends arrives whole. A peer announcing more is dropped
+// before anything is allocated for it; below it the block grows only with the bytes that arrive.
+constexpr uint32_t kMaxFramePayload = 0x7FFFFFFFu;
 
 // "CL:Dravel-Connect" and its zero byte.
 constexpr char kGreeting[] = "CL:Dravel-Connect";

@@ -1,5 +1,6 @@
 // sprite_save, sprite_save_strip and background_save: run-time images written as PNG files into
 // the save area. Frames that lie only in the game data's texture pages have no image to write.
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "draw/background_table.h"
 #include "draw/sprite_table.h"
 #include "graphics/capture_files.h"
+#include "graphics/images/decoded_image.h"
 #include "runner/builtins/pixel_rows.h"
 #include "runner/builtins/resource_rows.h"
 
@@ -70,7 +72,16 @@ GS_BUILTIN_HANDLER(sprite_save_strip)
     if (sprite->frameCount <= 0)
         return;
     const int32_t width = sprite->width, height = sprite->height;
-    const int32_t stripWidth = width * sprite->frameCount;
+    // A strip no image decoder would read back (sprite_add among them) is not written.
+    const uint64_t wholeWidth = uint64_t(uint32_t(std::max(width, 0))) * uint64_t(sprite->frameCount);
+    if (wholeWidth > uint64_t(INT32_MAX) || wholeWidth * uint64_t(uint32_t(std::max(height, 0))) > kMaxDecodedPixels) {
+        DebugConsole.Output("sprite_save_strip() failed - the strip would be %llu x %d pixels, more than an image may "
+                            "hold (%llu)\n",
+                            static_cast<unsigned long long>(wholeWidth), height,
+                            static_cast<unsigned long long>(kMaxDecodedPixels));
+        return;
+    }
+    const auto stripWidth = static_cast<int32_t>(wholeWidth);
     std::vector<uint32_t> strip(static_cast<size_t>(stripWidth) * static_cast<size_t>(height), 0xFF000000u);
     for (int32_t i = 0; i < sprite->frameCount; ++i) {
         if (static_cast<size_t>(i) >= sprite->bitmaps.size()) {

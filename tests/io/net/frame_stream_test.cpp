@@ -88,12 +88,40 @@ TEST(FrameStream, AnAnnouncementAboveTheCapIsRefusedBeforeAnythingIsAllocated)
     }
 }
 
+// A packet past 16 MiB: the size of a buffer a game may well send with network_send_packet.
+constexpr size_t kLargePayload = (size_t(16) << 20) + 1;
+
+TEST(FrameStream, PacketsPastSixteenMiBArriveWhole)
+{
+    struct Case {
+        const char* what;
+        std::string packet;
+        PacketKind kind;
+    };
+    const std::string payload(kLargePayload, 'p');
+    const uint32_t debuggerLength = uint32_t(kLargePayload + 12);
+    const Case cases[] = {
+        {"a framed packet", Frame(payload), PacketKind::Framed},
+        {"a debugger packet", Word(0xBE11C0DE) + Word(44) + Word(debuggerLength) + payload, PacketKind::Debugger},
+    };
+    for (const Case& c : cases) {
+        FrameStreamReader reader(4096);
+        ScriptedSource source;
+        Collected sink;
+        source.Release(c.packet);
+        EXPECT_EQ(reader.Pump(source, sink), PumpResult::Read) << c.what;
+        ASSERT_EQ(sink.packets.size(), 1u) << c.what;
+        EXPECT_EQ(sink.packets[0].first, c.kind) << c.what;
+        EXPECT_TRUE(sink.packets[0].second == c.packet) << c.what << ": the packet came whole";
+    }
+}
+
 TEST(FrameStream, ALargePacketGrowsTheBlockOnlyWithWhatArrived)
 {
     FrameStreamReader reader(4096);
     ScriptedSource source;
     Collected sink;
-    const std::string payload(kMaxFramePayload, 'p');
+    const std::string payload(kLargePayload, 'p');
     const std::string frame = Frame(payload);
     source.Release(frame.substr(0, 12 + 10000));
     EXPECT_EQ(reader.Pump(source, sink), PumpResult::Read);
