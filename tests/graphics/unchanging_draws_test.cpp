@@ -17,6 +17,7 @@
 #include "graphics/gpu_state_setters.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/primitive_shapes.h"
+#include "graphics/shaders.h"
 #include "graphics/surface.h"
 #include "graphics/texture_objects.h"
 #include "effect_test_scene.h"
@@ -113,6 +114,21 @@ void StencilTest(uint32_t function, uint32_t pass)
     GpuStates().SetRenderState(kRsStencilTest, 1);
 }
 
+// The two effects of effect_test_scene.h, as the table's shaders 0 and 1: alpha 1, and the texel's.
+constexpr int32_t kOpaqueEffect = 0, kSeeThroughEffect = 1;
+const Quad kInner{4, 4, 40, 30, kOpaqueWhite};
+
+// A quad under a texture of half-see-through teal through a game's effect, blended by the source's
+// alpha and its complement.
+void ThroughEffect(int32_t shader)
+{
+    Shader_Request(shader);
+    Shader_Apply();
+    WithTexture(kHalfTeal, kHalfTeal, kInner, BatchQuad);
+    Shader_Request(-1);
+    Shader_Apply();
+}
+
 struct UnchangingCase {
     const char* name;
     void (*ground)();
@@ -155,6 +171,11 @@ const UnchangingCase kCases[] = {
          GR_D3D_SetColourWriteEnable(true, true, true, true);
          WhitePicture(kWhole, BatchQuad);
      }},
+    {"a game's program writing alpha 1, blended, keeps the surface opaque", OpaqueGround, 1,
+     [] {
+         ThroughEffect(kOpaqueEffect);
+         WhitePicture(kWhole, BatchQuad);
+     }},
     {"a see-through surface cleared opaque all over", SeeThroughGround, 1,
      [] {
          Draw_ClearAlpha(kGroundColour, 1.0f);
@@ -183,6 +204,11 @@ const UnchangingCase kCases[] = {
          GpuStates().SetRenderState(kRsAlphaBlending, 1);
          WhitePicture(kWhole, BatchQuad);
      }},
+    {"an opaque surface under a game's program giving its texel's alpha, blended", OpaqueGround, 0,
+     [] {
+         ThroughEffect(kSeeThroughEffect);
+         WhitePicture(kWhole, BatchQuad);
+     }},
     {"a white texture with one grey texel", OpaqueGround, 0,
      [] { Blended(kSourceAlphaSaturated, kSourceColour, kOpaqueWhite, kOpaqueGrey, kWhole, BatchQuad); }},
     {"a grey texture", OpaqueGround, 0,
@@ -205,8 +231,17 @@ const UnchangingCase kCases[] = {
 
 class UnchangingDrawsTest : public pixel_test::GlDeviceTest {
 protected:
+    void SetUp() override
+    {
+        pixel_test::GlDeviceTest::SetUp();
+        ASSERT_TRUE(pixel_test::LoadEffectShaders(m_shaders, {{"opaque_effect", pixel_test::kTurnedTexelOpaqueFragment},
+                                                              {"see_through_effect", pixel_test::kTurnedTexelAlphaFragment}}));
+    }
     void TearDown() override
     {
+        Shader_Request(-1);
+        Shader_Apply();
+        Shaders_ResetState();
         Device().KeepDrawingUnchangingDraws(false);
         Surface_FreeAll();
         pixel_test::GlDeviceTest::TearDown();
@@ -225,6 +260,8 @@ protected:
             leftOut = Device().UnchangingDrawsLeftOut() - before;
         });
     }
+
+    std::vector<ShaderRecordFields> m_shaders;   // the table's records, kept while the device has them
 };
 
 TEST_F(UnchangingDrawsTest, DrawsThatLeaveAnOpaqueSurfaceAsItWasAreLeftOutAndTheSurfaceIsTheSame)

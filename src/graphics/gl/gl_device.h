@@ -429,8 +429,8 @@ private:
     template <typename VerticesOpaque>
     void NoteDrawOpacity(const VerticesOpaque& verticesOpaque)
     {
-        if (m_targets[0] == 0) return;
         LoseOpacityOfOtherSlots();
+        if (m_targets[0] == 0) return;
         const auto target = m_textures.find(m_targets[0]);
         if (target == m_textures.end() || !target->second.opaque || DrawKeepsTargetOpaque(false)) return;
         const bool sourceOpaque = m_userRecord ? m_userRecord->writesOpaque
