@@ -28,7 +28,8 @@
 // writes every pixel of the window, and with the draw over that copy made again where the window's
 // picture already holds what the copy and the draw make, and with the texture sampled for the draws the device makes
 // untextured (their texture is white), and with the full-viewport draws of one colour that the blend
-// makes independent of what is under them drawn rather than made clears.
+// makes independent of what is under them drawn rather than made clears, and with the draws that
+// leave a surface known opaque as it was (the title's white picture) drawn rather than left out.
 // The rasteriser's threads are the environment's (LP_NUM_THREADS): bench/run runs this program
 // with 1 and with 4; the rows name the count. At 60 frames a second a frame has 16.7 ms, at 30, 33.3.
 #include <benchmark/benchmark.h>
@@ -445,6 +446,11 @@ void BM_ScreenAgainstRawGl(benchmark::State& state)
     // drawn rather than made clears.
     TimeDeviceChoice(state, kTimedPairs, &GlGraphicsDevice::KeepDrawingClearingDraws, &GlGraphicsDevice::DrawsMadeClears,
                      "clearing_drawn_ns", "clearing_cleared_ns", "draws_made_clears");
+    // Draws that leave a surface known opaque as it was (the title's white picture), drawn rather
+    // than left out.
+    TimeDeviceChoice(state, kTimedPairs, &GlGraphicsDevice::KeepDrawingUnchangingDraws,
+                     &GlGraphicsDevice::UnchangingDrawsLeftOut, "unchanging_drawn_ns", "unchanging_left_out_ns",
+                     "unchanging_left_out");
     bench::CountCapturedFrame(state, frame);
     state.counters["instances"] = benchmark::Counter(bench::InstancesInRoom());
 }
@@ -470,6 +476,9 @@ void PrintRatios(const bench::RunTimes& times)
         if (times.FindCounter(benchmark, "draws_made_clears") > 0)
             table.RowOfCounters(what + ", the game's frame with one-colour full-viewport draws made clears, against drawn",
                                 benchmark, "clearing_cleared_ns", "clearing_drawn_ns", 1, "at most 1.0");
+        if (times.FindCounter(benchmark, "unchanging_left_out") > 0)
+            table.RowOfCounters(what + ", the game's frame with draws that leave an opaque surface as it was left out, "
+                                "against drawn", benchmark, "unchanging_left_out_ns", "unchanging_drawn_ns", 1, "at most 1.0");
         const double ours = times.FindCounter(benchmark, bench::kOursWall), base = times.FindCounter(benchmark, bench::kBaseWall);
         if (ours > 0 && base > 0)
             std::printf("%s: game %.1f fps, raw GL %.1f fps; the device's draws %.0f (GL calls %.0f, through programs not the "
@@ -520,6 +529,13 @@ void PrintRatios(const bench::RunTimes& times)
                         "frame) %.3f ms, %.3f of it (same run, frames in turn)\n",
                         what.c_str(), drawn * 1e-6, times.FindCounter(benchmark, "draws_made_clears"), cleared * 1e-6,
                         cleared / drawn);
+        }
+        if (const double drawn = times.FindCounter(benchmark, "unchanging_drawn_ns"); drawn > 0) {
+            const double leftOut = times.FindCounter(benchmark, "unchanging_left_out_ns");
+            std::printf("%s: the game's frame with draws that leave an opaque surface as it was drawn %.3f ms, left out "
+                        "(%.0f a frame) %.3f ms, %.3f of it (same run, frames in turn)\n",
+                        what.c_str(), drawn * 1e-6, times.FindCounter(benchmark, "unchanging_left_out"), leftOut * 1e-6,
+                        leftOut / drawn);
         }
         if (const double drawn = times.FindCounter(benchmark, "repeats_drawn_ns"); drawn > 0) {
             const double kept = times.FindCounter(benchmark, "repeats_kept_ns");
