@@ -23,18 +23,8 @@ namespace {
 
 using pixel_test::Device;
 using pixel_test::Frame;
-using quad_draws::BatchQuad;
-using quad_draws::DrawQuad;
-using quad_draws::Quad;
-using quad_draws::WithTexture;
+using namespace quad_draws;
 
-constexpr int32_t kSceneWidth = 64;
-constexpr int32_t kSceneHeight = 48;
-constexpr uint32_t kOpaqueBlack = 0xFF000000;
-constexpr uint32_t kOpaqueTeal = 0xFF3366CC;
-constexpr uint32_t kHalfTeal = 0x803366CC;
-constexpr uint32_t kOpaqueGrey = 0xFF808080;
-constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
 // Device blend factors: 1 zero, 2 one, 3 source colour, 5 source alpha, 6 its complement, 11 the
 // source's alpha saturated.
 constexpr uint32_t kOne = 2, kSourceColour = 3, kSourceAlphaSaturated = 11;
@@ -120,14 +110,9 @@ protected:
     // drawn when `plain`; the surface's pixels and how many draws were made clears.
     Frame Draw(const ClearCase& c, bool plain, uint64_t& clears)
     {
-        return pixel_test::SurfaceDrawnPixels(kSceneWidth, kSceneHeight, [&] {
-            Device().KeepDrawingClearingDraws(true);
-            pixel_test::DrawSeeThroughBands(kSceneHeight);
-            Device().KeepDrawingClearingDraws(plain);
-            const uint64_t before = Device().DrawsMadeClears();
-            c.draw();
-            clears = Device().DrawsMadeClears() - before;
-        });
+        return quad_draws::SurfaceDrawnWithChoice(
+            kSceneWidth, kSceneHeight, &GlGraphicsDevice::KeepDrawingClearingDraws, &GlGraphicsDevice::DrawsMadeClears,
+            plain, [] { pixel_test::DrawSeeThroughBands(kSceneHeight); }, c.draw, clears);
     }
 };
 
@@ -135,12 +120,8 @@ TEST_F(DrawsAsClearsTest, DrawsOfOneColourOverTheWholeSurfaceThatIgnoreItAreClea
 {
     for (const ClearCase& c : kClearCases) {
         SCOPED_TRACE(c.name);
-        uint64_t fastClears = 0, plainClears = 0;
-        const Frame fast = Draw(c, false, fastClears);
-        const Frame plain = Draw(c, true, plainClears);
-        EXPECT_TRUE(pixel_test::SameFrames(fast, plain));
-        EXPECT_EQ(plainClears, 0u) << "the plain path made a clear";
-        EXPECT_EQ(fastClears, c.clears);
+        const Frame plain = quad_draws::ExpectChoiceKeepsPixels(
+            [&](bool plainPath, uint64_t& clears) { return Draw(c, plainPath, clears); }, c.clears);
         if (c.clears > 0) {
             EXPECT_EQ(plain.pixels, std::vector<uint32_t>(plain.pixels.size(), plain.At(0, 0)))
                 << "the draw left more than one colour: it is no clear";

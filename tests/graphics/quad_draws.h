@@ -1,10 +1,12 @@
 #pragma once
 // Quads drawn straight to the test program's GL device or through the batcher's vertex buffer (as
-// sprites are), under a texture of one colour or none: for the tests of draws the device makes
-// otherwise than as it is handed them (draws_as_clears_test.cpp, unchanging_draws_test.cpp).
+// sprites are), under a texture of one colour or none, and a surface drawn with one of the device's
+// choices or along its plain path: for the tests of draws the device makes otherwise than as it is
+// handed them (draws_as_clears_test.cpp, unchanging_draws_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "graphics/gpu_state_setters.h"
@@ -15,6 +17,15 @@
 namespace quad_draws {
 
 constexpr int32_t kTextureSide = 4;
+// The surface the cases draw into.
+constexpr int32_t kSceneWidth = 64;
+constexpr int32_t kSceneHeight = 48;
+// Colours (0xAARRGGBB) the cases draw in.
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
+constexpr uint32_t kOpaqueBlack = 0xFF000000;
+constexpr uint32_t kOpaqueTeal = 0xFF3366CC;
+constexpr uint32_t kHalfTeal = 0x803366CC;
+constexpr uint32_t kOpaqueGrey = 0xFF808080;
 
 // A texture of one colour; one texel `off` when it differs.
 inline GRTextureHandle OneColourTexture(uint32_t colour, uint32_t off)
@@ -67,6 +78,42 @@ inline void WithTexture(uint32_t colour, uint32_t off, const Quad& q, QuadDraw d
     const GRTextureHandle texture = OneColourTexture(colour, off);
     draw(q, texture);
     GRTexture_Free(texture);
+}
+
+// The pixels of a surface into which `ground` is drawn along the device's plain path, then `draw`
+// with the device's choice made (`keepPlain` false) or not (`plain`); in `made`, how often the
+// choice's counter `count` counted up during `draw`. The choice is made again after.
+inline pixel_test::Frame SurfaceDrawnWithChoice(int32_t width, int32_t height, void (GlGraphicsDevice::*keepPlain)(bool),
+                                                uint64_t (GlGraphicsDevice::*count)() const, bool plain,
+                                                const std::function<void()>& ground, const std::function<void()>& draw,
+                                                uint64_t& made)
+{
+    GlGraphicsDevice& device = pixel_test::Device();
+    return pixel_test::SurfaceDrawnPixels(width, height, [&] {
+        (device.*keepPlain)(true);
+        ground();
+        (device.*keepPlain)(plain);
+        const uint64_t before = (device.*count)();
+        draw();
+        GraphicsFlush();
+        made = (device.*count)() - before;
+        (device.*keepPlain)(false);
+    });
+}
+
+// A case drawn with the device's choice and along its plain path (`draw(plain, made)` gives the
+// frame and how often the choice was made): the same pixels, the choice never made along the plain
+// path and `expected` times with it. The plain path's frame.
+template <typename DrawWithChoice>
+pixel_test::Frame ExpectChoiceKeepsPixels(const DrawWithChoice& draw, uint64_t expected)
+{
+    uint64_t chosenMade = 0, plainMade = 0;
+    const pixel_test::Frame chosen = draw(false, chosenMade);
+    const pixel_test::Frame plain = draw(true, plainMade);
+    EXPECT_TRUE(pixel_test::SameFrames(chosen, plain));
+    EXPECT_EQ(plainMade, 0u) << "the plain path made the device's choice";
+    EXPECT_EQ(chosenMade, expected);
+    return plain;
 }
 
 }  // namespace quad_draws

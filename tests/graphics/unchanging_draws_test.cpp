@@ -28,21 +28,10 @@ namespace {
 
 using pixel_test::Device;
 using pixel_test::Frame;
-using quad_draws::BatchQuad;
-using quad_draws::DrawQuad;
-using quad_draws::Quad;
-using quad_draws::QuadDraw;
-using quad_draws::WithTexture;
+using namespace quad_draws;
 
-constexpr int32_t kSceneWidth = 64;
-constexpr int32_t kSceneHeight = 48;
 constexpr int32_t kHalfWidth = kSceneWidth / 2;
-constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
 constexpr uint32_t kQuarterWhite = 0x40FFFFFF;
-constexpr uint32_t kOpaqueBlack = 0xFF000000;
-constexpr uint32_t kOpaqueTeal = 0xFF3366CC;
-constexpr uint32_t kHalfTeal = 0x803366CC;
-constexpr uint32_t kOpaqueGrey = 0xFF808080;
 constexpr uint32_t kGroundColour = 0x203040;
 // Device blend factors: 1 zero, 2 one, 3 source colour, 7 destination alpha, 11 the source's alpha
 // saturated; blend mode 1 adds.
@@ -114,12 +103,10 @@ void StencilTest(uint32_t function, uint32_t pass)
     GpuStates().SetRenderState(kRsStencilTest, 1);
 }
 
-// The two effects of effect_test_scene.h, as the table's shaders 0 and 1: alpha 1, and the texel's.
-constexpr int32_t kOpaqueEffect = 0, kSeeThroughEffect = 1;
 const Quad kInner{4, 4, 40, 30, kOpaqueWhite};
 
-// A quad under a texture of half-see-through teal through a game's effect, blended by the source's
-// alpha and its complement.
+// A quad under a texture of half-see-through teal through a game's effect (effect_test_scene.h:
+// alpha 1, or the texel's), blended by the source's alpha and its complement.
 void ThroughEffect(int32_t shader)
 {
     Shader_Request(shader);
@@ -173,7 +160,7 @@ const UnchangingCase kCases[] = {
      }},
     {"a game's program writing alpha 1, blended, keeps the surface opaque", OpaqueGround, 1,
      [] {
-         ThroughEffect(kOpaqueEffect);
+         ThroughEffect(pixel_test::kOpaqueEffectShader);
          WhitePicture(kWhole, BatchQuad);
      }},
     {"a see-through surface cleared opaque all over", SeeThroughGround, 1,
@@ -206,7 +193,7 @@ const UnchangingCase kCases[] = {
      }},
     {"an opaque surface under a game's program giving its texel's alpha, blended", OpaqueGround, 0,
      [] {
-         ThroughEffect(kSeeThroughEffect);
+         ThroughEffect(pixel_test::kSeeThroughEffectShader);
          WhitePicture(kWhole, BatchQuad);
      }},
     {"a white texture with one grey texel", OpaqueGround, 0,
@@ -229,51 +216,24 @@ const UnchangingCase kCases[] = {
      }},
 };
 
-class UnchangingDrawsTest : public pixel_test::GlDeviceTest {
+class UnchangingDrawsTest : public pixel_test::EffectShadersDeviceTest {
 protected:
-    void SetUp() override
-    {
-        pixel_test::GlDeviceTest::SetUp();
-        ASSERT_TRUE(pixel_test::LoadEffectShaders(m_shaders, {{"opaque_effect", pixel_test::kTurnedTexelOpaqueFragment},
-                                                              {"see_through_effect", pixel_test::kTurnedTexelAlphaFragment}}));
-    }
-    void TearDown() override
-    {
-        Shader_Request(-1);
-        Shader_Apply();
-        Shaders_ResetState();
-        Device().KeepDrawingUnchangingDraws(false);
-        Surface_FreeAll();
-        pixel_test::GlDeviceTest::TearDown();
-    }
-
     // The ground, then the case's draws, every such draw drawn when `plain`; the surface's pixels
     // and how many draws were left out.
     Frame Draw(const UnchangingCase& c, bool plain, uint64_t& leftOut)
     {
-        return pixel_test::SurfaceDrawnPixels(kSceneWidth, kSceneHeight, [&] {
-            Device().KeepDrawingUnchangingDraws(plain);
-            c.ground();
-            const uint64_t before = Device().UnchangingDrawsLeftOut();
-            c.draw();
-            GraphicsFlush();
-            leftOut = Device().UnchangingDrawsLeftOut() - before;
-        });
+        return quad_draws::SurfaceDrawnWithChoice(kSceneWidth, kSceneHeight, &GlGraphicsDevice::KeepDrawingUnchangingDraws,
+                                                  &GlGraphicsDevice::UnchangingDrawsLeftOut, plain, c.ground, c.draw,
+                                                  leftOut);
     }
-
-    std::vector<ShaderRecordFields> m_shaders;   // the table's records, kept while the device has them
 };
 
 TEST_F(UnchangingDrawsTest, DrawsThatLeaveAnOpaqueSurfaceAsItWasAreLeftOutAndTheSurfaceIsTheSame)
 {
     for (const UnchangingCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        uint64_t fastLeftOut = 0, plainLeftOut = 0;
-        const Frame fast = Draw(c, false, fastLeftOut);
-        const Frame plain = Draw(c, true, plainLeftOut);
-        EXPECT_TRUE(pixel_test::SameFrames(fast, plain));
-        EXPECT_EQ(plainLeftOut, 0u) << "the plain path left a draw out";
-        EXPECT_EQ(fastLeftOut, c.leftOut);
+        quad_draws::ExpectChoiceKeepsPixels([&](bool plain, uint64_t& leftOut) { return Draw(c, plain, leftOut); },
+                                            c.leftOut);
     }
 }
 
