@@ -24,8 +24,9 @@ constexpr uint32_t kAlphaWritten = 0x8;
 // over a whole surface is one rectangle; larger batches are drawn.
 constexpr int32_t kMostVerticesReadBack = 24;
 
-// The destination's factors that are 1 for a channel of some source over alpha 1: the source's
-// complements are 1 only for a source of 0, which the batcher leaves out before it is drawn.
+// The destination's factors looked at further: those that are 1 for a channel of some source over
+// alpha 1. The source's complements are 1 only for a source of 0 (vertices of alpha 0, which the
+// batcher already leaves out where the device says they change nothing): such draws are made.
 bool DestinationFactorMayBeOne(GLenum factor)
 {
     return factor == GL_ONE || factor == GL_DST_ALPHA || factor == GL_SRC_COLOR || factor == GL_SRC_ALPHA;
@@ -64,6 +65,9 @@ bool GlGraphicsDevice::DrawKeepsTargetOpaque(bool sourceOpaque) const
     if (!m_states[kRsAlphaBlending]) return sourceOpaque;
     GLenum sourceFactor = GL_ONE, destinationFactor = GL_ZERO;
     BlendFactors(sourceFactor, destinationFactor);
+    // A context may refuse the source's alpha saturated as the destination's factor and keep the
+    // blend it had.
+    if (destinationFactor == GL_SRC_ALPHA_SATURATE) return false;
     const int32_t alpha = sourceOpaque ? kFull : kGlUnknownChannel;
     // alpha * source factor + 1 * destination factor, saturated at 1.
     return GlBlendFactorFor(destinationFactor, alpha, alpha, kAlphaChannel, true) == GlFactor::One ||
