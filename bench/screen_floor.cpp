@@ -28,7 +28,8 @@
 // writes every pixel of the window, and with the draw over that copy made again where the window's
 // picture already holds what the copy and the draw make, and with the texture sampled for the draws the device makes
 // untextured (their texture is white), and with the full-viewport draws of one colour that the blend
-// makes independent of what is under them drawn rather than made clears.
+// makes independent of what is under them drawn rather than made clears, and with the draws that
+// leave a surface known opaque as it was (the title's white picture) drawn rather than left out.
 // The rasteriser's threads are the environment's (LP_NUM_THREADS): bench/run runs this program
 // with 1 and with 4; the rows name the count. At 60 frames a second a frame has 16.7 ms, at 30, 33.3.
 #include <benchmark/benchmark.h>
@@ -445,12 +446,31 @@ void BM_ScreenAgainstRawGl(benchmark::State& state)
     // drawn rather than made clears.
     TimeDeviceChoice(state, kTimedPairs, &GlGraphicsDevice::KeepDrawingClearingDraws, &GlGraphicsDevice::DrawsMadeClears,
                      "clearing_drawn_ns", "clearing_cleared_ns", "draws_made_clears");
+    // Draws that leave a surface known opaque as it was (the title's white picture), drawn rather
+    // than left out.
+    TimeDeviceChoice(state, kTimedPairs, &GlGraphicsDevice::KeepDrawingUnchangingDraws,
+                     &GlGraphicsDevice::UnchangingDrawsLeftOut, "unchanging_drawn_ns", "unchanging_left_out_ns",
+                     "unchanging_left_out");
     bench::CountCapturedFrame(state, frame);
     state.counters["instances"] = benchmark::Counter(bench::InstancesInRoom());
 }
 
 BENCHMARK(BM_ScreenAgainstRawGl)->DenseRange(0, int(std::size(kScreens)) - 1)->Iterations(kTimedPairs)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// A row of the game's frame made in turn with a device choice's plain path and the choice
+// (TimeDeviceChoice's counters): both times, how many the choice made a frame, and their ratio.
+void PrintDeviceChoice(const bench::RunTimes& times, const std::string& benchmark, const std::string& what,
+                       const char* plainLabel, const char* chosenLabel, const char* plainName, const char* chosenName,
+                       const char* madeName)
+{
+    const double plain = times.FindCounter(benchmark, plainName);
+    if (plain <= 0) return;
+    const double chosen = times.FindCounter(benchmark, chosenName);
+    std::printf("%s: the game's frame with %s %.3f ms, %s (%.0f a frame) %.3f ms, %.3f of it (same run, frames in turn)\n",
+                what.c_str(), plainLabel, plain * 1e-6, chosenLabel, times.FindCounter(benchmark, madeName), chosen * 1e-6,
+                chosen / plain);
+}
 
 void PrintRatios(const bench::RunTimes& times)
 {
@@ -470,6 +490,9 @@ void PrintRatios(const bench::RunTimes& times)
         if (times.FindCounter(benchmark, "draws_made_clears") > 0)
             table.RowOfCounters(what + ", the game's frame with one-colour full-viewport draws made clears, against drawn",
                                 benchmark, "clearing_cleared_ns", "clearing_drawn_ns", 1, "at most 1.0");
+        if (times.FindCounter(benchmark, "unchanging_left_out") > 0)
+            table.RowOfCounters(what + ", the game's frame with draws that leave an opaque surface as it was left out, "
+                                "against drawn", benchmark, "unchanging_left_out_ns", "unchanging_drawn_ns", 1, "at most 1.0");
         const double ours = times.FindCounter(benchmark, bench::kOursWall), base = times.FindCounter(benchmark, bench::kBaseWall);
         if (ours > 0 && base > 0)
             std::printf("%s: game %.1f fps, raw GL %.1f fps; the device's draws %.0f (GL calls %.0f, through programs not the "
@@ -493,34 +516,16 @@ void PrintRatios(const bench::RunTimes& times)
                         "the game's, by up to %.0f\n",
                         what.c_str(), single * 1e-6, 1e9 / single, times.FindCounter(benchmark, "without_samples_pixels_apart"),
                         times.FindCounter(benchmark, "without_samples_largest_apart"));
-        if (const double kept = times.FindCounter(benchmark, "blending_kept_ns"); kept > 0) {
-            const double unblended = times.FindCounter(benchmark, "opaque_unblended_ns");
-            std::printf("%s: the game's frame with blending kept for opaque draws %.3f ms, with them unblended (%.0f a "
-                        "frame) %.3f ms, %.3f of it (same run, frames in turn)\n",
-                        what.c_str(), kept * 1e-6, times.FindCounter(benchmark, "unblended_draws"), unblended * 1e-6,
-                        unblended / kept);
-        }
-        if (const double made = times.FindCounter(benchmark, "copy_made_ns"); made > 0) {
-            const double leftOut = times.FindCounter(benchmark, "copy_left_out_ns");
-            std::printf("%s: the game's frame with the application surface's copy made under a draw over every pixel "
-                        "%.3f ms, left out (%.0f a frame) %.3f ms, %.3f of it (same run, frames in turn)\n",
-                        what.c_str(), made * 1e-6, times.FindCounter(benchmark, "copies_left_out"), leftOut * 1e-6,
-                        leftOut / made);
-        }
-        if (const double sampled = times.FindCounter(benchmark, "white_sampled_ns"); sampled > 0) {
-            const double untextured = times.FindCounter(benchmark, "white_untextured_ns");
-            std::printf("%s: the game's frame with white textures sampled %.3f ms, with their draws untextured (%.0f a "
-                        "frame) %.3f ms, %.3f of it (same run, frames in turn)\n",
-                        what.c_str(), sampled * 1e-6, times.FindCounter(benchmark, "white_untextured_draws"),
-                        untextured * 1e-6, untextured / sampled);
-        }
-        if (const double drawn = times.FindCounter(benchmark, "clearing_drawn_ns"); drawn > 0) {
-            const double cleared = times.FindCounter(benchmark, "clearing_cleared_ns");
-            std::printf("%s: the game's frame with one-colour full-viewport draws drawn %.3f ms, made clears (%.0f a "
-                        "frame) %.3f ms, %.3f of it (same run, frames in turn)\n",
-                        what.c_str(), drawn * 1e-6, times.FindCounter(benchmark, "draws_made_clears"), cleared * 1e-6,
-                        cleared / drawn);
-        }
+        PrintDeviceChoice(times, benchmark, what, "blending kept for opaque draws", "with them unblended",
+                          "blending_kept_ns", "opaque_unblended_ns", "unblended_draws");
+        PrintDeviceChoice(times, benchmark, what, "the application surface's copy made under a draw over every pixel", "left out",
+                          "copy_made_ns", "copy_left_out_ns", "copies_left_out");
+        PrintDeviceChoice(times, benchmark, what, "white textures sampled", "with their draws untextured",
+                          "white_sampled_ns", "white_untextured_ns", "white_untextured_draws");
+        PrintDeviceChoice(times, benchmark, what, "one-colour full-viewport draws drawn", "made clears",
+                          "clearing_drawn_ns", "clearing_cleared_ns", "draws_made_clears");
+        PrintDeviceChoice(times, benchmark, what, "draws that leave an opaque surface as it was drawn", "left out",
+                          "unchanging_drawn_ns", "unchanging_left_out_ns", "unchanging_left_out");
         if (const double drawn = times.FindCounter(benchmark, "repeats_drawn_ns"); drawn > 0) {
             const double kept = times.FindCounter(benchmark, "repeats_kept_ns");
             std::printf("%s: the game's frame with the draw over the waiting copy made again from the same %.3f ms, "

@@ -17,75 +17,19 @@
 #include "graphics/texture_table.h"
 #include "effect_test_scene.h"
 #include "pixel_test_kit.h"
+#include "quad_draws.h"
 
 namespace {
 
 using pixel_test::Device;
 using pixel_test::Frame;
+using namespace quad_draws;
 
-constexpr int32_t kSceneWidth = 64;
-constexpr int32_t kSceneHeight = 48;
-constexpr int32_t kTextureSide = 4;
-constexpr uint32_t kOpaqueBlack = 0xFF000000;
-constexpr uint32_t kOpaqueTeal = 0xFF3366CC;
-constexpr uint32_t kHalfTeal = 0x803366CC;
-constexpr uint32_t kOpaqueGrey = 0xFF808080;
-constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
 // Device blend factors: 1 zero, 2 one, 3 source colour, 5 source alpha, 6 its complement, 11 the
 // source's alpha saturated.
 constexpr uint32_t kOne = 2, kSourceColour = 3, kSourceAlphaSaturated = 11;
 
-// A texture of one colour; one texel `off` when it differs.
-GRTextureHandle OneColourTexture(uint32_t colour, uint32_t off)
-{
-    std::vector<uint32_t> texels(size_t(kTextureSide) * kTextureSide, colour);
-    texels[size_t(kTextureSide + 2)] = off;
-    return GRTexture_CreateFromPixels(texels.data(), kTextureSide, kTextureSide, nullptr);
-}
-
-struct Quad {
-    float left, top, right, bottom;
-    uint32_t colour;
-    bool turned = false;   // one corner moved in: no longer a rectangle
-};
-
 const Quad kWhole{0, 0, float(kSceneWidth), float(kSceneHeight), kOpaqueWhite};
-
-void FillQuad(GlVertex* v, const Quad& q)
-{
-    const float inset = q.turned ? 5.0f : 0.0f;
-    const GlVertex corners[4] = {{q.left + inset, q.top, 0, q.colour, 0, 0}, {q.right, q.top, 0, q.colour, 1, 0},
-                                 {q.left, q.bottom, 0, q.colour, 0, 1}, {q.right, q.bottom, 0, q.colour, 1, 1}};
-    const int order[6] = {0, 1, 2, 1, 3, 2};
-    for (int i = 0; i < 6; ++i) v[i] = corners[order[i]];
-}
-
-// The quad straight to the device, with the texture (none: untextured) bound.
-void DrawQuad(const Quad& q, GRTextureHandle texture)
-{
-    GraphicsFlush();
-    GR_D3D_SetTexture(0, texture);
-    GlVertex quad[6];
-    FillQuad(quad, q);
-    Device().DrawPrimitives(GlPrimitive::Triangles, quad, 6);
-    GraphicsFlush();
-}
-
-// The quad through the batcher, drawn from its vertex buffer as sprites are.
-void BatchQuad(const Quad& q, GRTextureHandle texture)
-{
-    auto* v = static_cast<GlVertex*>(Batch_AllocVerts(kBatchTriangles, texture, int32_t(sizeof(GlVertex)), 6));
-    ASSERT_NE(v, nullptr);
-    FillQuad(v, q);
-    GraphicsFlush();
-}
-
-void WithTexture(uint32_t colour, uint32_t off, const Quad& q, void (*draw)(const Quad&, GRTextureHandle))
-{
-    const GRTextureHandle texture = OneColourTexture(colour, off);
-    draw(q, texture);
-    GRTexture_Free(texture);
-}
 
 // Blending of (source alpha saturated, source colour), as the title lays its black picture.
 void Saturated(uint32_t colour, const Quad& q, void (*draw)(const Quad&, GRTextureHandle))
@@ -166,14 +110,9 @@ protected:
     // drawn when `plain`; the surface's pixels and how many draws were made clears.
     Frame Draw(const ClearCase& c, bool plain, uint64_t& clears)
     {
-        return pixel_test::SurfaceDrawnPixels(kSceneWidth, kSceneHeight, [&] {
-            Device().KeepDrawingClearingDraws(true);
-            pixel_test::DrawSeeThroughBands(kSceneHeight);
-            Device().KeepDrawingClearingDraws(plain);
-            const uint64_t before = Device().DrawsMadeClears();
-            c.draw();
-            clears = Device().DrawsMadeClears() - before;
-        });
+        return quad_draws::SurfaceDrawnWithChoice(
+            kSceneWidth, kSceneHeight, &GlGraphicsDevice::KeepDrawingClearingDraws, &GlGraphicsDevice::DrawsMadeClears,
+            plain, [] { pixel_test::DrawSeeThroughBands(kSceneHeight); }, c.draw, clears);
     }
 };
 
@@ -181,12 +120,8 @@ TEST_F(DrawsAsClearsTest, DrawsOfOneColourOverTheWholeSurfaceThatIgnoreItAreClea
 {
     for (const ClearCase& c : kClearCases) {
         SCOPED_TRACE(c.name);
-        uint64_t fastClears = 0, plainClears = 0;
-        const Frame fast = Draw(c, false, fastClears);
-        const Frame plain = Draw(c, true, plainClears);
-        EXPECT_TRUE(pixel_test::SameFrames(fast, plain));
-        EXPECT_EQ(plainClears, 0u) << "the plain path made a clear";
-        EXPECT_EQ(fastClears, c.clears);
+        const Frame plain = quad_draws::ExpectChoiceKeepsPixels(
+            [&](bool plainPath, uint64_t& clears) { return Draw(c, plainPath, clears); }, c.clears);
         if (c.clears > 0) {
             EXPECT_EQ(plain.pixels, std::vector<uint32_t>(plain.pixels.size(), plain.At(0, 0)))
                 << "the draw left more than one colour: it is no clear";

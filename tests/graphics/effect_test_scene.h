@@ -2,7 +2,7 @@
 // What the draw-path tests of the GL device share: the vertex text of a game's effect shader that
 // places and hands on its vertices as the device's own program does, two effects that turn a
 // texel's colours about (one at alpha 1, as a full-window effect gives, one with the texel's own
-// alpha), and the see-through picture a case draws over.
+// alpha), a device test with those two loaded, and the see-through picture a case draws over.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "graphics/primitive_batcher.h"
 #include "graphics/primitive_shapes.h"
 #include "graphics/shaders.h"
+#include "pixel_test_kit.h"
 
 namespace pixel_test {
 
@@ -73,6 +74,30 @@ inline ::testing::AssertionResult LoadEffectShaders(std::vector<ShaderRecordFiel
         if (Shader_Get(s)->failed) return ::testing::AssertionFailure() << Shader_Get(s)->error;
     return ::testing::AssertionSuccess();
 }
+
+// The game's shaders EffectShadersDeviceTest loads the two effects above as.
+inline constexpr int32_t kOpaqueEffectShader = 0, kSeeThroughEffectShader = 1;
+
+// A device test (GlDeviceTest) with the two effects above loaded as the game's shaders, and no
+// shader chosen after.
+class EffectShadersDeviceTest : public GlDeviceTest {
+protected:
+    void SetUp() override
+    {
+        GlDeviceTest::SetUp();
+        ASSERT_TRUE(LoadEffectShaders(m_shaders, {{"opaque_effect", kTurnedTexelOpaqueFragment},
+                                                  {"see_through_effect", kTurnedTexelAlphaFragment}}));
+    }
+    void TearDown() override
+    {
+        Shader_Request(-1);
+        Shader_Apply();
+        Shaders_ResetState();
+        GlDeviceTest::TearDown();
+    }
+
+    std::vector<ShaderRecordFields> m_shaders;   // the records, kept while the device has them
+};
 
 // Bands at alpha 0.5 over a clear at alpha 0.25, flushed; then alpha 1 and white again.
 inline void DrawSeeThroughBands(int32_t sceneHeight)

@@ -498,6 +498,7 @@ void GlGraphicsDevice::Clear(uint32_t colour, float depth, uint32_t stencil, uin
     if (flags & 4) bits |= GL_STENCIL_BUFFER_BIT;
     if (bits & (GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)) bits = ClearDepthStencilLater(bits, depth, stencil);
     if (!bits) return;
+    if (bits & GL_COLOR_BUFFER_BIT) NoteClearOpacity(colour);
     if (HoldSurfaceClear(bits, colour)) return;
     HeldDrawsBeforeClear(bits);
     MakeWaitingWholeCopy();
@@ -698,7 +699,10 @@ void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const
     const VertexLayout* layout = LayoutOfSize(vertexSize);
     if (!m_initialised || !vertices || count < 1 || !layout || primitive < 1 || primitive > 6) return;
     const GLenum mode = PrimitiveMode(GlPrimitive(primitive));
-    if (ClearInsteadOfDraw(mode, vertices, *GlBatchLayout(vertexSize), count)) return;
+    const DeviceVertexLayout& batchLayout = *GlBatchLayout(vertexSize);
+    if (LeaveOutUnchangingDraw(vertices, batchLayout, count)) return;
+    NoteDrawOpacity([&] { return VerticesOpaque(vertices, batchLayout, count); });
+    if (ClearInsteadOfDraw(mode, vertices, batchLayout, count)) return;
     MakeHeldDrawsBeforeDraw();
     uint64_t pictureKey = 0;
     const auto drawKey = [&](uint32_t contentLeftOut) {

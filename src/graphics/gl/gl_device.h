@@ -71,6 +71,15 @@ bool ProgramWritesOpaque(const char* fragmentText);
 // A fragment text that can leave a pixel unwritten (a `discard` anywhere; also when the text cannot
 // be read).
 bool ProgramMayDiscard(const char* fragmentText);
+// What a blend factor comes to for one channel of a fragment, as far as what is known tells: 0, 1,
+// or something else (a fraction, or a value not known).
+enum class GlFactor { Zero, One, Other };
+constexpr int32_t kGlUnknownChannel = -1;
+// The factor `factor` is for channel `channel` (0..2 colour, 3 alpha) of a fragment whose source
+// channel and source alpha are given (0..255, or kGlUnknownChannel), over a destination whose alpha
+// is 1 when `destinationOpaque` (else nothing is known of it) (gl_blend_factors.cpp).
+GlFactor GlBlendFactorFor(GLenum factor, int32_t sourceChannel, int32_t sourceAlpha, int32_t channel,
+                          bool destinationOpaque);
 // The element of a layout that feeds the position, when it is one whose place can be followed (2
 // to 4 floats), or null.
 const VertexElement* GlPositionElement(const DeviceVertexLayout& layout);
@@ -210,6 +219,14 @@ public:
     // plain path, such draws drawn.
     uint64_t DrawsMadeClears() const { return m_drawsMadeClears; }
     void KeepDrawingClearingDraws(bool keep) { m_keepDrawingClearingDraws = keep; }
+    // Draws left out because every fragment they give leaves its pixel as it was over a surface
+    // whose every pixel is known to have alpha 1 (gl_unchanging_draws.cpp), and, for tests and
+    // benchmarks that set them against the plain path, such draws drawn.
+    uint64_t UnchangingDrawsLeftOut() const { return m_unchangingDrawsLeftOut; }
+    void KeepDrawingUnchangingDraws(bool keep) { m_keepDrawingUnchangingDraws = keep; }
+    // Whether every pixel of a render target is known to have alpha 1 (false for the back buffer
+    // and for any other texture).
+    bool TargetKnownOpaque(uint32_t texture) const;
     // Draws over the application surface's waiting copy onto the window left out because the
     // window's picture already holds what the copy and the draw would make: the frame before made
     // the same from the same (gl_repeated_pictures.cpp); for tests and benchmarks that set them
@@ -373,6 +390,9 @@ private:
     bool BlendGivesOpaqueSourceAsIs() const;
     // The program's colour goes to the first target alone, one of 8-bit channels.
     bool OnlyAnEightBitTargetTakesColour() const;
+    // Whether the program chosen gives fragments of alpha 1 wherever the vertices' colours have
+    // alpha 255 (a game's program: whether it writes alpha 1 whatever the vertices hold).
+    bool ProgramKeepsOpaqueVertices() const;
     // Vertices from a buffer marked opaque (MarkOpaqueVertices), with a colour to be opaque in.
     bool VerticesMarkedOpaque(const DeviceVertexLayout& layout) const;
     bool VerticesOpaque(const void* vertices, const DeviceVertexLayout& layout, int32_t count) const;
@@ -393,6 +413,48 @@ private:
                             uint32_t& colour) const;
     // The part of that rule the vertices take no part in, checked before they are read back.
     bool StateLetsDrawClear(GLenum mode, int32_t count) const;
+    // The one colour (bytes blue, green, red, alpha) every fragment of a draw of these vertices gets
+    // from the device's own program: every vertex of the same colour, untextured or times a
+    // texture of one colour whose channels are 0 or 255 (or that texture's colour as it is). False
+    // where the fragments may differ or the product is one GL rounds.
+    bool OneSourceColour(const void* vertices, const DeviceVertexLayout& layout, int32_t count,
+                         uint8_t (&source)[4]) const;
+    // Render targets known opaque, and draws that leave them as they are (gl_unchanging_draws.cpp).
+    // A clear of colour: a target it covers whole is opaque when the colour's alpha is 255; one it
+    // covers in part stays opaque only then.
+    void NoteClearOpacity(uint32_t colour);
+    // A draw into the bound targets: slot 0's target stays known opaque where the draw can only
+    // leave alpha 1 over alpha 1 (`verticesOpaque()`: every vertex colour has alpha 255, asked
+    // only where it counts); targets on other slots are no longer known opaque.
+    template <typename VerticesOpaque>
+    void NoteDrawOpacity(const VerticesOpaque& verticesOpaque)
+    {
+        LoseOpacityOfOtherSlots();
+        if (m_targets[0] == 0) return;
+        const auto target = m_textures.find(m_targets[0]);
+        if (target == m_textures.end() || !target->second.opaque || DrawKeepsTargetOpaque(false)) return;
+        const bool sourceOpaque = m_userRecord ? m_userRecord->writesOpaque
+                                               : ProgramKeepsOpaqueVertices() && verticesOpaque();
+        target->second.opaque = sourceOpaque && DrawKeepsTargetOpaque(true);
+    }
+    void LoseOpacityOfOtherSlots();
+    // Whether a draw (its fragments all of alpha 1 when `sourceOpaque`) leaves alpha 1 wherever the
+    // target had it, under the states set now.
+    bool DrawKeepsTargetOpaque(bool sourceOpaque) const;
+    // The part of the rule below the vertices take no part in, checked before they are read back.
+    bool StateLetsDrawLeaveTarget(int32_t count) const;
+    // Whether every fragment of a draw of these vertices leaves its pixel, colour and alpha, as it
+    // was: the target is known opaque, the source one colour (OneSourceColour), and the blend gives
+    // each channel the destination's own over alpha 1 (the destination's factor exactly 1, the
+    // source's term exactly 0; for alpha, the sum at least 1). Nothing else is written: no stencil,
+    // no depth.
+    bool DrawLeavesTargetAsIs(const void* vertices, const DeviceVertexLayout& layout, int32_t count) const;
+    // The draw left out where DrawLeavesTargetAsIs allows (counted); false where it is to be made.
+    // The buffer's form reads the vertices back first.
+    bool LeaveOutUnchangingDraw(const void* vertices, const DeviceVertexLayout& layout, int32_t count);
+    bool LeaveOutUnchangingBufferDraw(GLuint buffer, size_t offset, const DeviceVertexLayout& layout, int32_t count);
+    // A buffer's vertices read into m_clearReadBack; false where the range lies outside it.
+    bool ReadBackVertices(GLuint buffer, size_t offset, const DeviceVertexLayout& layout, int32_t count);
     // The clear made in place of the draw where DrawClearsViewport allows; false where the draw
     // is to be made. The buffer's form reads the vertices back first.
     bool ClearInsteadOfDraw(GLenum mode, const void* vertices, const DeviceVertexLayout& layout, int32_t count);
@@ -509,7 +571,8 @@ private:
         // The GL texture holding its pixels: the device's number for it, until its storage is
         // traded with the back buffer's (TradeStorageWithPendingCopy).
         GLuint name = 0;
-        // Every texel of its one level has alpha 255, known from the pixels written (opacity.cpp).
+        // Every texel of its one level has alpha 255, known from the pixels written (opacity.cpp),
+        // or, for a render target, from the clears and draws made into it since (gl_unchanging_draws.cpp).
         bool opaque = false;
         // Every texel of its one level is 0xFFFFFFFF (white, alpha 255), known the same way.
         bool white = false;
@@ -725,6 +788,8 @@ private:
     uint64_t m_untexturedWhiteDraws = 0;
     bool m_keepSamplingWhiteTextures = false;
     uint64_t m_drawsMadeClears = 0;
+    uint64_t m_unchangingDrawsLeftOut = 0;
+    bool m_keepDrawingUnchangingDraws = false;
     // Keys of what the targets hold (gl_repeated_pictures.cpp). A key of a draw: the state it is
     // drawn under, the keys of the textures it samples and its vertices; 0 where a draw depends on
     // more than that (depth, stencil, several targets) or its vertices cannot be read.
@@ -859,7 +924,7 @@ private:
     bool m_keepDrawingRepeatedPictures = false;
     uint64_t m_repeatedPicturesKept = 0;
     mutable std::vector<uint8_t> m_keyReadBack;
-    std::vector<uint8_t> m_clearReadBack;   // a buffer draw's vertices, for ClearInsteadOfBufferDraw
+    std::vector<uint8_t> m_clearReadBack;   // a buffer draw's vertices (ReadBackVertices)
     bool m_keepDrawingClearingDraws = false;
     uint32_t m_pendingCopy = 0;   // see CopyOverBackBuffer
     uint64_t m_pendingCopiesLeftOut = 0;

@@ -19,39 +19,22 @@ constexpr uint8_t kFull = 0xFF;
 constexpr uint32_t kClearColourFlag = 1;
 constexpr uint32_t kAllChannelsWritten = 0xF;
 
-// What a blend factor is for a channel: 0, 1, or something else (a fraction, or the destination's).
-enum class Factor { Zero, One, Other };
-
-Factor OfByte(uint8_t value) { return value == 0 ? Factor::Zero : value == kFull ? Factor::One : Factor::Other; }
-
-Factor OfComplement(uint8_t value) { return value == kFull ? Factor::Zero : value == 0 ? Factor::One : Factor::Other; }
-
 // The factor `factor` is for channel `channel` (0..2 colour, 3 alpha) of the source colour `s`
-// (bytes blue, green, red, alpha); the destination's factors and the constant's are Other.
-Factor FactorFor(GLenum factor, const uint8_t* s, int32_t channel)
+// (bytes blue, green, red, alpha); nothing is known of the destination.
+GlFactor FactorFor(GLenum factor, const uint8_t* s, int32_t channel)
 {
     constexpr int32_t alpha = 3;
-    switch (factor) {
-    case GL_ZERO: return Factor::Zero;
-    case GL_ONE: return Factor::One;
-    case GL_SRC_COLOR: return OfByte(s[channel]);
-    case GL_ONE_MINUS_SRC_COLOR: return OfComplement(s[channel]);
-    case GL_SRC_ALPHA: return OfByte(s[alpha]);
-    case GL_ONE_MINUS_SRC_ALPHA: return OfComplement(s[alpha]);
-    // min(source alpha, 1 - destination alpha) for colour, 1 for alpha.
-    case GL_SRC_ALPHA_SATURATE: return channel == alpha ? Factor::One : Factor::Other;
-    default: return Factor::Other;
-    }
+    return GlBlendFactorFor(factor, s[channel], s[alpha], channel, false);
 }
 
 // One channel of source * sourceFactor + destination * destinationFactor when the destination
 // takes no part and the result is exact; -1 otherwise.
-int32_t BlendedChannel(uint8_t source, Factor sourceFactor, Factor destinationFactor)
+int32_t BlendedChannel(uint8_t source, GlFactor sourceFactor, GlFactor destinationFactor)
 {
     // A source channel of 0 adds 0 whatever its factor is.
-    const int32_t added = source == 0 || sourceFactor == Factor::Zero ? 0 : sourceFactor == Factor::One ? source : -1;
+    const int32_t added = source == 0 || sourceFactor == GlFactor::Zero ? 0 : sourceFactor == GlFactor::One ? source : -1;
     if (added < 0) return -1;
-    if (destinationFactor == Factor::Zero) return added;
+    if (destinationFactor == GlFactor::Zero) return added;
     // The destination adds nothing below 0: a full source saturates whatever comes on top.
     return added == kFull ? kFull : -1;
 }
@@ -71,35 +54,41 @@ bool GlGraphicsDevice::StateLetsDrawClear(GLenum mode, int32_t count) const
     return !m_fixed.alphaTest && !m_fixed.fog && !m_fixed.lighting && !m_fixed.untexturedRuns;
 }
 
-bool GlGraphicsDevice::DrawClearsViewport(GLenum mode, const void* vertices, const DeviceVertexLayout& layout,
-                                          int32_t count, uint32_t& colour) const
+bool GlGraphicsDevice::OneSourceColour(const void* vertices, const DeviceVertexLayout& layout, int32_t count,
+                                       uint8_t (&source)[4]) const
 {
-    if (!StateLetsDrawClear(mode, count)) return false;
     const VertexElement* colourElement = GlColourElement(layout);
-    const VertexElement* position = GlPositionElement(layout);
-    if (!colourElement || !position) return false;
+    if (!colourElement || count < 1) return false;
     const size_t stride = size_t(layout.stride);
     const uint8_t* bytes = static_cast<const uint8_t*>(vertices);
     for (int32_t i = 1; i < count; ++i)
         if (std::memcmp(bytes + size_t(i) * stride + size_t(colourElement->offset), bytes + size_t(colourElement->offset),
                         4) != 0)
             return false;
-    // The source colour, bytes blue, green, red, alpha as the vertices hold it.
-    uint8_t source[4];
     std::memcpy(source, bytes + colourElement->offset, sizeof(source));
     const bool textured = m_fixed.textured && !StageZeroMultipliesByOne();
-    if (textured) {
-        const auto texture = m_textures.find(m_boundTextures[0]);
-        if (texture == m_textures.end() || !texture->second.uniform || texture->second.framebuffer != 0) return false;
-        uint8_t texel[4];
-        std::memcpy(texel, &texture->second.uniformTexel, sizeof(texel));
-        for (int32_t c = 0; c < 4; ++c) {
-            if (!m_fixed.textureModulate) source[c] = texel[c];
-            // The colour times 0 or times 1 only: any other texel is a product GL rounds.
-            else if (texel[c] == 0) source[c] = 0;
-            else if (texel[c] != kFull) return false;
-        }
+    if (!textured) return true;
+    const auto texture = m_textures.find(m_boundTextures[0]);
+    if (texture == m_textures.end() || !texture->second.uniform || texture->second.framebuffer != 0) return false;
+    uint8_t texel[4];
+    std::memcpy(texel, &texture->second.uniformTexel, sizeof(texel));
+    for (int32_t c = 0; c < 4; ++c) {
+        if (!m_fixed.textureModulate) source[c] = texel[c];
+        // The colour times 0 or times 1 only: any other texel is a product GL rounds.
+        else if (texel[c] == 0) source[c] = 0;
+        else if (texel[c] != kFull) return false;
     }
+    return true;
+}
+
+bool GlGraphicsDevice::DrawClearsViewport(GLenum mode, const void* vertices, const DeviceVertexLayout& layout,
+                                          int32_t count, uint32_t& colour) const
+{
+    if (!StateLetsDrawClear(mode, count)) return false;
+    const VertexElement* position = GlPositionElement(layout);
+    // The source colour, bytes blue, green, red, alpha as the vertices hold it.
+    uint8_t source[4];
+    if (!position || !OneSourceColour(vertices, layout, count, source)) return false;
     // One rectangle on whole pixels reaching every pixel of the viewport; its texture coordinates
     // may take any values, a texture of one colour gives it everywhere.
     if (!DrawCoversWholePixels(mode, vertices, layout.stride, position->offset, position->type, count, layout.elements,
@@ -136,10 +125,8 @@ bool GlGraphicsDevice::ClearInsteadOfDraw(GLenum mode, const void* vertices, con
     return true;
 }
 
-bool GlGraphicsDevice::ClearInsteadOfBufferDraw(GLenum mode, GLuint buffer, size_t offset,
-                                                const DeviceVertexLayout& layout, int32_t count)
+bool GlGraphicsDevice::ReadBackVertices(GLuint buffer, size_t offset, const DeviceVertexLayout& layout, int32_t count)
 {
-    if (!StateLetsDrawClear(mode, count)) return false;
     const size_t bytes = size_t(count) * size_t(layout.stride);
     GLint64 capacity = 0;
     GS_GL(glBindBuffer(GL_ARRAY_BUFFER, buffer));
@@ -147,5 +134,12 @@ bool GlGraphicsDevice::ClearInsteadOfBufferDraw(GLenum mode, GLuint buffer, size
     if (offset > size_t(capacity) || bytes > size_t(capacity) - offset) return false;
     m_clearReadBack.resize(bytes);
     GS_GL(glGetBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(bytes), m_clearReadBack.data()));
-    return ClearInsteadOfDraw(mode, m_clearReadBack.data(), layout, count);
+    return true;
+}
+
+bool GlGraphicsDevice::ClearInsteadOfBufferDraw(GLenum mode, GLuint buffer, size_t offset,
+                                                const DeviceVertexLayout& layout, int32_t count)
+{
+    return StateLetsDrawClear(mode, count) && ReadBackVertices(buffer, offset, layout, count) &&
+           ClearInsteadOfDraw(mode, m_clearReadBack.data(), layout, count);
 }

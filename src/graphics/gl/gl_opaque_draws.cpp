@@ -148,7 +148,11 @@ bool GlGraphicsDevice::BlendGivesOpaqueSourceAsIs() const
     GLenum source = GL_ONE, destination = GL_ZERO;
     BlendFactors(source, destination);
     if (source != GL_SRC_ALPHA || destination != GL_ONE_MINUS_SRC_ALPHA) return false;
-    if (!OnlyAnEightBitTargetTakesColour()) return false;
+    return OnlyAnEightBitTargetTakesColour() && ProgramKeepsOpaqueVertices();
+}
+
+bool GlGraphicsDevice::ProgramKeepsOpaqueVertices() const
+{
     if (m_userRecord) return m_userRecord->writesOpaque;
     if (!m_fixed.textured) return true;
     const auto texture = m_textures.find(m_boundTextures[0]);

@@ -122,6 +122,7 @@ void GlGraphicsDevice::DrawLayoutVertices(int32_t primitive, const DeviceVertexL
                                           int32_t count)
 {
     if (!m_initialised || !vertices || !Drawable(primitive, layout, count)) return;
+    NoteDrawOpacity([&] { return VerticesOpaque(vertices, layout, count); });
     MakeHeldDraws();
     ForgetTargetKeys();
     const int64_t place = Stream(vertices, int64_t(count) * layout.stride, layout.stride);
@@ -196,6 +197,8 @@ void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLay
                                         size_t offset, int32_t count)
 {
     if (!m_initialised || !Drawable(primitive, layout, count) || !OwnsVertexBuffer(buffer)) return;
+    if (LeaveOutUnchangingBufferDraw(buffer, offset, layout, count)) return;
+    NoteDrawOpacity([&] { return VerticesMarkedOpaque(layout); });
     if (ClearInsteadOfBufferDraw(PrimitiveMode(primitive), buffer, offset, layout, count)) return;
     MakeHeldDrawsBeforeDraw();
     uint64_t pictureKey = 0;
@@ -266,6 +269,7 @@ void GlGraphicsDevice::DrawBatchBufferRuns(int32_t primitive, int32_t vertexSize
     });
     if (count == 1 || !allDrawable || BackBufferDrawsMultisampled() || offset % stride != 0)
         return GraphicsDevice::DrawBatchBufferRuns(primitive, vertexSize, buffer, offset, runs, count);
+    NoteDrawOpacity([&] { return VerticesMarkedOpaque(*layout); });
     int32_t vertices = 0;
     for (int32_t i = 0; i < count; ++i) vertices += runs[i].count;
     if (m_targets[0] != 0 && TargetKeyed()) {
