@@ -24,6 +24,8 @@
 #include "game/levels/held_keys.h"
 #include "game/levels/level_autoplayer.h"
 #include "game/levels/menu_person.h"
+#include "game/levels/shipped_levels.h"
+#include "game/level_flow/level_road_kit.h"
 #include "game/levels/title_roads.h"
 #include "game/levels/walk_road.h"
 #include "game/story/story_assets.h"
@@ -123,6 +125,42 @@ TEST(PersonRoads, TheHardGamesFirstLevelThroughTheNewGameMenu)
             Road road = PersonsRoad(game, any, levels);
             WinTheRoadsLevel(game, any, road, hard_game_road::kFirstLevel, start);
             game.CheckEqual(Global_Real(global::hard_mode), 1.0, "hard mode");
+        },
+        {.drawsFrames = true});
+}
+
+// The new-age part's end as a person meets it, from the level before its last (both stood in for by
+// small levels in the save area, the way the ending is met, not the levels): room_newage_level6 won
+// and left when its screen asks, room_newage_level2 won, and that level's closing screen (its three
+// lines, the title picture, the black) leads back to the title by itself.
+TEST(PersonRoads, TheNewAgeEndingFromTheLevelBeforeIt)
+{
+    // room_newage_level6 leads on to room_newage_level2; both show their 1280 x 720 room whole. The
+    // small levels stand in the room's left part, away from what the rooms' own code puts in the
+    // middle (a turning line) and on the right (two electric circles that follow the body).
+    constexpr int32_t kLevelBefore = 9, kLastLevel = 10;
+    constexpr double kLeftPartWidth = 640, kRoomHeight = 720;
+    ExpectInGameChild(
+        [](GameChild& game) {
+            const auto start = std::chrono::steady_clock::now();
+            std::map<int32_t, std::string> levels;
+            CInstance* any = FreshGameWithShippedLevels(game, levels);
+            if (!any) return;
+            for (int32_t level : {kLevelBefore, kLastLevel}) {
+                levels[level] = shipped_levels::SmallFixture(0, 0, kLeftPartWidth, kRoomHeight);
+                level_road::WriteSaveFile(RoomName(any, level) + ".ini", &levels[level]);
+            }
+            FrameTick_SetWaiting(true);
+            if (!game.EnterRoom(kLevelBefore)) return game.Check(false, "the level before the new-age ending is entered");
+            Road road = PersonsRoad(game, any, levels);
+            road.WalkTo(room::room_intro);
+            std::fprintf(stderr, "the road: %s\n%d levels won in %d frames, %d deaths\n", road.road.c_str(), road.levelsWon,
+                         road.framesInLevels, road.deaths);
+            std::string walked;
+            for (int32_t here : road.roomsEntered) walked += RoomName(any, here) + " ";
+            game.CheckEqual(walked, std::string("room_newage_level6 room_newage_level2 room_intro "), "the rooms of the road");
+            game.CheckEqual(road.deaths, 0, "deaths on the road");
+            std::fprintf(stderr, "the road took %.1f s\n", SecondsSince(start));
         },
         {.drawsFrames = true});
 }
