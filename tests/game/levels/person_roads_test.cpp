@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/instance.h"
 #include "game/foundation/asset_indices.h"
@@ -25,6 +26,7 @@
 #include "game/levels/level_autoplayer.h"
 #include "game/levels/menu_person.h"
 #include "game/levels/shipped_levels.h"
+#include "game/level_reader/level_text.h"
 #include "game/level_flow/level_road_kit.h"
 #include "game/levels/title_roads.h"
 #include "game/levels/walk_road.h"
@@ -129,38 +131,74 @@ TEST(PersonRoads, TheHardGamesFirstLevelThroughTheNewGameMenu)
         {.drawsFrames = true});
 }
 
-// The new-age part's end as a person meets it, from the level before its last (both stood in for by
-// small levels in the save area, the way the ending is met, not the levels): room_newage_level6 won
-// and left when its screen asks, room_newage_level2 won, and that level's closing screen (its three
-// lines, the title picture, the black) leads back to the title by itself.
-TEST(PersonRoads, TheNewAgeEndingFromTheLevelBeforeIt)
+// The endings as a person meets them, each from the level before it (the last levels stood in for by
+// small levels in the save area: the way an ending is met, not the levels, is walked): the new-age
+// part's, room_newage_level6 won and left when its screen asks, room_newage_level2 won and its
+// closing screen (three lines, the title picture, the black) back to the title by itself; the hard
+// game's, room_electricfence won and its fade into the ending's scene.
+struct EndingRoad {
+    const char* what;
+    std::vector<int32_t> smallLevels;   // stood in for, in the order they are played
+    std::string smallLevel;             // what stands in for each of them
+    bool hardGame;
+    int32_t goal;
+    const char* rooms;   // the rooms walked, the goal's included
+};
+
+TEST(PersonRoads, TheEndingsFromTheLevelsBeforeThem)
 {
-    // room_newage_level6 leads on to room_newage_level2; both show their 1280 x 720 room whole. The
-    // small levels stand in the room's left part, away from what the rooms' own code puts in the
-    // middle (a turning line) and on the right (two electric circles that follow the body).
-    constexpr int32_t kLevelBefore = 9, kLastLevel = 10;
-    constexpr double kLeftPartWidth = 640, kRoomHeight = 720;
     ExpectInGameChild(
         [](GameChild& game) {
+            // The small new-age levels stand in the rooms' left part, away from what the rooms' own code
+            // puts in the middle and on the right (room_newage_level6's turning line, room_newage_level2's
+            // following electric circles). room_electricfence's head must stay inside a seeker's circle (at
+            // 960,192, radius 192), which chases only a hard body: the small level's body starts on the
+            // circle's centre, its three walls beside and above it well inside, in the middle lane between the
+            // fences.
+            constexpr double kNewAgeLeftPartWidth = 640, kNewAgeRoomHeight = 720;
+            constexpr double kSeekerX = 960, kSeekerY = 192;
+            level_kit::LevelText underTheSeeker;
+            underTheSeeker.Walls(0, 0, {level_kit::Item{kSeekerX - 96, kSeekerY - 32, 0.0}, level_kit::Item{kSeekerX + 96, kSeekerY - 32, 0.0},
+                                        level_kit::Item{kSeekerX, kSeekerY - 96, 0.0}, level_kit::Item{kSeekerX, kSeekerY - 32, 5.0}});
+            const EndingRoad roads[] = {
+                {"the new-age ending", {9, 10}, shipped_levels::SmallFixture(0, 0, kNewAgeLeftPartWidth, kNewAgeRoomHeight), false,
+                 room::room_intro, "room_newage_level6 room_newage_level2 room_intro "},
+                {"the hard game's ending", {room::room_electricfence}, underTheSeeker.Build(), true, story_asset::room_hardgame_ending,
+                 "room_electricfence room_hardgame_ending "},
+            };
             const auto start = std::chrono::steady_clock::now();
             std::map<int32_t, std::string> levels;
             CInstance* any = FreshGameWithShippedLevels(game, levels);
             if (!any) return;
-            for (int32_t level : {kLevelBefore, kLastLevel}) {
-                levels[level] = shipped_levels::SmallFixture(0, 0, kLeftPartWidth, kRoomHeight);
-                level_road::WriteSaveFile(RoomName(any, level) + ".ini", &levels[level]);
-            }
             FrameTick_SetWaiting(true);
-            if (!game.EnterRoom(kLevelBefore)) return game.Check(false, "the level before the new-age ending is entered");
-            Road road = PersonsRoad(game, any, levels);
-            road.WalkTo(room::room_intro);
-            std::fprintf(stderr, "the road: %s\n%d levels won in %d frames, %d deaths\n", road.road.c_str(), road.levelsWon,
-                         road.framesInLevels, road.deaths);
-            std::string walked;
-            for (int32_t here : road.roomsEntered) walked += RoomName(any, here) + " ";
-            game.CheckEqual(walked, std::string("room_newage_level6 room_newage_level2 room_intro "), "the rooms of the road");
-            game.CheckEqual(road.deaths, 0, "deaths on the road");
-            std::fprintf(stderr, "the road took %.1f s\n", SecondsSince(start));
+            for (const EndingRoad& ending : roads) {
+                for (int32_t level : ending.smallLevels) {
+                    levels[level] = ending.smallLevel;
+                    level_road::WriteSaveFile(RoomName(any, level) + ".ini", &levels[level]);
+                }
+                // The hard game as its levels before the last leave it: hard mode, chapter 4, the
+                // levels before room_electricfence won.
+                if (ending.hardGame) {
+                    const double won = double(hard_game_road::kLastLevel - hard_game_road::kFirstLevel);
+                    for (int32_t flag : {global::hard_mode, global::hard_game_opening}) Cell_Set(Global_Cell(flag), 1.0);
+                    for (int32_t chapter : {global::current_chapter, global::last_chapter}) Cell_Set(Global_Cell(chapter), 4.0);
+                    for (int32_t level : {global::current_level, global::last_level, global::chap4_levels_complete})
+                        Cell_Set(Global_Cell(level), won);
+                }
+                if (!game.EnterRoom(ending.smallLevels.front())) {
+                    game.Check(false, std::string(ending.what) + ": the level before it is entered");
+                    continue;
+                }
+                Road road = PersonsRoad(game, any, levels);
+                road.WalkTo(ending.goal);
+                std::fprintf(stderr, "%s: %s\n%d levels won in %d frames, %d deaths\n", ending.what, road.road.c_str(),
+                             road.levelsWon, road.framesInLevels, road.deaths);
+                std::string walked;
+                for (int32_t here : road.roomsEntered) walked += RoomName(any, here) + " ";
+                game.CheckEqual(walked, std::string(ending.rooms), std::string(ending.what) + ": the rooms of the road");
+                game.CheckEqual(road.deaths, 0, std::string(ending.what) + ": deaths on the road");
+            }
+            std::fprintf(stderr, "the roads took %.1f s\n", SecondsSince(start));
         },
         {.drawsFrames = true});
 }
