@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/openal/loopback_device.h"
 #include "game/foundation/asset_indices.h"
 #include "game/game_child.h"
 #include "game/story/story_assets.h"
@@ -21,7 +22,7 @@ using game_test::GameChild;
 namespace room = game_room;
 
 constexpr int kStepsPerSecond = 60;
-constexpr size_t kSamplesPerStep = 44100 / kStepsPerSecond;
+constexpr size_t kSamplesPerStep = LoopbackAudioDevice::kSampleRate / kStepsPerSecond;
 // The loudest frame of a second that is heard (a full stand-in tone mixes to about 0.24).
 constexpr double kHeard = 0.02;
 
