@@ -57,12 +57,21 @@ void MakeGrid(GameCode& code)
     }
 }
 
+// A freed cell is marked as holding no list. The grid is freed at room end and made again at the
+// next room start; a controller destroyed in between (by the next room's creation code, which runs
+// first) would otherwise free the old numbers a second time, and by then the new room's instances
+// hold lists under them (a body's drawing list, which left the body undrawn).
+constexpr double kNoList = -1.0;
+
 void FreeGrid(GameCode& code)
 {
     for (code.Set(slot::i, 0.0); Real_Less(code.Real(slot::i), code.Real(slot::grid_width)); code.Set(slot::i, code.Real(slot::i) + 1.0)) {
         for (code.Set(slot::j, 0.0); Real_Less(code.Real(slot::j), code.Real(slot::grid_height));
              code.Set(slot::j, code.Real(slot::j) + 1.0)) {
-            code.Call(fn::ds_list_destroy, Cell_Element(code.Var(slot::grid_num), Element2(code.Real(slot::i), code.Real(slot::j))));
+            const int32_t cell = Element2(code.Real(slot::i), code.Real(slot::j));
+            if (Real_Less(Cell_ElementReal(code.Var(slot::grid_num), cell), 0.0)) continue;
+            code.Call(fn::ds_list_destroy, Cell_Element(code.Var(slot::grid_num), cell));
+            Cell_SetElement(code.Var(slot::grid_num), cell, kNoList);
         }
     }
 }

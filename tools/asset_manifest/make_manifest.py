@@ -788,6 +788,13 @@ def font_lines(cat):
 
 SOUND_SLOTS = 165   # the highest catalogued sound index is 164
 LONG_SOUND_WORDS = ("music", "bgsound", "opera", "strings", "festival", "climbing", "jazz", "hum")
+# Sounds played once under a whole scene: each stand-in lasts the scene it plays under, so that the
+# scene is not silent once a short tone has ended.
+SCENE_SOUND_SECONDS = {
+    "snd_bg_1": 70,            # the new-age opening: risen over 5 s, it plays the scene's 66 s and its fade-out
+    "snd_acapella_jazz": 35,   # the hard game's ending: from 5 s until the outline reaches the centre at 40 s
+    "snd_race_01": 150,        # from 40 s into that ending, slowed at first, through room_brain_exploration_3
+}
 
 
 def sound_lines(row, index, chosen):
@@ -803,7 +810,8 @@ def sound_lines(row, index, chosen):
         # Sounds of the audio groups above 0 are music tracks: their tones go to the group's own file.
         long = group != "0" or any(word in row["name"].lower() for word in LONG_SOUND_WORDS)
         frequency = 220 * 2 ** ((index % 24) / 12)
-        lines.append("  tone %.2f %s  # chosen: a placeholder tone" % (frequency, "2" if long else "0.25"))
+        seconds = SCENE_SOUND_SECONDS.get(row["name"], 2 if long else 0.25)
+        lines.append("  tone %.2f %g  # chosen: a placeholder tone" % (frequency, seconds))
     return lines
 
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/instance.h"
 #include "game/foundation/asset_indices.h"
@@ -25,6 +26,9 @@
 #include "game/levels/held_keys.h"
 #include "game/levels/level_autoplayer.h"
 #include "game/levels/menu_person.h"
+#include "game/levels/shipped_levels.h"
+#include "game/level_reader/level_text.h"
+#include "game/level_flow/level_road_kit.h"
 #include "game/levels/title_roads.h"
 #include "game/levels/walk_road.h"
 #include "game/story/story_assets.h"
@@ -131,6 +135,110 @@ TEST(PersonRoads, TheHardGamesFirstLevelThroughTheNewGameMenu)
             Road road = PersonsRoad(game, any, levels);
             WinTheRoadsLevel(game, any, road, hard_game_road::kFirstLevel, start);
             game.CheckEqual(Global_Real(global::hard_mode), 1.0, "hard mode");
+        },
+        {.drawsFrames = true});
+}
+
+// The endings as a person meets them, each from the level before it (the last levels stood in for by
+// small levels in the save area: the way an ending is met, not the levels, is walked): the new-age
+// part's, room_newage_level6 won and left when its screen asks, room_newage_level2 won and its
+// closing screen (three lines, the title picture, the black) back to the title by itself; the hard
+// game's, room_electricfence won and its fade into the ending's scene; the normal game's,
+// room_big_what won by a player never hit, the rooster room's fight (the automatic player's, as in
+// every scene of the roads) and the credits it rolls, into the first ending's room.
+
+// room_big_what's place among chapter 3's levels (the rooster's is the next).
+constexpr double kBigWhatsLevel = 8;
+
+// The game as the levels before a road's first leave it.
+enum class Before { NewAge, HardGame, ChapterThreeUnhurt };
+
+struct EndingRoad {
+    const char* what;
+    std::vector<int32_t> smallLevels;   // stood in for, in the order they are played
+    std::string smallLevel;             // what stands in for each of them
+    Before before;
+    int32_t goal;
+    const char* rooms;   // the rooms walked, the goal's included
+};
+
+void PrepareTheGame(Before before)
+{
+    if (before == Before::HardGame) {
+        // Hard mode, chapter 4, the levels before room_electricfence won.
+        const double won = double(hard_game_road::kLastLevel - hard_game_road::kFirstLevel);
+        for (int32_t flag : {global::hard_mode, global::hard_game_opening}) Cell_Set(Global_Cell(flag), 1.0);
+        for (int32_t chapter : {global::current_chapter, global::last_chapter}) Cell_Set(Global_Cell(chapter), 4.0);
+        for (int32_t level : {global::current_level, global::last_level, global::chap4_levels_complete})
+            Cell_Set(Global_Cell(level), won);
+    }
+    if (before == Before::ChapterThreeUnhurt) {
+        // Chapter 3 played by a player no body of whom was hit since room_art (dmg 0): only such a
+        // player is led from room_big_what to the rooster.
+        Cell_Set(Global_Cell(global::hard_mode), 0.0);
+        for (int32_t flag : {global::chapter1_unlocked, global::chapter2_unlocked, global::chapter3_unlocked})
+            Cell_Set(Global_Cell(flag), 1.0);
+        for (int32_t chapter : {global::current_chapter, global::last_chapter}) Cell_Set(Global_Cell(chapter), 3.0);
+        for (int32_t level : {global::current_level, global::last_level}) Cell_Set(Global_Cell(level), kBigWhatsLevel);
+        Cell_Set(Global_Cell(global::dmg), 0.0);
+    }
+}
+
+// The rooster room's fight and the credits it rolls before the first ending's room.
+constexpr int kRoosterFrames = 60 * 60 * 4;
+
+TEST(PersonRoads, TheEndingsFromTheLevelsBeforeThem)
+{
+    ExpectInGameChild(
+        [](GameChild& game) {
+            // The small new-age levels stand in the rooms' left part, away from what the rooms' own code
+            // puts in the middle and on the right (room_newage_level6's turning line, room_newage_level2's
+            // following electric circles). room_electricfence's head must stay inside a seeker's circle (at
+            // 960,192, radius 192), which chases only a hard body: the small level's body starts on the
+            // circle's centre, its three walls beside and above it well inside, in the middle lane between the
+            // fences.
+            constexpr double kNewAgeLeftPartWidth = 640, kNewAgeRoomHeight = 720;
+            constexpr double kSeekerX = 960, kSeekerY = 192;
+            // room_big_what, chapter 3's last level, and its first view.
+            constexpr int32_t kBigWhat = 63;
+            constexpr double kBigWhatViewWidth = 1920, kBigWhatViewHeight = 1080;
+            level_kit::LevelText underTheSeeker;
+            underTheSeeker.Walls(0, 0, {level_kit::Item{kSeekerX - 96, kSeekerY - 32, 0.0}, level_kit::Item{kSeekerX + 96, kSeekerY - 32, 0.0},
+                                        level_kit::Item{kSeekerX, kSeekerY - 96, 0.0}, level_kit::Item{kSeekerX, kSeekerY - 32, 5.0}});
+            const EndingRoad roads[] = {
+                {"the new-age ending", {9, 10}, shipped_levels::SmallFixture(0, 0, kNewAgeLeftPartWidth, kNewAgeRoomHeight),
+                 Before::NewAge, room::room_intro, "room_newage_level6 room_newage_level2 room_intro "},
+                {"the hard game's ending", {room::room_electricfence}, underTheSeeker.Build(), Before::HardGame,
+                 story_asset::room_hardgame_ending, "room_electricfence room_hardgame_ending "},
+                {"the first ending and the credits", {kBigWhat}, shipped_levels::SmallFixture(0, 0, kBigWhatViewWidth, kBigWhatViewHeight),
+                 Before::ChapterThreeUnhurt, story_asset::room_ending, "room_big_what rooster room_ending "},
+            };
+            const auto start = std::chrono::steady_clock::now();
+            std::map<int32_t, std::string> levels;
+            CInstance* any = FreshGameWithShippedLevels(game, levels);
+            if (!any) return;
+            FrameTick_SetWaiting(true);
+            for (const EndingRoad& ending : roads) {
+                for (int32_t level : ending.smallLevels) {
+                    levels[level] = ending.smallLevel;
+                    level_road::WriteSaveFile(RoomName(any, level) + ".ini", &levels[level]);
+                }
+                PrepareTheGame(ending.before);
+                if (!game.EnterRoom(ending.smallLevels.front())) {
+                    game.Check(false, std::string(ending.what) + ": the level before it is entered");
+                    continue;
+                }
+                Road road = PersonsRoad(game, any, levels);
+                road.longScenes[room::rooster] = kRoosterFrames;
+                road.WalkTo(ending.goal);
+                std::fprintf(stderr, "%s: %s\n%d levels won in %d frames, %d deaths\n", ending.what, road.road.c_str(),
+                             road.levelsWon, road.framesInLevels, road.deaths);
+                std::string walked;
+                for (int32_t here : road.roomsEntered) walked += RoomName(any, here) + " ";
+                game.CheckEqual(walked, std::string(ending.rooms), std::string(ending.what) + ": the rooms of the road");
+                game.CheckEqual(road.deaths, 0, std::string(ending.what) + ": deaths on the road");
+            }
+            std::fprintf(stderr, "the roads took %.1f s\n", SecondsSince(start));
         },
         {.drawsFrames = true});
 }
