@@ -1042,7 +1042,7 @@ def write_manifest(cat, out):
     lines.append("  window 1920 1080       # chosen: the rooms' common view size")
     lines.append("  last_instance_id %d" % last_id)
     lines.append("  feature_set 0x4        # the gamepad layer scans devices; nothing else")
-    lines.append("  info_flags 0x890       # the game's 0x898 without interpolation (0x8): linear filtering loses most of a text sprite's pixels")
+    lines.append("  info_flags 0x898       # the game's own: colours interpolated between pixels (0x8), the aspect ratio kept (0x10)")
     lines.append("  room_order " + " ".join(str(r["index"]) for r in cat.rooms))
     lines.append("options")
     lines.append("  flags 0x%X  # the default bits and new audio (0x4); the collision tree (0x4000000) off"
