@@ -130,7 +130,7 @@ private:
         if (!Real_Above(count, m_recordsHeld - m_itemsRead) || m_itemsRead >= m_recordsHeld) return;
         ReleaseConsole.Output("level_controller_read_level: \"%s\" is %g; only %g are read (the level's text holds no more "
                               "records)\n",
-                              Section(countPrefix).c_str(), count, std::max(m_recordsHeld - m_itemsRead, 0.0));
+                              Section(countPrefix).c_str(), count, m_recordsHeld - m_itemsRead);
     }
     // A line in the debug output when the level's counts ask for more items than the level reads.
     void ReportTotalCut()

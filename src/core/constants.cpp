@@ -1,4 +1,5 @@
 #include "core/constants.h"
+#include "platform/ascii_case.h"
 #include "platform/service_slot.h"
 
 #include <algorithm>
@@ -18,12 +19,10 @@ NullConstantService g_nullService;
 // The storage doubles when full, so defining n constants copies the table about twice, not n times.
 constexpr int32_t kFirstConstantCapacity = 512;
 
-char ToLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool EqualIgnoringCase(const char* a, const char* b)
 {
     for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (ToLowerAscii(*a) != ToLowerAscii(*b))
+        if (Ascii_Lower(*a) != Ascii_Lower(*b))
             return false;
     }
     return *a == *b;

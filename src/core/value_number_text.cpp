@@ -1,5 +1,7 @@
 #include "core/value_number_text.h"
 
+#include "platform/ascii_case.h"
+
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -188,13 +190,11 @@ const char* Number_ScanDecimal(const char* text, double& value)
 
 namespace {
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Whether `text` starts with `word` (lower case), letters compared without case.
 bool StartsWithWord(const char* text, const char* word)
 {
     for (; *word; ++text, ++word)
-        if (LowerAscii(*text) != *word) return false;
+        if (Ascii_Lower(*text) != *word) return false;
     return true;
 }
 
@@ -250,7 +250,7 @@ const char* Number_ScanCLibrary(const char* text, double& value)
         // "nan(" letters, digits and '_' ")" reads as one.
         if (*end == '(') {
             const char* q = end + 1;
-            while (IsDigit(*q) || (LowerAscii(*q) >= 'a' && LowerAscii(*q) <= 'z') || *q == '_') ++q;
+            while (IsDigit(*q) || (Ascii_Lower(*q) >= 'a' && Ascii_Lower(*q) <= 'z') || *q == '_') ++q;
             if (*q == ')') end = q + 1;
         }
     }

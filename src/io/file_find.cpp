@@ -5,18 +5,17 @@
 #include <algorithm>
 
 #include "io/save_area.h"
+#include "platform/ascii_case.h"
 #include "platform/file_system.h"
 
 namespace {
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 bool Match(std::string_view pattern, std::string_view name)
 {
     // Iterative matching with one remembered '*': linear backtracking, no recursion depth.
     size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+        if (p < pattern.size() && (pattern[p] == '?' || Ascii_Lower(pattern[p]) == Ascii_Lower(name[n]))) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {

@@ -24,6 +24,19 @@ void ReleaseBlock(ScriptValue*& slots, int32_t& capacity)
     capacity = 0;
 }
 
+// Whether a real lies beyond the one held, as the general comparison tells it from their
+// difference: past the precision (a NaN difference counting as greater), below the held one for the
+// least and above it for the greatest. With a precision of 0 or more that is one comparison: for the
+// greatest it is made on the difference taken the other way, which is the same difference negated.
+template <int kSign, bool kPrecisionAtLeastZero>
+bool Beyond(double value, double held, double epsilon)
+{
+    if (kPrecisionAtLeastZero) return kSign < 0 ? value - held < -epsilon : !(held - value >= -epsilon);
+    const double difference = value - held;
+    const bool apart = !(std::fabs(difference) <= epsilon);
+    return kSign < 0 ? apart && difference < 0.0 : apart && !(difference < 0.0);
+}
+
 }  // namespace
 
 CDS_Priority::~CDS_Priority() { Clear(); }
@@ -61,19 +74,6 @@ int32_t CDS_Priority::Extreme(int sign) const
     // The precision's sign is told once for the whole scan.
     if (DataStructures_Get().precision >= 0.0) return sign < 0 ? ExtremeOf<-1, true>() : ExtremeOf<1, true>();
     return sign < 0 ? ExtremeOf<-1, false>() : ExtremeOf<1, false>();
-}
-
-// Whether a real lies beyond the one held, as the general comparison tells it from their
-// difference: past the precision (a NaN difference counting as greater), below the held one for the
-// least and above it for the greatest. With a precision of 0 or more that is one comparison: for the
-// greatest it is made on the difference taken the other way, which is the same difference negated.
-template <int kSign, bool kPrecisionAtLeastZero>
-bool Beyond(double value, double held, double epsilon)
-{
-    if (kPrecisionAtLeastZero) return kSign < 0 ? value - held < -epsilon : !(held - value >= -epsilon);
-    const double difference = value - held;
-    const bool apart = !(std::fabs(difference) <= epsilon);
-    return kSign < 0 ? apart && difference < 0.0 : apart && !(difference < 0.0);
 }
 
 // The scan of every entry, the first one found kept against those the comparison calls equal. A

@@ -1,5 +1,7 @@
 #include "platform/file_paths.h"
 
+#include "platform/ascii_case.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -9,15 +11,6 @@
 
 namespace {
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
-}
 
 bool Exists(const std::string& path)
 {
@@ -106,7 +99,7 @@ bool Path_FindIgnoringCase(const std::string& root, const std::string& relative,
         if (!dir) return false;
         std::string match;
         while (const dirent* entry = readdir(dir)) {
-            if (EqualIgnoringCase(entry->d_name, part)) {
+            if (Ascii_EqualIgnoringCase(entry->d_name, part)) {
                 match = entry->d_name;
                 break;
             }

@@ -1,10 +1,10 @@
 #include "platform/http_transfer.h"
 
+#include "platform/ascii_case.h"
 #include "platform/curl_library.h"
 #include "platform/http_address.h"
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -146,18 +146,8 @@ CURLcode Perform(const CurlLibrary& api, CURL* curl, HttpTransferStop& stop, std
 // Whether a header line names the body's type (header names are case-insensitive).
 bool NamesContentType(const std::vector<std::string>& lines)
 {
-    static constexpr std::string_view kName = "content-type:";
-    for (const std::string& line : lines) {
-        if (line.size() < kName.size())
-            continue;
-        bool same = true;
-        for (size_t i = 0; i < kName.size() && same; ++i) {
-            const char c = line[i];
-            same = (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == kName[i];
-        }
-        if (same)
-            return true;
-    }
+    for (const std::string& line : lines)
+        if (Ascii_StartsWithIgnoringCase(line, "content-type:")) return true;
     return false;
 }
 

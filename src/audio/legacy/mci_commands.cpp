@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "platform/ascii_case.h"
 #include "platform/service_slot.h"
 
 #include "audio/audio_files.h"
@@ -16,12 +17,10 @@ namespace {
 
 MciState& State() { return MciPass.Get(); }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
 std::string Lowered(std::string_view text)
 {
     std::string out(text);
-    for (char& c : out) c = Lower(c);
+    for (char& c : out) c = Ascii_Lower(c);
     return out;
 }
 
