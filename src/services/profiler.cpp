@@ -288,9 +288,9 @@ void CProfiler::WriteToDebugger(std::vector<uint8_t>& reply)
 void CProfiler::Dump()
 {
     std::FILE* file = std::fopen(m_dumpFile.c_str(), "w");
-    DebugConsole.Output("Dumping profile data to %s\n", m_dumpFile.c_str());
+    ReleaseConsole.Output("Dumping profile data to %s\n", m_dumpFile.c_str());
     if (file == nullptr) {
-        DebugConsole.Output("...FAILED to open file\n");
+        ReleaseConsole.Output("...FAILED to open file\n");
         return;
     }
     if (!m_codeNamesBuilt) {

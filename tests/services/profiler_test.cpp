@@ -13,6 +13,7 @@
 
 #include "core/clock.h"
 #include "core/console.h"
+#include "core/runner_options.h"
 #include "io/io_pass.h"
 #include "io/save_area.h"
 #include "services/profiler.h"
@@ -221,6 +222,36 @@ TEST_F(ProfilerTest, TheReportMergesSectionsByKeyAndLandsInTheSaveArea)
     EXPECT_EQ(report.find("[HandleStep]", step + 1), std::string::npos);
     const std::string stepLine = report.substr(step, report.find('\n', step) - step);
     EXPECT_EQ(stepLine, "[HandleStep]                                       3.000        1.500        2.000");
+}
+
+// The report's two lines go to the script's console ("-output"), not the runner's own log.
+TEST_F(ProfilerTest, TheReportAnnouncesItselfOnTheOutputConsole)
+{
+    const RunnerOptions saved = g_RunnerOptions;
+    g_RunnerOptions.outputLog = g_RunnerOptions.debugOutputLog = true;
+    g_RunnerOptions.outputLogFile = (root / "output.txt").string();
+    g_RunnerOptions.debugOutputLogFile = (root / "debugoutput.txt").string();
+    struct Case {
+        const char* file;
+        bool opens;
+    };
+    const Case cases[] = {{"announced.txt", true}, {"missing_folder/announced.txt", false}};
+    std::string expected;
+    for (const Case& c : cases) {
+        const std::string name = (root / c.file).string();
+        profiler().Start(name.c_str(), 0);
+        profiler().FrameBegin();
+        profiler().FrameEnd();
+        profiler().FinalDump();
+        EXPECT_EQ(fs::exists(name), c.opens) << c.file;
+        expected += "Dumping profile data to " + name + "\n";
+        if (!c.opens) expected += "...FAILED to open file\n";
+    }
+    const std::string output = Read(root / "output.txt");
+    const std::string debugOutput = Read(root / "debugoutput.txt");
+    g_RunnerOptions = saved;
+    EXPECT_EQ(output, expected);
+    EXPECT_EQ(debugOutput.find("profile"), std::string::npos) << debugOutput;
 }
 
 TEST_F(ProfilerTest, PeriodicDumpsFollowTheIntervalUnlessItOverflows32Bits)
