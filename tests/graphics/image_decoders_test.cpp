@@ -391,6 +391,38 @@ TEST_F(ImageDecodersTest, JpegGreyAndColourDecodeOpaque)
     }
 }
 
+// Stray bytes before a marker are a warning of the library, which skips them: the image decodes as
+// the clean file does. Only a stream that runs out, which the library pads with an end marker it
+// makes up, is refused (the truncation test below).
+TEST_F(ImageDecodersTest, JpegWithStrayBytesBeforeAMarkerDecodesAsTheCleanFile)
+{
+    std::vector<uint8_t> rgb;
+    for (int i = 0; i < 16 * 8; ++i)
+        rgb.insert(rgb.end(), {uint8_t(i), uint8_t(100), uint8_t(255 - i)});
+    const std::vector<uint8_t> clean = WriteJpeg(16, 8, 3, rgb);
+    const DecodedImage expected = Jpeg_Decode(clean.data(), clean.size());
+    ASSERT_TRUE(expected.Ok());
+    // The places of the markers after the start-of-image one, up to the start of the scan.
+    std::vector<size_t> markers;
+    for (size_t at = 2; at + 3 < clean.size();) {
+        ASSERT_EQ(clean[at], 0xFF) << at;
+        markers.push_back(at);
+        if (clean[at + 1] == 0xDA) break;
+        at += 2 + (size_t(clean[at + 2]) << 8 | clean[at + 3]);
+    }
+    ASSERT_GE(markers.size(), 3u);
+    for (size_t at : markers) {
+        SCOPED_TRACE(at);
+        std::vector<uint8_t> stray = clean;
+        stray.insert(stray.begin() + std::ptrdiff_t(at), {0x00, 0x11, 0x22});
+        const DecodedImage image = Jpeg_Decode(stray.data(), stray.size());
+        ASSERT_TRUE(image.Ok());
+        EXPECT_EQ(image.width, 16);
+        EXPECT_EQ(image.height, 8);
+        EXPECT_EQ(image.pixels, expected.pixels);
+    }
+}
+
 TEST_F(ImageDecodersTest, GifTransparentIndexClearsAlphaAndKeepsThePaletteColour)
 {
     std::vector<uint8_t> palette;

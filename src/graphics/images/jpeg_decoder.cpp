@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace {
 
@@ -12,6 +13,7 @@ namespace {
 struct ReturningErrorManager {
     jpeg_error_mgr base;
     jmp_buf jump;
+    void (*standardMessage)(j_common_ptr, int);
 };
 
 void JumpBackOnError(j_common_ptr info)
@@ -20,13 +22,14 @@ void JumpBackOnError(j_common_ptr info)
     longjmp(reinterpret_cast<ReturningErrorManager*>(info->err)->jump, 1);
 }
 
-// The library warns where it would go on with data it made up (a truncated stream padded with an end
-// marker, bytes that are not where a marker should be): such an image is damaged and refused.
-// Trace messages (levels above 0) are ignored.
-void RefuseOnWarning(j_common_ptr info, int level)
+// A stream that runs out is padded by the library with an end marker it makes up: that image is
+// cut short and refused. Every other warning (stray bytes before a marker, say) is the library's
+// own: printed as its standard handler prints it, and the decode goes on.
+void RefuseWhenTheDataRunsOut(j_common_ptr info, int level)
 {
-    if (level < 0)
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
         JumpBackOnError(info);
+    reinterpret_cast<ReturningErrorManager*>(info->err)->standardMessage(info, level);
 }
 
 void StorePixel(uint32_t* out, const JSAMPLE* in, int components)
@@ -85,7 +88,8 @@ DecodedImage Jpeg_Decode(const uint8_t* data, size_t size)
     ReturningErrorManager errors{};
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = JumpBackOnError;
-    errors.base.emit_message = RefuseOnWarning;
+    errors.standardMessage = errors.base.emit_message;
+    errors.base.emit_message = RefuseWhenTheDataRunsOut;
     jpeg_create_decompress(&info);
     DecodedImage image;
     std::vector<JSAMPLE> row;
