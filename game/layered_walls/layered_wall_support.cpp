@@ -3,6 +3,7 @@
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "core/value_convert.h"
+#include "core/variable_access.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
@@ -13,7 +14,6 @@ namespace fn = game_function;
 namespace global = global_slot;
 namespace slot = instance_slot;
 
-constexpr double kFirstInstanceId = 100000.0;
 constexpr double kCuePriority = 0.0;
 
 }  // namespace
@@ -31,6 +31,15 @@ void LayeredRecord_AddToCount(double id, double delta)
     if (record == nullptr) return;
     ScriptValue& count = Self_Cell(record, slot::totalObjects);
     Cell_Set(count, Cell_Real(count) + delta);
+}
+
+void LayeredRecord_LowerCount(double target)
+{
+    HeldValue count;
+    Variable_GetSlotOnTarget(Real_TruncateToInt32(target), slot::totalObjects, NoArrayIndex, &count.value);
+    HeldValue before;
+    count.value.PostDecrement(before.value);
+    Target_Set(target, slot::totalObjects, count.value);
 }
 
 WallPoint Wall_Centre(GameCode& code)

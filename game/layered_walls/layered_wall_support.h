@@ -13,6 +13,11 @@ CInstance* LayeredRecord_Named(double id);
 // count and reports nothing.
 void LayeredRecord_AddToCount(double id, double delta);
 
+// `target.totalObjects--`: the count read from what the target names (undefined when nothing
+// lives there), lowered by the runtime's post-decrement and written back. A count that holds no
+// number raises the operator error for "--", which ends the game.
+void LayeredRecord_LowerCount(double target);
+
 // A point of a wall: its centre, or where a burst is thrown.
 struct WallPoint {
     double x;

@@ -118,9 +118,9 @@ void TriangleWall_Paint(const char* entry, CInstance* self, CInstance* other)
     code.Line(6);
     code.SetBuiltin(var::visible, 1.0);
     code.Line(7);
-    LayeredRecord_AddToCount(code.Real(slot::layerID), -1.0);
+    LayeredRecord_LowerCount(code.Real(slot::layerID));
     code.Line(8);
-    LayeredRecord_AddToCount(code.Real(slot::groupID), -1.0);
+    LayeredRecord_LowerCount(code.Real(slot::groupID));
 }
 
 void TriangleWall_Destroy(const char* entry, CInstance* self, CInstance* other)

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "game/layered_walls/layered_test_kit.h"
+#include "game/level_reader/level_world.h"
 
 namespace {
 
@@ -214,6 +216,49 @@ TEST(LayeredTriangleWalls, PaintSwellDrawAndBlip)
         LayeredTriangleWallsPaintOnceWithAHumAndABurstAtTheSamePointForEveryOrientation(game, globals);
         LayeredTriangleWallsSwellOnceDrawTheirLooksAndBlipOnTheirFirstDraw(game, globals);
     });
+}
+
+// Painting lowers the counts of the wall's records as `totalObjects--`: a record that is not there
+// reads undefined, and a count that holds no number cannot be lowered. Either is the runtime's
+// operator error for "--" at the painting's line, which ends the game.
+TEST(LayeredTriangleWalls, ACountThatIsNoNumberOrNoRecordStopsThePainting)
+{
+    constexpr double kNoInstance = 123456;
+    const struct {
+        const char* what;
+        bool groupLives;
+        const char* layerCount;   // a text in the layer's count, or null for a number
+        const char* groupCount;
+        const char* report;
+    } cases[] = {
+        {"no group record", false, nullptr, nullptr,
+         "invalid type for -- lhs=undefined \\(type=5\\).*ksl_Object_obj_tri_down_multi_Collision_152 \\(line 8\\)"},
+        {"a text in the group's count", true, nullptr, "many",
+         "invalid type for -- lhs=many \\(type=1\\).*ksl_Object_obj_tri_down_multi_Collision_152 \\(line 8\\)"},
+        {"a text in the layer's count", true, "9", nullptr,
+         "invalid type for -- lhs=9 \\(type=1\\).*ksl_Object_obj_tri_down_multi_Collision_152 \\(line 7\\)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(
+            {
+                level_kit::LevelWorld world;
+                g_RunnerOptions.headless = true;   // the report goes to standard error
+                CInstance* self = world.levelController;
+                world.SetGlobal(global::numParticlePaint, 0);
+                CInstance* layer = Record(self, obj::obj_layer, "active", 5);
+                CInstance* group = Record(self, obj::obj_group, "active", 5);
+                if (c.layerCount) Cell_Set(Self_Cell(layer, slot::totalObjects), c.layerCount);
+                if (c.groupCount) Cell_Set(Self_Cell(group, slot::totalObjects), c.groupCount);
+                CInstance* wall = Wall(self, obj::obj_tri_down_multi, layer, group, 300, 300);
+                SetVar(wall, slot::painted, 0);   // the world runs no create event of the wall
+                if (!c.groupLives) SetVar(wall, slot::groupID, kNoInstance);
+                CInstance* segment = Make(self, obj::obj_body, 300, 300);
+                ksl_Object_obj_tri_down_multi_Collision_152(wall, segment);
+                std::_Exit(4);
+            },
+            ::testing::ExitedWithCode(1), c.report);
+    }
 }
 
 }  // namespace
