@@ -237,6 +237,18 @@ TextInputOutcome TextInputForm::Click(int x, int y, bool down)
     return TextInputOutcome::Open;
 }
 
+std::string TextInputForm_ReadField(const std::string& text)
+{
+    size_t units = 0;
+    size_t at = 0;
+    while (at < text.size()) {
+        units += Utf16Units(static_cast<unsigned char>(text[at]));
+        if (units > kTextInputFieldUnits) break;
+        at += CharacterLength(text, at);
+    }
+    return text.substr(0, at);
+}
+
 void TextInputForm::Type(const char* utf8)
 {
     if (m_focus >= m_fields.size()) return;

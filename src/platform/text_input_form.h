@@ -74,6 +74,10 @@ void TextInputForm_RemoveLastCharacter(std::string& text);
 // A field takes at most this many UTF-16 units; typing past it is refused.
 constexpr size_t kTextInputFieldUnits = 4097;
 
+// What reading a field gives: its leading whole characters within kTextInputFieldUnits UTF-16 units
+// (a field given a longer text at its opening shows it all but reads no more than that).
+std::string TextInputForm_ReadField(const std::string& text);
+
 enum class TextInputOutcome { Open, Ok, Cancel };
 
 class TextInputForm {

@@ -23,6 +23,7 @@
 #include "io/async_request.h"
 #include "platform/modeless_box.h"
 #include "platform/sdl_input.h"
+#include "platform/text_input_form.h"
 #include "runner/builtins/dialog_builtins.h"
 #include "runner/dialogs/dialog_queue.h"
 #include "runner/dialogs/dialog_service.h"
@@ -277,16 +278,42 @@ TEST_F(DialogBuiltinsTest, TextsLongerThanTheDialogsBufferAreCut)
     player.answers = {Ok(longText)};
     Call("get_string", Texts({"p", longText.c_str()}));
     EXPECT_EQ(player.shown.back().defaultText.size(), kDialogTextMax);
-    EXPECT_EQ(std::string(ScriptValue_GetText(result)).size(), kDialogTextMax);
+    EXPECT_EQ(std::string(ScriptValue_GetText(result)).size(), kTextInputFieldUnits);
 
     player.answers = {Ok(longText, longText)};
     Id("get_login_async", Texts({longText.c_str(), longText.c_str()}));
     EXPECT_EQ(player.shown.back().password.size(), kDialogTextMax);
     Run_ProcessAsyncRequests();
     ASSERT_EQ(delivered.size(), 1u);
-    EXPECT_EQ(std::get<std::string>(Delivered(0).at("username")).size(), kDialogTextMax);
-    EXPECT_EQ(std::get<std::string>(Delivered(0).at("password")).size(), kDialogTextMax);
-    EXPECT_EQ(std::get<double>(Delivered(0).at("status")), kDialogTextMax + 1.0);
+    EXPECT_EQ(std::get<std::string>(Delivered(0).at("username")).size(), kTextInputFieldUnits);
+    EXPECT_EQ(std::get<std::string>(Delivered(0).at("password")).size(), kTextInputFieldUnits);
+    EXPECT_EQ(std::get<double>(Delivered(0).at("status")), kTextInputFieldUnits + 1.0);
+}
+
+// An edit field reads at most 4097 UTF-16 units (a character beyond the basic plane takes two), and
+// the answer keeps whole characters within the shared buffer's bytes.
+TEST_F(DialogBuiltinsTest, ATypedAnswerIsReadAsTheEditFieldHoldsIt)
+{
+    struct Case {
+        const char* character;
+        size_t typed;
+        size_t delivered;   // characters
+    };
+    const Case cases[] = {
+        {"x", 5000, kTextInputFieldUnits},
+        {"\xC3\xA9", 5000, kDialogTextMax / 2},                  // 4,097 fit the field, 4,096 the buffer
+        {"\xE2\x82\xAC", 5000, kDialogTextMax / 3},              // the buffer's 8,193 bytes hold 2,731
+        {"\xF0\x9F\x98\x80", 3000, kTextInputFieldUnits / 2},   // two units each
+    };
+    for (const Case& c : cases) {
+        std::string typed;
+        for (size_t i = 0; i < c.typed; ++i) typed += c.character;
+        player.answers = {Ok(typed)};
+        Call("get_string", Texts({"p", ""}));
+        const std::string answer = ScriptValue_GetText(result);
+        EXPECT_EQ(answer.size(), c.delivered * std::strlen(c.character)) << c.character;
+        EXPECT_EQ(answer, typed.substr(0, answer.size())) << c.character;
+    }
 }
 
 // With no display nobody answers: messages and questions are printed and answered at once, as if

@@ -9,6 +9,7 @@
 #include "core/value_text.h"
 #include "graphics/device_setup.h"
 #include "io/async_request.h"
+#include "platform/text_input_form.h"
 #include "runner/objects/async_events.h"
 
 namespace {
@@ -24,6 +25,18 @@ std::string Cut(const char* text)
     std::string s(text);
     if (s.size() > kDialogTextMax) s.resize(kDialogTextMax);
     return s;
+}
+
+// A typed answer as the dialog reads it from its edit field, then as the shared buffer holds it in
+// UTF-8: whole characters only, as a conversion writes none in part.
+std::string Typed(const std::string& text)
+{
+    std::string read = TextInputForm_ReadField(text);
+    if (read.size() <= kDialogTextMax) return read;
+    size_t end = kDialogTextMax;
+    while (end > 0 && (static_cast<unsigned char>(read[end]) & 0xC0) == 0x80) --end;
+    read.resize(end);
+    return read;
 }
 
 int32_t DeliverInput(HTTP_REQ_CONTEXT* request, void*, int32_t* mapIndex);
@@ -179,7 +192,7 @@ bool Dialog_InputQuery(const char* title, const char* prompt, const char* defaul
     Window_LeaveFullScreen();
     const DialogAnswer given = Dialogs().ShowModal(Shown(DialogKind::InputQuery, title, prompt, defaultText));
     if (!given.ok) return false;
-    answer = Cut(given.text.c_str());
+    answer = Typed(given.text);
     return true;
 }
 
@@ -207,7 +220,7 @@ void Dialog_AnswerOpen(const DialogAnswer& answer)
     const int32_t id = request->id;
     switch (request->kind) {
     case DialogKind::InputQuery:
-        if (answer.ok) Dialog_CompleteRequest(id, kStatusOk, Cut(answer.text.c_str()));
+        if (answer.ok) Dialog_CompleteRequest(id, kStatusOk, Typed(answer.text));
         else Dialog_CompleteRequest(id, kStatusCancel, "");
         break;
     case DialogKind::Question:
@@ -220,8 +233,8 @@ void Dialog_AnswerOpen(const DialogAnswer& answer)
             Dialog_CompleteLogin(id, 0, "");
             break;
         }
-        const std::string userName = Cut(answer.text.c_str());
-        Dialog_CompleteLogin(id, static_cast<int32_t>(userName.size()), userName + "#" + Cut(answer.password.c_str()));
+        const std::string userName = Typed(answer.text);
+        Dialog_CompleteLogin(id, static_cast<int32_t>(userName.size()), userName + "#" + Typed(answer.password));
         break;
     }
     }
