@@ -280,8 +280,10 @@ private:
     {
         Line(line);
         if (CInstance* controller = ControllerInstance()) {
-            ScriptValue& num = ControllerCell(controller, slot::num);
-            Cell_SetElement(num, NoArrayIndex, Cell_Real(num) + 1.0);
+            // num++ on the count itself: an integer count keeps its kind, and a count that is no
+            // number is reported by the operator and left as it is.
+            HeldValue old;
+            ControllerCell(controller, slot::num).PostIncrement(old.value);
         } else {
             Target_AddReal(Controller(), slot::num, 1.0);
         }

@@ -65,6 +65,16 @@ const ScriptValue* Numbers(int32_t argc, const ScriptValue* args, int32_t count,
 }
 
 uint32_t Number(const ScriptValue* values, int32_t i) { return uint32_t(Arg_GetInt32(values, i)); }
+// A state map holds each state word as an unsigned number (a fog colour's alpha lies in its top
+// bit): a number reads back whole as the low word of its 64-bit truncation, where a 32-bit one
+// would lose every word above the largest signed number. Other kinds are read as Number reads them.
+uint32_t StateWord(const ScriptValue* values, int32_t i)
+{
+    const ScriptValue& value = values[i];
+    const bool number = value.Is(ValueKind::Real) || value.Is(ValueKind::Bool) || value.Is(ValueKind::Int32) ||
+                        value.Is(ValueKind::Int64);
+    return number ? Arg_GetUInt32(values, i) : Number(values, i);
+}
 
 void SetBlend(uint32_t source, uint32_t destination, uint32_t sourceAlpha, uint32_t destinationAlpha, bool separate)
 {
@@ -321,7 +331,7 @@ void SetStateFromKey(const char* key, ScriptValue& value)
 {
     for (const RenderKey& render : kRenderKeys) {
         if (std::strcmp(key, render.key) != 0) continue;
-        Set(render.index, IsFloatState(render.index) ? std::bit_cast<uint32_t>(Arg_GetFloat(&value, 0)) : Number(&value, 0));
+        Set(render.index, IsFloatState(render.index) ? std::bit_cast<uint32_t>(Arg_GetFloat(&value, 0)) : StateWord(&value, 0));
         return;
     }
     for (int32_t kind = 0; kind < 4; ++kind) {
@@ -329,7 +339,7 @@ void SetStateFromKey(const char* key, ScriptValue& value)
         if (std::strncmp(key, kSamplerPrefixes[kind], length) != 0) continue;
         const int32_t stage = StageNumber(key + length);
         if (stage >= 0 && stage < kSamplerStageCount)
-            GpuStates().SetSamplerState(stage, kind, Number(&value, 0));
+            GpuStates().SetSamplerState(stage, kind, StateWord(&value, 0));
         return;
     }
 }

@@ -233,12 +233,20 @@ TEST_F(MatrixBuiltinsTest, GpuStatesGoThroughTheCacheAndAStateMapRestoresExactly
     Call("gpu_set_texrepeat", builtin_test::Reals({1}));
     EXPECT_EQ(Call("gpu_get_texrepeat_ext", builtin_test::Reals({7})), 1.0);
 
+    // States whose words lie above the largest 32-bit signed number: the map holds them as unsigned numbers.
+    Call("gpu_set_alphatestref", builtin_test::Reals({-3}));
+
     const double map = Call("gpu_get_state", {});
     CDS_Map* state = DsMap_Get(int32_t(map));
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->Size(), 50);
     const uint32_t before[] = {GpuStates().GetRenderState(kRsSourceBlend), GpuStates().GetRenderState(kRsColourWriteMask),
                                GpuStates().GetSamplerState(3, kSamplerAddressU)};
+    const uint32_t fogColour = GpuStates().GetRenderState(kRsFogColour);
+    ASSERT_EQ(fogColour, 0xFFFFFFFFu);
+    ASSERT_EQ(GpuStates().GetRenderState(kRsAlphaReference), 0xFFFFFFFDu);
+    Call("gpu_set_fog", builtin_test::Reals({1, 0, 10, 100}));
+    Call("gpu_set_alphatestref", builtin_test::Reals({7}));
     ASSERT_EQ(GpuStates().GetRenderState(kRsDepthWrite), 1u);
     ScriptValue key = Text("zwriteenable"), zero = ScriptValue::MakeReal(0);
     state->Replace(key, zero);
@@ -251,6 +259,8 @@ TEST_F(MatrixBuiltinsTest, GpuStatesGoThroughTheCacheAndAStateMapRestoresExactly
     EXPECT_EQ(GpuStates().GetRenderState(kRsColourWriteMask), before[1]);
     EXPECT_EQ(GpuStates().GetSamplerState(3, kSamplerAddressU), before[2]);
     EXPECT_EQ(GpuStates().GetSamplerState(3, kSamplerAddressV), 1u);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsFogColour), fogColour);
+    EXPECT_EQ(GpuStates().GetRenderState(kRsAlphaReference), 0xFFFFFFFDu);
     Call("gpu_set_state", builtin_test::Reals({12345}));
     EXPECT_TRUE(Reported("gpu_set_state() - ds_map index is invalid"));
 }

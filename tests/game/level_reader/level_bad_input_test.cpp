@@ -2,13 +2,19 @@
 // reports what cannot be done with the line of the statement that failed.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
+#include "core/instance.h"
+#include "core/runner_options.h"
+#include "core/value_convert.h"
+#include "core/value_elements.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "level_text.h"
 #include "level_world.h"
+#include "runner/instances/instance_commands.h"
 #include "runner/runner_test_support.h"
 
 namespace {
@@ -71,6 +77,73 @@ TEST(LevelBadInput, AMissingObjectIsReportedWithTheReadersLine)
     EXPECT_TRUE(console.Contains("called from - ksl_Script_level_controller_read_level (line 179)")) << console.Text();
     // The read goes on after the report.
     EXPECT_EQ(world.ControllerOf(0).lists.at("wall_type"), std::vector<double>{33});
+}
+
+// A wall controller made here, which layer 0 names as already set up, so that the reader
+// registers its records there and not in one of its own.
+CInstance* LayerZeroController(LevelWorld& world)
+{
+    CInstance* controller = Command_CreateInstance(game_object::obj_wall_controller, 0.0f, 0.0f);
+    if (controller == nullptr) return nullptr;
+    ScriptValue_WriteIndexed(*world.levelController->GetSlot(instance_slot::current_wall),
+                             ScriptValue::MakeReal(controller->id), ArrayIndex_Pack(0, 0));
+    ScriptValue_WriteIndexed(*world.levelController->GetSlot(instance_slot::wall_check), ScriptValue::MakeReal(1),
+                             ArrayIndex_Pack(0, 0));
+    return controller;
+}
+
+// The record count is a postfix increment of the controller's `num`: an integer count stays an
+// integer of its width, for the wall entries of either length.
+TEST(LevelBadInput, AnIntegerRecordCountKeepsItsKind)
+{
+    const struct {
+        const char* what;
+        ScriptValue start;
+        uint32_t kind;
+    } counts[] = {
+        {"a real", ScriptValue::MakeReal(5), ValueKind::Real},
+        {"a 32-bit integer", ScriptValue::MakeInt32(5), ValueKind::Int32},
+        {"a 64-bit integer", ScriptValue::MakeInt64(5), ValueKind::Int64},
+    };
+    for (const auto& count : counts) {
+        for (const double type : {1.0, 0.0, 14.0}) {
+            LevelWorld world;
+            CInstance* controller = LayerZeroController(world);
+            ASSERT_NE(controller, nullptr);
+            *controller->GetSlot(instance_slot::num) = count.start;
+            world.Read(LevelText().Walls(0, 0, {{1, 1, type}}).Build());
+            const ScriptValue& num = *controller->GetSlot(instance_slot::num);
+            EXPECT_EQ(num.Kind(), count.kind) << count.what << ", wall type " << type;
+            EXPECT_EQ(ScriptValue_ToReal(const_cast<ScriptValue*>(&num)), 6) << count.what << ", wall type " << type;
+        }
+    }
+}
+
+// A count that holds no number cannot be incremented: the game ends with the operator's report,
+// from the line of the entry's count, so the read runs in a child process.
+TEST(LevelBadInput, ARecordCountThatIsNoNumberEndsTheGame)
+{
+    const struct {
+        double type;
+        const char* line;
+    } walls[] = {{1, "57"}, {0, "37"}, {14, "176"}, {16, "192"}, {18, "210"}};
+    for (const auto& wall : walls) {
+        EXPECT_EXIT(
+            {
+                LevelWorld world;
+                g_RunnerOptions.headless = true;   // the report goes to standard error
+                CInstance* controller = LayerZeroController(world);
+                if (controller == nullptr) std::_Exit(3);
+                controller->GetSlot(instance_slot::num)->SetUndefined();
+                world.Read(LevelText().Walls(0, 0, {{1, 1, wall.type}}).Build());
+                std::_Exit(4);
+            },
+            ::testing::ExitedWithCode(1),
+            std::string("invalid type for \\+\\+ lhs=undefined \\(type=5\\).*"
+                        "called from - ksl_Script_level_controller_read_level \\(line ") +
+                wall.line + "\\)")
+            << "wall type " << wall.type;
+    }
 }
 
 }  // namespace
