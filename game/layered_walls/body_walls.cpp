@@ -76,9 +76,9 @@ void BodyWall_Paint(const BodyWallKind& kind, const char* entry, CInstance* self
     code.Line(8);
     code.SetBuiltin(var::visible, 1.0);
     code.Line(9);
-    LayeredRecord_AddToCount(code.Real(slot::layerID), -1.0);
+    LayeredRecord_LowerCount(code.Real(slot::layerID));
     code.Line(10);
-    LayeredRecord_AddToCount(code.Real(slot::groupID), -1.0);
+    LayeredRecord_LowerCount(code.Real(slot::groupID));
 }
 
 void BodyWall_ProjectileHit(const char* entry, CInstance* self, CInstance* other)

@@ -69,9 +69,9 @@ void ksl_Object_obj_circWall64_multi_new_Collision_152(CInstance* self, CInstanc
     code.Line(7);
     if (code.True(slot::painted)) return;
     code.Line(8);
-    LayeredRecord_AddToCount(code.Real(slot::layerID), -1.0);
+    LayeredRecord_LowerCount(code.Real(slot::layerID));
     code.Line(9);
-    LayeredRecord_AddToCount(code.Real(slot::groupID), -1.0);
+    LayeredRecord_LowerCount(code.Real(slot::groupID));
     code.Line(10);
     code.Set(slot::painted, 1.0);
     code.Line(11);
@@ -129,7 +129,7 @@ void ksl_Object_obj_circWall64_multi_new_Other_5(CInstance* self, CInstance* oth
 {
     GameCode code(self, other, "ksl_Object_obj_circWall64_multi_new_Other_5");
     code.Line(1);
-    if (!code.True(slot::painted)) LayeredRecord_AddToCount(code.Real(slot::layerID), -1.0);
+    if (!code.True(slot::painted)) LayeredRecord_LowerCount(code.Real(slot::layerID));
 }
 
 void ksl_Object_obj_circWall64_multi_new_Draw_0(CInstance* self, CInstance* other)

@@ -30,8 +30,8 @@ HeldValue Overlapping(GameCode& code, int32_t object)
 
 void CountOffInLayerAndGroup(GameCode& code)
 {
-    LayeredRecord_AddToCount(code.Real(slot::layerID), -1.0);
-    LayeredRecord_AddToCount(code.Real(slot::groupID), -1.0);
+    LayeredRecord_LowerCount(code.Real(slot::layerID));
+    LayeredRecord_LowerCount(code.Real(slot::groupID));
 }
 
 // Steps 4 to 7 of the circle's projectile test: the projectile destroyed, then, while the wall is

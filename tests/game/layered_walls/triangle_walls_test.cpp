@@ -261,4 +261,59 @@ TEST(LayeredTriangleWalls, ACountThatIsNoNumberOrNoRecordStopsThePainting)
     }
 }
 
+// The square, body and circle walls lower their records' counts the same way when painted, and the
+// new circle when the room ends unpainted.
+TEST(LayeredWalls, EveryPaintingLowersItsCountsAsADecrement)
+{
+    constexpr double kNoInstance = 123456;
+    using Paint = void (*)(CInstance* wall, CInstance* segment);
+    const struct {
+        const char* what;
+        int32_t object;
+        Paint paint;
+        bool groupLives;
+        const char* layerCount;
+        const char* report;
+    } cases[] = {
+        {"a square wall, no group record", obj::obj_wall32_both_multi,
+         [](CInstance* wall, CInstance* segment) { ksl_Object_obj_wall32_both_multi_Collision_152(wall, segment); }, false,
+         nullptr, "invalid type for -- lhs=undefined \\(type=5\\).*ksl_Object_obj_wall32_both_multi_Collision_152 \\(line 10\\)"},
+        {"a diamond, a text in the layer's count", obj::obj_wall_diamond_multi,
+         [](CInstance* wall, CInstance* segment) { ksl_Object_obj_wall_diamond_multi_Collision_152(wall, segment); }, true,
+         "9", "invalid type for -- lhs=9 \\(type=1\\).*ksl_Object_obj_wall_diamond_multi_Collision_152 \\(line 9\\)"},
+        {"the big circle, no group record", obj::obj_circWall128_multi,
+         [](CInstance* wall, CInstance* segment) {
+             ScriptValue result;
+             ksl_Script_circWall128_collision_body(wall, segment, result, 0, nullptr);
+         },
+         false, nullptr, "invalid type for -- lhs=undefined \\(type=5\\).*ksl_Script_circWall128_collision_body \\(line 8\\)"},
+        {"the new circle at the room's end, a text in the layer's count", obj::obj_circWall64_multi_new,
+         [](CInstance* wall, CInstance*) { ksl_Object_obj_circWall64_multi_new_Other_5(wall, nullptr); }, true, "9",
+         "invalid type for -- lhs=9 \\(type=1\\).*ksl_Object_obj_circWall64_multi_new_Other_5 \\(line 1\\)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(
+            {
+                level_kit::LevelWorld world;
+                g_RunnerOptions.headless = true;
+                CInstance* self = world.levelController;
+                world.SetGlobal(global::numParticlePaint, 0);
+                CInstance* layer = Record(self, obj::obj_layer, "active", 5);
+                CInstance* group = Record(self, obj::obj_group, "active", 5);
+                if (c.layerCount) Cell_Set(Self_Cell(layer, slot::totalObjects), c.layerCount);
+                CInstance* wall = Wall(self, c.object, layer, group, 300, 300);
+                SetVar(wall, slot::painted, 0);
+                SetVar(wall, slot::draw, 1);
+                SetVar(wall, slot::rad, 64);
+                Builtin_SetReal(wall, game_variable::visible, 1);
+                if (!c.groupLives) SetVar(wall, slot::groupID, kNoInstance);
+                CInstance* segment = Make(self, obj::obj_body, 300, 300);
+                c.paint(wall, segment);
+                std::_Exit(4);
+            },
+            ::testing::ExitedWithCode(1), c.report);
+    }
+}
+
 }  // namespace
