@@ -170,23 +170,30 @@ inline Rendered Render(const std::string& file, int32_t points, uint32_t charact
     return r;
 }
 
-// The ink of a line of text in the face at `points`, each glyph where the pens' advances put it:
-// from the leftmost to the rightmost inked column and from the highest to the lowest inked row.
-struct Ink {
+// A line of text in the face at `points`, each glyph where the pens' advances put it, cut to its
+// ink: from the leftmost to the rightmost inked column and from the highest to the lowest inked row.
+struct Line {
     bool ok = false;
     int32_t width = 0, height = 0;
     int32_t left = 0;      // of the first inked column, from the first pen position
     int32_t advance = 0;   // the pens' whole advance
+    std::vector<uint8_t> alpha;   // width x height, rows top-down; overlapping glyphs keep the greater
+    uint8_t At(int32_t x, int32_t y) const { return alpha[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
-inline Ink TextInk(const std::string& file, int32_t points, const std::u16string& text)
+inline Line RenderLine(const std::string& file, int32_t points, const std::u16string& text)
 {
-    Ink ink;
+    struct Placed {
+        Rendered glyph;
+        int32_t pen;
+    };
+    std::vector<Placed> placed;
+    Line line;
     int32_t pen = 0, left = 0, right = 0, top = 0, bottom = 0;
     bool inked = false;
     for (const char16_t c : text) {
-        const Rendered r = Render(file, points, c, false);
-        if (!r.ok) return Ink{};
+        Rendered r = Render(file, points, c, false);
+        if (!r.ok) return Line{};
         if (r.width > 0 && r.rows > 0) {
             const int32_t l = pen + r.left, t = r.top, b = r.top - r.rows;
             left = inked ? std::min(left, l) : l;
@@ -195,14 +202,25 @@ inline Ink TextInk(const std::string& file, int32_t points, const std::u16string
             bottom = inked ? std::min(bottom, b) : b;
             inked = true;
         }
-        pen += r.advance;
+        const int32_t advance = r.advance;
+        placed.push_back({std::move(r), pen});
+        pen += advance;
     }
-    ink.ok = inked;
-    ink.width = right - left;
-    ink.height = top - bottom;
-    ink.left = left;
-    ink.advance = pen;
-    return ink;
+    if (!inked) return line;
+    line.ok = true;
+    line.width = right - left;
+    line.height = top - bottom;
+    line.left = left;
+    line.advance = pen;
+    line.alpha.assign(size_t(line.width) * size_t(line.height), 0);
+    for (const Placed& p : placed)
+        for (int32_t row = 0; row < p.glyph.rows; ++row)
+            for (int32_t column = 0; column < p.glyph.width; ++column) {
+                uint8_t& ink = line.alpha[size_t(top - p.glyph.top + row) * size_t(line.width) +
+                                          size_t(p.pen + p.glyph.left - left + column)];
+                ink = std::max(ink, p.glyph.alpha[size_t(row) * size_t(p.glyph.width) + size_t(column)]);
+            }
+    return line;
 }
 
 // The rendered glyph as it must stand in an image `height` rows high whose row `baseline` is the

@@ -167,7 +167,7 @@ void CheckRows(GameChild& game, CInstance* options, const std::string& window)
     const double centre = kRoomWidth / 2, top = Builtin_Real(options, game_variable::y);
     for (const Row& row : Rows(options, languages)) {
         const std::string what = window + ", " + row.what + " \"" + row.text + "\"";
-        const font_sheet::Ink wanted = font_sheet::TextInk(file, drawnIn->size, Wide(row.text));
+        const font_sheet::Line wanted = font_sheet::RenderLine(file, drawnIn->size, Wide(row.text));
         if (!wanted.ok) {
             game.Check(false, what + ": rendered by the font reader");
             continue;
