@@ -18,7 +18,6 @@
 #include "core/value_string.h"
 #include "draw/font.h"
 #include "draw/font_table.h"
-#include "draw/text_lines.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
@@ -125,15 +124,6 @@ Columns RenderedColumns(const font_sheet::Line& line)
     return columns;
 }
 
-std::u16string Wide(const char* utf8, CFontCL& font)
-{
-    TextLines lines;
-    Text_SplitLines(utf8, -1, font, lines);
-    std::u16string wide;
-    for (const uint16_t* c = lines.Count() ? lines.Line(0) : nullptr; c && *c; ++c) wide.push_back(char16_t(*c));
-    return wide;
-}
-
 struct Case {
     const char* language;
     bool picture;   // English shows the picture; the others their line in font_42
@@ -178,7 +168,7 @@ TEST(TutorialWords, TutorialTwosWordsAreDrawnInItsRoomAsTheirFontRendersThem)
             }
             const std::string& file = files.at(Font_GetName(font));
             const std::u16string words =
-                c.picture ? kPictureWords : Wide(ScriptValue_GetText(Self_Cell(languages, slot::tutorial_text_0 + 1)), *drawnIn);
+                c.picture ? kPictureWords : manifest_fonts::Characters(ScriptValue_GetText(Self_Cell(languages, slot::tutorial_text_0 + 1)));
             const font_sheet::Line rendered = font_sheet::RenderLine(file, drawnIn->size, words);
             if (!rendered.ok) {
                 game.Check(false, what + ": the words rendered by the font reader");

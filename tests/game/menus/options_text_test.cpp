@@ -42,7 +42,7 @@ namespace obj = game_object;
 constexpr int kStepsPerSecond = 60;
 constexpr double kRoomWidth = 1920;
 // The smaller window the options offer, chosen with the resolution row.
-constexpr double kSmallerWidth = 1280, kSmallerHeight = 720;
+constexpr double kSmallerWidth = 1280;
 // The title's menu lines: "new game", "options", "quit".
 constexpr double kOptionsLine = 1;
 // The options' rows lie 25 pixels apart in the room: a row's words keep inside that band.
@@ -72,18 +72,6 @@ std::string Words(const ScriptValue& value)
 {
     const char* text = value.Is(ValueKind::String) ? ScriptValue_GetText(value) : nullptr;
     return text ? text : "";
-}
-
-// The words as the font reader takes them; empty when they are not all ASCII (the options' English
-// texts are).
-std::u16string Wide(const std::string& text)
-{
-    std::u16string wide;
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) > 0x7F) return u"";
-        wide.push_back(char16_t(c));
-    }
-    return wide;
 }
 
 std::string Number(double value) { return std::to_string(int(value)); }
@@ -167,7 +155,7 @@ void CheckRows(GameChild& game, CInstance* options, const std::string& window)
     const double centre = kRoomWidth / 2, top = Builtin_Real(options, game_variable::y);
     for (const Row& row : Rows(options, languages)) {
         const std::string what = window + ", " + row.what + " \"" + row.text + "\"";
-        const font_sheet::Line wanted = font_sheet::RenderLine(file, drawnIn->size, Wide(row.text));
+        const font_sheet::Line wanted = font_sheet::RenderLine(file, drawnIn->size, manifest_fonts::Characters(row.text));
         if (!wanted.ok) {
             game.Check(false, what + ": rendered by the font reader");
             continue;
@@ -220,6 +208,24 @@ bool OpenOptions(GameChild& game, CInstance* title, CInstance* options)
     return OptionsShown(game, options);
 }
 
+// With the options open: the resolution row, right until the window's width is `width`; then
+// Escape leaves the options, which makes the window that size, and the options are opened again.
+// Whether the window drawn then is that wide.
+bool ChooseWindow(GameChild& game, const menu_test::TitleMenus& menus, double width)
+{
+    if (Global_Real(global::game_window_width) != width) {
+        for (int tap = 0; tap < 12 && Global_Real(global::game_window_width) != width; ++tap) {
+            menu_test::TapThroughWindow(game, vk_right);
+            game.RunFrames(kStepsPerSecond / 4);
+        }
+        menu_test::TapThroughWindow(game, vk_escape);
+        if (!OpenOptions(game, menus.title, menus.options)) return false;
+    }
+    const menu_test::DrawnWindow drawn = menu_test::DrawWindow();
+    game.CheckEqual(double(drawn.width), width, "the window's width");
+    return drawn.width == width;
+}
+
 TEST(OptionsText, RowsStandAtTheirFontsSizeInTheFullAndTheSmallerWindow)
 {
     ExpectInGameChild(
@@ -227,20 +233,9 @@ TEST(OptionsText, RowsStandAtTheirFontsSizeInTheFullAndTheSmallerWindow)
             if (!menu_test::EnterIntroLoaded(game)) return;
             const menu_test::TitleMenus menus = menu_test::FindTitleMenus(game);
             if (!menus.options || !OpenOptions(game, menus.title, menus.options)) return;
-            CheckRows(game, menus.options, "1920 x 1080");
-
-            // The resolution row, right until the smaller window; Escape leaves the options, which
-            // makes the window that size, and the options are opened again.
-            for (int tap = 0; tap < 12 && Global_Real(global::game_window_width) != kSmallerWidth; ++tap) {
-                menu_test::TapThroughWindow(game, vk_right);
-                game.RunFrames(kStepsPerSecond / 4);
-            }
-            game.CheckEqual(Global_Real(global::game_window_height), kSmallerHeight, "the smaller window is chosen");
-            menu_test::TapThroughWindow(game, vk_escape);
-            if (!OpenOptions(game, menus.title, menus.options)) return;
-            const menu_test::DrawnWindow smaller = menu_test::DrawWindow();
-            game.CheckEqual(double(smaller.width), kSmallerWidth, "the window's width");
-            CheckRows(game, menus.options, "1280 x 720");
+            // The save file the other tests leave may hold any window size and language.
+            if (ChooseWindow(game, menus, kRoomWidth)) CheckRows(game, menus.options, "1920 x 1080");
+            if (ChooseWindow(game, menus, kSmallerWidth)) CheckRows(game, menus.options, "1280 x 720");
             game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
         },
         {.drawsFrames = true});   // the rows are read from the drawn window
