@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,9 +13,9 @@
 #include "draw/draw_pass.h"
 #include "draw/font.h"
 #include "draw/font_table.h"
+#include "game/manifest_fonts.h"
 #include "runner/load/font_chunk_loader.h"
 #include "runner/load/game_link_record.h"
-#include "source_dir.h"
 
 namespace {
 
@@ -71,23 +69,6 @@ const Embedded& Container()
     return embedded;
 }
 
-// The "file" line of each font block of the game's manifest.
-std::map<std::string, std::string> ManifestFontFiles()
-{
-    std::ifstream manifest(test_support::SourceDir() + "/game/assets/gelshape.manifest");
-    std::map<std::string, std::string> files;
-    std::string line, font;
-    while (std::getline(manifest, line)) {
-        std::istringstream words(line);
-        std::string first, second;
-        words >> first >> second;
-        if (first == "font") font = second;
-        else if (line.empty() || line[0] != ' ') font.clear();
-        else if (first == "file" && !font.empty()) files[font] = second;
-    }
-    return files;
-}
-
 TEST(GameFonts, EveryFontStandsAtItsStatedIndexWithItsStatedSize)
 {
     const Embedded& c = Container();
@@ -122,7 +103,7 @@ TEST(GameFonts, GlyphsAreFreeTypesRenderingOfTheirFace)
     const Embedded& c = Container();
     ASSERT_NE(c.font, 0u);
     const std::vector<font_sheet::Font> fonts = font_sheet::ReadFonts(c.bytes, c.font);
-    const std::map<std::string, std::string> files = ManifestFontFiles();
+    const std::map<std::string, std::string> files = manifest_fonts::FontFiles();
     const std::pair<const char*, std::vector<uint16_t>> cases[] = {
         {"font_arial16", {'H', 'g', 0xE9}},
         {"font_crete16", {'L', 0x141, 0x17C}},

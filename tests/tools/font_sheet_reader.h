@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -131,20 +132,24 @@ inline std::vector<uint32_t> GlyphColours(const std::vector<uint8_t>& b, uint32_
     return colours;
 }
 
-// A glyph as FreeType renders it at `size` pixels per em (mono: 1-bit, read as 0 or 255).
+// A font's size is in points, a point 1/72 inch; its glyphs are drawn at this many pixels per inch,
+// so a font of size 16 is 16 x 96 / 72 pixels per em.
+constexpr FT_UInt kPixelsPerInch = 96;
+
+// A glyph as FreeType renders it at `points` (mono: 1-bit, read as 0 or 255).
 struct Rendered {
     bool ok = false;
     int32_t width = 0, rows = 0, left = 0, top = 0, advance = 0, ascender = 0;
     std::vector<uint8_t> alpha;
 };
 
-inline Rendered Render(const std::string& file, int32_t size, uint32_t character, bool mono)
+inline Rendered Render(const std::string& file, int32_t points, uint32_t character, bool mono)
 {
     Rendered r;
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     if (FT_Init_FreeType(&library) != 0) return r;
-    if (FT_New_Face(library, file.c_str(), 0, &face) == 0 && FT_Set_Char_Size(face, 0, size * 64, 0, 0) == 0 &&
+    if (FT_New_Face(library, file.c_str(), 0, &face) == 0 && FT_Set_Char_Size(face, 0, points * 64, kPixelsPerInch, kPixelsPerInch) == 0 &&
         FT_Load_Char(face, character, FT_LOAD_RENDER | (mono ? FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME : 0)) == 0) {
         const FT_Bitmap& bitmap = face->glyph->bitmap;
         r.ok = true;
@@ -163,6 +168,59 @@ inline Rendered Render(const std::string& file, int32_t size, uint32_t character
     if (face) FT_Done_Face(face);
     FT_Done_FreeType(library);
     return r;
+}
+
+// A line of text in the face at `points`, each glyph where the pens' advances put it, cut to its
+// ink: from the leftmost to the rightmost inked column and from the highest to the lowest inked row.
+struct Line {
+    bool ok = false;
+    int32_t width = 0, height = 0;
+    int32_t left = 0;      // of the first inked column, from the first pen position
+    int32_t advance = 0;   // the pens' whole advance
+    std::vector<uint8_t> alpha;   // width x height, rows top-down; overlapping glyphs keep the greater
+    uint8_t At(int32_t x, int32_t y) const { return alpha[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+inline Line RenderLine(const std::string& file, int32_t points, const std::u16string& text)
+{
+    struct Placed {
+        Rendered glyph;
+        int32_t pen;
+    };
+    std::vector<Placed> placed;
+    Line line;
+    int32_t pen = 0, left = 0, right = 0, top = 0, bottom = 0;
+    bool inked = false;
+    for (const char16_t c : text) {
+        Rendered r = Render(file, points, c, false);
+        if (!r.ok) return Line{};
+        if (r.width > 0 && r.rows > 0) {
+            const int32_t l = pen + r.left, t = r.top, b = r.top - r.rows;
+            left = inked ? std::min(left, l) : l;
+            right = inked ? std::max(right, l + r.width) : l + r.width;
+            top = inked ? std::max(top, t) : t;
+            bottom = inked ? std::min(bottom, b) : b;
+            inked = true;
+        }
+        const int32_t advance = r.advance;
+        placed.push_back({std::move(r), pen});
+        pen += advance;
+    }
+    if (!inked) return line;
+    line.ok = true;
+    line.width = right - left;
+    line.height = top - bottom;
+    line.left = left;
+    line.advance = pen;
+    line.alpha.assign(size_t(line.width) * size_t(line.height), 0);
+    for (const Placed& p : placed)
+        for (int32_t row = 0; row < p.glyph.rows; ++row)
+            for (int32_t column = 0; column < p.glyph.width; ++column) {
+                uint8_t& ink = line.alpha[size_t(top - p.glyph.top + row) * size_t(line.width) +
+                                          size_t(p.pen + p.glyph.left - left + column)];
+                ink = std::max(ink, p.glyph.alpha[size_t(row) * size_t(p.glyph.width) + size_t(column)]);
+            }
+    return line;
 }
 
 // The rendered glyph as it must stand in an image `height` rows high whose row `baseline` is the

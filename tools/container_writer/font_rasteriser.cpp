@@ -12,6 +12,8 @@ namespace {
 
 constexpr int32_t kSheetGap = 2;   // between glyph images, so that filtering never reads a neighbour
 constexpr int32_t kSheetMostWidth = 2048;
+// A point is 1/72 inch: a font of size 16 is drawn 16 x 96 / 72 pixels per em.
+constexpr FT_UInt kPixelsPerInch = 96;
 
 // A library and face that close themselves.
 class Face {
@@ -125,8 +127,8 @@ bool RasteriseFont(const FontSource& source, FontRecord& font, std::string& erro
         error = "\"" + source.file + "\" does not open as a font";
         return false;
     }
-    // The size in pixels per em, as fonts loaded at run time are set.
-    if (FT_Set_Char_Size(face.face, 0, FT_F26Dot6(source.size) * 64, 0, 0) != 0 ||
+    // The size is in points, drawn at kPixelsPerInch.
+    if (FT_Set_Char_Size(face.face, 0, FT_F26Dot6(source.size) * 64, kPixelsPerInch, kPixelsPerInch) != 0 ||
         FT_Select_Charmap(face.face, FT_ENCODING_UNICODE) != 0) {
         error = "\"" + source.file + "\" has no Unicode map at size " + std::to_string(source.size);
         return false;

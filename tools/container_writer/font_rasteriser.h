@@ -1,7 +1,7 @@
 #pragma once
 // Rasterises a font file through FreeType at build time into a FONT record: each wanted character's
-// glyph rendered as the engine renders fonts it loads at run time (size in pixels per em, FreeType's
-// default load flags, normal rendering; mono rendering when antialiasing is 0), laid out on one
+// glyph rendered at the font's size in points at 96 pixels per inch (FreeType's default load
+// flags, normal rendering; mono rendering when antialiasing is 0), laid out on one
 // sheet. Every glyph image is as high as the font's line, its first row the top of the line, so
 // string heights come out as the line height.
 #include <cstdint>

@@ -48,7 +48,7 @@
 //                        file "audiogroup<N>.dat" for a group N above 0)
 //   path NAME            kind N (0 straight, 1 smooth), closed B, precision N, point X Y [SPEED]
 //   font NAME            face T (the name the record carries), file T (the font file rasterised
-//                        through FreeType when the manifest is complete), size N (pixels per em),
+//                        through FreeType when the manifest is complete), size N (points, 96 to the inch),
 //                        bold B, italic B, antialias N (0 renders 1-bit glyphs), charset N,
 //                        scale X Y, range FIRST LAST (characters, repeatable; 32 127 without one)
 //   shader NAME          type N, attributes NAME..., then "vertex" or "fragment" and the GLSL text

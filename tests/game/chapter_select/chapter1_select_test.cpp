@@ -287,8 +287,8 @@ void Drawing(GameChild& game, CInstance* select, CInstance* hub)
     SetVar(select, slot::active, 0);
     SetVar(select, slot::chapter, 1);
     picture.Draw(draw);
-    game.Check(picture.Count({1200, 745, 1300, 805}, kDoneColour) > 10, "the arrow at 0.65 of the width");
-    game.Check(picture.Count({700, 745, 1180, 805}, kDoneColour) > 20, "the caption at 775");
+    game.Check(picture.Count(chapter_test::CaptionInk(1200, 775, 1300), kDoneColour) > 10, "the arrow at 0.65 of the width");
+    game.Check(picture.Count(chapter_test::CaptionInk(700, 775, 1180), kDoneColour) > 20, "the caption at 775");
     // A preview only while active, at grid_alpha.
     SetVar(select, slot::active, 1);
     SetVar(select, slot::grid_alpha, 1);

@@ -184,9 +184,9 @@ void Drawing(GameChild& game, CInstance* select, CInstance* hub)
     picture.Draw(draw);
     game.CheckEqual(picture.Pixel(int(960 + 17.9 * 9), int(std::lround(756 - 9 * kRowStep))), kBullet,
                     "the last segment done with the whole chapter complete");
-    game.Check(picture.Count({1200, 745, 1300, 805}, kBullet) > 10, "the right arrow");
-    game.Check(picture.Count({620, 745, 720, 805}, kBullet) > 10, "the left arrow");
-    game.Check(picture.Count({760, 745, 1160, 805}, kBullet) > 20, "the caption");
+    game.Check(picture.Count(chapter_test::CaptionInk(1200, 775, 1300), kBullet) > 10, "the right arrow");
+    game.Check(picture.Count(chapter_test::CaptionInk(620, 775, 720), kBullet) > 10, "the left arrow");
+    game.Check(picture.Count(chapter_test::CaptionInk(760, 775, 1160), kBullet) > 20, "the caption");
     // Active: title at 630, number at 720, the best time at 810 only when there is one.
     SetVar(select, slot::active, 1);
     SetVar(select, slot::current_marker_pos, 5);

@@ -523,12 +523,12 @@ void Drawing(GameChild& game, CInstance* screen)
     picture.Draw(draw);
     game.CheckEqual(Var(screen, slot::sub_img), 0.0, "the locked grid's marker frames");
     game.Check(picture.Count({600, 680, 1320, 740}, bullet) > 20, "the name at 710");
-    game.Check(picture.Count({800, 780, 1120, 820}, bullet) > 20, "the number at 800");
+    game.Check(picture.Count(chapter_test::CaptionInk(800, 800, 1120), bullet) > 20, "the number at 800");
     game.CheckEqual(picture.Count({700, 885, 1220, 915}, bullet), 0, "no best time at 0");
-    const int numberPixels = picture.Count({800, 780, 1120, 820}, bullet);
+    const int numberPixels = picture.Count(chapter_test::CaptionInk(800, 800, 1120), bullet);
     SetVar(screen, slot::current_marker_pos, 8);
     picture.Draw(draw);
-    game.Check(picture.Count({800, 780, 1120, 820}, bullet) < numberPixels, "\"3 - 9\" is narrower than \"3 - 10\"");
+    game.Check(picture.Count(chapter_test::CaptionInk(800, 800, 1120), bullet) < numberPixels, "\"3 - 9\" is narrower than \"3 - 10\"");
     Cell_SetElement(Global_Cell(global::best_time), Element2(3, 8), 31.0);
     picture.Draw(draw);
     game.Check(picture.Count({700, 885, 1220, 915}, bullet) > 10, "the best time at 900");
@@ -536,12 +536,12 @@ void Drawing(GameChild& game, CInstance* screen)
     SetVar(screen, slot::current_marker_pos, 100);
     picture.Draw(draw);
     game.Check(picture.Count({600, 680, 1320, 740}, bullet) > 20, "the rooster marker's name");
-    game.CheckEqual(picture.Count({800, 780, 1120, 820}, bullet) + picture.Count({700, 885, 1220, 915}, bullet), 0,
+    game.CheckEqual(picture.Count(chapter_test::CaptionInk(800, 800, 1120), bullet) + picture.Count({700, 885, 1220, 915}, bullet), 0,
                     "no number or time for the rooster marker");
     // Inactive but shown: the chapter's title with its arrow.
     SetVar(screen, slot::active, 0);
     picture.Draw(draw);
-    game.Check(picture.Count({620, 745, 720, 805}, bullet) > 10, "the arrow at 0.35 of the width");
+    game.Check(picture.Count(chapter_test::CaptionInk(620, 775, 720), bullet) > 10, "the arrow at 0.35 of the width");
 }
 
 // The map shown in full with nothing over it (no falling square, marker text or cover); `active`:

@@ -20,6 +20,10 @@
 
 namespace chapter_test {
 
+// The 60-point fonts of the selects' captions and level numbers are drawn 80 pixels per em: a line
+// of them drawn from y inks its capitals, digits and arrows from y + 19 down to y + 76, their baseline.
+inline menu_test::Band CaptionInk(int left, int lineTop, int right) { return {left, lineTop + 19, right, lineTop + 76}; }
+
 constexpr int32_t kVkEnter = 13;
 constexpr int32_t kVkEscape = 27;
 constexpr int32_t kVkSpace = 32;

@@ -152,8 +152,9 @@ void CreditsRoll(GameChild& game)
     game.CheckNear(Var(roll, slot::alpha2) - alpha2, 1 / Builtin(roll, var::room_speed), 1e-12, "the text fades in over a second");
 
     // Ahead to a few frames before the text's end reaches the middle of the view, the picture
-    // faded in.
-    Builtin_SetReal(roll, var::y, 384 - textHeight + 3);
+    // faded in. The end starts off the 0.75-pixel steps' grid about 384: a step that lands it on
+    // 384 exactly is not yet past it, and the fade would wait a step more.
+    Builtin_SetReal(roll, var::y, 384 - textHeight + 3.3);
     Cell_Set(Self_Cell(roll, slot::alpha), 1.0);
     int frames = 0;
     const auto inRoom = [&] { return game.CurrentRoom() == menu_asset::room_credits; };

@@ -6,6 +6,10 @@
 #include <functional>
 #include <string>
 
+#include "../../tools/font_sheet_reader.h"
+#include "draw/font.h"
+#include "draw/font_table.h"
+#include "game/manifest_fonts.h"
 #include "game/menus/menu_test_kit.h"
 #include "game/texts/texts_test_kit.h"
 
@@ -133,13 +137,16 @@ TEST(IconText, IconsAreAsHighAsTheLetterMCentredOnTheLineAndFollowEachOtherWitho
         imageAlpha = 1;
 
         // Plain texts and markers that are no tokens are drawn as text.
+        // Drawn as text: as wide as the words' ink in the font's own rendering (their advance less
+        // the margins of the first and last letters).
+        const std::string face = manifest_fonts::FontFiles()["font_patua36"];
+        const int32_t points = Font_Get(game_font::font_patua36)->size;
+        const auto inkWidth = [&](const std::u16string& text) { return font_sheet::RenderLine(face, points, text).width; };
         draw("Press jump");
-        game.CheckNear(TextRow(picture, 0, kWidth).Length(), CallNamed(self, "string_width", "Press jump").Real(), 4,
-                       "a text without tokens is drawn as text");
+        game.CheckNear(TextRow(picture, 0, kWidth).Length(), inkWidth(u"Press jump"), 4, "a text without tokens is drawn as text");
         draw("[[NOPE]] x");
         game.CheckEqual(IconRow(picture, int(kY)).Length(), 0, "a marker that is no token draws no icon");
-        game.CheckNear(TextRow(picture, 0, kWidth).Length(), CallNamed(self, "string_width", "[[NOPE]] x").Real(), 4,
-                       "but its text");
+        game.CheckNear(TextRow(picture, 0, kWidth).Length(), inkWidth(u"[[NOPE]] x"), 4, "but its text");
     });
 }
 

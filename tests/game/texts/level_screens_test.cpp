@@ -7,6 +7,11 @@
 
 #include <string>
 
+#include "../../tools/font_sheet_reader.h"
+#include "core/value_string.h"
+#include "draw/font.h"
+#include "draw/font_table.h"
+#include "game/manifest_fonts.h"
 #include "game/menus/menu_test_kit.h"
 #include "game/texts/ripple_draw_calls.h"
 #include "game/texts/texts_test_kit.h"
@@ -42,6 +47,27 @@ CInstance* StandInLevelController(CInstance* any)
     SetVar(controller, slot::restarting, 0);
     SetVar(controller, slot::current_level_timer, 0);
     return controller;
+}
+
+// How far right of where a line of icon text starts its first icon's first white column stands in
+// row y: the icon picture's own margin at its size, which follows the font's letter M.
+int IconMargin(Picture& picture, CInstance* any, double font, int y, const std::string& text)
+{
+    constexpr int kStart = 100;
+    picture.Draw([&] {
+        Blank(any, 1920, 1080);
+        DrawIconText(any, font, kWhite, 0, kStart, y, text);
+    });
+    return LitSpan(picture, y, 0, 1920, true).first - kStart;
+}
+
+// Where the middle of a centred line's ink stands from its x: half its advance left, then its ink,
+// in the font's own rendering.
+double InkMiddleFromCentre(double font, const std::u16string& text)
+{
+    const font_sheet::Line line =
+        font_sheet::RenderLine(manifest_fonts::FontFiles()[Font_GetName(int32_t(font))], Font_Get(int32_t(font))->size, text);
+    return -line.advance / 2.0 + line.left + line.width / 2.0;
 }
 
 TEST(LevelScreens, TheLevelCompletePromptFadesInOnItsTimelineAndLaysOutTheTimes)
@@ -114,12 +140,19 @@ TEST(LevelScreens, TheLevelCompletePromptFadesInOnItsTimelineAndLaysOutTheTimes)
         drawGui(times);
         game.CheckEqual(Var(times, slot::g_chapter), 1.0, "the best time of last_chapter");
         game.CheckEqual(Var(times, slot::g_level), 2.0, "and of the level before last_level");
-        const auto time = LitSpan(picture, 378, 0, 1920);
-        game.CheckNear((time.first + time.second) / 2.0, 960, 12, "the level time centred at 378");
+        // The time, 600 steps at 60 a second, "10" in font_108 centred on (960, 378): its ink's middle
+        // where the font puts it (the 1's stem stands right of its glyph's middle).
+        const double big = Target_Get(obj::obj_languages, slot::font_108).Real();
+        const menu_test::Band time = picture.Read({0, 378 - 80, 1920, 378 + 80}).LitBounds();
+        game.CheckNear((time.left + time.right + 1) / 2.0, 960 + InkMiddleFromCentre(big, u"10"), 2, "the level time centred at 378");
         const auto best = LitSpan(picture, 513, 0, 1920);
         game.CheckNear((best.first + best.second) / 2.0, 960, 12, "the best time centred at 513");
         const auto icon = LitSpan(picture, 610, 0, 1920, true);
-        game.CheckNear(icon.first, 960 - Var(times, slot::str_w) + 145, 1.5, "the continue line's icon");
+        const double font36 = Target_Get(obj::obj_languages, slot::font_36).Real();
+        const std::string continueLine = ScriptValue_GetText(Self_Cell(times, slot::text));
+        const int margin = IconMargin(picture, any, font36, 610, continueLine);
+        drawGui(times);
+        game.CheckNear(icon.first, 960 - Var(times, slot::str_w) + 145 + margin, 1.5, "the continue line's icon");
         int top = -1, bottom = -1;
         for (int y = 560; y < 660; ++y)
             if (picture.Pixel(icon.first + 3, y) == kWhite) {
@@ -130,7 +163,7 @@ TEST(LevelScreens, TheLevelCompletePromptFadesInOnItsTimelineAndLaysOutTheTimes)
         game.CheckEqual(Builtin(times, var::image_alpha), 1.0, "the icon at continue_alpha");
         Cell_Set(Global_Cell(global::language), "russian");
         drawGui(times);
-        game.CheckNear(LitSpan(picture, 610, 0, 1920, true).first, 960 - Var(times, slot::str_w) + 110, 1.5, "110 in Russian");
+        game.CheckNear(LitSpan(picture, 610, 0, 1920, true).first, 960 - Var(times, slot::str_w) + 110 + margin, 1.5, "110 in Russian");
         Cell_Set(Global_Cell(global::language), "english");
 
         // Which level's best time: the triangle prince's room names chapter 2, level 10; the two
