@@ -18,6 +18,7 @@
 #include "library/ds_async_maps.h"
 #include "library/json_text.h"
 #include "platform/error_dialog.h"
+#include "platform/typed_file_dialog.h"
 #include "script/bytecode/interpreter_host.h"
 #include "script/bytecode/memory_log_frames.h"
 #include "script/bytecode_entry_service.h"
@@ -145,6 +146,7 @@ void Runner_Wire()
     GridDrawing.Install(&GridDrawing_Runner());
     GameSession.Install(&GameSession_Runner());
     Dialogs.Install(&DesktopDialogs());
+    FileDialogs.Install(&TypedFileDialogs());
     ServicesHost.Install(&ServiceHost_Runner());
     Profiler.Install(&Profiler_Get());
     FlushSections.Install(&FlushSections_Profiler());
