@@ -57,6 +57,7 @@
 #include "support/gl_frame_capture.h"
 #include "support/own_save_area.h"
 #include "support/raw_frame_replay.h"
+#include "support/room_start_seed.h"
 
 namespace {
 
@@ -463,7 +464,7 @@ BENCHMARK(BM_ScreenAgainstRawGl)->DenseRange(0, int(std::size(kScreens)) - 1)->I
 // opened as the pause menu's "Level Select" opens it (the levels before room_big done, the marker on
 // it), Enter once its entry is done: obj_radial_blur_completion over the hub's surface until the
 // select starts the level, 1.5 s later. The level: room_big 10 s in, entered straight from the
-// title. Both frames are captured, and in the same iterations, in an order that turns every
+// title, its random seed set as it starts (the same play in every run). Both frames are captured, and in the same iterations, in an order that turns every
 // iteration: the game's own blur frame (the engine's frame tick up to GL's finish), the raw frame
 // of the level, the raw frame of the blur and the blur shader's draws alone (single-sampled, copied
 // onto the window and presented). Each side's median and range go to counters: the blur's against
@@ -473,6 +474,7 @@ constexpr int kBlurWarmFrames = 30;
 constexpr int kBlurTimedFrames = 40;
 constexpr int32_t kKeyEnter = 13;
 constexpr int kRoomBigLevel = 14;
+constexpr int32_t kLevelSeed = 1354;
 // Frames for the select's entry at the most.
 constexpr int kMaxFramesForSelect = 600;
 
@@ -499,8 +501,13 @@ void BM_BlurAgainstLevelFrame(benchmark::State& state)
     CInstance* globals = Game();
     if (!globals) return Skip(state, "the game did not start");
     if (Platform_GlKind() != GlContextKind::Window) return Skip(state, "no window: bench/run gives this program a virtual display");
-    if (!bench::EnterRoom(game_room::room_intro) || !bench::EnterScreen(globals, "room_big", false, nullptr))
-        return Skip(state, "room_big was not entered");
+    {
+        // The same play of the level in every run: the seed set as the room starts and once it has.
+        const bench::RoomStartSeed seed(game_room::room_big, kLevelSeed);
+        if (!bench::EnterRoom(game_room::room_intro) || !bench::EnterScreen(globals, "room_big", false, nullptr))
+            return Skip(state, "room_big was not entered");
+        Random_SetSeed(kLevelSeed);
+    }
     for (int i = 0; i < kLevelWarmFrames; ++i) Run_FrameTick();
     WholePictures whole;
     bench::CapturedFrame level;
