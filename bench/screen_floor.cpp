@@ -466,8 +466,9 @@ BENCHMARK(BM_ScreenAgainstRawGl)->DenseRange(0, int(std::size(kScreens)) - 1)->I
 // select starts the level, 1.5 s later. The level: room_big 10 s in, entered straight from the
 // title, its random seed set as it starts (the same play in every run). Both frames are captured, and in the same iterations, in an order that turns every
 // iteration: the game's own blur frame (the engine's frame tick up to GL's finish), the raw frame
-// of the level, the raw frame of the blur and the blur shader's draws alone (single-sampled, copied
-// onto the window and presented). Each side's median and range go to counters: the blur's against
+// of the level, the raw frame of the blur, the blur shader's draws alone (single-sampled, copied
+// onto the window and presented) and the raw frame of the blur without the calls into the window
+// before the blur's draw, which covers them all. Each side's median and range go to counters: the blur's against
 // the level's is the row, with the goal of a level's frame.
 constexpr int kBlurWarmFrames = 30;
 // The blur's room changes 90 frames after the Enter: the iterations stay within them.
@@ -477,6 +478,23 @@ constexpr int kRoomBigLevel = 14;
 constexpr int32_t kLevelSeed = 1354;
 // Frames for the select's entry at the most.
 constexpr int kMaxFramesForSelect = 600;
+
+// The captured frame without what its last draw through a game's program covers: the calls into
+// that draw's target before it (the blur writes every pixel of the window opaque, and reads the
+// hub's surface, not the window). What leaving out the passes under the blur would save at most.
+bench::CapturedFrame WithoutWhatTheLastShaderDrawCovers(const bench::CapturedFrame& frame)
+{
+    size_t last = frame.calls.size();
+    for (size_t i = 0; i < frame.calls.size(); ++i)
+        if (frame.calls[i].kind == bench::CapturedCall::Draw && frame.calls[i].program != 0) last = i;
+    bench::CapturedFrame rest = frame;
+    if (last == frame.calls.size()) return rest;
+    rest.calls.clear();
+    const GLuint target = frame.calls[last].state.target;
+    for (size_t i = 0; i < frame.calls.size(); ++i)
+        if (i >= last || frame.calls[i].state.target != target) rest.calls.push_back(frame.calls[i]);
+    return rest;
+}
 
 // A captured frame, checked: null when the check replay does not draw its picture.
 bool CaptureChecked(bench::CapturedFrame& frame)
@@ -524,9 +542,11 @@ void BM_BlurAgainstLevelFrame(benchmark::State& state)
     bench::CapturedFrame blur;
     if (!CaptureChecked(blur)) return Skip(state, "the blur's frame was not captured");
     const bench::CapturedFrame alone = ShaderDrawsAlone(blur);
-    const bench::RawFrameReplay levelRaw(level), blurRaw(blur), shaderRaw(alone);
-    if (!levelRaw.Ready() || !blurRaw.Ready() || !shaderRaw.Ready()) return Skip(state, "the raw program did not build");
-    std::vector<double> game, levelNs, blurNs, shaderNs;
+    const bench::CapturedFrame uncovered = WithoutWhatTheLastShaderDrawCovers(blur);
+    const bench::RawFrameReplay levelRaw(level), blurRaw(blur), shaderRaw(alone), uncoveredRaw(uncovered);
+    if (!levelRaw.Ready() || !blurRaw.Ready() || !shaderRaw.Ready() || !uncoveredRaw.Ready())
+        return Skip(state, "the raw program did not build");
+    std::vector<double> game, levelNs, blurNs, shaderNs, uncoveredNs;
     const auto timed = [](auto&& step, std::vector<double>& into) {
         const auto start = std::chrono::steady_clock::now();
         step();
@@ -536,14 +556,17 @@ void BM_BlurAgainstLevelFrame(benchmark::State& state)
     levelRaw();
     blurRaw();
     shaderRaw();
+    uncoveredRaw();
+    constexpr int kSides = 5;
     int turn = 0;
     for (auto _ : state) {
-        for (int i = 0; i < 4; ++i) {
-            switch ((turn + i) % 4) {
+        for (int i = 0; i < kSides; ++i) {
+            switch ((turn + i) % kSides) {
             case 0: timed([] { Run_FrameTick(); }, game); break;
             case 1: timed(levelRaw, levelNs); break;
             case 2: timed(blurRaw, blurNs); break;
-            default: timed(shaderRaw, shaderNs); break;
+            case 3: timed(shaderRaw, shaderNs); break;
+            default: timed(uncoveredRaw, uncoveredNs); break;
             }
         }
         ++turn;
@@ -554,6 +577,8 @@ void BM_BlurAgainstLevelFrame(benchmark::State& state)
     SetMedianAndRange(state, "level_raw", levelNs);
     SetMedianAndRange(state, "blur_raw", blurNs);
     SetMedianAndRange(state, "blur_shader_alone", shaderNs);
+    SetMedianAndRange(state, "blur_uncovered", uncoveredNs);
+    state.counters["calls_under_the_blur"] = benchmark::Counter(double(blur.calls.size() - uncovered.calls.size()));
 }
 
 BENCHMARK(BM_BlurAgainstLevelFrame)->Iterations(kBlurTimedFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -586,7 +611,11 @@ void PrintBlurRows(const bench::RunTimes& times, const std::string& threads)
     table.RowOfCounters("the blur, its raw frame, " + threads + " threads", benchmark, "blur_raw_ns", "level_raw_ns", 1, nullptr);
     table.RowOfCounters("the blur shader's draws alone, " + threads + " threads", benchmark, "blur_shader_alone_ns",
                         "level_raw_ns", 1, nullptr);
-    for (const char* side : {"blur_game", "level_raw", "blur_raw", "blur_shader_alone"})
+    table.RowOfCounters("the blur, its raw frame without the " +
+                            std::to_string(int(times.FindCounter(benchmark, "calls_under_the_blur"))) +
+                            " calls it covers, " + threads + " threads",
+                        benchmark, "blur_uncovered_ns", "level_raw_ns", 1, nullptr);
+    for (const char* side : {"blur_game", "level_raw", "blur_raw", "blur_shader_alone", "blur_uncovered"})
         std::printf("%s: median %.3f ms, least %.3f, most %.3f (same run)\n", side,
                     times.FindCounter(benchmark, std::string(side) + "_ns") * 1e-6,
                     times.FindCounter(benchmark, std::string(side) + "_least_ns") * 1e-6,
