@@ -37,6 +37,11 @@
 // (bench/support/device_texture_list.h).
 // GS_PLAY_TOGETHER=FOLDER:N holds the room's first frame until N runs given that folder have
 // reached theirs (runs side by side).
+// GS_PLAY_ROAD=hardgame (ROOM room_hardmode) takes the hard game's way in as a player takes it (the
+// title's "new game", the hard game on the new-game menu, Enter, the blur, room_vibrating_square)
+// at the game's pace and traces its frames from that Enter to the level's first (GS_PLAY_TRACE=1:
+// every frame, else the late ones). GS_PLAY_FIRST_FRAMES=N prints each screen's first N frames' CPU
+// time with its line.
 // The exit status is 1 when the game did not start or the room was not entered.
 #include <algorithm>
 #include <cmath>
