@@ -104,47 +104,28 @@ void main()
 }
 )";
 
-// A shift and a level worked out from a uniform alone, once a vertex, handed to every pixel: the
-// same at every corner.
-constexpr const char* kWorkedVertex = R"(#version 330 core
-in vec3 in_Position;
-in vec4 in_Colour;
-in vec2 in_TextureCoord;
-uniform mat4 cl_Matrices[5];
-uniform vec2 shift;
-out vec2 v_vTexcoord;
-out vec4 v_vColour;
-out vec4 v_worked;
-void main()
-{
-    gl_Position = cl_Matrices[4] * vec4(in_Position, 1.0);
-    v_vColour = in_Colour;
-    v_vTexcoord = in_TextureCoord;
-    vec2 part = vec2(1.0 / shift.x, 1.0 / shift.y);
-    part.x *= shift.x / shift.y;
-    v_worked = vec4(part * 0.5, shift.x / 600.0, 1.0);
-}
-)";
+// A vertex stage placing and handing on vertices as the device does, and handing every pixel a
+// vec4 worked out by the statements given.
+#define GS_WORKED_VERTEX(STATEMENTS)                                  \
+    "#version 330 core\n"                                            \
+    "in vec3 in_Position; in vec4 in_Colour; in vec2 in_TextureCoord;\n" \
+    "uniform mat4 cl_Matrices[5]; uniform vec2 shift;\n"             \
+    "out vec2 v_vTexcoord; out vec4 v_vColour; out vec4 v_worked;\n" \
+    "void main()\n{\n"                                               \
+    "    gl_Position = cl_Matrices[4] * vec4(in_Position, 1.0);\n"   \
+    "    v_vColour = in_Colour;\n"                                   \
+    "    v_vTexcoord = in_TextureCoord;\n" STATEMENTS "}\n"
+
+// A shift and a level worked out from a uniform alone, once a vertex: the same at every corner.
+constexpr const char* kWorkedVertex = GS_WORKED_VERTEX(
+    "    vec2 part = vec2(1.0 / shift.x, 1.0 / shift.y);\n"
+    "    part.x *= shift.x / shift.y;\n"
+    "    v_worked = vec4(part * 0.5, shift.x / 600.0, 1.0);\n");
 
 // The same with the vertex's own texture coordinate in the worked value.
-constexpr const char* kWorkedFromInputVertex = R"(#version 330 core
-in vec3 in_Position;
-in vec4 in_Colour;
-in vec2 in_TextureCoord;
-uniform mat4 cl_Matrices[5];
-uniform vec2 shift;
-out vec2 v_vTexcoord;
-out vec4 v_vColour;
-out vec4 v_worked;
-void main()
-{
-    gl_Position = cl_Matrices[4] * vec4(in_Position, 1.0);
-    v_vColour = in_Colour;
-    v_vTexcoord = in_TextureCoord;
-    vec2 part = vec2(1.0 / shift.x, 1.0 / shift.y);
-    v_worked = vec4(part * 0.5, in_TextureCoord.x * shift.x / 600.0, 1.0);
-}
-)";
+constexpr const char* kWorkedFromInputVertex = GS_WORKED_VERTEX(
+    "    vec2 part = vec2(1.0 / shift.x, 1.0 / shift.y);\n"
+    "    v_worked = vec4(part * 0.5, in_TextureCoord.x * shift.x / 600.0, 1.0);\n");
 
 constexpr const char* kWorkedFragment = R"(#version 330 core
 in vec2 v_vTexcoord;
