@@ -437,8 +437,11 @@ bool HardGameRoad(CInstance* globals, int32_t room)
         traced(start);
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - enter).count();
-    std::printf("hard road: Enter to %s's first frame %.2f s, %d frames (%.2f s at the game's speed)\n",
-                Room_GetName(room), seconds, frame, frame * step / 1000.0);
+    // The Enter on the monotonic clock, to find the road's frames in a profile taken beside it.
+    std::printf("hard road: Enter to %s's first frame %.2f s, %d frames (%.2f s at the game's speed); the Enter at "
+                "%.6f s on the monotonic clock\n",
+                Room_GetName(room), seconds, frame, frame * step / 1000.0,
+                std::chrono::duration<double>(enter.time_since_epoch()).count());
     PrintResident("hard game's way in");
     return RoomsState_Get().currentRoomIndex == room;
 }
