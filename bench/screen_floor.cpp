@@ -44,6 +44,7 @@
 #include "core/runner_options.h"
 #include "graphics/gl/gl_device.h"
 #include "game/foundation/asset_indices.h"
+#include "game/foundation/global_slots.h"
 #include "platform/gl_context.h"
 #include "runner/app/frame_tick.h"
 #include "runner/app/runner_main.h"
@@ -56,6 +57,7 @@
 #include "support/gl_frame_capture.h"
 #include "support/own_save_area.h"
 #include "support/raw_frame_replay.h"
+#include "support/room_start_seed.h"
 
 namespace {
 
@@ -458,6 +460,129 @@ void BM_ScreenAgainstRawGl(benchmark::State& state)
 BENCHMARK(BM_ScreenAgainstRawGl)->DenseRange(0, int(std::size(kScreens)) - 1)->Iterations(kTimedPairs)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The blur into a level against the level's own frame. The player's road: chapter 1's level select
+// opened as the pause menu's "Level Select" opens it (the levels before room_big done, the marker on
+// it), Enter once its entry is done: obj_radial_blur_completion over the hub's surface until the
+// select starts the level, 1.5 s later. The level: room_big 10 s in, entered straight from the
+// title, its random seed set as it starts (the same play in every run). Both frames are captured, and in the same iterations, in an order that turns every
+// iteration: the game's own blur frame (the engine's frame tick up to GL's finish), the raw frame
+// of the level, the raw frame of the blur, the blur shader's draws alone (single-sampled, copied
+// onto the window and presented) and the raw frame of the blur without the calls into the window
+// before the blur's draw, which covers them all. Each side's median and range go to counters: the blur's against
+// the level's is the row, with the goal of a level's frame.
+constexpr int kBlurWarmFrames = 30;
+// The blur's room changes 90 frames after the Enter: the iterations stay within them.
+constexpr int kBlurTimedFrames = 40;
+constexpr int32_t kKeyEnter = 13;
+constexpr int kRoomBigLevel = 14;
+constexpr int32_t kLevelSeed = 1354;
+// Frames for the select's entry at the most.
+constexpr int kMaxFramesForSelect = 600;
+
+// The captured frame without what its last draw through a game's program covers: the calls into
+// that draw's target before it (the blur writes every pixel of the window opaque, and reads the
+// hub's surface, not the window). What leaving out the passes under the blur would save at most.
+bench::CapturedFrame WithoutWhatTheLastShaderDrawCovers(const bench::CapturedFrame& frame)
+{
+    size_t last = frame.calls.size();
+    for (size_t i = 0; i < frame.calls.size(); ++i)
+        if (frame.calls[i].kind == bench::CapturedCall::Draw && frame.calls[i].program != 0) last = i;
+    bench::CapturedFrame rest = frame;
+    if (last == frame.calls.size()) return rest;
+    rest.calls.clear();
+    const GLuint target = frame.calls[last].state.target;
+    for (size_t i = 0; i < frame.calls.size(); ++i)
+        if (i >= last || frame.calls[i].state.target != target) rest.calls.push_back(frame.calls[i]);
+    return rest;
+}
+
+// A captured frame, checked: null when the check replay does not draw its picture.
+bool CaptureChecked(bench::CapturedFrame& frame)
+{
+    for (int attempt = 0; attempt < kCaptureAttempts; ++attempt) {
+        if (!bench::CaptureFrame(frame, [] { Run_FrameTick(); })) return false;
+        if (bench::ShareOfPixelsTheReplayGetsWrong(frame) <= kMostPixelsTheReplayMayGetWrong) return true;
+    }
+    return false;
+}
+
+void SetMedianAndRange(benchmark::State& state, const char* name, std::vector<double>& ns)
+{
+    std::sort(ns.begin(), ns.end());
+    state.counters[std::string(name) + "_ns"] = benchmark::Counter(bench::MedianOf(ns));
+    state.counters[std::string(name) + "_least_ns"] = benchmark::Counter(ns.front());
+    state.counters[std::string(name) + "_most_ns"] = benchmark::Counter(ns.back());
+}
+
+void BM_BlurAgainstLevelFrame(benchmark::State& state)
+{
+    CInstance* globals = Game();
+    if (!globals) return Skip(state, "the game did not start");
+    if (Platform_GlKind() != GlContextKind::Window) return Skip(state, "no window: bench/run gives this program a virtual display");
+    {
+        // The same play of the level in every run: the seed set as the room starts and once it has.
+        const bench::RoomStartSeed seed(game_room::room_big, kLevelSeed);
+        if (!bench::EnterRoom(game_room::room_intro) || !bench::EnterScreen(globals, "room_big", false, nullptr))
+            return Skip(state, "room_big was not entered");
+        Random_SetSeed(kLevelSeed);
+    }
+    for (int i = 0; i < kLevelWarmFrames; ++i) Run_FrameTick();
+    WholePictures whole;
+    bench::CapturedFrame level;
+    if (!CaptureChecked(level)) return Skip(state, "the level's frame was not captured");
+    Cell_Set(Global_Cell(global_slot::softgame_chapter1_levels_complete), double(kRoomBigLevel));
+    if (!bench::OpenLevelSelect(globals, 1, kRoomBigLevel)) return Skip(state, "the title did not open the chapter hub");
+    for (int i = 0; i < kMaxFramesForSelect && !bench::LevelSelectShown(1); ++i) Run_FrameTick();
+    if (!bench::LevelSelectShown(1)) return Skip(state, "the level select is not shown with its entry done");
+    bench::CallNamed(globals, "keyboard_key_press", double(kKeyEnter));
+    Run_FrameTick();
+    bench::CallNamed(globals, "keyboard_key_release", double(kKeyEnter));
+    for (int i = 0; i < kBlurWarmFrames; ++i) Run_FrameTick();
+    if (!bench::FirstInstanceOf("obj_radial_blur_completion")) return Skip(state, "the Enter started no blur");
+    bench::CapturedFrame blur;
+    if (!CaptureChecked(blur)) return Skip(state, "the blur's frame was not captured");
+    const bench::CapturedFrame alone = ShaderDrawsAlone(blur);
+    const bench::CapturedFrame uncovered = WithoutWhatTheLastShaderDrawCovers(blur);
+    const bench::RawFrameReplay levelRaw(level), blurRaw(blur), shaderRaw(alone), uncoveredRaw(uncovered);
+    if (!levelRaw.Ready() || !blurRaw.Ready() || !shaderRaw.Ready() || !uncoveredRaw.Ready())
+        return Skip(state, "the raw program did not build");
+    std::vector<double> game, levelNs, blurNs, shaderNs, uncoveredNs;
+    const auto timed = [](auto&& step, std::vector<double>& into) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        glFinish();
+        into.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+    };
+    levelRaw();
+    blurRaw();
+    shaderRaw();
+    uncoveredRaw();
+    constexpr int kSides = 5;
+    int turn = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kSides; ++i) {
+            switch ((turn + i) % kSides) {
+            case 0: timed([] { Run_FrameTick(); }, game); break;
+            case 1: timed(levelRaw, levelNs); break;
+            case 2: timed(blurRaw, blurNs); break;
+            case 3: timed(shaderRaw, shaderNs); break;
+            default: timed(uncoveredRaw, uncoveredNs); break;
+            }
+        }
+        ++turn;
+        state.SetIterationTime(game.back() * 1e-9);
+    }
+    if (!bench::FirstInstanceOf("obj_radial_blur_completion")) return Skip(state, "the blur ended within the timed frames");
+    SetMedianAndRange(state, "blur_game", game);
+    SetMedianAndRange(state, "level_raw", levelNs);
+    SetMedianAndRange(state, "blur_raw", blurNs);
+    SetMedianAndRange(state, "blur_shader_alone", shaderNs);
+    SetMedianAndRange(state, "blur_uncovered", uncoveredNs);
+    state.counters["calls_under_the_blur"] = benchmark::Counter(double(blur.calls.size() - uncovered.calls.size()));
+}
+
+BENCHMARK(BM_BlurAgainstLevelFrame)->Iterations(kBlurTimedFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // A row of the game's frame made in turn with a device choice's plain path and the choice
 // (TimeDeviceChoice's counters): both times, how many the choice made a frame, and their ratio.
 void PrintDeviceChoice(const bench::RunTimes& times, const std::string& benchmark, const std::string& what,
@@ -470,6 +595,31 @@ void PrintDeviceChoice(const bench::RunTimes& times, const std::string& benchmar
     std::printf("%s: the game's frame with %s %.3f ms, %s (%.0f a frame) %.3f ms, %.3f of it (same run, frames in turn)\n",
                 what.c_str(), plainLabel, plain * 1e-6, chosenLabel, times.FindCounter(benchmark, madeName), chosen * 1e-6,
                 chosen / plain);
+}
+
+// The blur's rows: each side's median (and range) against the level's raw frame in the same run.
+void PrintBlurRows(const bench::RunTimes& times, const std::string& threads)
+{
+    const std::string benchmark = "BM_BlurAgainstLevelFrame/iterations:" + std::to_string(kBlurTimedFrames) + "/manual_time";
+    const double level = times.FindCounter(benchmark, "level_raw_ns");
+    if (level <= 0) return;
+    const std::string title = "The blur into room_big from chapter 1's level select at 1920 x 1080 in a window, the rasteriser "
+                              "on " + threads + " threads, against room_big's frame 10 s in (raw GL), frames in turn";
+    const bench::RatioTable table(times, title.c_str(), {-56, 12, 3, "ms"}, "", "blur ms", "level ms");
+    const char* goal = threads == "1" ? "at most 1.0 (a level's frame)" : nullptr;
+    table.RowOfCounters("the blur, the game's frame, " + threads + " threads", benchmark, "blur_game_ns", "level_raw_ns", 1, goal);
+    table.RowOfCounters("the blur, its raw frame, " + threads + " threads", benchmark, "blur_raw_ns", "level_raw_ns", 1, nullptr);
+    table.RowOfCounters("the blur shader's draws alone, " + threads + " threads", benchmark, "blur_shader_alone_ns",
+                        "level_raw_ns", 1, nullptr);
+    table.RowOfCounters("the blur, its raw frame without the " +
+                            std::to_string(int(times.FindCounter(benchmark, "calls_under_the_blur"))) +
+                            " calls it covers, " + threads + " threads",
+                        benchmark, "blur_uncovered_ns", "level_raw_ns", 1, nullptr);
+    for (const char* side : {"blur_game", "level_raw", "blur_raw", "blur_shader_alone", "blur_uncovered"})
+        std::printf("%s: median %.3f ms, least %.3f, most %.3f (same run)\n", side,
+                    times.FindCounter(benchmark, std::string(side) + "_ns") * 1e-6,
+                    times.FindCounter(benchmark, std::string(side) + "_least_ns") * 1e-6,
+                    times.FindCounter(benchmark, std::string(side) + "_most_ns") * 1e-6);
 }
 
 void PrintRatios(const bench::RunTimes& times)
@@ -545,6 +695,7 @@ void PrintRatios(const bench::RunTimes& times)
             std::printf("%s: the game shader's draws alone, single-sampled, copied onto the window and presented: %.3f ms, "
                         "%.1f fps (same run)\n", what.c_str(), alone * 1e-6, 1e9 / alone);
     }
+    PrintBlurRows(times, threads);
 }
 
 }  // namespace

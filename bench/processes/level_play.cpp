@@ -37,6 +37,11 @@
 // (bench/support/device_texture_list.h).
 // GS_PLAY_TOGETHER=FOLDER:N holds the room's first frame until N runs given that folder have
 // reached theirs (runs side by side).
+// GS_PLAY_ROAD=hardgame (ROOM room_hardmode) takes the hard game's way in as a player takes it (the
+// title's "new game", the hard game on the new-game menu, Enter, the blur, room_vibrating_square)
+// at the game's pace and traces its frames from that Enter to the level's first (GS_PLAY_TRACE=1:
+// every frame, else the late ones). GS_PLAY_FIRST_FRAMES=N prints each screen's first N frames' CPU
+// time with its line.
 // The exit status is 1 when the game did not start or the room was not entered.
 #include <algorithm>
 #include <cmath>
@@ -176,6 +181,14 @@ void PrintResident(const char* where)
                 MedianOf(g_screenCpuMs));
     if (const char* listed = std::getenv("GS_PLAY_TEXTURES"); listed && *listed == '1')
         std::fputs(bench::DeviceTextureLines(where).c_str(), stdout);
+    // GS_PLAY_FIRST_FRAMES=N: the CPU time of the screen's first N frames, one by one (a compile or a
+    // load on a screen's first frames shows there).
+    if (const char* first = std::getenv("GS_PLAY_FIRST_FRAMES"); first && *first) {
+        const size_t count = std::min(frames, size_t(std::strtoul(first, nullptr, 10)));
+        std::printf("road %s: first frames' cpu ms", where);
+        for (size_t i = 0; i < count; ++i) std::printf(" %.1f", g_screenCpuMs[i]);
+        std::printf("\n");
+    }
     std::fflush(stdout);
     g_screenCpuMs.clear();
 }
@@ -320,13 +333,32 @@ bool LevelSelectRoad(CInstance* globals, int32_t room)
     return EnterFromTheLevelSelect(globals, room);
 }
 
+// A menu takes input while it is active (and, where it has them, its controls are on).
+bool MenuActive(const char* object)
+{
+    const CInstance* menu = bench::FirstInstanceOf(object);
+    return menu && bench::RealOf(menu, instance_slot::active) > 0.5;
+}
+
+bool MenuTakesInput(const char* object)
+{
+    return MenuActive(object) && bench::RealOf(bench::FirstInstanceOf(object), instance_slot::controls) > 0.5;
+}
+
+bool TitleShown()
+{
+    namespace slot = instance_slot;
+    const CInstance* title = bench::FirstInstanceOf("obj_title");
+    return title && bench::RealOf(title, slot::controls) > 0.5 && bench::RealOf(title, slot::wait) < 0.5 &&
+           Cell_TextIs(Target_Get(double(title->id), slot::currentScreen).value, "title");
+}
+
 // The title as a player leaves it: Enter on "new game", Enter on the normal game's chapter select,
 // Enter on chapter 1 in the hub, and, once its level select is shown with the marker on the room
 // (the levels before it done), Enter: the blur, then the room. False when the room is not room_big
 // or a screen did not come.
 bool NewGameRoad(CInstance* globals, int32_t room)
 {
-    namespace slot = instance_slot;
     if (room != game_room::room_big) return false;
     if (!bench::SetLastLevelPlayed(kChapter, kRoomBigLevel)) return false;
     Cell_Set(Global_Cell(global_slot::chapter1_unlocked), 1.0);
@@ -335,29 +367,83 @@ bool NewGameRoad(CInstance* globals, int32_t room)
     CallNamed(globals, "room_goto", double(game_room::room_intro));
     Run_FrameTick();
     if (RoomsState_Get().currentRoomIndex != game_room::room_intro) return false;
-    // A menu takes input while it is active (and, where it has them, its controls are on).
-    const auto active = [](const char* object) {
-        const CInstance* menu = bench::FirstInstanceOf(object);
-        return menu && bench::RealOf(menu, slot::active) > 0.5;
-    };
-    const auto takesInput = [&active](const char* object) {
-        return active(object) && bench::RealOf(bench::FirstInstanceOf(object), slot::controls) > 0.5;
-    };
-    const auto titleShown = [] {
-        const CInstance* title = bench::FirstInstanceOf("obj_title");
-        return title && bench::RealOf(title, slot::controls) > 0.5 && bench::RealOf(title, slot::wait) < 0.5 &&
-               Cell_TextIs(Target_Get(double(title->id), slot::currentScreen).value, "title");
-    };
-    if (!RunFramesUntil(kMaxFramesForMenu, titleShown)) return false;
+    if (!RunFramesUntil(kMaxFramesForMenu, TitleShown)) return false;
     HoldScreen("title");
     Tap(globals, kVkEnter);
-    if (!RunFramesUntil(kMaxFramesForMenu, [&] { return takesInput("obj_newgame_select"); })) return false;
+    if (!RunFramesUntil(kMaxFramesForMenu, [] { return MenuTakesInput("obj_newgame_select"); })) return false;
     HoldScreen("new game");
     Tap(globals, kVkEnter);
-    if (!RunFramesUntil(kMaxFramesForMenu, [&] { return active("obj_softmode_chapter_controller"); })) return false;
+    if (!RunFramesUntil(kMaxFramesForMenu, [] { return MenuActive("obj_softmode_chapter_controller"); })) return false;
     HoldScreen("hub");
     Tap(globals, kVkEnter);
     return EnterFromTheLevelSelect(globals, room);
+}
+
+constexpr int32_t kVkDown = 40;
+// Frames from the hard game's start to its first level at the most (the timers make 25.5 s).
+constexpr int kMaxFramesToHardLevel = 60 * 60;
+
+// The hard game as a player starts it: Enter on the title's "new game", Down twice to the hard game
+// on the new-game menu (chapters 1 and 3 unlocked, the hard game's opening not yet seen), Enter:
+// the blur, room_vibrating_square, then its first level, room_hardmode. Each frame from that Enter
+// to the level's first frame is traced (GS_PLAY_TRACE=1: every frame; else those late by half a
+// step or more): its number, its start on the clock since the Enter, its length, its CPU time and
+// its room; then the whole time. False when a screen did not come.
+bool HardGameRoad(CInstance* globals, int32_t room)
+{
+    if (room != bench::RoomNamed("room_hardmode")) return false;
+    if (!bench::SetLastLevelPlayed(0, 0)) return false;
+    Cell_Set(Global_Cell(global_slot::chapter1_unlocked), 1.0);
+    Cell_Set(Global_Cell(global_slot::chapter3_unlocked), 1.0);
+    Cell_Set(Global_Cell(global_slot::hard_game_opening), 0.0);
+    CallNamed(globals, "room_goto", double(game_room::room_intro));
+    Run_FrameTick();
+    if (RoomsState_Get().currentRoomIndex != game_room::room_intro) return false;
+    if (!RunFramesUntil(kMaxFramesForMenu, TitleShown)) return false;
+    if (!RunFramesUntil(kMaxFramesForStartNotes, StartNotesOver)) return false;
+    HoldScreen("title");
+    Tap(globals, kVkEnter);
+    if (!RunFramesUntil(kMaxFramesForMenu, [] { return MenuTakesInput("obj_newgame_select"); })) return false;
+    HoldScreen("new game");
+    for (int press = 0; press < 2; ++press) {
+        Tap(globals, kVkDown);
+        HoldScreen("new game, moved");
+    }
+    const bool everyFrame = [] {
+        const char* trace = std::getenv("GS_PLAY_TRACE");
+        return trace && *trace == '1';
+    }();
+    using Clock = std::chrono::steady_clock;
+    const double step = 1000.0 / Room_Current()->speed;
+    const auto enter = Clock::now();
+    int frame = 0;
+    const auto traced = [&](Clock::time_point start) {
+        const double at = std::chrono::duration<double, std::milli>(start - enter).count();
+        const double cpu = g_screenCpuMs.back();
+        const double length = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (everyFrame || length >= 1.5 * step)
+            std::printf("trace frame %d at %.1f ms: %.1f ms, cpu %.1f ms, %s\n", frame, at, length, cpu,
+                        Room_GetName(RoomsState_Get().currentRoomIndex));
+        ++frame;
+    };
+    CallNamed(globals, "keyboard_key_press", double(kVkEnter));
+    const auto first = Clock::now();
+    RunFrame();
+    traced(first);
+    CallNamed(globals, "keyboard_key_release", double(kVkEnter));
+    while (frame < kMaxFramesToHardLevel && RoomsState_Get().currentRoomIndex != room) {
+        const auto start = Clock::now();
+        RunFrame();
+        traced(start);
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - enter).count();
+    // The Enter on the monotonic clock, to find the road's frames in a profile taken beside it.
+    std::printf("hard road: Enter to %s's first frame %.2f s, %d frames (%.2f s at the game's speed); the Enter at "
+                "%.6f s on the monotonic clock\n",
+                Room_GetName(room), seconds, frame, frame * step / 1000.0,
+                std::chrono::duration<double>(enter.time_since_epoch()).count());
+    PrintResident("hard game's way in");
+    return RoomsState_Get().currentRoomIndex == room;
 }
 
 }  // namespace
@@ -398,6 +484,9 @@ int main(int argc, char** argv)
     if (road && std::strcmp(road, "levelselect") == 0) {
         FrameTick_SetWaiting(true);
         if (!LevelSelectRoad(globals, room)) return Fail("the road through the level select was not taken");
+    } else if (road && std::strcmp(road, "hardgame") == 0) {
+        FrameTick_SetWaiting(true);
+        if (!HardGameRoad(globals, room)) return Fail("the road into the hard game was not taken");
     } else if (road && std::strcmp(road, "newgame") == 0) {
         FrameTick_SetWaiting(true);
         if (!NewGameRoad(globals, room)) return Fail("the road through the title's new game was not taken");

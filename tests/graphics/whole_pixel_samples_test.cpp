@@ -104,17 +104,55 @@ void main()
 }
 )";
 
-constexpr int32_t kInvert = 0, kSquaring = 1, kCentroid = 2, kFacing = 3;
+// A vertex stage placing and handing on vertices as the device does, and handing every pixel a
+// vec4 worked out by the statements given.
+#define GS_WORKED_VERTEX(STATEMENTS)                                  \
+    "#version 330 core\n"                                            \
+    "in vec3 in_Position; in vec4 in_Colour; in vec2 in_TextureCoord;\n" \
+    "uniform mat4 cl_Matrices[5]; uniform vec2 shift;\n"             \
+    "out vec2 v_vTexcoord; out vec4 v_vColour; out vec4 v_worked;\n" \
+    "void main()\n{\n"                                               \
+    "    gl_Position = cl_Matrices[4] * vec4(in_Position, 1.0);\n"   \
+    "    v_vColour = in_Colour;\n"                                   \
+    "    v_vTexcoord = in_TextureCoord;\n" STATEMENTS "}\n"
+
+// A shift and a level worked out from a uniform alone, once a vertex: the same at every corner.
+constexpr const char* kWorkedVertex = GS_WORKED_VERTEX(
+    "    vec2 part = vec2(1.0 / shift.x, 1.0 / shift.y);\n"
+    "    part.x *= shift.x / shift.y;\n"
+    "    v_worked = vec4(part * 0.5, shift.x / 600.0, 1.0);\n");
+
+// The same with the vertex's own texture coordinate in the worked value.
+constexpr const char* kWorkedFromInputVertex = GS_WORKED_VERTEX(
+    "    vec2 part = vec2(1.0 / shift.x, 1.0 / shift.y);\n"
+    "    v_worked = vec4(part * 0.5, in_TextureCoord.x * shift.x / 600.0, 1.0);\n");
+
+constexpr const char* kWorkedFragment = R"(#version 330 core
+in vec2 v_vTexcoord;
+in vec4 v_vColour;
+in vec4 v_worked;
+uniform sampler2D cl_BaseTexture;
+out vec4 fragColour;
+void main()
+{
+    vec4 texel = texture(cl_BaseTexture, v_vTexcoord + v_worked.xy);
+    fragColour = vec4(abs(texel.rgb - vec3(v_worked.z)), texel.a * 0.6) * v_vColour;
+}
+)";
+
+constexpr int32_t kInvert = 0, kSquaring = 1, kCentroid = 2, kFacing = 3, kWorked = 4, kWorkedFromInput = 5;
+constexpr float kShift[] = {40.0f, 25.0f};
 
 // The shaders' table, kept while the device has it.
 struct WholePixelShaders {
     std::vector<ShaderRecordFields> records;
     void Load()
     {
-        const char* texts[][2] = {{kPassVertex, kInvertFragment}, {kSquaringVertex, kInvertFragment},
-                                  {kPassVertex, kCentroidFragment}, {kPassVertex, kFacingFragment}};
-        const char* names[] = {"invert", "squaring", "centroid", "facing"};
-        records.assign(4, ShaderRecordFields{});
+        const char* texts[][2] = {{kPassVertex, kInvertFragment},      {kSquaringVertex, kInvertFragment},
+                                  {kPassVertex, kCentroidFragment},    {kPassVertex, kFacingFragment},
+                                  {kWorkedVertex, kWorkedFragment}, {kWorkedFromInputVertex, kWorkedFragment}};
+        const char* names[] = {"invert", "squaring", "centroid", "facing", "worked", "worked from an input"};
+        records.assign(std::size(names), ShaderRecordFields{});
         std::vector<const ShaderRecordFields*> slots;
         for (size_t i = 0; i < records.size(); ++i) {
             records[i].name = names[i];
@@ -151,6 +189,9 @@ void ThroughShader(int32_t shader, bool (*draw)(int32_t), int32_t surface)
 {
     Shader_Request(shader);
     Shader_Apply();
+    if (const int32_t shift = Shader_GetUniformIndex(*Shader_Get(shader), "shift"); shift >= 0) {
+        EXPECT_TRUE(Shader_SetUniformFloat(shift, 2, kShift));
+    }
     draw(surface);
     Shader_Request(-1);
     Shader_Apply();
@@ -194,6 +235,8 @@ const WholePixelCase kWholePixelCases[] = {
          GR_D3D_SetTextureInterpolation(false);
      }},
     {"colours changing left to right only", true, [](int32_t) { ColouredQuad(0xFF0000, 0x0000FF, 0x0000FF, 0xFF0000, 0.5f); }},
+    {"a game's program handing every pixel a value worked out from uniforms alone", true,
+     [](int32_t s) { ThroughShader(kWorked, [](int32_t id) { return Surface_Draw(id, 0.0f, 0.0f); }, s); }},
     {"a game's program half a pixel off", false,
      [](int32_t s) { ThroughShader(kInvert, [](int32_t id) { return Surface_Draw(id, 0.5f, 0.0f); }, s); }},
     {"a game's program, turned by 30 degrees", false,
@@ -211,6 +254,8 @@ const WholePixelCase kWholePixelCases[] = {
      [](int32_t s) { ThroughShader(kSquaring, [](int32_t id) { return Surface_Draw(id, 0.0f, 0.0f); }, s); }},
     {"a game's program read at the centroid", false,
      [](int32_t s) { ThroughShader(kCentroid, [](int32_t id) { return Surface_Draw(id, 0.0f, 0.0f); }, s); }},
+    {"a game's program working a vertex's own coordinate into a value", false,
+     [](int32_t s) { ThroughShader(kWorkedFromInput, [](int32_t id) { return Surface_Draw(id, 0.0f, 0.0f); }, s); }},
     {"a game's program told which way each triangle faces", false,
      [](int32_t s) { ThroughShader(kFacing, [](int32_t id) { return Surface_Draw(id, 0.0f, 0.0f); }, s); }},
 };

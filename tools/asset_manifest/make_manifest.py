@@ -929,12 +929,31 @@ void main()
 {
     fragColour = v_vColour * texture(cl_BaseTexture, v_vTexcoord);
 }"""),
-    "shd_radial_blur": (None, """#version 330 core
-in vec2 v_vTexcoord;
-in vec4 v_vColour;
-uniform sampler2D cl_BaseTexture;
+    "shd_radial_blur": ("""#version 330 core
+in vec3 in_Position;
+in vec4 in_Colour;
+in vec2 in_TextureCoord;
+uniform mat4 cl_Matrices[5];
 uniform vec2 mouse_pos;
 uniform vec2 resolution;
+out vec2 v_vTexcoord;
+out vec4 v_vColour;
+// The half-texel shift and the centre in texture coordinates, worked out here once a vertex
+// rather than once a pixel: the same at every vertex, the value reaches each pixel as it is.
+out vec4 v_shiftAndCentre;
+void main()
+{
+    gl_Position = cl_Matrices[4] * vec4(in_Position, 1.0);
+    v_vColour = in_Colour;
+    v_vTexcoord = in_TextureCoord;
+    vec2 rs = vec2(1.0 / resolution.x, 1.0 / resolution.y);
+    rs.x *= resolution.x / resolution.y;
+    v_shiftAndCentre = vec4(rs * 0.5, mouse_pos / resolution);
+}""", """#version 330 core
+in vec2 v_vTexcoord;
+in vec4 v_vColour;
+in vec4 v_shiftAndCentre;
+uniform sampler2D cl_BaseTexture;
 uniform float radial_blur_offset;
 uniform float radial_brightness;
 uniform float strength;
@@ -944,10 +963,8 @@ out vec4 fragColour;
 void main()
 {
     const int blur_amount = 30;
-    vec2 rs = vec2(1.0 / resolution.x, 1.0 / resolution.y);
-    rs.x *= resolution.x / resolution.y;
-    vec2 o = mouse_pos / resolution;
-    vec2 uv = v_vTexcoord + rs * 0.5 - o;
+    vec2 o = v_shiftAndCentre.zw;
+    vec2 uv = v_vTexcoord + v_shiftAndCentre.xy - o;
     vec4 sum = vec4(0.0);
     for (int i = 0; i < blur_amount; ++i) {
         float k = 1.0 - radial_blur_offset * float(i) / float(blur_amount - 1);

@@ -8,8 +8,10 @@
 // two triangles then lie in one plane of values, and without per-sample shading GL runs the
 // fragment program once per pixel and triangle at the pixel's centre, so a pixel the diagonal
 // cuts gets the same colour from either triangle. A game's program may too, when it places and
-// hands on vertices as the device's program does and asks for nothing per sample. Full-window overlays (a fade over the GUI)
-// are such rectangles: drawn into the picture, they leave the samples, and their memory, untouched.
+// hands on vertices as the device's program does (or hands on values worked out from uniforms
+// alone, the same at every corner) and asks for nothing per sample. Full-window overlays (a fade
+// over the GUI) are such rectangles: drawn into the picture, they leave the samples, and their
+// memory, untouched.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -111,8 +113,52 @@ namespace {
 
 bool IsName(const std::string& t) { return !t.empty() && (std::isalpha(static_cast<unsigned char>(t[0])) || t[0] == '_'); }
 
+// A value worked out from uniforms alone (`vec2 rs = vec2(1.0 / size.x, 1.0);`, `rs.x *= k;`,
+// `out = vec4(rs, k, 0.0);`), the same at every vertex of the draw: a new local, a local or a
+// member of one set again, or a whole output. Answers the statement's length in tokens, or 0.
+size_t UniformOnlyStatement(const std::vector<std::string>& t, size_t i, const std::vector<std::string>& inputs,
+                            const std::vector<std::string>& outputs, const std::vector<std::string>& uniforms,
+                            std::vector<std::string>& locals)
+{
+    static const char* const kTypes[] = {"float", "vec2", "vec3", "vec4"};
+    static const char* const kOperators[] = {"+", "-", "*", "/", "(", ")", ","};
+    const auto among = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    const auto base = [](const std::string& word) { return word.substr(0, word.find('.')); };
+    const auto isType = [](const std::string& word) {
+        return std::any_of(std::begin(kTypes), std::end(kTypes), [&word](const char* type) { return word == type; });
+    };
+    const size_t start = i;
+    const bool declares = i < t.size() && isType(t[i]);
+    if (declares) ++i;
+    if (i >= t.size() || !IsName(t[i])) return 0;
+    const std::string target = t[i++];
+    // An output is set whole and at once: a part left unset is not known to be the same everywhere.
+    const bool output = !declares && among(outputs, target);
+    // A new local hides no other name: what reads that name later must read what was declared.
+    const bool hides = among(locals, target) || among(inputs, target) || among(outputs, target) || among(uniforms, target);
+    if (declares ? target.find('.') != std::string::npos || hides : !output && !among(locals, base(target))) return 0;
+    // `=`, or an operator joined to it (`*=`) on a local already set.
+    if (i < t.size() && !declares && !output && (t[i] == "+" || t[i] == "-" || t[i] == "*" || t[i] == "/")) ++i;
+    if (i >= t.size() || t[i] != "=") return 0;
+    size_t end = ++i;
+    for (; end < t.size() && t[end] != ";"; ++end) {
+        const std::string& word = t[end];
+        const bool number = std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '.';
+        const bool known = IsName(word) && (among(uniforms, base(word)) || among(locals, base(word)) || isType(word));
+        const bool operation =
+            std::any_of(std::begin(kOperators), std::end(kOperators), [&word](const char* op) { return word == op; });
+        if (!number && !known && !operation) return 0;
+    }
+    if (end >= t.size() || end == i) return 0;
+    if (declares) locals.push_back(target);
+    return end + 1 - start;
+}
+
 // Declarations of inputs, outputs and uniforms, then main, whose statements are the device's
-// placing of the position and outputs set to inputs: `out = in;`.
+// placing of the position, outputs set to inputs (`out = in;`) and values worked out from uniforms
+// alone, which an output may take too: the same at every corner, it is linear over any rectangle.
 bool VertexPassesThrough(const char* text)
 {
     std::vector<std::string> t;
@@ -120,7 +166,7 @@ bool VertexPassesThrough(const char* text)
     const std::vector<std::string> mainHead = {"void", "main", "(", ")", "{"};
     const std::vector<std::string> placing = {"gl_Position", "=", "cl_Matrices", "[", "4", "]", "*", "vec4", "(",
                                               "in_Position", ",", "1.0", ")", ";"};
-    std::vector<std::string> inputs, outputs;
+    std::vector<std::string> inputs, outputs, uniforms, locals;
     bool positionIsVec3 = false;
     size_t i = 0;
     while (i < t.size() && t[i] != "void") {
@@ -139,7 +185,10 @@ bool VertexPassesThrough(const char* text)
         } else if (kind == "out") {
             if (i - start != 3) return false;
             outputs.push_back(name);
-        } else if (kind != "uniform" && kind != "precision") {
+        } else if (kind == "uniform") {
+            // A sampler or an array is read only through calls or indices, which no worked value takes.
+            if (IsName(name) && t[start + 1].rfind("sampler", 0) != 0) uniforms.push_back(name);
+        } else if (kind != "precision") {
             return false;
         }
         ++i;
@@ -160,6 +209,8 @@ bool VertexPassesThrough(const char* text)
         } else if (t.size() - i >= 4 && IsName(t[i]) && t[i + 1] == "=" && IsName(t[i + 2]) && t[i + 3] == ";" &&
                    listed(outputs, t[i]) && listed(inputs, t[i + 2])) {
             i += 4;
+        } else if (const size_t length = UniformOnlyStatement(t, i, inputs, outputs, uniforms, locals); length > 0) {
+            i += length;
         } else {
             return false;
         }
