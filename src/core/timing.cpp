@@ -35,6 +35,7 @@ void Timing_Sleep(int64_t us)
         Sleepers().Pump();
         const int64_t t = Clock().Now();
         if (t >= start + us || t < start) break;
-        Sleepers().WaitForMessages(start + us - t);
+        const int64_t left = start + us - t;
+        if (left > kTimingFinePumpMicros) Sleepers().WaitForMessages(left - kTimingFinePumpMicros);
     }
 }

@@ -10,8 +10,11 @@ void Timing_Init();
 // every area reads the installed clock (core/clock.h).
 int64_t Timing_SystemMicros();
 // Waits `us` microseconds (capped at 3 s): a coarse wait that stops the sleep margin short of the
-// target, then pumps window messages until the target time has passed.
+// target, then pumps window messages until the target time has passed. Between pumps it waits for
+// a message, but never into the last kTimingFinePumpMicros: a wait runs past its end by the system's
+// wake-up latency, which, paid every frame, would slow the game's clock.
 void Timing_Sleep(int64_t us);
+constexpr int64_t kTimingFinePumpMicros = 1000;
 
 // What Timing_Sleep waits with; it reads the time from the installed clock (core/clock.h). The
 // installed one by default is the system sleep: a plain wait, with no window to keep alive. The

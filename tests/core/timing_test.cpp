@@ -95,9 +95,9 @@ TEST_F(TimingSleepTest, ClockGoingBackwardsEndsTheWait)
     EXPECT_EQ(FakeClock::pumps, 1);
 }
 
-// Between pumps the fine wait waits for a message up to the time left instead of spinning: with a
-// wait that runs its whole time (no message comes), an 8 ms sleep pumps once before the wait and
-// once after it, and asks to wait exactly what is left.
+// Between pumps the fine wait waits for a message up to the last millisecond instead of spinning,
+// and pumps through that millisecond: with a wait that runs its whole time (no message comes), an
+// 8 ms sleep pumps once, waits all but the last millisecond, and pumps on to the target.
 TEST_F(TimingSleepTest, FineWaitWaitsForMessagesBetweenPumps)
 {
     static std::vector<int64_t> waits;
@@ -107,10 +107,10 @@ TEST_F(TimingSleepTest, FineWaitWaitsForMessagesBetweenPumps)
         FakeClock::now += us;
     });
     Timing_Sleep(8000);
-    EXPECT_EQ(FakeClock::pumps, 2);
     ASSERT_EQ(waits.size(), 1u);
-    EXPECT_EQ(waits[0], 8000 - FakeClock::pumpStep);
-    EXPECT_EQ(FakeClock::now, 9000 + FakeClock::pumpStep);
+    EXPECT_EQ(waits[0], 8000 - FakeClock::pumpStep - kTimingFinePumpMicros);
+    EXPECT_EQ(FakeClock::pumps, 1 + kTimingFinePumpMicros / FakeClock::pumpStep);
+    EXPECT_EQ(FakeClock::now, 9000);
 
     // A message that arrives 3 ms into the wait ends it early: it is pumped and the wait goes on
     // for the rest.
@@ -122,11 +122,24 @@ TEST_F(TimingSleepTest, FineWaitWaitsForMessagesBetweenPumps)
         FakeClock::now += waits.size() == 1 ? 3000 : us;
     });
     Timing_Sleep(8000);
-    EXPECT_EQ(FakeClock::pumps, 3);
     ASSERT_EQ(waits.size(), 2u);
-    EXPECT_EQ(waits[0], 7900);
-    EXPECT_EQ(waits[1], 8000 - 3000 - 2 * FakeClock::pumpStep);
-    EXPECT_EQ(FakeClock::now, 9000 + FakeClock::pumpStep);
+    EXPECT_EQ(waits[0], 7900 - kTimingFinePumpMicros);
+    EXPECT_EQ(waits[1], 8000 - 3000 - 2 * FakeClock::pumpStep - kTimingFinePumpMicros);
+    EXPECT_EQ(FakeClock::now, 9000);
+}
+
+// A wait that wakes late, as the system's do by their wake-up latency, does not make the sleep
+// late: the time it runs over falls in the millisecond that is pumped.
+TEST_F(TimingSleepTest, AWaitThatWakesLateDoesNotLengthenTheSleep)
+{
+    constexpr int64_t kWakeLate = 300;
+    TestSleep_Install(FakeClock::Now, FakeClock::CoarseWait, FakeClock::Pump, [](int64_t us) { FakeClock::now += us + kWakeLate; });
+    for (const int64_t asked : {int64_t(2500), int64_t(8000), int64_t(16667)}) {
+        FakeClock::now = 1000;
+        Timing_Sleep(asked);
+        EXPECT_GE(FakeClock::now, 1000 + asked) << asked;
+        EXPECT_LT(FakeClock::now, 1000 + asked + FakeClock::pumpStep) << asked;
+    }
 }
 
 TEST(TimingClock, StartsNearZeroAndNeverGoesBack)
