@@ -149,8 +149,9 @@ void Error_Show(const char* text, bool abort)
     if (!text) text = "";
     if (ErrorHosts().EveryErrorAborts()) abort = true;
 
-    // The line is printed before the dialog waits for its answer, so that the log files have the
-    // error while the game stands on it.
+    // The line is printed before the dialog waits for its answer: printed after it, a game ended
+    // while it stands on the dialog (killed, or closed by the desktop) would lose the error's only
+    // record in its log files.
     if (!DebuggerLinks().OwnsErrorOutput()) ReleaseConsole.Output("ERROR!!! :: %s\n", text);
     if (g_RunnerOptions.headless) {
         // No dialog in a headless run: what it would show goes to standard error.
