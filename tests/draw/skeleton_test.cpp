@@ -363,6 +363,9 @@ TEST_F(SkeletonFileTest, DamagedOrMissingSkeletonFilesAreNotSkeletons)
     Write("broken.atlas", "page.png\n");
     EXPECT_EQ(Sprite_Add("broken.json", SpriteImageSettings{}), -1);
     EXPECT_TRUE(console.Contains("Skeleton atlas broken.atlas is damaged: "));
+    Write("anim/orphan.atlas", kAtlas);   // no skeleton text beside it: the reader says so
+    EXPECT_EQ(Sprite_Add("anim/orphan.json", SpriteImageSettings{}), -1);
+    EXPECT_TRUE(console.Contains("Error: Unable to read skeleton file: anim/orphan.json\n")) << console.Text();
 }
 
 }  // namespace

@@ -114,10 +114,14 @@ bool CSkeletonSprite::LoadFromPath(const std::string& path)
             m_pagePixels[k] = std::move(image.pixels);
         }
     }
+    const std::string skeletonPath = directory + name + ".json";
     std::string skeletonText;
-    if (!ReadWhole(directory + name + ".json", skeletonText))
-        return false;
     std::string error;
+    if (!ReadWhole(skeletonPath, skeletonText)) {
+        // A skeleton text that cannot be read is the reader's failure too, and says so as any other.
+        DebugConsole.Output("Error: Unable to read skeleton file: %s\n", skeletonPath.c_str());
+        return false;
+    }
     if (SkeletonData_Read(skeletonText.data(), skeletonText.size(), atlas, data, error)) {
         DebugConsole.Output("Error: %s\n", error.c_str());
         return false;
