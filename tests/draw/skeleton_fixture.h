@@ -62,12 +62,12 @@ inline std::vector<uint8_t> PagePng()
 }
 
 // The skeleton text with the fixture's atlas and page, read as the game data's record is.
-inline std::unique_ptr<CSkeletonSprite> Load(const std::string& skeleton = kHero)
+inline std::unique_ptr<CSkeletonSprite> Load(const std::string& skeleton = kHero, const std::string& atlas = kAtlas)
 {
-    const std::vector<uint8_t> block = container_writer::SkeletonSpriteBlock(skeleton, kAtlas, PagePng(), 16, 8);
+    const std::vector<uint8_t> block = container_writer::SkeletonSpriteBlock(skeleton, atlas, PagePng(), 16, 8);
     auto sprite = std::make_unique<CSkeletonSprite>();
     std::string error;
-    const uint32_t s = uint32_t(skeleton.size()), a = uint32_t(std::string(kAtlas).size());
+    const uint32_t s = uint32_t(skeleton.size()), a = uint32_t(atlas.size());
     EXPECT_TRUE(sprite->LoadFromContainer(block.data() + 20, s, a, uint32_t(block.size() - 20 - s - a), 16, 8, error))
         << error;
     return sprite;

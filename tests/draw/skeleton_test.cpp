@@ -308,6 +308,22 @@ TEST_F(SkeletonDrawingTest, RegionsDrawFromTheAtlasPageInTheirSkin)
     sprite.reset();   // its page texture goes before the device
 }
 
+// The game data holds one picture for a skeleton: every page of its atlas is that picture, at the
+// record's page size.
+TEST_F(SkeletonDrawingTest, EveryAtlasPageOfTheGameDataShowsItsOnePicture)
+{
+    const std::string twoPages = "page.png\nsize: 16, 8\nbody\n  xy: 0, 0\n  size: 8, 8\n\n"
+                                 "second.png\nsize: 16, 8\nbluebody\n  xy: 8, 0\n  size: 8, 8\n";
+    auto sprite = skeleton_fixture::Load(kSkeleton, twoPages);
+    sprite->DrawInstance(nullptr, nullptr, 0, 12, 12, 1, 1, 0, 0xFFFFFF, 1, nullptr);
+    sprite->DrawInstance(nullptr, "blue", 0, 40, 12, 1, 1, 0, 0xFFFFFF, 1, nullptr);
+    GraphicsFlush();
+    const pixel_test::Frame frame = pixel_test::ReadFrame();
+    EXPECT_TRUE(pixel_test::RectIs(frame, 8, 8, 16, 16, 0xFFFF0000));
+    EXPECT_TRUE(pixel_test::RectIs(frame, 36, 8, 44, 16, 0xFF0000FF)) << "the second page's region, blue";
+    sprite.reset();
+}
+
 class SkeletonFileTest : public SkeletonTest, public draw_test::GameFolder {
 protected:
     void SetUp() override
@@ -363,6 +379,9 @@ TEST_F(SkeletonFileTest, DamagedOrMissingSkeletonFilesAreNotSkeletons)
     Write("broken.atlas", "page.png\n");
     EXPECT_EQ(Sprite_Add("broken.json", SpriteImageSettings{}), -1);
     EXPECT_TRUE(console.Contains("Skeleton atlas broken.atlas is damaged: "));
+    Write("anim/orphan.atlas", kAtlas);   // no skeleton text beside it: the reader says so
+    EXPECT_EQ(Sprite_Add("anim/orphan.json", SpriteImageSettings{}), -1);
+    EXPECT_TRUE(console.Contains("Error: Unable to read skeleton file: anim/orphan.json\n")) << console.Text();
 }
 
 }  // namespace

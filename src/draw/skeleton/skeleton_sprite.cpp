@@ -64,12 +64,15 @@ bool CSkeletonSprite::LoadFromContainer(const uint8_t* block, uint32_t skeletonL
     }
     m_pagePixels.assign(atlas.pages.size(), {});
     m_pageSizes.assign(atlas.pages.size(), {0, 0});
+    // The record holds one picture: every page of its atlas shows it, at the record's page size.
     DecodedImage page = Png_Decode(block + skeletonLength + atlasLength, pngLength);
     if (page.Ok()) {
-        m_pagePixels[0] = std::move(page.pixels);
-        m_pageSizes[0] = {page.width, page.height};
-        atlas.pages[0].width = pageWidth;
-        atlas.pages[0].height = pageHeight;
+        for (size_t k = 0; k < atlas.pages.size(); ++k) {
+            m_pagePixels[k] = page.pixels;
+            m_pageSizes[k] = {page.width, page.height};
+            atlas.pages[k].width = pageWidth;
+            atlas.pages[k].height = pageHeight;
+        }
     }
     std::string readError;
     if (SkeletonData_Read(reinterpret_cast<const char*>(skeletonText.data()), skeletonText.size(), atlas, data,
@@ -114,10 +117,14 @@ bool CSkeletonSprite::LoadFromPath(const std::string& path)
             m_pagePixels[k] = std::move(image.pixels);
         }
     }
+    const std::string skeletonPath = directory + name + ".json";
     std::string skeletonText;
-    if (!ReadWhole(directory + name + ".json", skeletonText))
-        return false;
     std::string error;
+    if (!ReadWhole(skeletonPath, skeletonText)) {
+        // A skeleton text that cannot be read is the reader's failure too, and says so as any other.
+        DebugConsole.Output("Error: Unable to read skeleton file: %s\n", skeletonPath.c_str());
+        return false;
+    }
     if (SkeletonData_Read(skeletonText.data(), skeletonText.size(), atlas, data, error)) {
         DebugConsole.Output("Error: %s\n", error.c_str());
         return false;
