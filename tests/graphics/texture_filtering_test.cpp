@@ -12,14 +12,15 @@
 #include "graphics/primitive_batcher.h"
 #include "graphics/texture_objects.h"
 #include "pixel_test_kit.h"
+#include "quad_draws.h"
 
 namespace {
 
 using pixel_test::Device;
 using pixel_test::Frame;
 
-constexpr uint32_t kBlack = 0xFF000000;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr uint32_t kBlack = quad_draws::kOpaqueBlack;
+constexpr uint32_t kWhite = quad_draws::kOpaqueWhite;
 constexpr int32_t kPatternSide = 8;
 // The game option flags' bits: interpolate colours between pixels, vertical sync.
 constexpr uint32_t kOptionInterpolate = 0x8;
@@ -78,13 +79,6 @@ const Placement kPlacements[] = {
     {"scaled down to half", 40.0f, 4.0f, 44.0f, 8.0f},
     {"at its size, half a pixel right", 40.5f, 20.0f, 48.5f, 28.0f},
 };
-
-GLint SamplerFilter(int32_t stage, GLenum which)
-{
-    GLint value = 0;
-    glGetSamplerParameteriv(Device().Sampler(stage), which, &value);
-    return value;
-}
 
 class TextureFilteringTest : public pixel_test::GlDeviceTest {
 protected:
@@ -156,8 +150,8 @@ TEST_F(TextureFilteringTest, TheOneStageFormFiltersItsStageAlone)
         ExpectEveryPlacement(c.stageZeroFiltered, how);
         for (int32_t stage = 1; stage < kSamplerStageCount; ++stage) {
             const GLint expected = (stage == c.stage ? c.on : c.all) ? GL_LINEAR : GL_NEAREST;
-            EXPECT_EQ(SamplerFilter(stage, GL_TEXTURE_MAG_FILTER), expected) << how << ": stage " << stage;
-            EXPECT_EQ(SamplerFilter(stage, GL_TEXTURE_MIN_FILTER), expected) << how << ": stage " << stage;
+            EXPECT_EQ(pixel_test::SamplerParameter(stage, GL_TEXTURE_MAG_FILTER), expected) << how << ": stage " << stage;
+            EXPECT_EQ(pixel_test::SamplerParameter(stage, GL_TEXTURE_MIN_FILTER), expected) << how << ": stage " << stage;
         }
     }
 }
