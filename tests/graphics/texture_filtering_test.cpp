@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "graphics/gpu_state_setters.h"
+#include "graphics/presentation.h"
 #include "graphics/primitive_batcher.h"
+#include "graphics/surface.h"
 #include "graphics/texture_objects.h"
 #include "pixel_test_kit.h"
 #include "quad_draws.h"
@@ -74,11 +78,15 @@ struct Placement {
     float left, top, right, bottom;   // where the 8 x 8 texture lands
 };
 
+// The scaled ones first: they lie on whole pixels, as the application surface is put on the window.
 const Placement kPlacements[] = {
     {"scaled up 4 times", 0.0f, 0.0f, 32.0f, 32.0f},
     {"scaled down to half", 40.0f, 4.0f, 44.0f, 8.0f},
     {"at its size, half a pixel right", 40.5f, 20.0f, 48.5f, 28.0f},
 };
+constexpr size_t kScaledPlacements = 2;
+
+using PlacementDraw = std::function<void(const Placement&)>;
 
 class TextureFilteringTest : public pixel_test::GlDeviceTest {
 protected:
@@ -94,14 +102,20 @@ protected:
         pixel_test::GlDeviceTest::TearDown();
     }
 
-    // Draws every placement and checks each row it covers wholly: blends among its greys when
-    // `filtered`, only 0 and 255 otherwise.
-    void ExpectEveryPlacement(bool filtered, const std::string& how)
+    // Draws each placement (the texture's own draw unless `draw` is given) and checks each row it
+    // covers wholly: blends among its greys when `filtered`, only 0 and 255 otherwise.
+    void ExpectEveryPlacement(bool filtered, const std::string& how, const PlacementDraw& draw = nullptr,
+                              size_t count = std::size(kPlacements))
     {
         GR_D3D_Clear(kBlack, 1.0f, 0, 1);
-        for (const Placement& p : kPlacements) DrawTexture(m_lines, p.left, p.top, p.right, p.bottom);
+        for (size_t i = 0; i < count; ++i) {
+            const Placement& p = kPlacements[i];
+            if (draw) draw(p);
+            else DrawTexture(m_lines, p.left, p.top, p.right, p.bottom);
+        }
         const Frame frame = Drawn();
-        for (const Placement& p : kPlacements) {
+        for (size_t i = 0; i < count; ++i) {
+            const Placement& p = kPlacements[i];
             const int32_t left = int32_t(p.left + 1.0f), right = int32_t(p.right) - 1;
             const std::set<int> greys = GreysOfRow(frame, left, right, int32_t(p.top) + 1);
             if (filtered)
@@ -123,7 +137,44 @@ TEST_F(TextureFilteringTest, InterpolationOnBlendsNeighbouringTexelsAndOffReadsO
     }
 }
 
-// The device starts with the game's option: filtered with the interpolation bit, nearest without.
+// A surface is sampled as the setting stands when it is drawn, and so is the application surface
+// put over the window scaled.
+TEST_F(TextureFilteringTest, SurfacesAreFilteredAsTheSettingStandsAtTheirDraw)
+{
+    const int32_t surface = Surface_Create(kPatternSide, kPatternSide, -1);
+    ASSERT_GE(surface, 0);
+    ASSERT_TRUE(Surface_SetTarget(0, surface));
+    DrawTexture(m_lines, 0.0f, 0.0f, float(kPatternSide), float(kPatternSide));
+    ASSERT_TRUE(Surface_ResetTarget());
+    struct Case {
+        const char* name;
+        PlacementDraw draw;
+        size_t placements;
+    };
+    const Case cases[] = {
+        {"a surface",
+         [&](const Placement& p) {
+             Surface_DrawStretched(surface, p.left, p.top, p.right - p.left, p.bottom - p.top, 0xFFFFFF, 1.0f);
+         },
+         std::size(kPlacements)},
+        {"the application surface",
+         [&](const Placement& p) {
+             AppSurface_DrawToWindow(surface, int32_t(p.left), int32_t(p.top), int32_t(p.right - p.left),
+                                     int32_t(p.bottom - p.top), false, true);
+         },
+         kScaledPlacements},
+    };
+    for (const Case& c : cases) {
+        for (bool on : {false, true, false}) {
+            GR_D3D_SetTextureInterpolation(on);
+            ExpectEveryPlacement(on, std::string(c.name) + (on ? ", interpolation on" : ", interpolation off"), c.draw,
+                                 c.placements);
+        }
+    }
+    Surface_Free(surface, false);
+}
+
+// The one-stage form sets that stage alone: stage 0 is what the device's program samples, and each
 // other stage's sampler takes its own filter, which reading the setting back does not see.
 TEST_F(TextureFilteringTest, TheOneStageFormFiltersItsStageAlone)
 {
