@@ -70,19 +70,14 @@ bool MakeWindowContext(SDL_Window* window)
 void Platform_GlPrepareDriver()
 {
     // The renderer reads its flags as each display's screen is made; flags already given stay.
-    // Both of its 8-bit paths go: the rasteriser's and the one that shades and blends fragments.
+    // Its 8-bit rasteriser goes. (Its "no_linear" would make every texture sample its nearest texel
+    // whatever the sampler asks; the device's program keeps itself off the 8-bit fragment path.)
+    constexpr const char* kGeneralRasteriser = "no_rast_linear";
     const char* flags = std::getenv("LP_PERF");
-    std::string value = flags ? flags : "";
-    const auto has = [&value](const std::string& flag) {
-        return ("," + value + ",").find("," + flag + ",") != std::string::npos;
-    };
-    bool added = false;
-    for (const char* flag : {"no_rast_linear", "no_linear"}) {
-        if (has(flag)) continue;
-        value += value.empty() ? flag : std::string(",") + flag;
-        added = true;
-    }
-    if (added) setenv("LP_PERF", value.c_str(), 1);
+    const std::string given = flags ? flags : "";
+    if (("," + given + ",").find(std::string(",") + kGeneralRasteriser + ",") != std::string::npos) return;
+    const std::string value = given.empty() ? std::string(kGeneralRasteriser) : given + "," + kGeneralRasteriser;
+    setenv("LP_PERF", value.c_str(), 1);
 }
 
 bool Platform_GlAcquire()

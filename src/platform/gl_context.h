@@ -9,10 +9,10 @@
 enum class GlContextKind { None, Window, Offscreen };
 
 // Before the GL driver is first opened (a window for GL or the offscreen display): Mesa's software
-// renderer is told to draw every triangle through its general rasteriser and fragment path. Its fast
-// paths for targets stored blue first, as the window and the device's 32-bit textures are, work in
-// 8-bit fixed point and would give pixels other than the general ones (a scaled, linearly filtered
-// sprite, or a tinted one blended over others).
+// renderer is told to draw every triangle through its general rasteriser. Its fast paths for targets
+// stored blue first, as the window and the device's 32-bit textures are, work in 8-bit fixed point
+// and would give pixels other than the general ones (a scaled, linearly filtered sprite most of all);
+// the fragment path is kept off by the device's own program (gl_builtin_program.cpp).
 // The runner calls it first thing, while no other thread can be reading the environment; the
 // calls before a driver is opened then find the setting in place and change nothing.
 void Platform_GlPrepareDriver();

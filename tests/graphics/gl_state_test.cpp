@@ -11,6 +11,7 @@ namespace {
 using pixel_test::Device;
 using pixel_test::PixelIs;
 using pixel_test::ReadFrame;
+using pixel_test::SamplerParameter;
 
 constexpr uint32_t kBlack = 0xFF000000;
 
@@ -31,13 +32,6 @@ GLint Integer(GLenum name)
 {
     GLint value = 0;
     glGetIntegerv(name, &value);
-    return value;
-}
-
-GLint SamplerParameter(int32_t stage, GLenum name)
-{
-    GLint value = 0;
-    glGetSamplerParameteriv(Device().Sampler(stage), name, &value);
     return value;
 }
 

@@ -60,6 +60,14 @@ inline Frame ReadFramebuffer(GLuint framebuffer, int32_t width, int32_t height)
     return frame;
 }
 
+// A parameter of the device's sampler of a stage (its filters, its addressing).
+inline GLint SamplerParameter(int32_t stage, GLenum name)
+{
+    GLint value = 0;
+    glGetSamplerParameteriv(Device().Sampler(stage), name, &value);
+    return value;
+}
+
 inline std::string Hex(uint32_t colour)
 {
     char text[16];

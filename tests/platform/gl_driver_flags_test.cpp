@@ -1,5 +1,5 @@
-// Before the GL driver opens, the software renderer's flags ask for its general rasteriser and
-// fragment path alone, beside any flags the user gave, and never twice.
+// Before the GL driver opens, the software renderer's flags ask for its general rasteriser alone,
+// beside any flags the user gave, and never twice; its texture filtering is left as the samplers ask.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,13 +17,13 @@ TEST(GlDriverFlags, TheGeneralRasteriserIsAskedForBesideTheFlagsGiven)
         std::string expected;
     };
     const Case cases[] = {
-        {std::nullopt, "no_rast_linear,no_linear"},
-        {"", "no_rast_linear,no_linear"},
-        {"no_tex", "no_tex,no_rast_linear,no_linear"},
-        {"no_rast_linear", "no_rast_linear,no_linear"},
+        {std::nullopt, "no_rast_linear"},
+        {"", "no_rast_linear"},
+        {"no_tex", "no_tex,no_rast_linear"},
+        {"no_rast_linear", "no_rast_linear"},
         {"no_linear", "no_linear,no_rast_linear"},
-        {"no_blend,no_rast_linear,no_linear", "no_blend,no_rast_linear,no_linear"},
-        {"no_linear_x", "no_linear_x,no_rast_linear,no_linear"},
+        {"no_blend,no_rast_linear", "no_blend,no_rast_linear"},
+        {"no_rast_linear_x", "no_rast_linear_x,no_rast_linear"},
     };
     const char* before = std::getenv("LP_PERF");
     const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;

@@ -154,6 +154,13 @@ void main()
     float f = u_fogMode == 1 ? exp(-d) : u_fogMode == 2 ? exp(-d * d) : (u_fogEnd - d) / (u_fogEnd - u_fogStart);
     colour.rgb = mix(u_fogColour.rgb, colour.rgb, clamp(f, 0.0, 1.0));
 #endif
+#ifdef TEXTURED
+    // Mesa's software renderer runs programs this simple through a fixed-point path of its own when
+    // it can, filtering with 8-bit weights: a filtered texture would come out a step off the same
+    // draw through its general path, and which path a draw takes depends on what was drawn before.
+    // A program that reads its pixel's place stays on the general path; no pixel lies left of 0.
+    if (gl_FragCoord.x < 0.0) colour = vec4(0.0);
+#endif
     o_colour = colour;
 }
 )";
