@@ -31,10 +31,10 @@
 // own (the peak starts again as the room is entered), beside the process's over the whole run.
 // GS_PLAY_SEED=N sets the game's random seed to N as the room starts (before its instances are
 // made) and again once it has started, so that every road plays the same level frame for frame.
-// GS_PLAY_SHOTS=FOLDER saves each held screen's last frame there. Each mark's line gives the
-// median frame in wall time and in the process's CPU time (every thread's, the rasteriser's too).
-// GS_PLAY_TEXTURES=1 lists after each screen's line the device textures held and what lies on each
-// (bench/support/device_texture_list.h).
+// GS_PLAY_SHOTS=FOLDER saves each held screen's last frame there, and the frame at each mark. Each
+// mark's line gives the median frame in wall time and in the process's CPU time (every thread's,
+// the rasteriser's too). GS_PLAY_TEXTURES=1 lists after each screen's line and each mark's the
+// device textures held and what lies on each (bench/support/device_texture_list.h).
 // GS_PLAY_TOGETHER=FOLDER:N holds the room's first frame until N runs given that folder have
 // reached theirs (runs side by side).
 // GS_PLAY_ROAD=hardgame (ROOM room_hardmode) takes the hard game's way in as a player takes it (the
@@ -197,6 +197,20 @@ void PrintResident(const char* where)
 // game's pace).
 constexpr int kScreenFrames = 120;
 
+// GS_PLAY_SHOTS=FOLDER: the last frame saved there as NAME.png, for comparing pictures.
+void SaveShot(const std::string& name)
+{
+    const char* shots = std::getenv("GS_PLAY_SHOTS");
+    if (!shots || !*shots) return;
+    std::string file = name + ".png";
+    std::replace(file.begin(), file.end(), ' ', '_');
+    // The game saves into its save area.
+    if (CInstance* globals = bench::Globals()) CallNamed(globals, "screen_save", file.c_str());
+    std::error_code error;
+    std::filesystem::copy_file(LoadSave_MapSavePath(file.c_str()), std::filesystem::path(shots) / file,
+                               std::filesystem::copy_options::overwrite_existing, error);
+}
+
 // The screen shown, held for its own frames: its line (the frames of its entry printed before as
 // "NAME entry").
 void HoldScreen(const char* name)
@@ -204,16 +218,7 @@ void HoldScreen(const char* name)
     PrintResident((std::string(name) + " entry").c_str());
     for (int frame = 0; frame < kScreenFrames; ++frame) RunFrame();
     PrintResident(name);
-    // GS_PLAY_SHOTS=FOLDER: the screen's last frame saved there as NAME.png, for comparing pictures.
-    if (const char* shots = std::getenv("GS_PLAY_SHOTS"); shots && *shots) {
-        std::string file = std::string(name) + ".png";
-        std::replace(file.begin(), file.end(), ' ', '_');
-        // The game saves into its save area.
-        if (CInstance* globals = bench::Globals()) CallNamed(globals, "screen_save", file.c_str());
-        std::error_code error;
-        std::filesystem::copy_file(LoadSave_MapSavePath(file.c_str()), std::filesystem::path(shots) / file,
-                                   std::filesystem::copy_options::overwrite_existing, error);
-    }
+    SaveShot(name);
 }
 
 // One frame with the key down, then one with it up, as a player taps it.
@@ -550,6 +555,10 @@ int main(int argc, char** argv)
         std::printf("memory at %g s (MiB): %s; deleted storage let go of %llu times\n", mark,
                     bench::MemoryBreakdown().c_str(),
                     static_cast<unsigned long long>(device ? device->DeletedStorageRuns() : 0));
+        if (const char* listed = std::getenv("GS_PLAY_TEXTURES"); listed && *listed == '1')
+            std::fputs(bench::DeviceTextureLines(("at " + std::to_string(std::lround(mark)) + " s").c_str()).c_str(),
+                       stdout);
+        SaveShot("at " + std::to_string(framesRun) + " frames");
         std::fflush(stdout);
         lastWall = wall;
     }

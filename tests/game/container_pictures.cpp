@@ -63,6 +63,7 @@ FramePicture FrameZero(const std::string& sprite)
         const uint32_t entry = Word(bytes.data(), record + 60);   // frame 0
         uint16_t field[11];   // source x, y, w, h; target x, y, w, h; frame w, h; page
         for (size_t f = 0; f < 11; ++f) field[f] = font_sheet::U16(bytes, entry + 2 * f);
+        picture.page = field[10];
         const font_sheet::Page page = font_sheet::ReadPage(bytes, uint32_t(txtr->headerOffset + 8), field[10]);
         for (int32_t y = 0; y < field[7]; ++y)
             for (int32_t x = 0; x < field[6]; ++x) {

@@ -22,6 +22,7 @@ struct FramePicture {
     bool found = false;
     int32_t width = 0, height = 0;
     double originX = 0, originY = 0;
+    uint32_t page = 0;           // the texture page the frame's entry lies on
     std::vector<uint8_t> rgba;   // row by row, clear where the page holds nothing
     std::vector<bool> mask;      // the first collision mask, row by row; empty when the record has none
     const uint8_t* At(int32_t x, int32_t y) const { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }

@@ -15,6 +15,7 @@
 #include "game/container_pictures.h"
 #include "container_writer/commands.h"
 #include "container_writer/container_decoder.h"
+#include "graphics/images/png_decoder.h"
 #include "platform/environment.h"
 #include "runner/load/game_link_record.h"
 
@@ -352,6 +353,25 @@ TEST(GameContainer, WordPicturesAreCentredWhereTheirScreensDrawThem)
         ASSERT_TRUE(words.found) << sprite;
         EXPECT_NEAR(words.CentreX(), centreX, kCentreTolerance) << sprite;
         EXPECT_NEAR(words.CentreY(), 0.0, kMiddleTolerance) << sprite;
+    }
+}
+
+// The words the levels draw (the death screen's, the hints') lie on pages of grey pictures only,
+// which the runner keeps on the device at two bytes a texel instead of four: one picture in colour
+// among them made the death screen's page a 13 MiB texture where 6.6 MiB do.
+TEST(GameContainer, TheLevelsWordPicturesLieOnGreyPages)
+{
+    const GameLinkRecord* link = CompiledGame_LinkRecord();
+    const DecodedChunk* txtr = EmbeddedContainer().Find("TXTR");
+    ASSERT_NE(txtr, nullptr);
+    const size_t pages = txtr->headerOffset + 8;
+    for (const char* sprite : {"spr_drawing_tryagain", "spr_drawing_useghost", "spr_drawing_congrats", "spr_drawing_continue"}) {
+        const FramePicture picture = FrameZero(sprite);
+        ASSERT_TRUE(picture.found) << sprite;
+        const uint32_t record = Word(link->container, pages + 4 + 4 * size_t(picture.page));
+        const uint32_t png = Word(link->container, record + 4);
+        ASSERT_LT(png, link->containerSize) << sprite;
+        EXPECT_TRUE(Png_IsGrey(link->container + png, link->containerSize - png)) << sprite << " on page " << picture.page;
     }
 }
 
