@@ -2,6 +2,9 @@
 // their error texts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "bytecode_vm_test_support.h"
 #include "core/builtin_variables.h"
 #include "core/core_settings.h"
@@ -239,6 +242,92 @@ TEST_F(VMVariablesTest, ErrorsOfReadsAndWrites)
             EXPECT_LT(at, errors.Texts().size()) << "missing in order: " << text;
             ++at;
         }
+    }
+}
+
+// A built-in variable of self read and written as an instance's code does (push.v self.NAME,
+// pop.v.v self.NAME): what the row's getter gives, what its setter is handed, a text value given
+// back after the store, and the messages of a read that fails or leaves nothing and of a store
+// that is refused or has no setter, in the order the handlers give them.
+TEST_F(VMVariablesTest, BuiltinVariablesOfSelfGoThroughTheirRows)
+{
+    static double s_stored = 0;
+    static ScriptValue s_seen;
+    const BuiltinVariableGetter readsX = [](CInstance* instance, int32_t, ScriptValue* out) {
+        out->SetReal(instance != nullptr ? instance->x : -1.0);
+        return true;
+    };
+    const BuiltinVariableSetter keeps = [](CInstance* instance, int32_t, const ScriptValue* value) {
+        if (instance == nullptr)
+            return false;
+        s_seen.Assign(*value);
+        s_stored = value->Is(ValueKind::Real) ? value->real : -1.0;
+        instance->x = static_cast<float>(s_stored);
+        return true;
+    };
+    const int32_t plain = RegisterBuiltinVariable("vm_test_plain", readsX, keeps);
+    const int32_t refusing = RegisterBuiltinVariable(
+        "vm_test_refusing", [](CInstance*, int32_t, ScriptValue*) { return false; },
+        [](CInstance*, int32_t, const ScriptValue*) { return false; });
+    const int32_t leavesNothing =
+        RegisterBuiltinVariable("vm_test_leaves_nothing", [](CInstance*, int32_t, ScriptValue*) { return true; }, nullptr);
+    const int32_t readOnly = RegisterBuiltinVariable("vm_test_read_only", readsX, nullptr);
+
+    struct Case {
+        const char* name;
+        std::function<void(Asm&)> code;
+        double result;                    // the run's real result, or NaN for none looked at
+        double stored;                    // what the setter was last handed
+        std::vector<std::string> texts;   // the messages, in order
+    };
+    const double none = std::nan("");
+    const std::vector<Case> cases = {
+        {"read", [&](Asm& a) { a.PushV(-1, plain).Ret(); }, 12.5, 0, {}},
+        {"write then read back",
+         [&](Asm& a) { a.PushD(7).Conv(VMType::Double, VMType::Variable).PopV(-1, plain).PushV(-1, plain).Ret(); }, 7, 7,
+         {}},
+        {"a text written is given back",
+         [&](Asm& a) {
+             a.PushS(String("te")).Conv(VMType::String, VMType::Variable).PushS(String("xt")).Conv(VMType::String, VMType::Variable);
+             a.Op(VMOp::Add, VMType::Variable, VMType::Variable).PopV(-1, plain);
+         },
+         none, -1, {}},
+        {"a refused read", [&](Asm& a) { a.PushV(-1, refusing).PopZ(VMType::Variable); }, none, 0,
+         {"vm_test_refusing(1, -2147483648) not set before reading it.", value_test::kSecondEnd}},   // then the refusal
+        {"a read that leaves nothing", [&](Asm& a) { a.PushV(-1, leavesNothing).PopZ(VMType::Variable); }, none, 0,
+         {"not set before reading it."}},
+        {"a refused write",
+         [&](Asm& a) { a.PushD(1).Conv(VMType::Double, VMType::Variable).PopV(-1, refusing); }, none, 0,
+         {"Pop :: Execution Error - Variable set failed vm_test_refusing - read only variable?"}},
+        {"a write without a setter",
+         [&](Asm& a) { a.PushD(1).Conv(VMType::Double, VMType::Variable).PopV(-1, readOnly); }, none, 0,
+         {"Pop :: Execution Error - Variable set failed vm_test_read_only - read only variable?"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BeginAnotherPass();   // a pass for each case: an error ends the game
+        errors.Clear();
+        s_stored = 0;
+        self->x = 12.5f;
+        Asm a;
+        c.code(a);
+        const ScriptValue result = Run(a);
+        if (!std::isnan(c.result)) {
+            ASSERT_TRUE(result.Is(ValueKind::Real));
+            EXPECT_EQ(result.real, c.result);
+        }
+        EXPECT_EQ(s_stored, c.stored);
+        ASSERT_EQ(errors.Texts().size(), c.texts.size());
+        for (size_t i = 0; i < c.texts.size(); ++i)
+            EXPECT_NE(errors.Texts()[i].find(c.texts[i]), std::string::npos) << errors.Texts()[i];
+        EXPECT_EQ(s_seen.Is(ValueKind::String), c.stored == -1) << "the setter was handed the text";
+        if (s_seen.Is(ValueKind::String)) {
+            // The count the setter took is the joined text's last: the stack's copy was given back.
+            EXPECT_EQ(s_seen.str->refCount, 1);
+            EXPECT_STREQ(s_seen.str->text, "text");
+        }
+        s_seen.Release();
+        s_seen = ScriptValue::MakeUndefined();
     }
 }
 

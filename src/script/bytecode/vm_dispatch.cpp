@@ -11,6 +11,7 @@
 #include "core/current_builtin.h"
 #include "core/script_trace.h"
 #include "core/builtin_variables.h"
+#include "core/builtin_variables_table.h"
 #include "core/global_variables.h"
 #include "core/counted_array.h"
 #include "core/counted_string.h"
@@ -28,6 +29,7 @@
 #include "script/bytecode/vm_object_arithmetic.h"
 #include "script/bytecode/vm_string_handles.h"
 #include "script/bytecode/vm_text_compare.h"
+#include "script/bytecode/vm_with.h"
 #include "script/bytecode/vm_opcode_handlers.h"
 #include "script/bytecode/vm_execute.h"
 #include "script/bytecode/vm_frames.h"
@@ -218,6 +220,11 @@ void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
                VM_SecondType(word) == VMType::Variable && slotOf() >= 0) {
         instruction.form = VMForm::PopSelf;
         instruction.detail = slotOf();
+    } else if ((handler == VM_Push || (handler == VM_Pop && VM_SecondType(word) == VMType::Variable)) &&
+               PlainVariableOperand(instruction, VMInstance::Self) && slotOf() < 0) {
+        // Ids below the script variables' are the built-in rows.
+        instruction.form = handler == VM_Push ? VMForm::PushSelfBuiltin : VMForm::PopSelfBuiltin;
+        instruction.detail = static_cast<int32_t>(*instruction.operand & kVMVarIdMask);
     } else if (handler == VM_Pop && PlainVariableOperand(instruction, VMInstance::Local) &&
                (VM_SecondType(word) == VMType::Int || VM_SecondType(word) == VMType::Double)) {
         instruction.form = VMForm::PopLocalNumber;
@@ -298,6 +305,10 @@ void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
         instruction.form = VMForm::ReturnVariable;
     } else if (handler == VM_DoCall && VM_FirstType(word) == VMType::Variable) {
         instruction.form = VMForm::CallFunctionValue;
+    } else if (handler == VM_PopEnv && VM_TypeByte(word) != kVMWithBreakOutTypeByte) {
+        instruction.form = VMForm::PopEnv;
+        instruction.detail = BranchTarget(buffer, instruction);
+        instruction.branchTarget = buffer.instructions + instruction.detail;
     } else if (handler == VM_DoBranch || handler == VM_DoBranchTrue || handler == VM_DoBranchFalse) {
         instruction.form = handler == VM_DoBranch       ? VMForm::Branch
                            : handler == VM_DoBranchTrue ? VMForm::BranchTrue
@@ -1548,7 +1559,8 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&localsIntArithmeticStore, &&localsDoubleArithmeticStore, &&localIntThenLocalStore,
         &&localDoubleThenLocalStore, &&elementByLocalToLocal, &&localToLocal, &&localToElementByLocal,
         &&localsCompareBranch, &&branchToLocalsCompare, &&computedIndexCompareThenCopy, &&lentThenCallStore3,
-        &&localConstantStep, &&pushConstantText, &&constantTextCompareBranch};
+        &&localConstantStep, &&pushConstantText, &&constantTextCompareBranch, &&popEnv, &&pushSelfBuiltin,
+        &&popSelfBuiltin};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -1638,6 +1650,7 @@ handler:
     context->mark = ip->pc;
     context->pc = ip->next;
     sp = ip->handler(ip->word, sp, ip->operand, context);
+handled:
     // Only handlers raise exceptions of the object model: the catching run moves to its handler.
     if (JS_Unwinding()) [[unlikely]]
         sp = JS_TakeException(context, sp);
@@ -1684,6 +1697,78 @@ pushSelf: {
     const ScriptValue* const cell = self->PeekSlot(ip->detail);
     if (cell == nullptr || !TakeInlineCopy(*cell)) goto handler;
     sp = VM_PushValue(sp, *cell);
+    VM_NEXT();
+}
+
+    // The next instance of a with-block's snapshot, as the handler's popenv visits it: the
+    // handler takes the block's end, a two-instance block's waiting instance, a block of another
+    // frame and the branches that pump messages or count against a budget.
+popEnv: {
+    if (!VM_BRANCH_INLINE() || context->withCount == 0) goto handler;
+    VMWithRecord& record = context->withRecords[context->withCount - 1];
+    CInstance* const* const cursor = record.iterator.cursor;
+    if (record.frameDepth != context->depth || record.waiting != nullptr || cursor == nullptr || cursor[-1] == nullptr)
+        goto handler;
+    record.iterator.cursor = cursor - 1;
+    context->self = cursor[-1];
+    ++interpreter.branchCount;
+    VM_BRANCH_TAKEN();
+}
+
+    // A built-in variable of self, an instance, read by its row's getter as the handler reads it;
+    // a read that fails or leaves nothing gives the handler's messages. A getter that stops or
+    // moves the run, or runs code of its own, has the loop read its state again.
+pushSelfBuiltin: {
+    CInstance* const self = context->self;
+    const BuiltinVariableTable& table = BuiltinVariableTable_Get();
+    if (cache.objectModel || self == nullptr || Builtin_InstanceOrNull(self) != self || !VM_ROOM_FOR(16) ||
+        static_cast<uint32_t>(ip->detail) >= static_cast<uint32_t>(table.count) || table.rows[ip->detail].getter == nullptr)
+        goto handler;
+    const BuiltinVariableGetter getter = table.rows[ip->detail].getter;
+    context->handlerIndex = ip->nextIndex;
+    context->mark = ip->pc;
+    context->pc = ip->next;
+    cache.ShowFrames(context);
+    cache.PublishArguments();
+    ScriptValue result = ScriptValue::MakeUnset();
+    const bool read = getter(self, NoArrayIndex, &result);
+    if (!read || result.Is(ValueKind::Unset)) [[unlikely]] {
+        sp = VM_FinishSelfVariableRead(ip->word, sp, ip->operand, context, read, result);
+        goto handled;
+    }
+    sp = VM_PushValue(sp, result);
+    if (context->handlerIndex != ip->nextIndex || interpreter.runEvents != cache.runEvents) [[unlikely]]
+        goto handled;
+    VM_NEXT();
+}
+
+    // A built-in variable of self, an instance, written by its row's setter as the handler writes
+    // it, the value taken off the stack and given back; a refused write gives the handler's message.
+popSelfBuiltin: {
+    CInstance* const self = context->self;
+    const BuiltinVariableTable& table = BuiltinVariableTable_Get();
+    if (cache.objectModel || self == nullptr || Builtin_InstanceOrNull(self) != self ||
+        static_cast<uint32_t>(ip->detail) >= static_cast<uint32_t>(table.count) || !table.rows[ip->detail].canSet ||
+        table.rows[ip->detail].setter == nullptr)
+        goto handler;
+    const BuiltinVariableSetter setter = table.rows[ip->detail].setter;
+    context->handlerIndex = ip->nextIndex;
+    context->mark = ip->pc;
+    context->pc = ip->next;
+    cache.ShowFrames(context);
+    cache.PublishArguments();
+    ScriptValue value = VM_Load<ScriptValue>(sp);
+    sp += 16;
+    const bool written = setter(self, NoArrayIndex, &value);
+    if (!written) [[unlikely]] {
+        VM_ReportSelfVariableWriteRefused(ip->word, sp, ip->operand, context);
+        value.Release();
+        goto handled;
+    }
+    if (value.NeedsRelease()) [[unlikely]]
+        value.Release();
+    if (context->handlerIndex != ip->nextIndex || interpreter.runEvents != cache.runEvents) [[unlikely]]
+        goto handled;
     VM_NEXT();
 }
 

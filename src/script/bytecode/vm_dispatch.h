@@ -208,7 +208,16 @@ constexpr uint8_t LocalConstantStep = 89;
 // not made yet), or with anything but a text below the compare, push.s runs by its own form.
 constexpr uint8_t PushConstantText = 90;
 constexpr uint8_t ConstantTextCompareBranch = 91;
-constexpr uint8_t Count = 92;
+// popenv at the end of a with-block's body (not a break's way out) whose block visits its next
+// instance of a snapshot: that instance becomes self and the body runs again. The first visit of
+// a two-instance block's second instance and the block's end take the handler. detail: the body's
+// first instruction.
+constexpr uint8_t PopEnv = 92;
+// push.v / pop.v.v of a built-in variable of self without an index (x, y, speed ...), self an
+// instance: the row's getter or setter called at once; detail: the row. Outside the object model.
+constexpr uint8_t PushSelfBuiltin = 93;
+constexpr uint8_t PopSelfBuiltin = 94;
+constexpr uint8_t Count = 95;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after
