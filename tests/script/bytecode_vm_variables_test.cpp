@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "bytecode_vm_test_support.h"
@@ -81,6 +82,55 @@ TEST_F(VMVariablesTest, SelfVariablesWrittenOverAndReadBackKeepTheirValuesAndCou
     ASSERT_TRUE(held && held->Is(ValueKind::String) && held->str != nullptr);
     EXPECT_STREQ(held->str->text, "held");
     EXPECT_EQ(held->str->refCount, 2) << "the constant table's record, held by it and by kVar + 6 alone";
+}
+
+// A variable of self stepped by an int constant (push.v self.n, push.i, add.i.v or sub.i.v,
+// pop.v.v self.n), the loop's group, against the same instructions kept apart by a push and drop
+// of an int between the first two: the same variable after it, bit for bit, and the same reports,
+// whatever the variable held.
+TEST_F(VMVariablesTest, ASelfVariableSteppedByAConstantIsWhatTheInstructionsMakeOfIt)
+{
+    struct Case {
+        const char* name;
+        ScriptValue before;
+        uint32_t opcode;
+    };
+    ScriptValue flagged = ScriptValue::MakeReal(5);
+    flagged.flags = ValueFlag::Configurable;
+    const Case cases[] = {
+        {"a real stepped up", ScriptValue::MakeReal(5), VMOp::Add},
+        {"a real stepped down", ScriptValue::MakeReal(-0.0), VMOp::Sub},
+        {"a real with flags", flagged, VMOp::Add},
+        {"a 64-bit integer", ScriptValue::MakeInt64(int64_t(1) << 60), VMOp::Add},
+        {"a bool", ScriptValue::MakeBool(true), VMOp::Sub},
+        {"an unset variable", ScriptValue::MakeUnset(), VMOp::Add},
+    };
+    constexpr int32_t kStep = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptValue after[2];
+        std::vector<std::string> reports[2];
+        for (int apart = 0; apart < 2; ++apart) {
+            BeginAnotherPass();   // an unset variable's read ends the game
+            errors.Clear();
+            *self->GetSlot(kVar + 3 - kVMScriptVariableBase) = c.before;
+            Asm a;
+            a.PushV(-1, kVar + 3);
+            if (apart == 1)
+                a.PushShort(0).PopZ(VMType::Int);
+            a.PushShort(kStep).Op(c.opcode, VMType::Int, VMType::Variable).PopV(-1, kVar + 3).Exit();
+            Run(a).Release();
+            after[apart] = *self->GetSlot(kVar + 3 - kVMScriptVariableBase);
+            reports[apart] = errors.Texts();
+        }
+        EXPECT_EQ(std::memcmp(&after[0], &after[1], sizeof(ScriptValue)), 0)
+            << after[0].kindWord << " " << after[0].flags << " " << after[0].real << " against " << after[1].kindWord
+            << " " << after[1].flags << " " << after[1].real;
+        EXPECT_EQ(reports[0], reports[1]);
+        if (c.before.Is(ValueKind::Real)) {
+            EXPECT_EQ(after[0].real, c.before.real + (c.opcode == VMOp::Sub ? -kStep : kStep));
+        }
+    }
 }
 
 TEST_F(VMVariablesTest, InstanceCodeFromTheStackWithTheIdBias)

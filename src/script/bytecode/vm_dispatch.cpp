@@ -451,6 +451,10 @@ uint8_t GroupForm(const VMDecodedInstruction* at)
             return VMForm::ConstantTextCompareBranch;
         return VMForm::PushConstantText;
     }
+    if (at[0].single == VMForm::PushSelf && PushesInt(at[1]) && at[2].single == VMForm::ArithmeticInt &&
+        (at[2].detail == static_cast<int32_t>(VMOp::Add) || at[2].detail == static_cast<int32_t>(VMOp::Sub)) &&
+        at[3].single == VMForm::PopSelf && at[3].detail == at[0].detail)
+        return VMForm::SelfConstantStep;
     if (!PushesVariable(at[0]))
         return at[0].single;
     if (IndexesByComputedIndex(at)) {
@@ -1455,7 +1459,7 @@ void VM_SelectForms(VMBuffer& buffer)
     for (int32_t i = 0; i + 3 <= buffer.instructionCount; ++i) {
         VMDecodedInstruction* const group = buffer.instructions + i;
         group[0].form = GroupForm(group);
-        if (group[0].form == VMForm::ArgumentArithmeticConstant) {
+        if (group[0].form == VMForm::ArgumentArithmeticConstant || group[0].form == VMForm::SelfConstantStep) {
             const double constant = group[1].detail;
             group[0].addend = group[2].detail == static_cast<int32_t>(VMOp::Sub) ? -constant : constant;
         } else if (group[0].form == VMForm::ArgumentCompareBranchConstant ||
@@ -1560,7 +1564,7 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&localDoubleThenLocalStore, &&elementByLocalToLocal, &&localToLocal, &&localToElementByLocal,
         &&localsCompareBranch, &&branchToLocalsCompare, &&computedIndexCompareThenCopy, &&lentThenCallStore3,
         &&localConstantStep, &&pushConstantText, &&constantTextCompareBranch, &&popEnv, &&pushSelfBuiltin,
-        &&popSelfBuiltin};
+        &&popSelfBuiltin, &&selfConstantStep};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -1757,7 +1761,13 @@ popSelfBuiltin: {
     context->pc = ip->next;
     cache.ShowFrames(context);
     cache.PublishArguments();
-    ScriptValue value = VM_Load<ScriptValue>(sp);
+    // Taken in two halves, as popLocal takes its value.
+    uint64_t payload = VM_Load<uint64_t>(sp);
+    uint64_t kind = VM_Load<uint64_t>(sp + 8);
+    asm("" : "+r"(payload), "+r"(kind));
+    ScriptValue value;
+    std::memcpy(static_cast<void*>(&value), &payload, 8);
+    std::memcpy(reinterpret_cast<uint8_t*>(&value) + 8, &kind, 8);
     sp += 16;
     const bool written = setter(self, NoArrayIndex, &value);
     if (!written) [[unlikely]] {
@@ -1774,15 +1784,32 @@ popSelfBuiltin: {
 
     // A plain value over a plain value in a variable of self that exists, as its assignment
     // copies it; the handler writes the rest (and makes a variable not there yet).
+    // The value is moved as two halves, as popLocal moves it.
 popSelf: {
     QMObjectBase* const self = context->self;
-    if (cache.objectModel || self == nullptr || VM_Load<ScriptValue>(sp).NeedsRelease() ||
+    uint64_t payload = VM_Load<uint64_t>(sp);
+    uint64_t kind = VM_Load<uint64_t>(sp + 8);
+    asm("" : "+r"(payload), "+r"(kind));   // or the compiler joins them again for one 16-byte store
+    if (cache.objectModel || self == nullptr || KindNeedsRelease(kind) ||
         (self->SlotCount() == 0 && self->m_variables != nullptr))
         goto handler;
     ScriptValue* const cell = self->PeekSlot(ip->detail);
     if (cell == nullptr || cell->NeedsRelease()) goto handler;
-    std::memcpy(static_cast<void*>(cell), sp, sizeof(ScriptValue));
+    std::memcpy(static_cast<void*>(cell), &payload, 8);
+    std::memcpy(reinterpret_cast<uint8_t*>(cell) + 8, &kind, 8);
     sp += 16;
+    VM_NEXT();
+}
+
+    // As pushSelf, the step's arithmetic and popSelf run it, for a real: no value stands on the stack.
+selfConstantStep: {
+    QMObjectBase* const self = context->self;
+    if (cache.objectModel || self == nullptr || (self->SlotCount() == 0 && self->m_variables != nullptr))
+        VM_SINGLE();
+    ScriptValue* const cell = self->PeekSlot(ip->detail);
+    if (cell == nullptr || cell->kindWord != ValueKind::Real) VM_SINGLE();
+    *cell = ScriptValue::MakeReal(cell->real + ip->addend);
+    ip += 3;
     VM_NEXT();
 }
 

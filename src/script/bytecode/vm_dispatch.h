@@ -217,7 +217,11 @@ constexpr uint8_t PopEnv = 92;
 // instance: the row's getter or setter called at once; detail: the row. Outside the object model.
 constexpr uint8_t PushSelfBuiltin = 93;
 constexpr uint8_t PopSelfBuiltin = 94;
-constexpr uint8_t Count = 95;
+// push.v of a variable of self (PushSelf), an int constant, add or sub, pop.v.v to the same
+// variable (an instance's counter, hits = hits + 1): a real the variable holds stepped in place by
+// what the step adds, kept as a real with the group's push (`addend`, negated for a subtraction).
+constexpr uint8_t SelfConstantStep = 95;
+constexpr uint8_t Count = 96;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after
