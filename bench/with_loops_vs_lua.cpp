@@ -6,7 +6,9 @@
 //   move   with (obj) { x = x + dx; hits = hits + 1; sum = sum + x } for R rounds: the built-in x,
 //          two instance variables and a local of the caller, read and written (a first with-block
 //          sets x, hits and dx; a last one adds every hits to sum)
-//   count  with (obj) { n = n + 1 } for R rounds: the with-loop's own step
+//   count  with (obj) { n = n + 1 } for R rounds: the with-loop's step and a counter
+//   empty  with (obj) {} for R rounds, counted as n = n + 1 after each block: the with-loop's step
+//          alone (Lua: local t = list[i] for each table)
 // R is chosen so that every row visits 3 million instances. Numbers are of the types the bytecode
 // pushes: Lua's are integers where it pushes ints. A warm run allocates nothing.
 #include <benchmark/benchmark.h>
@@ -38,8 +40,10 @@ constexpr int32_t kCounts[] = {1000, 3000, 10000};
 constexpr int32_t kSizes = int32_t(sizeof kCounts / sizeof kCounts[0]);
 constexpr int32_t kMover = 0;
 
-enum class Kind { Move, Count };
-constexpr Kind kKinds[] = {Kind::Move, Kind::Count};
+enum class Kind { Move, Count, Empty };
+constexpr Kind kKinds[] = {Kind::Move, Kind::Count, Kind::Empty};
+// Each kind's Lua function, which its rows' functions call with their round counts.
+constexpr const char* kKindNames[] = {"move", "count", "empty"};
 constexpr int32_t kKindCount = int32_t(sizeof kKinds / sizeof kKinds[0]);
 
 struct Row {
@@ -54,8 +58,7 @@ std::vector<Row> Rows()
     std::vector<Row> rows;
     for (const Kind kind : kKinds)
         for (const int32_t count : kCounts)
-            rows.push_back({kind, count, kVisits / count,
-                            std::string(kind == Kind::Move ? "move_" : "count_") + std::to_string(count)});
+            rows.push_back({kind, count, kVisits / count, std::string(kKindNames[int(kind)]) + "_" + std::to_string(count)});
     return rows;
 }
 
@@ -171,6 +174,49 @@ done:
 )";
 }
 
+// n = 0; for (r = 0; r < R; r++) { with (obj) {} n = n + 1 } return n
+std::string EmptySource(int32_t rounds)
+{
+    return R"(
+    push.i.e 0
+    pop.v.i local.n
+    push.i.e 0
+    pop.v.i local.r
+rounds:
+    push.l.v r
+    push.i )" + std::to_string(rounds) + R"(
+    set.i.v lt
+    bf done
+    push.i.e 0
+    pushenv emptyEnd
+empty:
+emptyEnd:
+    popenv empty
+    push.l.v n
+    push.i.e 1
+    add.i.v
+    pop.v.v local.n
+    push.l.v r
+    push.i.e 1
+    add.i.v
+    pop.v.v local.r
+    b rounds
+done:
+    push.l.v n
+    ret.v
+)";
+}
+
+std::string SourceOf(const Row& row)
+{
+    switch (row.kind) {
+    case Kind::Move: return MoveSource(row.rounds);
+    case Kind::Count: return CountSource(row.rounds);
+    case Kind::Empty: return EmptySource(row.rounds);
+    }
+    return "";
+}
+
 // The value both sides must compute, worked out here: every instance's x steps by its dx (1, 2 or
 // 3 by the order the first block reaches it, which the sum does not depend on) R times, the sum
 // taking each new x, and then each instance's hits (R).
@@ -180,6 +226,8 @@ double Expected(const Row& row)
     const double visits = double(row.instances) * rounds;
     if (row.kind == Kind::Count)
         return visits;
+    if (row.kind == Kind::Empty)
+        return rounds;
     double steps = 0;
     for (int32_t k = 0; k < row.instances; ++k) steps += k % 3 + 1;
     return steps * rounds * (rounds + 1) / 2 + visits;
@@ -216,6 +264,19 @@ function move(rounds)
     return sum
 end
 
+function empty(rounds)
+    local n = 0
+    local r = 0
+    while r < rounds do
+        for i = #list, 1, -1 do
+            local t = list[i]
+        end
+        n = n + 1
+        r = r + 1
+    end
+    return n
+end
+
 function count(rounds)
     local n = 0
     local r = 0
@@ -234,8 +295,7 @@ std::string LuaSource()
 {
     std::string source = kLuaSource;
     for (const Row& row : AllRows())
-        source += "function " + row.name + "() return " + (row.kind == Kind::Move ? "move(" : "count(") +
-                  std::to_string(row.rounds) + ") end\n";
+        source += "function " + row.name + "() return " + kKindNames[int(row.kind)] + "(" + std::to_string(row.rounds) + ") end\n";
     return source;
 }
 
@@ -258,7 +318,7 @@ std::vector<uint8_t> Container()
     w.Rooms(rooms);
     std::vector<BytecodeEntry> entries;
     for (const Row& row : AllRows())
-        entries.push_back({.name = row.name, .source = row.kind == Kind::Move ? MoveSource(row.rounds) : CountSource(row.rounds)});
+        entries.push_back({.name = row.name, .source = SourceOf(row)});
     w.Bytecode({.entries = entries, .builtinVariables = {"x"}, .instanceVariables = {"dx", "hits"}});
     std::vector<uint8_t> bytes = w.Finish();
     if (bytes.empty()) std::fprintf(stderr, "container: %s\n", w.Error().c_str());
