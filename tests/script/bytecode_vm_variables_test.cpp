@@ -1,10 +1,12 @@
-// Pushes and pops of variables: locals, globals, self and other, the mixed scopes, arrays, and
-// their error texts.
+// Pushes and pops of variables: locals, globals, self and other, the mixed scopes, arrays (at
+// computed indices too), and their error texts.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "bytecode_vm_test_support.h"
 #include "core/builtin_variables.h"
@@ -481,6 +483,195 @@ TEST_F(VMVariablesTest, ANestedRunInsideAGetterLeavesTheOuterReadItsOwnError)
     }
     s_inner = nullptr;
     BuiltinVariable_FreeAll();
+}
+
+// Elements of local arrays at indices the code works out, as a compiler lays them out: the packed
+// index of a[r, c] (the row times 32000 plus the column, int arithmetic) read and written, the int
+// arithmetic itself, and a local summing elements at a computed index. Each program runs as the
+// dispatch loop takes it and with its instructions kept apart (a push and drop of an int after its
+// first push), which must give the same result and the same reports.
+constexpr int32_t kRow = 100000;      // local slot 0
+constexpr int32_t kColumn = 100001;   // local slot 1
+constexpr int32_t kArray = 100002;    // local slot 2
+constexpr int32_t kSum = 100003;      // local slot 3
+constexpr int32_t kRowStride = 32000;
+
+class VMComputedIndexTest : public VMFixture {
+protected:
+    static void StoreReal(Asm& a, int32_t local, double value)
+    {
+        a.PushD(value).Conv(VMType::Double, VMType::Variable).PopV(-7, local);
+    }
+    // One half of the packed index: the local, stepped by `step` when it is not 0, made an int.
+    // Kept apart, a push and drop of an int follows the local's push.
+    static void IndexPart(Asm& a, int32_t local, int16_t step, bool apart)
+    {
+        a.PushLocal(local);
+        if (apart)
+            a.PushShort(0).PopZ(VMType::Int);
+        if (step != 0)
+            a.PushShort(step < 0 ? static_cast<int16_t>(-step) : step)
+                .Op(step < 0 ? VMOp::Sub : VMOp::Add, VMType::Int, VMType::Variable);
+        a.Conv(VMType::Variable, VMType::Int);
+    }
+    // The packed index of a[row + dr, column + dc], as an int on the stack.
+    static void PackedIndex(Asm& a, int16_t dr, int16_t dc, bool apart)
+    {
+        IndexPart(a, kRow, dr, apart);
+        a.PushI(kRowStride).Op(VMOp::Mul, VMType::Int, VMType::Int);
+        IndexPart(a, kColumn, dc, false);
+        a.Op(VMOp::Add, VMType::Int, VMType::Int);
+    }
+    static void PushElement(Asm& a) { a.PushV(-7, kArray, kVMVarInstanceInWord); }
+    static void PopElement(Asm& a) { a.PopV(-7, kArray, VMType::Variable, kVMVarInstanceInWord); }
+    // a[0, 0..2] = 1, 2, 3 and a[1, 0..2] = 10, 20, 30, by the handlers (constant indices).
+    static void FillTwoRows(Asm& a)
+    {
+        const double values[2][3] = {{1, 2, 3}, {10, 20, 30}};
+        for (int32_t r = 0; r < 2; ++r)
+            for (int32_t c = 0; c < 3; ++c)
+            {
+                a.PushD(values[r][c]).Conv(VMType::Double, VMType::Variable).PushI(r * kRowStride + c);
+                PopElement(a);
+            }
+    }
+
+    struct Outcome {
+        ScriptValue result;
+        std::vector<std::string> reports;
+    };
+    Outcome RunApartOrNot(const std::function<void(Asm&, bool)>& build, bool apart)
+    {
+        BeginAnotherPass();   // a pass for each run: an error ends the game
+        errors.Clear();
+        Asm a;
+        build(a, apart);
+        a.Ret();
+        Outcome outcome{Run(a), errors.Texts()};
+        return outcome;
+    }
+};
+
+TEST_F(VMComputedIndexTest, ElementsAtComputedIndicesAreWhatTheirInstructionsGiveOneByOne)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Asm&, bool)> build;   // leaves the result on top
+        double expected;                         // the result's real, or NaN where it is not one
+    };
+    const uint32_t text = String("row");   // what the text cases store
+    const std::vector<Case> cases = {
+        {"a[r, c] read",
+         [](Asm& a, bool apart) {
+             FillTwoRows(a);
+             StoreReal(a, kRow, 1);
+             StoreReal(a, kColumn, 2);
+             PackedIndex(a, 0, 0, apart);
+             PushElement(a);
+         },
+         30},
+        {"a[r - 1, c + 1] read, the local truncated",
+         [](Asm& a, bool apart) {
+             FillTwoRows(a);
+             StoreReal(a, kRow, 1.75);
+             StoreReal(a, kColumn, 0.5);
+             PackedIndex(a, -1, 1, apart);
+             PushElement(a);
+         },
+         2},
+        {"a[r, c + 1] written, then read by its handler",
+         [](Asm& a, bool apart) {
+             FillTwoRows(a);
+             StoreReal(a, kRow, 1);
+             StoreReal(a, kColumn, 1);
+             a.PushD(99).Conv(VMType::Double, VMType::Variable);
+             PackedIndex(a, 0, 1, apart);
+             PopElement(a);
+             a.PushI(kRowStride + 2);
+             PushElement(a);
+         },
+         99},
+        {"a[r + 1, c] written one past the rows there are",
+         [](Asm& a, bool apart) {
+             FillTwoRows(a);
+             StoreReal(a, kRow, 1);
+             StoreReal(a, kColumn, 0);
+             a.PushD(5).Conv(VMType::Double, VMType::Variable);
+             PackedIndex(a, 1, 0, apart);
+             PopElement(a);
+             a.PushI(2 * kRowStride);
+             PushElement(a);
+         },
+         5},
+        {"a[r, c] read past its row", [](Asm& a, bool apart) {
+             FillTwoRows(a);
+             StoreReal(a, kRow, 0);
+             StoreReal(a, kColumn, 7);
+             PackedIndex(a, 0, 0, apart);
+             PushElement(a);
+         },
+         std::nan("")},
+        {"a[r, c] with a text for the row", [text](Asm& a, bool apart) {
+             FillTwoRows(a);
+             a.PushS(text).Conv(VMType::String, VMType::Variable).PopV(-7, kRow);
+             StoreReal(a, kColumn, 1);
+             PackedIndex(a, 0, 0, apart);
+             PushElement(a);
+         },
+         std::nan("")},
+        {"the int arithmetic wraps", [](Asm& a, bool) {
+             a.PushI(70000).PushI(70000).Op(VMOp::Mul, VMType::Int, VMType::Int);
+             a.PushI(INT32_MAX).Op(VMOp::Add, VMType::Int, VMType::Int);
+             a.PushI(-5).Op(VMOp::Sub, VMType::Int, VMType::Int).Conv(VMType::Int, VMType::Variable);
+         },
+         double(int32_t(uint32_t(70000) * 70000u + uint32_t(INT32_MAX) + 5u))},
+        {"a sum of elements at i - 1", [](Asm& a, bool apart) {
+             FillTwoRows(a);
+             StoreReal(a, kSum, 0.5);
+             for (const double i : {1.0, 2.0, 3.0}) {
+                 StoreReal(a, kRow, i);
+                 a.PushLocal(kSum);
+                 if (apart)
+                     a.PushShort(0).PopZ(VMType::Int);
+                 a.PushLocal(kRow).PushShort(1).Op(VMOp::Sub, VMType::Int, VMType::Variable).Conv(VMType::Variable, VMType::Int);
+                 PushElement(a);
+                 a.Op(VMOp::Add, VMType::Variable, VMType::Variable).PopV(-7, kSum);
+             }
+             a.PushLocal(kSum);
+         },
+         6.5},
+        {"a sum of a text element", [text](Asm& a, bool apart) {
+             a.PushS(text).Conv(VMType::String, VMType::Variable).PushI(0);
+             PopElement(a);
+             StoreReal(a, kSum, 1);
+             StoreReal(a, kRow, 1);
+             a.PushLocal(kSum);
+             if (apart)
+                 a.PushShort(0).PopZ(VMType::Int);
+             a.PushLocal(kRow).PushShort(1).Op(VMOp::Sub, VMType::Int, VMType::Variable).Conv(VMType::Variable, VMType::Int);
+             PushElement(a);
+             a.Op(VMOp::Add, VMType::Variable, VMType::Variable).PopV(-7, kSum);
+             a.PushLocal(kSum);
+         },
+         std::nan("")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome together = RunApartOrNot(c.build, false);
+        Outcome apart = RunApartOrNot(c.build, true);
+        EXPECT_EQ(together.result.Kind(), apart.result.Kind());
+        if (together.result.Is(ValueKind::Real) && apart.result.Is(ValueKind::Real)) {
+            EXPECT_EQ(std::memcmp(&together.result.real, &apart.result.real, sizeof(double)), 0)
+                << together.result.real << " against " << apart.result.real;
+        }
+        if (!std::isnan(c.expected)) {
+            ASSERT_TRUE(together.result.Is(ValueKind::Real));
+            EXPECT_EQ(together.result.real, c.expected);
+        }
+        EXPECT_EQ(together.reports, apart.reports);
+        together.result.Release();
+        apart.result.Release();
+    }
 }
 
 }  // namespace

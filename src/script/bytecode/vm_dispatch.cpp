@@ -275,6 +275,10 @@ void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
             instruction.form = VMForm::ArithmeticDouble;
             instruction.detail = static_cast<int32_t>(VM_Opcode(word));
         }
+    } else if ((handler == VM_DoAdd || handler == VM_DoSub || handler == VM_DoMul) && VM_FirstType(word) == VMType::Int &&
+               VM_SecondType(word) == VMType::Int && !VM_IsObjectModeWord(word)) {
+        instruction.form = VMForm::ArithmeticIntInt;
+        instruction.detail = static_cast<int32_t>(VM_Opcode(word));
     } else if (IsArithmetic(handler) || handler == VM_DoSet) {
         const uint32_t right = VM_FirstType(word);
         if (VM_SecondType(word) == VMType::Variable && (right == VMType::Variable || right == VMType::Int) &&
@@ -421,10 +425,49 @@ uint8_t LocalMoveForm(const VMDecodedInstruction* at)
     return VMForm::End;
 }
 
+// The instructions of one half of a packed index from `at` (push.l.v, an optional int constant
+// with add.i.v or sub.i.v, conv.v.i): 2 or 4, or 0 where they are none. Each instruction is read
+// only past one that is not the end entry.
+int32_t PackedIndexPart(const VMDecodedInstruction* at)
+{
+    if (at[0].single != VMForm::PushLocal)
+        return 0;
+    if (at[1].single == VMForm::ConvertToInt)
+        return 2;
+    const bool steps = PushesInt(at[1]) && at[2].single == VMForm::ArithmeticInt &&
+                       (at[2].detail == static_cast<int32_t>(VMOp::Add) || at[2].detail == static_cast<int32_t>(VMOp::Sub));
+    return steps && at[3].single == VMForm::ConvertToInt ? 4 : 0;
+}
+
+// The form of a packed index group at `at` (PackedIndexElement, PackedIndexStore) with its layout
+// bits, or End where it is none.
+uint8_t PackedIndexForm(const VMDecodedInstruction* at, int32_t& layout)
+{
+    const int32_t row = PackedIndexPart(at);
+    if (row == 0 || !PushesInt(at[row]) || at[row + 1].single != VMForm::ArithmeticIntInt ||
+        at[row + 1].detail != static_cast<int32_t>(VMOp::Mul))
+        return VMForm::End;
+    const int32_t column = PackedIndexPart(at + row + 2);
+    if (column == 0)
+        return VMForm::End;
+    const VMDecodedInstruction* const sum = at + row + 2 + column;
+    if (sum[0].single != VMForm::ArithmeticIntInt || sum[0].detail != static_cast<int32_t>(VMOp::Add))
+        return VMForm::End;
+    layout = (row == 4 ? 1 : 0) | (column == 4 ? 2 : 0);
+    if (sum[1].single == VMForm::PushLocalElement)
+        return VMForm::PackedIndexElement;
+    return sum[1].single == VMForm::PopLocalElement ? VMForm::PackedIndexStore : VMForm::End;
+}
+
 // The form of the group that starts at `at` (three instructions and one more entry follow it, the
 // end entry at worst), or the instruction's own form.
 uint8_t GroupForm(const VMDecodedInstruction* at)
 {
+    if (int32_t layout = 0; PackedIndexForm(at, layout) != VMForm::End)
+        return PackedIndexForm(at, layout);
+    if (at[0].single == VMForm::PushLocal && IndexesByComputedIndex(at + 1) && at[6].single == VMForm::ArithmeticVariable &&
+        at[6].detail == static_cast<int32_t>(VMOp::Add) && at[7].single == VMForm::PopLocal && at[7].detail == at[0].detail)
+        return VMForm::LocalPlusComputedElement;
     if (const uint8_t form = TwoArithmeticStoreForm(at); form != VMForm::End)
         return form;
     if (const uint8_t form = LocalMoveForm(at); form != VMForm::End)
@@ -766,6 +809,38 @@ ScriptValue* WritableLocalElement(ScriptValue* local, int32_t packedIndex)
     if (record->owner == nullptr)   // the local's claim (ClaimArrayIfUnowned), its record known here
         record->owner = local;
     return &r.values[column];
+}
+
+// The packed index of a PackedIndexElement or PackedIndexStore group at ip, as its instructions
+// work it out one by one (the reals stepped by their constants, truncated to ints, the row times
+// the stride plus the column, wrapping), and the group's element instruction; false where a local
+// is not a real the frame holds.
+[[gnu::always_inline]] inline bool PackedIndexOf(const VMDecodedInstruction* ip, const ScriptValue* locals,
+                                                 uint32_t localCount, int32_t& index,
+                                                 const VMDecodedInstruction*& element)
+{
+    const auto part = [&](const VMDecodedInstruction* push, bool stepped, int32_t& out) {
+        const uint32_t slot = static_cast<uint32_t>(push->detail);
+        if (slot >= localCount || locals[slot].kindWord != ValueKind::Real)
+            return false;
+        double value = locals[slot].real;
+        if (stepped) {
+            const double constant = push[1].detail;
+            value = push[2].detail == static_cast<int32_t>(VMOp::Sub) ? value - constant : value + constant;
+        }
+        out = Real_TruncateToInt32(value);
+        return true;
+    };
+    const int32_t layout = ip->runTopSlot;
+    const int32_t rowLength = (layout & 1) ? 4 : 2;
+    const VMDecodedInstruction* const column = ip + rowLength + 2;
+    int32_t row = 0, col = 0;
+    if (!part(ip, (layout & 1) != 0, row) || !part(column, (layout & 2) != 0, col))
+        return false;
+    index = static_cast<int32_t>(static_cast<uint32_t>(row) * static_cast<uint32_t>(ip[rowLength].detail) +
+                                 static_cast<uint32_t>(col));
+    element = column + ((layout & 2) ? 4 : 2) + 1;
+    return true;
 }
 
 // What the loop keeps in registers between handlers (a handler may change any of it): the frame's
@@ -1459,7 +1534,11 @@ void VM_SelectForms(VMBuffer& buffer)
     for (int32_t i = 0; i + 3 <= buffer.instructionCount; ++i) {
         VMDecodedInstruction* const group = buffer.instructions + i;
         group[0].form = GroupForm(group);
-        if (group[0].form == VMForm::ArgumentArithmeticConstant || group[0].form == VMForm::SelfConstantStep) {
+        if (group[0].form == VMForm::PackedIndexElement || group[0].form == VMForm::PackedIndexStore) {
+            int32_t layout = 0;
+            PackedIndexForm(group, layout);
+            group[0].runTopSlot = layout;
+        } else if (group[0].form == VMForm::ArgumentArithmeticConstant || group[0].form == VMForm::SelfConstantStep) {
             const double constant = group[1].detail;
             group[0].addend = group[2].detail == static_cast<int32_t>(VMOp::Sub) ? -constant : constant;
         } else if (group[0].form == VMForm::ArgumentCompareBranchConstant ||
@@ -1564,7 +1643,8 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&localDoubleThenLocalStore, &&elementByLocalToLocal, &&localToLocal, &&localToElementByLocal,
         &&localsCompareBranch, &&branchToLocalsCompare, &&computedIndexCompareThenCopy, &&lentThenCallStore3,
         &&localConstantStep, &&pushConstantText, &&constantTextCompareBranch, &&popEnv, &&pushSelfBuiltin,
-        &&popSelfBuiltin, &&selfConstantStep};
+        &&popSelfBuiltin, &&selfConstantStep, &&arithmeticIntInt, &&packedIndexElement, &&packedIndexStore,
+        &&localPlusComputedElement};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -1810,6 +1890,59 @@ selfConstantStep: {
     if (cell == nullptr || cell->kindWord != ValueKind::Real) VM_SINGLE();
     *cell = ScriptValue::MakeReal(cell->real + ip->addend);
     ip += 3;
+    VM_NEXT();
+}
+
+    // The element computedIndexElement finds, added to the local as the sum and its store give it.
+localPlusComputedElement: {
+    const uint32_t slot = static_cast<uint32_t>(ip->detail);
+    if (slot >= cache.localCount || cache.locals[slot].kindWord != ValueKind::Real) VM_SINGLE();
+    const ScriptValue* const element = ComputedIndexElementAt(ip + 1, cache);
+    if (!element || element->kindWord != ValueKind::Real) VM_SINGLE();
+    cache.locals[slot] = ScriptValue::MakeReal(cache.locals[slot].real + element->real);
+    ip += 7;
+    VM_NEXT();
+}
+
+    // The element at the group's packed index, pushed as pushLocalElement pushes it.
+packedIndexElement: {
+    int32_t index;
+    const VMDecodedInstruction* element;
+    if (!PackedIndexOf(ip, cache.locals, cache.localCount, index, element)) VM_SINGLE();
+    const ScriptValue* const cell = LocalElement(cache.Local(element->detail), index);
+    if (!cell || !VM_ROOM_FOR(16) || !TakeInlineCopy(*cell)) VM_SINGLE();
+    sp = VM_PushValue(sp, *cell);
+    ip = element;
+    VM_NEXT();
+}
+
+    // The value on top stored at the group's packed index as popLocalElement stores it, taken in
+    // two halves as popLocal takes its value.
+packedIndexStore: {
+    int32_t index;
+    const VMDecodedInstruction* element;
+    uint64_t payload = VM_Load<uint64_t>(sp);
+    uint64_t kind = VM_Load<uint64_t>(sp + 8);
+    asm("" : "+r"(payload), "+r"(kind));
+    if (KindNeedsRelease(kind) || !PackedIndexOf(ip, cache.locals, cache.localCount, index, element)) VM_SINGLE();
+    ScriptValue* const cell = WritableLocalElement(cache.Local(element->detail), index);
+    if (!cell) VM_SINGLE();
+    std::memcpy(static_cast<void*>(cell), &payload, 8);
+    std::memcpy(reinterpret_cast<uint8_t*>(cell) + 8, &kind, 8);
+    sp += 16;
+    ip = element;
+    VM_NEXT();
+}
+
+    // Wrapping as 32-bit arithmetic does, the result where the left operand began.
+arithmeticIntInt: {
+    const uint32_t right = static_cast<uint32_t>(VM_Load<int32_t>(sp));
+    const uint32_t left = static_cast<uint32_t>(VM_Load<int32_t>(sp + 4));
+    const uint32_t value = ip->detail == static_cast<int32_t>(VMOp::Add)   ? left + right
+                           : ip->detail == static_cast<int32_t>(VMOp::Sub) ? left - right
+                                                                            : left * right;
+    sp += 4;
+    VM_Store(sp, static_cast<int32_t>(value));
     VM_NEXT();
 }
 
