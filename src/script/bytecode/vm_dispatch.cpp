@@ -843,6 +843,18 @@ ScriptValue* WritableLocalElement(ScriptValue* local, int32_t packedIndex)
     return true;
 }
 
+// The row of a built-in variable of self that a PushSelfBuiltin or PopSelfBuiltin instruction
+// names, where the loop may call it: outside the object model, self an instance, a row the table
+// has. Null otherwise.
+inline const BuiltinVariable* SelfBuiltinRow(const VMDecodedInstruction& instruction, CInstance* self, bool objectModel)
+{
+    const BuiltinVariableTable& table = BuiltinVariableTable_Get();
+    if (objectModel || self == nullptr || Builtin_InstanceOrNull(self) != self ||
+        static_cast<uint32_t>(instruction.detail) >= static_cast<uint32_t>(table.count))
+        return nullptr;
+    return &table.rows[instruction.detail];
+}
+
 // What the loop keeps in registers between handlers (a handler may change any of it): the frame's
 // record, the dense cells of its locals, the current arguments, the lowest stack pointer a push
 // may leave without growing the stack, the run's budget, and whether calls and returns may take
@@ -978,6 +990,16 @@ struct LoopCache {
             VM_MakeStackLocalsNow(context);
             LoadLocals(context);
         }
+    }
+    // Before the loop calls a getter or setter for an instruction, as its handler would: where a
+    // message raised inside it places itself, and the frames and arguments shown.
+    void ShowForCall(VMContext* context, const VMDecodedInstruction* ip)
+    {
+        context->handlerIndex = ip->nextIndex;
+        context->mark = ip->pc;
+        context->pc = ip->next;
+        ShowFrames(context);
+        PublishArguments();
     }
     // A frame entered or given back the direct way leaves its arguments here alone; anything the
     // loop runs that may read the current arguments (a handler, a built-in, the code around the
@@ -1804,16 +1826,10 @@ popEnv: {
     // moves the run, or runs code of its own, has the loop read its state again.
 pushSelfBuiltin: {
     CInstance* const self = context->self;
-    const BuiltinVariableTable& table = BuiltinVariableTable_Get();
-    if (cache.objectModel || self == nullptr || Builtin_InstanceOrNull(self) != self || !VM_ROOM_FOR(16) ||
-        static_cast<uint32_t>(ip->detail) >= static_cast<uint32_t>(table.count) || table.rows[ip->detail].getter == nullptr)
-        goto handler;
-    const BuiltinVariableGetter getter = table.rows[ip->detail].getter;
-    context->handlerIndex = ip->nextIndex;
-    context->mark = ip->pc;
-    context->pc = ip->next;
-    cache.ShowFrames(context);
-    cache.PublishArguments();
+    const BuiltinVariable* const row = SelfBuiltinRow(*ip, self, cache.objectModel);
+    if (row == nullptr || row->getter == nullptr || !VM_ROOM_FOR(16)) goto handler;
+    const BuiltinVariableGetter getter = row->getter;
+    cache.ShowForCall(context, ip);
     ScriptValue result = ScriptValue::MakeUnset();
     const bool read = getter(self, NoArrayIndex, &result);
     if (!read || result.Is(ValueKind::Unset)) [[unlikely]] {
@@ -1830,17 +1846,10 @@ pushSelfBuiltin: {
     // it, the value taken off the stack and given back; a refused write gives the handler's message.
 popSelfBuiltin: {
     CInstance* const self = context->self;
-    const BuiltinVariableTable& table = BuiltinVariableTable_Get();
-    if (cache.objectModel || self == nullptr || Builtin_InstanceOrNull(self) != self ||
-        static_cast<uint32_t>(ip->detail) >= static_cast<uint32_t>(table.count) || !table.rows[ip->detail].canSet ||
-        table.rows[ip->detail].setter == nullptr)
-        goto handler;
-    const BuiltinVariableSetter setter = table.rows[ip->detail].setter;
-    context->handlerIndex = ip->nextIndex;
-    context->mark = ip->pc;
-    context->pc = ip->next;
-    cache.ShowFrames(context);
-    cache.PublishArguments();
+    const BuiltinVariable* const row = SelfBuiltinRow(*ip, self, cache.objectModel);
+    if (row == nullptr || !row->canSet || row->setter == nullptr) goto handler;
+    const BuiltinVariableSetter setter = row->setter;
+    cache.ShowForCall(context, ip);
     // Taken in two halves, as popLocal takes its value.
     uint64_t payload = VM_Load<uint64_t>(sp);
     uint64_t kind = VM_Load<uint64_t>(sp + 8);
