@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -536,6 +537,38 @@ protected:
             }
     }
 
+    // sum = 0.5, then sum = sum + a[i - 1] for each i given, as a compiler lays it out; the sum
+    // left on top.
+    static void SumAtIndexLessOne(Asm& a, std::initializer_list<double> indices, bool apart)
+    {
+        StoreReal(a, kSum, 0.5);
+        for (const double i : indices) {
+            StoreReal(a, kRow, i);
+            a.PushLocal(kSum);
+            if (apart)
+                a.PushShort(0).PopZ(VMType::Int);
+            a.PushLocal(kRow).PushShort(1).Op(VMOp::Sub, VMType::Int, VMType::Variable).Conv(VMType::Variable, VMType::Int);
+            PushElement(a);
+            a.Op(VMOp::Add, VMType::Variable, VMType::Variable).PopV(-7, kSum);
+        }
+        a.PushLocal(kSum);
+    }
+    // a[row + dr, column + dc] = value at the group's packed index, then that element read back
+    // at a constant index, by its handler.
+    static std::function<void(Asm&, bool)> WriteThenRead(double row, double column, int16_t dr, int16_t dc, double value)
+    {
+        return [=](Asm& a, bool apart) {
+            FillTwoRows(a);
+            StoreReal(a, kRow, row);
+            StoreReal(a, kColumn, column);
+            a.PushD(value).Conv(VMType::Double, VMType::Variable);
+            PackedIndex(a, dr, dc, apart);
+            PopElement(a);
+            a.PushI(static_cast<int32_t>(row + dr) * kRowStride + static_cast<int32_t>(column + dc));
+            PushElement(a);
+        };
+    }
+
     struct Outcome {
         ScriptValue result;
         std::vector<std::string> reports;
@@ -579,30 +612,8 @@ TEST_F(VMComputedIndexTest, ElementsAtComputedIndicesAreWhatTheirInstructionsGiv
              PushElement(a);
          },
          2},
-        {"a[r, c + 1] written, then read by its handler",
-         [](Asm& a, bool apart) {
-             FillTwoRows(a);
-             StoreReal(a, kRow, 1);
-             StoreReal(a, kColumn, 1);
-             a.PushD(99).Conv(VMType::Double, VMType::Variable);
-             PackedIndex(a, 0, 1, apart);
-             PopElement(a);
-             a.PushI(kRowStride + 2);
-             PushElement(a);
-         },
-         99},
-        {"a[r + 1, c] written one past the rows there are",
-         [](Asm& a, bool apart) {
-             FillTwoRows(a);
-             StoreReal(a, kRow, 1);
-             StoreReal(a, kColumn, 0);
-             a.PushD(5).Conv(VMType::Double, VMType::Variable);
-             PackedIndex(a, 1, 0, apart);
-             PopElement(a);
-             a.PushI(2 * kRowStride);
-             PushElement(a);
-         },
-         5},
+        {"a[r, c + 1] written, then read by its handler", WriteThenRead(1, 1, 0, 1, 99), 99},
+        {"a[r + 1, c] written one past the rows there are", WriteThenRead(1, 0, 1, 0, 5), 5},
         {"a[r, c] read past its row", [](Asm& a, bool apart) {
              FillTwoRows(a);
              StoreReal(a, kRow, 0);
@@ -627,31 +638,13 @@ TEST_F(VMComputedIndexTest, ElementsAtComputedIndicesAreWhatTheirInstructionsGiv
          double(int32_t(uint32_t(70000) * 70000u + uint32_t(INT32_MAX) + 5u))},
         {"a sum of elements at i - 1", [](Asm& a, bool apart) {
              FillTwoRows(a);
-             StoreReal(a, kSum, 0.5);
-             for (const double i : {1.0, 2.0, 3.0}) {
-                 StoreReal(a, kRow, i);
-                 a.PushLocal(kSum);
-                 if (apart)
-                     a.PushShort(0).PopZ(VMType::Int);
-                 a.PushLocal(kRow).PushShort(1).Op(VMOp::Sub, VMType::Int, VMType::Variable).Conv(VMType::Variable, VMType::Int);
-                 PushElement(a);
-                 a.Op(VMOp::Add, VMType::Variable, VMType::Variable).PopV(-7, kSum);
-             }
-             a.PushLocal(kSum);
+             SumAtIndexLessOne(a, {1, 2, 3}, apart);
          },
          6.5},
         {"a sum of a text element", [text](Asm& a, bool apart) {
              a.PushS(text).Conv(VMType::String, VMType::Variable).PushI(0);
              PopElement(a);
-             StoreReal(a, kSum, 1);
-             StoreReal(a, kRow, 1);
-             a.PushLocal(kSum);
-             if (apart)
-                 a.PushShort(0).PopZ(VMType::Int);
-             a.PushLocal(kRow).PushShort(1).Op(VMOp::Sub, VMType::Int, VMType::Variable).Conv(VMType::Variable, VMType::Int);
-             PushElement(a);
-             a.Op(VMOp::Add, VMType::Variable, VMType::Variable).PopV(-7, kSum);
-             a.PushLocal(kSum);
+             SumAtIndexLessOne(a, {1}, apart);
          },
          std::nan("")},
     };
