@@ -1053,25 +1053,10 @@ void RunAgainstLua(benchmark::State& state)
     if (!ComputesItsValue(state, program, "bytecode", RunCodeForReal(code)) ||
         !ComputesItsValue(state, program, "Lua", lua.Ready() ? lua.Run(program.name) : -1))
         return;
-    double luaSeconds = 0;
-    bool bytecodeFirst = true;
     const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
-    for (auto _ : state) {
-        double bytecodeSeconds = 0;
-        for (int half = 0; half < 2; ++half) {
-            const bool bytecodeNow = (half == 0) == bytecodeFirst;
-            const double start = bench::ThreadCpuSeconds();
-            const double value = bytecodeNow ? RunCodeForReal(code) : lua.Run(program.name);
-            const double end = bench::ThreadCpuSeconds();
-            benchmark::DoNotOptimize(value);
-            (bytecodeNow ? bytecodeSeconds : luaSeconds) += end - start;
-        }
-        state.SetIterationTime(bytecodeSeconds);
-        bytecodeFirst = !bytecodeFirst;
-    }
+    TimeAgainstLua(state, code, lua, program.name);
     if (program.allocationFree)
         bench::FailIfAllocatedSince(state, before);
-    state.counters["lua_ns"] = benchmark::Counter(luaSeconds * 1e9, benchmark::Counter::kAvgIterations);
 }
 
 BENCHMARK(RunAgainstLua)->DenseRange(0, kProgramCount - 1)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);

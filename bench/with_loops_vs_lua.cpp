@@ -23,9 +23,11 @@
 #include "core/room_instances.h"
 #include "script/code.h"
 #include "support/bench_game.h"
+#include "support/bench_programs.h"
 #include "support/bench_support.h"
 #include "support/container_game.h"
 #include "support/frame_pairs.h"
+#include "support/listing_text.h"
 #include "support/lua_programs.h"
 
 GS_BENCH_COUNT_OPERATOR_NEW()
@@ -68,17 +70,22 @@ const std::vector<Row>& AllRows()
     return rows;
 }
 
+// The pieces the programs are made of, as a compiler lays them out.
+// with (obj) { body }, the labels named after `label`.
+std::string WithObject(const std::string& label, const std::string& body)
+{
+    return "    push.i.e 0\n    pushenv " + label + "End\n" + label + ":\n" + body + label + "End:\n    popenv " + label + "\n";
+}
+
+// for (r = 0; r < rounds; r++) { body }
+std::string Rounds(int32_t rounds, const std::string& body) { return listing::CountedLoop("rounds", "r", 0, rounds, body); }
+
 // k = 0; with (obj) { x = 0; hits = 0; dx = k mod 3 + 1; k += 1 }
 // sum = 0; for (r = 0; r < R; r++) with (obj) { x = x + dx; hits = hits + 1; sum = sum + x }
 // with (obj) sum = sum + hits; return sum
 std::string MoveSource(int32_t rounds)
 {
-    return R"(
-    push.i.e 0
-    pop.v.i local.k
-    push.i.e 0
-    pushenv resetEnd
-reset:
+    const std::string reset = R"(
     push.i.e 0
     pop.v.i self.x
     push.i.e 0
@@ -89,24 +96,8 @@ reset:
     push.i.e 1
     add.i.v
     pop.v.v self.dx
-    push.l.v k
-    push.i.e 1
-    add.i.v
-    pop.v.v local.k
-resetEnd:
-    popenv reset
-    push.i.e 0
-    pop.v.i local.sum
-    push.i.e 0
-    pop.v.i local.r
-rounds:
-    push.l.v r
-    push.i )" + std::to_string(rounds) + R"(
-    set.i.v lt
-    bf counted
-    push.i.e 0
-    pushenv moveEnd
-move:
+)" + listing::StepLocal("k");
+    const std::string move = R"(
     push.v self.x
     push.v self.dx
     add.v.v
@@ -119,92 +110,29 @@ move:
     push.v self.x
     add.v.v
     pop.v.v local.sum
-moveEnd:
-    popenv move
-    push.l.v r
-    push.i.e 1
-    add.i.v
-    pop.v.v local.r
-    b rounds
-counted:
-    push.i.e 0
-    pushenv totalEnd
-total:
+)";
+    const std::string total = R"(
     push.l.v sum
     push.v self.hits
     add.v.v
     pop.v.v local.sum
-totalEnd:
-    popenv total
-    push.l.v sum
-    ret.v
 )";
+    return listing::SetLocal("k", 0) + WithObject("reset", reset) + listing::SetLocal("sum", 0) +
+           Rounds(rounds, WithObject("move", move)) + WithObject("total", total) + "    push.l.v sum\n    ret.v\n";
 }
 
 // n = 0; for (r = 0; r < R; r++) with (obj) n = n + 1; return n
 std::string CountSource(int32_t rounds)
 {
-    return R"(
-    push.i.e 0
-    pop.v.i local.n
-    push.i.e 0
-    pop.v.i local.r
-rounds:
-    push.l.v r
-    push.i )" + std::to_string(rounds) + R"(
-    set.i.v lt
-    bf done
-    push.i.e 0
-    pushenv countEnd
-count:
-    push.l.v n
-    push.i.e 1
-    add.i.v
-    pop.v.v local.n
-countEnd:
-    popenv count
-    push.l.v r
-    push.i.e 1
-    add.i.v
-    pop.v.v local.r
-    b rounds
-done:
-    push.l.v n
-    ret.v
-)";
+    return listing::SetLocal("n", 0) + Rounds(rounds, WithObject("count", listing::StepLocal("n"))) +
+           "    push.l.v n\n    ret.v\n";
 }
 
 // n = 0; for (r = 0; r < R; r++) { with (obj) {} n = n + 1 } return n
 std::string EmptySource(int32_t rounds)
 {
-    return R"(
-    push.i.e 0
-    pop.v.i local.n
-    push.i.e 0
-    pop.v.i local.r
-rounds:
-    push.l.v r
-    push.i )" + std::to_string(rounds) + R"(
-    set.i.v lt
-    bf done
-    push.i.e 0
-    pushenv emptyEnd
-empty:
-emptyEnd:
-    popenv empty
-    push.l.v n
-    push.i.e 1
-    add.i.v
-    pop.v.v local.n
-    push.l.v r
-    push.i.e 1
-    add.i.v
-    pop.v.v local.r
-    b rounds
-done:
-    push.l.v n
-    ret.v
-)";
+    return listing::SetLocal("n", 0) + Rounds(rounds, WithObject("empty", "") + listing::StepLocal("n")) +
+           "    push.l.v n\n    ret.v\n";
 }
 
 std::string SourceOf(const Row& row)
@@ -391,24 +319,9 @@ void WithAgainstLua(benchmark::State& state)
     if (!ComputesItsValue(state, row, "bytecode", RunCodeForReal(code)) ||
         !ComputesItsValue(state, row, "Lua", lua.Run(row.name.c_str())))
         return;
-    double luaSeconds = 0;
-    bool bytecodeFirst = true;
     const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
-    for (auto _ : state) {
-        double bytecodeSeconds = 0;
-        for (int half = 0; half < 2; ++half) {
-            const bool bytecodeNow = (half == 0) == bytecodeFirst;
-            const double start = bench::ThreadCpuSeconds();
-            const double value = bytecodeNow ? RunCodeForReal(code) : lua.Run(row.name.c_str());
-            const double end = bench::ThreadCpuSeconds();
-            benchmark::DoNotOptimize(value);
-            (bytecodeNow ? bytecodeSeconds : luaSeconds) += end - start;
-        }
-        state.SetIterationTime(bytecodeSeconds);
-        bytecodeFirst = !bytecodeFirst;
-    }
+    TimeAgainstLua(state, code, lua, row.name.c_str());
     bench::FailIfAllocatedSince(state, before);
-    state.counters["lua_ns"] = benchmark::Counter(luaSeconds * 1e9, benchmark::Counter::kAvgIterations);
 }
 
 BENCHMARK(WithAgainstLua)->DenseRange(0, kKindCount * kSizes - 1)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "listing_text.h"
+
 namespace computed_index {
 
 constexpr int kSide = 100;
@@ -33,58 +35,18 @@ inline std::string PackedIndex(int dr, int dc)
 inline std::string StencilPass(const std::string& from, const std::string& to, const std::string& label)
 {
     const std::string element = "    push.v local." + from + "[]\n";
-    return R"(
-    push.i.e 1
-    pop.v.i local.r
-)" + label + R"(Rows:
-    push.l.v r
-    push.i.e 99
-    set.i.v lt
-    bf )" + label + R"(Done
-    push.i.e 1
-    pop.v.i local.c
-)" + label + R"(Cells:
-    push.l.v c
-    push.i.e 99
-    set.i.v lt
-    bf )" + label + R"(RowDone
-)" + PackedIndex(-1, 0) + element + PackedIndex(1, 0) + element + "    add.v.v\n" + PackedIndex(0, -1) + element +
-           "    add.v.v\n" + PackedIndex(0, 1) + element + "    add.v.v\n    push.d 0.25\n    mul.d.v\n" + PackedIndex(0, 0) +
-           "    pop.v.v local." + to + R"([]
-    push.l.v c
-    push.i.e 1
-    add.i.v
-    pop.v.v local.c
-    b )" + label + R"(Cells
-)" + label + R"(RowDone:
-    push.l.v r
-    push.i.e 1
-    add.i.v
-    pop.v.v local.r
-    b )" + label + R"(Rows
-)" + label + R"(Done:
-)";
+    const std::string cell = PackedIndex(-1, 0) + element + PackedIndex(1, 0) + element + "    add.v.v\n" +
+                             PackedIndex(0, -1) + element + "    add.v.v\n" + PackedIndex(0, 1) + element +
+                             "    add.v.v\n    push.d 0.25\n    mul.d.v\n" + PackedIndex(0, 0) + "    pop.v.v local." + to +
+                             "[]\n";
+    return listing::CountedLoop(label + "Rows", "r", 1, kSide - 1, listing::CountedLoop(label + "Cells", "c", 1, kSide - 1, cell));
 }
 
 // a[r, c] = (r * 7 + c * 3) mod 10 and b[r, c] = 0 for every cell; the passes; then
-// a[50, 50] + a[1, 1] * 2 + a[98, 97] * 3.
+// a[50, 50] * 3 + a[1, 1] - a[98, 97].
 inline std::string StencilSource()
 {
-    return R"(
-    push.i.e 0
-    pop.v.i local.r
-fillRows:
-    push.l.v r
-    push.i.e 100
-    set.i.v lt
-    bf filled
-    push.i.e 0
-    pop.v.i local.c
-fillCells:
-    push.l.v c
-    push.i.e 100
-    set.i.v lt
-    bf fillRowDone
+    const std::string fill = R"(
     push.l.v r
     push.i.e 7
     mul.i.v
@@ -94,48 +56,21 @@ fillCells:
     add.v.v
     push.i.e 10
     mod.i.v
-)" + PackedIndex(0, 0) + R"(    pop.v.v local.a[]
-    push.i.e 0
-    conv.i.v
-)" + PackedIndex(0, 0) + R"(    pop.v.v local.b[]
-    push.l.v c
-    push.i.e 1
-    add.i.v
-    pop.v.v local.c
-    b fillCells
-fillRowDone:
-    push.l.v r
-    push.i.e 1
-    add.i.v
-    pop.v.v local.r
-    b fillRows
-filled:
-    push.i.e 0
-    pop.v.i local.p
-passes:
-    push.l.v p
-    push.i.e 10
-    set.i.v lt
-    bf done
-)" + StencilPass("a", "b", "toB") + StencilPass("b", "a", "toA") + R"(
-    push.l.v p
-    push.i.e 1
-    add.i.v
-    pop.v.v local.p
-    b passes
-done:
+)" + PackedIndex(0, 0) + "    pop.v.v local.a[]\n    push.i.e 0\n    conv.i.v\n" + PackedIndex(0, 0) +
+                             "    pop.v.v local.b[]\n";
+    const std::string passes = StencilPass("a", "b", "toB") + StencilPass("b", "a", "toA");
+    return listing::CountedLoop("fillRows", "r", 0, kSide, listing::CountedLoop("fillCells", "c", 0, kSide, fill)) +
+           listing::CountedLoop("passes", "p", 0, kPasses, passes) + R"(
     push.i 1600050
-    push.v local.a[]
-    push.i 32001
-    push.v local.a[]
-    push.i.e 2
-    mul.i.v
-    add.v.v
-    push.i 3136097
     push.v local.a[]
     push.i.e 3
     mul.i.v
+    push.i 32001
+    push.v local.a[]
     add.v.v
+    push.i 3136097
+    push.v local.a[]
+    sub.v.v
     ret.v
 )";
 }
@@ -154,43 +89,26 @@ inline double StencilValue()
         pass(a, b);
         pass(b, a);
     }
-    return (a[50][50] + a[1][1] * 2) + a[98][97] * 3;
+    return (a[50][50] * 3 + a[1][1]) - a[98][97];
 }
 
 // The neighbours of cell i, from the first: its offsets in the board.
 constexpr int kNeighbours[8] = {-kLifeSide - 1, -kLifeSide, -kLifeSide + 1, -1, 1, kLifeSide - 1, kLifeSide, kLifeSide + 1};
 
+// i = r * 64 + c
+inline const std::string kCellIndex = "    push.l.v r\n    push.i.e 64\n    mul.i.v\n    push.l.v c\n    add.v.v\n"
+                                      "    pop.v.v local.i\n";
+
 // One generation from `from` into `to` over the cells inside the border.
 inline std::string LifeGeneration(const std::string& from, const std::string& to, const std::string& label)
 {
-    std::string count = "    push.i.e 0\n    pop.v.i local.n\n";
+    std::string cell = kCellIndex + listing::SetLocal("n", 0);
     for (const int offset : kNeighbours) {
-        count += "    push.l.v n\n    push.l.v i\n    push.i.e " + std::to_string(offset < 0 ? -offset : offset) + "\n    " +
-                 (offset < 0 ? "sub" : "add") + ".i.v\n    conv.v.i\n    push.v local." + from +
-                 "[]\n    add.v.v\n    pop.v.v local.n\n";
+        cell += "    push.l.v n\n    push.l.v i\n" + listing::PushInt(offset < 0 ? -offset : offset) + "    " +
+                (offset < 0 ? "sub" : "add") + ".i.v\n    conv.v.i\n    push.v local." + from +
+                "[]\n    add.v.v\n    pop.v.v local.n\n";
     }
-    return R"(
-    push.i.e 1
-    pop.v.i local.r
-)" + label + R"(Rows:
-    push.l.v r
-    push.i.e 63
-    set.i.v lt
-    bf )" + label + R"(Done
-    push.i.e 1
-    pop.v.i local.c
-)" + label + R"(Cells:
-    push.l.v c
-    push.i.e 63
-    set.i.v lt
-    bf )" + label + R"(RowDone
-    push.l.v r
-    push.i.e 64
-    mul.i.v
-    push.l.v c
-    add.v.v
-    pop.v.v local.i
-)" + count + R"(    push.l.v n
+    cell += R"(    push.l.v n
     push.i.e 3
     set.i.v eq
     bt )" + label + R"(Alive
@@ -215,70 +133,19 @@ inline std::string LifeGeneration(const std::string& from, const std::string& to
     push.l.v v
     push.l.v i
     conv.v.i
-    pop.v.v local.)" + to + R"([]
-    push.l.v c
-    push.i.e 1
-    add.i.v
-    pop.v.v local.c
-    b )" + label + R"(Cells
-)" + label + R"(RowDone:
-    push.l.v r
-    push.i.e 1
-    add.i.v
-    pop.v.v local.r
-    b )" + label + R"(Rows
-)" + label + R"(Done:
-)";
+    pop.v.v local.)" + to + "[]\n";
+    return listing::CountedLoop(label + "Rows", "r", 1, kLifeSide - 1,
+                                listing::CountedLoop(label + "Cells", "c", 1, kLifeSide - 1, cell));
 }
 
 // Both boards dead, then cell i inside the border alive where (i * 7919) mod 11 < 4; the
 // generations, two a turn; then the live cells of the last board.
 inline std::string LifeSource()
 {
-    return R"(
-    push.i.e 0
-    pop.v.i local.i
-clear:
-    push.l.v i
-    push.i 4096
-    set.i.v lt
-    bf cleared
-    push.i.e 0
-    conv.i.v
-    push.l.v i
-    conv.v.i
-    pop.v.v local.a[]
-    push.i.e 0
-    conv.i.v
-    push.l.v i
-    conv.v.i
-    pop.v.v local.b[]
-    push.l.v i
-    push.i.e 1
-    add.i.v
-    pop.v.v local.i
-    b clear
-cleared:
-    push.i.e 1
-    pop.v.i local.r
-seedRows:
-    push.l.v r
-    push.i.e 63
-    set.i.v lt
-    bf seeded
-    push.i.e 1
-    pop.v.i local.c
-seedCells:
-    push.l.v c
-    push.i.e 63
-    set.i.v lt
-    bf seedRowDone
-    push.l.v r
-    push.i.e 64
-    mul.i.v
-    push.l.v c
-    add.v.v
-    pop.v.v local.i
+    constexpr int kCells = kLifeSide * kLifeSide;
+    const std::string clear = "    push.i.e 0\n    conv.i.v\n    push.l.v i\n    conv.v.i\n    pop.v.v local.a[]\n"
+                              "    push.i.e 0\n    conv.i.v\n    push.l.v i\n    conv.v.i\n    pop.v.v local.b[]\n";
+    const std::string seed = kCellIndex + R"(
     push.l.v i
     push.i 7919
     mul.i.v
@@ -293,56 +160,15 @@ seedCells:
     conv.v.i
     pop.v.v local.a[]
 seedNext:
-    push.l.v c
-    push.i.e 1
-    add.i.v
-    pop.v.v local.c
-    b seedCells
-seedRowDone:
-    push.l.v r
-    push.i.e 1
-    add.i.v
-    pop.v.v local.r
-    b seedRows
-seeded:
-    push.i.e 0
-    pop.v.i local.g
-generations:
-    push.l.v g
-    push.i.e 20
-    set.i.v lt
-    bf counted
-)" + LifeGeneration("a", "b", "toB") + LifeGeneration("b", "a", "toA") + R"(
-    push.l.v g
-    push.i.e 1
-    add.i.v
-    pop.v.v local.g
-    b generations
-counted:
-    push.i.e 0
-    pop.v.i local.total
-    push.i.e 0
-    pop.v.i local.i
-sum:
-    push.l.v i
-    push.i 4096
-    set.i.v lt
-    bf done
-    push.l.v total
-    push.l.v i
-    conv.v.i
-    push.v local.a[]
-    add.v.v
-    pop.v.v local.total
-    push.l.v i
-    push.i.e 1
-    add.i.v
-    pop.v.v local.i
-    b sum
-done:
-    push.l.v total
-    ret.v
 )";
+    const std::string sum = "    push.l.v total\n    push.l.v i\n    conv.v.i\n    push.v local.a[]\n    add.v.v\n"
+                            "    pop.v.v local.total\n";
+    return listing::CountedLoop("clear", "i", 0, kCells, clear) +
+           listing::CountedLoop("seedRows", "r", 1, kLifeSide - 1,
+                                listing::CountedLoop("seedCells", "c", 1, kLifeSide - 1, seed)) +
+           listing::CountedLoop("generations", "g", 0, kGenerations / 2,
+                                LifeGeneration("a", "b", "toB") + LifeGeneration("b", "a", "toA")) +
+           listing::SetLocal("total", 0) + listing::CountedLoop("sum", "i", 0, kCells, sum) + "    push.l.v total\n    ret.v\n";
 }
 
 inline double LifeValue()
@@ -405,7 +231,7 @@ function stencil()
         stencil_pass(b, a)
         p = p + 1
     end
-    return a[50][50] + a[1][1] * 2 + a[98][97] * 3
+    return a[50][50] * 3 + a[1][1] - a[98][97]
 end
 
 local function life_generation(from, to)
