@@ -1053,10 +1053,7 @@ void RunAgainstLua(benchmark::State& state)
     if (!ComputesItsValue(state, program, "bytecode", RunCodeForReal(code)) ||
         !ComputesItsValue(state, program, "Lua", lua.Ready() ? lua.Run(program.name) : -1))
         return;
-    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
-    TimeAgainstLua(state, code, lua, program.name);
-    if (program.allocationFree)
-        bench::FailIfAllocatedSince(state, before);
+    TimeAgainstLua(state, code, lua, program.name, program.allocationFree);
 }
 
 BENCHMARK(RunAgainstLua)->DenseRange(0, kProgramCount - 1)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);

@@ -319,9 +319,7 @@ void WithAgainstLua(benchmark::State& state)
     if (!ComputesItsValue(state, row, "bytecode", RunCodeForReal(code)) ||
         !ComputesItsValue(state, row, "Lua", lua.Run(row.name.c_str())))
         return;
-    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
-    TimeAgainstLua(state, code, lua, row.name.c_str());
-    bench::FailIfAllocatedSince(state, before);
+    TimeAgainstLua(state, code, lua, row.name.c_str(), true);
 }
 
 BENCHMARK(WithAgainstLua)->DenseRange(0, kKindCount * kSizes - 1)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);

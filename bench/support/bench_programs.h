@@ -84,9 +84,13 @@ inline bool ComputesItsValue(benchmark::State& state, const BenchProgram& progra
 
 // Runs the code and the Lua function in turn in every iteration, the order turning each time: the
 // code's time is the iteration's, Lua's goes to the "lua_ns" counter. Both are the thread's CPU
-// time: on a loaded machine the wall clock also counts the time other programs held the CPU.
-inline void TimeAgainstLua(benchmark::State& state, CCode* code, LuaPrograms& lua, const char* function)
+// time: on a loaded machine the wall clock also counts the time other programs held the CPU. With
+// `allocationFree`, any allocation inside the timed loop fails the benchmark (the counters are set
+// after the count is taken: a counter's first setting allocates).
+inline void TimeAgainstLua(benchmark::State& state, CCode* code, LuaPrograms& lua, const char* function,
+                           bool allocationFree)
 {
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
     double luaSeconds = 0;
     bool bytecodeFirst = true;
     for (auto _ : state) {
@@ -102,5 +106,7 @@ inline void TimeAgainstLua(benchmark::State& state, CCode* code, LuaPrograms& lu
         state.SetIterationTime(bytecodeSeconds);
         bytecodeFirst = !bytecodeFirst;
     }
+    if (allocationFree)
+        bench::FailIfAllocatedSince(state, before);
     state.counters["lua_ns"] = benchmark::Counter(luaSeconds * 1e9, benchmark::Counter::kAvgIterations);
 }
