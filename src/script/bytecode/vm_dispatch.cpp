@@ -1806,73 +1806,6 @@ pushSelf: {
     VM_NEXT();
 }
 
-    // The next instance of a with-block's snapshot, as the handler's popenv visits it: the
-    // handler takes the block's end, a two-instance block's waiting instance, a block of another
-    // frame and the branches that pump messages or count against a budget.
-popEnv: {
-    if (!VM_BRANCH_INLINE() || context->withCount == 0) goto handler;
-    VMWithRecord& record = context->withRecords[context->withCount - 1];
-    CInstance* const* const cursor = record.iterator.cursor;
-    if (record.frameDepth != context->depth || record.waiting != nullptr || cursor == nullptr || cursor[-1] == nullptr)
-        goto handler;
-    record.iterator.cursor = cursor - 1;
-    context->self = cursor[-1];
-    ++interpreter.branchCount;
-    VM_BRANCH_TAKEN();
-}
-
-    // A built-in variable of self, an instance, read by its row's getter as the handler reads it;
-    // a read that fails or leaves nothing gives the handler's messages. A getter that stops or
-    // moves the run, or runs code of its own, has the loop read its state again.
-pushSelfBuiltin: {
-    CInstance* const self = context->self;
-    const BuiltinVariable* const row = SelfBuiltinRow(*ip, self, cache.objectModel);
-    if (row == nullptr || row->getter == nullptr || !VM_ROOM_FOR(16)) goto handler;
-    const BuiltinVariableGetter getter = row->getter;
-    cache.ShowForCall(context, ip);
-    ScriptValue result = ScriptValue::MakeUnset();
-    const bool read = getter(self, NoArrayIndex, &result);
-    if (!read || result.Is(ValueKind::Unset)) [[unlikely]] {
-        sp = VM_FinishSelfVariableRead(ip->word, sp, ip->operand, context, read, result);
-        goto handled;
-    }
-    sp = VM_PushValue(sp, result);
-    if (context->handlerIndex != ip->nextIndex || interpreter.runEvents != cache.runEvents) [[unlikely]]
-        goto handled;
-    VM_NEXT();
-}
-
-    // A built-in variable of self, an instance, written by its row's setter as the handler writes
-    // it, the value taken off the stack and given back; a refused write gives the handler's message.
-popSelfBuiltin: {
-    CInstance* const self = context->self;
-    const BuiltinVariable* const row = SelfBuiltinRow(*ip, self, cache.objectModel);
-    if (row == nullptr || !row->canSet || row->setter == nullptr) goto handler;
-    const BuiltinVariableSetter setter = row->setter;
-    cache.ShowForCall(context, ip);
-    // Taken in two halves, as popLocal takes its value.
-    uint64_t payload = VM_Load<uint64_t>(sp);
-    uint64_t kind = VM_Load<uint64_t>(sp + 8);
-    asm("" : "+r"(payload), "+r"(kind));
-    ScriptValue value;
-    std::memcpy(static_cast<void*>(&value), &payload, 8);
-    std::memcpy(reinterpret_cast<uint8_t*>(&value) + 8, &kind, 8);
-    sp += 16;
-    const bool written = setter(self, NoArrayIndex, &value);
-    if (!written) [[unlikely]] {
-        VM_ReportSelfVariableWriteRefused(ip->word, sp, ip->operand, context);
-        value.Release();
-        goto handled;
-    }
-    if (value.NeedsRelease()) [[unlikely]]
-        value.Release();
-    if (context->handlerIndex != ip->nextIndex || interpreter.runEvents != cache.runEvents) [[unlikely]]
-        goto handled;
-    VM_NEXT();
-}
-
-    // A plain value over a plain value in a variable of self that exists, as its assignment
-    // copies it; the handler writes the rest (and makes a variable not there yet).
     // The value is moved as two halves, as popLocal moves it.
 popSelf: {
     QMObjectBase* const self = context->self;
@@ -1887,71 +1820,6 @@ popSelf: {
     std::memcpy(static_cast<void*>(cell), &payload, 8);
     std::memcpy(reinterpret_cast<uint8_t*>(cell) + 8, &kind, 8);
     sp += 16;
-    VM_NEXT();
-}
-
-    // As pushSelf, the step's arithmetic and popSelf run it, for a real: no value stands on the stack.
-selfConstantStep: {
-    QMObjectBase* const self = context->self;
-    if (cache.objectModel || self == nullptr || (self->SlotCount() == 0 && self->m_variables != nullptr))
-        VM_SINGLE();
-    ScriptValue* const cell = self->PeekSlot(ip->detail);
-    if (cell == nullptr || cell->kindWord != ValueKind::Real) VM_SINGLE();
-    *cell = ScriptValue::MakeReal(cell->real + ip->addend);
-    ip += 3;
-    VM_NEXT();
-}
-
-    // The element computedIndexElement finds, added to the local as the sum and its store give it.
-localPlusComputedElement: {
-    const uint32_t slot = static_cast<uint32_t>(ip->detail);
-    if (slot >= cache.localCount || cache.locals[slot].kindWord != ValueKind::Real) VM_SINGLE();
-    const ScriptValue* const element = ComputedIndexElementAt(ip + 1, cache);
-    if (!element || element->kindWord != ValueKind::Real) VM_SINGLE();
-    cache.locals[slot] = ScriptValue::MakeReal(cache.locals[slot].real + element->real);
-    ip += 7;
-    VM_NEXT();
-}
-
-    // The element at the group's packed index, pushed as pushLocalElement pushes it.
-packedIndexElement: {
-    int32_t index;
-    const VMDecodedInstruction* element;
-    if (!PackedIndexOf(ip, cache.locals, cache.localCount, index, element)) VM_SINGLE();
-    const ScriptValue* const cell = LocalElement(cache.Local(element->detail), index);
-    if (!cell || !VM_ROOM_FOR(16) || !TakeInlineCopy(*cell)) VM_SINGLE();
-    sp = VM_PushValue(sp, *cell);
-    ip = element;
-    VM_NEXT();
-}
-
-    // The value on top stored at the group's packed index as popLocalElement stores it, taken in
-    // two halves as popLocal takes its value.
-packedIndexStore: {
-    int32_t index;
-    const VMDecodedInstruction* element;
-    uint64_t payload = VM_Load<uint64_t>(sp);
-    uint64_t kind = VM_Load<uint64_t>(sp + 8);
-    asm("" : "+r"(payload), "+r"(kind));
-    if (KindNeedsRelease(kind) || !PackedIndexOf(ip, cache.locals, cache.localCount, index, element)) VM_SINGLE();
-    ScriptValue* const cell = WritableLocalElement(cache.Local(element->detail), index);
-    if (!cell) VM_SINGLE();
-    std::memcpy(static_cast<void*>(cell), &payload, 8);
-    std::memcpy(reinterpret_cast<uint8_t*>(cell) + 8, &kind, 8);
-    sp += 16;
-    ip = element;
-    VM_NEXT();
-}
-
-    // Wrapping as 32-bit arithmetic does, the result where the left operand began.
-arithmeticIntInt: {
-    const uint32_t right = static_cast<uint32_t>(VM_Load<int32_t>(sp));
-    const uint32_t left = static_cast<uint32_t>(VM_Load<int32_t>(sp + 4));
-    const uint32_t value = ip->detail == static_cast<int32_t>(VMOp::Add)   ? left + right
-                           : ip->detail == static_cast<int32_t>(VMOp::Sub) ? left - right
-                                                                            : left * right;
-    sp += 4;
-    VM_Store(sp, static_cast<int32_t>(value));
     VM_NEXT();
 }
 
@@ -3098,6 +2966,138 @@ localToElementByLocal: {
     if (!element) VM_SINGLE();
     std::memcpy(static_cast<void*>(element), &value, sizeof(ScriptValue));
     ip += 3;
+    VM_NEXT();
+}
+
+    // The next instance of a with-block's snapshot, as the handler's popenv visits it: the
+    // handler takes the block's end, a two-instance block's waiting instance, a block of another
+    // frame and the branches that pump messages or count against a budget.
+popEnv: {
+    if (!VM_BRANCH_INLINE() || context->withCount == 0) goto handler;
+    VMWithRecord& record = context->withRecords[context->withCount - 1];
+    CInstance* const* const cursor = record.iterator.cursor;
+    if (record.frameDepth != context->depth || record.waiting != nullptr || cursor == nullptr || cursor[-1] == nullptr)
+        goto handler;
+    record.iterator.cursor = cursor - 1;
+    context->self = cursor[-1];
+    ++interpreter.branchCount;
+    VM_BRANCH_TAKEN();
+}
+
+    // A built-in variable of self, an instance, read by its row's getter as the handler reads it;
+    // a read that fails or leaves nothing gives the handler's messages. A getter that stops or
+    // moves the run, or runs code of its own, has the loop read its state again.
+pushSelfBuiltin: {
+    CInstance* const self = context->self;
+    const BuiltinVariable* const row = SelfBuiltinRow(*ip, self, cache.objectModel);
+    if (row == nullptr || row->getter == nullptr || !VM_ROOM_FOR(16)) goto handler;
+    const BuiltinVariableGetter getter = row->getter;
+    cache.ShowForCall(context, ip);
+    ScriptValue result = ScriptValue::MakeUnset();
+    const bool read = getter(self, NoArrayIndex, &result);
+    if (!read || result.Is(ValueKind::Unset)) [[unlikely]] {
+        sp = VM_FinishSelfVariableRead(ip->word, sp, ip->operand, context, read, result);
+        goto handled;
+    }
+    sp = VM_PushValue(sp, result);
+    if (context->handlerIndex != ip->nextIndex || interpreter.runEvents != cache.runEvents) [[unlikely]]
+        goto handled;
+    VM_NEXT();
+}
+
+    // A built-in variable of self, an instance, written by its row's setter as the handler writes
+    // it, the value taken off the stack and given back; a refused write gives the handler's message.
+popSelfBuiltin: {
+    CInstance* const self = context->self;
+    const BuiltinVariable* const row = SelfBuiltinRow(*ip, self, cache.objectModel);
+    if (row == nullptr || !row->canSet || row->setter == nullptr) goto handler;
+    const BuiltinVariableSetter setter = row->setter;
+    cache.ShowForCall(context, ip);
+    // Taken in two halves, as popLocal takes its value.
+    uint64_t payload = VM_Load<uint64_t>(sp);
+    uint64_t kind = VM_Load<uint64_t>(sp + 8);
+    asm("" : "+r"(payload), "+r"(kind));
+    ScriptValue value;
+    std::memcpy(static_cast<void*>(&value), &payload, 8);
+    std::memcpy(reinterpret_cast<uint8_t*>(&value) + 8, &kind, 8);
+    sp += 16;
+    const bool written = setter(self, NoArrayIndex, &value);
+    if (!written) [[unlikely]] {
+        VM_ReportSelfVariableWriteRefused(ip->word, sp, ip->operand, context);
+        value.Release();
+        goto handled;
+    }
+    if (value.NeedsRelease()) [[unlikely]]
+        value.Release();
+    if (context->handlerIndex != ip->nextIndex || interpreter.runEvents != cache.runEvents) [[unlikely]]
+        goto handled;
+    VM_NEXT();
+}
+
+    // A plain value over a plain value in a variable of self that exists, as its assignment
+    // copies it; the handler writes the rest (and makes a variable not there yet).
+    // As pushSelf, the step's arithmetic and popSelf run it, for a real: no value stands on the stack.
+selfConstantStep: {
+    QMObjectBase* const self = context->self;
+    if (cache.objectModel || self == nullptr || (self->SlotCount() == 0 && self->m_variables != nullptr))
+        VM_SINGLE();
+    ScriptValue* const cell = self->PeekSlot(ip->detail);
+    if (cell == nullptr || cell->kindWord != ValueKind::Real) VM_SINGLE();
+    *cell = ScriptValue::MakeReal(cell->real + ip->addend);
+    ip += 3;
+    VM_NEXT();
+}
+
+    // The element computedIndexElement finds, added to the local as the sum and its store give it.
+localPlusComputedElement: {
+    const uint32_t slot = static_cast<uint32_t>(ip->detail);
+    if (slot >= cache.localCount || cache.locals[slot].kindWord != ValueKind::Real) VM_SINGLE();
+    const ScriptValue* const element = ComputedIndexElementAt(ip + 1, cache);
+    if (!element || element->kindWord != ValueKind::Real) VM_SINGLE();
+    cache.locals[slot] = ScriptValue::MakeReal(cache.locals[slot].real + element->real);
+    ip += 7;
+    VM_NEXT();
+}
+
+    // The element at the group's packed index, pushed as pushLocalElement pushes it.
+packedIndexElement: {
+    int32_t index;
+    const VMDecodedInstruction* element;
+    if (!PackedIndexOf(ip, cache.locals, cache.localCount, index, element)) VM_SINGLE();
+    const ScriptValue* const cell = LocalElement(cache.Local(element->detail), index);
+    if (!cell || !VM_ROOM_FOR(16) || !TakeInlineCopy(*cell)) VM_SINGLE();
+    sp = VM_PushValue(sp, *cell);
+    ip = element;
+    VM_NEXT();
+}
+
+    // The value on top stored at the group's packed index as popLocalElement stores it, taken in
+    // two halves as popLocal takes its value.
+packedIndexStore: {
+    int32_t index;
+    const VMDecodedInstruction* element;
+    uint64_t payload = VM_Load<uint64_t>(sp);
+    uint64_t kind = VM_Load<uint64_t>(sp + 8);
+    asm("" : "+r"(payload), "+r"(kind));
+    if (KindNeedsRelease(kind) || !PackedIndexOf(ip, cache.locals, cache.localCount, index, element)) VM_SINGLE();
+    ScriptValue* const cell = WritableLocalElement(cache.Local(element->detail), index);
+    if (!cell) VM_SINGLE();
+    std::memcpy(static_cast<void*>(cell), &payload, 8);
+    std::memcpy(reinterpret_cast<uint8_t*>(cell) + 8, &kind, 8);
+    sp += 16;
+    ip = element;
+    VM_NEXT();
+}
+
+    // Wrapping as 32-bit arithmetic does, the result where the left operand began.
+arithmeticIntInt: {
+    const uint32_t right = static_cast<uint32_t>(VM_Load<int32_t>(sp));
+    const uint32_t left = static_cast<uint32_t>(VM_Load<int32_t>(sp + 4));
+    const uint32_t value = ip->detail == static_cast<int32_t>(VMOp::Add)   ? left + right
+                           : ip->detail == static_cast<int32_t>(VMOp::Sub) ? left - right
+                                                                            : left * right;
+    sp += 4;
+    VM_Store(sp, static_cast<int32_t>(value));
     VM_NEXT();
 }
 
