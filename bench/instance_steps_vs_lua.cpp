@@ -40,6 +40,7 @@
 #include "runner/builtins/builtin_variables_init.h"
 #include "runner/rooms/rooms_state.h"
 #include "support/bench_support.h"
+#include "support/container_game.h"
 #include "support/frame_pairs.h"
 #include "support/lua_programs.h"
 
@@ -117,42 +118,11 @@ std::vector<uint8_t> Container()
 // The game started once for the program, headless, in its empty room; false when it did not start.
 bool Started()
 {
-    static const bool started = [] {
-        const std::vector<uint8_t> bytes = Container();
-        if (bytes.empty()) return false;
-        char path[] = "/tmp/bench_instance_steps_XXXXXX";
-        const int file = mkstemp(path);
-        if (file < 0) return false;
-        close(file);
-        std::ofstream(path, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        g_RunnerOptions.gameDataPath = path;
-        g_RunnerOptions.headless = true;
-        g_RunnerOptions.noAudio = true;
-        GamePass_Begin();
-        Timing_Init();
-        Code_Constant_Init();
-        GameState_Init();
-        BuiltinVariables_Init();
-        Runner_Wire();
-        Runner_ChooseGraphicsDevice();
-        const bool up = Runner_StartUp(nullptr);
-        std::remove(path);
-        if (!up) return false;
-        FrameTick_SetWaiting(false);
-        Run_FrameTick();
-        return RoomsState_Get().currentRoomIndex == 0;
-    }();
+    static const bool started = bench::StartContainerGame(Container());
     return started;
 }
 
-bool EnterRoom(int32_t room)
-{
-    if (RoomsState_Get().currentRoomIndex == room) return true;
-    GameState_Get().pendingRoomChange = room;
-    for (int frame = 0; frame < 4 && RoomsState_Get().currentRoomIndex != room; ++frame) Run_FrameTick();
-    return RoomsState_Get().currentRoomIndex == room;
-}
+bool EnterRoom(int32_t room) { return bench::EnterRoomByFrames(room); }
 
 int32_t InstancesInRoom()
 {

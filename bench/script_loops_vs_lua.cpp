@@ -20,6 +20,9 @@
 //   priority_min / priority_max
 //                a ds_priority of 2,000 reals, then 20,000 turns of: delete the least (greatest), add
 //                it back past every other, sum it and the new least (greatest); Lua: a binary heap
+//   stencil      10 passes over a 100 x 100 board of reals, a[r, c] by the packed index both ways
+//   life         40 generations of the game of life on a 64 x 64 board in one array, a[i + k]
+//                (support/computed_index_programs.h)
 // The bytecode is written in the listing's mnemonics, put in a container by the container writer
 // and loaded through the runner's own chunk loaders. Each iteration runs both sides, the order
 // turning every iteration; each must compute the value worked out here in C++.
@@ -38,6 +41,7 @@
 #include "support/bench_game.h"
 #include "support/bench_programs.h"
 #include "support/bench_support.h"
+#include "support/computed_index_programs.h"
 #include "support/frame_pairs.h"
 #include "support/lua_programs.h"
 
@@ -999,6 +1003,9 @@ function priority_max()
 end
 )";
 
+const std::string kStencil = computed_index::StencilSource();
+const std::string kLife = computed_index::LifeSource();
+
 const BenchProgram kPrograms[] = {
     {"arith", kArith, ArithValue(), true},
     {"arith_fast", kArithFast, ArithFastValue(), true},
@@ -1013,6 +1020,8 @@ const BenchProgram kPrograms[] = {
     {"text_keys", kTextKeys, kTextKeysValue, false},
     {"priority_min", kPriorityMin.c_str(), PriorityValue(true), false},
     {"priority_max", kPriorityMax.c_str(), PriorityValue(false), false},
+    {"stencil", kStencil.c_str(), computed_index::StencilValue(), false},
+    {"life", kLife.c_str(), computed_index::LifeValue(), false},
 };
 constexpr int kProgramCount = int(sizeof kPrograms / sizeof kPrograms[0]);
 
@@ -1024,7 +1033,7 @@ BenchProgramGame& Game()
 
 LuaPrograms& Lua()
 {
-    static LuaPrograms lua(kLuaPrograms);
+    static LuaPrograms lua((std::string(kLuaPrograms) + computed_index::kLuaPrograms).c_str());
     return lua;
 }
 
@@ -1044,25 +1053,7 @@ void RunAgainstLua(benchmark::State& state)
     if (!ComputesItsValue(state, program, "bytecode", RunCodeForReal(code)) ||
         !ComputesItsValue(state, program, "Lua", lua.Ready() ? lua.Run(program.name) : -1))
         return;
-    double luaSeconds = 0;
-    bool bytecodeFirst = true;
-    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
-    for (auto _ : state) {
-        double bytecodeSeconds = 0;
-        for (int half = 0; half < 2; ++half) {
-            const bool bytecodeNow = (half == 0) == bytecodeFirst;
-            const double start = bench::ThreadCpuSeconds();
-            const double value = bytecodeNow ? RunCodeForReal(code) : lua.Run(program.name);
-            const double end = bench::ThreadCpuSeconds();
-            benchmark::DoNotOptimize(value);
-            (bytecodeNow ? bytecodeSeconds : luaSeconds) += end - start;
-        }
-        state.SetIterationTime(bytecodeSeconds);
-        bytecodeFirst = !bytecodeFirst;
-    }
-    if (program.allocationFree)
-        bench::FailIfAllocatedSince(state, before);
-    state.counters["lua_ns"] = benchmark::Counter(luaSeconds * 1e9, benchmark::Counter::kAvgIterations);
+    TimeAgainstLua(state, code, lua, program.name, program.allocationFree);
 }
 
 BENCHMARK(RunAgainstLua)->DenseRange(0, kProgramCount - 1)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);

@@ -20,6 +20,7 @@
 #include "runner/load/game_data.h"
 #include "script/bytecode/vm_execute.h"
 #include "script/code.h"
+#include "script/script_table.h"
 
 // What a benchmark adds between the steps of the load (both may be null).
 struct BenchGameHooks {

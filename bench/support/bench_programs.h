@@ -13,6 +13,9 @@
 #include "container_writer/container_writer.h"
 #include "script/code.h"
 #include "bench_game.h"
+#include "bench_support.h"
+#include "frame_pairs.h"
+#include "lua_programs.h"
 
 struct BenchProgram {
     const char* name;   // the bytecode entry and the Lua function
@@ -77,4 +80,33 @@ inline bool ComputesItsValue(benchmark::State& state, const BenchProgram& progra
     std::fprintf(stderr, "%s: %s %.17g, expected %.17g\n", program.name, side, value, program.expected);
     state.SkipWithError((std::string("the ") + side + " program did not compute its value").c_str());
     return false;
+}
+
+// Runs the code and the Lua function in turn in every iteration, the order turning each time: the
+// code's time is the iteration's, Lua's goes to the "lua_ns" counter. Both are the thread's CPU
+// time: on a loaded machine the wall clock also counts the time other programs held the CPU. With
+// `allocationFree`, any allocation inside the timed loop fails the benchmark (the counters are set
+// after the count is taken: a counter's first setting allocates).
+inline void TimeAgainstLua(benchmark::State& state, CCode* code, LuaPrograms& lua, const char* function,
+                           bool allocationFree)
+{
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
+    double luaSeconds = 0;
+    bool bytecodeFirst = true;
+    for (auto _ : state) {
+        double bytecodeSeconds = 0;
+        for (int half = 0; half < 2; ++half) {
+            const bool bytecodeNow = (half == 0) == bytecodeFirst;
+            const double start = bench::ThreadCpuSeconds();
+            const double value = bytecodeNow ? RunCodeForReal(code) : lua.Run(function);
+            const double end = bench::ThreadCpuSeconds();
+            benchmark::DoNotOptimize(value);
+            (bytecodeNow ? bytecodeSeconds : luaSeconds) += end - start;
+        }
+        state.SetIterationTime(bytecodeSeconds);
+        bytecodeFirst = !bytecodeFirst;
+    }
+    if (allocationFree)
+        bench::FailIfAllocatedSince(state, before);
+    state.counters["lua_ns"] = benchmark::Counter(luaSeconds * 1e9, benchmark::Counter::kAvgIterations);
 }

@@ -40,7 +40,7 @@ ScriptValue* ScalarForConversion(ScriptValue* value)
 
 }  // namespace
 
-double ScriptValue_ToReal(ScriptValue* value)
+double ScriptValue_ToRealOfAnyKind(ScriptValue* value)
 {
     value = ScalarForConversion(value);
     if (value == nullptr)

@@ -30,8 +30,12 @@ inline int64_t Real_TruncateToInt64(double v)
 
 // An array value converts through element [0][0] (created as real 0 when missing; a shared array
 // the value does not own is copied first). Unset and unsuitable kinds raise "... argument is unset"
-// or "... argument incorrect type %d" and give 0.
-double ScriptValue_ToReal(ScriptValue* value);
+// or "... argument incorrect type %d" and give 0. A real, the commonest, is read inline.
+double ScriptValue_ToRealOfAnyKind(ScriptValue* value);
+inline double ScriptValue_ToReal(ScriptValue* value)
+{
+    return value->Kind() == ValueKind::Real ? value->real : ScriptValue_ToRealOfAnyKind(value);
+}
 // Numbers and texts give their low 32 bits; a pointer value gives the whole pointer.
 uintptr_t ScriptValue_ToPointer(ScriptValue* value);
 int64_t ScriptValue_ToInt64(ScriptValue* value);

@@ -1,6 +1,13 @@
-// Pushes and pops of variables: locals, globals, self and other, the mixed scopes, arrays, and
-// their error texts.
+// Pushes and pops of variables: locals, globals, self and other, the mixed scopes, arrays (at
+// computed indices too), and their error texts.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "bytecode_vm_test_support.h"
 #include "core/builtin_variables.h"
@@ -78,6 +85,55 @@ TEST_F(VMVariablesTest, SelfVariablesWrittenOverAndReadBackKeepTheirValuesAndCou
     ASSERT_TRUE(held && held->Is(ValueKind::String) && held->str != nullptr);
     EXPECT_STREQ(held->str->text, "held");
     EXPECT_EQ(held->str->refCount, 2) << "the constant table's record, held by it and by kVar + 6 alone";
+}
+
+// A variable of self stepped by an int constant (push.v self.n, push.i, add.i.v or sub.i.v,
+// pop.v.v self.n), the loop's group, against the same instructions kept apart by a push and drop
+// of an int between the first two: the same variable after it, bit for bit, and the same reports,
+// whatever the variable held.
+TEST_F(VMVariablesTest, ASelfVariableSteppedByAConstantIsWhatTheInstructionsMakeOfIt)
+{
+    struct Case {
+        const char* name;
+        ScriptValue before;
+        uint32_t opcode;
+    };
+    ScriptValue flagged = ScriptValue::MakeReal(5);
+    flagged.flags = ValueFlag::Configurable;
+    const Case cases[] = {
+        {"a real stepped up", ScriptValue::MakeReal(5), VMOp::Add},
+        {"a real stepped down", ScriptValue::MakeReal(-0.0), VMOp::Sub},
+        {"a real with flags", flagged, VMOp::Add},
+        {"a 64-bit integer", ScriptValue::MakeInt64(int64_t(1) << 60), VMOp::Add},
+        {"a bool", ScriptValue::MakeBool(true), VMOp::Sub},
+        {"an unset variable", ScriptValue::MakeUnset(), VMOp::Add},
+    };
+    constexpr int32_t kStep = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptValue after[2];
+        std::vector<std::string> reports[2];
+        for (int apart = 0; apart < 2; ++apart) {
+            BeginAnotherPass();   // an unset variable's read ends the game
+            errors.Clear();
+            *self->GetSlot(kVar + 3 - kVMScriptVariableBase) = c.before;
+            Asm a;
+            a.PushV(-1, kVar + 3);
+            if (apart == 1)
+                a.PushShort(0).PopZ(VMType::Int);
+            a.PushShort(kStep).Op(c.opcode, VMType::Int, VMType::Variable).PopV(-1, kVar + 3).Exit();
+            Run(a).Release();
+            after[apart] = *self->GetSlot(kVar + 3 - kVMScriptVariableBase);
+            reports[apart] = errors.Texts();
+        }
+        EXPECT_EQ(std::memcmp(&after[0], &after[1], sizeof(ScriptValue)), 0)
+            << after[0].kindWord << " " << after[0].flags << " " << after[0].real << " against " << after[1].kindWord
+            << " " << after[1].flags << " " << after[1].real;
+        EXPECT_EQ(reports[0], reports[1]);
+        if (c.before.Is(ValueKind::Real)) {
+            EXPECT_EQ(after[0].real, c.before.real + (c.opcode == VMOp::Sub ? -kStep : kStep));
+        }
+    }
 }
 
 TEST_F(VMVariablesTest, InstanceCodeFromTheStackWithTheIdBias)
@@ -242,6 +298,92 @@ TEST_F(VMVariablesTest, ErrorsOfReadsAndWrites)
     }
 }
 
+// A built-in variable of self read and written as an instance's code does (push.v self.NAME,
+// pop.v.v self.NAME): what the row's getter gives, what its setter is handed, a text value given
+// back after the store, and the messages of a read that fails or leaves nothing and of a store
+// that is refused or has no setter, in the order the handlers give them.
+TEST_F(VMVariablesTest, BuiltinVariablesOfSelfGoThroughTheirRows)
+{
+    static double s_stored = 0;
+    static ScriptValue s_seen;
+    const BuiltinVariableGetter readsX = [](CInstance* instance, int32_t, ScriptValue* out) {
+        out->SetReal(instance != nullptr ? instance->x : -1.0);
+        return true;
+    };
+    const BuiltinVariableSetter keeps = [](CInstance* instance, int32_t, const ScriptValue* value) {
+        if (instance == nullptr)
+            return false;
+        s_seen.Assign(*value);
+        s_stored = value->Is(ValueKind::Real) ? value->real : -1.0;
+        instance->x = static_cast<float>(s_stored);
+        return true;
+    };
+    const int32_t plain = RegisterBuiltinVariable("vm_test_plain", readsX, keeps);
+    const int32_t refusing = RegisterBuiltinVariable(
+        "vm_test_refusing", [](CInstance*, int32_t, ScriptValue*) { return false; },
+        [](CInstance*, int32_t, const ScriptValue*) { return false; });
+    const int32_t leavesNothing =
+        RegisterBuiltinVariable("vm_test_leaves_nothing", [](CInstance*, int32_t, ScriptValue*) { return true; }, nullptr);
+    const int32_t readOnly = RegisterBuiltinVariable("vm_test_read_only", readsX, nullptr);
+
+    struct Case {
+        const char* name;
+        std::function<void(Asm&)> code;
+        double result;                    // the run's real result, or NaN for none looked at
+        double stored;                    // what the setter was last handed
+        std::vector<std::string> texts;   // the messages, in order
+    };
+    const double none = std::nan("");
+    const std::vector<Case> cases = {
+        {"read", [&](Asm& a) { a.PushV(-1, plain).Ret(); }, 12.5, 0, {}},
+        {"write then read back",
+         [&](Asm& a) { a.PushD(7).Conv(VMType::Double, VMType::Variable).PopV(-1, plain).PushV(-1, plain).Ret(); }, 7, 7,
+         {}},
+        {"a text written is given back",
+         [&](Asm& a) {
+             a.PushS(String("te")).Conv(VMType::String, VMType::Variable).PushS(String("xt")).Conv(VMType::String, VMType::Variable);
+             a.Op(VMOp::Add, VMType::Variable, VMType::Variable).PopV(-1, plain);
+         },
+         none, -1, {}},
+        {"a refused read", [&](Asm& a) { a.PushV(-1, refusing).PopZ(VMType::Variable); }, none, 0,
+         {"vm_test_refusing(1, -2147483648) not set before reading it.", value_test::kSecondEnd}},   // then the refusal
+        {"a read that leaves nothing", [&](Asm& a) { a.PushV(-1, leavesNothing).PopZ(VMType::Variable); }, none, 0,
+         {"not set before reading it."}},
+        {"a refused write",
+         [&](Asm& a) { a.PushD(1).Conv(VMType::Double, VMType::Variable).PopV(-1, refusing); }, none, 0,
+         {"Pop :: Execution Error - Variable set failed vm_test_refusing - read only variable?"}},
+        {"a write without a setter",
+         [&](Asm& a) { a.PushD(1).Conv(VMType::Double, VMType::Variable).PopV(-1, readOnly); }, none, 0,
+         {"Pop :: Execution Error - Variable set failed vm_test_read_only - read only variable?"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BeginAnotherPass();   // a pass for each case: an error ends the game
+        errors.Clear();
+        s_stored = 0;
+        self->x = 12.5f;
+        Asm a;
+        c.code(a);
+        const ScriptValue result = Run(a);
+        if (!std::isnan(c.result)) {
+            ASSERT_TRUE(result.Is(ValueKind::Real));
+            EXPECT_EQ(result.real, c.result);
+        }
+        EXPECT_EQ(s_stored, c.stored);
+        ASSERT_EQ(errors.Texts().size(), c.texts.size());
+        for (size_t i = 0; i < c.texts.size(); ++i)
+            EXPECT_NE(errors.Texts()[i].find(c.texts[i]), std::string::npos) << errors.Texts()[i];
+        EXPECT_EQ(s_seen.Is(ValueKind::String), c.stored == -1) << "the setter was handed the text";
+        if (s_seen.Is(ValueKind::String)) {
+            // The count the setter took is the joined text's last: the stack's copy was given back.
+            EXPECT_EQ(s_seen.str->refCount, 1);
+            EXPECT_STREQ(s_seen.str->text, "text");
+        }
+        s_seen.Release();
+        s_seen = ScriptValue::MakeUndefined();
+    }
+}
+
 TEST_F(VMVariablesTest, ObjectModelScopesTakeTheirObjectOperands)
 {
     // Scope -9 takes one object value off the stack and -10 two (object and key), on a push and on
@@ -342,6 +484,187 @@ TEST_F(VMVariablesTest, ANestedRunInsideAGetterLeavesTheOuterReadItsOwnError)
     }
     s_inner = nullptr;
     BuiltinVariable_FreeAll();
+}
+
+// Elements of local arrays at indices the code works out, as a compiler lays them out: the packed
+// index of a[r, c] (the row times 32000 plus the column, int arithmetic) read and written, the int
+// arithmetic itself, and a local summing elements at a computed index. Each program runs as the
+// dispatch loop takes it and with its instructions kept apart (a push and drop of an int after its
+// first push), which must give the same result and the same reports.
+constexpr int32_t kRow = 100000;      // local slot 0
+constexpr int32_t kColumn = 100001;   // local slot 1
+constexpr int32_t kArray = 100002;    // local slot 2
+constexpr int32_t kSum = 100003;      // local slot 3
+constexpr int32_t kRowStride = 32000;
+
+class VMComputedIndexTest : public VMFixture {
+protected:
+    static void StoreReal(Asm& a, int32_t local, double value)
+    {
+        a.PushD(value).Conv(VMType::Double, VMType::Variable).PopV(-7, local);
+    }
+    // One half of the packed index: the local, stepped by `step` when it is not 0, made an int.
+    // Kept apart, a push and drop of an int follows the local's push.
+    static void IndexPart(Asm& a, int32_t local, int16_t step, bool apart)
+    {
+        a.PushLocal(local);
+        if (apart)
+            a.PushShort(0).PopZ(VMType::Int);
+        if (step != 0)
+            a.PushShort(step < 0 ? static_cast<int16_t>(-step) : step)
+                .Op(step < 0 ? VMOp::Sub : VMOp::Add, VMType::Int, VMType::Variable);
+        a.Conv(VMType::Variable, VMType::Int);
+    }
+    // The packed index of a[row + dr, column + dc], as an int on the stack.
+    static void PackedIndex(Asm& a, int16_t dr, int16_t dc, bool apart)
+    {
+        IndexPart(a, kRow, dr, apart);
+        a.PushI(kRowStride).Op(VMOp::Mul, VMType::Int, VMType::Int);
+        IndexPart(a, kColumn, dc, false);
+        a.Op(VMOp::Add, VMType::Int, VMType::Int);
+    }
+    static void PushElement(Asm& a) { a.PushV(-7, kArray, kVMVarInstanceInWord); }
+    static void PopElement(Asm& a) { a.PopV(-7, kArray, VMType::Variable, kVMVarInstanceInWord); }
+    // a[0, 0..2] = 1, 2, 3 and a[1, 0..2] = 10, 20, 30, by the handlers (constant indices).
+    static void FillTwoRows(Asm& a)
+    {
+        const double values[2][3] = {{1, 2, 3}, {10, 20, 30}};
+        for (int32_t r = 0; r < 2; ++r)
+            for (int32_t c = 0; c < 3; ++c)
+            {
+                a.PushD(values[r][c]).Conv(VMType::Double, VMType::Variable).PushI(r * kRowStride + c);
+                PopElement(a);
+            }
+    }
+
+    // sum = 0.5, then sum = sum + a[i - 1] for each i given, as a compiler lays it out; the sum
+    // left on top.
+    static void SumAtIndexLessOne(Asm& a, std::initializer_list<double> indices, bool apart)
+    {
+        StoreReal(a, kSum, 0.5);
+        for (const double i : indices) {
+            StoreReal(a, kRow, i);
+            a.PushLocal(kSum);
+            if (apart)
+                a.PushShort(0).PopZ(VMType::Int);
+            a.PushLocal(kRow).PushShort(1).Op(VMOp::Sub, VMType::Int, VMType::Variable).Conv(VMType::Variable, VMType::Int);
+            PushElement(a);
+            a.Op(VMOp::Add, VMType::Variable, VMType::Variable).PopV(-7, kSum);
+        }
+        a.PushLocal(kSum);
+    }
+    // a[row + dr, column + dc] = value at the group's packed index, then that element read back
+    // at a constant index, by its handler.
+    static std::function<void(Asm&, bool)> WriteThenRead(double row, double column, int16_t dr, int16_t dc, double value)
+    {
+        return [=](Asm& a, bool apart) {
+            FillTwoRows(a);
+            StoreReal(a, kRow, row);
+            StoreReal(a, kColumn, column);
+            a.PushD(value).Conv(VMType::Double, VMType::Variable);
+            PackedIndex(a, dr, dc, apart);
+            PopElement(a);
+            a.PushI(static_cast<int32_t>(row + dr) * kRowStride + static_cast<int32_t>(column + dc));
+            PushElement(a);
+        };
+    }
+
+    struct Outcome {
+        ScriptValue result;
+        std::vector<std::string> reports;
+    };
+    Outcome RunApartOrNot(const std::function<void(Asm&, bool)>& build, bool apart)
+    {
+        BeginAnotherPass();   // a pass for each run: an error ends the game
+        errors.Clear();
+        Asm a;
+        build(a, apart);
+        a.Ret();
+        Outcome outcome{Run(a), errors.Texts()};
+        return outcome;
+    }
+};
+
+TEST_F(VMComputedIndexTest, ElementsAtComputedIndicesAreWhatTheirInstructionsGiveOneByOne)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Asm&, bool)> build;   // leaves the result on top
+        double expected;                         // the result's real, or NaN where it is not one
+    };
+    const uint32_t text = String("row");   // what the text cases store
+    const std::vector<Case> cases = {
+        {"a[r, c] read",
+         [](Asm& a, bool apart) {
+             FillTwoRows(a);
+             StoreReal(a, kRow, 1);
+             StoreReal(a, kColumn, 2);
+             PackedIndex(a, 0, 0, apart);
+             PushElement(a);
+         },
+         30},
+        {"a[r - 1, c + 1] read, the local truncated",
+         [](Asm& a, bool apart) {
+             FillTwoRows(a);
+             StoreReal(a, kRow, 1.75);
+             StoreReal(a, kColumn, 0.5);
+             PackedIndex(a, -1, 1, apart);
+             PushElement(a);
+         },
+         2},
+        {"a[r, c + 1] written, then read by its handler", WriteThenRead(1, 1, 0, 1, 99), 99},
+        {"a[r + 1, c] written one past the rows there are", WriteThenRead(1, 0, 1, 0, 5), 5},
+        {"a[r, c] read past its row", [](Asm& a, bool apart) {
+             FillTwoRows(a);
+             StoreReal(a, kRow, 0);
+             StoreReal(a, kColumn, 7);
+             PackedIndex(a, 0, 0, apart);
+             PushElement(a);
+         },
+         std::nan("")},
+        {"a[r, c] with a text for the row", [text](Asm& a, bool apart) {
+             FillTwoRows(a);
+             a.PushS(text).Conv(VMType::String, VMType::Variable).PopV(-7, kRow);
+             StoreReal(a, kColumn, 1);
+             PackedIndex(a, 0, 0, apart);
+             PushElement(a);
+         },
+         std::nan("")},
+        {"the int arithmetic wraps", [](Asm& a, bool) {
+             a.PushI(70000).PushI(70000).Op(VMOp::Mul, VMType::Int, VMType::Int);
+             a.PushI(INT32_MAX).Op(VMOp::Add, VMType::Int, VMType::Int);
+             a.PushI(-5).Op(VMOp::Sub, VMType::Int, VMType::Int).Conv(VMType::Int, VMType::Variable);
+         },
+         double(int32_t(uint32_t(70000) * 70000u + uint32_t(INT32_MAX) + 5u))},
+        {"a sum of elements at i - 1", [](Asm& a, bool apart) {
+             FillTwoRows(a);
+             SumAtIndexLessOne(a, {1, 2, 3}, apart);
+         },
+         6.5},
+        {"a sum of a text element", [text](Asm& a, bool apart) {
+             a.PushS(text).Conv(VMType::String, VMType::Variable).PushI(0);
+             PopElement(a);
+             SumAtIndexLessOne(a, {1}, apart);
+         },
+         std::nan("")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome together = RunApartOrNot(c.build, false);
+        Outcome apart = RunApartOrNot(c.build, true);
+        EXPECT_EQ(together.result.Kind(), apart.result.Kind());
+        if (together.result.Is(ValueKind::Real) && apart.result.Is(ValueKind::Real)) {
+            EXPECT_EQ(std::memcmp(&together.result.real, &apart.result.real, sizeof(double)), 0)
+                << together.result.real << " against " << apart.result.real;
+        }
+        if (!std::isnan(c.expected)) {
+            ASSERT_TRUE(together.result.Is(ValueKind::Real));
+            EXPECT_EQ(together.result.real, c.expected);
+        }
+        EXPECT_EQ(together.reports, apart.reports);
+        together.result.Release();
+        apart.result.Release();
+    }
 }
 
 }  // namespace

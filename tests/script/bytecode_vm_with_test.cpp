@@ -11,6 +11,7 @@
 #include "core/instance_id_map.h"
 #include "core/instance_list.h"
 #include "core/instance_room_fake.h"
+#include "core/memory_manager.h"
 #include "core/script_object.h"
 
 using namespace vm_test;
@@ -218,6 +219,59 @@ TEST_F(VMWithTest, TheTurnsOfAWithLoopPumpTheWindowsMessages)
     Interpreter_Get().branchCount = 0;
     Run(entry);
     EXPECT_EQ(host.messagePumps, 1);
+}
+
+// with (all) { with (all) { record(); } } with an instance destroyed and another deactivated
+// inside the first turn: each block keeps the snapshot it took, the inner block's self and other
+// are the instance it visits and the outer block's, and both put their caller's back.
+TEST_F(VMWithTest, NestedBlocksKeepTheirSnapshotsWhateverTheBodyDestroys)
+{
+    static CInstance* s_first = nullptr;
+    static CInstance* s_second = nullptr;
+    const int32_t destroy = RegisterBuiltin("vm_test_with_destroy", [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
+        s_first->markedForDestruction = true;
+        s_second->deactivated = true;
+        result.SetReal(0);
+    }, 0);
+    s_first = InRoom(200001);
+    s_second = InRoom(200002);
+    InRoom(200003);
+    Asm a;
+    a.PushI(-3);
+    const int32_t outer = a.BranchLater(VMOp::PushEnv);
+    const int32_t outerBody = a.Here();
+    a.PushI(-3);
+    const int32_t inner = a.BranchLater(VMOp::PushEnv);
+    const int32_t innerBody = a.Here();
+    a.Call(record, 0).PopZ(VMType::Variable).Call(destroy, 0).PopZ(VMType::Variable);
+    a.Patch(inner, a.Here());
+    a.Branch(VMOp::PopEnv, innerBody);
+    a.Patch(outer, a.Here());
+    a.Branch(VMOp::PopEnv, outerBody);
+    a.Call(record, 0).PopZ(VMType::Variable);
+    Run(a);
+    // The inner blocks after the first find only 200003 taking part.
+    const std::vector<std::pair<int32_t, int32_t>> expected = {
+        {200003, 200003}, {200002, 200003}, {200001, 200003}, {200003, 200002}, {200003, 200001}, {self->id, other->id}};
+    EXPECT_EQ(visits, expected);
+    s_first->markedForDestruction = false;
+    s_second->deactivated = false;
+}
+
+// A run of code with a with-block, once warm, takes no memory-manager block: its with records,
+// like its stack, are kept for the next run.
+TEST_F(VMWithTest, AWarmRunOfAWithBlockTakesNoBlock)
+{
+    InRoom(200001);
+    InRoom(200002);
+    InRoom(200003);
+    CCode* code = new CCode(Add(WithBlock(-3)), 0);
+    RunCatchingErrors(*code, false).Release();
+    const uint64_t before = MemoryManager::Stats().blocksHandedOut;
+    RunCatchingErrors(*code, false).Release();
+    EXPECT_EQ(MemoryManager::Stats().blocksHandedOut, before);
+    delete code;
+    EXPECT_EQ(Selves(), (std::vector<int32_t>{200003, 200002, 200001, self->id, 200003, 200002, 200001, self->id}));
 }
 
 TEST_F(VMWithTest, BreakEndsTheBlockAtOnce)

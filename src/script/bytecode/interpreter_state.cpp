@@ -11,6 +11,8 @@ void InterpreterState_Release()
     CountedString_SafeRelease(interpreter.pendingErrorText);
     for (int32_t i = 0; i < interpreter.spareStackCount; ++i) MemFree(interpreter.spareStacks[i]);
     interpreter.spareStackCount = 0;
+    for (int32_t i = 0; i < interpreter.spareWithRecordCount; ++i) MemFree(interpreter.spareWithRecords[i]);
+    interpreter.spareWithRecordCount = 0;
     VM_FreeConstantStrings();
     VMString_FreeAll();
 }

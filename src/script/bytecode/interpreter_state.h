@@ -10,6 +10,7 @@
 
 struct CountedString;
 struct VMContext;
+struct VMWithRecord;
 
 struct InterpreterState {
     // The innermost run (read by the error report, the argument getters and the debugger).
@@ -30,6 +31,12 @@ struct InterpreterState {
     uint8_t* spareStacks[kSpareStacks] = {};
     int32_t spareStackSizes[kSpareStacks] = {};
     int32_t spareStackCount = 0;
+    // The with-block records of finished runs, kept for the next runs as their stacks are (an
+    // event's with-block then takes no block once warm).
+    static constexpr int32_t kSpareWithRecordBlocks = 4;
+    VMWithRecord* spareWithRecords[kSpareWithRecordBlocks] = {};
+    int32_t spareWithCapacities[kSpareWithRecordBlocks] = {};
+    int32_t spareWithRecordCount = 0;
     // The counts of the last format-15 VARI chunk loaded.
     VariableCounts variableCounts;
     // The text of the last error caught in caught mode; one count owned.

@@ -11,6 +11,7 @@
 #include "core/current_builtin.h"
 #include "core/script_trace.h"
 #include "core/builtin_variables.h"
+#include "core/builtin_variables_table.h"
 #include "core/global_variables.h"
 #include "core/counted_array.h"
 #include "core/counted_string.h"
@@ -28,6 +29,7 @@
 #include "script/bytecode/vm_object_arithmetic.h"
 #include "script/bytecode/vm_string_handles.h"
 #include "script/bytecode/vm_text_compare.h"
+#include "script/bytecode/vm_with.h"
 #include "script/bytecode/vm_opcode_handlers.h"
 #include "script/bytecode/vm_execute.h"
 #include "script/bytecode/vm_frames.h"
@@ -218,6 +220,11 @@ void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
                VM_SecondType(word) == VMType::Variable && slotOf() >= 0) {
         instruction.form = VMForm::PopSelf;
         instruction.detail = slotOf();
+    } else if ((handler == VM_Push || (handler == VM_Pop && VM_SecondType(word) == VMType::Variable)) &&
+               PlainVariableOperand(instruction, VMInstance::Self) && slotOf() < 0) {
+        // Ids below the script variables' are the built-in rows.
+        instruction.form = handler == VM_Push ? VMForm::PushSelfBuiltin : VMForm::PopSelfBuiltin;
+        instruction.detail = static_cast<int32_t>(*instruction.operand & kVMVarIdMask);
     } else if (handler == VM_Pop && PlainVariableOperand(instruction, VMInstance::Local) &&
                (VM_SecondType(word) == VMType::Int || VM_SecondType(word) == VMType::Double)) {
         instruction.form = VMForm::PopLocalNumber;
@@ -268,6 +275,10 @@ void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
             instruction.form = VMForm::ArithmeticDouble;
             instruction.detail = static_cast<int32_t>(VM_Opcode(word));
         }
+    } else if ((handler == VM_DoAdd || handler == VM_DoSub || handler == VM_DoMul) && VM_FirstType(word) == VMType::Int &&
+               VM_SecondType(word) == VMType::Int && !VM_IsObjectModeWord(word)) {
+        instruction.form = VMForm::ArithmeticIntInt;
+        instruction.detail = static_cast<int32_t>(VM_Opcode(word));
     } else if (IsArithmetic(handler) || handler == VM_DoSet) {
         const uint32_t right = VM_FirstType(word);
         if (VM_SecondType(word) == VMType::Variable && (right == VMType::Variable || right == VMType::Int) &&
@@ -298,6 +309,10 @@ void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
         instruction.form = VMForm::ReturnVariable;
     } else if (handler == VM_DoCall && VM_FirstType(word) == VMType::Variable) {
         instruction.form = VMForm::CallFunctionValue;
+    } else if (handler == VM_PopEnv && VM_TypeByte(word) != kVMWithBreakOutTypeByte) {
+        instruction.form = VMForm::PopEnv;
+        instruction.detail = BranchTarget(buffer, instruction);
+        instruction.branchTarget = buffer.instructions + instruction.detail;
     } else if (handler == VM_DoBranch || handler == VM_DoBranchTrue || handler == VM_DoBranchFalse) {
         instruction.form = handler == VM_DoBranch       ? VMForm::Branch
                            : handler == VM_DoBranchTrue ? VMForm::BranchTrue
@@ -410,10 +425,49 @@ uint8_t LocalMoveForm(const VMDecodedInstruction* at)
     return VMForm::End;
 }
 
+// The instructions of one half of a packed index from `at` (push.l.v, an optional int constant
+// with add.i.v or sub.i.v, conv.v.i): 2 or 4, or 0 where they are none. Each instruction is read
+// only past one that is not the end entry.
+int32_t PackedIndexPart(const VMDecodedInstruction* at)
+{
+    if (at[0].single != VMForm::PushLocal)
+        return 0;
+    if (at[1].single == VMForm::ConvertToInt)
+        return 2;
+    const bool steps = PushesInt(at[1]) && at[2].single == VMForm::ArithmeticInt &&
+                       (at[2].detail == static_cast<int32_t>(VMOp::Add) || at[2].detail == static_cast<int32_t>(VMOp::Sub));
+    return steps && at[3].single == VMForm::ConvertToInt ? 4 : 0;
+}
+
+// The form of a packed index group at `at` (PackedIndexElement, PackedIndexStore) with its layout
+// bits, or End where it is none.
+uint8_t PackedIndexForm(const VMDecodedInstruction* at, int32_t& layout)
+{
+    const int32_t row = PackedIndexPart(at);
+    if (row == 0 || !PushesInt(at[row]) || at[row + 1].single != VMForm::ArithmeticIntInt ||
+        at[row + 1].detail != static_cast<int32_t>(VMOp::Mul))
+        return VMForm::End;
+    const int32_t column = PackedIndexPart(at + row + 2);
+    if (column == 0)
+        return VMForm::End;
+    const VMDecodedInstruction* const sum = at + row + 2 + column;
+    if (sum[0].single != VMForm::ArithmeticIntInt || sum[0].detail != static_cast<int32_t>(VMOp::Add))
+        return VMForm::End;
+    layout = (row == 4 ? 1 : 0) | (column == 4 ? 2 : 0);
+    if (sum[1].single == VMForm::PushLocalElement)
+        return VMForm::PackedIndexElement;
+    return sum[1].single == VMForm::PopLocalElement ? VMForm::PackedIndexStore : VMForm::End;
+}
+
 // The form of the group that starts at `at` (three instructions and one more entry follow it, the
 // end entry at worst), or the instruction's own form.
 uint8_t GroupForm(const VMDecodedInstruction* at)
 {
+    if (int32_t layout = 0; PackedIndexForm(at, layout) != VMForm::End)
+        return PackedIndexForm(at, layout);
+    if (at[0].single == VMForm::PushLocal && IndexesByComputedIndex(at + 1) && at[6].single == VMForm::ArithmeticVariable &&
+        at[6].detail == static_cast<int32_t>(VMOp::Add) && at[7].single == VMForm::PopLocal && at[7].detail == at[0].detail)
+        return VMForm::LocalPlusComputedElement;
     if (const uint8_t form = TwoArithmeticStoreForm(at); form != VMForm::End)
         return form;
     if (const uint8_t form = LocalMoveForm(at); form != VMForm::End)
@@ -440,6 +494,10 @@ uint8_t GroupForm(const VMDecodedInstruction* at)
             return VMForm::ConstantTextCompareBranch;
         return VMForm::PushConstantText;
     }
+    if (at[0].single == VMForm::PushSelf && PushesInt(at[1]) && at[2].single == VMForm::ArithmeticInt &&
+        (at[2].detail == static_cast<int32_t>(VMOp::Add) || at[2].detail == static_cast<int32_t>(VMOp::Sub)) &&
+        at[3].single == VMForm::PopSelf && at[3].detail == at[0].detail)
+        return VMForm::SelfConstantStep;
     if (!PushesVariable(at[0]))
         return at[0].single;
     if (IndexesByComputedIndex(at)) {
@@ -753,6 +811,50 @@ ScriptValue* WritableLocalElement(ScriptValue* local, int32_t packedIndex)
     return &r.values[column];
 }
 
+// The packed index of a PackedIndexElement or PackedIndexStore group at ip, as its instructions
+// work it out one by one (the reals stepped by their constants, truncated to ints, the row times
+// the stride plus the column, wrapping), and the group's element instruction; false where a local
+// is not a real the frame holds.
+[[gnu::always_inline]] inline bool PackedIndexOf(const VMDecodedInstruction* ip, const ScriptValue* locals,
+                                                 uint32_t localCount, int32_t& index,
+                                                 const VMDecodedInstruction*& element)
+{
+    const auto part = [&](const VMDecodedInstruction* push, bool stepped, int32_t& out) {
+        const uint32_t slot = static_cast<uint32_t>(push->detail);
+        if (slot >= localCount || locals[slot].kindWord != ValueKind::Real)
+            return false;
+        double value = locals[slot].real;
+        if (stepped) {
+            const double constant = push[1].detail;
+            value = push[2].detail == static_cast<int32_t>(VMOp::Sub) ? value - constant : value + constant;
+        }
+        out = Real_TruncateToInt32(value);
+        return true;
+    };
+    const int32_t layout = ip->runTopSlot;
+    const int32_t rowLength = (layout & 1) ? 4 : 2;
+    const VMDecodedInstruction* const column = ip + rowLength + 2;
+    int32_t row = 0, col = 0;
+    if (!part(ip, (layout & 1) != 0, row) || !part(column, (layout & 2) != 0, col))
+        return false;
+    index = static_cast<int32_t>(static_cast<uint32_t>(row) * static_cast<uint32_t>(ip[rowLength].detail) +
+                                 static_cast<uint32_t>(col));
+    element = column + ((layout & 2) ? 4 : 2) + 1;
+    return true;
+}
+
+// The row of a built-in variable of self that a PushSelfBuiltin or PopSelfBuiltin instruction
+// names, where the loop may call it: outside the object model, self an instance, a row the table
+// has. Null otherwise.
+inline const BuiltinVariable* SelfBuiltinRow(const VMDecodedInstruction& instruction, CInstance* self, bool objectModel)
+{
+    const BuiltinVariableTable& table = BuiltinVariableTable_Get();
+    if (objectModel || self == nullptr || Builtin_InstanceOrNull(self) != self ||
+        static_cast<uint32_t>(instruction.detail) >= static_cast<uint32_t>(table.count))
+        return nullptr;
+    return &table.rows[instruction.detail];
+}
+
 // What the loop keeps in registers between handlers (a handler may change any of it): the frame's
 // record, the dense cells of its locals, the current arguments, the lowest stack pointer a push
 // may leave without growing the stack, the run's budget, and whether calls and returns may take
@@ -888,6 +990,16 @@ struct LoopCache {
             VM_MakeStackLocalsNow(context);
             LoadLocals(context);
         }
+    }
+    // Before the loop calls a getter or setter for an instruction, as its handler would: where a
+    // message raised inside it places itself, and the frames and arguments shown.
+    void ShowForCall(VMContext* context, const VMDecodedInstruction* ip)
+    {
+        context->handlerIndex = ip->nextIndex;
+        context->mark = ip->pc;
+        context->pc = ip->next;
+        ShowFrames(context);
+        PublishArguments();
     }
     // A frame entered or given back the direct way leaves its arguments here alone; anything the
     // loop runs that may read the current arguments (a handler, a built-in, the code around the
@@ -1444,7 +1556,11 @@ void VM_SelectForms(VMBuffer& buffer)
     for (int32_t i = 0; i + 3 <= buffer.instructionCount; ++i) {
         VMDecodedInstruction* const group = buffer.instructions + i;
         group[0].form = GroupForm(group);
-        if (group[0].form == VMForm::ArgumentArithmeticConstant) {
+        if (group[0].form == VMForm::PackedIndexElement || group[0].form == VMForm::PackedIndexStore) {
+            int32_t layout = 0;
+            PackedIndexForm(group, layout);
+            group[0].runTopSlot = layout;
+        } else if (group[0].form == VMForm::ArgumentArithmeticConstant || group[0].form == VMForm::SelfConstantStep) {
             const double constant = group[1].detail;
             group[0].addend = group[2].detail == static_cast<int32_t>(VMOp::Sub) ? -constant : constant;
         } else if (group[0].form == VMForm::ArgumentCompareBranchConstant ||
@@ -1548,7 +1664,9 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&localsIntArithmeticStore, &&localsDoubleArithmeticStore, &&localIntThenLocalStore,
         &&localDoubleThenLocalStore, &&elementByLocalToLocal, &&localToLocal, &&localToElementByLocal,
         &&localsCompareBranch, &&branchToLocalsCompare, &&computedIndexCompareThenCopy, &&lentThenCallStore3,
-        &&localConstantStep, &&pushConstantText, &&constantTextCompareBranch};
+        &&localConstantStep, &&pushConstantText, &&constantTextCompareBranch, &&popEnv, &&pushSelfBuiltin,
+        &&popSelfBuiltin, &&selfConstantStep, &&arithmeticIntInt, &&packedIndexElement, &&packedIndexStore,
+        &&localPlusComputedElement};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -1638,6 +1756,7 @@ handler:
     context->mark = ip->pc;
     context->pc = ip->next;
     sp = ip->handler(ip->word, sp, ip->operand, context);
+handled:
     // Only handlers raise exceptions of the object model: the catching run moves to its handler.
     if (JS_Unwinding()) [[unlikely]]
         sp = JS_TakeException(context, sp);
@@ -1687,16 +1806,19 @@ pushSelf: {
     VM_NEXT();
 }
 
-    // A plain value over a plain value in a variable of self that exists, as its assignment
-    // copies it; the handler writes the rest (and makes a variable not there yet).
+    // The value is moved as two halves, as popLocal moves it.
 popSelf: {
     QMObjectBase* const self = context->self;
-    if (cache.objectModel || self == nullptr || VM_Load<ScriptValue>(sp).NeedsRelease() ||
+    uint64_t payload = VM_Load<uint64_t>(sp);
+    uint64_t kind = VM_Load<uint64_t>(sp + 8);
+    asm("" : "+r"(payload), "+r"(kind));   // or the compiler joins them again for one 16-byte store
+    if (cache.objectModel || self == nullptr || KindNeedsRelease(kind) ||
         (self->SlotCount() == 0 && self->m_variables != nullptr))
         goto handler;
     ScriptValue* const cell = self->PeekSlot(ip->detail);
     if (cell == nullptr || cell->NeedsRelease()) goto handler;
-    std::memcpy(static_cast<void*>(cell), sp, sizeof(ScriptValue));
+    std::memcpy(static_cast<void*>(cell), &payload, 8);
+    std::memcpy(reinterpret_cast<uint8_t*>(cell) + 8, &kind, 8);
     sp += 16;
     VM_NEXT();
 }
@@ -2844,6 +2966,138 @@ localToElementByLocal: {
     if (!element) VM_SINGLE();
     std::memcpy(static_cast<void*>(element), &value, sizeof(ScriptValue));
     ip += 3;
+    VM_NEXT();
+}
+
+    // The next instance of a with-block's snapshot, as the handler's popenv visits it: the
+    // handler takes the block's end, a two-instance block's waiting instance, a block of another
+    // frame and the branches that pump messages or count against a budget.
+popEnv: {
+    if (!VM_BRANCH_INLINE() || context->withCount == 0) goto handler;
+    VMWithRecord& record = context->withRecords[context->withCount - 1];
+    CInstance* const* const cursor = record.iterator.cursor;
+    if (record.frameDepth != context->depth || record.waiting != nullptr || cursor == nullptr || cursor[-1] == nullptr)
+        goto handler;
+    record.iterator.cursor = cursor - 1;
+    context->self = cursor[-1];
+    ++interpreter.branchCount;
+    VM_BRANCH_TAKEN();
+}
+
+    // A built-in variable of self, an instance, read by its row's getter as the handler reads it;
+    // a read that fails or leaves nothing gives the handler's messages. A getter that stops or
+    // moves the run, or runs code of its own, has the loop read its state again.
+pushSelfBuiltin: {
+    CInstance* const self = context->self;
+    const BuiltinVariable* const row = SelfBuiltinRow(*ip, self, cache.objectModel);
+    if (row == nullptr || row->getter == nullptr || !VM_ROOM_FOR(16)) goto handler;
+    const BuiltinVariableGetter getter = row->getter;
+    cache.ShowForCall(context, ip);
+    ScriptValue result = ScriptValue::MakeUnset();
+    const bool read = getter(self, NoArrayIndex, &result);
+    if (!read || result.Is(ValueKind::Unset)) [[unlikely]] {
+        sp = VM_FinishSelfVariableRead(ip->word, sp, ip->operand, context, read, result);
+        goto handled;
+    }
+    sp = VM_PushValue(sp, result);
+    if (context->handlerIndex != ip->nextIndex || interpreter.runEvents != cache.runEvents) [[unlikely]]
+        goto handled;
+    VM_NEXT();
+}
+
+    // A built-in variable of self, an instance, written by its row's setter as the handler writes
+    // it, the value taken off the stack and given back; a refused write gives the handler's message.
+popSelfBuiltin: {
+    CInstance* const self = context->self;
+    const BuiltinVariable* const row = SelfBuiltinRow(*ip, self, cache.objectModel);
+    if (row == nullptr || !row->canSet || row->setter == nullptr) goto handler;
+    const BuiltinVariableSetter setter = row->setter;
+    cache.ShowForCall(context, ip);
+    // Taken in two halves, as popLocal takes its value.
+    uint64_t payload = VM_Load<uint64_t>(sp);
+    uint64_t kind = VM_Load<uint64_t>(sp + 8);
+    asm("" : "+r"(payload), "+r"(kind));
+    ScriptValue value;
+    std::memcpy(static_cast<void*>(&value), &payload, 8);
+    std::memcpy(reinterpret_cast<uint8_t*>(&value) + 8, &kind, 8);
+    sp += 16;
+    const bool written = setter(self, NoArrayIndex, &value);
+    if (!written) [[unlikely]] {
+        VM_ReportSelfVariableWriteRefused(ip->word, sp, ip->operand, context);
+        value.Release();
+        goto handled;
+    }
+    if (value.NeedsRelease()) [[unlikely]]
+        value.Release();
+    if (context->handlerIndex != ip->nextIndex || interpreter.runEvents != cache.runEvents) [[unlikely]]
+        goto handled;
+    VM_NEXT();
+}
+
+    // A plain value over a plain value in a variable of self that exists, as its assignment
+    // copies it; the handler writes the rest (and makes a variable not there yet).
+    // As pushSelf, the step's arithmetic and popSelf run it, for a real: no value stands on the stack.
+selfConstantStep: {
+    QMObjectBase* const self = context->self;
+    if (cache.objectModel || self == nullptr || (self->SlotCount() == 0 && self->m_variables != nullptr))
+        VM_SINGLE();
+    ScriptValue* const cell = self->PeekSlot(ip->detail);
+    if (cell == nullptr || cell->kindWord != ValueKind::Real) VM_SINGLE();
+    *cell = ScriptValue::MakeReal(cell->real + ip->addend);
+    ip += 3;
+    VM_NEXT();
+}
+
+    // The element computedIndexElement finds, added to the local as the sum and its store give it.
+localPlusComputedElement: {
+    const uint32_t slot = static_cast<uint32_t>(ip->detail);
+    if (slot >= cache.localCount || cache.locals[slot].kindWord != ValueKind::Real) VM_SINGLE();
+    const ScriptValue* const element = ComputedIndexElementAt(ip + 1, cache);
+    if (!element || element->kindWord != ValueKind::Real) VM_SINGLE();
+    cache.locals[slot] = ScriptValue::MakeReal(cache.locals[slot].real + element->real);
+    ip += 7;
+    VM_NEXT();
+}
+
+    // The element at the group's packed index, pushed as pushLocalElement pushes it.
+packedIndexElement: {
+    int32_t index;
+    const VMDecodedInstruction* element;
+    if (!PackedIndexOf(ip, cache.locals, cache.localCount, index, element)) VM_SINGLE();
+    const ScriptValue* const cell = LocalElement(cache.Local(element->detail), index);
+    if (!cell || !VM_ROOM_FOR(16) || !TakeInlineCopy(*cell)) VM_SINGLE();
+    sp = VM_PushValue(sp, *cell);
+    ip = element;
+    VM_NEXT();
+}
+
+    // The value on top stored at the group's packed index as popLocalElement stores it, taken in
+    // two halves as popLocal takes its value.
+packedIndexStore: {
+    int32_t index;
+    const VMDecodedInstruction* element;
+    uint64_t payload = VM_Load<uint64_t>(sp);
+    uint64_t kind = VM_Load<uint64_t>(sp + 8);
+    asm("" : "+r"(payload), "+r"(kind));
+    if (KindNeedsRelease(kind) || !PackedIndexOf(ip, cache.locals, cache.localCount, index, element)) VM_SINGLE();
+    ScriptValue* const cell = WritableLocalElement(cache.Local(element->detail), index);
+    if (!cell) VM_SINGLE();
+    std::memcpy(static_cast<void*>(cell), &payload, 8);
+    std::memcpy(reinterpret_cast<uint8_t*>(cell) + 8, &kind, 8);
+    sp += 16;
+    ip = element;
+    VM_NEXT();
+}
+
+    // Wrapping as 32-bit arithmetic does, the result where the left operand began.
+arithmeticIntInt: {
+    const uint32_t right = static_cast<uint32_t>(VM_Load<int32_t>(sp));
+    const uint32_t left = static_cast<uint32_t>(VM_Load<int32_t>(sp + 4));
+    const uint32_t value = ip->detail == static_cast<int32_t>(VMOp::Add)   ? left + right
+                           : ip->detail == static_cast<int32_t>(VMOp::Sub) ? left - right
+                                                                            : left * right;
+    sp += 4;
+    VM_Store(sp, static_cast<int32_t>(value));
     VM_NEXT();
 }
 

@@ -208,7 +208,36 @@ constexpr uint8_t LocalConstantStep = 89;
 // not made yet), or with anything but a text below the compare, push.s runs by its own form.
 constexpr uint8_t PushConstantText = 90;
 constexpr uint8_t ConstantTextCompareBranch = 91;
-constexpr uint8_t Count = 92;
+// popenv at the end of a with-block's body (not a break's way out) whose block visits its next
+// instance of a snapshot: that instance becomes self and the body runs again. The first visit of
+// a two-instance block's second instance and the block's end take the handler. detail: the body's
+// first instruction.
+constexpr uint8_t PopEnv = 92;
+// push.v / pop.v.v of a built-in variable of self without an index (x, y, speed ...), self an
+// instance: the row's getter or setter called at once; detail: the row. Outside the object model.
+constexpr uint8_t PushSelfBuiltin = 93;
+constexpr uint8_t PopSelfBuiltin = 94;
+// push.v of a variable of self (PushSelf), an int constant, add or sub, pop.v.v to the same
+// variable (an instance's counter, hits = hits + 1): a real the variable holds stepped in place by
+// what the step adds, kept as a real with the group's push (`addend`, negated for a subtraction).
+constexpr uint8_t SelfConstantStep = 95;
+// add.i.i, sub.i.i, mul.i.i of two ints on the stack (the packed index of a[r, c]: the row times
+// 32000 plus the column), the int result wrapping as the handler's does; detail: the opcode
+constexpr uint8_t ArithmeticIntInt = 96;
+// Groups of the packed index of a[r, c] as a compiler lays it out and the push or pop of a local
+// array's element that takes it: push.l.v of the row's real local (then, or not, an int constant
+// and add.i.v or sub.i.v), conv.v.i, the push of an int (the row's stride), mul.i.i, the same for
+// the column, add.i.i, then push.v or pop.v.v of local.a[]. The index is worked out from the
+// locals at once and nothing but the element (pushed) or the value (stored) stands on the stack;
+// anything else runs the first push by its own form. The first push keeps (in `runTopSlot`)
+// whether the row (bit 0) and the column (bit 1) have their constant.
+constexpr uint8_t PackedIndexElement = 97;
+constexpr uint8_t PackedIndexStore = 98;
+// A group: push.l.v of a local, ComputedIndexElement's five instructions, add.v.v, pop.v.v to the
+// same local (a count or a sum of elements, n = n + a[i - 65]): a real element added to the real
+// local in place; anything else runs the first push by its own form.
+constexpr uint8_t LocalPlusComputedElement = 99;
+constexpr uint8_t Count = 100;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after

@@ -623,7 +623,7 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
         }
     }
     if (context.withCount > 0) VM_EndWithBlocks(&context, 0);
-    if (context.withRecords) MemFree(context.withRecords);
+    if (context.withRecords) VM_KeepWithRecords(&context);
 
     if (outer)
         outer->inner = nullptr;

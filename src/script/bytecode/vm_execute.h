@@ -98,6 +98,15 @@ inline CountedString* VM_CachedConstantString(int32_t index, uint64_t hostStamp)
 // such a string or the sum would be too long: the instructions then run one by one.
 bool VM_AppendConstantInPlace(ScriptValue& variable, int32_t index);
 
+// The end of a push of a variable of self (push.v self.NAME, no index) whose read the dispatch loop
+// made itself and found wanting (`read` its answer, `result` what it left): the messages the
+// push's handler gives for them, then the result pushed. Answers the stack pointer.
+uint8_t* VM_FinishSelfVariableRead(uint32_t word, uint8_t* sp, const uint32_t* operand, VMContext* context, bool read,
+                                   const ScriptValue& result);
+// The message of a store to a variable of self (pop.v.v self.NAME, no index) that the dispatch loop
+// made itself and that was refused, as the pop's handler gives it.
+void VM_ReportSelfVariableWriteRefused(uint32_t word, uint8_t* sp, const uint32_t* operand, VMContext* context);
+
 // Tells the function-name lookup whether "script_execute" is the interpreter's own, as it is in a
 // bytecode build of the runner (this one is not). Once per pass of a game that runs bytecode.
 void VM_Install();

@@ -273,6 +273,9 @@ bool PlainPropertyOperand(uint32_t word, const uint32_t* operand)
            (*operand & kFormBits) == (kVMVarNoArrayIndex | kVMVarInstanceInWord);
 }
 
+uint8_t* ReportReadAndPush(VMContext* context, const VariableReference& ref, AccessResult read, const ScriptValue& result,
+                           uint8_t* sp);
+
 [[gnu::noinline]] uint8_t* PushVariableGeneral(uint32_t word, uint8_t* sp, const uint32_t* operand, VMContext* context)
 {
     VariableReference ref;
@@ -280,7 +283,13 @@ bool PlainPropertyOperand(uint32_t word, const uint32_t* operand)
 
     ScriptValue result = ScriptValue::MakeUnset();
     const AccessResult read = ReadVariable(context, ref, result);
+    return ReportReadAndPush(context, ref, read, result, sp);
+}
 
+// The push's messages for what its read answered, then the result pushed.
+uint8_t* ReportReadAndPush(VMContext* context, const VariableReference& ref, AccessResult read, const ScriptValue& result,
+                           uint8_t* sp)
+{
     if (result.Is(ValueKind::Unset) && !CoreSettings_Get().objectModelMode)
         VM_ErrorInContext(context, "Variable %s.%s(%d, %d) not set before reading it.",
                           Variable_TargetObjectName(ShownCode(context, ref.code)), VariableName(context, ref.code, ref.id),
@@ -622,6 +631,8 @@ uint8_t* MoveElementDown(uint32_t word, uint8_t* sp, VMContext* context)
     return moved >= context->stackBlock && moved <= end ? moved : sp;
 }
 
+void ReportWrite(VMContext* context, const VariableReference& ref, AccessResult written);
+
 [[gnu::noinline]] uint8_t* PopGeneral(uint32_t word, uint8_t* sp, const uint32_t* operand, VMContext* context)
 {
     const uint32_t form = VM_FirstType(word);
@@ -739,21 +750,41 @@ uint8_t* MoveElementDown(uint32_t word, uint8_t* sp, VMContext* context)
         break;
     }
 
-    if (!deletion) {
-        if (written.Is(AccessFault::IndexOutOfRange))
-            VM_ErrorInContext(context, "Pop :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)",
-                              written.index.row, written.index.column, written.index.rowCount,
-                              written.index.rowLength, ref.code, VariableName(context, ref.code, ref.id), ref.id,
-                              ref.index);
-        else if (!written)
-            VM_ErrorInContext(context, "Pop :: Execution Error - Variable set failed %s - read only variable?",
-                              VariableName(context, ref.code, ref.id));
-    }
+    if (!deletion)
+        ReportWrite(context, ref, written);
     value.Release();
     return sp;
 }
 
+// The pop's messages for what its store answered.
+void ReportWrite(VMContext* context, const VariableReference& ref, AccessResult written)
+{
+    if (written.Is(AccessFault::IndexOutOfRange))
+        VM_ErrorInContext(context, "Pop :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)",
+                          written.index.row, written.index.column, written.index.rowCount,
+                          written.index.rowLength, ref.code, VariableName(context, ref.code, ref.id), ref.id,
+                          ref.index);
+    else if (!written)
+        VM_ErrorInContext(context, "Pop :: Execution Error - Variable set failed %s - read only variable?",
+                          VariableName(context, ref.code, ref.id));
+}
+
 }  // namespace
+
+uint8_t* VM_FinishSelfVariableRead(uint32_t word, uint8_t* sp, const uint32_t* operand, VMContext* context, bool read,
+                                   const ScriptValue& result)
+{
+    VariableReference ref;
+    sp = ReadReference(word, sp, operand, ref);
+    return ReportReadAndPush(context, ref, AccessResult::Of(read), result, sp);
+}
+
+void VM_ReportSelfVariableWriteRefused(uint32_t word, uint8_t* sp, const uint32_t* operand, VMContext* context)
+{
+    VariableReference ref;
+    ReadReference(word, sp, operand, ref);
+    ReportWrite(context, ref, AccessResult::Failed());
+}
 
 // The quick write is tried before the general path, which is kept out of line.
 VM_HANDLER(VM_Pop)

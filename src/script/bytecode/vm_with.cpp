@@ -3,6 +3,7 @@
 #include "core/instance.h"
 #include "core/memory_manager.h"
 #include "core/value.h"
+#include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_error.h"
@@ -13,10 +14,15 @@
 namespace {
 
 constexpr uint32_t kObjectTargetBit = 1u << 23;
-constexpr uint32_t kBreakOutTypeByte = 0xF0;
 
 VMWithRecord* OpenRecord(VMContext* context)
 {
+    InterpreterState& interpreter = Interpreter_Get();
+    if (context->withCapacity == 0 && interpreter.spareWithRecordCount > 0) {
+        const int32_t spare = --interpreter.spareWithRecordCount;
+        context->withRecords = interpreter.spareWithRecords[spare];
+        context->withCapacity = interpreter.spareWithCapacities[spare];
+    }
     if (context->withCount == context->withCapacity) {
         const int32_t capacity = context->withCapacity == 0 ? 8 : context->withCapacity * 2;
         MemoryManager::ResizeBlockRef(context->withRecords, sizeof(VMWithRecord) * capacity, __FILE__, __LINE__);
@@ -38,6 +44,22 @@ void CloseInnermost(VMContext* context)
 uint8_t* PushFrame(uint8_t* sp, VMContext* context) { return VM_PushRaw<int32_t>(sp, context->withCount - 1); }
 
 }  // namespace
+
+void VM_KeepWithRecords(VMContext* context)
+{
+    if (!context->withRecords)
+        return;
+    InterpreterState& interpreter = Interpreter_Get();
+    if (interpreter.spareWithRecordCount == InterpreterState::kSpareWithRecordBlocks) {
+        MemFree(context->withRecords);
+    } else {
+        interpreter.spareWithRecords[interpreter.spareWithRecordCount] = context->withRecords;
+        interpreter.spareWithCapacities[interpreter.spareWithRecordCount] = context->withCapacity;
+        ++interpreter.spareWithRecordCount;
+    }
+    context->withRecords = nullptr;
+    context->withCapacity = 0;
+}
 
 void VM_EndWithBlocks(VMContext* context, int32_t keepCount)
 {
@@ -100,7 +122,7 @@ VM_HANDLER(VM_PopEnv)
     if (!owned)
         return sp + 4;   // no open block of this frame: only the frame word goes
     VMWithRecord& record = context->withRecords[context->withCount - 1];
-    if (VM_TypeByte(word) != kBreakOutTypeByte) {
+    if (VM_TypeByte(word) != kVMWithBreakOutTypeByte) {
         if (record.waiting) {
             context->self = record.waiting;
             record.waiting = nullptr;
