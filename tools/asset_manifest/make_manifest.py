@@ -13,7 +13,8 @@ entries.txt (tab-separated, one asset per row). Writes, under REPOSITORY:
   tests/game/catalogue_values.inc      the catalogue's stated values that the container must keep
 
 Values the catalogue lacks are chosen here, and the manifest marks each with "# chosen".
-The output is checked in; the generator runs again only when the catalogue changes.
+The output is checked in; the generator runs again only when the catalogue changes. A change to the
+output is made here, not in the files: the test generated_files checks that they are what this writes.
 """
 import csv
 import os
@@ -364,33 +365,116 @@ OWN_PAGES = {"spr_satur_test", "spr_title_test2", "spr_demo_endscreen", "spr_pau
              "spr_tut_detach_new", "spr_tri", "spr_stars", "spr_chand", "spr_houses"}
 
 
-CHAPTER3_PATH_WIDTH = 16   # wide enough that the select's cursor, a black line 3 pixels wide, shows on it
-# The paths' colour: light enough that the black cursor stands out on it, dark enough that the
-# white level markers and the light diamond under the grid do too.
-CHAPTER3_PATH_COLOUR = "colour 150 110 200"
-
-
 CHAPTER3_GRID_SIZE = 528
+CHAPTER3_GRID_CORNER = (696, 234)   # the grid picture's top left corner in the select's room
+# The paths' colour: light enough that the black cursor and its trail stand out on it, dark enough
+# that the white level markers and the light diamond under the grid do too.
+CHAPTER3_PATH_COLOUR = ("colour 180 140 240  # chosen: the paths, light enough for the black trail; a marker sits at "
+                        "each end and corner where a held key stops the cursor, and the way down from the top path "
+                        "opens as a funnel")
+CHAPTER3_PAD_COLOUR = "colour 255 236 150  # chosen: the pads within a marker's reach, where the cursor finds it"
+
+# The open paths of chapter 3's select in the grid picture's pixels, as (x, y, w, h). The cursor
+# starts on the top path, which runs off the grid's left edge (the way out of the room); every level
+# marker sits at an end or a corner of a path, so that a held arrow key stops the cursor on it. The
+# stem below marker 0 is broken under it, so that Down held from the top path stops there.
+CHAPTER3_PATH_RECTS = [
+    (0, 38, 239, 16),      # the top path, from the way out to the rooster marker's column
+    (140, 85, 16, 85),     # the stem from the funnel down to marker 0
+    (140, 156, 40, 14),    # marker 0's corner, right to the middle column
+    (165, 156, 15, 66),    # a middle column, down to marker 1's path
+    (165, 256, 15, 117),   # another, from marker 2's corner down to the bottom path
+    (140, 177, 16, 92),    # the stem again below marker 0, past marker 1's path to marker 2
+    (140, 207, 64, 15),    # the path right to marker 1
+    (140, 256, 40, 13),    # marker 2's corner, right to the middle column
+    (191, 339, 46, 15),    # the path right to marker 3, walled off from the middle column
+    (191, 339, 14, 49),    # the column from marker 3's path down to the bottom path
+    (140, 373, 65, 15),    # the bottom path, from marker 4 left to the stem
+    (140, 373, 16, 29),    # the stem's end, down to marker 5
+    (224, 38, 15, 50),     # the rooster marker's column, down from the top path
+    (224, 74, 81, 14),     # the path right from the rooster marker
+    (290, 74, 15, 47),     # the column down to marker 8
+    (274, 107, 31, 14),    # marker 8's corner, left to the column below it
+    (274, 107, 15, 98),    # the column down to the path of marker 7
+    (274, 190, 46, 15),    # the path right to marker 7
+    (307, 190, 13, 79),    # the column down from marker 7 to the centre's path
+    (259, 257, 84, 15),    # the centre's path, from the centre marker right
+    (328, 257, 15, 50),    # the column down to the path of marker 6
+    (309, 292, 34, 15),    # the path left to marker 6
+]
+# The way down from the top path into the stem: a funnel whose sides close in a pixel a row, so that
+# Down pressed a little early or late past the stem still leads the cursor into it.
+CHAPTER3_FUNNEL = [(109, 54), (187, 54), (156, 85), (140, 85)]
+
+# The level markers 0 to 8 in the select's room (the game places them there) and how near the
+# cursor finds one: the pixels within that reach of a marker, on its paths, are its pad.
+CHAPTER3_MARKERS = [(844, 398), (894, 448), (844, 497), (927, 580), (894, 614), (844, 630), (1010, 533),
+                    (1010, 431), (993, 349)]
+CHAPTER3_MARKER_REACH = 9
 
 
-def chapter3_path_rects():
-    """The open paths of chapter 3's select in its grid picture's pixels (the grid's corner lies at
-    room (696, 234)), as (x, y, w, h): corridors from the cursor's start (49, 46) past every level
-    marker to the centre, and one from the start off the grid's left edge, the way out of the room."""
-    corridors = [((0, 46), (231, 46)), ((148, 46), (148, 396)), ((148, 214), (198, 214)),
-                 ((148, 380), (231, 380)), ((231, 346), (231, 380)), ((231, 46), (231, 82)),
-                 ((231, 82), (297, 82)), ((297, 82), (297, 197)), ((297, 197), (314, 197)),
-                 ((314, 197), (314, 299)), ((264, 264), (314, 264))]
-    half = CHAPTER3_PATH_WIDTH // 2
-    rects = []
-    for (x0, y0), (x1, y1) in corridors:
-        left, top = max(0, min(x0, x1) - half), max(0, min(y0, y1) - half)
-        rects.append((left, top, max(x0, x1) + half - left, max(y0, y1) + half - top))
-    return rects
+def empty_grid():
+    return [bytearray(CHAPTER3_GRID_SIZE) for _ in range(CHAPTER3_GRID_SIZE)]
 
 
-def chapter3_paths():
-    return ["rect %d %d %d %d" % rect for rect in chapter3_path_rects()]
+def fill_rect(grid, rect, value=1):
+    x, y, w, h = rect
+    for row in grid[y:y + h]:
+        row[x:x + w] = bytes([value]) * w
+
+
+def chapter3_path_grid():
+    """1 where chapter 3's grid picture shows a path."""
+    grid = empty_grid()
+    for rect in CHAPTER3_PATH_RECTS:
+        fill_rect(grid, rect)
+    for y, x0, x1 in polygon_spans(CHAPTER3_FUNNEL, CHAPTER3_GRID_SIZE, CHAPTER3_GRID_SIZE):
+        grid[y][x0:x1 + 1] = bytes([1]) * (x1 + 1 - x0)
+    return grid
+
+
+def chapter3_pad_grid(paths):
+    """1 where a path lies within a marker's reach."""
+    grid = empty_grid()
+    reach = CHAPTER3_MARKER_REACH
+    for mx, my in CHAPTER3_MARKERS:
+        cx, cy = mx - CHAPTER3_GRID_CORNER[0], my - CHAPTER3_GRID_CORNER[1]
+        for y in range(cy - reach + 1, cy + reach):
+            for x in range(cx - reach + 1, cx + reach):
+                if (x - cx) ** 2 + (y - cy) ** 2 < reach ** 2 and paths[y][x]:
+                    grid[y][x] = 1
+    return grid
+
+
+def grid_rects(grid):
+    """The grid's set pixels as rectangles: each run of a row, the rows that repeat the one above
+    taken into its rectangles."""
+    def runs(row):
+        out, x = [], 0
+        while x < len(row):
+            if not row[x]:
+                x += 1
+                continue
+            start = x
+            while x < len(row) and row[x]:
+                x += 1
+            out.append((start, x - start))
+        return out
+
+    lines = []
+    y = 0
+    while y < len(grid):
+        bottom = y + 1
+        while bottom < len(grid) and grid[bottom] == grid[y]:
+            bottom += 1
+        lines += ["rect %d %d %d %d" % (x, y, w, bottom - y) for x, w in runs(grid[y])]
+        y = bottom
+    return lines
+
+
+def chapter3_picture():
+    paths = chapter3_path_grid()
+    return [CHAPTER3_PATH_COLOUR] + grid_rects(paths) + [CHAPTER3_PAD_COLOUR] + grid_rects(chapter3_pad_grid(paths))
 
 
 # The blocks in which the two barriers differ: the one over the centre marker, closed while the
@@ -402,33 +486,10 @@ CHAPTER3_ROOSTER_BLOCK = (215, 100, 32, 32)
 def chapter3_barrier(closed_block, open_block):
     """A barrier of chapter 3's grid: every pixel off the grid picture's paths, so that the cursor
     keeps to the paths it is shown, with `closed_block` closed and `open_block` open."""
-    def inside(x, y, rect):
-        return rect[0] <= x < rect[0] + rect[2] and rect[1] <= y < rect[1] + rect[3]
-
-    def solid(x, y):
-        if inside(x, y, closed_block):
-            return True
-        if inside(x, y, open_block):
-            return False
-        return not any(inside(x, y, rect) for rect in chapter3_path_rects())
-
-    # Bands of rows between the rectangles' edges; in each, the runs of solid pixels as rectangles.
-    edges = {0, CHAPTER3_GRID_SIZE}
-    for rect in chapter3_path_rects() + [closed_block, open_block]:
-        edges.update((rect[1], rect[1] + rect[3]))
-    edges = sorted(e for e in edges if 0 <= e <= CHAPTER3_GRID_SIZE)
-    lines = []
-    for top, bottom in zip(edges, edges[1:]):
-        x = 0
-        while x < CHAPTER3_GRID_SIZE:
-            if not solid(x, top):
-                x += 1
-                continue
-            start = x
-            while x < CHAPTER3_GRID_SIZE and solid(x, top):
-                x += 1
-            lines.append("rect %d %d %d %d" % (start, top, x - start, bottom - top))
-    return lines
+    grid = [bytearray(1 - v for v in row) for row in chapter3_path_grid()]
+    fill_rect(grid, closed_block, 1)
+    fill_rect(grid, open_block, 0)
+    return grid_rects(grid)
 
 
 # Chapter 3's select: a light diamond under the grid, and the grid's paths upon it; the island the
@@ -438,12 +499,17 @@ CHAPTER3_ISLAND = [(120, 40), (300, 10), (470, 60), (640, 30), (715, 180), (690,
 SPRITE_PICTURES.update({
     "spr_chapter3_island": [("polygon", CHAPTER3_ISLAND)],
     "spr_chapter3_underlay": [LIGHT, ("polygon", [(264, 0), (528, 264), (264, 528), (0, 264)])],
-    "spr_chapter3_grid_rooster": [CHAPTER3_PATH_COLOUR] + chapter3_paths(),
+    "spr_chapter3_grid_rooster": chapter3_picture(),
+    # The level markers, drawn on the paths and on their pads.
+    "spr_chapter3_levelmarker": ["colour 0 0 0  # chosen: a white square ringed in black, clear on the light paths and on their pads",
+                                 "fill", WHITE, "rect 2 2 7 7"],
     # The barriers are the grid picture's walls: the plain one while the centre level is locked,
     # the other once the rooster grid opens it.
     "spr_chapter3_collision": chapter3_barrier(CHAPTER3_CENTRE_BLOCK, CHAPTER3_ROOSTER_BLOCK),
     "spr_chapter3_grid": chapter3_barrier(CHAPTER3_ROOSTER_BLOCK, CHAPTER3_CENTRE_BLOCK),
 })
+# Why a sprite's precise mask is what it is, where its picture says it.
+PRECISE_MASK_WHY = {name: "solid where the grid picture has no path" for name in ("spr_chapter3_collision", "spr_chapter3_grid")}
 
 # Room flags the catalogue does not give (the container writer's default leaves them off).
 ROOM_FLAGS = {
@@ -510,7 +576,17 @@ LAYOUT_LOOKS = {
     "PS4_DPad_Right": ("PS4_DPad_Right", "XboxOne_DPad_Right", "Keyboard_Right"),
     "PS4_R2": ("PS4_R2", "XboxOne_RT", "Keyboard_Shift"),
 }
-ICON_PAGES = "  own_pages_keeping_place  # chosen: a button icon the hints draw beside their words, loaded without the page of pictures it lay on"
+# Small pictures on pages of their own, their places on the shared page kept clear: a room that draws
+# only these from a shared page loads just them, and a page left with pictures of grey alone is kept
+# at two bytes a texel.
+KEEPING_PLACE = "  own_pages_keeping_place  # chosen: %s"
+ICON_PAGES = KEEPING_PLACE % "a button icon the hints draw beside their words, loaded without the page of pictures it lay on"
+ONE_COLOUR_MARKER = "a marker of one colour the level selects draw, loaded without the page of pictures it lay on"
+PAGES_KEEPING_PLACE = {
+    "spr_levelmarker_played": ONE_COLOUR_MARKER,
+    "spr_chapter2_levelmarker": ONE_COLOUR_MARKER,
+    "spr_destroy_obstacles": "the one picture in colour on the page of the death screen's grey words, which is kept grey without it",
+}
 
 
 def scaled(points, w, h, turns=0):
@@ -658,11 +734,14 @@ def sprite_lines(cat, row, index):
         elif (left, right, top, bottom) == (0, w - 1, 0, h - 1) and ("full" in detail or "whole" in detail):
             lines.append("  box_mode 1")
     if row["mask"] == "precise":
-        lines.append("  precise 1")
+        why = PRECISE_MASK_WHY.get(row["name"])
+        lines.append("  precise 1" + ("  # " + why if why else ""))
     elif row["mask"] == "":
         lines.append("  precise 0  # chosen")
     if row["name"] in OWN_PAGES:
         lines.append("  own_pages  # chosen: a large picture drawn alone, its page loaded only where it is drawn")
+    if row["name"] in PAGES_KEEPING_PLACE:
+        lines.append(KEEPING_PLACE % PAGES_KEEPING_PLACE[row["name"]])
     picture = SPRITE_PICTURES.get(row["name"])
     if picture is None and row["name"].startswith(KEY_FAMILIES) and w > 1 and h > 1:
         lines.append(ICON_PAGES)
