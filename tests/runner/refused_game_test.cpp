@@ -1,5 +1,7 @@
-// A start that finds no game says why, on standard error, when no box can be shown: a headless run
-// and a run without a display both print what the box would hold, and end with exit code 1.
+// A start whose path gives no game names the path, on standard error when no box can be shown (a
+// headless run and a run without a display both print what the box would hold), and logs why it
+// was refused on the debug console; a start given no path at all shows nothing. Both end with exit
+// code 1.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -37,7 +39,7 @@ const Refusal kRefusals[] = {
     {"notes.txt", MakeTextFile, "It is not a game-data container (it does not begin with FORM)."},
 };
 
-TEST(RefusedGameTest, EachRefusalOfTheGamePathSaysWhyOnStandardError)
+TEST(RefusedGameTest, EachRefusalOfTheGamePathNamesItAndLogsWhy)
 {
     const fs::path built = runner_test::BuiltRunner();
     ASSERT_TRUE(fs::exists(built)) << built;
@@ -51,19 +53,20 @@ TEST(RefusedGameTest, EachRefusalOfTheGamePathSaysWhyOnStandardError)
         for (const char* mode : {"-headless", ""}) {
             const std::string command = "cd '" + root.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY ALSOFT_DRIVERS=null " +
                                         "SDL_VIDEODRIVER=offscreen '" + built.string() + "' " + mode + " -game '" +
-                                        refusal.name + "' > /dev/null 2> err.txt";
+                                        refusal.name + "' -debugoutput debug.txt > /dev/null 2> err.txt";
             const int status = std::system(command.c_str());
             ASSERT_TRUE(WIFEXITED(status)) << refusal.name;
             EXPECT_EQ(WEXITSTATUS(status), 1) << refusal.name << " " << mode;
-            const std::string expected =
-                "Error: Unable to find game!!: " + game.string() + "\n" + refusal.reason + "\n";
+            const std::string expected = "Error: Unable to find game!!: " + game.string() + "\n";
             EXPECT_EQ(ReadFileText(root / "err.txt"), expected) << refusal.name << " " << mode;
+            EXPECT_NE(ReadFileText(root / "debug.txt").find(std::string(refusal.reason) + "\n"), std::string::npos)
+                << refusal.name << " " << mode;
         }
     }
     if (!HasFailure()) fs::remove_all(root);
 }
 
-TEST(RefusedGameTest, NoGameGivenSaysSoOnStandardError)
+TEST(RefusedGameTest, NoGameGivenEndsWithoutAMessage)
 {
     const fs::path built = runner_test::BuiltRunner();
     const fs::path root = fs::path(::testing::TempDir()) / ("refused_game_none_" + std::to_string(getpid()));
@@ -75,7 +78,7 @@ TEST(RefusedGameTest, NoGameGivenSaysSoOnStandardError)
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(ReadFileText(root / "err.txt"), "Error: Unable to find game!!: \nNo game file was given (-game names one).\n");
+    EXPECT_EQ(ReadFileText(root / "err.txt"), "");
     if (!HasFailure()) fs::remove_all(root);
 }
 

@@ -34,16 +34,20 @@ bool AskForGameFile(std::string& chosen)
     return true;
 }
 
-// Without a game there is nothing to run: the message names the path and says why it was refused;
-// then exit code 1, or, on a pass started by another game, that game's end. A headless run shows no
-// box, so the message goes to standard error only.
-bool EndWithoutGame(const std::string& path, const char* reason)
+// Without a game there is nothing to run. A path that gives no game shows "Unable to find game!!: "
+// with it (the reason it was refused goes to the debug console); no path at all (headless, or the
+// chooser cancelled) shows nothing. Then exit code 1, or, on a pass started by another game, that
+// game's end. A headless run shows no box, so the message goes to standard error only.
+bool EndWithoutGame(const std::string* path, const char* reason)
 {
-    const std::string text = "Unable to find game!!: " + path + "\n" + reason;
-    if (g_RunnerOptions.headless)
-        Platform_PrintMessage("Error", text.c_str());
-    else
-        Platform_ShowMessageBox("Error", text.c_str(), MessageBoxKind::Error);
+    DebugConsole.Output("%s\n", reason);
+    if (path != nullptr) {
+        const std::string text = "Unable to find game!!: " + *path;
+        if (g_RunnerOptions.headless)
+            Platform_PrintMessage("Error", text.c_str());
+        else
+            Platform_ShowMessageBox("Error", text.c_str(), MessageBoxKind::Error);
+    }
     if (!g_RunnerOptions.launchedByPlayer) Platform_ExitProcess(1);
     ErrorHosts().SetPendingRoomChange(kRoomChangeEndGame);
     return false;
@@ -192,7 +196,7 @@ bool RunnerLoadGame(const GameLinkRecord* compiledGame)
     } else if (!options.headless && AskForGameFile(chosen)) {
         DebugConsole.Output("RunnerLoadGame() - %s\n", chosen.c_str());
     } else {
-        return EndWithoutGame(options.gameDataPath.value_or(""), "No game file was given (-game names one).");
+        return EndWithoutGame(nullptr, "No game file was given (-game names one).");
     }
     options.gameDataPath = chosen;
     Variable_InitWorkingDirectory(chosen.c_str());
@@ -202,7 +206,7 @@ bool RunnerLoadGame(const GameLinkRecord* compiledGame)
     // A file that is not a container is no game either: nothing in it could be read safely.
     if (const char* refusal = LoadContainer(compiledGame, chosen)) {
         Runner_FreeGameData();
-        return EndWithoutGame(chosen, refusal);
+        return EndWithoutGame(&chosen, refusal);
     }
     DebugConsole.Output("IFF wad found\n");
     if (Runner_FirstGamePath().empty()) Runner_SetFirstGamePath(chosen);
