@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "frame_times.h"
+#include "support/blue_first_target.h"
 
 namespace {
 
@@ -49,15 +50,8 @@ int main(int argc, char** argv)
     if (!context) return Fail("no GL context");
     SDL_GL_SetSwapInterval(0);
 
-    GLuint texture = 0, framebuffer = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kWidth, kHeight, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const GLuint texture = bench::BlueFirstTexture(kWidth, kHeight, nullptr);
+    const GLuint framebuffer = bench::FramebufferOver(texture);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return Fail("no framebuffer");
     glViewport(0, 0, kWidth, kHeight);
     glClearColor(kRed, kGreen, kBlue, 1.0f);
