@@ -16,6 +16,7 @@
 
 #include "support/bench_support.h"
 #include "support/frame_pairs.h"
+#include "support/gl_minimal_program.h"
 #include "support/gl_window_device.h"
 #include "core/game_state.h"
 #include "graphics/device_layer.h"
@@ -37,14 +38,8 @@ class RawPasses {
 public:
     explicit RawPasses(uint32_t colour) : m_colour(colour)
     {
-        glGenTextures(1, &m_texture);
-        glBindTexture(GL_TEXTURE_2D, m_texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kWidth, kHeight, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glGenFramebuffers(1, &m_framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture, 0);
+        m_texture = bench::BlueFirstTexture(kWidth, kHeight, nullptr);
+        m_framebuffer = bench::FramebufferOver(m_texture);
     }
     ~RawPasses()
     {

@@ -161,9 +161,7 @@ public:
         m_tileTexture = MakeTexture(64, 64, pixels.data());
         m_spriteTexture = MakeTexture(kSide, kSide, pixels.data());
         m_surface = MakeTexture(kWidth, kHeight, nullptr);
-        glGenFramebuffers(1, &m_framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_surface, 0);
+        m_framebuffer = bench::FramebufferOver(m_surface);
         glGenVertexArrays(1, &m_vertexArray);
         glBindVertexArray(m_vertexArray);
         glGenBuffers(1, &m_buffer);

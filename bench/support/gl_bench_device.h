@@ -23,12 +23,18 @@ inline GlGraphicsDevice& GlDevice()
     return device;
 }
 
-// False (the benchmark skipped with an error) when no GL device can be made.
-inline bool StartGlDevice(benchmark::State& state, int32_t width, int32_t height)
+// False when no GL device can be made.
+inline bool OpenGlDevice(int32_t width, int32_t height)
 {
     GraphicsPass_Begin();
     Graphics_Device.Install(&GlDevice());
-    if (GR_D3D_Init(width, height, 0)) return true;
+    return GR_D3D_Init(width, height, 0);
+}
+
+// False (the benchmark skipped with an error) when no GL device can be made.
+inline bool StartGlDevice(benchmark::State& state, int32_t width, int32_t height)
+{
+    if (OpenGlDevice(width, height)) return true;
     state.SkipWithError("no OpenGL device");
     return false;
 }

@@ -1,6 +1,6 @@
 // A GL program of the benchmarks' own, the floor of drawing textured quads on this GL: it places the
 // vertex (u_scale maps pixels to clip space) and multiplies its colour by the texel. And what the
-// raw GL baselines build their programs and textures with. Header-only.
+// raw GL baselines build their programs with (and their textures: blue_first_target.h). Header-only.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "graphics/gl/gl_calls.h"
+#include "blue_first_target.h"
 
 namespace bench {
 
@@ -63,19 +64,6 @@ inline GLuint ProgramOf(const char* vertexShader, const char* fragmentShader)
 
 // 0 when it does not build.
 inline GLuint MinimalProgram() { return ProgramOf(kMinimalVertexShader, kMinimalFragmentShader); }
-
-// A texture of the baselines' own, stored blue first as the device stores its textures and
-// targets, sampled at the nearest texel; `pixels` may be null.
-inline GLuint BlueFirstTexture(int32_t width, int32_t height, const uint32_t* pixels)
-{
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    return texture;
-}
 
 // The minimal program in use with its uniforms set for a target of `width` x `height` pixels;
 // 0 (the benchmark skipped with an error) when it does not build.

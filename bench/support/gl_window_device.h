@@ -17,39 +17,40 @@
 
 namespace bench {
 
-// False (the benchmark skipped with an error) without a display, or when the window's GL device
-// cannot be made at that size. Frames present as fast as they are drawn.
-inline bool StartGlDeviceInWindow(benchmark::State& state, int32_t width, int32_t height)
+// The window's GL device at `width` x `height`, frames presented as fast as they are drawn: null
+// when it is made, otherwise why not (nothing is left open then).
+inline const char* OpenGlDeviceInWindow(int32_t width, int32_t height)
 {
-    if (!Platform_HasDisplay()) {
-        state.SkipWithError("no display: bench/run gives this program a virtual one");
-        return false;
-    }
+    if (!Platform_HasDisplay()) return "no display: bench/run gives this program a virtual one";
     MainWindowRequest request;
     request.width = width;
     request.height = height;
-    if (!MainWindow_Create(request)) {
-        state.SkipWithError("no window");
-        return false;
-    }
+    if (!MainWindow_Create(request)) return "no window";
     if (MainWindow_State().clientWidth != width || MainWindow_State().clientHeight != height) {
-        state.SkipWithError("the display is smaller than the window");
         MainWindow_Destroy();
-        return false;
+        return "the display is smaller than the window";
     }
-    if (!StartGlDevice(state, width, height)) {
+    if (!OpenGlDevice(width, height)) {
         MainWindow_Destroy();
-        return false;
+        return "no OpenGL device";
     }
     if (Platform_GlKind() != GlContextKind::Window) {
-        state.SkipWithError("the window has no GL context of its own");
         StopGlDevice();
         MainWindow_Destroy();
-        return false;
+        return "the window has no GL context of its own";
     }
     // A virtual display has no vertical blank to wait for, and its GL may offer no swap control.
     Platform_GlSetSwapInterval(0);
-    return true;
+    return nullptr;
+}
+
+// False (the benchmark skipped with an error) without a display, or when the window's GL device
+// cannot be made at that size.
+inline bool StartGlDeviceInWindow(benchmark::State& state, int32_t width, int32_t height)
+{
+    const char* why = OpenGlDeviceInWindow(width, height);
+    if (why) state.SkipWithError(why);
+    return why == nullptr;
 }
 
 inline void StopGlDeviceInWindow()

@@ -248,6 +248,56 @@ TEST_P(WaitingCopyTest, AStageHoldingTheClearedSurfaceSamplesItsNewStorage)
     EXPECT_TRUE(RectIs(frame, 32, 0, kWidth, kHeight, kGreen)) << "the copied picture";
 }
 
+// A whole clear of the surface the window waits for that leaves the surface as it is (its last
+// whole clear was to the same colour and alpha, nothing drawn since) leaves the copy waiting on the
+// surface's own storage; any other whole clear still trades. Either way the window shows the
+// picture copied and the surface what the clear made.
+TEST_P(WaitingCopyTest, AClearThatLeavesTheSurfaceAsItIsKeepsTheCopyWaiting)
+{
+    struct ClearCase {
+        const char* name;
+        uint32_t colour;     // the second clear's, blue-green-red
+        float alpha;         // the second clear's
+        bool drawnBetween;   // a rectangle drawn into the surface after its first clear
+        bool keepsWaiting;
+        uint32_t seen;       // the surface after the second clear, as read back
+    };
+    const ClearCase cases[] = {
+        {"the same colour", 0xFF0000, 1.0f, false, true, kBlue},
+        {"another colour", 0x00FF00, 1.0f, false, false, kGreen},
+        {"the same colour with another alpha", 0xFF0000, 0.0f, false, false, kBlue & 0x00FFFFFF},
+        {"the same colour after a draw", 0xFF0000, 1.0f, true, false, kBlue},
+    };
+    for (const ClearCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t surface = Surface_Create(kWidth, kHeight, -1);
+        ASSERT_TRUE(Surface_SetTarget(0, surface));
+        Draw_ClearAlpha(0xFF0000, 1.0f);
+        Draw_SetColour(0xFFFFFF);
+        if (c.drawnBetween) Draw_Rectangle(10.0f, 10.0f, 19.0f, 19.0f, false);
+        GraphicsFlush();
+        ASSERT_TRUE(Surface_ResetTarget());
+        AppSurface_DrawToWindow(surface, 0, 0, kWidth, kHeight, false, true);
+        const uint32_t copied = Device().PendingCopy();
+        ASSERT_NE(copied, 0u) << "the copy waits";
+        ASSERT_TRUE(Surface_SetTarget(0, surface));
+        Draw_ClearAlpha(c.colour, c.alpha);
+        EXPECT_EQ(Device().PendingCopy(), c.keepsWaiting ? copied : 0u);
+        GraphicsFlush();
+        ASSERT_TRUE(Surface_ResetTarget());
+
+        const pixel_test::Frame window = ReadFrame();
+        EXPECT_TRUE(PixelIs(window, 5, 5, kBlue));
+        EXPECT_TRUE(PixelIs(window, 14, 14, c.drawnBetween ? kWhite : kBlue));
+        EXPECT_TRUE(PixelIs(window, 40, 30, kBlue));
+        std::vector<uint32_t> held(kWidth * kHeight);
+        ASSERT_TRUE(Device().ReadTexture(DeviceTextureOf(surface), 0, 0, kWidth, kHeight, held.data()));
+        const pixel_test::Frame read{kWidth, kHeight, held};
+        EXPECT_TRUE(RectIs(read, 0, 0, kWidth, kHeight, c.seen));
+        Surface_Free(surface, false);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Samples, WaitingCopyTest, ::testing::Values(0, 4));
 
 }  // namespace

@@ -508,10 +508,14 @@ void GlGraphicsDevice::Clear(uint32_t colour, float depth, uint32_t stencil, uin
         else MakePendingCopy();
     } else if ((bits & GL_COLOR_BUFFER_BIT) && m_pendingCopy && IsTarget(m_pendingCopy)) {
         // A clear of all of the copy's texture, alone on slot 0, trades storage with the back
-        // buffer; any other clear of it makes the copy first.
+        // buffer; any other clear of it makes the copy first. A clear that leaves the texture's
+        // pixels as they are leaves the copy waiting on them: a surface cleared alike frame after
+        // frame (nothing drawn into it) keeps its storage, where trading would have each frame
+        // clear and show the other storage, which the memory caches keep the less of.
         const bool whole = m_targets[0] == m_pendingCopy && !m_targets[1] && !m_targets[2] && !m_targets[3] &&
                            ViewportCoversTarget();
-        if (!whole || !TradeStorageWithPendingCopy()) MakePendingCopy();
+        const bool keepsPixels = whole && ClearLeavesTargetAsIs(colour);
+        if (!keepsPixels && (!whole || !TradeStorageWithPendingCopy())) MakePendingCopy();
     }
     GS_GL(glEnable(GL_SCISSOR_TEST));
     GS_GL(glScissor(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]));

@@ -805,6 +805,9 @@ private:
     // A texture's pixels were written from outside a draw: it gets a key of its own.
     void NewContentKey(uint32_t texture);
     void KeyClear(uint32_t colour);
+    // A whole colour clear of the target on slot 0 alone would give it the pixels it holds: its
+    // last whole clear was to the same colour and nothing was drawn into it since.
+    bool ClearLeavesTargetAsIs(uint32_t colour) const;
     // The key the window's picture has after the waiting copy and a draw of `drawKey` over it, or 0
     // when that draw may not be left out.
     uint64_t PictureKeyAfter(uint64_t drawKey) const;

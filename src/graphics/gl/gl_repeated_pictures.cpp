@@ -50,6 +50,12 @@ uint64_t FoldBytes(uint64_t key, const void* bytes, size_t size)
 // 0 is kept for "unknown".
 uint64_t Known(uint64_t key) { return key == 0 ? 1 : key; }
 
+// What a clear to `colour` through `viewport` makes of the target on `slot`.
+uint64_t ClearKey(uint32_t colour, const int32_t (&viewport)[4], int32_t slot)
+{
+    return Fold(FoldBytes(Fold(kClearTag, colour), viewport, sizeof(viewport)), uint64_t(slot));
+}
+
 }  // namespace
 
 uint64_t GlGraphicsDevice::DrawKey(GLenum mode, const void* vertices, int32_t stride, int32_t count,
@@ -182,7 +188,7 @@ void GlGraphicsDevice::KeyClear(uint32_t colour)
         const auto found = m_targets[slot] ? m_textures.find(m_targets[slot]) : m_textures.end();
         if (found == m_textures.end()) continue;
         GlTexture& t = found->second;
-        const uint64_t cleared = Fold(FoldBytes(Fold(kClearTag, colour), m_viewport, sizeof(m_viewport)), uint64_t(slot));
+        const uint64_t cleared = ClearKey(colour, m_viewport, slot);
         if (whole) {
             t.contentKey = Known(cleared);
             t.keyedVertices = t.keyedDraws = 0;
@@ -198,6 +204,15 @@ void GlGraphicsDevice::KeyClear(uint32_t colour)
             t.contentKey = 0;
         }
     }
+}
+
+bool GlGraphicsDevice::ClearLeavesTargetAsIs(uint32_t colour) const
+{
+    const auto found = m_textures.find(m_targets[0]);
+    if (found == m_textures.end() || !ViewportCoversTarget()) return false;
+    const GlTexture& t = found->second;
+    return t.contentKey != 0 && t.keyStartedByClear && t.keyedDraws == 0 && t.contentKey == t.keyStart &&
+           t.contentKey == Known(ClearKey(colour, m_viewport, 0));
 }
 
 bool GlGraphicsDevice::PictureKeyWanted() const
