@@ -206,6 +206,30 @@ TEST_F(ActionDrawing, SpritesDrawTheCallersFrameAndMissingOnesAreReported)
     EXPECT_TRUE(Reported("Trying to draw a non-existing sprite."));
 }
 
+// The action draws its sprite opaque and untinted whatever the draw colour and alpha, and leaves
+// both as they were.
+TEST_F(ActionDrawing, SpritesIgnoreTheDrawColourAndAlpha)
+{
+    const int32_t sprite = AddSprite({kGreen});
+    struct Row {
+        uint32_t colour;
+        float alpha;
+    };
+    const Row rows[] = {{0xFFFFFF, 0.5f}, {0x0000FF, 0.25f}, {0x00FF00, 0.0f}, {0x000000, 1.0f}};
+    for (const Row& row : rows) {
+        Clear();
+        Draw_SetColour(row.colour);
+        Draw_SetAlpha(row.alpha);
+        Call("action_draw_sprite", {double(sprite), 10, 10, 0});
+        const pixel_test::Frame frame = Drawn();
+        const std::string what = "colour " + std::to_string(row.colour) + ", alpha " + std::to_string(row.alpha);
+        EXPECT_TRUE(RectIs(frame, 10, 10, 14, 14, kGreen)) << what;
+        EXPECT_EQ(Draw_GetColour() & 0xFFFFFF, row.colour) << what;
+        EXPECT_NEAR(Draw_GetAlpha(), row.alpha, 1.0 / 255) << what;
+    }
+    Draw_SetAlpha(1.0f);
+}
+
 TEST_F(ActionDrawing, BackgroundsDrawOnceOrTiledOverTheRoom)
 {
     const int32_t background = Background_CreateColour(6, 6, 0x0000FF, false);

@@ -61,7 +61,8 @@ void DrawValueText(const CInstance* self, int32_t argc, ActionArgs args, bool li
 
 namespace action {
 
-// A subimage below 0 is the caller's image_index, truncated.
+// A subimage below 0 is the caller's image_index, truncated. The sprite is drawn opaque and
+// untinted whatever the draw colour and alpha.
 GS_ACTION_HANDLER(draw_sprite)
 {
     if (argc < 4) return;
@@ -73,7 +74,7 @@ GS_ACTION_HANDLER(draw_sprite)
         Error_ReportRuntime("Trying to draw a non-existing sprite.", false);
         return;
     }
-    draw_sprite_typed(self, sprite, subimage, x, y);
+    draw_sprite_ext_typed(self, sprite, subimage, x, y, 1.0f, 1.0f, 0.0f, kWhite, 1.0f);
 }
 
 // Tiled over the whole room when the fourth argument is above 0, else once.
