@@ -9,6 +9,7 @@
 #include "game/editor/path_editor.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
+#include "game/level_reader/records_readable.h"
 #include "io/ini_builtins.h"
 #include "library/ds_list.h"
 #include "library/ds_native.h"
@@ -94,11 +95,11 @@ void Read(GameCode& code)
             code.Set(slot::max_path, code.Call(fn::ini_read_real, kCountSection, sections.count.c_str(), 0).value);
             if (Real_Above(code.Real(slot::max_path), 0.0)) group.Set(slot::origin, 1.0);
             const PointList xs(group.Real(slot::path_point_x)), ys(group.Real(slot::path_point_y));
-            // A path holds no more points than the file holds keys (each point has keys of its own): a
+            // A path reads no more points than the level's records may (records_readable.h): a
             // hand-edited count of 1e9 reads that many. Reading points changes neither the count, the
             // lists nor the file, so each is looked up once.
             const double count = code.Real(slot::max_path);
-            const double pointsHeld = Ini_OpenFileKeys();
+            const double pointsHeld = Level_RecordsReadable();
             const IniSectionReader xText(sections.x.c_str()), yText(sections.y.c_str());
             char key[kNumberTextCapacity];
             for (double i = 0.0; Real_Less(i, count) && i < pointsHeld; i += 1.0) {

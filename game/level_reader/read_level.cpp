@@ -19,6 +19,7 @@
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/level_reader/records_readable.h"
 #include "io/ini_builtins.h"
 #include "library/ds_list.h"
 #include "library/ds_native.h"
@@ -30,10 +31,11 @@ namespace fn = game_function;
 
 constexpr const char* kEntryName = "ksl_Script_level_controller_read_level";
 
-// A level holds no more records of any kind than its text holds keys (each record has keys of its
-// own): a damaged or hand-made count far past them (1e9) would otherwise fill the room with items
-// of no record. Every level the editors save reads whole; the items past the bound are not read,
-// with one line in the debug output.
+// A level reads no more records of any kind than its text holds keys for and a margin past them
+// (records_readable.h): a damaged or hand-made count far past them (1e9) would otherwise fill the
+// room and memory with items of no record. Every level the editors save reads whole, a count a
+// little past its keys reads the missing records with their defaults; the items past the bound are
+// not read, with one line in the debug output.
 // The groups a layer's look ahead reads the counts of (a layer has 16).
 constexpr double kMostGroupsLookedAhead = 64.0;
 // The controller's lists a record goes into.
@@ -57,7 +59,7 @@ public:
         m_outline = Global_Real(global_slot::outline_walls);
         Line(3);
         OpenLevelText();
-        m_recordsHeld = Ini_OpenFileKeys();
+        m_recordsHeld = Level_RecordsReadable();
         Line(4);
         Set(slot::k, 0.0);
         while (Real_Less(Get(slot::k), Get(slot::max_layers))) {
@@ -128,8 +130,8 @@ private:
         if (count > 0.0) m_itemsAsked += std::isfinite(count) ? std::ceil(count) : m_recordsHeld + 1.0;
         // Once the records are all read, the level's total tells of the counts past them.
         if (!Real_Above(count, m_recordsHeld - m_itemsRead) || m_itemsRead >= m_recordsHeld) return;
-        ReleaseConsole.Output("level_controller_read_level: \"%s\" is %g; only %g are read (the level's text holds no more "
-                              "records)\n",
+        ReleaseConsole.Output("level_controller_read_level: \"%s\" is %g; only %g are read (the level's text holds keys "
+                              "for fewer records)\n",
                               Section(countPrefix).c_str(), count, m_recordsHeld - m_itemsRead);
     }
     // A line in the debug output when the level's counts ask for more items than the level reads.
@@ -137,7 +139,7 @@ private:
     {
         if (m_itemsAsked <= m_recordsHeld) return;
         ReleaseConsole.Output("level_controller_read_level: the level's counts come to %.0f items; only the first %.0f are read "
-                              "(the level's text holds no more records)\n",
+                              "(the level's text holds keys for fewer records)\n",
                               m_itemsAsked, m_recordsHeld);
     }
     // The controller's own variables, each found once: a level reads the loop counters and the
@@ -631,7 +633,7 @@ private:
     static constexpr size_t kScriptLines = 384;
     HeldValue m_heldLists[kScriptLines];
     // The items read so far, and those the counts asked for (each within its kind's bound).
-    double m_recordsHeld = 0.0;   // the keys of the level's text: no more records can be read
+    double m_recordsHeld = 0.0;   // the records the level's counts may read in all
     double m_itemsRead = 0.0;
     double m_itemsAsked = 0.0;
 };

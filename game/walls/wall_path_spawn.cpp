@@ -7,6 +7,7 @@
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/instance_slots.h"
 #include "game/walls/wall_code.h"
+#include "game/level_reader/records_readable.h"
 #include "io/ini_builtins.h"
 
 namespace {
@@ -48,11 +49,11 @@ void CreateAtFirstPoint(GameCode& code, const PathSections& path, int32_t object
     code.Set(slot::new_path, Create(code, x0, y0, object));
     code.Line(5);
     code.Set(slot::max_path, code.Call(fn::ini_read_real, "max path", path.count.c_str(), 0).value);
-    // No path holds more points than the level's text holds keys (each point has keys of its own): a
-    // count past them (a damaged 1e9) gives that many, with a line; the points past it are not read.
-    const double pointsHeld = Ini_OpenFileKeys();
+    // No path reads more points than the level's records may (records_readable.h): a count past
+    // them (a damaged 1e9) gives that many, with a line; the points past it are not read.
+    const double pointsHeld = Level_RecordsReadable();
     if (Real_Above(code.Real(slot::max_path), pointsHeld)) {
-        ReleaseConsole.Output("wall_path_spawn: \"%s\" is %g; only %g points are read (the level's text holds no more)\n",
+        ReleaseConsole.Output("wall_path_spawn: \"%s\" is %g; only %g points are read (the level's text holds keys for fewer)\n",
                               path.count.c_str(), code.Real(slot::max_path), pointsHeld);
         code.Set(slot::max_path, pointsHeld);
     }

@@ -17,6 +17,7 @@
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
+#include "game/level_reader/records_readable.h"
 
 namespace {
 
@@ -194,8 +195,11 @@ TEST(PathSections, ReadingTakesEachGroupsCountSettingsAndPoints)
 {
     editor_kit::EditorWorld world(2, 3);
     CInstance* editor = world.paths;
-    // A count of 1e9 reads as many points as the text holds keys (three), the missing ones (0, 0).
-    const Points many = {{16, 32}, {0, 0}, {0, 0}};
+    // A count of 1e9 reads as many points as the text holds keys (three) and the margin past them,
+    // the missing ones (0, 0); a count of 4 with one point written reads the three it misses so.
+    Points many = {{16, 32}};
+    many.resize(3 + size_t(kRecordsPastTheKeys), {0, 0});
+    const Points four = {{16, 32}, {0, 0}, {0, 0}, {0, 0}};
     const struct {
         std::string text;
         Points points;
@@ -212,7 +216,8 @@ TEST(PathSections, ReadingTakesEachGroupsCountSettingsAndPoints)
          {1, 0, 0, 0}, "a count of 2.5 reads three points"},
         {"[max path]\nmax path 0,0=4\n[x path 0,0]\n0=16\n1=32\n[y path 0,0]\n0=48\n1=64\n",
          {{16, 48}, {32, 64}, {0, 0}, {0, 0}}, {1, 0, 0, 0}, "missing points read (0, 0)"},
-        {"[max path]\nmax path 0,0=1e9\n[x path 0,0]\n0=16\n[y path 0,0]\n0=32\n", many, {1, 0, 0, 0}, "a count of 1e9 reads as many points as the text holds keys"},
+        {"[max path]\nmax path 0,0=1e9\n[x path 0,0]\n0=16\n[y path 0,0]\n0=32\n", many, {1, 0, 0, 0}, "a count of 1e9 reads as many points as the text holds keys and the margin"},
+        {"[max path]\nmax path 0,0=4\n[x path 0,0]\n0=16\n[y path 0,0]\n0=32\n", four, {1, 0, 0, 0}, "a count past its points"},
         {"[max path]\nmax path 0,0=-3\n[x path 0,0]\n0=16\n[y path 0,0]\n0=16\n", {}, {0, 0, 0, 0}, "a negative count"},
         {"[max path]\nmax path 0,0=nan\n[x path 0,0]\n0=16\n[y path 0,0]\n0=16\n", {}, {0, 0, 0, 0}, "a count that is no number"},
         {"[max path]\nmax path 0,0=\"3\"\n[x path 0,0]\n0=-16\n1=1e300\n2=7.5\n[y path 0,0]\n0=abc\n1=-1e300\n2=\"2\"\n",

@@ -12,6 +12,7 @@
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/level_reader/records_readable.h"
 #include "level_text.h"
 #include "level_world.h"
 #include "runner/instances/instance_commands.h"
@@ -51,19 +52,19 @@ TEST(LevelBadInput, MaxLayersOfZeroReadsNothing)
     EXPECT_EQ(world.SelfReal(instance_slot::k), 0);
 }
 
-TEST(LevelBadInput, HugeCountsReadNoMoreItemsThanTheTextHoldsKeys)
+TEST(LevelBadInput, HugeCountsReadNoMoreItemsThanTheTextHoldsKeysAndTheMargin)
 {
     LevelWorld world;
     // Items past those written have no keys: walls of type 7 at (0, 0), here the ghost power-up. The
-    // text holds six keys (the three counts and an enemy's three), so six items are read in all: the
-    // walls' count, read first, takes them.
+    // text holds six keys (the three counts and an enemy's three), so six items and the margin past
+    // the keys are read in all: the walls' count, read first, takes them.
     world.Read(LevelText()
                    .Real("max wall", "max wall 0,0", 1e300)
                    .Enemies(0, 0, {{64, 64, 0}})
                    .Real("max enemy", "max enemy 0,0", 12000)
                    .Real("max path", "max path 0,0", 1e300)
                    .Build());
-    EXPECT_EQ(world.created.size(), 6u);
+    EXPECT_EQ(world.created.size(), size_t(6 + kRecordsPastTheKeys));
     EXPECT_TRUE(world.Layers().empty() || world.ControllerOf(0).num == 0) << "no record is left for the enemies or the path";
 }
 

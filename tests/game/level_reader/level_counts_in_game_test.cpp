@@ -19,6 +19,7 @@
 #include "game/game_child.h"
 #include "game/level_flow/level_road_kit.h"
 #include "game/level_reader/level_text.h"
+#include "game/level_reader/records_readable.h"
 #include "runner/runner_test_support.h"
 
 namespace {
@@ -114,8 +115,8 @@ std::vector<Case> Cases()
     PathOf(cases.back().text, 1, kPathPoints, 0);
     cases.back().paintPaths = 1;
     cases.back().walkerPaths = 1;
-    // Layer 0 is read first, its far wall unpainted; layer 1's count takes every record left, each an
-    // untyped wall (a ghost power-up, no entry).
+    // Layer 0 is read first, its far wall unpainted; layer 1's count takes every record left and the
+    // margin past the keys, each an untyped wall (a ghost power-up, no entry).
     add("a count of 1e9", 3 + 1, {"\"max wall 1,0\" is 1e+09; only ", "the level's counts come to 1000000004 items; only the first "})
         .Walls(0, 0, Grid(3, 0))
         .Real("max wall", "max wall 1,0", 1e9);
@@ -173,7 +174,7 @@ void PlayCase(GameChild& game, const Case& c)
     CInstance* layer = EnterAndRead(game, c, console);
     if (!layer) return;
     game.CheckEqual(Var(layer, slot::num), c.records, name + ": layer 0's entries");
-    const int powerUps = c.powerUps >= 0 ? c.powerUps : KeysOf(c.text.Build()) - int(c.records);
+    const int powerUps = c.powerUps >= 0 ? c.powerUps : KeysOf(c.text.Build()) + int(kRecordsPastTheKeys) - int(c.records);
     game.CheckEqual(game.CountOf(obj::obj_ghostbody_powerup), powerUps, name + ": power-ups of the untyped walls");
     game.CheckEqual(CutLines(console), int(c.cut.size()), name + ": cut lines in\n" + console);
     for (const std::string& line : c.cut) game.Check(console.find(line) != std::string::npos, name + ": " + line + " in\n" + console);

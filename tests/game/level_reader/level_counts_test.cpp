@@ -1,6 +1,7 @@
 // Counts past the records a level's text holds: the reader reads no more items in all than the
-// text holds keys (each record has keys of its own), and each count it cuts (and the level's total)
-// is a line in the debug output; every level the editors save, however large, is read whole.
+// text holds keys for (each record has keys of its own) and a margin past them, the records past
+// the keys with their defaults; each count it cuts (and the level's total) is a line in the debug
+// output; every level the editors save, however large, is read whole.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/instance_slots.h"
+#include "game/level_reader/records_readable.h"
 #include "level_text.h"
 #include "level_world.h"
 #include "runner/runner_test_support.h"
@@ -29,6 +31,10 @@ std::string Count(const std::string& section, const std::string& key, const std:
 {
     return "[" + section + "]\n" + key + "=" + count + "\n";
 }
+
+// The items a text of `keys` keys reads at most.
+int Readable(int keys) { return keys + int(kRecordsPastTheKeys); }
+std::string ReadableText(int keys) { return std::to_string(Readable(keys)); }
 
 int CreatedOf(const LevelWorld& world, int32_t object)
 {
@@ -69,22 +75,31 @@ TEST(LevelCounts, ALevelReadsNoMoreItemsThanItsTextHoldsRecords)
                                                    .Triangles(level_kit::Direction::Left, 0, 1, points);
 
     const Case cases[] = {
-        // 1,000 typed keys and the count's own: the item past them is untyped (type 7, a power-up).
+        // 1,000 typed keys and the count's own: the items past them are untyped (type 7, a power-up).
         {"10,000 heads", Count("max wall", "max wall 0,0", "10000") + Keys("wall type 0,0", 1000, 5), 0,
          game_object::obj_player, 1000,
-         {"\"max wall 0,0\" is 10000; only 1001 are read (the level's text holds no more records)",
-          "the level's counts come to 10000 items; only the first 1001 are read"}},
-        {"10,000 lethal lines", Count("max enemy", "max enemy 0,0", "10000") + Keys("enemy type 0,0", 1000, 9), 1001, -1, 0,
-         {"\"max enemy 0,0\" is 10000; only 1001 are read", "the level's counts come to 10000 items; only the first 1001"}},
-        // Three keys: the typed wall is an entry, the two untyped ones power-ups.
+         {"\"max wall 0,0\" is 10000; only " + ReadableText(1001) + " are read (the level's text holds keys for fewer records)",
+          "the level's counts come to 10000 items; only the first " + ReadableText(1001) + " are read"}},
+        {"10,000 lethal lines", Count("max enemy", "max enemy 0,0", "10000") + Keys("enemy type 0,0", 1000, 9),
+         double(Readable(1001)), -1, 0,
+         {"\"max enemy 0,0\" is 10000; only " + ReadableText(1001) + " are read",
+          "the level's counts come to 10000 items; only the first " + ReadableText(1001)}},
+        // A count a little past its keys reads the records it misses with their defaults.
+        {"ten lethal lines and the keys of one", Count("max enemy", "max enemy 0,0", "10") + Keys("enemy type 0,0", 1, 9), 10,
+         -1, 0, {}},
+        // Three keys: the typed wall is an entry, the untyped ones power-ups.
         {"a count of 1e9 and one of infinity", Count("max wall", "max wall 0,0", "1e9") + Keys("wall type 0,0", 1, 0) +
                                                     Count("max triangle vert", "max tri up 0,0", "inf"),
-         1, game_object::obj_ghostbody_powerup, 2,
-         {"\"max wall 0,0\" is 1e+09; only 3 are read", "the level's counts come to 1000000004 items; only the first 3"}},
+         1, game_object::obj_ghostbody_powerup, Readable(3) - 1,
+         {"\"max wall 0,0\" is 1e+09; only " + ReadableText(3) + " are read",
+          // An infinite count asks for one more than the level reads.
+          "the level's counts come to " + std::to_string(1000000000 + Readable(3) + 1) + " items; only the first " +
+              ReadableText(3)}},
         // The first group's count takes every record; the total tells of the rest.
-        {"the largest counts in all 16 groups", sixteenGroups, 16, -1, 0,
-         {"\"max enemy 0,0\" is 1e+06; only 16 are read",
-          "the level's counts come to 16000000 items; only the first 16 are read (the level's text holds no more records)"}},
+        {"the largest counts in all 16 groups", sixteenGroups, double(Readable(16)), -1, 0,
+         {"\"max enemy 0,0\" is 1e+06; only " + ReadableText(16) + " are read",
+          "the level's counts come to 16000000 items; only the first " + ReadableText(16) +
+              " are read (the level's text holds keys for fewer records)"}},
         {"three full groups of walls", "", 3 * 920, -1, 0, {}, &threeFullGroups},
         {"800 triangles of two kinds in a group each", "", 2 * 800, -1, 0, {}, &manyTriangles},
     };

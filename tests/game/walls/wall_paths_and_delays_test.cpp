@@ -9,6 +9,7 @@
 #include "core/error_report.h"
 #include "io/file_state.h"
 #include "game/level_reader/level_text.h"
+#include "game/level_reader/records_readable.h"
 #include "runner/event_test_support.h"
 #include "runner/runner_test_support.h"
 #include "wall_world.h"
@@ -171,9 +172,10 @@ TEST(WallPaths, EverySpawnerClosesTheLevelText)
     }
 }
 
-// A hand-edited point count past the keys the level's text holds is cut to them (with a line) for
-// both spawners, so that a count of 1e9 or 1e999 neither hangs the game nor fills memory; a path of
-// any length the text holds is read whole.
+// A hand-edited point count past the keys the level's text holds is cut to them and the margin past
+// them (with a line) for both spawners, so that a count of 1e9 or 1e999 neither hangs the game nor
+// fills memory; a path of any length the text holds is read whole, and a count a little past its
+// points reads the missing ones with their defaults.
 TEST(WallPaths, APointCountPastTheTextsKeysIsCut)
 {
     std::vector<std::pair<double, double>> longPath;
@@ -188,8 +190,10 @@ TEST(WallPaths, APointCountPastTheTextsKeysIsCut)
         bool cut;
     };
     // A text of the count, two points (x and y each) and the type: six keys.
-    const Case cases[] = {{"1e9", 1e9, twoPoints, 6, true},
-                          {"infinity", HUGE_VAL, twoPoints, 6, true},
+    constexpr double kReadable = 6 + kRecordsPastTheKeys;
+    const Case cases[] = {{"1e9", 1e9, twoPoints, kReadable, true},
+                          {"infinity", HUGE_VAL, twoPoints, kReadable, true},
+                          {"ten points, two of them written", 10, twoPoints, 10, false},
                           {"a path of 5,000 points", 5000, longPath, 5000, false},
                           {"-5", -5, none, 0, false},
                           {"nan", std::nan(""), none, 0, false}};
