@@ -2,11 +2,14 @@
 // resolutions, anti-aliasing levels and languages, all taken from the game globals at creation
 // and again 40 steps later; alarm 1 finishes a display change and reloads the texts, alarm 2
 // leaves for the credits.
+#include <iterator>
+
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/foundation/window_width.h"
 #include "game/menus/menu_input.h"
 #include "script/with_iterator.h"
 
@@ -23,6 +26,8 @@ constexpr const char* kPcItems[] = {"res",   "fullscreen", "aa",   "left_dz",  "
                                     "effects", "difficulty", "timer", "language", "unlock",   "credits"};
 constexpr const char* kConsoleItems[] = {"difficulty", "timer", "language", "credits"};
 constexpr double kResolutionWidths[] = {320, 480, 640, 960, 1280, 1376, 1440, 1600, 1680, 1920, 2560};
+static_assert(kResolutionWidths[std::size(kResolutionWidths) - 1] == kWidestOfferedWindowWidth,
+              "a saved width the options offer is kept");
 constexpr double kResolutionHeights[] = {180, 270, 360, 540, 720, 774, 810, 900, 945, 1080, 1440};
 constexpr double kAntiAliasing[] = {0, 2, 4, 8};
 constexpr const char* kLanguages[] = {"english", "spanish", "italian", "french", "german",

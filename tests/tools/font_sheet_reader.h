@@ -176,6 +176,7 @@ struct Line {
     bool ok = false;
     int32_t width = 0, height = 0;
     int32_t left = 0;      // of the first inked column, from the first pen position
+    int32_t top = 0;       // rows from the first inked row down to the baseline
     int32_t advance = 0;   // the pens' whole advance
     std::vector<uint8_t> alpha;   // width x height, rows top-down; overlapping glyphs keep the greater
     uint8_t At(int32_t x, int32_t y) const { return alpha[size_t(y) * size_t(width) + size_t(x)]; }
@@ -211,6 +212,7 @@ inline Line RenderLine(const std::string& file, int32_t points, const std::u16st
     line.width = right - left;
     line.height = top - bottom;
     line.left = left;
+    line.top = top;
     line.advance = pen;
     line.alpha.assign(size_t(line.width) * size_t(line.height), 0);
     for (const Placed& p : placed)
@@ -221,6 +223,26 @@ inline Line RenderLine(const std::string& file, int32_t points, const std::u16st
                 ink = std::max(ink, p.glyph.alpha[size_t(row) * size_t(p.glyph.width) + size_t(column)]);
             }
     return line;
+}
+
+// Rows from the top of a line of the face at `points` down to its baseline when it holds the
+// characters: the face's ascender, or more when one of them rises above it (-1 when the face does
+// not open). A font's glyph images are as high as its line, so text drawn at y has its baseline
+// this far below y.
+inline int32_t Baseline(const std::string& file, int32_t points, const std::u16string& characters)
+{
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    int32_t baseline = -1;
+    if (FT_Init_FreeType(&library) != 0) return baseline;
+    if (FT_New_Face(library, file.c_str(), 0, &face) == 0 && FT_Set_Char_Size(face, 0, points * 64, kPixelsPerInch, kPixelsPerInch) == 0) {
+        baseline = int32_t((face->size->metrics.ascender + 63) >> 6);
+        for (const char16_t c : characters)
+            if (FT_Load_Char(face, c, FT_LOAD_RENDER) == 0) baseline = std::max<int32_t>(baseline, face->glyph->bitmap_top);
+    }
+    if (face) FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return baseline;
 }
 
 // The rendered glyph as it must stand in an image `height` rows high whose row `baseline` is the

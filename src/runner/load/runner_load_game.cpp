@@ -36,12 +36,12 @@ bool AskForGameFile(std::string& chosen)
 
 // Without a game there is nothing to run. A path that gives no game shows "Unable to find game!!: "
 // with it (the reason it was refused goes to the debug console); no path at all (headless, or the
-// chooser cancelled) shows nothing. Then exit code 1, or, on a pass started by another game, that
+// chooser cancelled) shows and logs nothing. Then exit code 1, or, on a pass started by another game, that
 // game's end. A headless run shows no box, so the message goes to standard error only.
 bool EndWithoutGame(const std::string* path, const char* reason)
 {
-    DebugConsole.Output("%s\n", reason);
     if (path != nullptr) {
+        DebugConsole.Output("%s\n", reason);
         const std::string text = "Unable to find game!!: " + *path;
         if (g_RunnerOptions.headless)
             Platform_PrintMessage("Error", text.c_str());
@@ -196,7 +196,7 @@ bool RunnerLoadGame(const GameLinkRecord* compiledGame)
     } else if (!options.headless && AskForGameFile(chosen)) {
         DebugConsole.Output("RunnerLoadGame() - %s\n", chosen.c_str());
     } else {
-        return EndWithoutGame(nullptr, "No game file was given (-game names one).");
+        return EndWithoutGame(nullptr, nullptr);
     }
     options.gameDataPath = chosen;
     Variable_InitWorkingDirectory(chosen.c_str());

@@ -93,11 +93,28 @@ std::string Hex(uint32_t colour)
     return text;
 }
 
-// The rows and columns holding the bright text inside the box, found by scanning the box.
+// The rows and columns holding the bright text inside the box, found by scanning the box; and the
+// rows the text touches at all (a pixel off the box's grey). Text placed a fraction of a pixel off
+// the pixel grid (scaled text is placed in floating point) is filtered over one more row than it
+// fills: its edge rows are partly inked, so it shows fewer bright rows and more touched ones. Its
+// height as a person sees it lies between the two, where its edges are half inked: the mean of the
+// two heights, the same for text on the grid and off it, and a row more or less for text a row
+// taller or shorter.
 struct TextSpan {
     int top = 1 << 30, bottom = -1, left = 1 << 30;
+    int touchedTop = 1 << 30, touchedBottom = -1;
     int Height() const { return bottom < 0 ? 0 : bottom - top + 1; }
+    double HeightToHalfInkedEdges() const
+    {
+        return touchedBottom < 0 ? 0.0 : (Height() + touchedBottom - touchedTop + 1) / 2.0;
+    }
 };
+// Heights to the half-inked edges this near are the same: text a row taller or shorter lies a row off.
+constexpr double kSameHeight = 0.5;
+// The box's grey over the white canvas (255 x 0.6), and the columns at the box's ends left out of
+// the rows the text touches (the box's own edge columns may be partly covered).
+constexpr int kBoxGrey = 153;
+constexpr int kBoxEdgeColumns = 2;
 
 struct Window {
     double fullscreen, width, height;
@@ -157,18 +174,26 @@ void TheTimeTrialBoxFollowsTheWindow(GameChild& game)
         }
         TextSpan& span = spans[w];
         for (int py = y - 20; py <= y + 20; ++py)
-            for (int px = 0; px < right; ++px)
-                if (Bright(canvas.Pixel(px, py))) {
+            for (int px = 0; px < right; ++px) {
+                const uint32_t pixel = canvas.Pixel(px, py);
+                if (Bright(pixel)) {
                     span.top = std::min(span.top, py);
                     span.bottom = std::max(span.bottom, py);
                     span.left = std::min(span.left, px);
                 }
+                // Inside the box, clear of its edge rows and columns.
+                if (py > y - 20 && py < y + 20 && px >= kBoxEdgeColumns && px < right - kBoxEdgeColumns && !Grey(pixel, kBoxGrey)) {
+                    span.touchedTop = std::min(span.touchedTop, py);
+                    span.touchedBottom = std::max(span.touchedBottom, py);
+                }
+            }
         game.Check(span.Height() > 0, shown + "the time is written in the box");
         game.Check(span.left >= x && span.left <= x + 8, shown + "the text begins at X: " + std::to_string(span.left));
         game.Check(std::abs((span.top + span.bottom) / 2.0 - y) <= 3,
                    shown + "the text is centred on Y: rows " + std::to_string(span.top) + "-" + std::to_string(span.bottom));
     }
-    game.CheckEqual(spans[1].Height(), spans[0].Height(), "a 1920 window writes the text as full screen does");
+    game.CheckNear(spans[1].HeightToHalfInkedEdges(), spans[0].HeightToHalfInkedEdges(), kSameHeight,
+                   "a 1920 window writes the text as full screen does (its height to its half-inked edges)");
     game.CheckEqual(spans[3].Height(), spans[0].Height(), "full screen writes it unscaled in any window size");
     game.Check(std::abs(spans[2].Height() * 2 - spans[0].Height()) <= 3,
                "a 960 x 540 window writes it at half size: " + std::to_string(spans[2].Height()) + " rows against " +

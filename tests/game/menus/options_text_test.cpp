@@ -137,8 +137,51 @@ menu_test::Band InkIn(const menu_test::DrawnWindow& window, const menu_test::Ban
     return ink;
 }
 
+// A bilinear sample of an image at (x, y) in its pixel index space (pixel k's centre at k), 0
+// outside it, as a linear texture filter reads it.
+template <typename Image>
+double Bilinear(const Image& image, int width, int height, double x, double y)
+{
+    const double left = std::floor(x), top = std::floor(y), fx = x - left, fy = y - top;
+    const auto at = [&](double column, double row) {
+        return column < 0 || row < 0 || column >= width || row >= height ? 0.0 : double(image(int(column), int(row)));
+    };
+    return (at(left, top) * (1 - fx) + at(left + 1, top) * fx) * (1 - fy) +
+           (at(left, top + 1) * (1 - fx) + at(left + 1, top + 1) * fx) * fy;
+}
+
+// The words as the window shows them: the font reader's line with its ink's top-left corner at
+// (left, top) in the room, the room's picture scaled onto the window by `share` with the linear
+// filter it is drawn with, and the bounds of the window's pixels that come out at least kInkShare
+// of the way to the ink (top -1 for none).
+menu_test::Band FilteredInk(const font_sheet::Line& line, double left, double top, double share)
+{
+    constexpr double kFullInk = 255;
+    const auto room = [&](int column, int row) {
+        return Bilinear([&](int x, int y) { return line.At(x, y); }, line.width, line.height, column - left, row - top);
+    };
+    // The room pixels round the line, one more each side for the filter's reach.
+    const int roomLeft = int(std::floor(left)) - 1, roomTop = int(std::floor(top)) - 1;
+    const int roomWidth = line.width + 3, roomHeight = line.height + 3;
+    const auto around = [&](int x, int y) { return room(roomLeft + x, roomTop + y); };
+    menu_test::Band ink{0, -1, -1, -1};
+    for (int y = int(std::floor(roomTop * share)); y <= int(std::ceil((roomTop + roomHeight) * share)); ++y)
+        for (int x = int(std::floor(roomLeft * share)); x <= int(std::ceil((roomLeft + roomWidth) * share)); ++x) {
+            // The window pixel's centre in room pixels, and so in the room's pixel index space.
+            const double roomX = (x + 0.5) / share - 0.5 - roomLeft, roomY = (y + 0.5) / share - 0.5 - roomTop;
+            if (Bilinear(around, roomWidth, roomHeight, roomX, roomY) < kInkShare * kFullInk) continue;
+            if (ink.top < 0) ink = {x, y, x, y};
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+            ink.bottom = y;
+        }
+    return ink;
+}
+
 // Every checked row's words in the window drawn now, against the same words rendered by the font
-// reader at the font's size and shrunk by the window's share of the room.
+// reader at the font's size where the row draws them, scaled to the window as the room's picture
+// is (with linear filtering: a stroke thinner than the scale's step is drawn fainter, and may not
+// reach the ink's share) and read with the same ink threshold.
 void CheckRows(GameChild& game, CInstance* options, const std::string& window)
 {
     CInstance* languages = game.Find(obj::obj_languages);
@@ -153,6 +196,10 @@ void CheckRows(GameChild& game, CInstance* options, const std::string& window)
     const double share = drawn.width / kRoomWidth;
     const Palette palette{Commonest(drawn), menu_test::PaletteInk(palette::wallColor), menu_test::PaletteInk(palette::wallPaintedColor)};
     const double centre = kRoomWidth / 2, top = Builtin_Real(options, game_variable::y);
+    std::u16string characters;
+    for (const FontGlyph& glyph : drawnIn->Glyphs()) characters += char16_t(glyph.character);
+    const int32_t baseline = font_sheet::Baseline(file, drawnIn->size, characters);
+    if (baseline < 0) return game.Check(false, window + ": font_16's face opens in the font reader");
     for (const Row& row : Rows(options, languages)) {
         const std::string what = window + ", " + row.what + " \"" + row.text + "\"";
         const font_sheet::Line wanted = font_sheet::RenderLine(file, drawnIn->size, manifest_fonts::Characters(row.text));
@@ -171,16 +218,24 @@ void CheckRows(GameChild& game, CInstance* options, const std::string& window)
             game.Check(false, what + ": drawn");
             continue;
         }
-        const std::string drawnAt = " (ink " + std::to_string(ink.left) + "," + std::to_string(ink.top) + " to " +
-                                    std::to_string(ink.right) + "," + std::to_string(ink.bottom) + ")";
-        game.CheckNear(ink.bottom - ink.top + 1, wanted.height * share, kSizeTolerance, what + ": its height" + drawnAt);
-        game.CheckNear(ink.right - ink.left + 1, wanted.width * share, kSizeTolerance, what + ": its width" + drawnAt);
         // Where the line starts: right-aligned lines end at their anchor, centred ones start half
-        // their advance (in whole pixels) left of it.
+        // their advance (in whole pixels) left of it; its glyphs' tops lie at the row's y.
         const double start = row.align == Align::Right ? anchor - wanted.advance
                              : row.align == Align::Left ? anchor
                                                         : anchor - wanted.advance / 2;
-        game.CheckNear(ink.left, (start + wanted.left) * share, kSizeTolerance, what + ": where it starts" + drawnAt);
+        const menu_test::Band shown = FilteredInk(wanted, start + wanted.left, top + row.dy + baseline - wanted.top, share);
+        if (shown.top < 0) {
+            game.Check(false, what + ": the font reader's words reach the ink's share once scaled to the window");
+            continue;
+        }
+        const std::string drawnAt = " (ink " + std::to_string(ink.left) + "," + std::to_string(ink.top) + " to " +
+                                    std::to_string(ink.right) + "," + std::to_string(ink.bottom) + "; the font reader's " +
+                                    std::to_string(shown.left) + "," + std::to_string(shown.top) + " to " +
+                                    std::to_string(shown.right) + "," + std::to_string(shown.bottom) + ")";
+        game.CheckNear(ink.bottom - ink.top + 1, shown.bottom - shown.top + 1, kSizeTolerance, what + ": its height" + drawnAt);
+        game.CheckNear(ink.right - ink.left + 1, shown.right - shown.left + 1, kSizeTolerance, what + ": its width" + drawnAt);
+        game.CheckNear(ink.left, shown.left, kSizeTolerance, what + ": where it starts" + drawnAt);
+        game.CheckNear(ink.top, shown.top, kSizeTolerance, what + ": its top" + drawnAt);
     }
 }
 
