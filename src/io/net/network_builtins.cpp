@@ -185,10 +185,13 @@ void network_send_broadcast(ScriptValue& result, CInstance*, CInstance*, int32_t
         return;
     const uint8_t* bytes = nullptr;
     uint32_t count = 0;
-    if (!BufferBytes(Arg_GetInt32(args, 2), Arg_GetInt32(args, 3), bytes, count)) {
+    const int32_t buffer = Arg_GetInt32(args, 2);
+    if (Buffer_Get(buffer) == nullptr) {
         Report("Illegal Buffer ID");
         return;
     }
+    if (!BufferBytes(buffer, Arg_GetInt32(args, 3), bytes, count))
+        return;
     ScriptSocket* socket = Network_SendingSocket(Arg_GetInt32(args, 0));
     if (socket == nullptr)
         return;

@@ -75,6 +75,33 @@ TEST_F(NetworkBuiltins, ServerClientLimitsAndArgumentChecksAreReported)
     EXPECT_EQ(CallReal("network_send_raw", {Real(600), Real(55), Real(4)}), -1);
 }
 
+// A size the sends cannot take (below 0) is refused with -1; only a buffer that does not exist is
+// reported as one, so that a game is not told its buffer is gone when its size was the fault.
+TEST_F(NetworkBuiltins, ANegativeSizeIsRefusedWithoutTheBufferReport)
+{
+    const double socket = CallReal("network_create_socket", {Real(1)});
+    const double buffer = BufferOf("abcd");
+    const double port = ClosedLoopbackPort();
+    Text host("127.0.0.1");
+    struct Case {
+        const char* name;
+        std::function<double()> send;
+    };
+    const Case cases[] = {
+        {"network_send_broadcast",
+         [&] { return CallReal("network_send_broadcast", {Real(socket), Real(port), Real(buffer), Real(-3)}); }},
+        {"network_send_packet", [&] { return CallReal("network_send_packet", {Real(socket), Real(buffer), Real(-3)}); }},
+        {"network_send_raw", [&] { return CallReal("network_send_raw", {Real(socket), Real(buffer), Real(-3)}); }},
+        {"network_send_udp_raw",
+         [&] { return CallReal("network_send_udp_raw", {Real(socket), host, Real(port), Real(buffer), Real(-3)}); }},
+    };
+    for (const Case& c : cases) {
+        ErrorVariables_Clear();
+        EXPECT_EQ(c.send(), -1) << c.name;
+        EXPECT_EQ(Reported(), "") << c.name;
+    }
+}
+
 TEST_F(NetworkBuiltins, NetworkDebuggingDumpsASentPayloadSixteenBytesALine)
 {
     const double socket = CallReal("network_create_socket", {Real(0)});
