@@ -396,6 +396,7 @@ void FullLayerGivesThePictureOfEveryNumberDrawn(GameChild& game, CInstance* edit
     // triangles under it stay uncovered): the plan the event made for the first must not be taken.
     // The twins share the plan's code: the up/down one alone takes that drawing.
     const bool upDown = editor == FindEditors(game).triangle;
+    const bool filtering = GpuStates().GetSamplerState(0, kSamplerMagFilter) == 0;
     const auto draw = [&] {
         if (upDown) ksl_Object_obj_triangle_editor_Draw_0(editor, editor);
         else ksl_Object_obj_triangle_editor_90rotate_Draw_0(editor, editor);
@@ -408,6 +409,10 @@ void FullLayerGivesThePictureOfEveryNumberDrawn(GameChild& game, CInstance* edit
             game_test::CallNamed(editor, "draw_set_halign", 0);
             game_test::CallNamed(editor, "draw_set_valign", 0);
             if (scaled) game_test::CallNamed(editor, "d3d_set_projection_ortho", -10.3, 6.6, kWidthShown * 0.93, kHeightShown * 0.93, 0);
+            // Scaled, the numbers' glyphs are sampled between texels: filtered, the software renderer
+            // rounds a glyph's edge one level apart beside the passes' unblended triangles, so the
+            // drawings are compared as the numbers' texels stand.
+            game_test::CallNamed(editor, "texture_set_interpolation", scaled ? 0 : filtering ? 1 : 0);
         };
         if (drawing == 1) SetCell(last, kinds[0].xx, 5, 4, movedX + 0.74);
         Picture drawn(editor, kWidthShown, kHeightShown), expected(editor, kWidthShown, kHeightShown);
@@ -446,6 +451,7 @@ void FullLayerGivesThePictureOfEveryNumberDrawn(GameChild& game, CInstance* edit
         // Triangles and numbers in passes of their own: more draws than one mixed batch, some tens at most.
         game.Check(drawnDraws > 4 && drawnDraws < 100, label + ": drawn in passes (" + std::to_string(drawnDraws) + " draws)");
     }
+    game_test::CallNamed(editor, "texture_set_interpolation", filtering ? 1 : 0);
     DrawnAgainIsPutBack(game, editor, name, draw);
     // Every triangle's number is drawn in white after it, so the grid drawn after the layer is
     // white, drawn or put back, in passes as in turn.
