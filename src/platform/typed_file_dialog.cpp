@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/text_input_box.h"
@@ -51,7 +52,10 @@ public:
             box.prompt = TypedFileDialog_Prompt(request, folder, problem);
             box.fields = {{"", typed, false}};
             std::string whyNotShown;
-            if (Platform_ShowTextInputBox(box, whyNotShown) != TextInputBoxResult::Ok) return false;
+            const TextInputBoxResult result = Platform_ShowTextInputBox(box, whyNotShown);
+            if (result == TextInputBoxResult::NoFont || result == TextInputBoxResult::NotShown)
+                std::fprintf(stderr, "The file dialog cannot be shown (%s); no file is chosen.\n", whyNotShown.c_str());
+            if (result != TextInputBoxResult::Ok) return false;
             typed = box.fields[0].text;
             const std::string before = folder;
             if (TypedFileDialog_Answer(request, typed, folder, chosen, problem)) return true;
