@@ -157,6 +157,8 @@ TEST(LevelSelectPassage, WithoutTheRequestItGoesAndWithItOpensTheNewGamePageOrTh
 
 namespace {
 
+constexpr double kRoomWidth = 1920;
+
 // From a level of chapter 1 the passage opens the chapter hub, whose view is drawn into a surface
 // of its own and laid over the screen in the GUI pass. The screen underneath keeps the last frame
 // drawn before the hub took the view, with the title's menu at full strength, so the hub's picture
@@ -183,8 +185,11 @@ void ChapterOneHubCoversTheScreen(GameChild& game, const std::string& fixture)
     if (!hub) return game.Check(false, "chapter 1: the passage opened the chapter hub");
     const double surface = Var(hub, slot::surf);
     if (!CallNamed(hub, "surface_exists", surface).True()) return game.Check(false, "chapter 1: the hub's view surface");
-    // The title's three menu lines, centred, from 80 pixels below the room's middle.
-    const menu_test::Band menu{760, 620, 1160, 900};
+    // The title's three menu lines, centred, from 80 pixels below the room's middle, where the
+    // window-size surface holds them: the save file other tests leave may hold a smaller window.
+    const double share = Global_Real(global::game_window_width) / kRoomWidth;
+    const auto at = [share](int roomPixels) { return int(roomPixels * share); };
+    const menu_test::Band menu{at(760), at(620), at(1160), at(900)};
     const GRTextureHandle texture = Texture_GetDeviceTexture(Surface_GetTexture(int32_t(surface)));
     const std::vector<uint32_t> pixels =
         GRTexture_ReadPixels(texture, menu.left, menu.top, menu.right - menu.left, menu.bottom - menu.top);
