@@ -299,10 +299,16 @@ TEST_F(RoomSwitchTest, CarriedInstanceMeetingItsTemplateInstanceIsListedOnce)
                                                 "k room start"}));
 }
 
-TEST_F(RoomSwitchTest, RoomAskedForInTheFirstCreateFollowsAfterGameStart)
+// The game start reaches the first room's instances whether or not they persist; after it, the
+// pending change holds back the room start of an instance that does not persist, and a persistent
+// one gets its other events in both rooms.
+class RoomAskedForInTheFirstCreate : public RoomSwitchTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RoomAskedForInTheFirstCreate, FollowsAfterGameStart)
 {
+    const bool persistent = GetParam();
     event_test::ObjectRecord mover = Object("obj_mover");
-    mover.persistent = true;
+    mover.persistent = persistent;
     On(mover, EventType::Create, 0, world.Bind([](CInstance*, CInstance*) {
         g_log.push_back("create");
         GameState_Get().pendingRoomChange = 1;
@@ -320,9 +326,31 @@ TEST_F(RoomSwitchTest, RoomAskedForInTheFirstCreateFollowsAfterGameStart)
     Run_StartGame();
     EXPECT_EQ(RoomsState_Get().currentRoomIndex, 1);
     EXPECT_EQ(GameState_Get().pendingRoomChange, kRoomChangeNone);
-    // A persistent instance still gets its other events while the change is pending: room start in
-    // the first room, then in the room it asked for.
-    EXPECT_EQ(g_log, (std::vector<std::string>{"create", "game start", "room start", "room start"}));
+    const std::vector<std::string> expected =
+        persistent ? std::vector<std::string>{"create", "game start", "room start", "room start"}
+                   : std::vector<std::string>{"create", "game start"};
+    EXPECT_EQ(g_log, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(PersistentOrNot, RoomAskedForInTheFirstCreate, ::testing::Bool());
+
+TEST_F(RoomSwitchTest, AGameStartThatAsksForARoomReplacesTheChangeACreateAskedFor)
+{
+    event_test::ObjectRecord mover = Object("obj_mover");
+    On(mover, EventType::Create, 0, world.Bind([](CInstance*, CInstance*) { GameState_Get().pendingRoomChange = 1; }));
+    On(mover, EventType::Other, OtherEvent::GameStart, world.Bind([](CInstance*, CInstance*) { GameState_Get().pendingRoomChange = 2; }));
+    ASSERT_TRUE(world.Load({mover}));
+    RoomRecord roomA;
+    roomA.name = "room_a";
+    roomA.instances = {Placed(0, 100001)};
+    RoomRecord roomB;
+    roomB.name = "room_b";
+    RoomRecord roomC;
+    roomC.name = "room_c";
+    ASSERT_TRUE(world.LoadRooms({roomA, roomB, roomC}, {0, 1, 2}));
+
+    Run_StartGame();
+    EXPECT_EQ(RoomsState_Get().currentRoomIndex, 2);
 }
 
 TEST_F(RoomSwitchTest, HeadlessEndsAfterTheFirstRoomCreationCodeBeforeRoomStart)

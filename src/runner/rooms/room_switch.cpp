@@ -196,7 +196,13 @@ void Run_StartRoom(int32_t index, bool first)
     if (!kept) RunCreationEvents(*room);
     RemoveDestroyed();
     if (first) {
+        // The game start reaches every instance of the first room even when one of their creation
+        // events has already asked for another room: that change waits until the event has run (a
+        // change the game start asks for itself replaces it).
+        const int32_t asked = GameState_Get().pendingRoomChange;
+        GameState_Get().pendingRoomChange = kRoomChangeNone;
         PerformForAll(EventType::Other, OtherEvent::GameStart);
+        if (GameState_Get().pendingRoomChange == kRoomChangeNone) GameState_Get().pendingRoomChange = asked;
         RemoveDestroyed();
     }
     if (!kept) RunRoomCreationCode(*room);
