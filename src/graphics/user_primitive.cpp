@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "graphics/draw_state.h"
+#include "graphics/gpu_state_cache.h"
 #include "graphics/graphics_device.h"
 #include "graphics/texture_table.h"
 #include "graphics/transform_stack.h"
@@ -79,12 +80,18 @@ void Draw_VertexTextureColour(float x, float y, float u, float v, uint32_t colou
 
 namespace {
 
+constexpr int32_t kVerticesPerTriangle = 3;
+
 // A strip or fan handed over as the triangle list it draws, so that it joins the open batch. Each
 // triangle keeps its winding and its first vertex is the one a strip or fan gives it for flat
 // shading (the device takes the first vertex's): strip triangle i (i, i+1, i+2), an odd one turned
 // (i, i+2, i+1); fan triangle i (i+1, i+2, 0).
 void HandOverAsList(const UserPrimitiveState& p, BatchTexture texture)
 {
+    // An open batch ending in an unfinished triangle (a list whose count is no multiple of three)
+    // is drawn first: joined to it, every triangle of the strip or fan would start where that
+    // triangle's missing corners belong.
+    if (Batch_OpenVertexCount() % kVerticesPerTriangle != 0) GraphicsFlush();
     const int32_t triangles = p.count - 2;
     auto* room = static_cast<BatchVertex24*>(
         Batch_AllocVerts(kBatchTriangles, texture, 24, triangles * 3, Batch_AlphaOf(p.colours)));

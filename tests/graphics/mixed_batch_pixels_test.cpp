@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "graphics/device_layer.h"
@@ -153,6 +154,39 @@ TEST_F(MixedBatchPixelsTest, ABatchOfUntexturedStripsAndTexturedTrianglesDrawsTh
             }
         EXPECT_EQ(differing, 0);
         EXPECT_GT(covered, alone.width * alone.height / 2) << "the scene covers most of the frame";
+    }
+}
+
+// A list whose count is no multiple of three leaves an unfinished triangle in the open batch; a strip
+// or fan after it still draws as it does alone.
+TEST_F(MixedBatchPixelsTest, AStripOrFanAfterAListWithAnUnfinishedTriangleDrawsAsItDoesAlone)
+{
+    const auto vertex = [](float x, float y, uint32_t colour) { return BatchVertex24{x, y, 0.0f, colour, 0.0f, 0.0f}; };
+    const std::vector<BatchVertex24> square = {vertex(4, 24, 0xFFFFFFFF), vertex(20, 24, 0xFFFFFFFF),
+                                               vertex(20, 40, 0xFFFFFFFF), vertex(4, 40, 0xFFFFFFFF)};
+    const std::vector<BatchVertex24> stripSquare = {square[0], square[1], square[3], square[2]};
+    const std::vector<BatchVertex24> list = {vertex(40, 2, 0xFF00FF00), vertex(60, 2, 0xFF00FF00),
+                                             vertex(40, 14, 0xFF00FF00), vertex(60, 14, 0xFF0000FF),
+                                             vertex(44, 18, 0xFF0000FF)};
+    GraphicsFlush();
+    GR_D3D_SetShading(true);
+    GR_D3D_SetTextureBlending(true);
+    for (const int32_t listCount : {4, 5}) {
+        for (const int32_t kind : {kBatchTriangleFan, kBatchTriangleStrip}) {
+            SCOPED_TRACE(std::to_string(listCount) + " listed vertices before a " +
+                         (kind == kBatchTriangleFan ? "fan" : "strip"));
+            const std::vector<Shape> shapes = {
+                {kBatchTriangles, false, std::vector<BatchVertex24>(list.begin(), list.begin() + listCount)},
+                {kind, false, kind == kBatchTriangleFan ? square : stripSquare}};
+            const pixel_test::Frame alone = DrawnAlone(shapes);
+            int64_t draws = 0;
+            const pixel_test::Frame batched = DrawnThroughBatches(shapes, draws);
+            int32_t differing = 0;
+            for (int32_t y = 0; y < alone.height; ++y)
+                for (int32_t x = 0; x < alone.width; ++x) differing += alone.At(x, y) != batched.At(x, y) ? 1 : 0;
+            EXPECT_EQ(differing, 0);
+            EXPECT_EQ(alone.At(12, 32), 0xFFFFFFFFu) << "the square is drawn";
+        }
     }
 }
 
