@@ -186,8 +186,9 @@ void ksl_Object_obj_wall_controller_Alarm_0(CInstance* self, CInstance* other)
         const double cx = Math_RoundToInt32(x / Cell_Real(gridSize));
         const double y = code.ListReal(ys, wall);
         const double cy = Math_RoundToInt32(y / Cell_Real(gridSize));
-        // Off the grid: the wall is not filed in any cell, and its count follows its type as
-        // before, so that what the spawn and the stand-ins give back still balances.
+        // Off the grid: reading the grid there raised an array error that ended the game over a
+        // hand-edited level file. The wall is not filed in any cell, and its count follows its type
+        // as before, so that what the spawn and the stand-ins give back still balances.
         if (!WallGridFiling::OnGrid(cx, columns) || !WallGridFiling::OnGrid(cy, rows)) {
             ReleaseConsole.Output("obj_wall_controller: wall %.0f at (%g, %g) lies outside the room's grid; not filed\n",
                                   wall, x, y);
