@@ -291,6 +291,9 @@ TEST(OptionsText, RowsStandAtTheirFontsSizeInTheFullAndTheSmallerWindow)
             // The save file the other tests leave may hold any window size and language.
             if (ChooseWindow(game, menus, kRoomWidth)) CheckRows(game, menus.options, "1920 x 1080");
             if (ChooseWindow(game, menus, kSmallerWidth)) CheckRows(game, menus.options, "1280 x 720");
+            // The save file goes back to the full window for the tests after this one: an
+            // offscreen child started on a saved smaller window keeps the full back buffer.
+            ChooseWindow(game, menus, kRoomWidth);
             game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
         },
         {.drawsFrames = true});   // the rows are read from the drawn window
