@@ -3,7 +3,9 @@
 #include "platform/sdl_library.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "platform/drawn_cursors.h"
 #include "platform/environment.h"
 #include "platform/gl_context.h"
 #include "platform/platform_process.h"
@@ -14,17 +16,31 @@ MainWindowState& Window() { return PlatformProcess_Get().window; }
 SDL_Cursor* (&Cursors())[kWindowCursorCount] { return PlatformProcess_Get().cursors; }
 MainWindowOptions& Options() { return PlatformProcess_Get().windowOptions; }
 
-// SDL has no up-arrow and no help cursor: both show the arrow. Index 1 is the hidden cursor.
+// Index 1 is the hidden cursor. SDL's system set has no up arrow and no help cursor: those two are
+// drawn here (kDrawnCursor).
+constexpr int kHiddenCursor = -1, kDrawnCursor = -2;
+constexpr int32_t kHelpCursor = 13;   // the other drawn one is the up arrow, 8
 constexpr int kSystemCursors[kWindowCursorCount] = {
-    SDL_SYSTEM_CURSOR_ARROW,    -1,
+    SDL_SYSTEM_CURSOR_ARROW,    kHiddenCursor,
     SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_IBEAM,
     SDL_SYSTEM_CURSOR_SIZENESW, SDL_SYSTEM_CURSOR_SIZENS,
     SDL_SYSTEM_CURSOR_SIZENWSE, SDL_SYSTEM_CURSOR_SIZEWE,
-    SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_WAIT,
+    kDrawnCursor,               SDL_SYSTEM_CURSOR_WAIT,
     SDL_SYSTEM_CURSOR_HAND,     SDL_SYSTEM_CURSOR_NO,
-    SDL_SYSTEM_CURSOR_WAITARROW, SDL_SYSTEM_CURSOR_ARROW,
+    SDL_SYSTEM_CURSOR_WAITARROW, kDrawnCursor,
     SDL_SYSTEM_CURSOR_SIZEALL,
 };
+
+SDL_Cursor* MakeCursor(int32_t index)
+{
+    if (kSystemCursors[index] == kHiddenCursor) return nullptr;
+    if (kSystemCursors[index] != kDrawnCursor)
+        return Sdl().CreateSystemCursor(static_cast<SDL_SystemCursor>(kSystemCursors[index]));
+    const DrawnCursorShape& shape = index == kHelpCursor ? DrawnCursor_Help() : DrawnCursor_UpArrow();
+    std::vector<uint8_t> data, mask;
+    DrawnCursor_Planes(shape, data, mask);
+    return Sdl().CreateCursor(data.data(), mask.data(), shape.width, shape.height, shape.hotX, shape.hotY);
+}
 
 // The largest client size SDL is asked to allow when no maximum is set.
 constexpr int kNoMaximum = 16384;
@@ -187,9 +203,7 @@ bool MainWindow_Create(const MainWindowRequest& request)
     if (request.fullScreen) MainWindow_GetClientSize(Window().clientWidth, Window().clientHeight);
     Window().sizeable = request.sizeable;
     Window().borderless = request.borderless;
-    for (int32_t i = 0; i < kWindowCursorCount; ++i)
-        Cursors()[i] = kSystemCursors[i] < 0 ? nullptr
-                                             : Sdl().CreateSystemCursor(static_cast<SDL_SystemCursor>(kSystemCursors[i]));
+    for (int32_t i = 0; i < kWindowCursorCount; ++i) Cursors()[i] = MakeCursor(i);
     Window().cursor = request.showCursor && Options().cursorShown ? 0 : -1;
     ApplyCursor();
     NoteWhetherFramed();

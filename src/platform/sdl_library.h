@@ -10,6 +10,7 @@
 
 #define GS_SDL_FUNCTIONS(X) \
     X(CaptureMouse) \
+    X(CreateCursor) \
     X(CreateRGBSurfaceWithFormatFrom) \
     X(CreateSystemCursor) \
     X(CreateWindow) \
