@@ -177,7 +177,7 @@ void Debug_ProcessPacket(const uint8_t* bytes, size_t length)
         ReadCommands(command, request);
         return;
     default:
-        DebugConsole.Output("ProcessDebugPacket called with unknown command %d\n", static_cast<int>(command));
+        ReleaseConsole.Output("ProcessDebugPacket called with unknown command %d\n", static_cast<int>(command));
         return;
     }
 }

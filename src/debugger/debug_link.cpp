@@ -131,7 +131,7 @@ void Disconnect()
     DebugLink_SetPaused(false);
     s.connected = false;
     DebugReferences_Clear();
-    DebugConsole.Output("Debugger disconnected\n");
+    ReleaseConsole.Output("Debugger disconnected\n");
     DebugGame().SetFramePacing(true);
     Profiler_Get().SetEnabled(false);
 }
@@ -139,11 +139,11 @@ void Disconnect()
 void Connected()
 {
     DebugLinkState& s = DebugLink_State();
-    if (s.pingHandle != kNoSocket) DebugConsole.Output("DebuggerDestroyIPSocket %d\n", s.pingHandle);
+    if (s.pingHandle != kNoSocket) ReleaseConsole.Output("DebuggerDestroyIPSocket %d\n", s.pingHandle);
     CloseHandle(s.pingHandle);
     s.pingActive = false;
     s.connected = true;
-    DebugConsole.Output("Debugger connected\n");
+    ReleaseConsole.Output("Debugger connected\n");
 }
 
 void Accept()
@@ -246,7 +246,7 @@ void Ping()
     if (now - s.lastPingTime <= kPingInterval)
         return;
     s.lastPingTime = now;
-    DebugConsole.Output("PingIP %s Port:%d\n", Socket_DottedText(s.ideAddress).c_str(), s.idePort);
+    ReleaseConsole.Output("PingIP %s Port:%d\n", Socket_DottedText(s.ideAddress).c_str(), s.idePort);
     if (s.pingHandle == kNoSocket)
         return;
     uint8_t datagram[kFrameHeaderSize + kPingTextSize];

@@ -100,11 +100,11 @@ TEST_F(DebuggerProcessTest, AnUnknownCommandGetsNoReplyOnlyItsConsoleLine)
     EXPECT_EQ(Ask(19, payload), (Bytes{0xDE, 0xC0, 0x11, 0xBE, 16, 0, 0, 0, 19, 0, 0, 0, 0, 0, 0, 0}));
     // Nothing was picked yet.
     EXPECT_EQ(Ask(15), (Bytes{0xDE, 0xC0, 0x11, 0xBE, 16, 0, 0, 0, 15, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
-    EXPECT_NE(runner->DebugLog().find("ProcessDebugPacket called with unknown command 5\n"), std::string::npos);
+    EXPECT_NE(runner->Output().find("ProcessDebugPacket called with unknown command 5\n"), std::string::npos);
     // The ping stops when the debugger connects, and says so before the connection line.
-    const size_t stopped = runner->DebugLog().find("DebuggerDestroyIPSocket ");
+    const size_t stopped = runner->Output().find("DebuggerDestroyIPSocket ");
     ASSERT_NE(stopped, std::string::npos);
-    EXPECT_LT(stopped, runner->DebugLog().find("Debugger connected\n"));
+    EXPECT_LT(stopped, runner->Output().find("Debugger connected\n"));
 }
 
 TEST_F(DebuggerProcessTest, ARequestCutShortReadsZerosPastItsEnd)
@@ -405,7 +405,7 @@ TEST_F(DebuggerProcessTest, AnOversizedPacketDropsTheConnectionAndTheGameRunsOn)
     const Bytes reply = again.Reply();
     ASSERT_GE(reply.size(), 16u);
     EXPECT_EQ(Get32(reply, 12), 0u);
-    EXPECT_NE(runner->DebugLog().find("Debugger disconnected\n"), std::string::npos);
+    EXPECT_NE(runner->Output().find("Debugger disconnected\n"), std::string::npos);
     (void)before;
 }
 
@@ -550,7 +550,7 @@ TEST_F(WaitingForTheDebuggerTest, TheFirstRoomIsEnteredOnlyAfterTheDebuggerResum
     f.String();
     for (int pool = 0; pool < 6; ++pool) EXPECT_EQ(f.U32(), 0u) << "pool " << pool;
     EXPECT_TRUE(InstanceIds(f).empty()) << "no room entered yet";
-    EXPECT_NE(runner->DebugLog().find("...Waiting for debugger to connect...\n"), std::string::npos);
+    EXPECT_NE(runner->Output().find("...Waiting for debugger to connect...\n"), std::string::npos);
 
     client.Send(Request(4));
     // The room is entered at the first tick after the resume.

@@ -65,7 +65,7 @@ void Run_Start()
         // Held until the debugger resumes the game; its first frame tick then enters the first room.
         GameState_Get().debuggerPaused = 1;
         Profiler_Get().Start(nullptr, 0);
-        DebugConsole.Output("...Waiting for debugger to connect...\n");
+        ReleaseConsole.Output("...Waiting for debugger to connect...\n");
     } else if (!g_RunnerOptions.profileDumpFile.empty()) {
         Profiler_Get().Start(g_RunnerOptions.profileDumpFile.c_str(), g_RunnerOptions.profileDumpFrames);
     }
