@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "graphics/gpu_state_cache.h"
 #include "graphics/gpu_state_setters.h"
 #include "graphics/graphics_process.h"
 
@@ -9,6 +10,9 @@ namespace {
 
 LightCache& Lights() { return LightsPass.Get(); }
 
+// Called before a light changes: what is already waiting to be drawn is drawn under the lights it
+// was given with.
+void Changing() { GraphicsFlush(); }
 void Changed() { Lights().version = Lights_NewVersion(); }
 
 int32_t Slot(int32_t index) { return index & (kLightCount - 1); }
@@ -37,12 +41,14 @@ uint64_t Lights_NewVersion() { return ++GraphicsProcess_Get().lastLightVersion; 
 
 void Light_DefineAmbient(uint32_t colour)
 {
+    Changing();
     Lights().ambient = colour;
     Changed();
 }
 
 void Light_DefineDirection(int32_t index, float x, float y, float z, uint32_t colour)
 {
+    Changing();
     LightCache& lights = Lights();
     const int32_t i = Slot(index);
     const float length = std::sqrt(x * x + y * y + z * z);
@@ -56,6 +62,7 @@ void Light_DefineDirection(int32_t index, float x, float y, float z, uint32_t co
 
 void Light_DefinePoint(int32_t index, float x, float y, float z, float range, uint32_t colour)
 {
+    Changing();
     LightCache& lights = Lights();
     const int32_t i = Slot(index);
     lights.type[i] = kLightPoint;
@@ -67,6 +74,7 @@ void Light_DefinePoint(int32_t index, float x, float y, float z, float range, ui
 
 void Light_Enable(int32_t index, bool on)
 {
+    Changing();
     Lights().enabled[Slot(index)] = on ? 1.0f : 0.0f;
     Changed();
 }

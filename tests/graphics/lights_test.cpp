@@ -3,6 +3,7 @@
 // only after a change.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "core/core_service_fakes.h"
@@ -112,6 +113,44 @@ TEST_F(LightingTest, APointLightReachesNothingBeyondItsRangeAndFallsOffWithin)
     EXPECT_TRUE(PixelIs(frame, 12, 4, 0xFFA8A8A8, 2)) << pixel_test::Hex(frame.At(12, 4));
     // 0.251 + 0.502 x 10 / sqrt(132) = 0.688: range 0 does not fall off.
     EXPECT_TRUE(PixelIs(frame, 20, 4, 0xFFAFAFAF, 2)) << pixel_test::Hex(frame.At(20, 4));
+}
+
+// A quad drawn as the 3D built-ins draw it, into the open batch, lit as the lights stand when it is
+// asked for: a light changed before the batch is drawn does not reach it.
+TEST_F(LightingTest, ALightChangedAfterADrawLeavesThatDrawAsItWasLit)
+{
+    const auto batchedQuad = [](float left) {
+        const float right = left + 8.0f;
+        const BatchVertex36 quad[6] = {
+            {left, 0, 0, 0, 0, -1, 0xFFFFFFFF, 0, 0},  {right, 0, 0, 0, 0, -1, 0xFFFFFFFF, 0, 0},
+            {left, 8, 0, 0, 0, -1, 0xFFFFFFFF, 0, 0},  {right, 0, 0, 0, 0, -1, 0xFFFFFFFF, 0, 0},
+            {right, 8, 0, 0, 0, -1, 0xFFFFFFFF, 0, 0}, {left, 8, 0, 0, 0, -1, 0xFFFFFFFF, 0, 0}};
+        void* room = Batch_AllocVerts(kBatchTriangles, kBatchNoTexture, 36, 6);
+        ASSERT_NE(room, nullptr);
+        std::memcpy(room, quad, sizeof quad);
+    };
+    const struct {
+        const char* change;
+        void (*apply)();
+    } changes[] = {
+        {"the light turned away", [] { Light_DefineDirection(0, 0.0f, 0.0f, -1.0f, kGrey50); }},
+        {"the light made a point out of reach", [] { Light_DefinePoint(0, 4.0f, 4.0f, -100.0f, 1.0f, kGrey50); }},
+        {"the light switched off", [] { Light_Enable(0, false); }},
+        {"the ambient made black", [] { Light_DefineAmbient(0); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        GR_D3D_Clear(0, 1.0f, 0, 7);
+        Light_DefineAmbient(kGrey25);
+        Light_DefineDirection(0, 0.0f, 0.0f, 1.0f, kGrey50);
+        Light_Enable(0, true);
+        GraphicsFlush();
+        batchedQuad(0);
+        c.apply();
+        GraphicsFlush();
+        const pixel_test::Frame frame = ReadFrame();
+        EXPECT_TRUE(PixelIs(frame, 4, 4, 0xFFC0C0C0, 2)) << pixel_test::Hex(frame.At(4, 4));
+    }
 }
 
 constexpr const char* kVertex = R"(#version 330 core
