@@ -453,6 +453,11 @@ void BM_ScreenAgainstRawGl(benchmark::State& state)
     TimeDeviceChoice(state, kTimedPairs, &GlGraphicsDevice::KeepDrawingUnchangingDraws,
                      &GlGraphicsDevice::UnchangingDrawsLeftOut, "unchanging_drawn_ns", "unchanging_left_out_ns",
                      "unchanging_left_out");
+    // Draws that read a filtered stage 0 at every texel's centre, filtered rather than sampled
+    // nearest.
+    TimeDeviceChoice(state, kTimedPairs, &GlGraphicsDevice::KeepFilteringTexelCentres,
+                     &GlGraphicsDevice::TexelCentredDraws, "centres_filtered_ns", "centres_nearest_ns",
+                     "texel_centred_draws");
     bench::CountCapturedFrame(state, frame);
     state.counters["instances"] = benchmark::Counter(bench::InstancesInRoom());
 }
@@ -643,6 +648,9 @@ void PrintRatios(const bench::RunTimes& times)
         if (times.FindCounter(benchmark, "unchanging_left_out") > 0)
             table.RowOfCounters(what + ", the game's frame with draws that leave an opaque surface as it was left out, "
                                 "against drawn", benchmark, "unchanging_left_out_ns", "unchanging_drawn_ns", 1, "at most 1.0");
+        if (times.FindCounter(benchmark, "texel_centred_draws") > 0)
+            table.RowOfCounters(what + ", the game's frame with draws reading every texel at its centre sampled nearest, "
+                                "against filtered", benchmark, "centres_nearest_ns", "centres_filtered_ns", 1, "at most 1.0");
         const double ours = times.FindCounter(benchmark, bench::kOursWall), base = times.FindCounter(benchmark, bench::kBaseWall);
         if (ours > 0 && base > 0)
             std::printf("%s: game %.1f fps, raw GL %.1f fps; the device's draws %.0f (GL calls %.0f, through programs not the "
@@ -676,6 +684,8 @@ void PrintRatios(const bench::RunTimes& times)
                           "clearing_drawn_ns", "clearing_cleared_ns", "draws_made_clears");
         PrintDeviceChoice(times, benchmark, what, "draws that leave an opaque surface as it was drawn", "left out",
                           "unchanging_drawn_ns", "unchanging_left_out_ns", "unchanging_left_out");
+        PrintDeviceChoice(times, benchmark, what, "draws reading every texel at its centre filtered", "sampled nearest",
+                          "centres_filtered_ns", "centres_nearest_ns", "texel_centred_draws");
         if (const double drawn = times.FindCounter(benchmark, "repeats_drawn_ns"); drawn > 0) {
             const double kept = times.FindCounter(benchmark, "repeats_kept_ns");
             std::printf("%s: the game's frame with the draw over the waiting copy made again from the same %.3f ms, "

@@ -35,6 +35,8 @@
 // mark's line gives the median frame in wall time and in the process's CPU time (every thread's,
 // the rasteriser's too). GS_PLAY_TEXTURES=1 lists after each screen's line and each mark's the
 // device textures held and what lies on each (bench/support/device_texture_list.h).
+// GS_PLAY_KEEP_FILTER=1 keeps a filtered stage 0 filtered for draws that read every texel at its
+// centre (the device's plain path; else it samples them nearest), to set the two side by side.
 // GS_PLAY_TOGETHER=FOLDER:N holds the room's first frame until N runs given that folder have
 // reached theirs (runs side by side).
 // GS_PLAY_ROAD=hardgame (ROOM room_hardmode) takes the hard game's way in as a player takes it (the
@@ -174,10 +176,11 @@ void PrintResident(const char* where)
     const auto* device = dynamic_cast<const GlGraphicsDevice*>(&Graphics_Device());
     const size_t frames = g_screenCpuMs.size();
     std::printf("road %s: peak %.1f MiB, resident %.1f MiB (MiB: %s); deleted storage let go of %llu times; "
-                "held draws dropped %llu; %zu frames, cpu %.2f ms\n",
+                "held draws dropped %llu; draws read at texel centres sampled nearest %llu; %zu frames, cpu %.2f ms\n",
                 where, StatusMib("VmHWM:"), StatusMib("VmRSS:"), bench::MemoryBreakdown().c_str(),
                 static_cast<unsigned long long>(device ? device->DeletedStorageRuns() : 0),
-                static_cast<unsigned long long>(device ? device->HeldDrawsDropped() : 0), frames,
+                static_cast<unsigned long long>(device ? device->HeldDrawsDropped() : 0),
+                static_cast<unsigned long long>(device ? device->TexelCentredDraws() : 0), frames,
                 MedianOf(g_screenCpuMs));
     if (const char* listed = std::getenv("GS_PLAY_TEXTURES"); listed && *listed == '1')
         std::fputs(bench::DeviceTextureLines(where).c_str(), stdout);
@@ -477,6 +480,8 @@ int main(int argc, char** argv)
     if (!EnterRoom(game_room::room_intro)) return Fail("room_intro was not entered");
     CInstance* globals = bench::SetUpTitleWindow(width, height);
     if (!globals) return Fail("no obj_globalvars in room_intro");
+    if (const char* keep = std::getenv("GS_PLAY_KEEP_FILTER"); keep && *keep == '1')
+        if (auto* gl = dynamic_cast<GlGraphicsDevice*>(&Graphics_Device())) gl->KeepFilteringTexelCentres(true);
     Cell_Set(Global_Cell(global_slot::hard_mode), hard ? 1.0 : 0.0);
     bench::PlaceLevelFile(roomName);
     const int32_t room = bench::RoomNamed(roomName);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/device_layer.h"
 #include "graphics/gpu_state_setters.h"
 #include "graphics/presentation.h"
 #include "graphics/primitive_batcher.h"

@@ -735,10 +735,12 @@ void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const
     const bool drawn = UseProgramForDraw();
     if (drawn) {
         const bool unblended = OpaqueDrawWithoutBlending(vertices, *GlBatchLayout(vertexSize), count);
+        const bool nearest = SampleTexelCentresNearest({vertices, &batchLayout, count, mode});
         GS_GL(glBindVertexArray(m_layouts[layout->slot]));
         ClipToRedrawnPart();
         GlDrawArraysInRuns(mode, GLint(place / vertexSize), count);
         BlendBackAfterOpaqueDraw(unblended);
+        if (nearest) FilterStageZeroAgain();
         ++GlCalls().draws;
     } else {
         MakeCopyLeftOut(leftOut);

@@ -214,6 +214,11 @@ public:
     // draws against the plain path, the texture sampled for them all.
     uint64_t UntexturedWhiteDraws() const { return m_untexturedWhiteDraws; }
     void KeepSamplingWhiteTextures(bool keep) { m_keepSamplingWhiteTextures = keep; }
+    // Draws that put each texel of a filtered stage 0 on the pixel of the same place, made with it
+    // sampled nearest (gl_texel_centred_draws.cpp), and, for tests and benchmarks that set such
+    // draws against the plain path, the filter kept for them all.
+    uint64_t TexelCentredDraws() const { return m_texelCentredDraws; }
+    void KeepFilteringTexelCentres(bool keep) { m_keepFilteringTexelCentres = keep; }
     // Draws made as clears because every pixel of the viewport comes out the same colour whatever
     // it held (gl_draws_as_clears.cpp), and, for tests and benchmarks that set them against the
     // plain path, such draws drawn.
@@ -787,6 +792,9 @@ private:
     bool m_drawClearVertices = false;   // see DrawClearVertices
     uint64_t m_untexturedWhiteDraws = 0;
     bool m_keepSamplingWhiteTextures = false;
+    uint64_t m_texelCentredDraws = 0;
+    bool m_keepFilteringTexelCentres = false;
+    std::vector<uint8_t> m_centredReadBack;
     uint64_t m_drawsMadeClears = 0;
     uint64_t m_unchangingDrawsLeftOut = 0;
     bool m_keepDrawingUnchangingDraws = false;
@@ -855,6 +863,18 @@ private:
         GLenum mode = 0;
     };
     PixelBounds KeyedVerticesBounds() const;
+    // Whether a draw of these vertices puts each texel of a `width` x `height` texture on one pixel,
+    // every texel's place moved by the same whole pixels across and down (`shift`).
+    bool VerticesMapTexelsOntoPixels(const KeyedVertices& vertices, int32_t width, int32_t height,
+                                     double (&shift)[2]) const;
+    // Before a draw through the program in use (gl_texel_centred_draws.cpp): when it reads stage 0
+    // filtered at the centre of every texel, stage 0 is set to sample nearest (true); after the
+    // draw, FilterStageZeroAgain puts the filter back. The buffer form reads its few vertices back.
+    bool SampleTexelCentresNearest(const KeyedVertices& vertices);
+    bool SampleTexelCentresNearest(GLenum mode, GLuint buffer, size_t offset, const DeviceVertexLayout& layout,
+                                   int32_t count);
+    bool MaySampleTexelCentresNearest(GLenum mode, int32_t count) const;
+    void FilterStageZeroAgain();
     // Where the picture's surface changed since the picture was made from it, when only that did and
     // the draw puts each of its texels on the pixel of the same place: the part of the picture to
     // make again (m_redrawnPart), else nothing (all of it). True when no pixel it reaches changed.

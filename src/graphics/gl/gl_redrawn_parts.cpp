@@ -48,14 +48,6 @@ const VertexElement* TexcoordElement(const DeviceVertexLayout& layout)
     return nullptr;
 }
 
-// 0 no mapping known, 1 the texel's place, -1 that place turned over.
-int32_t Direction(double pixel, double coordinate, double size)
-{
-    if (std::fabs(pixel - coordinate * size) <= kPlaceTolerance) return 1;
-    if (std::fabs(pixel - (1.0 - coordinate) * size) <= kPlaceTolerance) return -1;
-    return 0;
-}
-
 }  // namespace
 
 bool ProgramSamplesOwnTexel(const char* vertexText, const char* fragmentText)
@@ -111,7 +103,13 @@ uint32_t GlGraphicsDevice::PictureSource() const
 
 bool GlGraphicsDevice::KeyedVerticesMapTexelsOntoPixels(int32_t width, int32_t height) const
 {
-    const KeyedVertices& k = m_keyedVertices;
+    double shift[2] = {0.0, 0.0};
+    return VerticesMapTexelsOntoPixels(m_keyedVertices, width, height, shift) && shift[0] == 0.0 && shift[1] == 0.0;
+}
+
+bool GlGraphicsDevice::VerticesMapTexelsOntoPixels(const KeyedVertices& k, int32_t width, int32_t height,
+                                                   double (&shift)[2]) const
+{
     if (!k.data || !k.layout || k.mode == 0 || k.count < 3 || !PlacesVerticesAsDevice()) return false;
     const VertexElement* position = GlPositionElement(*k.layout);
     const VertexElement* texcoord = TexcoordElement(*k.layout);
@@ -120,7 +118,6 @@ bool GlGraphicsDevice::KeyedVerticesMapTexelsOntoPixels(int32_t width, int32_t h
     UploadTransform(transform);
     const auto* bytes = static_cast<const uint8_t*>(k.data);
     const size_t positionSize = position->type == kVertexFloat2 ? 2 * sizeof(float) : 3 * sizeof(float);
-    int32_t across = 0, down = 0;
     double firstW = 0.0;
     for (int32_t i = 0; i < k.count; ++i) {
         const uint8_t* vertex = bytes + size_t(i) * size_t(k.layout->stride);
@@ -137,13 +134,16 @@ bool GlGraphicsDevice::KeyedVerticesMapTexelsOntoPixels(int32_t width, int32_t h
         if (!(clip[3] > 1e-6) || clip[3] != firstW) return false;
         const double x = m_viewport[0] + (clip[0] / clip[3] + 1.0) * 0.5 * m_viewport[2];
         const double y = m_viewport[1] + (clip[1] / clip[3] + 1.0) * 0.5 * m_viewport[3];
-        const int32_t a = Direction(x, double(uv[0]), double(width)), d = Direction(y, double(uv[1]), double(height));
-        if (a == 0 || d == 0 || (across != 0 && a != across) || (down != 0 && d != down)) return false;
-        across = a;
-        down = d;
+        // Where the texel's place lands: the same whole number of pixels away at every vertex (a
+        // place turned over lands elsewhere at each).
+        const double across = x - double(uv[0]) * double(width), down = y - double(uv[1]) * double(height);
+        if (i == 0) {
+            shift[0] = std::round(across);
+            shift[1] = std::round(down);
+        }
+        if (std::fabs(across - shift[0]) > kPlaceTolerance || std::fabs(down - shift[1]) > kPlaceTolerance) return false;
     }
-    // A place turned over maps texel rows or columns onto others: not taken.
-    return across == 1 && down == 1;
+    return true;
 }
 
 void UniteChangedPart(const KeyedPart& now, const std::vector<KeyedTriangle>& nowTriangles, const KeyedPart& before,

@@ -230,6 +230,7 @@ void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLay
         // pointers stay the same from draw to draw (the driver keeps one fetch for them).
         const size_t stride = size_t(layout.stride);
         const bool unblended = MarkedOpaqueDrawWithoutBlending(layout);
+        const bool nearest = SampleTexelCentresNearest(PrimitiveMode(primitive), buffer, offset, layout, count);
         if (offset % stride == 0) {
             BindLayout(buffer, layout, 0);
             GlDrawArraysInRuns(PrimitiveMode(primitive), GLint(offset / stride), count);
@@ -238,6 +239,7 @@ void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLay
             GlDrawArraysInRuns(PrimitiveMode(primitive), 0, count);
         }
         BlendBackAfterOpaqueDraw(unblended);
+        if (nearest) FilterStageZeroAgain();
         ++GlCalls().draws;
     } else {
         MakeCopyLeftOut(leftOut);
