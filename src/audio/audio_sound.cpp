@@ -34,6 +34,7 @@ void AudioSound::ReleaseBuffer()
         if (Sound().IsBuffer(buffer)) Sound().DeleteBuffers(1, &buffer);
     }
     alBuffer = 0;
+    samplesPending = false;
 }
 
 std::string AudioSound::Label() const

@@ -23,6 +23,8 @@ struct AudioSound {
     // The buffer of wave and decode-on-load sounds: kNoAlBuffer when made, 0 after the SOND read
     // (no buffer), else a sound buffer the sound owns.
     uint32_t alBuffer = kNoAlBuffer;
+    // A wave sound's buffer is named but holds no samples yet: they are handed over as it first plays.
+    bool samplesPending = false;
     float gainStep = 0.0f;
     int32_t fadeSteps = 0;
     bool streamed = false;       // read from its own Ogg file beside the game

@@ -50,9 +50,13 @@ bool Audio_WAVs(const ByteSpan& data, size_t payloadOffset, size_t payloadSize, 
 void Audio_PrepareSounds();
 // Makes one sound ready to play when it belongs to `group`.
 void AudioSound_Prepare(AudioSound& sound, int32_t group);
-// Makes the sound ready to play whatever its group: the buffer of a wave or decode-on-load sound;
-// what goes wrong is printed on `console`. Also called on the group loader's thread.
+// Makes the sound ready to play whatever its group: the buffer of a wave or decode-on-load sound
+// (a wave's named only, its samples still to hand over); what goes wrong is printed on `console`.
+// Also called on the group loader's thread.
 void AudioSound_MakeReady(AudioSound& sound, tagIConsole& console);
+// Hands a wave sound's samples to its buffer if they are still to go (the buffer is deleted, and
+// the sound silent, when the device refuses them). Called as the sound starts playing.
+void AudioSound_HandOverSamples(AudioSound& sound);
 
 // Length in seconds (-1 when unknown); channels, rate and length of compressed sounds come from
 // their decoder on first ask.

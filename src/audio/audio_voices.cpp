@@ -220,16 +220,19 @@ bool Audio_StartVoice(AudioSound& sound, AudioVoice& voice)
         started = true;
     } else if (sound.DecodedByStream()) {
         started = AudioStreams().Play(voice.sourceIndex, sound, voice.loop, sound.startTrackPosition) != -1;
-    } else if (sound.alBuffer != kNoAlBuffer && sound.alBuffer > 0) {
-        Sound().SetSourceInt(source, snd::kBuffer, int32_t(sound.alBuffer));
-        if (PendingError()) DebugConsole.Output("Error setting sample buffer\n");
-        Sound().SetSourceInt(source, snd::kLooping, voice.loop ? snd::kTrue : snd::kFalse);
-        if (sound.startTrackPosition > 0.0f) {
-            Sound().SetSourceFloat(source, snd::kSecOffset, sound.startTrackPosition);
-            Audio_CheckError("set track position offset failed");
+    } else {
+        AudioSound_HandOverSamples(sound);
+        if (sound.alBuffer != kNoAlBuffer && sound.alBuffer > 0) {
+            Sound().SetSourceInt(source, snd::kBuffer, int32_t(sound.alBuffer));
+            if (PendingError()) DebugConsole.Output("Error setting sample buffer\n");
+            Sound().SetSourceInt(source, snd::kLooping, voice.loop ? snd::kTrue : snd::kFalse);
+            if (sound.startTrackPosition > 0.0f) {
+                Sound().SetSourceFloat(source, snd::kSecOffset, sound.startTrackPosition);
+                Audio_CheckError("set track position offset failed");
+            }
+            Sound().Play(source);
+            started = true;
         }
-        Sound().Play(source);
-        started = true;
     }
     if (started) {
         voice.stopped = false;

@@ -19,16 +19,22 @@ int32_t BufferFormat(int32_t channels, int32_t bitsPerSample)
                          : (bitsPerSample == 8 ? snd::kFormatStereo8 : snd::kFormatStereo16);
 }
 
-// One sound buffer holding the samples, or 0 when OpenAL refused it. Samples that stay where they
-// lie for the buffer's life (in the game data) are handed over in place.
-enum class Samples { Transient, InPlace };
-uint32_t MakeBuffer(int32_t format, const uint8_t* bytes, size_t size, int32_t sampleRate, Samples samples,
-                    const char* label, const AudioSound& sound, tagIConsole& console)
+// A new sound buffer with no samples yet, or 0 when OpenAL gave none.
+uint32_t NewBuffer()
 {
     Sound().TakeError();
     uint32_t buffer = 0;
     Sound().GenBuffers(1, &buffer);
-    if (Sound().TakeError() != snd::kNoError) return 0;
+    return Sound().TakeError() == snd::kNoError ? buffer : 0;
+}
+
+// Hands the samples to the buffer, which is deleted when OpenAL refuses them; the buffer, or 0.
+// Samples that stay where they lie for the buffer's life (in the game data) are handed over in place.
+enum class Samples { Transient, InPlace };
+uint32_t FillBuffer(uint32_t buffer, int32_t format, const uint8_t* bytes, size_t size, int32_t sampleRate,
+                    Samples samples, const char* label, const AudioSound& sound, tagIConsole& console)
+{
+    Sound().TakeError();
     if (samples == Samples::InPlace) Sound().BufferDataInPlace(buffer, format, bytes, int32_t(size), sampleRate);
     else Sound().BufferData(buffer, format, bytes, int32_t(size), sampleRate);
     if (Sound().TakeError() != snd::kNoError) {
@@ -43,21 +49,32 @@ uint32_t DecompressOgg(const AudioSound& sound, tagIConsole& console)
 {
     PcmData pcm;
     if (!Ogg_DecodeWhole(sound.data, sound.dataSize, sound.Label().c_str(), pcm, console)) return 0;
-    return MakeBuffer(BufferFormat(pcm.channels, pcm.bitsPerSample), pcm.bytes.data(), pcm.bytes.size(), pcm.sampleRate,
-                      Samples::Transient, "DecompressOgg: alBufferData", sound, console);
+    const uint32_t buffer = NewBuffer();
+    if (buffer == 0) return 0;
+    return FillBuffer(buffer, BufferFormat(pcm.channels, pcm.bitsPerSample), pcm.bytes.data(), pcm.bytes.size(),
+                      pcm.sampleRate, Samples::Transient, "DecompressOgg: alBufferData", sound, console);
 }
 
-uint32_t LoadWave(const AudioSound& sound, tagIConsole& console)
+// The wave samples of the sound, where they lie in its data; false (with the reason printed) when the
+// data holds none.
+bool FindWave(const AudioSound& sound, WavSamples& wav, tagIConsole& console)
 {
-    // The sound's bytes stay in the game data (or its group's file) until its buffer is released.
-    WavSamples wav;
     const char* failure = "";
-    if (!Wav_Find(sound.data, sound.dataSize, wav, failure)) {
-        console.Output("Error reading wave data of %s: %s\n", sound.Label().c_str(), failure);
-        return 0;
-    }
-    return MakeBuffer(BufferFormat(wav.channels, wav.bitsPerSample), wav.bytes, wav.size, wav.sampleRate, Samples::InPlace,
-                      "wave data", sound, console);
+    if (Wav_Find(sound.data, sound.dataSize, wav, failure)) return true;
+    console.Output("Error reading wave data of %s: %s\n", sound.Label().c_str(), failure);
+    return false;
+}
+
+// A wave sound's buffer is named here, and its samples wait in the sound's data until it first plays
+// (AudioSound_HandOverSamples): the device keeps a copy of every buffer's samples, and most of a
+// game's sounds are not played for a long time after its start, or never.
+uint32_t NameWaveBuffer(AudioSound& sound, tagIConsole& console)
+{
+    WavSamples wav;
+    if (!FindWave(sound, wav, console)) return 0;
+    const uint32_t buffer = NewBuffer();
+    sound.samplesPending = buffer != 0;
+    return buffer;
 }
 
 // A streamed sound's file among the game's own files; false (path unchanged) when it is missing.
@@ -92,8 +109,22 @@ void AudioSound_MakeReady(AudioSound& sound, tagIConsole& console)
     } else if (sound.decodeOnLoad) {
         sound.alBuffer = DecompressOgg(sound, console);
     } else if (!sound.compressed) {
-        sound.alBuffer = LoadWave(sound, console);
+        sound.alBuffer = NameWaveBuffer(sound, console);
     }
+}
+
+void AudioSound_HandOverSamples(AudioSound& sound)
+{
+    if (!sound.samplesPending) return;
+    sound.samplesPending = false;
+    // The sound's bytes stay in the game data (or its group's file) until its buffer is released.
+    WavSamples wav;
+    if (!FindWave(sound, wav, DebugConsole)) {
+        sound.ReleaseBuffer();
+        return;
+    }
+    sound.alBuffer = FillBuffer(sound.alBuffer, BufferFormat(wav.channels, wav.bitsPerSample), wav.bytes, wav.size,
+                                wav.sampleRate, Samples::InPlace, "wave data", sound, DebugConsole);
 }
 
 void Audio_PrepareSounds()
@@ -138,8 +169,13 @@ float Audio_SoundLength(int32_t id)
     if (sound->length >= 0.0f) return sound->length;
     // The loader thread is still making the buffers of a loading group's sounds.
     if (AudioGroups_IsLoading(sound->group)) return -1.0f;
+    WavSamples wav;
     if (sound->DecodedByStream()) {
         Audio_GetSoundInfo(*sound);
+    } else if (sound->samplesPending && FindWave(*sound, wav, DebugConsole)) {
+        // As the buffer would answer once it holds the samples.
+        const int32_t frames = int32_t(wav.size) / wav.channels / (wav.bitsPerSample / 8);
+        sound->length = float(frames) / float(wav.sampleRate);
     } else if (sound->alBuffer != kNoAlBuffer && sound->alBuffer != 0) {
         int32_t size = 0, bits = 0, channels = 0, frequency = 0;
         Sound().TakeError();

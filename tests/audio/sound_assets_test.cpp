@@ -8,6 +8,7 @@
 #include "audio/audio_test_kit.h"
 #include "audio/audio_voices.h"
 #include "audio/console_lines.h"
+#include "audio/forwarding_backend.h"
 #include "audio/ogg_memory.h"
 #include "audio/wav_reader.h"
 
@@ -70,6 +71,83 @@ TEST_F(AudioTest, WaveSoundsOfEachSampleFormatPlay)
         EXPECT_GT(Level(), 0.1) << i;
         Audio_StopVoice(Audio_FindVoice(voice), true);
     }
+}
+
+// Counts the samples handed to the device's buffers.
+class HandedSamples final : public ForwardingBackend {
+public:
+    using ForwardingBackend::ForwardingBackend;
+    void BufferData(uint32_t buffer, int32_t format, const void* data, int32_t size, int32_t frequency) override
+    {
+        Count(size);
+        ForwardingBackend::BufferData(buffer, format, data, size, frequency);
+    }
+    void BufferDataInPlace(uint32_t buffer, int32_t format, const void* data, int32_t size, int32_t frequency) override
+    {
+        Count(size);
+        ForwardingBackend::BufferDataInPlace(buffer, format, data, size, frequency);
+    }
+    int32_t buffers = 0;
+    int64_t bytes = 0;
+
+private:
+    void Count(int32_t size)
+    {
+        ++buffers;
+        bytes += size;
+    }
+};
+
+// The back end in use for a scope; the one before is put back at its end.
+class BackendInUse {
+public:
+    explicit BackendInUse(AudioBackend& backend) : m_before(Sound()) { Sound_UseBackend(&backend); }
+    ~BackendInUse() { Sound_UseBackend(&m_before); }
+    BackendInUse(const BackendInUse&) = delete;
+    BackendInUse& operator=(const BackendInUse&) = delete;
+
+private:
+    AudioBackend& m_before;
+};
+
+// The device keeps a copy of every buffer's samples: a wave sound's go to it once, as it first plays,
+// and a sound never played has none there. Its length is known all the same.
+TEST_F(AudioTest, AWaveSoundsSamplesGoToTheDeviceOnceAsItFirstPlays)
+{
+    struct Case {
+        int channels, rate, bits;
+        double seconds;
+    };
+    const Case cases[] = {{1, 22050, 16, 0.5}, {2, 44100, 16, 0.25}, {1, 11025, 8, 1.0}, {2, 8000, 8, 0.75}};
+    HandedSamples handed(Sound());
+    const BackendInUse inUse(handed);
+    std::vector<SoundSpec> sounds;
+    for (const Case& c : cases) sounds.push_back({.name = "w", .bytes = MakeWav(c.channels, c.rate, c.bits, c.seconds, 440.0, 0.5)});
+    LoadSounds(sounds);
+    EXPECT_EQ(handed.buffers, 0) << "no samples go as the sounds are made ready";
+    int32_t played = 0;
+    int64_t playedBytes = 0;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const int32_t id = int32_t(i);
+        EXPECT_GT(Audio_GetSound(id)->alBuffer, 0u) << i;
+        EXPECT_NEAR(Audio_SoundLength(id), c.seconds, 1e-4) << i;
+        EXPECT_EQ(handed.buffers, played) << i << ": the length is known without the samples";
+        if (i == 1) continue;   // never played
+        const int64_t sampleBytes = int64_t(c.seconds * c.rate) * c.channels * c.bits / 8;
+        for (int play = 0; play < 2; ++play) {
+            Audio_StopVoice(Audio_FindVoice(Audio_PlaySound(id, 1.0f, true)), true);
+        }
+        ++played;
+        playedBytes += sampleBytes;
+        EXPECT_EQ(handed.buffers, played) << i << ": once, at the first play";
+        EXPECT_EQ(handed.bytes, playedBytes) << i;
+        EXPECT_NEAR(Audio_SoundLength(id), c.seconds, 1e-4) << i;
+        const int32_t voice = Audio_PlaySound(id, 1.0f, true);
+        EXPECT_GT(Level(), 0.1) << i;
+        Audio_StopVoice(Audio_FindVoice(voice), true);
+    }
+    EXPECT_EQ(handed.buffers, 3);
 }
 
 TEST_F(AudioTest, TheSondKindDecidesHowASoundIsKept)

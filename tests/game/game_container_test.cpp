@@ -356,16 +356,20 @@ TEST(GameContainer, WordPicturesAreCentredWhereTheirScreensDrawThem)
     }
 }
 
-// The words the levels draw (the death screen's, the hints') lie on pages of grey pictures only,
-// which the runner keeps on the device at two bytes a texel instead of four: one picture in colour
-// among them made the death screen's page a 13 MiB texture where 6.6 MiB do.
-TEST(GameContainer, TheLevelsWordPicturesLieOnGreyPages)
+// The grey pictures the levels draw, the words (the death screen's, the hints') and the level's own
+// (walls, turtles, bullets, snakes), lie on pages of grey pictures only, which the runner keeps on
+// the device at two bytes a texel instead of four: one picture in colour among them made the death
+// screen's page a 13 MiB texture where 6.6 MiB do, and four (an enemy's inside, the credits' logo,
+// two editor cells) the level's page one of 16 MiB where 8 do.
+TEST(GameContainer, TheLevelsGreyPicturesLieOnGreyPages)
 {
     const GameLinkRecord* link = CompiledGame_LinkRecord();
     const DecodedChunk* txtr = EmbeddedContainer().Find("TXTR");
     ASSERT_NE(txtr, nullptr);
     const size_t pages = txtr->headerOffset + 8;
-    for (const char* sprite : {"spr_drawing_tryagain", "spr_drawing_useghost", "spr_drawing_congrats", "spr_drawing_continue"}) {
+    for (const char* sprite : {"spr_drawing_tryagain", "spr_drawing_useghost", "spr_drawing_congrats", "spr_drawing_continue",
+                               "spr_wall", "spr_bigTurtle", "spr_bullet", "spr_smallBullet", "spr_drawn_twoSnakes",
+                               "spr_circle128", "spr_orb64"}) {
         const FramePicture picture = FrameZero(sprite);
         ASSERT_TRUE(picture.found) << sprite;
         const uint32_t record = Word(link->container, pages + 4 + 4 * size_t(picture.page));

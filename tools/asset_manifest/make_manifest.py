@@ -587,6 +587,11 @@ PAGES_KEEPING_PLACE = {
     "spr_chapter2_levelmarker": ONE_COLOUR_MARKER,
     "spr_destroy_obstacles": "the one picture in colour on the page of the death screen's grey words, which is kept grey without it",
 }
+# The pictures in colour on the page of the levels' grey pictures (the walls, the turtles, the
+# bullets), which is kept grey without them.
+LEVEL_PAGE_COLOUR = "a picture in colour on the page of the levels' grey pictures, which is kept grey without it"
+for name in ("spr_triangle_prince", "spr_incubator_logo", "spr_camera", "spr_camera2"):
+    PAGES_KEEPING_PLACE[name] = LEVEL_PAGE_COLOUR
 
 
 def scaled(points, w, h, turns=0):
