@@ -95,6 +95,11 @@ TEST(Lighting, LightsShadowsTheLightMapAndTheShadowWalls)
             CheckGrey(game, SurfacePixel(globals, mapSurface, x, y), 51,
                       "ambient 51 of 255 at " + std::to_string(x) + ", " + std::to_string(y));
         game.CheckEqual(SurfacePixel(globals, mapSurface, int(roomWidth) + 20, 50), 0.0, "black past the room");
+        // Made again each frame, inside the frame's own target, the map stays at the ambient level.
+        for (int frame = 1; frame <= 4; ++frame) {
+            InFrame([&] { Game_RunScript(ksl_Script_lightmap_update, map, map); });
+            CheckGrey(game, SurfacePixel(globals, mapSurface, 200, 50), 51, "ambient 51 of 255 when made again, " + std::to_string(frame));
+        }
 
         // A light of radius 64 at (200, 200): its surface holds the glow, grey 200 at the centre
         // running to black at the rim; the update leaves colour black and alpha 0.1 and the target
