@@ -4,12 +4,10 @@
 // display's libraries and the window never meet the other tests.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
-#include <optional>
 #include <cstdio>
 #include <string>
 
@@ -20,12 +18,10 @@
 #include "graphics/graphics_pass.h"
 #include "platform/gl_context.h"
 #include "platform/main_window.h"
-#include "virtual_display.h"
+#include "display_test_run.h"
 
 namespace {
 
-using test_display::kXvfb;
-using test_display::VirtualDisplay;
 
 // The pixel of the window's framebuffer at (x, y) counted from the top, as 0xAARRGGBB. The software
 // GL of the display server keeps the presented picture in the back buffer after the swap.
@@ -69,24 +65,8 @@ void OpenTheWindowOn(const std::string& display)
 
 TEST(GlDisplayTest, WithADisplayTheDeviceOpensAWindowAndPresentsTheFrameTheRightWayUp)
 {
-    struct stat info;
-    ASSERT_EQ(stat(kXvfb, &info), 0) << "Xvfb is missing (Debian's xvfb package)";
-    // The body runs again in a fresh copy of this program, which finds the display already started
-    // through the environment.
-    std::optional<VirtualDisplay> display;
-    std::string name;
-    if (const char* started = std::getenv("GS_TEST_DISPLAY")) {
-        name = started;
-    } else {
-        display.emplace(90, "1280x720x24");
-        ASSERT_TRUE(display->Running());
-        name = display->Name();
-        setenv("GS_TEST_DISPLAY", name.c_str(), 1);
-    }
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(OpenTheWindowOn(name), ::testing::ExitedWithCode(0),
-                "window 200x100 shown 1 corner FFFF0000 centre FF00FF00 desktop 1280x720 mode 1\n");
-    unsetenv("GS_TEST_DISPLAY");
+    test_display::ExpectOnDisplay(90, "1280x720x24", OpenTheWindowOn,
+                                  "window 200x100 shown 1 corner FFFF0000 centre FF00FF00 desktop 1280x720 mode 1\n");
 }
 
 }  // namespace

@@ -7,21 +7,16 @@
 #include <SDL2/SDL.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/main_window.h"
-#include "virtual_display.h"
+#include "display_test_run.h"
 
 namespace {
-
-using test_display::kXvfb;
-using test_display::VirtualDisplay;
 
 constexpr int32_t kArrowCursor = 0, kUpArrowCursor = 8, kHelpCursor = 13;
 
@@ -74,22 +69,8 @@ void ShowTheCursorsOn(const std::string& display)
 
 TEST(WindowCursorDisplayTest, TheUpArrowAndTheHelpCursorAreShownAsTheirOwnShapes)
 {
-    struct stat info;
-    ASSERT_EQ(stat(kXvfb, &info), 0) << "Xvfb is missing (Debian's xvfb package)";
-    std::optional<VirtualDisplay> display;
-    std::string name;
-    if (const char* started = std::getenv("GS_TEST_DISPLAY")) {
-        name = started;
-    } else {
-        display.emplace(460, "640x480x24");
-        ASSERT_TRUE(display->Running());
-        name = display->Name();
-        setenv("GS_TEST_DISPLAY", name.c_str(), 1);
-    }
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(ShowTheCursorsOn(name), ::testing::ExitedWithCode(0),
-                "arrow 1, up arrow its own, help its own, up hot spot 7,0, help hot spot 0,0\n");
-    unsetenv("GS_TEST_DISPLAY");
+    test_display::ExpectOnDisplay(460, "640x480x24", ShowTheCursorsOn,
+                                  "arrow 1, up arrow its own, help its own, up hot spot 7,0, help hot spot 0,0\n");
 }
 
 }  // namespace
