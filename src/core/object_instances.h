@@ -22,9 +22,9 @@ public:
     // were added, until visit answers false; each next element is read before the visit (a visited
     // instance may leave the list). False, visiting nothing, when no object has that index.
     virtual bool ForEachOfObject(int32_t objectIndex, InstanceVisitor visit, void* context) = 0;
-    // The same list as one array in list order, which the list keeps until it next changes, for a
-    // walk that reads the instances without following the links (a visit that changes the list
-    // leaves the array behind). False, `places` empty, when no object has that index or the list
+    // The same list as one array in list order, for a walk that reads the instances without
+    // following the links and changes nothing: the array is the list's own and stands only until
+    // the list next changes. False, `places` empty, when no object has that index or the list
     // cannot be laid out whole: ForEachOfObject walks it then. A service that keeps no such arrays
     // answers false for every object.
     virtual bool OfObjectInOrder(int32_t objectIndex, std::span<const ObjectListPlace>& places)
