@@ -12,6 +12,12 @@ public:
         GS_UNWIRED("ObjectInstances::ForEachOfObject");
         return false;
     }
+    bool OfObjectInOrder(int32_t, std::span<const ObjectListPlace>& places) override
+    {
+        GS_UNWIRED("ObjectInstances::OfObjectInOrder");
+        places = {};
+        return false;
+    }
     void ForEachObjectChanged(InstanceVisitor, void*) override { GS_UNWIRED("ObjectInstances::ForEachObjectChanged"); }
     void ForEachActivationQueued(InstanceVisitor, void*) override
     {

@@ -5,7 +5,9 @@
 // exists and nothing is pending, and in test builds a call reaching the null service is a wiring
 // mistake.
 #include <cstdint>
+#include <span>
 
+#include "core/object_list_node.h"
 #include "platform/service_slot.h"
 
 class CInstance;
@@ -20,6 +22,17 @@ public:
     // were added, until visit answers false; each next element is read before the visit (a visited
     // instance may leave the list). False, visiting nothing, when no object has that index.
     virtual bool ForEachOfObject(int32_t objectIndex, InstanceVisitor visit, void* context) = 0;
+    // The same list as one array in list order, for a walk that reads the instances without
+    // following the links and changes nothing: the array is the list's own and stands only until
+    // the list next changes. False, `places` empty, when no object has that index or the list
+    // cannot be laid out whole: ForEachOfObject walks it then. A service that keeps no such arrays
+    // answers false for every object.
+    virtual bool OfObjectInOrder(int32_t objectIndex, std::span<const ObjectListPlace>& places)
+    {
+        (void)objectIndex;
+        places = {};
+        return false;
+    }
     // The instances whose object changed during the current stage (not re-filed yet), and those
     // with an activation or deactivation queued in it, in the same manner.
     virtual void ForEachObjectChanged(InstanceVisitor visit, void* context) = 0;

@@ -11,3 +11,10 @@ struct ObjectListNode {
     // The list the node is linked in; null while a carried node is free.
     const void* list;
 };
+
+// A node in list order and the instance it holds, read once when the order was taken: a list's
+// array of them lets a walk read the instances without following the links.
+struct ObjectListPlace {
+    ObjectListNode* node;
+    CInstance* instance;
+};

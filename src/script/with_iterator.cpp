@@ -1,6 +1,7 @@
 #include "script/with_iterator.h"
 
 #include <cstring>
+#include <span>
 
 #include "core/instance.h"
 #include "core/instance_id_map.h"
@@ -38,14 +39,36 @@ int32_t AcquireLevel()
     return State().depth++;
 }
 
+// Room in the buffer for `more` slots after those written.
+void Reserve(SnapshotBuffer& buffer, size_t more)
+{
+    const size_t needed = static_cast<size_t>(buffer.count) + more;
+    if (needed <= static_cast<size_t>(buffer.capacity))
+        return;
+    size_t grown = static_cast<size_t>(buffer.capacity);
+    while (grown < needed) grown *= 2;
+    MemoryManager::ResizeBlockRef(buffer.slots, sizeof(CInstance*) * grown, __FILE__, __LINE__);
+    buffer.capacity = static_cast<int32_t>(grown);
+}
+
 void Append(SnapshotBuffer& buffer, CInstance* instance)
 {
-    if (buffer.count == buffer.capacity) {
-        buffer.capacity *= 2;
-        MemoryManager::ResizeBlockRef(buffer.slots, sizeof(CInstance*) * static_cast<size_t>(buffer.capacity),
-                                      __FILE__, __LINE__);
-    }
+    Reserve(buffer, 1);
     buffer.slots[buffer.count++] = instance;
+}
+
+// The instances of a list's array that take part, in its order. Each slot is written and kept only
+// for an instance that takes part: the flags of one instance are read while those of the next are
+// on their way, where a walk along the links waits for each next node.
+void AppendLiveInOrder(SnapshotBuffer& buffer, std::span<const ObjectListPlace> places)
+{
+    Reserve(buffer, places.size());
+    CInstance** out = buffer.slots + buffer.count;
+    for (const ObjectListPlace& place : places) {
+        *out = place.instance;
+        out += place.instance->IsLive() ? 1 : 0;
+    }
+    buffer.count = static_cast<int32_t>(out - buffer.slots);
 }
 
 // Moves an instance already in the snapshot to its end, or appends it: an instance found twice is
@@ -101,7 +124,10 @@ void GatherObject(SnapshotBuffer& buffer, int32_t objectIndex)
 {
     ObjectGather gather{&buffer, objectIndex};
     ObjectInstanceService& objects = ObjectInstances();
-    if (!objects.ForEachOfObject(objectIndex, AppendTakingPart, &gather))
+    std::span<const ObjectListPlace> places;
+    if (objects.OfObjectInOrder(objectIndex, places))
+        AppendLiveInOrder(buffer, places);
+    else if (!objects.ForEachOfObject(objectIndex, AppendTakingPart, &gather))
         return;
     objects.ForEachObjectChanged(AppendQueued, &gather);
     objects.ForEachActivationQueued(AppendQueued, &gather);

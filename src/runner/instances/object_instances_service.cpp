@@ -36,6 +36,14 @@ public:
         }
         return true;
     }
+    bool OfObjectInOrder(int32_t objectIndex, std::span<const ObjectListPlace>& places) override
+    {
+        const CGameObject* object = Object_Get(objectIndex);
+        if (object != nullptr && object->AllInstances().WholeInOrder(places))
+            return true;
+        places = {};
+        return false;
+    }
     void ForEachObjectChanged(InstanceVisitor visit, void* context) override
     {
         StoppableVisit walk{visit, context};

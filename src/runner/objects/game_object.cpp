@@ -161,6 +161,12 @@ const std::vector<ObjectInstanceList::Placed>& ObjectInstanceList::InOrder() con
     return m_inOrder;
 }
 
+bool ObjectInstanceList::WholeInOrder(std::span<const Placed>& order) const
+{
+    order = InOrder();
+    return order.size() == static_cast<size_t>(m_count);
+}
+
 void ObjectInstanceList::Append(CInstance* instance)
 {
     // Held already: the index keeps one node per instance, so this list walks from now on.

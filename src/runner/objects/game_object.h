@@ -75,11 +75,7 @@ public:
     Node* Last() const { return m_last; }
     int32_t Count() const { return m_count; }
 
-    // A node in list order and the instance it holds, read once when the order was taken.
-    struct Placed {
-        Node* node;
-        CInstance* instance;
-    };
+    using Placed = ObjectListPlace;
     // Calls visit(instance) for every node's instance from the first up to the first node that
     // holds none, as a walk along the links that reads the next node before each visit would.
     // While the visits leave the list alone, the instances are read from an array in list order,
@@ -88,6 +84,9 @@ public:
     // visit changes the list, the walk goes on along the links from the node it read next.
     template <typename Visit, typename Fetch>
     void WalkNextBefore(Visit&& visit, Fetch&& fetch) const;
+    // The nodes in list order with their instances, an array kept until the list next changes.
+    // False when the array is not the whole list: it ends at the first node without an instance.
+    bool WholeInOrder(std::span<const Placed>& order) const;
 
 private:
     // The instance's node here while the list is indexed (it holds the instance at most once).

@@ -599,8 +599,10 @@ bool RealOperation(int32_t opcode, double left, double right, double& out)
         return VM_RealBinary(static_cast<uint32_t>(opcode), left, right, out);
     const auto whole = static_cast<int32_t>(left);
     if (static_cast<double>(whole) == left) {
-        const int32_t remainder = whole % right;
-        out = remainder != 0 ? static_cast<double>(remainder) : std::copysign(0.0, left);
+        // A remainder that is not zero has the left operand's sign already: the sign is taken
+        // from the left for every remainder, a zero's too, with no branch on which it is (a
+        // counter mod a constant lands on zero too rarely for the branch to be foreseen).
+        out = std::copysign(static_cast<double>(whole % right), left);
         return true;
     }
     out = std::fmod(left, static_cast<double>(right));

@@ -95,8 +95,8 @@ inline double VM_RealRemainder(double a, double b)
         const auto ia = static_cast<int32_t>(a);
         const auto ib = static_cast<int32_t>(b);
         if (static_cast<double>(ia) == a && static_cast<double>(ib) == b && ib != 0) {
-            const int32_t remainder = ia % ib;
-            return remainder != 0 ? static_cast<double>(remainder) : std::copysign(0.0, a);
+            // A remainder that is not zero has a's sign already; a zero takes it too, with no branch.
+            return std::copysign(static_cast<double>(ia % ib), a);
         }
     }
     constexpr double kExact = 9007199254740992.0;   // 2^53
@@ -104,8 +104,7 @@ inline double VM_RealRemainder(double a, double b)
         const auto ia = static_cast<int64_t>(a);
         const auto ib = static_cast<int64_t>(b);
         if (static_cast<double>(ia) == a && static_cast<double>(ib) == b && ib != 0) {
-            const int64_t remainder = ia % ib;
-            return remainder != 0 ? static_cast<double>(remainder) : std::copysign(0.0, a);
+            return std::copysign(static_cast<double>(ia % ib), a);
         }
     }
     return std::fmod(a, b);
