@@ -88,6 +88,8 @@ public:
 
 private:
     static constexpr int kNumbersTried = 100;
+    static constexpr int kStartWaits = 200;
+    static constexpr std::chrono::milliseconds kStartPause{50};
 
     template <typename Spawn>
     void Start(int first, Spawn spawn, int numbersTried = kNumbersTried)
@@ -102,13 +104,48 @@ private:
                 m_pid = -1;
                 return;
             }
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            for (int wait = 0; wait < 200; ++wait) {
-                if (stat(socket.c_str(), &info) == 0) return;
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (Holds(number, lock)) return;
+            // Another server took the number between the look at its lock and ours starting: ours
+            // gives up (or is told to), and the test must not use a display someone else may stop.
+            if (m_pid > 0) {
+                kill(m_pid, SIGTERM);
+                waitpid(m_pid, nullptr, 0);
             }
-            return;
+            m_pid = -1;
+            for (std::string* file : {&m_config, &m_log}) {
+                if (!file->empty()) std::remove(file->c_str());
+                file->clear();
+            }
         }
+    }
+    // Whether the server started as m_pid serves the number: its lock file names it and its
+    // socket is there. False once the server has ended or the lock names another; true too when
+    // neither shows within the wait, as a slow start may (the test then finds out).
+    bool Holds(int number, const std::string& lock)
+    {
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+        struct stat info;
+        for (int wait = 0; wait < kStartWaits; ++wait) {
+            if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return false;
+            }
+            const long holder = LockHolder(lock);
+            if (holder > 0 && holder != m_pid) return false;
+            if (holder == m_pid && stat(socket.c_str(), &info) == 0) return true;
+            std::this_thread::sleep_for(kStartPause);
+        }
+        return true;
+    }
+    // The process id an X server's lock file holds (its text), or 0 while there is none.
+    static long LockHolder(const std::string& lock)
+    {
+        FILE* file = std::fopen(lock.c_str(), "r");
+        if (!file) return 0;
+        long pid = 0;
+        if (std::fscanf(file, "%ld", &pid) != 1) pid = 0;
+        std::fclose(file);
+        return pid;
     }
     bool SpawnXvfb(const std::string& screen, const std::vector<std::string>& extra)
     {
