@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/gl/gl_changed_tiles.h"
 #include "graphics/gl/gl_device.h"
 #include "graphics/vertex_attributes.h"
 #include "graphics/vertex_formats.h"
@@ -40,15 +41,15 @@ std::string TexcoordOutput(const std::vector<std::string>& t)
     return {};
 }
 
-const VertexElement* TexcoordElement(const DeviceVertexLayout& layout)
+}  // namespace
+
+const VertexElement* GlTexcoordElement(const DeviceVertexLayout& layout)
 {
     const int32_t location = VertexAttribute_Location(VertexUsage::TexCoord, 0);
     for (int32_t i = 0; i < layout.count; ++i)
         if (layout.elements[i].location == location) return layout.elements[i].type == kVertexFloat2 ? &layout.elements[i] : nullptr;
     return nullptr;
 }
-
-}  // namespace
 
 bool ProgramSamplesOwnTexel(const char* vertexText, const char* fragmentText)
 {
@@ -112,7 +113,7 @@ bool GlGraphicsDevice::VerticesMapTexelsOntoPixels(const KeyedVertices& k, int32
 {
     if (!k.data || !k.layout || k.mode == 0 || k.count < 3 || !PlacesVerticesAsDevice()) return false;
     const VertexElement* position = GlPositionElement(*k.layout);
-    const VertexElement* texcoord = TexcoordElement(*k.layout);
+    const VertexElement* texcoord = GlTexcoordElement(*k.layout);
     if (!position || !texcoord || position->type == kVertexFloat4) return false;
     float transform[16];
     UploadTransform(transform);
@@ -147,24 +148,29 @@ bool GlGraphicsDevice::VerticesMapTexelsOntoPixels(const KeyedVertices& k, int32
 }
 
 void UniteChangedPart(const KeyedPart& now, const std::vector<KeyedTriangle>& nowTriangles, const KeyedPart& before,
-                      const std::vector<KeyedTriangle>& beforeTriangles, PixelBounds& changed)
+                      const std::vector<KeyedTriangle>& beforeTriangles, ChangedTiles& changed)
 {
-    // A pixel that no changed triangle reaches, in either list, is drawn by the same triangles in
-    // the same order from the same state.
-    if (now.triangles > 0 && now.triangles == before.triangles && now.stateKey == before.stateKey &&
-        now.firstTriangle + now.triangles <= nowTriangles.size() &&
-        before.firstTriangle + before.triangles <= beforeTriangles.size()) {
+    const bool nowListed = now.triangles > 0 && now.firstTriangle + now.triangles <= nowTriangles.size();
+    const bool beforeListed = before.triangles > 0 && before.firstTriangle + before.triangles <= beforeTriangles.size();
+    // A pixel that no changed piece reaches, in either list, is drawn by the same pieces in the
+    // same order from the same state.
+    if (nowListed && beforeListed && now.triangles == before.triangles && now.stateKey == before.stateKey) {
         for (size_t i = 0; i < now.triangles; ++i) {
             const KeyedTriangle& a = nowTriangles[now.firstTriangle + i];
             const KeyedTriangle& b = beforeTriangles[before.firstTriangle + i];
             if (a.key == b.key) continue;
-            UniteBounds(changed, a.bounds);
-            UniteBounds(changed, b.bounds);
+            changed.Mark(a.bounds);
+            changed.Mark(b.bounds);
         }
         return;
     }
-    UniteBounds(changed, now.bounds);
-    UniteBounds(changed, before.bounds);
+    // Otherwise every pixel either list's draw reaches.
+    const auto markAll = [&changed](const KeyedPart& part, const std::vector<KeyedTriangle>& pieces, bool listed) {
+        if (!listed) return changed.Mark(part.bounds);
+        for (size_t i = 0; i < part.triangles; ++i) changed.Mark(pieces[part.firstTriangle + i].bounds);
+    };
+    markAll(now, nowTriangles, nowListed);
+    markAll(before, beforeTriangles, beforeListed);
 }
 
 void UniteBounds(PixelBounds& into, const PixelBounds& b)
@@ -176,14 +182,16 @@ void UniteBounds(PixelBounds& into, const PixelBounds& b)
     into.bottom = std::max(into.bottom, b.bottom);
 }
 
-void GlGraphicsDevice::UniteChangedTriangles(const GlTexture& target, size_t part, PixelBounds& changed) const
+void GlGraphicsDevice::UniteChangedTriangles(const GlTexture& target, size_t part, ChangedTiles& changed) const
 {
     UniteChangedPart(target.keyedParts[part], target.keyedTriangles, m_picture.parts[part], m_picture.triangles, changed);
 }
 
-bool GlGraphicsDevice::PartChangedSincePicture(PixelBounds& part) const
+bool GlGraphicsDevice::PartChangedSincePicture(PixelBounds& part)
 {
     part = {};
+    m_redrawnRects.clear();
+    m_tileQuad.known = false;
     if (m_keepDrawingRepeatedPictures || m_keepRedrawingWholePictures || m_pictureKey == 0 || m_picture.shape != m_nextPicture.shape ||
         m_picture.source != m_nextPicture.source)
         return false;
@@ -191,20 +199,33 @@ bool GlGraphicsDevice::PartChangedSincePicture(PixelBounds& part) const
     const GlTexture& t = m_textures.find(m_picture.source)->second;
     if (t.keyStart != m_picture.keyStart || t.keyedParts.size() != m_picture.parts.size()) return false;
     if (!KeyedVerticesMapTexelsOntoPixels(t.width, t.height)) return false;
-    PixelBounds changed{t.width, t.height, 0, 0};
+    ChangedTiles& changed = m_changedTiles;
+    changed.Start(t.width, t.height, kFilterReach);
     for (size_t i = 0; i < t.keyedParts.size(); ++i)
         if (t.keyedParts[i].key != m_picture.parts[i].key) UniteChangedTriangles(t, i, changed);
     if (changed.Empty()) return true;
-    changed = {std::max(changed.left - kFilterReach, 0), std::max(changed.top - kFilterReach, 0),
-               std::min(changed.right + kFilterReach, t.width), std::min(changed.bottom + kFilterReach, t.height)};
+    const PixelBounds reach = changed.Bounds();
     // Repeated addressing reads the far side's texels at the borders.
-    if (m_samplerValues[0][kSamplerAddressU] == kRepeatAddressing && (changed.left == 0 || changed.right == t.width))
+    if (m_samplerValues[0][kSamplerAddressU] == kRepeatAddressing && (reach.left == 0 || reach.right == t.width))
         return false;
-    if (m_samplerValues[0][kSamplerAddressV] == kRepeatAddressing && (changed.top == 0 || changed.bottom == t.height))
+    if (m_samplerValues[0][kSamplerAddressV] == kRepeatAddressing && (reach.top == 0 || reach.bottom == t.height))
         return false;
-    if (changed.left == 0 && changed.top == 0 && changed.right == t.width && changed.bottom == t.height) return false;
-    part = changed;
+    if (changed.All() || (reach.left == 0 && reach.top == 0 && reach.right == t.width && reach.bottom == t.height &&
+                          changed.Pixels() == int64_t(t.width) * int64_t(t.height)))
+        return false;
+    part = reach;
+    if (KeepTileQuad(t.width, t.height)) TileRectangles(changed, reach, m_redrawnRects);
+    else m_redrawnRects.assign(1, reach);
     return true;
+}
+
+void TileRectangles(const ChangedTiles& changed, const PixelBounds& within, std::vector<PixelBounds>& out)
+{
+    changed.Rectangles(out);
+    for (PixelBounds& b : out)
+        b = {std::max(b.left, within.left), std::max(b.top, within.top), std::min(b.right, within.right),
+             std::min(b.bottom, within.bottom)};
+    out.erase(std::remove_if(out.begin(), out.end(), [](const PixelBounds& b) { return b.Empty(); }), out.end());
 }
 
 PixelBounds GlGraphicsDevice::WithinDrawClip(PixelBounds part) const
@@ -218,18 +239,9 @@ PixelBounds GlGraphicsDevice::WithinDrawClip(PixelBounds part) const
     return part;
 }
 
-void GlGraphicsDevice::ClipToRedrawnPart()
-{
-    if (m_redrawnPart.Empty()) return;
-    const PixelBounds part = WithinDrawClip(m_redrawnPart);
-    GS_GL(glEnable(GL_SCISSOR_TEST));
-    GS_GL(glScissor(part.left, part.top, std::max(part.right - part.left, 0), std::max(part.bottom - part.top, 0)));
-}
-
 void GlGraphicsDevice::EndRedrawnPart(bool drawn)
 {
     if (m_redrawnPart.Empty()) return;
-    const PixelBounds part = m_redrawnPart;
     m_redrawnPart = {};
     ApplyDrawClip();
     if (!drawn) {
@@ -245,7 +257,7 @@ void GlGraphicsDevice::EndRedrawnPart(bool drawn)
     }
     m_redrawnCopy = 0;
     ++m_picturesRedrawnInPart;
-    m_picturePixelsRedrawn += int64_t(part.right - part.left) * int64_t(part.bottom - part.top);
+    for (const PixelBounds& b : m_redrawnRects) m_picturePixelsRedrawn += int64_t(b.right - b.left) * int64_t(b.bottom - b.top);
 }
 
 void GlGraphicsDevice::NotePictureMade()
