@@ -77,6 +77,7 @@ struct Scene {
     bool pictureRewritten = false; // the picture's surface copied over from another after its bands
     float spotX = 20.0f;            // a small square drawn into the picture after its bands
     float farSpotX = -1.0f;         // a second one in the same draw, far below it (none: below 0)
+    float lastSpotX = -1.0f;        // one more as high, in a draw of its own after them (the same)
     bool spotWithBands = false;     // the square in the bands' own draw
     int32_t effect = kStrengthEffect;
     bool repeating = false;         // the picture sampled with repeated addressing
@@ -101,6 +102,10 @@ void Bands(const Scene& scene, int32_t width, int32_t height)
     Draw_Rectangle(scene.spotX, 20.0f, scene.spotX + 6.0f, 26.0f, false);
     if (scene.farSpotX >= 0.0f) Draw_Rectangle(scene.farSpotX, 38.0f, scene.farSpotX + 6.0f, 44.0f, false);
     GraphicsFlush();
+    if (scene.lastSpotX >= 0.0f) {
+        Draw_Rectangle(scene.lastSpotX, 38.0f, scene.lastSpotX + 6.0f, 44.0f, false);
+        GraphicsFlush();
+    }
     Draw_SetColour(0xFFFFFF);
 }
 
@@ -150,6 +155,8 @@ struct RepeatCase {
     int64_t mostPixels = 0;
 };
 
+// The tiles around one spot.
+constexpr int64_t kOneSpotTiles = 2 * int64_t(ChangedTiles::kTileSize) * ChangedTiles::kTileSize;
 // Two tiles around each spot (both frames' places, the rasteriser's margin and the filter's reach):
 // the rectangle around both spots is more than twice that.
 constexpr int64_t kTwoSpotsTiles = 4 * int64_t(ChangedTiles::kTileSize) * ChangedTiles::kTileSize;
@@ -186,6 +193,9 @@ const RepeatCase kRepeatCases[] = {
          s.farSpotX = 52.0f;
      },
      kTwoSpotsTiles},
+    // The lists differ in length: only the draws between their common start and end changed.
+    {"a draw of a spot more after the others", 0, AsItIs, [](Scene& s) { s.lastSpotX = 50.0f; }, 1, AsItIs,
+     kOneSpotTiles},
     {"the picture's spot moved twice, the picture sampled with repeated addressing", 0,
      [](Scene& s) { s.repeating = true; },
      [](Scene& s) {

@@ -52,6 +52,12 @@ struct KeyedTriangle {
 // state, else every piece's (or, where its pieces are not listed, the part's bounds) in both.
 void UniteChangedPart(const KeyedPart& now, const std::vector<KeyedTriangle>& nowTriangles, const KeyedPart& before,
                       const std::vector<KeyedTriangle>& beforeTriangles, ChangedTiles& changed);
+// Where one list of draws may have drawn other pixels than another, marked in `changed`: of lists
+// as long, each part's changes; else every pixel any draw between their common start and their
+// common end reaches, in either.
+void MarkChangedParts(const std::vector<KeyedPart>& now, const std::vector<KeyedTriangle>& nowTriangles,
+                      const std::vector<KeyedPart>& before, const std::vector<KeyedTriangle>& beforeTriangles,
+                      ChangedTiles& changed);
 // The marked tiles as rectangles, each within `within`.
 void TileRectangles(const ChangedTiles& changed, const PixelBounds& within, std::vector<PixelBounds>& out);
 
@@ -949,9 +955,6 @@ private:
     // Keeps the keys and bounds of the keyed vertices' pieces in the target's part: each triangle
     // of a list of them, each segment of lines or of line strips (a multi-draw's runs too).
     void KeyTriangles(GlTexture& target, KeyedPart& part);
-    // Where the part's draw in the picture's surface changed since the picture was made: its
-    // triangles that differ, when it has as many under the same state, else all of it.
-    void UniteChangedTriangles(const GlTexture& target, size_t part, ChangedTiles& changed) const;
     ChangedTiles m_changedTiles;   // of the picture's or the held surface's list being set against the last
     // The part as rectangles of whole tiles that changed, or the part alone.
     std::vector<PixelBounds> m_redrawnRects;

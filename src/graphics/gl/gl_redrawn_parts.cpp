@@ -147,6 +147,17 @@ bool GlGraphicsDevice::VerticesMapTexelsOntoPixels(const KeyedVertices& k, int32
     return true;
 }
 
+namespace {
+
+// Every pixel a part's draw reaches: its pieces', where they are listed, else its bounds.
+void MarkWholePart(const KeyedPart& part, const std::vector<KeyedTriangle>& pieces, ChangedTiles& changed)
+{
+    if (part.triangles == 0 || part.firstTriangle + part.triangles > pieces.size()) return changed.Mark(part.bounds);
+    for (size_t i = 0; i < part.triangles; ++i) changed.Mark(pieces[part.firstTriangle + i].bounds);
+}
+
+}  // namespace
+
 void UniteChangedPart(const KeyedPart& now, const std::vector<KeyedTriangle>& nowTriangles, const KeyedPart& before,
                       const std::vector<KeyedTriangle>& beforeTriangles, ChangedTiles& changed)
 {
@@ -164,13 +175,27 @@ void UniteChangedPart(const KeyedPart& now, const std::vector<KeyedTriangle>& no
         }
         return;
     }
-    // Otherwise every pixel either list's draw reaches.
-    const auto markAll = [&changed](const KeyedPart& part, const std::vector<KeyedTriangle>& pieces, bool listed) {
-        if (!listed) return changed.Mark(part.bounds);
-        for (size_t i = 0; i < part.triangles; ++i) changed.Mark(pieces[part.firstTriangle + i].bounds);
-    };
-    markAll(now, nowTriangles, nowListed);
-    markAll(before, beforeTriangles, beforeListed);
+    MarkWholePart(now, nowTriangles, changed);
+    MarkWholePart(before, beforeTriangles, changed);
+}
+
+void MarkChangedParts(const std::vector<KeyedPart>& now, const std::vector<KeyedTriangle>& nowTriangles,
+                      const std::vector<KeyedPart>& before, const std::vector<KeyedTriangle>& beforeTriangles,
+                      ChangedTiles& changed)
+{
+    const size_t n = now.size(), m = before.size();
+    if (n == m) {
+        for (size_t i = 0; i < n; ++i)
+            if (now[i].key != before[i].key) UniteChangedPart(now[i], nowTriangles, before[i], beforeTriangles, changed);
+        return;
+    }
+    // A pixel that none of the draws between the lists' common start and common end reaches, in
+    // either list, is drawn by the same draws in the same order.
+    size_t start = 0, end = 0;
+    while (start < n && start < m && now[start].key == before[start].key) ++start;
+    while (end < n - start && end < m - start && now[n - 1 - end].key == before[m - 1 - end].key) ++end;
+    for (size_t i = start; i < n - end; ++i) MarkWholePart(now[i], nowTriangles, changed);
+    for (size_t i = start; i < m - end; ++i) MarkWholePart(before[i], beforeTriangles, changed);
 }
 
 void UniteBounds(PixelBounds& into, const PixelBounds& b)
@@ -180,11 +205,6 @@ void UniteBounds(PixelBounds& into, const PixelBounds& b)
     into.top = std::min(into.top, b.top);
     into.right = std::max(into.right, b.right);
     into.bottom = std::max(into.bottom, b.bottom);
-}
-
-void GlGraphicsDevice::UniteChangedTriangles(const GlTexture& target, size_t part, ChangedTiles& changed) const
-{
-    UniteChangedPart(target.keyedParts[part], target.keyedTriangles, m_picture.parts[part], m_picture.triangles, changed);
 }
 
 bool GlGraphicsDevice::PartChangedSincePicture(PixelBounds& part)
@@ -197,12 +217,11 @@ bool GlGraphicsDevice::PartChangedSincePicture(PixelBounds& part)
         return false;
     if (m_userRecord ? !(m_userRecord->wholePixels && m_userRecord->samplesOwnTexel) : !m_fixed.textured) return false;
     const GlTexture& t = m_textures.find(m_picture.source)->second;
-    if (t.keyStart != m_picture.keyStart || t.keyedParts.size() != m_picture.parts.size()) return false;
+    if (t.keyStart != m_picture.keyStart) return false;
     if (!KeyedVerticesMapTexelsOntoPixels(t.width, t.height)) return false;
     ChangedTiles& changed = m_changedTiles;
     changed.Start(t.width, t.height, kFilterReach);
-    for (size_t i = 0; i < t.keyedParts.size(); ++i)
-        if (t.keyedParts[i].key != m_picture.parts[i].key) UniteChangedTriangles(t, i, changed);
+    MarkChangedParts(t.keyedParts, t.keyedTriangles, m_picture.parts, m_picture.triangles, changed);
     if (changed.Empty()) return true;
     const PixelBounds reach = changed.Bounds();
     // Repeated addressing reads the far side's texels at the borders.
