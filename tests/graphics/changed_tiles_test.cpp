@@ -1,6 +1,5 @@
 // The tiles a list of changed draws reaches, and the rectangles they are made again through: every
-// marked tile's pixels in exactly one rectangle, no unmarked tile's, each rectangle within the
-// target.
+// pixel of a marked tile within the marks' bounds in exactly one rectangle, no other pixel.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -67,7 +66,6 @@ TEST(ChangedTilesTest, RectanglesCoverTheMarkedTilesOnce)
             for (int32_t y = r.top; y < r.bottom; ++y)
                 for (int32_t x = r.left; x < r.right; ++x) ++covered[size_t(y) * size_t(c.width) + size_t(x)];
         }
-        int64_t inRectangles = 0;
         for (int32_t y = 0; y < c.height; ++y)
             for (int32_t x = 0; x < c.width; ++x) {
                 bool marked = false;
@@ -77,11 +75,10 @@ TEST(ChangedTilesTest, RectanglesCoverTheMarkedTilesOnce)
                                         y / kTile >= w.top / kTile && y / kTile <= (w.bottom - 1) / kTile &&
                                         w.right > 0 && w.bottom > 0 && w.left < c.width && w.top < c.height);
                 }
-                const int32_t times = covered[size_t(y) * size_t(c.width) + size_t(x)];
-                ASSERT_EQ(times, marked ? 1 : 0) << "at " << x << ", " << y;
-                inRectangles += times;
+                const bool within = x >= b.left && x < b.right && y >= b.top && y < b.bottom;
+                ASSERT_EQ(covered[size_t(y) * size_t(c.width) + size_t(x)], marked && within ? 1 : 0)
+                    << "at " << x << ", " << y;
             }
-        EXPECT_EQ(inRectangles, c.pixels);
     }
     tiles.Start(100, 60);
     tiles.MarkAll();

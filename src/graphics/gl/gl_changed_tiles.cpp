@@ -44,37 +44,11 @@ PixelBounds ChangedTiles::TileBounds(int32_t column, int32_t row) const
 
 void ChangedTiles::Rectangles(std::vector<PixelBounds>& out) const
 {
-    out.clear();
-    // The rectangles still open below the row before, found again by their span.
-    size_t openFrom = 0;
-    for (int32_t row = 0; row < m_rows; ++row) {
-        const size_t rowStart = out.size();
-        size_t searched = openFrom;
-        for (int32_t column = 0; column < m_columns;) {
-            if (!At(column, row)) {
-                ++column;
-                continue;
-            }
-            int32_t end = column;
-            while (end < m_columns && At(end, row)) ++end;
-            const PixelBounds run{TileBounds(column, row).left, TileBounds(column, row).top,
-                                  TileBounds(end - 1, row).right, TileBounds(column, row).bottom};
-            // The open rectangles are in order of their left side, as this row's runs are.
-            while (searched < rowStart && out[searched].left < run.left) ++searched;
-            if (searched < rowStart && out[searched].left == run.left && out[searched].right == run.right) {
-                out[searched].bottom = run.bottom;
-                // Moved to this row's end, so that the open ones stay together and in order.
-                out.push_back(out[searched]);
-                out[searched] = {};
-                ++searched;
-            } else {
-                out.push_back(run);
-            }
-            column = end;
-        }
-        openFrom = rowStart;
-    }
-    out.erase(std::remove_if(out.begin(), out.end(), [](const PixelBounds& b) { return b.Empty(); }), out.end());
+    TileRectangles(0, m_columns, 0, m_rows, [this](int32_t column, int32_t row) { return At(column, row); }, out);
+    // In pixels; those beyond every rectangle marked are not needed.
+    for (PixelBounds& b : out)
+        b = {std::max(b.left * kTileSize, m_bounds.left), std::max(b.top * kTileSize, m_bounds.top),
+             std::min(b.right * kTileSize, m_bounds.right), std::min(b.bottom * kTileSize, m_bounds.bottom)};
 }
 
 int64_t ChangedTiles::Pixels() const

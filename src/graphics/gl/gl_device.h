@@ -58,8 +58,6 @@ void UniteChangedPart(const KeyedPart& now, const std::vector<KeyedTriangle>& no
 void MarkChangedParts(const std::vector<KeyedPart>& now, const std::vector<KeyedTriangle>& nowTriangles,
                       const std::vector<KeyedPart>& before, const std::vector<KeyedTriangle>& beforeTriangles,
                       ChangedTiles& changed);
-// The marked tiles as rectangles, each within `within`.
-void TileRectangles(const ChangedTiles& changed, const PixelBounds& within, std::vector<PixelBounds>& out);
 
 // Whether a game's program draws as the device's own does where samples are concerned: its vertex
 // text only places the position by cl_Matrices[4], as the device's program does, and copies its
@@ -909,18 +907,21 @@ private:
     uint32_t PictureSource() const;
     // False when the changed part is not known; else the part (empty: none).
     bool PartChangedSincePicture(PixelBounds& part);
-    // The draw goes into the picture through the part alone (`draw()` within its rectangle, or the
-    // quads over its tiles); after it (`drawn`: it was made), the clip as it was. A draw that cannot
-    // keep to the part drops it before the copy is made.
+    // The draw goes into the picture through the part alone (as quads over its tiles, or `draw()`
+    // within each of its rectangles); after it (`drawn`: it was made), the clip as it was. A draw
+    // that cannot keep to the part drops it before the copy is made.
     template <typename Draw>
     void DrawWithinRedrawnPart(const Draw& draw)
     {
         if (m_redrawnPart.Empty()) return draw();
-        if (m_tileQuad.known) return DrawRedrawnTiles();
-        const PixelBounds part = WithinDrawClip(m_redrawnPart);
-        GS_GL(glEnable(GL_SCISSOR_TEST));
-        GS_GL(glScissor(part.left, part.top, std::max(part.right - part.left, 0), std::max(part.bottom - part.top, 0)));
-        draw();
+        if (m_tileQuad.known && DrawRedrawnTiles()) return;
+        for (const PixelBounds& rectangle : m_redrawnRects) {
+            const PixelBounds part = WithinDrawClip(rectangle);
+            if (part.Empty()) continue;
+            GS_GL(glEnable(GL_SCISSOR_TEST));
+            GS_GL(glScissor(part.left, part.top, part.right - part.left, part.bottom - part.top));
+            draw();
+        }
     }
     // `part` within the draw clip, where one is set.
     PixelBounds WithinDrawClip(PixelBounds part) const;
@@ -974,7 +975,8 @@ private:
     };
     // Whether the keyed vertices are such a quad over a `width` x `height` texture (kept if so).
     bool KeepTileQuad(int32_t width, int32_t height);
-    void DrawRedrawnTiles();
+    // False when the quads could not be streamed (nothing drawn).
+    bool DrawRedrawnTiles();
     TileQuad m_tileQuad;
     std::vector<uint8_t> m_tileQuads;
     uint64_t m_picturesRedrawnInPart = 0;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "graphics/gl/gl_changed_tiles.h"
 #include "graphics/gl/gl_device.h"
 #include "graphics/vertex_attributes.h"
 #include "graphics/vertex_formats.h"
@@ -30,33 +31,6 @@ uniform sampler2D u_picture;
 out vec4 o_colour;
 void main() { o_colour = texelFetch(u_picture, ivec2(gl_FragCoord.xy), 0); }
 )";
-
-// Rectangles of tiles (in tile units) covering the tiles of columns [c0, c1) and rows [r0, r1)
-// that `take` chooses: the runs along each row, each joined to the same run on the row before.
-template <typename Take>
-void TileRectangles(int32_t c0, int32_t c1, int32_t r0, int32_t r1, Take take, std::vector<PixelBounds>& out)
-{
-    out.clear();
-    for (int32_t row = r0; row < r1; ++row) {
-        for (int32_t column = c0; column < c1;) {
-            if (!take(column, row)) {
-                ++column;
-                continue;
-            }
-            const int32_t start = column;
-            while (column < c1 && take(column, row)) ++column;
-            bool joined = false;
-            for (PixelBounds& r : out) {
-                if (r.bottom == row && r.left == start && r.right == column) {
-                    r.bottom = row + 1;
-                    joined = true;
-                    break;
-                }
-            }
-            if (!joined) out.push_back({start, row, column, row + 1});
-        }
-    }
-}
 
 }  // namespace
 

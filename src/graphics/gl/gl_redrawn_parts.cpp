@@ -229,22 +229,19 @@ bool GlGraphicsDevice::PartChangedSincePicture(PixelBounds& part)
         return false;
     if (m_samplerValues[0][kSamplerAddressV] == kRepeatAddressing && (reach.top == 0 || reach.bottom == t.height))
         return false;
-    if (changed.All() || (reach.left == 0 && reach.top == 0 && reach.right == t.width && reach.bottom == t.height &&
-                          changed.Pixels() == int64_t(t.width) * int64_t(t.height)))
+    // Made within the changed tiles when the draw can be made over them as quads, else within the
+    // rectangle around them.
+    const bool overTiles = KeepTileQuad(t.width, t.height);
+    const bool whole = overTiles ? changed.All()
+                                 : reach.left == 0 && reach.top == 0 && reach.right == t.width && reach.bottom == t.height;
+    if (whole) {
+        m_tileQuad.known = false;
         return false;
+    }
     part = reach;
-    if (KeepTileQuad(t.width, t.height)) TileRectangles(changed, reach, m_redrawnRects);
+    if (overTiles) changed.Rectangles(m_redrawnRects);
     else m_redrawnRects.assign(1, reach);
     return true;
-}
-
-void TileRectangles(const ChangedTiles& changed, const PixelBounds& within, std::vector<PixelBounds>& out)
-{
-    changed.Rectangles(out);
-    for (PixelBounds& b : out)
-        b = {std::max(b.left, within.left), std::max(b.top, within.top), std::min(b.right, within.right),
-             std::min(b.bottom, within.bottom)};
-    out.erase(std::remove_if(out.begin(), out.end(), [](const PixelBounds& b) { return b.Empty(); }), out.end());
 }
 
 PixelBounds GlGraphicsDevice::WithinDrawClip(PixelBounds part) const

@@ -126,7 +126,7 @@ bool GlGraphicsDevice::KeepTileQuad(int32_t width, int32_t height)
     return true;
 }
 
-void GlGraphicsDevice::DrawRedrawnTiles()
+bool GlGraphicsDevice::DrawRedrawnTiles()
 {
     const TileQuad& q = m_tileQuad;
     const size_t stride = q.vertex.size();
@@ -151,9 +151,10 @@ void GlGraphicsDevice::DrawRedrawnTiles()
             ++count;
         }
     }
-    if (count == 0) return;
+    if (count == 0) return true;
     const int64_t place = Stream(m_tileQuads.data(), int64_t(m_tileQuads.size()), int32_t(stride));
-    if (place < 0) return ForgetTargetKeys();
+    if (place < 0) return false;
     BindLayout(m_streamBuffer, *q.layout, 0);
     GlDrawArraysInRuns(GL_TRIANGLES, GLint(place / int64_t(stride)), count);
+    return true;
 }
