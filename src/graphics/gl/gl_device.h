@@ -35,8 +35,9 @@ constexpr int32_t kGlTargetSlots = 4;
 
 
 // A draw or a clear of part of a target, as its key takes it in: its own key and the pixels it can
-// reach; for a list of triangles into the surface a picture is made from, its key without the
-// vertices and where its triangles' keys and bounds lie in the target's list of them.
+// reach; for a list of triangles, lines or line strips into the surface a picture is made from (or
+// a held surface), its key without the vertices and where its pieces' (each triangle's or
+// segment's) keys and bounds lie in the target's list of them.
 struct KeyedPart {
     uint64_t key = 0;
     PixelBounds bounds;
@@ -479,6 +480,10 @@ private:
     // The same through the transform given (UploadTransform's), for the device's own placing.
     PixelBounds DrawBoundsThrough(const float (&transform)[16], const void* vertices, int32_t stride,
                                   int32_t positionOffset, int32_t positionType, int32_t count) const;
+    // The same within `whole`, the target's WholeTargetBounds (for many draws' bounds at once).
+    static PixelBounds DrawBoundsWithin(const PixelBounds& whole, const int32_t (&viewport)[4], const float (&transform)[16],
+                                        const void* vertices, int32_t stride, int32_t positionOffset,
+                                        int32_t positionType, int32_t count);
     PixelBounds WholeTargetBounds() const;
     // The same for vertices of a layout, in memory or in a GL buffer (read back: this is only
     // asked while the bounds matter).

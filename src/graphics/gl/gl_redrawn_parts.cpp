@@ -3,12 +3,13 @@
 // game's shader, for the sake of those few pixels. The surface's key is folded from its last whole
 // clear and each draw since, and each draw's bounds are kept beside its key. When the draw over the
 // waiting copy is the one that made the window's picture the frame before in all but the surface's
-// pixels, the surface was cleared the same and drawn into as often, and the draw puts each texel
-// on the pixel of the same place through a program that reads nothing but that texel, then only
-// the draws whose keys differ from the frame before can have changed a texel, and only those
-// texels' pixels can differ from what the picture holds: the copy and the draw are made within
-// the bounds of those draws (both frames' bounds, widened by the texel a filter may reach), and
-// the rest of the picture is left as it is.
+// pixels, the surface was cleared the same, and the draw puts each texel on the pixel of the same
+// place through a program that reads nothing but that texel, then only the draws whose keys
+// differ from the frame before (or, where the lists' lengths differ, those between their common
+// start and end) can have changed a texel, and only those texels' pixels can differ from what the
+// picture holds: the copy and the draw are made within the tiles those draws' changed pieces reach
+// (both frames', widened by the texel a filter may reach; gl_redrawn_tiles.cpp), or within the
+// rectangle around them, and the rest of the picture is left as it is.
 #include <algorithm>
 #include <cmath>
 #include <cstring>

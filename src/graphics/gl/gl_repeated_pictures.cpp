@@ -263,12 +263,14 @@ void GlGraphicsDevice::KeyTriangles(GlTexture& target, KeyedPart& part)
     const auto* bytes = static_cast<const uint8_t*>(k.data);
     const int32_t stride = k.layout->stride;
     const size_t before = target.keyedTriangles.size();
+    const PixelBounds whole = WholeTargetBounds();
     // A piece of `corners` vertices from `first` on, every `step` vertices up to `end`.
     const auto keyPieces = [&](int32_t first, int32_t end, int32_t corners, int32_t step) {
         for (int32_t i = first; i + corners <= end; i += step) {
             const uint8_t* at = bytes + size_t(i) * size_t(stride);
             target.keyedTriangles.push_back({Known(FoldBytes(kGolden, at, size_t(corners) * size_t(stride))),
-                                             DrawBoundsThrough(transform, at, stride, position->offset, position->type, corners)});
+                                             DrawBoundsWithin(whole, m_viewport, transform, at, stride, position->offset,
+                                                              position->type, corners)});
         }
     };
     const int32_t corners = mode == GL_TRIANGLES ? 3 : 2, step = mode == GL_LINE_STRIP ? 1 : corners;
