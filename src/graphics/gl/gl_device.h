@@ -33,7 +33,6 @@ enum class GlPrimitive : int32_t { Points = 1, Lines = 2, LineStrip = 3, Triangl
 
 constexpr int32_t kGlTargetSlots = 4;
 
-
 // A draw or a clear of part of a target, as its key takes it in: its own key and the pixels it can
 // reach; for a list of triangles, lines or line strips into the surface a picture is made from (or
 // a held surface), its key without the vertices and where its pieces' (each triangle's or
