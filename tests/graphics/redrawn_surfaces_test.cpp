@@ -36,6 +36,8 @@ constexpr int64_t kSurfacePixels = int64_t(kSceneWidth) * kSceneHeight;
 // A square's part (both frames' places and the rasteriser's margin) and the lines'.
 constexpr int64_t kSquarePixels = 100;
 constexpr int64_t kLinesPixels = kSurfacePixels / 2;
+// A strip's last segment, in both frames' places and the rasteriser's margin.
+constexpr int64_t kSegmentPixels = 400;
 
 // How the last frame is made: as the plain path does (nothing held), not at all, in part, whole.
 enum class Made { AsPlain, Kept, InPart, Whole };
@@ -76,6 +78,24 @@ void DrawScene(const Scene& scene, float fall, int32_t squares, float slide)
     GraphicsFlush();
 }
 
+// Two line strips in one multi-draw from a vertex buffer, across the top and the bottom; the
+// bottom one's last corner `drop` pixels lower.
+void DrawStrips(float drop)
+{
+    constexpr int32_t kCorners = 4;
+    GlVertex v[2 * kCorners];
+    for (int32_t i = 0; i < kCorners; ++i) {
+        v[i] = {2.5f + float(i) * 18.0f, 4.5f + float(i % 2) * 5.0f, 0, 0xFFE0A020, 0, 0};
+        v[kCorners + i] = {2.5f + float(i) * 18.0f, 36.5f + float(i % 2) * 5.0f, 0, 0xFF20A0E0, 0, 0};
+    }
+    v[2 * kCorners - 1].y += drop;
+    const uint32_t buffer = Device().CreateVertexBuffer(v, sizeof(v), true);
+    ASSERT_NE(buffer, 0u);
+    const DeviceDrawRun runs[2] = {{0, kCorners}, {kCorners, kCorners}};
+    Device().DrawBatchBufferRuns(kBatchLineStrip, int32_t(sizeof(GlVertex)), buffer, 0, runs, 2);
+    Device().ReleaseVertexBuffer(buffer);
+}
+
 struct SurfaceCase {
     const char* name;
     Made last;
@@ -94,6 +114,12 @@ const SurfaceCase kSurfaceCases[] = {
      [](const Scene& s, int32_t frame, int32_t) { DrawScene(s, float(frame), 3, 0); }, NothingBetween},
     {"one line slides two pixels a frame", Made::InPart, kLinesPixels,
      [](const Scene& s, int32_t frame, int32_t) { DrawScene(s, 0, 3, float(2 * frame)); }, NothingBetween},
+    {"one corner of a strip in a multi-draw drops a pixel a frame: its segment's bounds", Made::InPart, kSegmentPixels,
+     [](const Scene& s, int32_t frame, int32_t) {
+         DrawScene(s, 0, 3, 0);
+         DrawStrips(float(frame));
+     },
+     NothingBetween},
     {"a square more in the batch in the last frame: the batch's bounds", Made::InPart, kSurfacePixels - 1,
      [](const Scene& s, int32_t frame, int32_t) { DrawScene(s, 0, frame == kFrames - 1 ? 4 : 3, 0); },
      NothingBetween},

@@ -76,6 +76,8 @@ struct Scene {
     bool drawnOverAfter = false;   // a rectangle drawn into the window after the effect
     bool pictureRewritten = false; // the picture's surface copied over from another after its bands
     float spotX = 20.0f;            // a small square drawn into the picture after its bands
+    float farSpotX = -1.0f;         // a second one in the same draw, far below it (none: below 0)
+    float lastSpotX = -1.0f;        // one more as high, in a draw of its own after them (the same)
     bool spotWithBands = false;     // the square in the bands' own draw
     int32_t effect = kStrengthEffect;
     bool repeating = false;         // the picture sampled with repeated addressing
@@ -98,7 +100,12 @@ void Bands(const Scene& scene, int32_t width, int32_t height)
     Draw_SetAlpha(1.0f);
     Draw_SetColour(0xF0E010);
     Draw_Rectangle(scene.spotX, 20.0f, scene.spotX + 6.0f, 26.0f, false);
+    if (scene.farSpotX >= 0.0f) Draw_Rectangle(scene.farSpotX, 38.0f, scene.farSpotX + 6.0f, 44.0f, false);
     GraphicsFlush();
+    if (scene.lastSpotX >= 0.0f) {
+        Draw_Rectangle(scene.lastSpotX, 38.0f, scene.lastSpotX + 6.0f, 44.0f, false);
+        GraphicsFlush();
+    }
     Draw_SetColour(0xFFFFFF);
 }
 
@@ -144,7 +151,15 @@ struct RepeatCase {
     uint64_t inPart = 0;   // draws the second frame makes again in part
     // A frame drawn between the two, or none.
     void (*between)(Scene&) = nullptr;
+    // Made again in part: at most so many pixels (0: not looked at).
+    int64_t mostPixels = 0;
 };
+
+// The tiles around one spot.
+constexpr int64_t kOneSpotTiles = 2 * int64_t(ChangedTiles::kTileSize) * ChangedTiles::kTileSize;
+// Two tiles around each spot (both frames' places, the rasteriser's margin and the filter's reach):
+// the rectangle around both spots is more than twice that.
+constexpr int64_t kTwoSpotsTiles = 4 * int64_t(ChangedTiles::kTileSize) * ChangedTiles::kTileSize;
 
 void AsItIs(Scene&) {}
 
@@ -166,6 +181,21 @@ const RepeatCase kRepeatCases[] = {
     {"the picture's spot moved twice", 0, AsItIs, [](Scene& s) { s.spotX = 30.0f; }, 1,
      [](Scene& s) { s.spotX = 25.0f; }},
     {"the picture's spot moved once", 0, AsItIs, [](Scene& s) { s.spotX = 30.0f; }},
+    // Only the tiles the changed triangles reach, not the rectangle around both.
+    {"two far spots of one draw moved twice", 0, [](Scene& s) { s.farSpotX = 50.0f; },
+     [](Scene& s) {
+         s.spotX = 8.0f;
+         s.farSpotX = 54.0f;
+     },
+     1,
+     [](Scene& s) {
+         s.spotX = 6.0f;
+         s.farSpotX = 52.0f;
+     },
+     kTwoSpotsTiles},
+    // The lists differ in length: only the draws between their common start and end changed.
+    {"a draw of a spot more after the others", 0, AsItIs, [](Scene& s) { s.lastSpotX = 50.0f; }, 1, AsItIs,
+     kOneSpotTiles},
     {"the picture's spot moved twice, the picture sampled with repeated addressing", 0,
      [](Scene& s) { s.repeating = true; },
      [](Scene& s) {
@@ -280,7 +310,7 @@ protected:
 
     // Two frames presented one after the other, every such draw made when `plain`: the window after
     // the second, and the draws the second left out.
-    Frame Draw(const RepeatCase& c, bool plain, uint64_t& kept, uint64_t& inPart)
+    Frame Draw(const RepeatCase& c, bool plain, uint64_t& kept, uint64_t& inPart, int64_t& pixels)
     {
         Device().KeepDrawingRepeatedPictures(plain);
         Surfaces s;
@@ -305,9 +335,11 @@ protected:
         }
         const uint64_t before = Device().RepeatedPicturesKept();
         const uint64_t partsBefore = Device().PicturesRedrawnInPart();
+        const int64_t pixelsBefore = Device().PicturePixelsRedrawn();
         DrawFrame(second, s);
         kept = Device().RepeatedPicturesKept() - before;
         inPart = Device().PicturesRedrawnInPart() - partsBefore;
+        pixels = Device().PicturePixelsRedrawn() - pixelsBefore;
         const Frame frame = ReadFrame();
         Device().EndFrame(true);
         EXPECT_TRUE(Device().BeginFrame());
@@ -323,14 +355,19 @@ TEST_P(RepeatedPicturesTest, ADrawMadeAgainFromTheSameIsLeftOutWithTheSamePictur
     for (const RepeatCase& c : kRepeatCases) {
         SCOPED_TRACE(c.name);
         uint64_t fastKept = 0, plainKept = 0, fastInPart = 0, plainInPart = 0;
-        const Frame fast = Draw(c, false, fastKept, fastInPart);
-        const Frame plain = Draw(c, true, plainKept, plainInPart);
+        int64_t fastPixels = 0, plainPixels = 0;
+        const Frame fast = Draw(c, false, fastKept, fastInPart, fastPixels);
+        const Frame plain = Draw(c, true, plainKept, plainInPart, plainPixels);
         EXPECT_TRUE(pixel_test::SameFrames(fast, plain));
         EXPECT_NE(fast.pixels, std::vector<uint32_t>(fast.pixels.size(), fast.At(0, 0))) << "the picture is one colour";
         EXPECT_EQ(plainKept, 0u) << "the plain path left a draw out";
         EXPECT_EQ(plainInPart, 0u) << "the plain path made a draw in part";
         EXPECT_EQ(fastKept, c.kept) << "draws left out";
         EXPECT_EQ(fastInPart, c.inPart) << "draws made again in part";
+        if (c.mostPixels > 0 && fastInPart > 0) {
+            EXPECT_GT(fastPixels, 0);
+            EXPECT_LE(fastPixels, c.mostPixels) << "pixels made again";
+        }
     }
 }
 

@@ -118,10 +118,14 @@ void GlGraphicsDevice::MakePendingCopy()
     GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, ReadableFramebuffer(found->first, found->second)));
     GS_GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_frameBuffer));
     if (m_clipped) GS_GL(glDisable(GL_SCISSOR_TEST));
-    // Within the part of the picture made again, when only that is (gl_redrawn_parts.cpp).
-    const PixelBounds& p = m_redrawnPart;
-    if (p.Empty()) GS_GL(glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST));
-    else GS_GL(glBlitFramebuffer(p.left, p.top, p.right, p.bottom, p.left, p.top, p.right, p.bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST));
+    // Within the rectangles of the picture made again, when only those are (gl_redrawn_parts.cpp).
+    if (m_redrawnPart.Empty()) {
+        GS_GL(glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST));
+    } else {
+        for (const PixelBounds& p : m_redrawnRects)
+            GS_GL(glBlitFramebuffer(p.left, p.top, p.right, p.bottom, p.left, p.top, p.right, p.bottom,
+                                    GL_COLOR_BUFFER_BIT, GL_NEAREST));
+    }
     if (m_clipped) ApplyDrawClip();
     BindTargets();
 }

@@ -737,8 +737,7 @@ void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const
         const bool unblended = OpaqueDrawWithoutBlending(vertices, *GlBatchLayout(vertexSize), count);
         const bool nearest = SampleTexelCentresNearest({vertices, &batchLayout, count, mode});
         GS_GL(glBindVertexArray(m_layouts[layout->slot]));
-        ClipToRedrawnPart();
-        GlDrawArraysInRuns(mode, GLint(place / vertexSize), count);
+        DrawWithinRedrawnPart([&] { GlDrawArraysInRuns(mode, GLint(place / vertexSize), count); });
         BlendBackAfterOpaqueDraw(unblended);
         if (nearest) FilterStageZeroAgain();
         ++GlCalls().draws;

@@ -12,6 +12,7 @@
 
 #include "graphics/gl/gl_builtin_program.h"
 #include "graphics/gl/gl_calls.h"
+#include "graphics/gl/gl_changed_tiles.h"
 #include "graphics/gl/gl_lights.h"
 #include "graphics/gpu_state_cache.h"
 #include "graphics/graphics_device.h"
@@ -32,15 +33,10 @@ enum class GlPrimitive : int32_t { Points = 1, Lines = 2, LineStrip = 3, Triangl
 
 constexpr int32_t kGlTargetSlots = 4;
 
-// A rectangle of window pixels, right and bottom exclusive; empty when right <= left or bottom <= top.
-struct PixelBounds {
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-    bool Empty() const { return right <= left || bottom <= top; }
-};
-
 // A draw or a clear of part of a target, as its key takes it in: its own key and the pixels it can
-// reach; for a list of triangles into the surface a picture is made from, its key without the
-// vertices and where its triangles' keys and bounds lie in the target's list of them.
+// reach; for a list of triangles, lines or line strips into the surface a picture is made from (or
+// a held surface), its key without the vertices and where its pieces' (each triangle's or
+// segment's) keys and bounds lie in the target's list of them.
 struct KeyedPart {
     uint64_t key = 0;
     PixelBounds bounds;
@@ -51,13 +47,17 @@ struct KeyedTriangle {
     uint64_t key = 0;
     PixelBounds bounds;
 };
-// Widens `into` to take in `b` (an empty `b` adds nothing).
-void UniteBounds(PixelBounds& into, const PixelBounds& b);
-// Where a part of one list of draws may have drawn other pixels than the same part of another:
-// its changed triangles' bounds in both, where it has as many under the same state, else both
-// parts' bounds.
+// Where a part of one list of draws may have drawn other pixels than the same part of another,
+// marked in `changed`: its changed pieces' bounds in both, where it has as many under the same
+// state, else every piece's (or, where its pieces are not listed, the part's bounds) in both.
 void UniteChangedPart(const KeyedPart& now, const std::vector<KeyedTriangle>& nowTriangles, const KeyedPart& before,
-                      const std::vector<KeyedTriangle>& beforeTriangles, PixelBounds& changed);
+                      const std::vector<KeyedTriangle>& beforeTriangles, ChangedTiles& changed);
+// Where one list of draws may have drawn other pixels than another, marked in `changed`: of lists
+// as long, each part's changes; else every pixel any draw between their common start and their
+// common end reaches, in either.
+void MarkChangedParts(const std::vector<KeyedPart>& now, const std::vector<KeyedTriangle>& nowTriangles,
+                      const std::vector<KeyedPart>& before, const std::vector<KeyedTriangle>& beforeTriangles,
+                      ChangedTiles& changed);
 
 // Whether a game's program draws as the device's own does where samples are concerned: its vertex
 // text only places the position by cl_Matrices[4], as the device's program does, and copies its
@@ -83,6 +83,8 @@ GlFactor GlBlendFactorFor(GLenum factor, int32_t sourceChannel, int32_t sourceAl
 // The element of a layout that feeds the position, when it is one whose place can be followed (2
 // to 4 floats), or null.
 const VertexElement* GlPositionElement(const DeviceVertexLayout& layout);
+// The layout's first texture coordinate, when it is two floats.
+const VertexElement* GlTexcoordElement(const DeviceVertexLayout& layout);
 // The element of a layout that feeds the colour (4 bytes, alpha last), or null.
 const VertexElement* GlColourElement(const DeviceVertexLayout& layout);
 // A program text's words and marks, comments left out; false for "#" lines other than the version.
@@ -477,6 +479,10 @@ private:
     // The same through the transform given (UploadTransform's), for the device's own placing.
     PixelBounds DrawBoundsThrough(const float (&transform)[16], const void* vertices, int32_t stride,
                                   int32_t positionOffset, int32_t positionType, int32_t count) const;
+    // The same within `whole`, the target's WholeTargetBounds (for many draws' bounds at once).
+    static PixelBounds DrawBoundsWithin(const PixelBounds& whole, const int32_t (&viewport)[4], const float (&transform)[16],
+                                        const void* vertices, int32_t stride, int32_t positionOffset,
+                                        int32_t positionType, int32_t count);
     PixelBounds WholeTargetBounds() const;
     // The same for vertices of a layout, in memory or in a GL buffer (read back: this is only
     // asked while the bounds matter).
@@ -748,7 +754,7 @@ private:
     void MakeSurfaceWithin(const PixelBounds& part);
     // Where the surface's list of draws differs from the one it holds the pixels of; false where
     // their shapes differ (all of it).
-    bool SurfaceChangedPart(const GlTexture& target, PixelBounds& changed) const;
+    bool SurfaceChangedPart(const GlTexture& target, PixelBounds& changed);
     bool SurfacePartsWanted() const { return m_targets[0] != 0 && m_targets[0] == m_surfaceHold.target; }
     SurfaceHold m_surfaceHold;
     bool m_makingSurfaceDraws = false;
@@ -860,7 +866,11 @@ private:
         const void* data = nullptr;
         const DeviceVertexLayout* layout = nullptr;
         int32_t count = 0;
-        GLenum mode = 0;
+        GLenum mode = 0;   // 0: a multi-draw's runs
+        // A multi-draw's: its runs' mode, and its runs, each first vertex counted from `data`.
+        GLenum runsMode = 0;
+        const DeviceDrawRun* runs = nullptr;
+        int32_t runCount = 0, runsFirst = 0;
     };
     PixelBounds KeyedVerticesBounds() const;
     // Whether a draw of these vertices puts each texel of a `width` x `height` texture on one pixel,
@@ -900,10 +910,23 @@ private:
     // The render target texture a draw into the picture samples on stage 0, if its key is kept.
     uint32_t PictureSource() const;
     // False when the changed part is not known; else the part (empty: none).
-    bool PartChangedSincePicture(PixelBounds& part) const;
-    // The draw goes into the picture through the part alone; after it (`drawn`: it was made), the
-    // clip as it was. A draw that cannot keep to the part drops it before the copy is made.
-    void ClipToRedrawnPart();
+    bool PartChangedSincePicture(PixelBounds& part);
+    // The draw goes into the picture through the part alone (as quads over its tiles, or `draw()`
+    // within each of its rectangles); after it (`drawn`: it was made), the clip as it was. A draw
+    // that cannot keep to the part drops it before the copy is made.
+    template <typename Draw>
+    void DrawWithinRedrawnPart(const Draw& draw)
+    {
+        if (m_redrawnPart.Empty()) return draw();
+        if (m_tileQuad.known && DrawRedrawnTiles()) return;
+        for (const PixelBounds& rectangle : m_redrawnRects) {
+            const PixelBounds part = WithinDrawClip(rectangle);
+            if (part.Empty()) continue;
+            GS_GL(glEnable(GL_SCISSOR_TEST));
+            GS_GL(glScissor(part.left, part.top, part.right - part.left, part.bottom - part.top));
+            draw();
+        }
+    }
     // `part` within the draw clip, where one is set.
     PixelBounds WithinDrawClip(PixelBounds part) const;
     void EndRedrawnPart(bool drawn);
@@ -934,11 +957,32 @@ private:
     uint32_t m_redrawnCopy = 0;    // the waiting copy made in that part alone
     KeyedVertices m_keyedVertices;
     mutable uint64_t m_keyedStateKey = 0;   // the last key taken, without its vertices
-    // Keeps the keys and bounds of the keyed vertices' triangles in the target's part.
+    // Keeps the keys and bounds of the keyed vertices' pieces in the target's part: each triangle
+    // of a list of them, each segment of lines or of line strips (a multi-draw's runs too).
     void KeyTriangles(GlTexture& target, KeyedPart& part);
-    // Where the part's draw in the picture's surface changed since the picture was made: its
-    // triangles that differ, when it has as many under the same state, else all of it.
-    void UniteChangedTriangles(const GlTexture& target, size_t part, PixelBounds& changed) const;
+    ChangedTiles m_changedTiles;   // of the picture's or the held surface's list being set against the last
+    // The part as rectangles of whole tiles that changed, or the part alone.
+    std::vector<PixelBounds> m_redrawnRects;
+    // A draw of one quad over a rectangle of whole pixels, each texel on the pixel of its place,
+    // whose vertices differ in their place and texture coordinate alone, is made again in the
+    // changed tiles as one draw of a quad over each of their rectangles (gl_redrawn_tiles.cpp): the
+    // place and coordinate at a pixel, and the rest of a vertex.
+    struct TileQuad {
+        bool known = false;
+        const DeviceVertexLayout* layout = nullptr;
+        std::vector<uint8_t> vertex;
+        int32_t positionOffset = 0, positionSize = 0, texcoordOffset = 0;
+        double origin[2] = {}, place[3] = {}, across[3] = {}, down[3] = {};
+        bool clockwise = false;
+        PixelBounds covered;
+        int32_t width = 0, height = 0;
+    };
+    // Whether the keyed vertices are such a quad over a `width` x `height` texture (kept if so).
+    bool KeepTileQuad(int32_t width, int32_t height);
+    // False when the quads could not be streamed (nothing drawn).
+    bool DrawRedrawnTiles();
+    TileQuad m_tileQuad;
+    std::vector<uint8_t> m_tileQuads;
     uint64_t m_picturesRedrawnInPart = 0;
     bool m_keepRedrawingWholePictures = false;
     int64_t m_picturePixelsRedrawn = 0;

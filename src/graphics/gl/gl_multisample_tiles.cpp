@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "graphics/gl/gl_changed_tiles.h"
 #include "graphics/gl/gl_device.h"
 #include "graphics/vertex_attributes.h"
 #include "graphics/vertex_formats.h"
@@ -30,33 +31,6 @@ uniform sampler2D u_picture;
 out vec4 o_colour;
 void main() { o_colour = texelFetch(u_picture, ivec2(gl_FragCoord.xy), 0); }
 )";
-
-// Rectangles of tiles (in tile units) covering the tiles of columns [c0, c1) and rows [r0, r1)
-// that `take` chooses: the runs along each row, each joined to the same run on the row before.
-template <typename Take>
-void TileRectangles(int32_t c0, int32_t c1, int32_t r0, int32_t r1, Take take, std::vector<PixelBounds>& out)
-{
-    out.clear();
-    for (int32_t row = r0; row < r1; ++row) {
-        for (int32_t column = c0; column < c1;) {
-            if (!take(column, row)) {
-                ++column;
-                continue;
-            }
-            const int32_t start = column;
-            while (column < c1 && take(column, row)) ++column;
-            bool joined = false;
-            for (PixelBounds& r : out) {
-                if (r.bottom == row && r.left == start && r.right == column) {
-                    r.bottom = row + 1;
-                    joined = true;
-                    break;
-                }
-            }
-            if (!joined) out.push_back({start, row, column, row + 1});
-        }
-    }
-}
 
 }  // namespace
 
@@ -175,6 +149,14 @@ PixelBounds GlGraphicsDevice::DrawBounds(const void* vertices, int32_t stride, i
 PixelBounds GlGraphicsDevice::DrawBoundsThrough(const float (&transform)[16], const void* vertices, int32_t stride,
                                                 int32_t positionOffset, int32_t positionType, int32_t count) const
 {
+    return DrawBoundsWithin(WholeTargetBounds(), m_viewport, transform, vertices, stride, positionOffset, positionType,
+                            count);
+}
+
+PixelBounds GlGraphicsDevice::DrawBoundsWithin(const PixelBounds& whole, const int32_t (&viewport)[4],
+                                               const float (&transform)[16], const void* vertices, int32_t stride,
+                                               int32_t positionOffset, int32_t positionType, int32_t count)
+{
     double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
     const uint8_t* bytes = static_cast<const uint8_t*>(vertices) + positionOffset;
     const size_t size = positionType == kVertexFloat2 ? 2 * sizeof(float) : 3 * sizeof(float);
@@ -186,17 +168,16 @@ PixelBounds GlGraphicsDevice::DrawBoundsThrough(const float (&transform)[16], co
             clip[column] = double(p[0]) * transform[column] + double(p[1]) * transform[4 + column] +
                            double(p[2]) * transform[8 + column] + transform[12 + column];
         // A vertex at or behind the eye is clipped into places its projection does not show.
-        if (!(clip[3] > 1e-6) || !std::isfinite(clip[0]) || !std::isfinite(clip[1])) return WholeTargetBounds();
+        if (!(clip[3] > 1e-6) || !std::isfinite(clip[0]) || !std::isfinite(clip[1])) return whole;
         const double x = clip[0] / clip[3], y = clip[1] / clip[3];
         left = std::min(left, x);
         right = std::max(right, x);
         top = std::min(top, y);
         bottom = std::max(bottom, y);
     }
-    const PixelBounds whole = WholeTargetBounds();
     // Normalised to window pixels, each side clamped to the target before it becomes an integer.
-    auto windowX = [&](double x) { return m_viewport[0] + (x + 1.0) * 0.5 * m_viewport[2]; };
-    auto windowY = [&](double y) { return m_viewport[1] + (y + 1.0) * 0.5 * m_viewport[3]; };
+    auto windowX = [&](double x) { return viewport[0] + (x + 1.0) * 0.5 * viewport[2]; };
+    auto windowY = [&](double y) { return viewport[1] + (y + 1.0) * 0.5 * viewport[3]; };
     auto clamp = [](double v, int32_t low, int32_t high) { return int32_t(std::clamp(v, double(low), double(high))); };
     PixelBounds b;
     b.left = clamp(std::floor(windowX(left)) - kMargin, whole.left, whole.right);

@@ -3,18 +3,20 @@
 // game's shader, for the sake of those few pixels. The surface's key is folded from its last whole
 // clear and each draw since, and each draw's bounds are kept beside its key. When the draw over the
 // waiting copy is the one that made the window's picture the frame before in all but the surface's
-// pixels, the surface was cleared the same and drawn into as often, and the draw puts each texel
-// on the pixel of the same place through a program that reads nothing but that texel, then only
-// the draws whose keys differ from the frame before can have changed a texel, and only those
-// texels' pixels can differ from what the picture holds: the copy and the draw are made within
-// the bounds of those draws (both frames' bounds, widened by the texel a filter may reach), and
-// the rest of the picture is left as it is.
+// pixels, the surface was cleared the same, and the draw puts each texel on the pixel of the same
+// place through a program that reads nothing but that texel, then only the draws whose keys
+// differ from the frame before (or, where the lists' lengths differ, those between their common
+// start and end) can have changed a texel, and only those texels' pixels can differ from what the
+// picture holds: the copy and the draw are made within the tiles those draws' changed pieces reach
+// (both frames', widened by the texel a filter may reach; gl_redrawn_tiles.cpp), or within the
+// rectangle around them, and the rest of the picture is left as it is.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "graphics/gl/gl_changed_tiles.h"
 #include "graphics/gl/gl_device.h"
 #include "graphics/vertex_attributes.h"
 #include "graphics/vertex_formats.h"
@@ -40,15 +42,15 @@ std::string TexcoordOutput(const std::vector<std::string>& t)
     return {};
 }
 
-const VertexElement* TexcoordElement(const DeviceVertexLayout& layout)
+}  // namespace
+
+const VertexElement* GlTexcoordElement(const DeviceVertexLayout& layout)
 {
     const int32_t location = VertexAttribute_Location(VertexUsage::TexCoord, 0);
     for (int32_t i = 0; i < layout.count; ++i)
         if (layout.elements[i].location == location) return layout.elements[i].type == kVertexFloat2 ? &layout.elements[i] : nullptr;
     return nullptr;
 }
-
-}  // namespace
 
 bool ProgramSamplesOwnTexel(const char* vertexText, const char* fragmentText)
 {
@@ -112,7 +114,7 @@ bool GlGraphicsDevice::VerticesMapTexelsOntoPixels(const KeyedVertices& k, int32
 {
     if (!k.data || !k.layout || k.mode == 0 || k.count < 3 || !PlacesVerticesAsDevice()) return false;
     const VertexElement* position = GlPositionElement(*k.layout);
-    const VertexElement* texcoord = TexcoordElement(*k.layout);
+    const VertexElement* texcoord = GlTexcoordElement(*k.layout);
     if (!position || !texcoord || position->type == kVertexFloat4) return false;
     float transform[16];
     UploadTransform(transform);
@@ -146,25 +148,55 @@ bool GlGraphicsDevice::VerticesMapTexelsOntoPixels(const KeyedVertices& k, int32
     return true;
 }
 
-void UniteChangedPart(const KeyedPart& now, const std::vector<KeyedTriangle>& nowTriangles, const KeyedPart& before,
-                      const std::vector<KeyedTriangle>& beforeTriangles, PixelBounds& changed)
+namespace {
+
+// Every pixel a part's draw reaches: its pieces', where they are listed, else its bounds.
+void MarkWholePart(const KeyedPart& part, const std::vector<KeyedTriangle>& pieces, ChangedTiles& changed)
 {
-    // A pixel that no changed triangle reaches, in either list, is drawn by the same triangles in
-    // the same order from the same state.
-    if (now.triangles > 0 && now.triangles == before.triangles && now.stateKey == before.stateKey &&
-        now.firstTriangle + now.triangles <= nowTriangles.size() &&
-        before.firstTriangle + before.triangles <= beforeTriangles.size()) {
+    if (part.triangles == 0 || part.firstTriangle + part.triangles > pieces.size()) return changed.Mark(part.bounds);
+    for (size_t i = 0; i < part.triangles; ++i) changed.Mark(pieces[part.firstTriangle + i].bounds);
+}
+
+}  // namespace
+
+void UniteChangedPart(const KeyedPart& now, const std::vector<KeyedTriangle>& nowTriangles, const KeyedPart& before,
+                      const std::vector<KeyedTriangle>& beforeTriangles, ChangedTiles& changed)
+{
+    const bool nowListed = now.triangles > 0 && now.firstTriangle + now.triangles <= nowTriangles.size();
+    const bool beforeListed = before.triangles > 0 && before.firstTriangle + before.triangles <= beforeTriangles.size();
+    // A pixel that no changed piece reaches, in either list, is drawn by the same pieces in the
+    // same order from the same state.
+    if (nowListed && beforeListed && now.triangles == before.triangles && now.stateKey == before.stateKey) {
         for (size_t i = 0; i < now.triangles; ++i) {
             const KeyedTriangle& a = nowTriangles[now.firstTriangle + i];
             const KeyedTriangle& b = beforeTriangles[before.firstTriangle + i];
             if (a.key == b.key) continue;
-            UniteBounds(changed, a.bounds);
-            UniteBounds(changed, b.bounds);
+            changed.Mark(a.bounds);
+            changed.Mark(b.bounds);
         }
         return;
     }
-    UniteBounds(changed, now.bounds);
-    UniteBounds(changed, before.bounds);
+    MarkWholePart(now, nowTriangles, changed);
+    MarkWholePart(before, beforeTriangles, changed);
+}
+
+void MarkChangedParts(const std::vector<KeyedPart>& now, const std::vector<KeyedTriangle>& nowTriangles,
+                      const std::vector<KeyedPart>& before, const std::vector<KeyedTriangle>& beforeTriangles,
+                      ChangedTiles& changed)
+{
+    const size_t n = now.size(), m = before.size();
+    if (n == m) {
+        for (size_t i = 0; i < n; ++i)
+            if (now[i].key != before[i].key) UniteChangedPart(now[i], nowTriangles, before[i], beforeTriangles, changed);
+        return;
+    }
+    // A pixel that none of the draws between the lists' common start and common end reaches, in
+    // either list, is drawn by the same draws in the same order.
+    size_t start = 0, end = 0;
+    while (start < n && start < m && now[start].key == before[start].key) ++start;
+    while (end < n - start && end < m - start && now[n - 1 - end].key == before[m - 1 - end].key) ++end;
+    for (size_t i = start; i < n - end; ++i) MarkWholePart(now[i], nowTriangles, changed);
+    for (size_t i = start; i < m - end; ++i) MarkWholePart(before[i], beforeTriangles, changed);
 }
 
 void UniteBounds(PixelBounds& into, const PixelBounds& b)
@@ -176,34 +208,40 @@ void UniteBounds(PixelBounds& into, const PixelBounds& b)
     into.bottom = std::max(into.bottom, b.bottom);
 }
 
-void GlGraphicsDevice::UniteChangedTriangles(const GlTexture& target, size_t part, PixelBounds& changed) const
-{
-    UniteChangedPart(target.keyedParts[part], target.keyedTriangles, m_picture.parts[part], m_picture.triangles, changed);
-}
-
-bool GlGraphicsDevice::PartChangedSincePicture(PixelBounds& part) const
+bool GlGraphicsDevice::PartChangedSincePicture(PixelBounds& part)
 {
     part = {};
+    m_redrawnRects.clear();
+    m_tileQuad.known = false;
     if (m_keepDrawingRepeatedPictures || m_keepRedrawingWholePictures || m_pictureKey == 0 || m_picture.shape != m_nextPicture.shape ||
         m_picture.source != m_nextPicture.source)
         return false;
     if (m_userRecord ? !(m_userRecord->wholePixels && m_userRecord->samplesOwnTexel) : !m_fixed.textured) return false;
     const GlTexture& t = m_textures.find(m_picture.source)->second;
-    if (t.keyStart != m_picture.keyStart || t.keyedParts.size() != m_picture.parts.size()) return false;
+    if (t.keyStart != m_picture.keyStart) return false;
     if (!KeyedVerticesMapTexelsOntoPixels(t.width, t.height)) return false;
-    PixelBounds changed{t.width, t.height, 0, 0};
-    for (size_t i = 0; i < t.keyedParts.size(); ++i)
-        if (t.keyedParts[i].key != m_picture.parts[i].key) UniteChangedTriangles(t, i, changed);
+    ChangedTiles& changed = m_changedTiles;
+    changed.Start(t.width, t.height, kFilterReach);
+    MarkChangedParts(t.keyedParts, t.keyedTriangles, m_picture.parts, m_picture.triangles, changed);
     if (changed.Empty()) return true;
-    changed = {std::max(changed.left - kFilterReach, 0), std::max(changed.top - kFilterReach, 0),
-               std::min(changed.right + kFilterReach, t.width), std::min(changed.bottom + kFilterReach, t.height)};
+    const PixelBounds reach = changed.Bounds();
     // Repeated addressing reads the far side's texels at the borders.
-    if (m_samplerValues[0][kSamplerAddressU] == kRepeatAddressing && (changed.left == 0 || changed.right == t.width))
+    if (m_samplerValues[0][kSamplerAddressU] == kRepeatAddressing && (reach.left == 0 || reach.right == t.width))
         return false;
-    if (m_samplerValues[0][kSamplerAddressV] == kRepeatAddressing && (changed.top == 0 || changed.bottom == t.height))
+    if (m_samplerValues[0][kSamplerAddressV] == kRepeatAddressing && (reach.top == 0 || reach.bottom == t.height))
         return false;
-    if (changed.left == 0 && changed.top == 0 && changed.right == t.width && changed.bottom == t.height) return false;
-    part = changed;
+    // Made within the changed tiles when the draw can be made over them as quads, else within the
+    // rectangle around them.
+    const bool overTiles = KeepTileQuad(t.width, t.height);
+    const bool whole = overTiles ? changed.All()
+                                 : reach.left == 0 && reach.top == 0 && reach.right == t.width && reach.bottom == t.height;
+    if (whole) {
+        m_tileQuad.known = false;
+        return false;
+    }
+    part = reach;
+    if (overTiles) changed.Rectangles(m_redrawnRects);
+    else m_redrawnRects.assign(1, reach);
     return true;
 }
 
@@ -218,18 +256,9 @@ PixelBounds GlGraphicsDevice::WithinDrawClip(PixelBounds part) const
     return part;
 }
 
-void GlGraphicsDevice::ClipToRedrawnPart()
-{
-    if (m_redrawnPart.Empty()) return;
-    const PixelBounds part = WithinDrawClip(m_redrawnPart);
-    GS_GL(glEnable(GL_SCISSOR_TEST));
-    GS_GL(glScissor(part.left, part.top, std::max(part.right - part.left, 0), std::max(part.bottom - part.top, 0)));
-}
-
 void GlGraphicsDevice::EndRedrawnPart(bool drawn)
 {
     if (m_redrawnPart.Empty()) return;
-    const PixelBounds part = m_redrawnPart;
     m_redrawnPart = {};
     ApplyDrawClip();
     if (!drawn) {
@@ -245,7 +274,7 @@ void GlGraphicsDevice::EndRedrawnPart(bool drawn)
     }
     m_redrawnCopy = 0;
     ++m_picturesRedrawnInPart;
-    m_picturePixelsRedrawn += int64_t(part.right - part.left) * int64_t(part.bottom - part.top);
+    for (const PixelBounds& b : m_redrawnRects) m_picturePixelsRedrawn += int64_t(b.right - b.left) * int64_t(b.bottom - b.top);
 }
 
 void GlGraphicsDevice::NotePictureMade()

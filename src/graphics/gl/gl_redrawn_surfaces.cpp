@@ -87,18 +87,18 @@ bool GlGraphicsDevice::HoldSurfaceDraw(GLenum mode, const DeviceVertexLayout& la
     return true;
 }
 
-bool GlGraphicsDevice::SurfaceChangedPart(const GlTexture& t, PixelBounds& changed) const
+bool GlGraphicsDevice::SurfaceChangedPart(const GlTexture& t, PixelBounds& changed)
 {
     const SurfaceHold& hold = m_surfaceHold;
     if (t.contentKey == 0 || t.keyStart != hold.beforeStart || t.keyedParts.size() != hold.beforeParts.size() ||
         t.keyedParts.size() != hold.draws.size())
         return false;
-    changed = {t.width, t.height, 0, 0};
+    ChangedTiles& tiles = m_changedTiles;
+    tiles.Start(t.width, t.height);
     for (size_t i = 0; i < t.keyedParts.size(); ++i)
         if (t.keyedParts[i].key != hold.beforeParts[i].key)
-            UniteChangedPart(t.keyedParts[i], t.keyedTriangles, hold.beforeParts[i], hold.beforeTriangles, changed);
-    changed = {std::max(changed.left, 0), std::max(changed.top, 0), std::min(changed.right, t.width),
-               std::min(changed.bottom, t.height)};
+            UniteChangedPart(t.keyedParts[i], t.keyedTriangles, hold.beforeParts[i], hold.beforeTriangles, tiles);
+    changed = tiles.Bounds();
     return true;
 }
 

@@ -122,7 +122,7 @@ uint64_t GlGraphicsDevice::BufferDrawKey(GLenum mode, GLuint buffer, size_t offs
     if (mapped || start > size_t(capacity) || bytes > size_t(capacity) - start) return 0;
     m_keyReadBack.resize(bytes);
     GS_GL(glGetBufferSubData(GL_ARRAY_BUFFER, GLintptr(start), GLsizeiptr(bytes), m_keyReadBack.data()));
-    m_keyedVertices = {m_keyReadBack.data(), &layout, end - first, runs ? GLenum(0) : mode};
+    m_keyedVertices = {m_keyReadBack.data(), &layout, end - first, runs ? GLenum(0) : mode, mode, runs, runs ? runCount : 0, first};
     const uint64_t key = DrawKey(mode, m_keyReadBack.data(), stride, end - first, runs, runCount, contentLeftOut);
     m_keyedStateKey = FoldBytes(m_keyedStateKey, layout.elements, sizeof(VertexElement) * size_t(layout.count));
     return key == 0 ? 0 : Known(FoldBytes(key, layout.elements, sizeof(VertexElement) * size_t(layout.count)));
@@ -253,17 +253,38 @@ void GlGraphicsDevice::NoteUniform(GLint location, const void* values, size_t by
 void GlGraphicsDevice::KeyTriangles(GlTexture& target, KeyedPart& part)
 {
     const KeyedVertices& k = m_keyedVertices;
-    if (!k.data || !k.layout || k.mode != GL_TRIANGLES || k.count < 3 || !PlacesVerticesAsDevice()) return;
+    const GLenum mode = k.runs ? k.runsMode : k.mode;
+    if (!k.data || !k.layout || !PlacesVerticesAsDevice()) return;
+    if (mode != GL_TRIANGLES && mode != GL_LINES && mode != GL_LINE_STRIP) return;
     const VertexElement* position = GlPositionElement(*k.layout);
     if (!position) return;
     float transform[16];
     UploadTransform(transform);
     const auto* bytes = static_cast<const uint8_t*>(k.data);
-    const size_t stride = size_t(k.layout->stride);
-    for (int32_t i = 0; i + 3 <= k.count; i += 3) {
-        const uint8_t* at = bytes + size_t(i) * stride;
-        target.keyedTriangles.push_back({Known(FoldBytes(kGolden, at, 3 * stride)),
-                                         DrawBoundsThrough(transform, at, k.layout->stride, position->offset, position->type, 3)});
+    const int32_t stride = k.layout->stride;
+    const size_t before = target.keyedTriangles.size();
+    const PixelBounds whole = WholeTargetBounds();
+    // A piece of `corners` vertices from `first` on, every `step` vertices up to `end`.
+    const auto keyPieces = [&](int32_t first, int32_t end, int32_t corners, int32_t step) {
+        for (int32_t i = first; i + corners <= end; i += step) {
+            const uint8_t* at = bytes + size_t(i) * size_t(stride);
+            target.keyedTriangles.push_back({Known(FoldBytes(kGolden, at, size_t(corners) * size_t(stride))),
+                                             DrawBoundsWithin(whole, m_viewport, transform, at, stride, position->offset,
+                                                              position->type, corners)});
+        }
+    };
+    const int32_t corners = mode == GL_TRIANGLES ? 3 : 2, step = mode == GL_LINE_STRIP ? 1 : corners;
+    if (!k.runs) {
+        keyPieces(0, k.count, corners, step);
+    } else {
+        for (int32_t r = 0; r < k.runCount; ++r) {
+            const int32_t first = k.runs[r].first - k.runsFirst;
+            if (first < 0 || first + k.runs[r].count > k.count) {
+                target.keyedTriangles.resize(before);
+                return;
+            }
+            keyPieces(first, first + k.runs[r].count, corners, step);
+        }
     }
-    part.triangles = size_t(k.count / 3);
+    part.triangles = target.keyedTriangles.size() - before;
 }

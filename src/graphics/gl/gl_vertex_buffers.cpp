@@ -225,19 +225,15 @@ void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLay
     const bool intoPicture = multisampled && PrepareBackBufferDraw(bounds, wholePixels);
     const bool drawn = UseProgramForDraw();
     if (drawn) {
-        ClipToRedrawnPart();
         // Vertices on a whole vertex from the buffer's start are drawn from there, so the layout's
         // pointers stay the same from draw to draw (the driver keeps one fetch for them).
         const size_t stride = size_t(layout.stride);
         const bool unblended = MarkedOpaqueDrawWithoutBlending(layout);
         const bool nearest = SampleTexelCentresNearest(PrimitiveMode(primitive), buffer, offset, layout, count);
-        if (offset % stride == 0) {
-            BindLayout(buffer, layout, 0);
-            GlDrawArraysInRuns(PrimitiveMode(primitive), GLint(offset / stride), count);
-        } else {
-            BindLayout(buffer, layout, offset);
-            GlDrawArraysInRuns(PrimitiveMode(primitive), 0, count);
-        }
+        const bool fromStart = offset % stride == 0;
+        BindLayout(buffer, layout, fromStart ? 0 : offset);
+        DrawWithinRedrawnPart(
+            [&] { GlDrawArraysInRuns(PrimitiveMode(primitive), fromStart ? GLint(offset / stride) : 0, count); });
         BlendBackAfterOpaqueDraw(unblended);
         if (nearest) FilterStageZeroAgain();
         ++GlCalls().draws;
