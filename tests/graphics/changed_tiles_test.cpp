@@ -81,7 +81,7 @@ TEST(ChangedTilesTest, RectanglesCoverTheMarkedTilesOnce)
             }
     }
     tiles.Start(100, 60);
-    tiles.MarkAll();
+    tiles.Mark({0, 0, 100, 60});
     EXPECT_TRUE(tiles.All());
     EXPECT_EQ(tiles.Pixels(), 100 * 60);
     tiles.Rectangles(rectangles);

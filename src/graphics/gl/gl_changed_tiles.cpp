@@ -29,13 +29,6 @@ void ChangedTiles::Mark(const PixelBounds& b)
         }
 }
 
-void ChangedTiles::MarkAll()
-{
-    std::fill(m_tiles.begin(), m_tiles.end(), uint8_t(1));
-    m_marked = int32_t(m_tiles.size());
-    m_bounds = {0, 0, m_width, m_height};
-}
-
 PixelBounds ChangedTiles::TileBounds(int32_t column, int32_t row) const
 {
     return {column * kTileSize, row * kTileSize, std::min((column + 1) * kTileSize, m_width),

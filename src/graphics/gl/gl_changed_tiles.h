@@ -60,8 +60,6 @@ public:
     void Start(int32_t width, int32_t height, int32_t reach = 0);
     // Marks every tile `b` (widened) reaches, within the target.
     void Mark(const PixelBounds& b);
-    // Marks every tile.
-    void MarkAll();
     bool Empty() const { return m_marked == 0; }
     bool All() const { return m_marked == int32_t(m_tiles.size()); }
     int32_t Marked() const { return m_marked; }
