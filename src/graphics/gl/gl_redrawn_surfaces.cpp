@@ -163,7 +163,7 @@ void GlGraphicsDevice::MakeSurfaceWithin(const PixelBounds& part)
         const uint8_t* vertices = hold.bytes.data() + draw.firstByte;
         if (DrawOverSeeThroughTiles(draw, vertices, within)) continue;
         int32_t count = draw.count;
-        const uint8_t* drawn = draw.runs > 0 ? vertices : HeldTrianglesThatMayChangePixels(draw.mode, vertices, layout, count);
+        const uint8_t* drawn = draw.runs > 0 ? vertices : HeldPrimitivesThatMayChangePixels(draw.mode, vertices, layout, count);
         if (count == 0) {
             NoteSeeThroughReach(index, draw, vertices);
             continue;

@@ -1,11 +1,11 @@
-// A held surface's batch of quads, as the surface is made again: quads that put each texel on one
-// pixel, each moved by whole pixels of its own, are sampled nearest, and the triangles of vertex
-// alpha 0 under the usual blend are left out. Each case draws four frames into a surface cleared
+// A held surface's draws, as the surface is made again: a batch of quads that put each texel on one
+// pixel, each moved by whole pixels of its own, is sampled nearest, and the primitives of vertex
+// alpha 0 under the usual blend are left out (of a list one by one, a strip whole). Each case draws four frames into a surface cleared
 // opaque, a see-through line moving across all of it (so that the surface is made again over
 // nearly all of it) and then the case's batch, over a filtered texture of every colour; once as the
 // device draws them and once on the plain path (every draw made at once, the filter kept, vertices
 // of alpha 0 drawn). Every frame's pixels must agree, and the last frame's batch must have been
-// sampled nearest and had the triangles left out that the case says.
+// sampled nearest, and as many vertices left out, as the case says.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -18,7 +18,7 @@
 #include "effect_test_scene.h"
 #include "pixel_test_kit.h"
 
-namespace held_batch_triangles {
+namespace held_batch_primitives {
 
 using pixel_test::Device;
 using pixel_test::Frame;
@@ -32,6 +32,8 @@ constexpr uint32_t kClearColour = 0x205080;
 constexpr uint32_t kHalfSeen = 0x80FFFFFF;
 constexpr uint32_t kUnseen = 0x00FFFFFF;
 constexpr uint32_t kBarelySeen = 0x01FFFFFF;
+constexpr uint64_t kUnderlayVertices = kQuadCorners;
+constexpr int32_t kGridLines = 6;
 // The blend factor one.
 constexpr uint32_t kBlendOne = 2;
 
@@ -72,6 +74,29 @@ void SeeThroughLine(float slide)
     GraphicsFlush();
 }
 
+// Lines of one alpha across the surface, as a list, and a strip whose first corner has its own.
+void GridLines(uint32_t alpha)
+{
+    auto* v = static_cast<GlVertex*>(Batch_AllocVerts(kBatchLines, kNoTexture, int32_t(sizeof(GlVertex)), 2 * kGridLines));
+    ASSERT_NE(v, nullptr);
+    for (int32_t i = 0; i < kGridLines; ++i) {
+        const float x = 8.5f + 14.0f * float(i);
+        v[2 * i] = {x, 1.5f, 0, alpha << 24 | 0x391F3B, 0, 0};
+        v[2 * i + 1] = {x, 62.5f, 0, (i == 0 ? 0x40u : alpha) << 24 | 0x391F3B, 0, 0};
+    }
+    GraphicsFlush();
+}
+
+void LineStrip(uint32_t firstAlpha, uint32_t alpha)
+{
+    auto* v = static_cast<GlVertex*>(Batch_AllocVerts(kBatchLineStrip, kNoTexture, int32_t(sizeof(GlVertex)), 4));
+    ASSERT_NE(v, nullptr);
+    const float places[4][2] = {{3.5f, 60.5f}, {40.5f, 4.5f}, {70.5f, 58.5f}, {93.5f, 10.5f}};
+    for (int32_t i = 0; i < 4; ++i)
+        v[i] = {places[i][0], places[i][1], 0, (i == 0 ? firstAlpha : alpha) << 24 | 0x20C0E0, 0, 0};
+    GraphicsFlush();
+}
+
 // An underlay under the pictures, then pictures each moved by whole pixels of their own.
 std::vector<PictureQuad> PageQuads(uint32_t underlay, float secondX, float underlayScale = 2.0f)
 {
@@ -84,23 +109,39 @@ std::vector<PictureQuad> PageQuads(uint32_t underlay, float secondX, float under
 struct BatchCase {
     const char* name;
     uint64_t nearest;         // the last frame's batch sampled nearest
-    uint64_t trianglesLeftOut;
+    uint64_t verticesLeftOut;
     void (*draw)(GRTextureHandle texture);
 };
 
 const BatchCase kBatchCases[] = {
-    {"pictures on whole pixels over an underlay of alpha 0", 1, 2,
+    {"pictures on whole pixels over an underlay of alpha 0", 1, kUnderlayVertices,
      [](GRTextureHandle t) { Quads(t, PageQuads(kUnseen, 40)); }},
-    {"one picture half a pixel right: filtered", 0, 2,
+    {"one picture half a pixel right: filtered", 0, kUnderlayVertices,
      [](GRTextureHandle t) { Quads(t, PageQuads(kUnseen, 40.5f)); }},
     {"a scaled underlay of alpha 1/255: drawn, and filtered", 0, 0,
      [](GRTextureHandle t) { Quads(t, PageQuads(kBarelySeen, 40)); }},
     {"an underlay of alpha 1/255 on whole pixels: drawn", 1, 0,
      [](GRTextureHandle t) { Quads(t, PageQuads(kBarelySeen, 40, 1.0f)); }},
+    {"a list of lines after them, all but one of alpha 0: those left out", 1, kUnderlayVertices + 2 * (kGridLines - 1),
+     [](GRTextureHandle t) {
+         Quads(t, PageQuads(kUnseen, 40));
+         GridLines(0);
+     }},
+    {"a line strip of alpha 0: left out whole", 1, kUnderlayVertices + 4,
+     [](GRTextureHandle t) {
+         Quads(t, PageQuads(kUnseen, 40));
+         LineStrip(0, 0);
+     }},
+    {"a line strip one corner of which is seen: drawn whole", 1, kUnderlayVertices,
+     [](GRTextureHandle t) {
+         Quads(t, PageQuads(kUnseen, 40));
+         LineStrip(0x80, 0);
+     }},
     {"under a blend adding the source whole: alpha 0 drawn", 1, 0,
      [](GRTextureHandle t) {
          GR_D3D_SetBlendModeExt(kBlendOne, kBlendOne);
          Quads(t, PageQuads(kUnseen, 40, 1.0f));
+         GridLines(0);
          GR_D3D_SetBlendMode(0);
      }},
 };
@@ -110,7 +151,7 @@ struct Counts {
     uint64_t leftOut = 0;
 };
 
-Counts CountsNow() { return {Device().TexelCentredDraws(), Device().ClearTrianglesLeftOut()}; }
+Counts CountsNow() { return {Device().TexelCentredDraws(), Device().UnseenVerticesLeftOut()}; }
 
 // A texture of every colour, some of it see-through, so that blending and a filter's neighbours
 // both show.
@@ -126,7 +167,7 @@ std::vector<uint32_t> PictureTexels()
     return texels;
 }
 
-class HeldBatchTrianglesTest : public pixel_test::GlDeviceTest {
+class HeldBatchPrimitivesTest : public pixel_test::GlDeviceTest {
 protected:
     void TearDown() override
     {
@@ -168,7 +209,7 @@ protected:
     }
 };
 
-TEST_F(HeldBatchTrianglesTest, HeldBatchesAreSampledNearestAndLeaveOutUnseenTrianglesToTheSamePixels)
+TEST_F(HeldBatchPrimitivesTest, HeldDrawsAreSampledNearestAndLeaveOutUnseenPrimitivesToTheSamePixels)
 {
     for (const BatchCase& c : kBatchCases) {
         SCOPED_TRACE(c.name);
@@ -183,10 +224,10 @@ TEST_F(HeldBatchTrianglesTest, HeldBatchesAreSampledNearestAndLeaveOutUnseenTria
         const std::vector<uint32_t>& shown = plainFrames.back().pixels;
         EXPECT_NE(shown[size_t(40) * kSceneWidth + 70], shown[size_t(40) * kSceneWidth + 94]) << "no picture drawn";
         EXPECT_EQ(plain.nearest, 0u) << "the plain path sampled nearest";
-        EXPECT_EQ(plain.leftOut, 0u) << "the plain path left triangles out";
+        EXPECT_EQ(plain.leftOut, 0u) << "the plain path left vertices out";
         EXPECT_EQ(held.nearest, c.nearest);
-        EXPECT_EQ(held.leftOut, c.trianglesLeftOut);
+        EXPECT_EQ(held.leftOut, c.verticesLeftOut);
     }
 }
 
-}  // namespace held_batch_triangles
+}  // namespace held_batch_primitives
