@@ -110,7 +110,8 @@ using bench::CallNamed;
 using bench::EnterRoom;
 using bench::InstancesInRoom;
 
-double MedianOf(std::vector<double>& values)
+// Taken from a copy: the frames' own order is printed after (GS_PLAY_FIRST_FRAMES).
+double MedianOf(std::vector<double> values)
 {
     if (values.empty()) return 0;
     std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
@@ -177,13 +178,16 @@ void PrintResident(const char* where)
     const size_t frames = g_screenCpuMs.size();
     std::printf("road %s: peak %.1f MiB, resident %.1f MiB (MiB: %s); deleted storage let go of %llu times; "
                 "held draws dropped %llu; draws read at texel centres sampled nearest %llu; pictures made again in "
-                "part %llu, over %.1f million pixels; %zu frames, cpu %.2f ms\n",
+                "part %llu, over %.1f million pixels; draws over the copy left out under a cover %llu; %zu frames, cpu "
+                "%.2f ms\n",
                 where, StatusMib("VmHWM:"), StatusMib("VmRSS:"), bench::MemoryBreakdown().c_str(),
                 static_cast<unsigned long long>(device ? device->DeletedStorageRuns() : 0),
                 static_cast<unsigned long long>(device ? device->HeldDrawsDropped() : 0),
                 static_cast<unsigned long long>(device ? device->TexelCentredDraws() : 0),
                 static_cast<unsigned long long>(device ? device->PicturesRedrawnInPart() : 0),
-                device ? double(device->PicturePixelsRedrawn()) / 1e6 : 0.0, frames, MedianOf(g_screenCpuMs));
+                device ? double(device->PicturePixelsRedrawn()) / 1e6 : 0.0,
+                static_cast<unsigned long long>(device ? device->CoveredDrawsLeftOut() : 0), frames,
+                MedianOf(g_screenCpuMs));
     if (const char* listed = std::getenv("GS_PLAY_TEXTURES"); listed && *listed == '1')
         std::fputs(bench::DeviceTextureLines(where).c_str(), stdout);
     // GS_PLAY_FIRST_FRAMES=N: the CPU time of the screen's first N frames, one by one (a compile or a

@@ -67,7 +67,8 @@ bool GlGraphicsDevice::CopyReplacesBackBuffer(uint32_t texture, float z, bool st
 
 bool GlGraphicsDevice::CopyOverBackBuffer(uint32_t texture, float z)
 {
-    MakeHeldDraws();
+    if (texture == m_surfaceHold.target) MakeHeldDraws();
+    else MakeHeldDrawsKeepingParked();
     if (!CopyReplacesBackBuffer(texture, z, false)) return false;
     // The present and the copy, when made, read the texture.
     MakeWaitingWholeCopy();
@@ -114,7 +115,8 @@ void GlGraphicsDevice::MakePendingCopy()
     m_pictureKey = 0;
     const auto found = m_textures.find(m_pendingCopy);
     m_pendingCopy = 0;
-    if (found == m_textures.end()) return;
+    // A draw waiting over the copy goes on top of it.
+    if (found == m_textures.end()) return MakeCoveredDraw();
     GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, ReadableFramebuffer(found->first, found->second)));
     GS_GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_frameBuffer));
     if (m_clipped) GS_GL(glDisable(GL_SCISSOR_TEST));
@@ -128,6 +130,7 @@ void GlGraphicsDevice::MakePendingCopy()
     }
     if (m_clipped) ApplyDrawClip();
     BindTargets();
+    MakeCoveredDraw();
 }
 
 bool ProgramMayDiscard(const char* fragmentText)
