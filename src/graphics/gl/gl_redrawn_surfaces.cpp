@@ -23,9 +23,10 @@ bool GlGraphicsDevice::HoldSurfaceClear(GLbitfield bits, uint32_t colour)
     const uint32_t target = m_targets[0];
     const bool oneTarget = target != 0 && !m_targets[1] && !m_targets[2] && !m_targets[3];
     const bool whole = bits == GL_COLOR_BUFFER_BIT && oneTarget && ViewportCoversTarget();
-    // Another surface's clear while one is parked is made at once: the parked one waits on.
+    // Another surface's clear while one with draws is parked is made at once: the parked one waits
+    // on. One parked with its clear alone is made (it costs at most that clear), and this one held.
     if (SurfaceHoldParked()) {
-        if (!NeedsParkedSurface(false)) return false;
+        if (!NeedsParkedSurface(false) && !m_surfaceHold.draws.empty()) return false;
         MakeSurfaceDraws();
     }
     if (m_surfaceHold.target != 0) {
