@@ -1,10 +1,11 @@
-// The first draw into the window over the application surface's waiting copy waits for the next
-// call; a draw that then writes every pixel of the window whatever was under it (or a clear of all
-// of it) leaves the waiting draw out, and a surface the waiting draw would have sampled, held and
-// bound away from (parked), is then never made unless something needs it. Each case draws two
-// frames into the same surfaces (the second's surface list is the one set against the first's):
-// once as the device draws them and once with every draw made at once (the plain path), and the
-// windows, and what the case reads after, must agree pixel for pixel.
+// Once a frame's first draw over the application surface's waiting copy was covered by the next
+// draw, the next frame's first draw into the window over the copy waits for the next call; a draw
+// that then writes every pixel of the window whatever was under it (or a clear of all of it)
+// leaves the waiting draw out, and the surface the waiting draw would have sampled, held and bound
+// away from (parked), is then never made unless something needs it. Each case draws three frames
+// into the same surfaces (each frame's surface list set against the one before): once as the
+// device draws them and once with every draw made at once (the plain path), and the windows, and
+// what the case reads after, must agree pixel for pixel.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -37,6 +38,9 @@ constexpr int32_t kWindowHeight = 48;
 constexpr uint32_t kWindowBefore = 0x80336699;
 constexpr int32_t kBands = 8;
 constexpr int32_t kSeeThroughEffect = 0;
+// The picture and the pass each frame, the case's cover after the pass from the second on: the
+// first cover seen starts the waits, the last frame is the one looked at.
+constexpr int32_t kFrames = 3;
 
 struct Surfaces {
     int32_t application = -1, picture = -1, other = -1;
@@ -92,9 +96,9 @@ void Cover(float left, float top, float alpha)
 
 struct CoveredDrawCase {
     const char* name;
-    uint64_t leftOut;        // waiting draws the device leaves out in the second frame
-    bool surfaceLeftUnmade;  // the picture surface is not made in the second frame
-    void (*cover)(const Surfaces&);
+    uint64_t leftOut;        // waiting draws the device leaves out in the last frame
+    bool surfaceLeftUnmade;  // the picture surface is not made in the last frame
+    void (*cover)(const Surfaces&, int32_t frame);
     // What happens after the second frame, and what it reads besides the window (empty when nothing).
     std::vector<uint32_t> (*after)(const Surfaces&);
 };
@@ -102,20 +106,29 @@ struct CoveredDrawCase {
 std::vector<uint32_t> NothingAfter(const Surfaces&) { return {}; }
 
 const CoveredDrawCase kCoveredDrawCases[] = {
-    {"an opaque quad over the whole window", 1, true, [](const Surfaces&) { Cover(0.0f, 0.0f, 1.0f); }, NothingAfter},
-    {"a clear of the whole window", 1, true, [](const Surfaces&) { Draw_ClearAlpha(0x405060, 1.0f); }, NothingAfter},
-    {"a see-through quad over the whole window", 0, false, [](const Surfaces&) { Cover(0.0f, 0.0f, 0.5f); },
+    {"an opaque quad over the whole window", 1, true, [](const Surfaces&, int32_t) { Cover(0.0f, 0.0f, 1.0f); }, NothingAfter},
+    {"a clear of the whole window in the last frame", 1, true,
+     [](const Surfaces&, int32_t frame) {
+         if (frame < kFrames - 1) Cover(0.0f, 0.0f, 1.0f);
+         else Draw_ClearAlpha(0x405060, 1.0f);
+     },
      NothingAfter},
-    {"an opaque quad a pixel short of the top", 0, false, [](const Surfaces&) { Cover(0.0f, 1.0f, 1.0f); },
+    {"a clear of the whole window: no cover seen before", 0, false,
+     [](const Surfaces&, int32_t) { Draw_ClearAlpha(0x405060, 1.0f); }, NothingAfter},
+    {"an opaque quad, then a see-through one in the last frame", 0, false,
+     [](const Surfaces&, int32_t frame) { Cover(0.0f, 0.0f, frame < kFrames - 1 ? 1.0f : 0.5f); }, NothingAfter},
+    {"a see-through quad over the whole window", 0, false, [](const Surfaces&, int32_t) { Cover(0.0f, 0.0f, 0.5f); },
      NothingAfter},
-    {"nothing more", 0, false, [](const Surfaces&) {}, NothingAfter},
-    {"an opaque quad, then the picture read", 1, true, [](const Surfaces&) { Cover(0.0f, 0.0f, 1.0f); },
+    {"an opaque quad a pixel short of the top", 0, false, [](const Surfaces&, int32_t) { Cover(0.0f, 1.0f, 1.0f); },
+     NothingAfter},
+    {"nothing more", 0, false, [](const Surfaces&, int32_t) {}, NothingAfter},
+    {"an opaque quad, then the picture read", 1, true, [](const Surfaces&, int32_t) { Cover(0.0f, 0.0f, 1.0f); },
      [](const Surfaces& s) {
          return GRTexture_ReadPixels(Texture_GetDeviceTexture(Surface_GetTexture(s.picture)), 0, 0, kWindowWidth,
                                      kWindowHeight);
      }},
     {"an opaque quad, then the picture drawn into another surface", 1, true,
-     [](const Surfaces&) { Cover(0.0f, 0.0f, 1.0f); },
+     [](const Surfaces&, int32_t) { Cover(0.0f, 0.0f, 1.0f); },
      [](const Surfaces& s) {
          EXPECT_TRUE(Surface_SetTarget(0, s.other));
          Draw_ClearAlpha(0x000000, 1.0f);
@@ -125,8 +138,8 @@ const CoveredDrawCase kCoveredDrawCases[] = {
          return GRTexture_ReadPixels(Texture_GetDeviceTexture(Surface_GetTexture(s.other)), 0, 0, kWindowWidth,
                                      kWindowHeight);
      }},
-    {"an opaque quad, then a third frame with the picture changed and no cover", 1, true,
-     [](const Surfaces&) { Cover(0.0f, 0.0f, 1.0f); },
+    {"an opaque quad, then a frame with the picture changed and no cover", 1, true,
+     [](const Surfaces&, int32_t) { Cover(0.0f, 0.0f, 1.0f); },
      [](const Surfaces& s) {
          Device().EndFrame(true);
          EXPECT_TRUE(Device().BeginFrame());
@@ -136,7 +149,7 @@ const CoveredDrawCase kCoveredDrawCases[] = {
          return std::vector<uint32_t>{};
      }},
     {"an opaque quad, then another surface cleared and drawn into", 1, true,
-     [](const Surfaces&) { Cover(0.0f, 0.0f, 1.0f); },
+     [](const Surfaces&, int32_t) { Cover(0.0f, 0.0f, 1.0f); },
      [](const Surfaces& s) {
          EXPECT_TRUE(Surface_SetTarget(0, s.other));
          DrawBands(kWindowWidth, kWindowHeight, 0x60F010, 1.0f, 2);
@@ -178,9 +191,9 @@ protected:
         return Device().SurfacesRedrawnInPart() + Device().SurfacesRedrawnWhole() + Device().SurfacesKept();
     }
 
-    // Two frames of the picture drawn, the copy and the pass over it, the second with the case's
-    // cover after the pass, every draw made at once when `plain`: the window, what the case read,
-    // the waiting draws left out and whether the picture was made in the second frame.
+    // Frames of the picture drawn, the copy and the pass over it, the case's cover after the pass
+    // from the second on, every draw made at once when `plain`: the window, what the case read,
+    // the waiting draws left out and whether the picture was made in the last frame.
     Frame Draw(const CoveredDrawCase& c, bool plain, std::vector<uint32_t>& read, uint64_t& leftOut, bool& made)
     {
         Device().KeepDrawingCoveredDraws(plain);
@@ -192,16 +205,16 @@ protected:
         EXPECT_TRUE(Surface_SetTarget(0, s.application));
         DrawBands(kWindowWidth, kWindowHeight, 0xC01020, 1.0f, 0);
         EXPECT_TRUE(Surface_ResetTarget());
-        for (int32_t frame = 0; frame < 2; ++frame) {
-            Device().EndFrame(true);
-            EXPECT_TRUE(Device().BeginFrame());
+        Device().EndFrame(true);
+        EXPECT_TRUE(Device().BeginFrame());
+        for (int32_t frame = 0; frame < kFrames; ++frame) {
             GR_D3D_Clear(kWindowBefore, 1.0f, 0, 1);
             const uint64_t leftBefore = Device().CoveredDrawsLeftOut(), madeBefore = SurfacesMade();
             DrawPicture(s, frame);
             AppSurface_DrawToWindow(s.application, 0, 0, kWindowWidth, kWindowHeight, false, true);
             EXPECT_NE(Device().PendingCopy(), 0u) << "the copy waits";
             Pass(s);
-            if (frame == 1) c.cover(s);
+            if (frame > 0) c.cover(s, frame);
             Device().EndFrame(true);
             leftOut = Device().CoveredDrawsLeftOut() - leftBefore;
             made = SurfacesMade() != madeBefore;

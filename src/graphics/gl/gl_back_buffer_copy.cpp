@@ -151,13 +151,19 @@ bool ProgramMayDiscard(const char* fragmentText)
 // them, and any draw into the back buffer makes the copy first).
 bool GlGraphicsDevice::PendingCopyMayGoUnderDraw(bool verticesOpaque) const
 {
-    if (m_pendingCopy == 0 || m_keepPendingCopyUnderWholeDraws || m_clipped || m_multisample.heldCount > 0) return false;
+    if (m_pendingCopy == 0 || m_keepPendingCopyUnderWholeDraws) return false;
+    for (uint32_t texture : m_boundTextures)
+        if (texture == m_pendingCopy) return false;
+    return DrawMayHideWindow(verticesOpaque);
+}
+
+bool GlGraphicsDevice::DrawMayHideWindow(bool verticesOpaque) const
+{
+    if (m_clipped || m_multisample.heldCount > 0) return false;
     for (uint32_t target : m_targets)
         if (target != 0) return false;
     if ((m_states[kRsColourWriteMask] & 0xF) != 0xF || m_fixed.alphaTest) return false;
     if (m_viewport[0] != 0 || m_viewport[1] != 0 || m_viewport[2] != m_width || m_viewport[3] != m_height) return false;
-    for (uint32_t texture : m_boundTextures)
-        if (texture == m_pendingCopy) return false;
     if (m_userRecord && (!m_userRecord->writesOpaque || m_userRecord->mayDiscard)) return false;
     if (!m_states[kRsAlphaBlending]) return true;
     return BlendGivesOpaqueSourceAsIs() && (m_userRecord || verticesOpaque);

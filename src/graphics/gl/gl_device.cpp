@@ -281,6 +281,7 @@ void GlGraphicsDevice::EndFrame(bool present)
 {
     if (!m_initialised || !m_inScene) return;
     MakeHeldDrawsKeepingParked();
+    EndCoverFrame();
     m_inScene = false;
     if (m_clipped) SetDrawClip(nullptr);
     // A frame that streamed more than the ring holds makes the ring large enough for the next.

@@ -216,8 +216,9 @@ public:
     uint64_t CoveredDrawsLeftOut() const { return m_coveredDrawsLeftOut; }
     void KeepDrawingCoveredDraws(bool keep)
     {
-        MakeCoveredDraw();
+        MakeHeldDraws();
         m_keepDrawingCoveredDraws = keep;
+        m_covers = {};
     }
     // Draws of the device's own program made untextured because the texture they would multiply
     // their colour by is white in every texel (gl_white_textures.cpp), and, for tests that set such
@@ -504,6 +505,8 @@ private:
     // leaves nothing of the waiting copy to be seen (gl_back_buffer_copy.cpp). `verticesOpaque`:
     // every vertex colour has alpha 255.
     bool PendingCopyMayGoUnderDraw(bool verticesOpaque) const;
+    // The same but for the copy: the draw writes every pixel it covers with what its fragments give.
+    bool DrawMayHideWindow(bool verticesOpaque) const;
     // Some rectangle of the triangles (on whole pixels: DrawCoversWholePixels) reaches every pixel
     // of the back buffer, within the depth range.
     bool DrawCoversBackBuffer(const void* vertices, int32_t stride, int32_t positionOffset, int32_t count) const;
@@ -795,6 +798,9 @@ private:
     // copies, writes or releases a texture), and its own next whole clear drops what it held. A
     // picture it is put over that an opaque cover hides (gl_covered_draws.cpp) never needs it.
     bool SurfaceHoldParked() const { return m_surfaceHold.target != 0 && !IsTarget(m_surfaceHold.target); }
+    // Whether the held surface is parked when bound away from: the one a covered draw over the
+    // window's copy drew from the frame before.
+    bool SurfaceHoldMayPark() const { return m_surfaceHold.target != 0 && m_surfaceHold.target == m_covers.parked; }
     // Whether the next draw (`sampling` the bound textures) or clear needs the parked surface made.
     bool NeedsParkedSurface(bool sampling = true) const;
     SurfaceHold m_surfaceHold;
@@ -1062,6 +1068,18 @@ private:
     bool DrawHidesBackBuffer(GLenum mode, const void* vertices, const DeviceVertexLayout& layout, int32_t count) const;
     // Whether a draw of the batcher's layout into the window may wait over the copy.
     bool DrawMayWaitOverCopy(GLenum mode, const DeviceVertexLayout& layout, int32_t count) const;
+    // A draw over the copy covered by the next: seen this frame (`sampled`: the texture it drew
+    // from on stage 0), so draws over the copy wait this frame (`expected`) and the surface it drew
+    // from is parked when bound away from (`parked`); the first draw over the copy this frame was
+    // made at once and the next may cover it (`overCopyMade`, `overCopySampled`).
+    struct Covers {
+        bool thisFrame = false, expected = false, overCopyMade = false;
+        uint32_t sampled = 0, parked = 0, overCopySampled = 0;
+    };
+    void NoteCover(uint32_t sampled);
+    // At the frame's end: what the next frame expects.
+    void EndCoverFrame();
+    Covers m_covers;
     CoveredDraw m_coveredDraw;
     bool m_makingCoveredDraw = false;
     bool m_keepDrawingCoveredDraws = false;
