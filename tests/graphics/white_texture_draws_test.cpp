@@ -1,7 +1,7 @@
 // Draws of the device's own program whose texture is white in every texel are made without the
 // texture: each scene is drawn twice over the same see-through picture, once as the device draws
 // it and once with the texture sampled for every draw (the plain path), and the two pictures must
-// agree pixel for pixel. Draws whose texture has one texel a little off white, a white texture
+// agree pixel for pixel (a page kept as grey and alpha of 255s among them). Draws whose texture has one texel a little off white, a white texture
 // written grey in part after it was known white, a texture drawn as it is rather than times the
 // colour, or a surface, keep the texture.
 #include <gtest/gtest.h>
@@ -54,12 +54,13 @@ void WriteWhiteTextureTexel(GRTextureHandle texture, uint32_t value)
 
 // The texture drawn stretched 5 x 4, filtered and turned a little, so texels are blended between
 // and reached past the edge, under corner colours at several alphas.
-void DrawStretchedWhite(GRTextureHandle texture, bool repeat)
+template <typename Bind>
+void DrawStretchedBound(Bind bind, bool repeat)
 {
     GR_D3D_SetTextureInterpolation(true);
     GR_D3D_SetTextureRepeat(repeat);
     GraphicsFlush();
-    GR_D3D_SetTexture(0, texture);
+    bind();
     const GlVertex quad[6] = {{12.3f, 8.0f, 0, 0xFFF04020, -0.1f, 0},  {95.0f, 14.6f, 0, 0x8020F060, 1.1f, 0},
                               {6.0f, 71.2f, 0, 0xC02060F0, -0.1f, 1},  {95.0f, 14.6f, 0, 0x8020F060, 1.1f, 0},
                               {89.5f, 78.0f, 0, 0x40F0F020, 1.1f, 1}, {6.0f, 71.2f, 0, 0xC02060F0, -0.1f, 1}};
@@ -67,6 +68,27 @@ void DrawStretchedWhite(GRTextureHandle texture, bool repeat)
     GraphicsFlush();
     GR_D3D_SetTextureInterpolation(false);
     GR_D3D_SetTextureRepeat(false);
+}
+
+void DrawStretchedWhite(GRTextureHandle texture, bool repeat)
+{
+    DrawStretchedBound([texture] { GR_D3D_SetTexture(0, texture); }, repeat);
+}
+
+// A page kept as grey and alpha, every texel 255 in both: no texel reads 0xFFFFFFFF, yet every
+// sample of it is white.
+void DrawGreyAlphaWhite(uint8_t grey)
+{
+    constexpr int32_t kGreyAlphaBytes = 2;
+    const uint32_t texture =
+        Device().CreateTexture(kWhiteTextureSide, kWhiteTextureSide, 1, TextureFormat::GreyAlpha88, false);
+    ASSERT_NE(texture, 0u);
+    std::vector<uint8_t> texels(size_t(kWhiteTextureSide) * kWhiteTextureSide * kGreyAlphaBytes, 0xFF);
+    for (size_t i = 0; i < texels.size(); i += kGreyAlphaBytes) texels[i] = grey;
+    ASSERT_TRUE(Device().WriteTexture(texture, 0, 0, 0, kWhiteTextureSide, kWhiteTextureSide, texels.data(),
+                                      size_t(kWhiteTextureSide) * kGreyAlphaBytes));
+    DrawStretchedBound([texture] { Device().BindTexture(0, texture); }, false);
+    Device().ReleaseTexture(texture);
 }
 
 void DrawWhiteTextureCase(uint32_t off, bool repeat)
@@ -183,6 +205,8 @@ const WhiteDrawCase kWhiteDrawCases[] = {
          Draw_SetColour(0xFFFFFF);
          Surface_Free(surface, false);
      }},
+    {"a grey-and-alpha texture of 255s stretched, filtered and turned", 1, [] { DrawGreyAlphaWhite(0xFF); }},
+    {"a grey-and-alpha texture a step off white in grey", 0, [] { DrawGreyAlphaWhite(0xFE); }},
     {"a texture with one texel a step off white", 0, [] { DrawWhiteTextureCase(kAlmostWhiteTexel, false); }},
     {"a white texture with a texel written off white later", 1,
      [] {

@@ -276,6 +276,12 @@ public:
     uint64_t SurfacesRedrawnWhole() const { return m_surfacesRedrawnWhole; }
     uint64_t SurfacesKept() const { return m_surfacesKept; }
     int64_t SurfacePixelsRedrawn() const { return m_surfacePixelsRedrawn; }
+    // Draws that leave a pixel of alpha 1 as it was, made again in a held surface cleared opaque
+    // only over the tiles that the draws before them may have made see-through
+    // (gl_see_through_tiles.cpp): the draws so made, and the pixels they were made over.
+    uint64_t DrawsMadeOverSeeThroughTiles() const { return m_seeThrough.draws; }
+    int64_t SeeThroughTilePixels() const { return m_seeThrough.pixels; }
+    void KeepDrawingOverOpaqueTiles(bool keep) { m_keepDrawingOverOpaqueTiles = keep; }
 
     // Each draw's vertices are streamed into one vertex buffer used as a ring: appended behind the
     // last draw's without waiting for GL, and when they no longer fit the ring starts again at the
@@ -459,6 +465,8 @@ private:
     bool DrawKeepsTargetOpaque(bool sourceOpaque) const;
     // The part of the rule below the vertices take no part in, checked before they are read back.
     bool StateLetsDrawLeaveTarget(int32_t count) const;
+    // The same but for the target's own opacity.
+    bool StateLetsDrawLeaveOpaquePixels(int32_t count) const;
     // Whether every fragment of a draw of these vertices leaves its pixel, colour and alpha, as it
     // was: the target is known opaque, the source one colour (OneSourceColour), and the blend gives
     // each channel the destination's own over alpha 1 (the destination's factor exactly 1, the
@@ -788,6 +796,26 @@ private:
     void MakeSurfaceDraws();
     // The held clear and draws made within `part` of the surface (each within its own clip too).
     void MakeSurfaceWithin(const PixelBounds& part);
+    // The held surface's tiles that its draws may have left see-through, from a clear of alpha 255
+    // on: started before the held draws are made, each draw's reach marked after it (by its index
+    // in the list) where it may lower alpha, and a draw that leaves opaque pixels as they are made
+    // over those tiles alone (within `within`): true when it was so made or needed nowhere.
+    struct SeeThroughTiles {
+        bool known = false;
+        ChangedTiles tiles;
+        std::vector<PixelBounds> rects;
+        std::vector<uint8_t> quads;
+        uint64_t draws = 0;
+        int64_t pixels = 0;
+    };
+    void StartSeeThroughTiles();
+    void NoteSeeThroughReach(size_t index, const SurfaceDraw& draw, const uint8_t* vertices);
+    bool DrawOverSeeThroughTiles(const SurfaceDraw& draw, const uint8_t* vertices, const PixelBounds& within);
+    // Whether a draw of these vertices under the states set now leaves every pixel of alpha 1 as it
+    // was (DrawLeavesTargetAsIs but for the target's own opacity).
+    bool DrawLeavesOpaquePixelsAsIs(const void* vertices, const DeviceVertexLayout& layout, int32_t count) const;
+    SeeThroughTiles m_seeThrough;
+    bool m_keepDrawingOverOpaqueTiles = false;
     // Where the surface's list of draws differs from the one it holds the pixels of; false where
     // their shapes differ (all of it).
     bool SurfaceChangedPart(const GlTexture& target, PixelBounds& changed);

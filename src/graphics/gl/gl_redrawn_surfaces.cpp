@@ -179,12 +179,15 @@ void GlGraphicsDevice::MakeSurfaceWithin(const PixelBounds& part)
     GS_GL(glClear(GL_COLOR_BUFFER_BIT));
     const uint32_t mask = m_states[kRsColourWriteMask];
     GS_GL(glColorMask(mask & 1, (mask >> 1) & 1, (mask >> 2) & 1, (mask >> 3) & 1));
-    for (const SurfaceDraw& draw : hold.draws) {
+    StartSeeThroughTiles();
+    for (size_t index = 0; index < hold.draws.size(); ++index) {
+        const SurfaceDraw& draw = hold.draws[index];
         ApplyDrawStates(draw.states);
         const PixelBounds within = WithinDrawClip(part);
         if (within.Empty()) continue;
         const DeviceVertexLayout& layout = *draw.layout;
         const uint8_t* vertices = hold.bytes.data() + draw.firstByte;
+        if (DrawOverSeeThroughTiles(draw, vertices, within)) continue;
         const int64_t place = Stream(vertices, int64_t(draw.count) * layout.stride, layout.stride);
         if (place < 0 || !UseProgramForDraw()) {
             ForgetTargetKeys();
@@ -200,6 +203,7 @@ void GlGraphicsDevice::MakeSurfaceWithin(const PixelBounds& part)
         else GlDrawArraysInRuns(draw.mode, base, draw.count);
         BlendBackAfterOpaqueDraw(unblended);
         GlCalls().draws += uint64_t(draw.runs > 0 ? draw.runs : 1);
+        NoteSeeThroughReach(index, draw, vertices);
     }
     ApplyDrawStates(now);
     m_userRecord = userRecord;

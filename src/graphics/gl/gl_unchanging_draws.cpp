@@ -76,9 +76,13 @@ bool GlGraphicsDevice::DrawKeepsTargetOpaque(bool sourceOpaque) const
 
 bool GlGraphicsDevice::StateLetsDrawLeaveTarget(int32_t count) const
 {
-    if (m_keepDrawingUnchangingDraws || !m_initialised || m_userRecord || count < 1 || !m_states[kRsAlphaBlending])
-        return false;
-    if (!TargetKnownOpaque(m_targets[0]) || !OnlyAnEightBitTargetTakesColour()) return false;
+    return !m_keepDrawingUnchangingDraws && TargetKnownOpaque(m_targets[0]) && StateLetsDrawLeaveOpaquePixels(count);
+}
+
+bool GlGraphicsDevice::StateLetsDrawLeaveOpaquePixels(int32_t count) const
+{
+    if (!m_initialised || m_userRecord || count < 1 || !m_states[kRsAlphaBlending]) return false;
+    if (!OnlyAnEightBitTargetTakesColour()) return false;
     if (m_states[kRsStencilTest] || (m_states[kRsDepthTest] && m_states[kRsDepthWrite])) return false;
     if (m_fixed.fog || m_fixed.lighting || m_fixed.untexturedRuns) return false;
     GLenum sourceFactor = GL_ONE, destinationFactor = GL_ZERO;
@@ -89,8 +93,14 @@ bool GlGraphicsDevice::StateLetsDrawLeaveTarget(int32_t count) const
 bool GlGraphicsDevice::DrawLeavesTargetAsIs(const void* vertices, const DeviceVertexLayout& layout,
                                             int32_t count) const
 {
+    return StateLetsDrawLeaveTarget(count) && DrawLeavesOpaquePixelsAsIs(vertices, layout, count);
+}
+
+bool GlGraphicsDevice::DrawLeavesOpaquePixelsAsIs(const void* vertices, const DeviceVertexLayout& layout,
+                                                  int32_t count) const
+{
     uint8_t source[4];
-    if (!StateLetsDrawLeaveTarget(count) || !OneSourceColour(vertices, layout, count, source)) return false;
+    if (!StateLetsDrawLeaveOpaquePixels(count) || !OneSourceColour(vertices, layout, count, source)) return false;
     GLenum sourceFactor = GL_ONE, destinationFactor = GL_ZERO;
     BlendFactors(sourceFactor, destinationFactor);
     const uint32_t mask = m_states[kRsColourWriteMask];
