@@ -37,6 +37,8 @@
 // device textures held and what lies on each (bench/support/device_texture_list.h).
 // GS_PLAY_KEEP_FILTER=1 keeps a filtered stage 0 filtered for draws that read every texel at its
 // centre (the device's plain path; else it samples them nearest), to set the two side by side.
+// GS_PLAY_KEEP_COVERED=1 makes every draw over the window's copy at once, and every held surface
+// as its target is bound away from, even under a cover that hides them (the device's plain path).
 // GS_PLAY_TOGETHER=FOLDER:N holds the room's first frame until N runs given that folder have
 // reached theirs (runs side by side).
 // GS_PLAY_ROAD=hardgame (ROOM room_hardmode) takes the hard game's way in as a player takes it (the
@@ -110,7 +112,8 @@ using bench::CallNamed;
 using bench::EnterRoom;
 using bench::InstancesInRoom;
 
-double MedianOf(std::vector<double>& values)
+// Taken from a copy: the frames' own order is printed after (GS_PLAY_FIRST_FRAMES).
+double MedianOf(std::vector<double> values)
 {
     if (values.empty()) return 0;
     std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
@@ -178,7 +181,7 @@ void PrintResident(const char* where)
     std::printf("road %s: peak %.1f MiB, resident %.1f MiB (MiB: %s); deleted storage let go of %llu times; "
                 "held draws dropped %llu; draws read at texel centres sampled nearest %llu; pictures made again in "
                 "part %llu, over %.1f million pixels; draws made over see-through tiles %llu, over %.1f million "
-                "pixels; %zu frames, cpu %.2f ms\n",
+                "pixels; draws over the copy left out under a cover %llu; %zu frames, cpu %.2f ms\n",
                 where, StatusMib("VmHWM:"), StatusMib("VmRSS:"), bench::MemoryBreakdown().c_str(),
                 static_cast<unsigned long long>(device ? device->DeletedStorageRuns() : 0),
                 static_cast<unsigned long long>(device ? device->HeldDrawsDropped() : 0),
@@ -186,7 +189,9 @@ void PrintResident(const char* where)
                 static_cast<unsigned long long>(device ? device->PicturesRedrawnInPart() : 0),
                 device ? double(device->PicturePixelsRedrawn()) / 1e6 : 0.0,
                 static_cast<unsigned long long>(device ? device->DrawsMadeOverSeeThroughTiles() : 0),
-                device ? double(device->SeeThroughTilePixels()) / 1e6 : 0.0, frames, MedianOf(g_screenCpuMs));
+                device ? double(device->SeeThroughTilePixels()) / 1e6 : 0.0,
+                static_cast<unsigned long long>(device ? device->CoveredDrawsLeftOut() : 0), frames,
+                MedianOf(g_screenCpuMs));
     if (const char* listed = std::getenv("GS_PLAY_TEXTURES"); listed && *listed == '1')
         std::fputs(bench::DeviceTextureLines(where).c_str(), stdout);
     // GS_PLAY_FIRST_FRAMES=N: the CPU time of the screen's first N frames, one by one (a compile or a
@@ -487,6 +492,8 @@ int main(int argc, char** argv)
     if (!globals) return Fail("no obj_globalvars in room_intro");
     if (const char* keep = std::getenv("GS_PLAY_KEEP_FILTER"); keep && *keep == '1')
         if (auto* gl = dynamic_cast<GlGraphicsDevice*>(&Graphics_Device())) gl->KeepFilteringTexelCentres(true);
+    if (const char* keep = std::getenv("GS_PLAY_KEEP_COVERED"); keep && *keep == '1')
+        if (auto* gl = dynamic_cast<GlGraphicsDevice*>(&Graphics_Device())) gl->KeepDrawingCoveredDraws(true);
     Cell_Set(Global_Cell(global_slot::hard_mode), hard ? 1.0 : 0.0);
     bench::PlaceLevelFile(roomName);
     const int32_t room = bench::RoomNamed(roomName);

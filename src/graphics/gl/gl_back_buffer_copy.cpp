@@ -67,7 +67,8 @@ bool GlGraphicsDevice::CopyReplacesBackBuffer(uint32_t texture, float z, bool st
 
 bool GlGraphicsDevice::CopyOverBackBuffer(uint32_t texture, float z)
 {
-    MakeHeldDraws();
+    if (texture == m_surfaceHold.target) MakeHeldDraws();
+    else MakeHeldDrawsKeepingParked();
     if (!CopyReplacesBackBuffer(texture, z, false)) return false;
     // The present and the copy, when made, read the texture.
     MakeWaitingWholeCopy();
@@ -114,7 +115,8 @@ void GlGraphicsDevice::MakePendingCopy()
     m_pictureKey = 0;
     const auto found = m_textures.find(m_pendingCopy);
     m_pendingCopy = 0;
-    if (found == m_textures.end()) return;
+    // A draw waiting over the copy goes on top of it.
+    if (found == m_textures.end()) return MakeCoveredDraw();
     GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, ReadableFramebuffer(found->first, found->second)));
     GS_GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_frameBuffer));
     if (m_clipped) GS_GL(glDisable(GL_SCISSOR_TEST));
@@ -128,6 +130,7 @@ void GlGraphicsDevice::MakePendingCopy()
     }
     if (m_clipped) ApplyDrawClip();
     BindTargets();
+    MakeCoveredDraw();
 }
 
 bool ProgramMayDiscard(const char* fragmentText)
@@ -148,13 +151,19 @@ bool ProgramMayDiscard(const char* fragmentText)
 // them, and any draw into the back buffer makes the copy first).
 bool GlGraphicsDevice::PendingCopyMayGoUnderDraw(bool verticesOpaque) const
 {
-    if (m_pendingCopy == 0 || m_keepPendingCopyUnderWholeDraws || m_clipped || m_multisample.heldCount > 0) return false;
+    if (m_pendingCopy == 0 || m_keepPendingCopyUnderWholeDraws) return false;
+    for (uint32_t texture : m_boundTextures)
+        if (texture == m_pendingCopy) return false;
+    return DrawMayHideWindow(verticesOpaque);
+}
+
+bool GlGraphicsDevice::DrawMayHideWindow(bool verticesOpaque) const
+{
+    if (m_clipped || m_multisample.heldCount > 0) return false;
     for (uint32_t target : m_targets)
         if (target != 0) return false;
     if ((m_states[kRsColourWriteMask] & 0xF) != 0xF || m_fixed.alphaTest) return false;
     if (m_viewport[0] != 0 || m_viewport[1] != 0 || m_viewport[2] != m_width || m_viewport[3] != m_height) return false;
-    for (uint32_t texture : m_boundTextures)
-        if (texture == m_pendingCopy) return false;
     if (m_userRecord && (!m_userRecord->writesOpaque || m_userRecord->mayDiscard)) return false;
     if (!m_states[kRsAlphaBlending]) return true;
     return BlendGivesOpaqueSourceAsIs() && (m_userRecord || verticesOpaque);

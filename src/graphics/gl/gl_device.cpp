@@ -257,6 +257,7 @@ void GlGraphicsDevice::FreeBackBuffer()
 {
     m_pictureKey = 0;
     m_pendingCopy = 0;
+    m_coveredDraw.waiting = false;
     FreeDepthStencil(m_backDepthStencil);
     FreeMultisampleBuffer();
     if (!m_frameBuffer) return;
@@ -269,7 +270,7 @@ void GlGraphicsDevice::FreeBackBuffer()
 bool GlGraphicsDevice::BeginFrame()
 {
     if (!m_initialised) return false;
-    MakeHeldDraws();
+    MakeHeldDrawsKeepingParked();
     if (m_inScene) return true;
     BindTargets();
     m_inScene = true;
@@ -279,7 +280,8 @@ bool GlGraphicsDevice::BeginFrame()
 void GlGraphicsDevice::EndFrame(bool present)
 {
     if (!m_initialised || !m_inScene) return;
-    MakeHeldDraws();
+    MakeHeldDrawsKeepingParked();
+    EndCoverFrame();
     m_inScene = false;
     if (m_clipped) SetDrawClip(nullptr);
     // A frame that streamed more than the ring holds makes the ring large enough for the next.
@@ -498,6 +500,7 @@ void GlGraphicsDevice::Clear(uint32_t colour, float depth, uint32_t stencil, uin
     if (flags & 4) bits |= GL_STENCIL_BUFFER_BIT;
     if (bits & (GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)) bits = ClearDepthStencilLater(bits, depth, stencil);
     if (!bits) return;
+    CoverOrMakeBeforeClear(bits);
     if (bits & GL_COLOR_BUFFER_BIT) NoteClearOpacity(colour);
     if (HoldSurfaceClear(bits, colour)) return;
     HeldDrawsBeforeClear(bits);
@@ -702,6 +705,7 @@ void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const
 {
     const VertexLayout* layout = LayoutOfSize(vertexSize);
     if (!m_initialised || !vertices || count < 1 || !layout || primitive < 1 || primitive > 6) return;
+    if (CoverOrHoldDraw(primitive, vertexSize, vertices, count)) return;
     const GLenum mode = PrimitiveMode(GlPrimitive(primitive));
     const DeviceVertexLayout& batchLayout = *GlBatchLayout(vertexSize);
     if (LeaveOutUnchangingDraw(vertices, batchLayout, count)) return;

@@ -214,6 +214,15 @@ public:
     // time, the plain path.
     uint64_t PendingCopiesLeftOut() const { return m_pendingCopiesLeftOut; }
     void KeepPendingCopyUnderWholeDraws(bool keep) { m_keepPendingCopyUnderWholeDraws = keep; }
+    // Draws over the waiting copy left out because the next draw into the window replaced every
+    // pixel of it (gl_covered_draws.cpp); the switch makes each such draw at once, the plain path.
+    uint64_t CoveredDrawsLeftOut() const { return m_coveredDrawsLeftOut; }
+    void KeepDrawingCoveredDraws(bool keep)
+    {
+        MakeHeldDraws();
+        m_keepDrawingCoveredDraws = keep;
+        m_covers = {};
+    }
     // Draws of the device's own program made untextured because the texture they would multiply
     // their colour by is white in every texel (gl_white_textures.cpp), and, for tests that set such
     // draws against the plain path, the texture sampled for them all.
@@ -507,6 +516,8 @@ private:
     // leaves nothing of the waiting copy to be seen (gl_back_buffer_copy.cpp). `verticesOpaque`:
     // every vertex colour has alpha 255.
     bool PendingCopyMayGoUnderDraw(bool verticesOpaque) const;
+    // The same but for the copy: the draw writes every pixel it covers with what its fragments give.
+    bool DrawMayHideWindow(bool verticesOpaque) const;
     // Some rectangle of the triangles (on whole pixels: DrawCoversWholePixels) reaches every pixel
     // of the back buffer, within the depth range.
     bool DrawCoversBackBuffer(const void* vertices, int32_t stride, int32_t positionOffset, int32_t count) const;
@@ -702,14 +713,39 @@ private:
     // Makes every held draw, in order, and leaves the device's states as they were.
     void MakeHeldDraws()
     {
+        MakeCoveredDraw();
         if (m_surfaceHold.target != 0) MakeSurfaceDraws();
         if (!m_heldDraws.empty()) MakeHeldDrawsNow();
     }
-    // Before a draw that may go into a held surface's list: the held multi-draws alone.
+    // The same but for a surface held while no slot has it (parked, below), which waits on.
+    void MakeHeldDrawsKeepingParked()
+    {
+        MakeCoveredDraw();
+        MakeHeldTargetDraws();
+    }
+    // The same but for a draw waiting over the window's copy too, which keeps its program with it.
+    void MakeHeldTargetDraws()
+    {
+        if (m_surfaceHold.target != 0 && !SurfaceHoldParked()) MakeSurfaceDraws();
+        if (!m_heldDraws.empty()) MakeHeldDrawsNow();
+    }
+    // Before a draw that may go into a held surface's list: the held multi-draws alone; a surface
+    // held elsewhere when another target is bound with it, or when parked and the draw needs it.
     void MakeHeldDrawsBeforeDraw()
     {
-        if (m_surfaceHold.target == 0 || m_targets[0] != m_surfaceHold.target) MakeHeldDraws();
-        else if (!m_heldDraws.empty()) MakeHeldDrawsNow();
+        MakeCoveredDraw();
+        if (m_surfaceHold.target != 0 &&
+            (SurfaceHoldParked() ? NeedsParkedSurface() : m_targets[0] != m_surfaceHold.target))
+            MakeSurfaceDraws();
+        if (!m_heldDraws.empty()) MakeHeldDrawsNow();
+    }
+    // Before a draw that no surface's list takes: every held draw, but a parked surface the draw
+    // does not need.
+    void MakeHeldDrawsForDraw()
+    {
+        MakeCoveredDraw();
+        if (m_surfaceHold.target != 0 && (!SurfaceHoldParked() || NeedsParkedSurface())) MakeSurfaceDraws();
+        if (!m_heldDraws.empty()) MakeHeldDrawsNow();
     }
     void MakeHeldDrawsNow();
     // Before a clear of colour (bits as GL's): a clear of all of the target drops the held draws,
@@ -787,6 +823,17 @@ private:
     // their shapes differ (all of it).
     bool SurfaceChangedPart(const GlTexture& target, PixelBounds& changed);
     bool SurfacePartsWanted() const { return m_targets[0] != 0 && m_targets[0] == m_surfaceHold.target; }
+    // A held surface no slot has bound is parked: it waits on through other targets' draws and
+    // clears and the frame's end, until its pixels are needed (a draw that samples it, a draw or
+    // clear into a texture its held draws sample, or, through MakeHeldDraws, anything that reads,
+    // copies, writes or releases a texture), and its own next whole clear drops what it held. A
+    // picture it is put over that an opaque cover hides (gl_covered_draws.cpp) never needs it.
+    bool SurfaceHoldParked() const { return m_surfaceHold.target != 0 && !IsTarget(m_surfaceHold.target); }
+    // Whether the held surface is parked when bound away from: the one a covered draw over the
+    // window's copy drew from the frame before.
+    bool SurfaceHoldMayPark() const { return m_surfaceHold.target != 0 && m_surfaceHold.target == m_covers.parked; }
+    // Whether the next draw (`sampling` the bound textures) or clear needs the parked surface made.
+    bool NeedsParkedSurface(bool sampling = true) const;
     SurfaceHold m_surfaceHold;
     bool m_makingSurfaceDraws = false;
     uint64_t m_surfacesRedrawnInPart = 0, m_surfacesRedrawnWhole = 0, m_surfacesKept = 0;
@@ -1038,6 +1085,47 @@ private:
     uint32_t m_pendingCopy = 0;   // see CopyOverBackBuffer
     uint64_t m_pendingCopiesLeftOut = 0;
     bool m_keepPendingCopyUnderWholeDraws = false;
+    // A draw over the waiting copy, kept until the next call that could see or change what it
+    // draws (gl_covered_draws.cpp): the first draw into the window after the copy, with its
+    // states, its program and a copy of its vertices (the batcher's layout of `vertexSize`).
+    struct CoveredDraw {
+        bool waiting = false;
+        DrawStates states;
+        uint32_t program = 0;
+        int32_t primitive = 0, vertexSize = 0, count = 0;
+        std::vector<uint8_t> vertices;
+    };
+    // Before a draw of the batcher's vertices: a draw that waits over the copy is left out when
+    // this one replaces every pixel of the window, else made; then true when this draw waits.
+    bool CoverOrHoldDraw(int32_t primitive, int32_t vertexSize, const void* vertices, int32_t count);
+    // The same for a buffer draw, its vertices read back when the window takes them.
+    bool CoverOrHoldBufferDraw(int32_t primitive, const DeviceVertexLayout& layout, GLuint buffer, size_t offset,
+                               int32_t count);
+    // Before a clear: one of all of the window's colour leaves the waiting draw out, any other makes it.
+    void CoverOrMakeBeforeClear(GLbitfield bits);
+    // Makes the draw that waits over the copy, if any, under its own states and program.
+    void MakeCoveredDraw();
+    // Whether this draw into the window writes every pixel with what its fragments give, whatever
+    // was under them.
+    bool DrawHidesBackBuffer(GLenum mode, const void* vertices, const DeviceVertexLayout& layout, int32_t count) const;
+    // Whether a draw of the batcher's layout into the window may wait over the copy.
+    bool DrawMayWaitOverCopy(GLenum mode, const DeviceVertexLayout& layout, int32_t count) const;
+    // A draw over the copy covered by the next: seen this frame (`sampled`: the texture it drew
+    // from on stage 0), so draws over the copy wait this frame (`expected`) and the surface it drew
+    // from is parked when bound away from (`parked`); the first draw over the copy this frame was
+    // made at once and the next may cover it (`overCopyMade`, `overCopySampled`).
+    struct Covers {
+        bool thisFrame = false, expected = false, overCopyMade = false;
+        uint32_t sampled = 0, parked = 0, overCopySampled = 0;
+    };
+    void NoteCover(uint32_t sampled);
+    // At the frame's end: what the next frame expects.
+    void EndCoverFrame();
+    Covers m_covers;
+    CoveredDraw m_coveredDraw;
+    bool m_makingCoveredDraw = false;
+    bool m_keepDrawingCoveredDraws = false;
+    uint64_t m_coveredDrawsLeftOut = 0;
     struct WholeCopy {
         uint32_t destination = 0, source = 0;   // device textures; none waits while 0
         int32_t sx = 0, sy = 0;

@@ -23,6 +23,12 @@ bool GlGraphicsDevice::HoldSurfaceClear(GLbitfield bits, uint32_t colour)
     const uint32_t target = m_targets[0];
     const bool oneTarget = target != 0 && !m_targets[1] && !m_targets[2] && !m_targets[3];
     const bool whole = bits == GL_COLOR_BUFFER_BIT && oneTarget && ViewportCoversTarget();
+    // Another surface's clear while one with draws is parked is made at once: the parked one waits
+    // on. One parked with its clear alone is made (it costs at most that clear), and this one held.
+    if (SurfaceHoldParked()) {
+        if (!NeedsParkedSurface(false) && !m_surfaceHold.draws.empty()) return false;
+        MakeSurfaceDraws();
+    }
     if (m_surfaceHold.target != 0) {
         if (!whole || target != m_surfaceHold.target) {
             MakeSurfaceDraws();
@@ -62,6 +68,10 @@ bool GlGraphicsDevice::HoldSurfaceDraw(GLenum mode, const DeviceVertexLayout& la
 {
     SurfaceHold& hold = m_surfaceHold;
     if (hold.target == 0) return false;
+    if (SurfaceHoldParked()) {
+        if (NeedsParkedSurface()) MakeSurfaceDraws();
+        return false;
+    }
     const auto found = m_textures.find(hold.target);
     const KeyedVertices& k = m_keyedVertices;
     const bool oneTarget = m_targets[0] == hold.target && !m_targets[1] && !m_targets[2] && !m_targets[3];
@@ -129,10 +139,26 @@ void GlGraphicsDevice::MakeSurfaceDraws()
     m_makingSurfaceDraws = false;
 }
 
+bool GlGraphicsDevice::NeedsParkedSurface(bool sampling) const
+{
+    const uint32_t parked = m_surfaceHold.target;
+    for (const uint32_t texture : m_boundTextures)
+        if (sampling && texture == parked) return true;
+    for (const SurfaceDraw& draw : m_surfaceHold.draws)
+        for (const uint32_t texture : draw.states.textures)
+            if (texture != 0 && IsTarget(texture)) return true;
+    return false;
+}
+
 void GlGraphicsDevice::MakeSurfaceWithin(const PixelBounds& part)
 {
     const SurfaceHold& hold = m_surfaceHold;
     const DrawStates now = CurrentDrawStates();
+    // Held draws are of the device's own program; a parked surface may be made while a game's is in use.
+    GlUserProgram* const userRecord = m_userRecord;
+    const uint32_t userProgram = m_userProgram;
+    m_userRecord = nullptr;
+    m_userProgram = 0;
     const uint32_t bound[kGlTargetSlots] = {m_targets[0], m_targets[1], m_targets[2], m_targets[3]};
     const bool elsewhere = bound[0] != hold.target || bound[1] || bound[2] || bound[3];
     if (elsewhere) {
@@ -188,6 +214,8 @@ void GlGraphicsDevice::MakeSurfaceWithin(const PixelBounds& part)
         NoteSeeThroughReach(index, draw, vertices);
     }
     ApplyDrawStates(now);
+    m_userRecord = userRecord;
+    m_userProgram = userProgram;
     if (elsewhere) {
         std::memcpy(m_targets, bound, sizeof(bound));
         BindTargets();

@@ -99,7 +99,14 @@ bool GlGraphicsDevice::SetRenderTarget(int32_t slot, uint32_t texture)
         // Render targets are not multisampled, so they cannot draw beside a multisampled back buffer.
         if (slot > 0 && m_targets[0] == 0 && m_samples > 0) return false;
     }
-    if (m_targets[slot] != texture) MakeHeldDraws();
+    // A held surface that may park waits on when bound away from; the multi-draws held go to the
+    // target bound.
+    if (m_targets[slot] != texture && !SurfaceHoldMayPark()) {
+        MakeHeldDraws();
+    } else if (m_targets[slot] != texture) {
+        MakeCoveredDraw();
+        if (!m_heldDraws.empty()) MakeHeldDrawsNow();
+    }
     m_targets[slot] = texture;
     BindTargets();
     if (m_clipped) SetDrawClip(nullptr);

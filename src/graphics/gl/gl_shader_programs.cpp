@@ -264,7 +264,8 @@ void GlGraphicsDevice::ReleaseShaderCompiler()
 // the uniforms the game sets while it is in use are GL's to keep.
 void GlGraphicsDevice::UseShaderProgram(uint32_t program)
 {
-    if (program != m_userProgram) MakeHeldDraws();
+    // A draw waiting over the window's copy keeps its program.
+    if (program != m_userProgram) MakeHeldTargetDraws();
     const auto found = m_userPrograms.find(program);
     if (found == m_userPrograms.end()) {
         m_userProgram = 0;
@@ -311,6 +312,7 @@ void GlGraphicsDevice::FeedShaderBuiltins()
 
 void GlGraphicsDevice::SetShaderUniformFloats(const ShaderUniformInfo& uniform, const float* values, int32_t elements)
 {
+    MakeCoveredDraw();
     if (!m_userRecord || uniform.location < 0 || elements < 1) return;
     if (uniform.base != UniformBase::Float) {
         m_uniformInts.resize(size_t(elements) * size_t(uniform.columns * uniform.rows));
@@ -341,6 +343,7 @@ void GlGraphicsDevice::SetShaderUniformFloats(const ShaderUniformInfo& uniform, 
 
 void GlGraphicsDevice::SetShaderUniformInts(const ShaderUniformInfo& uniform, const int32_t* values, int32_t elements)
 {
+    MakeCoveredDraw();
     if (!m_userRecord || uniform.location < 0 || elements < 1) return;
     const size_t count = size_t(elements) * size_t(uniform.columns * uniform.rows);
     if (uniform.base == UniformBase::Float) {

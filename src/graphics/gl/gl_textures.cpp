@@ -218,6 +218,8 @@ void GlGraphicsDevice::ReleaseAllTextures()
 {
     m_pendingCopy = 0;
     m_wholeCopy = {};
+    m_coveredDraw.waiting = false;
+    m_surfaceHold.target = 0;
     for (auto& [name, texture] : m_textures) {
         FreeRenderTarget(name, texture);
         const GLuint id = texture.name;

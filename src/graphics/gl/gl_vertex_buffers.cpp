@@ -122,8 +122,8 @@ void GlGraphicsDevice::DrawLayoutVertices(int32_t primitive, const DeviceVertexL
                                           int32_t count)
 {
     if (!m_initialised || !vertices || !Drawable(primitive, layout, count)) return;
+    MakeHeldDrawsForDraw();
     NoteDrawOpacity([&] { return VerticesOpaque(vertices, layout, count); });
-    MakeHeldDraws();
     ForgetTargetKeys();
     const int64_t place = Stream(vertices, int64_t(count) * layout.stride, layout.stride);
     if (place < 0) return;
@@ -197,6 +197,7 @@ void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLay
                                         size_t offset, int32_t count)
 {
     if (!m_initialised || !Drawable(primitive, layout, count) || !OwnsVertexBuffer(buffer)) return;
+    if (CoverOrHoldBufferDraw(primitive, layout, buffer, offset, count)) return;
     if (LeaveOutUnchangingBufferDraw(buffer, offset, layout, count)) return;
     NoteDrawOpacity([&] { return VerticesMarkedOpaque(layout); });
     if (ClearInsteadOfBufferDraw(PrimitiveMode(primitive), buffer, offset, layout, count)) return;
@@ -259,6 +260,7 @@ void GlGraphicsDevice::DrawBatchBufferRuns(int32_t primitive, int32_t vertexSize
 {
     const DeviceVertexLayout* layout = GlBatchLayout(vertexSize);
     if (!m_initialised || !layout || count < 1 || !OwnsVertexBuffer(buffer)) return;
+    MakeCoveredDraw();
     const size_t stride = size_t(layout->stride);
     // The picture's multisampled tiles are prepared for the bounds of each draw; a run that is no
     // draw is left out by the draws one by one.
@@ -281,7 +283,7 @@ void GlGraphicsDevice::DrawBatchBufferRuns(int32_t primitive, int32_t vertexSize
     BeforeBackBufferDraw();
     const GLint base = GLint(offset / stride);
     if (HoldRunsDraw(PrimitiveMode(primitive), *layout, buffer, base, runs, count, vertices)) return;
-    MakeHeldDraws();
+    MakeHeldDrawsForDraw();
     MakeRunsDraw(PrimitiveMode(primitive), *layout, buffer, base, runs, count);
 }
 
