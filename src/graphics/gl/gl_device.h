@@ -206,6 +206,9 @@ public:
     // Whether batches of vertices of alpha 0 are drawn even where they change no pixel
     // (ClearVerticesLeaveTargetAsIs then answers false); for comparing pictures and times.
     void DrawClearVertices(bool draw) { m_drawClearVertices = draw; }
+    // The vertices of primitives of alpha 0 so left out of held surfaces' draws as they are made
+    // again (gl_held_batch_primitives.cpp).
+    uint64_t UnseenVerticesLeftOut() const { return m_unseenVerticesLeftOut; }
     // The waiting copies of a surface onto the window left out because the next draw replaced
     // every pixel (PendingCopyMayGoUnderDraw, DrawCoversBackBuffer); the switch makes them every
     // time, the plain path.
@@ -959,7 +962,18 @@ private:
     bool SampleTexelCentresNearest(GLenum mode, GLuint buffer, size_t offset, const DeviceVertexLayout& layout,
                                    int32_t count);
     bool MaySampleTexelCentresNearest(GLenum mode, int32_t count) const;
+    // The states alone: stage 0 filtered, of 8-bit channels, read by a program at its own texel.
+    bool StageZeroMayBeReadAtTexelCentres(GLenum mode) const;
     void FilterStageZeroAgain();
+    // A held surface's draw as it is made again (gl_held_batch_primitives.cpp): its vertices less the
+    // primitives of alpha 0 that change no pixel (`count` made the number kept), and stage 0 sampled
+    // nearest when every triangle it textures reads each texel at its centre.
+    const uint8_t* HeldPrimitivesThatMayChangePixels(GLenum mode, const uint8_t* vertices,
+                                                     const DeviceVertexLayout& layout, int32_t& count);
+    bool SampleHeldTexelCentresNearest(GLenum mode, const uint8_t* vertices, const DeviceVertexLayout& layout,
+                                       int32_t count);
+    std::vector<uint8_t> m_keptPrimitives;
+    uint64_t m_unseenVerticesLeftOut = 0;
     // Where the picture's surface changed since the picture was made from it, when only that did and
     // the draw puts each of its texels on the pixel of the same place: the part of the picture to
     // make again (m_redrawnPart), else nothing (all of it). True when no pixel it reaches changed.

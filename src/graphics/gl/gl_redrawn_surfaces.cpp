@@ -188,20 +188,28 @@ void GlGraphicsDevice::MakeSurfaceWithin(const PixelBounds& part)
         const DeviceVertexLayout& layout = *draw.layout;
         const uint8_t* vertices = hold.bytes.data() + draw.firstByte;
         if (DrawOverSeeThroughTiles(draw, vertices, within)) continue;
-        const int64_t place = Stream(vertices, int64_t(draw.count) * layout.stride, layout.stride);
+        int32_t count = draw.count;
+        const uint8_t* drawn = draw.runs > 0 ? vertices : HeldPrimitivesThatMayChangePixels(draw.mode, vertices, layout, count);
+        if (count == 0) {
+            NoteSeeThroughReach(index, draw, vertices);
+            continue;
+        }
+        const int64_t place = Stream(drawn, int64_t(count) * layout.stride, layout.stride);
         if (place < 0 || !UseProgramForDraw()) {
             ForgetTargetKeys();
             continue;
         }
-        const bool unblended = draw.streamed ? OpaqueDrawWithoutBlending(vertices, layout, draw.count)
+        const bool unblended = draw.streamed ? OpaqueDrawWithoutBlending(drawn, layout, count)
                                              : MarkedOpaqueDrawWithoutBlending(layout);
+        const bool nearest = draw.runs == 0 && SampleHeldTexelCentresNearest(draw.mode, drawn, layout, count);
         BindLayout(m_streamBuffer, layout, 0);
         GS_GL(glEnable(GL_SCISSOR_TEST));
         GS_GL(glScissor(within.left, within.top, within.right - within.left, within.bottom - within.top));
         const GLint base = GLint(place / layout.stride);
         if (draw.runs > 0) GlMultiDrawRuns(draw.mode, base, hold.runs.data() + draw.firstRun, draw.runs, m_runFirsts, m_runCounts);
-        else GlDrawArraysInRuns(draw.mode, base, draw.count);
+        else GlDrawArraysInRuns(draw.mode, base, count);
         BlendBackAfterOpaqueDraw(unblended);
+        if (nearest) FilterStageZeroAgain();
         GlCalls().draws += uint64_t(draw.runs > 0 ? draw.runs : 1);
         NoteSeeThroughReach(index, draw, vertices);
     }

@@ -24,7 +24,12 @@ bool HasEightBitChannels(TextureFormat format)
 
 bool GlGraphicsDevice::MaySampleTexelCentresNearest(GLenum mode, int32_t count) const
 {
-    if (m_keepFilteringTexelCentres || count < 3 || count > kMostCheckedVertices) return false;
+    return count >= 3 && count <= kMostCheckedVertices && StageZeroMayBeReadAtTexelCentres(mode);
+}
+
+bool GlGraphicsDevice::StageZeroMayBeReadAtTexelCentres(GLenum mode) const
+{
+    if (m_keepFilteringTexelCentres) return false;
     if (mode != GL_TRIANGLES && mode != GL_TRIANGLE_STRIP && mode != GL_TRIANGLE_FAN) return false;
     const uint32_t(&sampler)[4] = m_samplerValues[0];
     if (sampler[kSamplerMagFilter] != kLinearFilter && sampler[kSamplerMinFilter] != kLinearFilter) return false;
