@@ -217,10 +217,7 @@ TEST_F(HeldBatchPrimitivesTest, HeldDrawsAreSampledNearestAndLeaveOutUnseenPrimi
         const std::vector<Frame> heldFrames = Draw(c, false, held);
         const std::vector<Frame> plainFrames = Draw(c, true, plain);
         ASSERT_EQ(heldFrames.size(), plainFrames.size());
-        for (size_t i = 0; i < heldFrames.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_TRUE(pixel_test::SameFrames(heldFrames[i], plainFrames[i]));
-        }
+        EXPECT_TRUE(pixel_test::SameFrameRuns(heldFrames, plainFrames));
         const std::vector<uint32_t>& shown = plainFrames.back().pixels;
         EXPECT_NE(shown[size_t(40) * kSceneWidth + 70], shown[size_t(40) * kSceneWidth + 94]) << "no picture drawn";
         EXPECT_EQ(plain.nearest, 0u) << "the plain path sampled nearest";

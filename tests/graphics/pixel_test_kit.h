@@ -120,6 +120,16 @@ inline ::testing::AssertionResult SameFrames(const Frame& got, const Frame& expe
                                          << Hex(expected.At(firstX, firstY));
 }
 
+// Two runs of the same frames, each frame bit for bit: the device's way against its plain path.
+inline ::testing::AssertionResult SameFrameRuns(const std::vector<Frame>& got, const std::vector<Frame>& expected)
+{
+    if (got.size() != expected.size())
+        return ::testing::AssertionFailure() << got.size() << " frames against " << expected.size();
+    for (size_t i = 0; i < got.size(); ++i)
+        if (::testing::AssertionResult same = SameFrames(got[i], expected[i]); !same) return same << " (frame " << i << ")";
+    return ::testing::AssertionSuccess();
+}
+
 // 8-bit RGBA, straight alpha.
 inline bool WritePng(const Frame& frame, const std::string& path)
 {

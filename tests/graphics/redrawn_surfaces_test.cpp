@@ -243,10 +243,7 @@ TEST_F(RedrawnSurfacesTest, SurfacesRedrawnOnlyWhereTheirDrawsChangedMakeTheSame
         const std::vector<Frame> heldFrames = Draw(c, false, held);
         const std::vector<Frame> plainFrames = Draw(c, true, plain);
         ASSERT_EQ(heldFrames.size(), plainFrames.size());
-        for (size_t i = 0; i < heldFrames.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_TRUE(pixel_test::SameFrames(heldFrames[i], plainFrames[i]));
-        }
+        EXPECT_TRUE(pixel_test::SameFrameRuns(heldFrames, plainFrames));
         const std::vector<uint32_t>& shown = plainFrames.back().pixels;
         EXPECT_NE(size_t(std::count(shown.begin(), shown.end(), shown.front())), shown.size()) << "one colour";
         EXPECT_EQ(plain.kept + plain.inPart + plain.whole, 0u) << "the plain path held a surface";
