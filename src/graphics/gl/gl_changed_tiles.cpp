@@ -1,6 +1,62 @@
 #include "graphics/gl/gl_changed_tiles.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kQuadVertices = 6;
+constexpr int32_t kQuadCorners = 4;
+// The smallest first triangle (in pixels, twice its area) the places are worked out from.
+constexpr double kLeastArea = 1.0;
+
+}  // namespace
+
+bool PixelPlaces::From(const PlacedCorner& a, const PlacedCorner& b, const PlacedCorner& c)
+{
+    const double area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    if (std::fabs(area) < kLeastArea) return false;
+    for (int32_t axis = 0; axis < 3; ++axis) {
+        const double towardsB = b.place[axis] - a.place[axis], towardsC = c.place[axis] - a.place[axis];
+        across[axis] = (towardsB * (c.y - a.y) - towardsC * (b.y - a.y)) / area;
+        down[axis] = (towardsC * (b.x - a.x) - towardsB * (c.x - a.x)) / area;
+        place[axis] = a.place[axis];
+    }
+    origin[0] = a.x;
+    origin[1] = a.y;
+    clockwise = area < 0;
+    return true;
+}
+
+int32_t AppendTileQuads(const std::vector<PixelBounds>& rectangles, const PixelBounds& within, const PixelPlaces& places,
+                        const TileQuadVertex& v, std::vector<uint8_t>& out, int64_t& pixels)
+{
+    static const int32_t kTurning[2][kQuadVertices] = {{0, 1, 2, 0, 2, 3}, {0, 2, 1, 0, 3, 2}};
+    int32_t count = 0;
+    for (const PixelBounds& rectangle : rectangles) {
+        const PixelBounds r{std::max(rectangle.left, within.left), std::max(rectangle.top, within.top),
+                            std::min(rectangle.right, within.right), std::min(rectangle.bottom, within.bottom)};
+        if (r.Empty()) continue;
+        pixels += int64_t(r.right - r.left) * int64_t(r.bottom - r.top);
+        const int32_t xs[kQuadCorners] = {r.left, r.right, r.right, r.left};
+        const int32_t ys[kQuadCorners] = {r.top, r.top, r.bottom, r.bottom};
+        for (const int32_t corner : kTurning[places.clockwise ? 1 : 0]) {
+            const double x = double(xs[corner]), y = double(ys[corner]);
+            float p[3];
+            for (int32_t axis = 0; axis < 3; ++axis) p[axis] = float(places.At(axis, x, y));
+            const std::size_t at = out.size();
+            out.insert(out.end(), v.vertex, v.vertex + v.stride);
+            std::memcpy(out.data() + at + std::size_t(v.positionOffset), p, v.positionSize);
+            if (v.texcoordOffset >= 0) {
+                const float uv[2] = {float(x / v.width), float(y / v.height)};
+                std::memcpy(out.data() + at + std::size_t(v.texcoordOffset), uv, sizeof(uv));
+            }
+            ++count;
+        }
+    }
+    return count;
+}
 
 void ChangedTiles::Start(int32_t width, int32_t height, int32_t reach)
 {

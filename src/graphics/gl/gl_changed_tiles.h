@@ -78,3 +78,39 @@ private:
     std::vector<uint8_t> m_tiles;
     PixelBounds m_bounds;
 };
+
+// A corner of a flat quad: where it lies in pixels, and its place as the vertex gives it.
+struct PlacedCorner {
+    double x = 0, y = 0;
+    double place[3] = {};
+};
+
+// The place a flat quad gives each pixel, worked out from its first triangle: a corner's place,
+// plus a step for each pixel across and down.
+struct PixelPlaces {
+    double origin[2] = {}, place[3] = {}, across[3] = {}, down[3] = {};
+    bool clockwise = false;   // the first triangle turns clockwise on the screen
+    // False when the triangle is too small to work the steps out from.
+    bool From(const PlacedCorner& a, const PlacedCorner& b, const PlacedCorner& c);
+    double At(int32_t axis, double x, double y) const
+    {
+        return place[axis] + across[axis] * (x - origin[0]) + down[axis] * (y - origin[1]);
+    }
+};
+
+// The vertex a quad over tiles is made of: every corner a copy of it but for its place and, where
+// texcoordOffset is not negative, its texture coordinate (the corner's pixel over width x height).
+struct TileQuadVertex {
+    const uint8_t* vertex = nullptr;
+    std::size_t stride = 0;
+    int32_t positionOffset = 0;
+    std::size_t positionSize = 0;
+    int32_t texcoordOffset = -1;
+    int32_t width = 1, height = 1;
+};
+
+// Appends to `out` a quad (two triangles, turning as `places` does, so culling takes them alike)
+// over each of `rectangles` clipped to `within`; neighbouring quads share the very corners, so every
+// pixel is drawn once. Gives the vertices appended, and adds the pixels covered to `pixels`.
+int32_t AppendTileQuads(const std::vector<PixelBounds>& rectangles, const PixelBounds& within, const PixelPlaces& places,
+                        const TileQuadVertex& v, std::vector<uint8_t>& out, int64_t& pixels);

@@ -1061,8 +1061,7 @@ private:
         const DeviceVertexLayout* layout = nullptr;
         std::vector<uint8_t> vertex;
         int32_t positionOffset = 0, positionSize = 0, texcoordOffset = 0;
-        double origin[2] = {}, place[3] = {}, across[3] = {}, down[3] = {};
-        bool clockwise = false;
+        PixelPlaces places;
         PixelBounds covered;
         int32_t width = 0, height = 0;
     };

@@ -16,21 +16,13 @@
 namespace {
 
 constexpr int32_t kQuadVertices = 6;
-constexpr int32_t kQuadCorners = 4;
 // How far from a whole pixel a corner may lie: far less than the rasteriser's sub-pixel step.
 constexpr double kCornerTolerance = 1.0 / 1024.0;
 // How far a corner's place may lie from where the first triangle's places put it, relative to it.
 constexpr double kPlaceTolerance = 1e-5;
-// The smallest first triangle (in pixels, twice its area) the places are worked out from.
-constexpr double kLeastArea = 1.0;
 // A rectangle's corners as bits: right 1, bottom 2; a diagonal's two corners.
 constexpr int32_t kAllCorners = 0b1111;
 constexpr int32_t kFallingDiagonal = 0b1001, kRisingDiagonal = 0b0110;
-
-struct Corner {
-    double x = 0, y = 0;   // pixels
-    double place[3] = {};
-};
 
 }  // namespace
 
@@ -49,7 +41,7 @@ bool GlGraphicsDevice::KeepTileQuad(int32_t width, int32_t height)
     const size_t positionSize = (position->type == kVertexFloat2 ? 2 : 3) * sizeof(float);
     const auto* bytes = static_cast<const uint8_t*>(k.data);
     // Every vertex the same but for its place (z the same too) and its texture coordinate.
-    Corner corners[kQuadVertices];
+    PlacedCorner corners[kQuadVertices];
     for (int32_t i = 0; i < kQuadVertices; ++i) {
         const uint8_t* vertex = bytes + size_t(i) * stride;
         for (size_t b = 0; b < stride; ++b) {
@@ -68,13 +60,13 @@ bool GlGraphicsDevice::KeepTileQuad(int32_t width, int32_t height)
     }
     // Two triangles over one rectangle: each of three of its corners, the two sharing a diagonal.
     double left = corners[0].x, right = left, top = corners[0].y, bottom = top;
-    for (const Corner& c : corners) {
+    for (const PlacedCorner& c : corners) {
         left = std::min(left, c.x);
         right = std::max(right, c.x);
         top = std::min(top, c.y);
         bottom = std::max(bottom, c.y);
     }
-    const auto cornerOf = [&](const Corner& c) {
+    const auto cornerOf = [&](const PlacedCorner& c) {
         const bool atLeft = std::fabs(c.x - left) <= kCornerTolerance, atRight = std::fabs(c.x - right) <= kCornerTolerance;
         const bool atTop = std::fabs(c.y - top) <= kCornerTolerance, atBottom = std::fabs(c.y - bottom) <= kCornerTolerance;
         if ((!atLeft && !atRight) || (!atTop && !atBottom)) return -1;
@@ -92,22 +84,10 @@ bool GlGraphicsDevice::KeepTileQuad(int32_t width, int32_t height)
         (shared != kFallingDiagonal && shared != kRisingDiagonal))
         return false;
     // The place as a function of the pixel, from the first triangle; every corner's place on it.
-    const Corner& a = corners[0];
-    const Corner& b = corners[1];
-    const Corner& c = corners[2];
-    const double area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
-    if (std::fabs(area) < kLeastArea) return false;
-    for (int32_t axis = 0; axis < 3; ++axis) {
-        const double towardsB = b.place[axis] - a.place[axis], towardsC = c.place[axis] - a.place[axis];
-        q.across[axis] = (towardsB * (c.y - a.y) - towardsC * (b.y - a.y)) / area;
-        q.down[axis] = (towardsC * (b.x - a.x) - towardsB * (c.x - a.x)) / area;
-        q.place[axis] = a.place[axis];
-    }
-    q.origin[0] = a.x;
-    q.origin[1] = a.y;
-    for (const Corner& corner : corners)
+    if (!q.places.From(corners[0], corners[1], corners[2])) return false;
+    for (const PlacedCorner& corner : corners)
         for (int32_t axis = 0; axis < 2; ++axis) {
-            const double at = q.place[axis] + q.across[axis] * (corner.x - a.x) + q.down[axis] * (corner.y - a.y);
+            const double at = q.places.At(axis, corner.x, corner.y);
             if (std::fabs(at - corner.place[axis]) > kPlaceTolerance * std::max(1.0, std::fabs(corner.place[axis])))
                 return false;
         }
@@ -116,8 +96,6 @@ bool GlGraphicsDevice::KeepTileQuad(int32_t width, int32_t height)
     q.positionOffset = position->offset;
     q.positionSize = int32_t(positionSize);
     q.texcoordOffset = texcoord->offset;
-    // The quads turn the way the draw's first triangle does: culling takes them alike.
-    q.clockwise = area < 0;
     q.covered = {int32_t(std::lround(left)), int32_t(std::lround(top)), int32_t(std::lround(right)),
                  int32_t(std::lround(bottom))};
     q.width = width;
@@ -130,27 +108,12 @@ bool GlGraphicsDevice::DrawRedrawnTiles()
 {
     const TileQuad& q = m_tileQuad;
     const size_t stride = q.vertex.size();
-    static const int32_t kTurning[2][kQuadVertices] = {{0, 1, 2, 0, 2, 3}, {0, 2, 1, 0, 3, 2}};
     m_tileQuads.clear();
-    int32_t count = 0;
-    for (const PixelBounds& rectangle : m_redrawnRects) {
-        const PixelBounds r{std::max(rectangle.left, q.covered.left), std::max(rectangle.top, q.covered.top),
-                            std::min(rectangle.right, q.covered.right), std::min(rectangle.bottom, q.covered.bottom)};
-        if (r.Empty()) continue;
-        const int32_t xs[kQuadCorners] = {r.left, r.right, r.right, r.left};
-        const int32_t ys[kQuadCorners] = {r.top, r.top, r.bottom, r.bottom};
-        for (const int32_t corner : kTurning[q.clockwise ? 1 : 0]) {
-            const double x = double(xs[corner]) - q.origin[0], y = double(ys[corner]) - q.origin[1];
-            float p[3];
-            for (int32_t axis = 0; axis < 3; ++axis) p[axis] = float(q.place[axis] + q.across[axis] * x + q.down[axis] * y);
-            const float uv[2] = {float(double(xs[corner]) / q.width), float(double(ys[corner]) / q.height)};
-            const size_t at = m_tileQuads.size();
-            m_tileQuads.insert(m_tileQuads.end(), q.vertex.begin(), q.vertex.end());
-            std::memcpy(m_tileQuads.data() + at + q.positionOffset, p, size_t(q.positionSize));
-            std::memcpy(m_tileQuads.data() + at + q.texcoordOffset, uv, sizeof(uv));
-            ++count;
-        }
-    }
+    int64_t pixels = 0;
+    const int32_t count = AppendTileQuads(m_redrawnRects, q.covered, q.places,
+                                          {q.vertex.data(), stride, q.positionOffset, size_t(q.positionSize),
+                                           q.texcoordOffset, q.width, q.height},
+                                          m_tileQuads, pixels);
     if (count == 0) return true;
     const int64_t place = Stream(m_tileQuads.data(), int64_t(m_tileQuads.size()), int32_t(stride));
     if (place < 0) return false;

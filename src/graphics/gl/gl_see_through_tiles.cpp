@@ -22,14 +22,6 @@ namespace {
 
 constexpr uint32_t kOpaqueClear = 0xFFu;
 constexpr int32_t kRectangleVertices = 6;
-constexpr int32_t kRectangleCorners = 4;
-// The smallest first triangle (in pixels, twice its area) the places are worked out from.
-constexpr double kLeastArea = 1.0;
-
-struct PlacedVertex {
-    double x = 0, y = 0;   // pixels
-    double place[3] = {};
-};
 
 // Every pixel a draw's part reaches: its pieces', where they are listed, else its bounds.
 void MarkPartReach(const KeyedPart& part, const std::vector<KeyedTriangle>& pieces, ChangedTiles& tiles)
@@ -83,7 +75,7 @@ bool GlGraphicsDevice::DrawOverSeeThroughTiles(const SurfaceDraw& draw, const ui
     UploadTransform(transform);
     const size_t stride = size_t(layout.stride);
     const size_t positionSize = (position->type == kVertexFloat2 ? 2 : 3) * sizeof(float);
-    PlacedVertex corners[3];
+    PlacedCorner corners[3];
     double firstW = 0.0;
     for (int32_t i = 0; i < 3; ++i) {
         float p[3] = {0.0f, 0.0f, 0.0f};
@@ -98,47 +90,18 @@ bool GlGraphicsDevice::DrawOverSeeThroughTiles(const SurfaceDraw& draw, const ui
                       m_viewport[1] + (clip[1] / clip[3] + 1.0) * 0.5 * m_viewport[3],
                       {p[0], p[1], p[2]}};
     }
-    const PlacedVertex& a = corners[0];
-    const PlacedVertex& b = corners[1];
-    const PlacedVertex& c = corners[2];
-    const double area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
-    if (std::fabs(area) < kLeastArea) return false;
-    double across[3], down[3];
-    for (int32_t axis = 0; axis < 3; ++axis) {
-        const double towardsB = b.place[axis] - a.place[axis], towardsC = c.place[axis] - a.place[axis];
-        across[axis] = (towardsB * (c.y - a.y) - towardsC * (b.y - a.y)) / area;
-        down[axis] = (towardsC * (b.x - a.x) - towardsB * (c.x - a.x)) / area;
-    }
+    PixelPlaces places;
+    if (!places.From(corners[0], corners[1], corners[2])) return false;
     const PixelBounds rectangle =
         DrawBounds(vertices, layout.stride, position->offset, position->type, draw.count);
     const PixelBounds reach{std::max(rectangle.left, within.left), std::max(rectangle.top, within.top),
                             std::min(rectangle.right, within.right), std::min(rectangle.bottom, within.bottom)};
     s.tiles.Rectangles(s.rects);
-    // The quads turn the way the draw's first triangle does: culling takes them alike.
-    static const int32_t kTurning[2][kRectangleVertices] = {{0, 1, 2, 0, 2, 3}, {0, 2, 1, 0, 3, 2}};
-    const int32_t* turning = kTurning[area < 0 ? 1 : 0];
     s.quads.clear();
-    int32_t count = 0;
     int64_t pixels = 0;
-    for (const PixelBounds& tiles : s.rects) {
-        const PixelBounds r{std::max(tiles.left, reach.left), std::max(tiles.top, reach.top),
-                            std::min(tiles.right, reach.right), std::min(tiles.bottom, reach.bottom)};
-        if (r.Empty()) continue;
-        pixels += int64_t(r.right - r.left) * int64_t(r.bottom - r.top);
-        const int32_t xs[kRectangleCorners] = {r.left, r.right, r.right, r.left};
-        const int32_t ys[kRectangleCorners] = {r.top, r.top, r.bottom, r.bottom};
-        for (int32_t k = 0; k < kRectangleVertices; ++k) {
-            const int32_t corner = turning[k];
-            const double x = double(xs[corner]) - a.x, y = double(ys[corner]) - a.y;
-            float p[3];
-            for (int32_t axis = 0; axis < 3; ++axis) p[axis] = float(a.place[axis] + across[axis] * x + down[axis] * y);
-            const size_t at = s.quads.size();
-            // Every vertex the same but for its place (one colour; a texture of one colour).
-            s.quads.insert(s.quads.end(), vertices, vertices + stride);
-            std::memcpy(s.quads.data() + at + size_t(position->offset), p, positionSize);
-            ++count;
-        }
-    }
+    // Every vertex the same but for its place (one colour; a texture of one colour).
+    const int32_t count =
+        AppendTileQuads(s.rects, reach, places, {vertices, stride, position->offset, positionSize}, s.quads, pixels);
     ++s.draws;
     s.pixels += pixels;
     if (count == 0) return true;
